@@ -1,0 +1,135 @@
+#include "platform/core/CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Iconv {
+    iconv_t cd;
+    Iconv(const char *to, const char *from) : cd(iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (valid())
+            iconv_close(cd);
+    }
+    bool valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
+};
+
+// Length of the UTF-8 sequence that starts with this byte (1 for stray bytes).
+int utf8Length(unsigned char b)
+{
+    if (b >= 0xF0)
+        return 4;
+    if (b >= 0xE0)
+        return 3;
+    if (b >= 0xC0)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+QByteArray CodePage::iconvName(int codePage)
+{
+    switch (codePage) {
+    case 1250: return "CP1250";
+    case 1251: return "CP1251";
+    case 1252: return "CP1252";
+    case 1253: return "CP1253";
+    case 1254: return "CP1254";
+    case 932: return "CP932";
+    case 936: return "CP936";
+    case 949: return "CP949";
+    case 950: return "CP950";
+    case 65001: return "UTF-8";
+    default: return QByteArray();
+    }
+}
+
+int CodePage::forLanguage(int languageId)
+{
+    switch (languageId & 0x3FF) {
+    case 0x19: return 1251;
+    case 0x11: return 932;
+    default: return 1252;
+    }
+}
+
+QByteArray CodePage::fromUnicode(int codePage, const QString &text, bool *lossless)
+{
+    if (lossless)
+        *lossless = true;
+    const QByteArray name = iconvName(codePage);
+    const QByteArray utf8 = text.toUtf8();
+    if (name.isEmpty() || name == "UTF-8")
+        return name.isEmpty() ? text.toLatin1() : utf8;
+    Iconv cv(name.constData(), "UTF-8");
+    if (!cv.valid())
+        return text.toLatin1();
+    QByteArray out;
+    out.reserve(utf8.size() * 2);
+    std::vector<char> buf(4096);
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    while (inLeft > 0) {
+        char *outp = buf.data();
+        size_t outLeft = buf.size();
+        const size_t r = iconv(cv.cd, &in, &inLeft, &outp, &outLeft);
+        out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // Not representable (or broken input): a '?' in its place, as the system does.
+            if (lossless)
+                *lossless = false;
+            out.append('?');
+            const size_t skip = std::min<size_t>(utf8Length(static_cast<unsigned char>(*in)), inLeft);
+            in += skip;
+            inLeft -= skip;
+        }
+    }
+    // Return the converter to its initial state (needed for stateful encodings only).
+    char *outp = buf.data();
+    size_t outLeft = buf.size();
+    iconv(cv.cd, nullptr, nullptr, &outp, &outLeft);
+    out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
+    return out;
+}
+
+QString CodePage::toUnicode(int codePage, const QByteArray &bytes)
+{
+    const QByteArray name = iconvName(codePage);
+    if (name.isEmpty())
+        return QString::fromLatin1(bytes);
+    if (name == "UTF-8")
+        return QString::fromUtf8(bytes);
+    Iconv cv("UTF-8", name.constData());
+    if (!cv.valid())
+        return QString::fromLatin1(bytes);
+    QByteArray out;
+    out.reserve(bytes.size() * 2);
+    std::vector<char> buf(4096);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    while (inLeft > 0) {
+        char *outp = buf.data();
+        size_t outLeft = buf.size();
+        const size_t r = iconv(cv.cd, &in, &inLeft, &outp, &outLeft);
+        out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
+        if (r == static_cast<size_t>(-1)) {
+            if (errno == E2BIG)
+                continue;
+            // A byte the page does not define, or a lead byte cut off at the end.
+            out.append("\xEF\xBF\xBD");
+            ++in;
+            --inLeft;
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+} // namespace platform

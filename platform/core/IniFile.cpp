@@ -1,0 +1,333 @@
+#include "platform/core/IniFile.h"
+
+#include "platform/core/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+
+namespace {
+
+QString sectionOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) ) {
+        const int close = t.indexOf(QLatin1Char(']'));
+        if (close > 0)
+            return t.mid(1, close - 1).trimmed();
+    }
+    return QString();
+}
+
+bool isSectionLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char('[')) && t.indexOf(QLatin1Char(']')) > 0;
+}
+
+// Splits "key=value"; false for comments and lines without '='.
+bool splitKey(const QString &line, QString *key, QString *value)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        return false;
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0)
+        return false;
+    *key = line.left(eq).trimmed();
+    if (value) {
+        QString v = line.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+            v = v.mid(1, v.size() - 2);
+        *value = v;
+    }
+    return !key->isEmpty();
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index range [begin, end) of the lines after the section header; begin = -1 when missing.
+void findSection(const QStringList &lines, const QString &section, int *header, int *end)
+{
+    *header = -1;
+    *end = lines.size();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!isSectionLine(lines[i]))
+            continue;
+        if (*header >= 0) {
+            *end = i;
+            return;
+        }
+        if (same(sectionOf(lines[i]), section))
+            *header = i;
+    }
+}
+
+} // namespace
+
+IniFile::IniFile(QString path, int codePage) : m_path(std::move(path)), m_codePage(codePage) {}
+
+QStringList IniFile::readLines(bool *crlf) const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (crlf)
+            *crlf = false;
+        return {};
+    }
+    // Configuration files are small; a runaway file is read only up to a bound.
+    const QByteArray bytes = f.read(16 * 1024 * 1024);
+    if (crlf)
+        *crlf = bytes.contains("\r\n");
+    QString text = CodePage::toUnicode(m_codePage, bytes);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool IniFile::isWritable() const
+{
+    QFileInfo info(m_path);
+    if (!info.exists())
+        return true;
+    // Mode bits, not access(): a read-only file stays read-only for root too.
+    return info.permissions() & QFileDevice::WriteOwner;
+}
+
+bool IniFile::writeLines(const QStringList &lines, bool crlf)
+{
+    if (!isWritable())
+        return false;
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const QString &l : lines)
+        text += l + eol;
+    const QByteArray bytes = CodePage::fromUnicode(m_codePage, text);
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const QStringList lines = readLines();
+    int header, end;
+    findSection(lines, section, &header, &end);
+    if (header < 0)
+        return def;
+    for (int i = header + 1; i < end; ++i) {
+        QString k, v;
+        if (splitKey(lines[i], &k, &v) && same(k, key))
+            return v.left(kMaxValueLength);
+    }
+    return def;
+}
+
+bool IniFile::parseInteger(const QString &text, int *value)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.startsWith(QLatin1Char('-'));
+        t = t.mid(1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t = t.mid(2);
+    } else if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) {
+        const bool ok = base == 16 ? isxdigit(c.toLatin1()) && c.unicode() < 128 : c.isDigit() && c.unicode() < 128;
+        if (!ok)
+            return false;
+    }
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok, base);
+    if (!ok)
+        return false;
+    // Hexadecimal values wrap into 32 bits like colour values written as unsigned.
+    if (base == 16 && v > 0xFFFFFFFFLL)
+        return false;
+    if (base == 10 && v > (negative ? 2147483648LL : 2147483647LL))
+        return false;
+    const qint64 signedValue = negative ? -v : v;
+    *value = static_cast<int>(static_cast<quint32>(signedValue));
+    return true;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    int v;
+    return parseInteger(readString(section, key, QString()), &v) ? v : def;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool def) const
+{
+    int v;
+    return parseInteger(readString(section, key, QString()), &v) ? v != 0 : def;
+}
+
+bool IniFile::sectionExists(const QString &section) const
+{
+    int header, end;
+    findSection(readLines(), section, &header, &end);
+    return header >= 0;
+}
+
+bool IniFile::valueExists(const QString &section, const QString &key) const
+{
+    return keyNames(section).contains(key, Qt::CaseInsensitive);
+}
+
+QStringList IniFile::sectionNames() const
+{
+    QStringList names;
+    for (const QString &l : readLines())
+        if (isSectionLine(l))
+            names << sectionOf(l);
+    return names;
+}
+
+QStringList IniFile::keyNames(const QString &section) const
+{
+    const QStringList lines = readLines();
+    int header, end;
+    findSection(lines, section, &header, &end);
+    QStringList keys;
+    if (header < 0)
+        return keys;
+    for (int i = header + 1; i < end; ++i) {
+        QString k;
+        if (splitKey(lines[i], &k, nullptr))
+            keys << k;
+    }
+    return keys;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    bool crlf = false;
+    QStringList lines = readLines(&crlf);
+    if (!QFileInfo::exists(m_path))
+        crlf = false;
+    // Line breaks would split the entry; the profile format has no escape for them.
+    QString v = value;
+    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    int header, end;
+    findSection(lines, section, &header, &end);
+    if (header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines << QString();
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + v;
+        return writeLines(lines, crlf);
+    }
+    int lastContent = header;
+    for (int i = header + 1; i < end; ++i) {
+        QString k;
+        if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
+            lines[i] = k + QLatin1Char('=') + v;
+            return writeLines(lines, crlf);
+        }
+        if (!lines[i].trimmed().isEmpty())
+            lastContent = i;
+    }
+    lines.insert(lastContent + 1, key + QLatin1Char('=') + v);
+    return writeLines(lines, crlf);
+}
+
+bool IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool IniFile::deleteKey(const QString &section, const QString &key)
+{
+    bool crlf = false;
+    QStringList lines = readLines(&crlf);
+    int header, end;
+    findSection(lines, section, &header, &end);
+    if (header < 0)
+        return true;
+    for (int i = header + 1; i < end; ++i) {
+        QString k;
+        if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
+            lines.removeAt(i);
+            return writeLines(lines, crlf);
+        }
+    }
+    return true;
+}
+
+bool IniFile::eraseSection(const QString &section)
+{
+    bool crlf = false;
+    QStringList lines = readLines(&crlf);
+    int header, end;
+    findSection(lines, section, &header, &end);
+    if (header < 0)
+        return true;
+    lines.erase(lines.begin() + header, lines.begin() + end);
+    return writeLines(lines, crlf);
+}
+
+IniWriteBlock &IniWriteBlock::writeString(const QString &section, const QString &key, const QString &value)
+{
+    if (m_ok)
+        m_ok = m_ini.writeString(section, key, value);
+    return *this;
+}
+
+IniWriteBlock &IniWriteBlock::writeInteger(const QString &section, const QString &key, int value)
+{
+    if (m_ok)
+        m_ok = m_ini.writeInteger(section, key, value);
+    return *this;
+}
+
+IniWriteBlock &IniWriteBlock::writeBool(const QString &section, const QString &key, bool value)
+{
+    if (m_ok)
+        m_ok = m_ini.writeBool(section, key, value);
+    return *this;
+}
+
+QString IniWriteBlock::readString(const QString &section, const QString &key, const QString &def) const
+{
+    return m_ok ? m_ini.readString(section, key, def) : def;
+}
+
+int IniWriteBlock::readInteger(const QString &section, const QString &key, int def) const
+{
+    return m_ok ? m_ini.readInteger(section, key, def) : def;
+}
+
+bool IniWriteBlock::readBool(const QString &section, const QString &key, bool def) const
+{
+    return m_ok ? m_ini.readBool(section, key, def) : def;
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Windows private-profile semantics on a plain text file: sections and keys match
+// without regard to case, every read has a default, unknown lines are kept, and each
+// call opens, reads or rewrites and closes the file (nothing is cached).
+class IniFile {
+public:
+    static constexpr int kMaxValueLength = 2047;
+
+    explicit IniFile(QString path, int codePage = 1252);
+
+    const QString &path() const { return m_path; }
+
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    // Decimal, or hexadecimal after "0x" or "$"; anything else gives the default.
+    int readInteger(const QString &section, const QString &key, int def) const;
+    // "1"/"0"; any integer other than 0 is true; no integer gives the default.
+    bool readBool(const QString &section, const QString &key, bool def) const;
+    bool sectionExists(const QString &section) const;
+    bool valueExists(const QString &section, const QString &key) const;
+    QStringList sectionNames() const;
+    QStringList keyNames(const QString &section) const;
+
+    // Each write rewrites the file atomically; false when the file cannot be written
+    // (no owner write permission, folder not writable, disk full).
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInteger(const QString &section, const QString &key, int value);
+    bool writeBool(const QString &section, const QString &key, bool value);
+    bool deleteKey(const QString &section, const QString &key);
+    bool eraseSection(const QString &section);
+
+    // The integer rule on its own.
+    static bool parseInteger(const QString &text, int *value);
+
+private:
+    QStringList readLines(bool *crlf = nullptr) const;
+    bool writeLines(const QStringList &lines, bool crlf);
+    bool isWritable() const;
+
+    QString m_path;
+    int m_codePage;
+};
+
+// Runs the writes of one moment as a block: the first write that fails ends the block,
+// later writes are skipped and the block reports failure.
+class IniWriteBlock {
+public:
+    explicit IniWriteBlock(IniFile &ini) : m_ini(ini) {}
+    bool ok() const { return m_ok; }
+    IniWriteBlock &writeString(const QString &section, const QString &key, const QString &value);
+    IniWriteBlock &writeInteger(const QString &section, const QString &key, int value);
+    IniWriteBlock &writeBool(const QString &section, const QString &key, bool value);
+    // Reads inside a block still happen only while the block has not failed.
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    int readInteger(const QString &section, const QString &key, int def) const;
+    bool readBool(const QString &section, const QString &key, bool def) const;
+
+private:
+    IniFile &m_ini;
+    bool m_ok = true;
+};
+
+} // namespace platform

@@ -1,0 +1,471 @@
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/CommandLine.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+TMainForm *TMainForm::s_instance = nullptr;
+
+namespace {
+
+// Colours are kept as 0x00BBGGRR integers in the ini file.
+QColor colourFromInt(int value)
+{
+    const quint32 v = static_cast<quint32>(value);
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+QString folderWithSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
+    : QMainWindow(parent), m_arguments(arguments)
+{
+    s_instance = this;
+    setObjectName(QStringLiteral("MainForm"));
+    resize(1024, 740);
+    buildMenus();
+    buildToolBar();
+    buildPages();
+    FormCreate(this);
+}
+
+TMainForm::~TMainForm()
+{
+    if (m_driveWatch)
+        UnregisterDriveNotify();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void TMainForm::buildMenus()
+{
+    auto action = [this](QMenu *menu, const char *name, const QString &text) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    Fichier1 = menuBar()->addMenu(QStringLiteral("&File"));
+    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    Open1 = action(Fichier1, "Open1", QStringLiteral("&Open"));
+    Save1 = action(Fichier1, "Save1", QStringLiteral("&Save"));
+    SaveAs1 = action(Fichier1, "SaveAs1", QStringLiteral("Save &as"));
+    CloseFile = action(Fichier1, "CloseFile", QStringLiteral("&Close"));
+    Fichier1->addSeparator();
+    Download1 = action(Fichier1, "Download1", QStringLiteral("Read from device"));
+    RemoteControl1 = action(Fichier1, "RemoteControl1", QStringLiteral("Control panel"));
+    OpenFlashCard = action(Fichier1, "OpenFlashCard", QStringLiteral("Load data from card"));
+    SavesettingstoCard1 = action(Fichier1, "SavesettingstoCard1", QStringLiteral("Save settings on card"));
+    Fichier1->addSeparator();
+    SendByEmail1 = action(Fichier1, "SendByEmail1", QStringLiteral("E-mail file"));
+    Print1 = action(Fichier1, "Print1", QStringLiteral("View / Print"));
+    mruSeparator = Fichier1->addSeparator();
+    mruSeparator->setObjectName(QStringLiteral("mruSeparator"));
+    Exit1 = action(Fichier1, "Exit1", QStringLiteral("E&xit"));
+
+    Edition1 = menuBar()->addMenu(QStringLiteral("&Settings"));
+    Edition1->setObjectName(QStringLiteral("Edition1"));
+    Settings1 = action(Edition1, "Settings1", QStringLiteral("&Preferences"));
+    SerPort = Edition1->addMenu(QStringLiteral("Serial port"));
+    SerPort->setObjectName(QStringLiteral("SerPort"));
+    Chooselanguage1 = Edition1->addMenu(QStringLiteral("Language"));
+    Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
+
+    Aide1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Aide1->setObjectName(QStringLiteral("Aide1"));
+    Index1 = action(Aide1, "Index1", QStringLiteral("User's guide"));
+    Tutorial1 = action(Aide1, "Tutorial1", QStringLiteral("Tutorial"));
+    Apropos1 = action(Aide1, "Apropos1", QStringLiteral("About..."));
+
+    connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });
+    connect(Settings1, &QAction::triggered, this, [this] { CallFormReg(Settings1); });
+    connect(RemoteControl1, &QAction::triggered, this, [this] { CallRemote(RemoteControl1); });
+    connect(Apropos1, &QAction::triggered, this, [this] { Apropos1Click(Apropos1); });
+}
+
+void TMainForm::buildToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    auto button = [this](const char *name, const QString &hint) {
+        auto *b = new QToolButton(ToolBar1);
+        b->setObjectName(QLatin1String(name));
+        b->setText(hint);
+        b->setToolTip(hint);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    OpenButton = button("OpenButton", QStringLiteral("Open"));
+    SaveVAD = button("SaveVAD", QStringLiteral("Save"));
+    SaveTDF = button("SaveTDF", QStringLiteral("Save"));
+    CloseFileButt = button("CloseFileButt", QStringLiteral("Close"));
+    DownloadBut = button("DownloadBut", QStringLiteral("Read from device"));
+    CFOpenButton = button("CFOpenButton", QStringLiteral("Load data from card"));
+    BtnSaveCard = button("BtnSaveCard", QStringLiteral("Save settings on card"));
+    SetButton = button("SetButton", QStringLiteral("Control panel"));
+    SendVAD = button("SendVAD", QStringLiteral("E-mail file"));
+    SendTDF = button("SendTDF", QStringLiteral("E-mail file"));
+    PrintPrevVAD = button("PrintPrevVAD", QStringLiteral("View / Print"));
+    PrintPrevTDF = button("PrintPrevTDF", QStringLiteral("View / Print"));
+    BtnCopyClib = button("BtnCopyClib", QStringLiteral("Copy to clipboard"));
+    BtnClip = button("BtnClip", QStringLiteral("Add image to clipboard"));
+    DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"));
+    SetBtn = button("SetBtn", QStringLiteral("Preferences"));
+    QuitButton = button("QuitButton", QStringLiteral("Exit"));
+
+    spacer4 = new QWidget(ToolBar1);
+    spacer4->setObjectName(QStringLiteral("spacer4"));
+    spacer4->setFixedWidth(10);
+    ToolBar1->addWidget(spacer4);
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(ToolBar1);
+        l->setObjectName(QLatin1String(name));
+        ToolBar1->addWidget(l);
+        return l;
+    };
+    Image2 = label("Image2");
+    SernbLabel = label("SernbLabel");
+    Image1 = label("Image1");
+    Labelpat = label("Labelpat");
+
+    connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
+    connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
+    connect(DBPatientButt, &QToolButton::clicked, this, [this] { CallPatientSet(DBPatientButt); });
+    connect(SetButton, &QToolButton::clicked, this, [this] { CallRemote(SetButton); });
+}
+
+void TMainForm::buildPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    setCentralWidget(PageControl1);
+    auto page = [](QTabWidget *owner, const char *name, const QString &caption) {
+        auto *w = new QWidget(owner);
+        w->setObjectName(QLatin1String(name));
+        owner->addTab(w, caption);
+        return w;
+    };
+    Tabpat = page(PageControl1, "Tabpat", QStringLiteral("Patient information"));
+    PatientPanel = new QWidget(Tabpat);
+    PatientPanel->setObjectName(QStringLiteral("PatientPanel"));
+    Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
+    Tabserv = page(PageControl1, "Tabserv", QStringLiteral("Usage profile"));
+    DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
+    Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
+    PageControl2 = new QTabWidget(Graphs);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    DetGraphs = page(PageControl2, "DetGraphs", QStringLiteral("Therapy graphs"));
+    DataSum = page(PageControl2, "DataSum", QStringLiteral("Data summary"));
+
+    CompDateStart = new QDateEdit(Tabuse);
+    CompDateStart->setObjectName(QStringLiteral("CompDateStart"));
+    CompDateEnd = new QDateEdit(Tabuse);
+    CompDateEnd->setObjectName(QStringLiteral("CompDateEnd"));
+    auto legend = [this](const char *name, const QString &text) {
+        auto *l = new QLabel(text, Tabserv);
+        l->setObjectName(QLatin1String(name));
+        l->hide();
+        return l;
+    };
+    LabelOrange = legend("LabelOrange", QStringLiteral("__ Ramp"));
+    LabelGreen = legend("LabelGreen", QStringLiteral("__ Session"));
+    LabelRed = legend("LabelRed", QStringLiteral("__ Alert"));
+}
+
+void TMainForm::buildDownloadProgressBox()
+{
+    // An information box without text or buttons; the transfers fill and show it.
+    downloadProgressBox = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
+    downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
+    downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    downloadProgressBox->setFixedSize(300, 130);
+    HourGlass = new QLabel(downloadProgressBox);
+    HourGlass->setObjectName(QStringLiteral("HourGlass"));
+    HourGlass->setGeometry(50, 20, 32, 32);
+    eraselab = new QLabel(QStringLiteral("70"), downloadProgressBox);
+    eraselab->setObjectName(QStringLiteral("eraselab"));
+    eraselab->move(HourGlass->x() + HourGlass->width() + 10, HourGlass->y());
+    CancelDLD = new QPushButton(QStringLiteral("Cancel"), downloadProgressBox);
+    CancelDLD->setObjectName(QStringLiteral("CancelDLD"));
+    CancelDLD->move(300 / 2 - 35, eraselab->y() + 40);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
+}
+
+QString TMainForm::recordText(int record) const
+{
+    // English texts until the language table is bound to the window.
+    switch (record) {
+    case 207: return QStringLiteral("Do you really want to quit?");
+    case 91: return QStringLiteral("Loading...");
+    default: return QString();
+    }
+}
+
+void TMainForm::findCardFolder()
+{
+    ProgramIni ini(configState.iniPath);
+    QStringList roots = platform::DriveWatch::removableRoots();
+    // Drive lists too long for the system's buffer are not searched.
+    if (roots.join(QChar(0)).size() + 1 >= 255)
+        return;
+    for (const QString &root : roots) {
+        configState.cardFolder = folderWithSeparator(root);
+        ini.setFlashCard(configState.cardFolder);
+    }
+}
+
+void TMainForm::FormCreate(QObject *)
+{
+    eventLogMemo = new QPlainTextEdit(this);
+    eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
+    eventLogMemo->hide();
+    ClipList.clear();
+
+    configState.iniPath = platform::AppPaths::iniPath();
+    ProgramIni ini(configState.iniPath);
+    configState.uiLanguageId = ini.languageId();
+
+    configState.sectionDir = QStringLiteral("Dir");
+    configState.sectionOrganization = QStringLiteral("Organization");
+    configState.sectionConfig = QStringLiteral("Config");
+    int windowColour = ProgramIni::kDefaultColour;
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        if (screen->geometry().height() < 700)
+            move(0, 0);
+
+    unsavedDeviceDataFlag = false;
+
+    configState.errorIniPath = platform::AppPaths::errorIniPath();
+    serialPortName = QStringLiteral("COM1");
+    configState.cardFolderPrompted = false;
+    configState.cardFolder.clear();
+
+    // One block: the first failing write leaves the rest at their defaults.
+    {
+        platform::IniWriteBlock block(ini.file());
+        block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
+        windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
+        block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
+        serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), serialPortName);
+        configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
+    }
+    if (configState.cardFolder.isEmpty())
+        findCardFolder();
+    ini.setFlashCard(configState.cardFolder);
+
+    RegisterDriveNotify(this);
+
+    buildDownloadProgressBox();
+
+    themeColours.windowColour = colourFromInt(windowColour);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, themeColours.windowColour);
+    setPalette(pal);
+    themeColours.textColour = Qt::black;
+    themeColours.shadeColour = themeColours.windowColour.darker(110);
+
+    // Pages stay hidden until data are loaded.
+    for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
+        PageControl1->setTabVisible(PageControl1->indexOf(w), false);
+    PageControl1->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{SaveTDF, SendTDF, PrintPrevTDF, BtnCopyClib, BtnClip, CloseFileButt,
+                                                       SernbLabel, Image1, Image2, Labelpat})
+        w->hide();
+
+    CompDateStart->setDate(platform::Clock::now().date());
+    CompDateEnd->setDate(platform::Clock::now().date().addDays(1));
+
+    configState.messagePrefix = QStringLiteral("Pelora:");
+    reportPath.clear();
+    reportDrawing = false;
+
+    setWindowTitle(kProgramCaption);
+    LabelRed->show();
+    LabelOrange->show();
+    LabelGreen->show();
+
+    const QString dbFolder = ini.patDBPath(platform::AppPaths::programFolder());
+    const QString folder = QFileInfo(dbFolder).isDir() ? dbFolder : platform::AppPaths::programFolder();
+    patientDbPath = folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
+
+    deviceLinkTable.deviceLinkReady = false;
+    previewReportChecked = false;
+    logsErasedThisRun = false;
+
+    handleCommandLine();
+}
+
+void TMainForm::handleCommandLine()
+{
+    const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
+    if (!request.remoteMode)
+        return;
+    startedRemoteMode = true;
+    setWindowState(windowState() | Qt::WindowMinimized);
+    if (request.portGiven)
+        serialPortName = request.portName;
+    CallRemote(this);
+    // Closing the remote window ends a "/Remote" run.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow(this);
+    }
+}
+
+void TMainForm::FormShow(QObject *)
+{
+    ProgramIni ini(configState.iniPath);
+    const bool openFromDB = ini.openFromDB();
+
+    if (!unsavedDeviceDataFlag)
+        for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+            a->setEnabled(false);
+
+    if (startedRemoteMode)
+        return;
+    const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
+    if (request.fileKind == CommandLineRequest::NoFile)
+        return;
+    Q_UNUSED(openFromDB);
+}
+
+void TMainForm::QuitButtonClick(QObject *)
+{
+    close();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    bool canClose = false;
+    FormCloseQuery(this, canClose);
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
+{
+    CanClose = false;
+    try {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(207);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + CloseFile->text().remove(QLatin1Char('&'));
+        const int width = std::max(text.size(), caption.size());
+        if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)
+            return;
+        if (!Clear_Prev_Action())
+            return;
+        delete downloadProgressBox;
+        downloadProgressBox = nullptr;
+        deviceLinkTable.module = nullptr;
+        deviceLinkTable.deviceLinkReady = false;
+        UnregisterDriveNotify();
+        ClipList.clear();
+        m_closing = true;
+        CanClose = true;
+    } catch (...) {
+        // The close question and the save question decide alone.
+    }
+}
+
+void TMainForm::CallFormReg(QObject *) {}
+void TMainForm::CallPatientSet(QObject *) {}
+void TMainForm::CallRemote(QObject *) {}
+void TMainForm::Apropos1Click(QObject *) {}
+
+bool TMainForm::RegisterDriveNotify(QWidget *)
+{
+    if (m_driveWatch)
+        return true;
+    m_driveWatch = new platform::DriveWatch(this);
+    if (!m_driveWatch->start()) {
+        delete m_driveWatch;
+        m_driveWatch = nullptr;
+        return false;
+    }
+    connect(m_driveWatch, &platform::DriveWatch::driveEvent, this, &TMainForm::onDriveEvent);
+    return true;
+}
+
+bool TMainForm::UnregisterDriveNotify()
+{
+    if (!m_driveWatch)
+        return false;
+    m_driveWatch->stop();
+    delete m_driveWatch;
+    m_driveWatch = nullptr;
+    return true;
+}
+
+void TMainForm::onDriveEvent(int, const QString &)
+{
+    // Card detection acts on media inserted and drive added.
+}
+
+int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int, int)
+{
+    QMessageBox box(this);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Information,
+                                              QMessageBox::Question, QMessageBox::Critical};
+    box.setIcon(icon >= 0 && icon <= 4 ? icons[icon] : QMessageBox::NoIcon);
+    using B = QMessageBox::StandardButton;
+    static const QList<QList<B>> sets = {{B::Ok}, {B::Ok, B::Cancel}, {B::Abort, B::Retry, B::Ignore},
+                                         {B::Yes, B::No, B::Cancel}, {B::Yes, B::No}, {B::Retry, B::Cancel}};
+    const QList<B> &set = sets[buttons >= 0 && buttons < sets.size() ? buttons : 0];
+    for (B b : set)
+        box.addButton(b);
+    const int r = platform::execModal(box);
+    switch (r) {
+    case B::Ok: return 1;
+    case B::Cancel: return 2;
+    case B::Abort: return 3;
+    case B::Retry: return 4;
+    case B::Ignore: return 5;
+    case B::Yes: return 6;
+    case B::No: return 7;
+    default: return r >= 1 && r <= 7 ? r : 2;
+    }
+}

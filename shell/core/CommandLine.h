@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// What the program's command line asks for.
+struct CommandLineRequest {
+    enum FileKind { NoFile, TdfFile, TefFile };
+    bool remoteMode = false;      // first argument exactly "/Remote"
+    bool portGiven = false;
+    QString portName;             // text after the last "/port:" (any case)
+    FileKind fileKind = NoFile;   // the first argument by its exact extension
+    QString filePath;
+
+    static CommandLineRequest parse(const QStringList &arguments);
+    static FileKind kindOf(const QString &path);
+};

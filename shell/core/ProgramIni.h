@@ -1,0 +1,84 @@
+#pragma once
+// The keys of the program ini with their types and defaults, one accessor each.
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include "platform/core/IniFile.h"
+
+class ProgramIni {
+public:
+    static constexpr int kDefaultColour = 16768200; // 0xFFDCC8, a light blue
+    static constexpr int kDefaultLanguage = 0x0009;
+    static constexpr int kDefaultMruCount = 4;
+
+    explicit ProgramIni(QString path, int codePage = 1252) : m_ini(std::move(path), codePage) {}
+    platform::IniFile &file() { return m_ini; }
+
+    // [Config] LAN: "0x" + four upper-case hex digits; no number reads as 9.
+    static int parseLanguageId(const QString &text);
+    static QString formatLanguageId(int id);
+    int languageId() const;
+    bool setLanguageId(int id);
+    QString comPort() const;
+    bool setComPort(const QString &port);
+    bool appliclose(bool def = true) const;
+    bool setAppliclose(bool value);
+    bool openFromDB() const;
+    bool setOpenFromDB(bool value);
+
+    // [Dir]
+    bool setExeDir(const QString &folderWithSeparator);
+    QString lastOpen(const QString &programFolder) const;
+    bool setLastOpen(const QString &folder);
+    QString lastSave(const QString &programFolder) const;
+    bool setLastSave(const QString &folder);
+    QString flashCard() const;
+    bool setFlashCard(const QString &folder);
+    QString patDBPath(const QString &programFolder) const; // at most 259 characters
+
+    // [Organization]
+    int bckColor() const;
+    bool setBckColor(int colour);
+    QString providerLogo() const;
+    bool setProviderLogo(const QString &path);
+
+    // [SplashScreen]
+    bool viewSplashScreen() const;
+    bool setViewSplashScreen(bool on);
+
+    // [MRU]
+    int mruCount() const;
+    QString mruEntry(int index) const;             // 1-based
+    bool setMruEntry(int index, const QString &path);
+
+    // [Sessions]
+    int treatMinDur() const;
+    bool setTreatMinDur(int hours);
+    int sessMinDur() const;
+    bool setSessMinDur(int minutes);
+    // Written as "HH:mm:ss"; read in that form or in the locale's long time format.
+    QTime startDayTime() const;
+    bool setStartDayTime(const QTime &time);
+    static QTime parseTime(const QString &text);
+
+    // [Provider]
+    QString providerName() const;
+    QString providerAddress(const QString &def) const;
+    QString providerTown(const QString &def) const;
+    QString providerTel(const QString &def) const;
+    QString providerWeb() const;
+    bool keepHospitalName() const;
+    bool setProviderName(const QString &v);
+    bool setProviderAddress(const QString &v);
+    bool setProviderTown(const QString &v);
+    bool setProviderTel(const QString &v);
+    bool setProviderWeb(const QString &v);
+    bool setKeepHospitalName(bool v);
+
+    static QString defaultProviderName() { return QStringLiteral("Aldmark"); }
+    static QString defaultProviderWeb() { return QStringLiteral("www.aldmark.com"); }
+
+private:
+    platform::IniFile m_ini;
+};

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/CodePage.h"
+
+using platform::CodePage;
+
+TEST(CodePage, RoundTripsInEachPage)
+{
+    const struct {
+        int page;
+        const char *utf8;
+        QByteArray bytes;
+    } cases[] = {
+        {1252, "Médecin Ä €", QByteArray("M\xE9" "decin \xC4 \x80")},
+        {1251, "Врач", QByteArray("\xC2\xF0\xE0\xF7")},
+        {932, "患者", QByteArray("\x8A\xB3\x8E\xD2")},
+        {932, "ソ", QByteArray("\x83\x5C")}, // trail byte 0x5C, the backslash of ASCII
+        {936, "中文", QByteArray("\xD6\xD0\xCE\xC4")},
+        {949, "한국", QByteArray("\xC7\xD1\xB1\xB9")},
+        {950, "中文", QByteArray("\xA4\xA4\xA4\xE5")},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.utf8);
+        bool lossless = false;
+        EXPECT_EQ(CodePage::fromUnicode(c.page, text, &lossless), c.bytes) << c.page;
+        EXPECT_TRUE(lossless);
+        EXPECT_EQ(CodePage::toUnicode(c.page, c.bytes), text) << c.page;
+    }
+}
+
+TEST(CodePage, UnrepresentableAndBrokenInput)
+{
+    bool lossless = true;
+    EXPECT_EQ(CodePage::fromUnicode(1252, QString::fromUtf8("aЖb"), &lossless), QByteArray("a?b"));
+    EXPECT_FALSE(lossless);
+    // A lead byte cut off at the end, and a byte 1252 leaves undefined.
+    EXPECT_EQ(CodePage::toUnicode(932, QByteArray("ab\x83")), QString::fromUtf8("ab\xEF\xBF\xBD"));
+    EXPECT_EQ(CodePage::toUnicode(1252, QByteArray("x\x81y")).size(), 3);
+}
+
+TEST(CodePage, LanguagePages)
+{
+    EXPECT_EQ(CodePage::forLanguage(0x19), 1251);
+    EXPECT_EQ(CodePage::forLanguage(0x0419), 1251);
+    EXPECT_EQ(CodePage::forLanguage(0x11), 932);
+    EXPECT_EQ(CodePage::forLanguage(0x09), 1252);
+    EXPECT_EQ(CodePage::forLanguage(0x0C), 1252);
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/IniFile.h"
+
+using platform::IniFile;
+using platform::IniWriteBlock;
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QStringLiteral("test.ini"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QByteArray kSample = "; comment kept\r\n"
+                           "[Config]\r\n"
+                           "LAN=0x0007\r\n"
+                           "COM = COM3 \r\n"
+                           "Flag=1\r\n"
+                           "Zero=0\r\n"
+                           "Hex=$FF\r\n"
+                           "Neg=-12\r\n"
+                           "Text=abc\r\n"
+                           "Quoted=\"a b\"\r\n"
+                           "odd line without equals\r\n"
+                           "\r\n"
+                           "[Organization]\r\n"
+                           "BckColor=16768200\r\n";
+
+} // namespace
+
+struct ReadCase {
+    const char *section;
+    const char *key;
+    int def;
+    int expectInt;
+};
+
+TEST(IniFile, IntegerReadsFollowTheIntegerRule)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kSample);
+    IniFile ini(path);
+    const ReadCase cases[] = {
+        {"Config", "LAN", 9, 7},          // "0x" prefix is hexadecimal
+        {"config", "lan", 9, 7},          // sections and keys ignore case
+        {"Config", "Hex", 0, 255},        // "$" prefix is hexadecimal
+        {"Config", "Neg", 0, -12},
+        {"Config", "Text", 42, 42},       // no number gives the default
+        {"Config", "Missing", 5, 5},
+        {"NoSection", "LAN", 3, 3},
+        {"Organization", "BckColor", 0, 16768200},
+    };
+    for (const ReadCase &c : cases)
+        EXPECT_EQ(ini.readInteger(QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.def), c.expectInt)
+            << c.section << "/" << c.key;
+}
+
+TEST(IniFile, StringsAndTruthValues)
+{
+    QTemporaryDir dir;
+    IniFile ini(writeFile(dir, kSample));
+    EXPECT_EQ(ini.readString("Config", "COM", "COM1"), "COM3");
+    EXPECT_EQ(ini.readString("Config", "Quoted", ""), "a b");
+    EXPECT_EQ(ini.readString("Config", "missing", "dflt"), "dflt");
+    EXPECT_TRUE(ini.readBool("Config", "Flag", false));
+    EXPECT_FALSE(ini.readBool("Config", "Zero", true));
+    EXPECT_TRUE(ini.readBool("Config", "Neg", false)); // any integer other than 0
+    EXPECT_TRUE(ini.readBool("Config", "Text", true)); // no integer: default
+    EXPECT_FALSE(ini.readBool("Config", "Text", false));
+    EXPECT_EQ(ini.keyNames("config"), (QStringList{"LAN", "COM", "Flag", "Zero", "Hex", "Neg", "Text", "Quoted"}));
+    EXPECT_EQ(ini.sectionNames(), (QStringList{"Config", "Organization"}));
+}
+
+TEST(IniFile, ParseIntegerTable)
+{
+    const struct {
+        const char *text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"0", true, 0}, {"  17 ", true, 17}, {"0x0009", true, 9}, {"0X1a", true, 26}, {"$10", true, 16},
+        {"-5", true, -5}, {"+5", true, 5}, {"", false, 0}, {"0x", false, 0}, {"12abc", false, 0}, {"abc", false, 0},
+        {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"0xFFFFFFFF", true, -1}, {"1.5", false, 0},
+    };
+    for (const auto &c : cases) {
+        int v = 0;
+        EXPECT_EQ(IniFile::parseInteger(QString::fromLatin1(c.text), &v), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(IniFile, WritesKeepUnknownLinesAndLineEnds)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kSample);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("CONFIG", "com", "COM4"));      // existing key, other case
+    ASSERT_TRUE(ini.writeInteger("Config", "New", 5));           // new key at the section's end
+    ASSERT_TRUE(ini.writeBool("Fresh", "On", true));             // new section
+    const QByteArray after = readFile(path);
+    EXPECT_TRUE(after.startsWith("; comment kept\r\n"));
+    EXPECT_TRUE(after.contains("odd line without equals\r\nNew=5\r\n"));
+    EXPECT_TRUE(after.contains("COM=COM4\r\n"));
+    EXPECT_TRUE(after.endsWith("[Fresh]\r\nOn=1\r\n"));
+    EXPECT_EQ(ini.readString("config", "COM", ""), "COM4");
+    EXPECT_EQ(ini.readInteger("Config", "New", 0), 5);
+    EXPECT_TRUE(ini.readBool("fresh", "on", false));
+    EXPECT_EQ(ini.readInteger("Organization", "BckColor", 0), 16768200);
+
+    ASSERT_TRUE(ini.deleteKey("Config", "Text"));
+    EXPECT_EQ(ini.readString("Config", "Text", "gone"), "gone");
+    ASSERT_TRUE(ini.eraseSection("Config"));
+    EXPECT_FALSE(ini.sectionExists("Config"));
+    EXPECT_TRUE(ini.sectionExists("Organization"));
+}
+
+TEST(IniFile, FirstWriteCreatesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("new.ini");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInteger("Dir", "x", 3), 3);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(ini.writeString("Dir", "ExeDir", "/opt/pelora/"));
+    EXPECT_EQ(readFile(path), QByteArray("[Dir]\nExeDir=/opt/pelora/\n"));
+}
+
+TEST(IniFile, ValuesWithLineBreaksStayOnOneLine)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("t.ini"));
+    ASSERT_TRUE(ini.writeString("S", "K", "a\nb\r\n[Evil]"));
+    EXPECT_FALSE(ini.sectionExists("Evil"));
+    EXPECT_EQ(ini.readString("S", "K", ""), "a b  [Evil]");
+}
+
+TEST(IniFile, ReadOnlyFileFailsWritesAndKeepsContent)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, kSample);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeString("Config", "COM", "COM9"));
+    EXPECT_EQ(readFile(path), kSample);
+    EXPECT_EQ(ini.readString("Config", "COM", ""), "COM3");
+}
+
+TEST(IniFile, WriteBlockStopsAtTheFirstFailure)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[A]\nx=1\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    IniFile ini(path);
+    IniWriteBlock block(ini);
+    block.writeString("A", "y", "2");
+    EXPECT_FALSE(block.ok());
+    // Reads after the failure keep their defaults, as the rest of the block is skipped.
+    EXPECT_EQ(block.readInteger("A", "x", 7), 7);
+    IniWriteBlock good(ini);
+    EXPECT_EQ(good.readInteger("A", "x", 7), 1);
+}
+
+TEST(IniFile, CodePageOfTheFileIsUsed)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("cp.ini"), 1251);
+    ASSERT_TRUE(ini.writeString("S", "Name", QString::fromUtf8("Привет")));
+    EXPECT_EQ(readFile(ini.path()), QByteArray("[S]\nName=\xCF\xF0\xE8\xE2\xE5\xF2\n"));
+    EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8("Привет"));
+}

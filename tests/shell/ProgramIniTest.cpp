@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "shell/core/ProgramIni.h"
+
+TEST(ProgramIni, LanguageIdReadAndWritten)
+{
+    const struct {
+        const char *stored;
+        int id;
+    } cases[] = {{"0x0007", 7}, {"0x0419", 0x419}, {"abc", 9}, {"", 9}, {"12", 12}, {"$19", 0x19}};
+    QTemporaryDir dir;
+    ProgramIni ini(dir.filePath("p.ini"));
+    EXPECT_EQ(ini.languageId(), 9); // no file
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ini.file().writeString("Config", "LAN", QString::fromLatin1(c.stored)));
+        EXPECT_EQ(ini.languageId(), c.id) << c.stored;
+    }
+    ASSERT_TRUE(ini.setLanguageId(0x19));
+    EXPECT_EQ(ini.file().readString("Config", "LAN", ""), "0x0019");
+    EXPECT_EQ(ProgramIni::formatLanguageId(0x40C), "0x040C");
+}
+
+TEST(ProgramIni, DefaultsOfAnEmptyFile)
+{
+    QTemporaryDir dir;
+    ProgramIni ini(dir.filePath("none.ini"));
+    EXPECT_EQ(ini.comPort(), "COM1");
+    EXPECT_EQ(ini.bckColor(), 16768200);
+    EXPECT_TRUE(ini.viewSplashScreen());
+    EXPECT_FALSE(ini.openFromDB());
+    EXPECT_TRUE(ini.appliclose());
+    EXPECT_EQ(ini.mruCount(), 4);
+    EXPECT_EQ(ini.treatMinDur(), 3);
+    EXPECT_EQ(ini.sessMinDur(), 30);
+    EXPECT_EQ(ini.startDayTime(), QTime(12, 0, 0));
+    EXPECT_EQ(ini.providerName(), "Aldmark");
+    EXPECT_EQ(ini.providerAddress("caption"), "caption");
+    EXPECT_FALSE(ini.keepHospitalName());
+    EXPECT_EQ(ini.lastSave("/opt/p"), "/opt/p/Patients");
+    EXPECT_EQ(ini.lastOpen("/opt/p/"), "/opt/p/");
+    EXPECT_EQ(ini.flashCard(), "");
+    EXPECT_EQ(ini.patDBPath("/opt/p"), "/opt/p");
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.ini")));
+}
+
+TEST(ProgramIni, BadValuesFallBackOneByOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Organization]\nBckColor=red\n[Sessions]\nTreatMinDur=x\nSessMinDur=45\nStartDayTime=25:99\n");
+    f.close();
+    ProgramIni ini(path);
+    EXPECT_EQ(ini.bckColor(), 16768200);
+    EXPECT_EQ(ini.treatMinDur(), 3);
+    EXPECT_EQ(ini.sessMinDur(), 45);
+    EXPECT_EQ(ini.startDayTime(), QTime(12, 0, 0));
+}
+
+TEST(ProgramIni, StartDayTimeFormats)
+{
+    QTemporaryDir dir;
+    ProgramIni ini(dir.filePath("t.ini"));
+    ASSERT_TRUE(ini.setStartDayTime(QTime(9, 5, 0)));
+    EXPECT_EQ(ini.file().readString("Sessions", "StartDayTime", ""), "09:05:00");
+    EXPECT_EQ(ini.startDayTime(), QTime(9, 5, 0));
+    EXPECT_EQ(ProgramIni::parseTime("7:30:15"), QTime(7, 30, 15));
+    EXPECT_EQ(ProgramIni::parseTime(QLocale().toString(QTime(18, 45, 10), QLocale::LongFormat)), QTime(18, 45, 10));
+    EXPECT_FALSE(ProgramIni::parseTime("noon").isValid());
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "common/ModalScript.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
+#include "shell/MainForm.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+    }
+    void TearDown() override { platform::AppPaths::setProgramFolder(QString()); }
+    QString iniPath() const { return dir.filePath("PeloraK2.ini"); }
+    QTemporaryDir dir;
+};
+
+int answer(QDialog &d, QMessageBox::StandardButton b)
+{
+    EXPECT_TRUE(qobject_cast<QMessageBox *>(&d));
+    return b;
+}
+
+} // namespace
+
+TEST_F(StartupTest, NoIniFileCreatesItWithDefaults)
+{
+    TMainForm form({});
+    EXPECT_TRUE(QFile::exists(iniPath()));
+    platform::IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString("Dir", "ExeDir", ""), dir.path() + "/");
+    EXPECT_EQ(ini.readString("Config", "Appliclose", ""), "0");
+    EXPECT_TRUE(ini.valueExists("Dir", "FlashCard"));
+    EXPECT_EQ(form.serialPortName, "COM1");
+    EXPECT_EQ(form.themeColours.windowColour, QColor(0xC8, 0xDC, 0xFF));
+    EXPECT_EQ(form.configState.uiLanguageId, 9);
+    EXPECT_EQ(form.configState.errorIniPath, dir.filePath("Error.ini"));
+    EXPECT_EQ(form.configState.messagePrefix, "Pelora:");
+    EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
+    EXPECT_FALSE(form.deviceLinkTable.deviceLinkReady);
+    // Data pages and file buttons wait for data.
+    EXPECT_FALSE(form.PageControl1->isVisibleTo(&form));
+    EXPECT_FALSE(form.SaveTDF->isVisibleTo(&form));
+    EXPECT_NE(form.findChild<QWidget *>("DetailMEM"), nullptr);
+    EXPECT_NE(form.findChild<QWidget *>("eventLogMemo"), nullptr);
+}
+
+TEST_F(StartupTest, SettingsFromTheIni)
+{
+    {
+        platform::IniFile ini(iniPath());
+        ini.writeString("Config", "COM", "/dev/ttyUSB1");
+        ini.writeInteger("Organization", "BckColor", 255);
+        ini.writeString("Dir", "FlashCard", "/media/card/");
+        ini.writeString("Dir", "PatDBPath", dir.path() + "/missing-folder");
+        ini.writeString("Config", "LAN", "0x0007");
+    }
+    TMainForm form({});
+    EXPECT_EQ(form.serialPortName, "/dev/ttyUSB1");
+    EXPECT_EQ(form.themeColours.windowColour, QColor(Qt::red));
+    EXPECT_EQ(form.configState.cardFolder, "/media/card/");
+    EXPECT_EQ(form.configState.uiLanguageId, 7);
+    EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
+}
+
+TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
+{
+    {
+        platform::IniFile ini(iniPath());
+        ini.writeString("Config", "COM", "COM7");
+        ini.writeInteger("Organization", "BckColor", 255);
+    }
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
+    TMainForm form({});
+    // The block ends at its first write: colour and port keep their defaults.
+    EXPECT_EQ(form.serialPortName, "COM1");
+    EXPECT_EQ(form.themeColours.windowColour, QColor(0xC8, 0xDC, 0xFF));
+}
+
+TEST_F(StartupTest, RemoteCommandLine)
+{
+    TMainForm form({"/Remote", "/PORT:COM3"});
+    EXPECT_TRUE(form.startedRemoteMode);
+    EXPECT_EQ(form.serialPortName, "COM3");
+    EXPECT_TRUE(form.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(StartupTest, QuitQuestion)
+{
+    const struct {
+        QMessageBox::StandardButton button;
+        bool closes;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}, {QMessageBox::Cancel, false}};
+    for (const auto &c : cases) {
+        TMainForm form({});
+        form.show();
+        ModalScript script;
+        QString seen;
+        script.then([&](QDialog &d) {
+            seen = testing_support::dialogText(d);
+            return answer(d, c.button);
+        });
+        const bool closed = form.close();
+        EXPECT_EQ(closed, c.closes) << c.button;
+        EXPECT_TRUE(seen.contains("Pelora: Do you really want to quit?"));
+        EXPECT_EQ(form.downloadProgressBox == nullptr, c.closes);
+    }
+}
+
+TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
+{
+    TMainForm form({});
+    form.show();
+    form.unsavedDeviceDataFlag = true;
+    form.ClipList << "/tmp/clip1";
+    ModalScript script;
+    script.thenReturn(QMessageBox::Yes);
+    EXPECT_FALSE(form.close());
+    EXPECT_EQ(form.ClipList.size(), 1);
+    EXPECT_NE(form.driveWatch(), nullptr);
+}
