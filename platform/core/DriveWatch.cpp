@@ -41,7 +41,30 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+QString &mountsOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString &sysOverride()
+{
+    static QString path;
+    return path;
+}
+
+QString mountsFile()
+{
+    return mountsOverride().isEmpty() ? QStringLiteral("/proc/self/mounts") : mountsOverride();
+}
+
 } // namespace
+
+void DriveWatch::setSystemFiles(const QString &mountsFile, const QString &sysRoot)
+{
+    mountsOverride() = mountsFile;
+    sysOverride() = sysRoot;
+}
 
 DriveWatch::DriveWatch(QObject *parent) : QObject(parent) {}
 
@@ -114,11 +137,13 @@ QList<MountEntry> DriveWatch::parseMounts(const QByteArray &table)
 
 QList<MountEntry> DriveWatch::currentMounts()
 {
-    return parseMounts(readAll(QStringLiteral("/proc/self/mounts")));
+    return parseMounts(readAll(mountsFile()));
 }
 
-bool DriveWatch::isRemovableDevice(const QString &device, const QString &sysRoot)
+bool DriveWatch::isRemovableDevice(const QString &device, const QString &sysRootGiven)
 {
+    const QString sysRoot = !sysRootGiven.isEmpty() ? sysRootGiven
+                            : (sysOverride().isEmpty() ? QStringLiteral("/sys") : sysOverride());
     if (!device.startsWith(QLatin1String("/dev/")))
         return false;
     QString name = QFileInfo(device).canonicalFilePath();

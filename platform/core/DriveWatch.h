@@ -30,9 +30,12 @@ public:
     static QList<MountEntry> parseMounts(const QByteArray &table);
     static QList<MountEntry> currentMounts();
     // Whether the block device (e.g. /dev/sdb1) is removable, from /sys/block/<disk>/removable.
-    static bool isRemovableDevice(const QString &device, const QString &sysRoot = QStringLiteral("/sys"));
+    static bool isRemovableDevice(const QString &device, const QString &sysRoot = QString());
     // Mount points of removable devices in mount-table order.
     static QStringList removableRoots();
+
+    // Tests point the mount table and sysfs at files of their own (empty restores the system's).
+    static void setSystemFiles(const QString &mountsFile, const QString &sysRoot);
 
     // Compares two tables and emits the events (public so that tests can feed tables).
     void compareAndNotify(const QList<MountEntry> &before, const QList<MountEntry> &after);

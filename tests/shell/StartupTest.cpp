@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -73,6 +74,29 @@ TEST_F(StartupTest, SettingsFromTheIni)
     EXPECT_EQ(form.configState.cardFolder, "/media/card/");
     EXPECT_EQ(form.configState.uiLanguageId, 7);
     EXPECT_EQ(form.patientDbPath, dir.path() + "/PeloraPatDB.csv");
+}
+
+TEST_F(StartupTest, LastRemovableDriveBecomesTheCardFolder)
+{
+    QTemporaryDir sys;
+    for (const char *disk : {"sda", "sdb", "sdc"}) {
+        QDir().mkpath(sys.path() + "/block/" + disk);
+        QFile f(sys.path() + "/block/" + disk + "/removable");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(disk) == "sda" ? "0\n" : "1\n");
+    }
+    const QString mounts = sys.filePath("mounts");
+    QFile f(mounts);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/E vfat rw 0 0\n/dev/sdc1 /media/F vfat rw 0 0\n");
+    f.close();
+    platform::DriveWatch::setSystemFiles(mounts, sys.path());
+    {
+        TMainForm form({});
+        EXPECT_EQ(form.configState.cardFolder, "/media/F/");
+    }
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "FlashCard", ""), "/media/F/");
+    platform::DriveWatch::setSystemFiles(QString(), QString());
 }
 
 TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
