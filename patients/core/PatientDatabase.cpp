@@ -1,0 +1,208 @@
+#include "patients/core/PatientDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <optional>
+
+#include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientKey.h"
+#include "patients/core/PatientRecord.h"
+#include "patients/core/TdfPatientHeader.h"
+#include "platform/core/AppPaths.h"
+#include "shell/core/Mlb2.h"
+
+const QString PatientDatabase::kFileName = QStringLiteral("PeloraPatDB.csv");
+
+namespace {
+
+enum class Load { Loaded, Missing, Unreadable };
+
+// A missing file gives an empty table; an existing file that cannot be read must not be overwritten.
+Load loadDatabase(const QString &dbPath, TMlb2 &table)
+{
+    if (!QFileInfo::exists(dbPath))
+        return Load::Missing;
+    return loadFromFile(table, dbPath) ? Load::Loaded : Load::Unreadable;
+}
+
+PatientDbStatus write(TMlb2 &table, const QString &dbPath)
+{
+    return saveToFile(table, dbPath) ? PatientDbStatus::Written : PatientDbStatus::WriteFailed;
+}
+
+PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHeaderFields *given, int codePage)
+{
+    PatientDbResult result;
+    PatientHeaderFields read;
+    if (!given) {
+        result.headerResult = ReadTdfPatientHeader(tdfPath, read);
+        if (result.headerResult == kTdfHeaderOpenFailed || result.headerResult == kTdfHeaderVersionTooHigh
+            || result.headerResult == kTdfHeaderBadMagic)
+            return result;
+    }
+    PatientRecord::fromHeader(tdfPath, given ? *given : read, codePage).appendTo(table);
+    result.rowAdded = true;
+    return result;
+}
+
+// Repairs and loads the database; empty result when the file could not be read or repaired.
+std::optional<PatientDbStatus> repairAndLoad(const QString &dbPath, TMlb2 &table)
+{
+    const PatientDbStatus repaired = RepairPatientDbSchema(dbPath);
+    if (repaired != PatientDbStatus::Written)
+        return repaired;
+    if (!loadFromFile(table, dbPath))
+        return PatientDbStatus::DatabaseUnreadable;
+    return std::nullopt;
+}
+
+PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
+                              int codePage)
+{
+    PatientDbResult result;
+    if (!QFileInfo::exists(dbPath)) {
+        result.status = PatientDbStatus::NoDatabase;
+        return result;
+    }
+    TMlb2 table;
+    if (const auto failed = repairAndLoad(dbPath, table)) {
+        result.status = *failed;
+        return result;
+    }
+    const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
+    result.headerResult = added.headerResult;
+    result.rowAdded = added.rowAdded;
+    result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
+    result.status = write(table, dbPath);
+    return result;
+}
+
+PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
+                                  int codePage)
+{
+    PatientDbResult result;
+    TMlb2 table;
+    if (const auto failed = repairAndLoad(dbPath, table)) {
+        result.status = *failed;
+        return result;
+    }
+    const PatientKey key = PatientKey::ofPath(tdfPath, codePage);
+    for (int r = 1; r <= rowCount(table); ++r) {
+        if (PatientKey::ofRow(table, r).matches(key)) {
+            result.status = PatientDbStatus::Unchanged;
+            return result;
+        }
+    }
+    const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
+    result.headerResult = added.headerResult;
+    result.rowAdded = added.rowAdded;
+    result.status = write(table, dbPath);
+    return result;
+}
+
+} // namespace
+
+QString PatientDatabase::databasePath(const QString &configuredFolder)
+{
+    const QString folder = !configuredFolder.isEmpty() && QFileInfo(configuredFolder).isDir()
+                               ? configuredFolder
+                               : platform::AppPaths::programFolder();
+    return QDir(folder).filePath(kFileName);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath, int codePage)
+{
+    return addRecord(table, tdfPath, nullptr, codePage);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
+                                                          const PatientHeaderFields &lines, int codePage)
+{
+    return addRecord(table, tdfPath, &lines, codePage);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath, int codePage)
+{
+    return addToDatabase(dbPath, tdfPath, nullptr, codePage);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
+                                                      const PatientHeaderFields &lines, int codePage)
+{
+    return addToDatabase(dbPath, tdfPath, &lines, codePage);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath, int codePage)
+{
+    return addToDatabaseOpen(dbPath, tdfPath, nullptr, codePage);
+}
+
+PatientDbResult PatientDatabase::AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
+                                                          const PatientHeaderFields &lines, int codePage)
+{
+    return addToDatabaseOpen(dbPath, tdfPath, &lines, codePage);
+}
+
+void PatientDatabase::repairColumns(TMlb2 &table)
+{
+    if (fieldCount(table) < PatientDbColumns::kCount)
+        for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+            if (fieldIndex(table, PatientDbColumns::name(p)) == 0)
+                addField(table, PatientDbColumns::name(p));
+    // Names are forced by position, whatever the columns held before; columns after the 24th stay.
+    for (int p = 1; p <= PatientDbColumns::kCount && p <= fieldCount(table); ++p)
+        if (fieldName(table, p) != PatientDbColumns::name(p))
+            table.fieldNames.setAt(p, PatientDbColumns::name(p));
+}
+
+int PatientDatabase::keepLastOfEachKey(TMlb2 &table)
+{
+    QSet<QByteArray> later;
+    int removed = 0;
+    for (int r = rowCount(table); r >= 1; --r) {
+        const QByteArray key = PatientKey::ofRow(table, r).folded();
+        if (later.contains(key)) {
+            deleteRow(table, r);
+            ++removed;
+        } else {
+            later.insert(key);
+        }
+    }
+    return removed;
+}
+
+PatientDbStatus RepairPatientDbSchema(const QString &dbPath)
+{
+    TMlb2 table;
+    if (loadDatabase(dbPath, table) == Load::Unreadable)
+        return PatientDbStatus::DatabaseUnreadable;
+    PatientDatabase::repairColumns(table);
+    return write(table, dbPath);
+}
+
+PatientDbResult RemoveTDFFileFromDatabase(const QString &dbPath, const QString &tdfPath, int codePage)
+{
+    PatientDbResult result;
+    TMlb2 table;
+    switch (loadDatabase(dbPath, table)) {
+    case Load::Missing:
+        result.status = PatientDbStatus::NoDatabase;
+        return result;
+    case Load::Unreadable:
+        result.status = PatientDbStatus::DatabaseUnreadable;
+        return result;
+    case Load::Loaded:
+        break;
+    }
+    const PatientKey key = PatientKey::ofPath(tdfPath, codePage);
+    for (int r = rowCount(table); r >= 1; --r) {
+        if (PatientKey::ofRow(table, r).matches(key)) {
+            deleteRow(table, r);
+            ++result.rowsRemoved;
+        }
+    }
+    result.status = write(table, dbPath);
+    return result;
+}

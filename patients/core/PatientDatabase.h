@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+
+#include "patients/core/PatientHeaderField.h"
+
+struct TMlb2;
+
+// What a patient database operation did with the file.
+enum class PatientDbStatus {
+    Written,            // the table was written back (whether or not a row changed)
+    Unchanged,          // nothing needed writing: the file already had a row with that key
+    NoDatabase,         // the database file does not exist; nothing was done or created
+    DatabaseUnreadable, // the file exists but could not be read (unreadable, too large): left as it was
+    WriteFailed,        // the change is lost; the old file stays whole
+};
+
+struct PatientDbResult {
+    PatientDbStatus status = PatientDbStatus::Unchanged;
+    int headerResult = 0;  // ReadTdfPatientHeader's result when the header was read from the file
+    bool rowAdded = false;
+    int rowsRemoved = 0;
+};
+
+// The patient database "PeloraPatDB.csv": one row per TDF file, keyed by file name and folder.
+// Every operation loads the whole file, changes it in memory and writes it back whole.
+// Cells are bytes in codePage, the code page of the interface language.
+class PatientDatabase {
+public:
+    static constexpr int kDefaultCodePage = 1252;
+    static const QString kFileName; // "PeloraPatDB.csv"
+
+    // The database path: the configured folder ([Dir] PatDBPath) when it exists, else the program's folder.
+    static QString databasePath(const QString &configuredFolder);
+
+    // Appends the data file's row to a loaded table (reading its header); writes nothing.
+    static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath, int codePage = kDefaultCodePage);
+    // The same with header fields the caller has already read.
+    static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
+                                                    const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+
+    // After a save: adds the file's row to an existing database, replacing every row with its key.
+    static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
+                                                int codePage = kDefaultCodePage);
+    static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
+                                                const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+
+    // After an open: adds the file's row only when no row has its key; creates a missing database.
+    static PatientDbResult AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
+                                                    int codePage = kDefaultCodePage);
+    static PatientDbResult AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
+                                                    const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+
+    // Brings a loaded table to the 24 columns in their order (missing names appended, positions 1..24 renamed).
+    static void repairColumns(TMlb2 &table);
+    // Makes every key unique, the last row of each key winning; returns the number of rows removed.
+    static int keepLastOfEachKey(TMlb2 &table);
+};
+
+// Brings the file at dbPath to the 24 columns and writes it; creates it when missing.
+PatientDbStatus RepairPatientDbSchema(const QString &dbPath);
+
+// Deletes every row whose key is the key of tdfPath; a missing database is left missing.
+PatientDbResult RemoveTDFFileFromDatabase(const QString &dbPath, const QString &tdfPath,
+                                          int codePage = PatientDatabase::kDefaultCodePage);

@@ -1,0 +1,52 @@
+#include "patients/core/PatientKey.h"
+
+#include <QFileInfo>
+
+#include "patients/core/PatientDbColumns.h"
+#include "platform/core/CodePage.h"
+#include "shell/core/Mlb2.h"
+#include "shell/core/MlbText.h"
+
+QByteArray trimmedCell(const QByteArray &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && static_cast<uchar>(text[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<uchar>(text[end - 1]) <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+PatientKey PatientKey::ofPath(const QString &tdfPath, int codePage)
+{
+    const QFileInfo info(tdfPath);
+    QString folder = info.absolutePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return {trimmedCell(platform::CodePage::fromUnicode(codePage, info.fileName())),
+            trimmedCell(platform::CodePage::fromUnicode(codePage, folder))};
+}
+
+PatientKey PatientKey::ofRow(const TMlb2 &table, int r)
+{
+    if (r < 1 || r > rowCount(table))
+        return {};
+    const TMLBStringList &row = table.rows.at(r);
+    const int nameField = fieldIndex(table, PatientDbColumns::fileNameColumn());
+    const int folderField = fieldIndex(table, PatientDbColumns::folderColumn());
+    return {nameField > 0 ? trimmedCell(row.at(nameField)) : QByteArray(),
+            folderField > 0 ? trimmedCell(row.at(folderField)) : QByteArray()};
+}
+
+bool PatientKey::matches(const PatientKey &other) const
+{
+    return equalsNoCase(fileName, other.fileName) && equalsNoCase(folder, other.folder);
+}
+
+QByteArray PatientKey::folded() const
+{
+    QByteArray out = QByteArray::number(fileName.size()) + ':' + fileName + folder;
+    toUpperAscii(out);
+    return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+struct TMlb2;
+
+// The key of a patient database row: the data file's name and its folder (with a trailing
+// delimiter), trimmed, as bytes in the database's code page; compared without ASCII case.
+struct PatientKey {
+    QByteArray fileName;
+    QByteArray folder;
+
+    static PatientKey ofPath(const QString &tdfPath, int codePage);
+    // The trimmed cells of columns "1" and "FOLDER" of row r.
+    static PatientKey ofRow(const TMlb2 &table, int r);
+
+    bool matches(const PatientKey &other) const;
+    // One byte string per key that is equal exactly when two keys match (for hashing).
+    QByteArray folded() const;
+};
+
+// Leading and trailing blanks and control bytes removed.
+QByteArray trimmedCell(const QByteArray &text);

@@ -1,0 +1,676 @@
+#include "shell/core/Mlb2.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "shell/core/LikeMatcher.h"
+#include "shell/core/MlbText.h"
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr char kLf = '\n';
+constexpr char kCr = '\r';
+constexpr char kEndOfFile = 0x1A;
+
+void setStatus(TMlb2Status *status, TMlb2Status value)
+{
+    if (status)
+        *status = value;
+}
+
+bool rowExists(const TMlb2 &table, int r)
+{
+    return r >= 1 && r <= table.rows.count();
+}
+
+// The cell of field i in row r; empty when either does not exist.
+QByteArray cellAt(const TMlb2 &table, int i, int r)
+{
+    if (!rowExists(table, r))
+        return QByteArray();
+    return table.rows.getAt(r)->getAt(i);
+}
+
+QByteArray foldedCopy(QByteArray text)
+{
+    toUpperAscii(text);
+    return text;
+}
+
+// A name as read: "\n" gives an LF, "\\" one backslash, any other backslash stays.
+QByteArray decodeName(const QByteArray &raw)
+{
+    if (!raw.contains('\\'))
+        return raw.left(kMlb2MaxTextBytes);
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype k = 0; k < raw.size(); ++k) {
+        const char c = raw[k];
+        if (c == '\\' && k + 1 < raw.size() && (raw[k + 1] == 'n' || raw[k + 1] == '\\')) {
+            out.append(raw[k + 1] == 'n' ? kLf : '\\');
+            ++k;
+        } else {
+            out.append(c);
+        }
+    }
+    return out.left(kMlb2MaxTextBytes);
+}
+
+// Collects one cell with the length bound applied.
+inline void appendBounded(QByteArray &cell, const char *data, qsizetype len)
+{
+    const qsizetype room = kMlb2MaxTextBytes - cell.size();
+    if (room > 0)
+        cell.append(data, len < room ? len : room);
+}
+
+struct ParsedTable {
+    TMLBStringList names;
+    TMLBStringList types;
+    TMLBList rows;
+};
+
+TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable &out)
+{
+    const auto *p = reinterpret_cast<const Byte *>(bytes.constData());
+    qsizetype end = bytes.indexOf(kEndOfFile);
+    if (end < 0)
+        end = bytes.size();
+    qsizetype pos = 0;
+
+    // Header: every separator ends a name, escaped or not.
+    {
+        QByteArray raw;
+        bool held = false;
+        while (pos < end) {
+            const char c = static_cast<char>(p[pos++]);
+            if (c == kCr)
+                continue;
+            held = true;
+            if (c == kLf)
+                break;
+            if (c == 0)
+                continue;
+            if (c == separator) {
+                if (out.names.count() >= kMlb2MaxFields)
+                    return TMlb2Status::TooManyFields;
+                out.names.append(decodeName(raw));
+                raw.clear();
+                continue;
+            }
+            raw.append(c);
+        }
+        if (held) {
+            if (out.names.count() >= kMlb2MaxFields)
+                return TMlb2Status::TooManyFields;
+            out.names.append(decodeName(raw));
+        }
+    }
+    const int fields = out.names.count();
+    for (int k = 0; k < fields; ++k)
+        out.types.append(QByteArrayLiteral("STRING"));
+
+    std::array<bool, 256> special{};
+    for (Byte b : {Byte(kCr), Byte(kLf), Byte('\\'), Byte(0), Byte(separator)})
+        special[b] = true;
+
+    qint64 cells = 0;
+    QByteArray cell;
+    while (pos < end) {
+        TMLBStringList *row = nullptr;
+        int field = 0;
+        bool escape = false;
+        bool ended = false;
+        cell.clear();
+        auto storeCell = [&] {
+            if (field < fields)
+                row->setAt(field + 1, cell);
+            ++field;
+            cell.clear();
+        };
+        while (pos < end) {
+            const Byte b = p[pos];
+            if (b == Byte(kCr)) {
+                ++pos;
+                continue;
+            }
+            if (!row) {
+                cells += fields;
+                if (cells > kMlb2MaxCells || out.rows.count() >= kMlb2MaxRows)
+                    return TMlb2Status::TooManyCells;
+                row = &out.rows.appendRow();
+                row->reserve(fields);
+                for (int k = 0; k < fields; ++k)
+                    row->append();
+            }
+            if (escape) {
+                escape = false;
+                ++pos;
+                if (b == 0)
+                    continue;
+                const char add = (b == 'n' || b == 'N' || b == Byte(kLf)) ? kLf : static_cast<char>(b);
+                appendBounded(cell, &add, 1);
+                continue;
+            }
+            if (!special[b]) {
+                // A run of ordinary bytes goes in at once.
+                const qsizetype start = pos;
+                while (pos < end && !special[p[pos]])
+                    ++pos;
+                appendBounded(cell, reinterpret_cast<const char *>(p + start), pos - start);
+                continue;
+            }
+            ++pos;
+            if (b == '\\') {
+                escape = true;
+            } else if (b == 0) {
+                continue;
+            } else if (b == Byte(separator)) {
+                storeCell();
+            } else if (b == Byte(kLf)) {
+                storeCell();
+                ended = true;
+                break;
+            }
+        }
+        if (row && !ended) {
+            // The end of the file ends a last line as a line end would; a lone final backslash stays.
+            if (escape)
+                appendBounded(cell, "\\", 1);
+            storeCell();
+        }
+    }
+    return TMlb2Status::Ok;
+}
+
+// Cells escape LF, backslash and the separator; 0x1A would end the file for every reader, so it is left out.
+void appendEscaped(QByteArray &out, const QByteArray &text, char separator, bool escapeSeparator)
+{
+    const char *p = text.constData();
+    const qsizetype n = text.size();
+    auto plain = [&](char c) { return c != kLf && c != '\\' && c != kEndOfFile && !(escapeSeparator && c == separator); };
+    qsizetype k = 0;
+    while (k < n) {
+        const qsizetype start = k;
+        while (k < n && plain(p[k]))
+            ++k;
+        out.append(p + start, k - start);
+        if (k == n)
+            break;
+        const char c = p[k++];
+        if (c == kLf)
+            out.append("\\n", 2);
+        else if (c == '\\')
+            out.append("\\\\", 2);
+        else if (c == separator)
+            out.append('\\').append(c);
+    }
+}
+
+// Hoare-partition quicksort of positions lo..hi (from 0), exchanging keys and rows together.
+void quickSort(std::vector<QByteArray> &keys, int base, TMLBList &rows, bool ascending, int lo, int hi)
+{
+    while (lo < hi) {
+        const QByteArray pivot = keys[static_cast<size_t>((lo + hi) / 2 - base)];
+        int i = lo, j = hi;
+        auto key = [&](int p) -> const QByteArray & { return keys[static_cast<size_t>(p - base)]; };
+        do {
+            if (ascending) {
+                while (compareBytes(key(i), pivot) < 0)
+                    ++i;
+                while (compareBytes(pivot, key(j)) < 0)
+                    --j;
+            } else {
+                while (compareBytes(key(i), pivot) > 0)
+                    ++i;
+                while (compareBytes(pivot, key(j)) > 0)
+                    --j;
+            }
+            if (i <= j) {
+                if (i != j) {
+                    std::swap(keys[static_cast<size_t>(i - base)], keys[static_cast<size_t>(j - base)]);
+                    rows.swapItems(i + 1, j + 1);
+                }
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // The two parts are disjoint, so sorting the smaller one first gives the same order with a shallow stack.
+        if (j - lo < hi - i) {
+            if (lo < j)
+                quickSort(keys, base, rows, ascending, lo, j);
+            lo = i;
+        } else {
+            if (i < hi)
+                quickSort(keys, base, rows, ascending, i, hi);
+            hi = j;
+        }
+    }
+}
+
+} // namespace
+
+TMlb2Ptr newTable()
+{
+    return std::make_unique<TMlb2>();
+}
+
+void freeTable(TMlb2Ptr &table)
+{
+    table.reset();
+}
+
+void clearTable(TMlb2 &table)
+{
+    table.fieldNames.clear();
+    table.fieldTypes.clear();
+    table.rows.clear();
+    table.currentRow = 0;
+    table.searchFromCurrent = false;
+}
+
+void addField(TMlb2 &table, const QByteArray &name)
+{
+    table.fieldNames.append(name.isNull() ? QByteArray("") : name);
+    table.fieldTypes.append(QByteArrayLiteral("STRING"));
+    for (int r = 1; r <= table.rows.count(); ++r)
+        table.rows.at(r).append();
+}
+
+bool setFieldType(TMlb2 &table, const QByteArray &name, const QByteArray &type)
+{
+    const int i = fieldIndex(table, name);
+    return i > 0 && table.fieldTypes.setAt(i, type);
+}
+
+bool renameField(TMlb2 &table, const QByteArray &oldName, const QByteArray &newName)
+{
+    const int i = fieldIndex(table, oldName);
+    return i > 0 && table.fieldNames.setAt(i, newName);
+}
+
+QByteArray fieldName(const TMlb2 &table, int i)
+{
+    return table.fieldNames.getAt(i);
+}
+
+int fieldIndex(const TMlb2 &table, const QByteArray &name)
+{
+    return table.fieldNames.indexOf(name);
+}
+
+int fieldCount(const TMlb2 &table)
+{
+    return table.fieldNames.count();
+}
+
+void addRow(TMlb2 &table)
+{
+    TMLBStringList &row = table.rows.appendRow();
+    const int fields = fieldCount(table);
+    row.reserve(fields);
+    for (int k = 0; k < fields; ++k)
+        row.append();
+}
+
+bool deleteRow(TMlb2 &table, int r)
+{
+    return table.rows.deleteAt(r);
+}
+
+bool deleteCurrentRow(TMlb2 &table)
+{
+    if (!table.rows.deleteAt(table.currentRow))
+        return false;
+    if (table.currentRow > table.rows.count())
+        table.currentRow = table.rows.count();
+    return true;
+}
+
+int rowCount(const TMlb2 &table)
+{
+    return table.rows.count();
+}
+
+int currentRow(const TMlb2 &table)
+{
+    return table.currentRow;
+}
+
+bool goRow(TMlb2 &table, int r)
+{
+    if (!table.rows.moveTo(r))
+        return false;
+    table.currentRow = r;
+    return true;
+}
+
+bool goFirst(TMlb2 &table)
+{
+    return goRow(table, 1);
+}
+
+bool goLast(TMlb2 &table)
+{
+    return goRow(table, table.rows.count());
+}
+
+bool goNext(TMlb2 &table)
+{
+    if (table.currentRow < 0 || table.currentRow >= table.rows.count())
+        return false;
+    return goRow(table, table.currentRow + 1);
+}
+
+bool isTableEmpty(const TMlb2 &table)
+{
+    return table.rows.count() == 0;
+}
+
+QByteArray getData(const TMlb2 &table, const QByteArray &name)
+{
+    return cellAt(table, fieldIndex(table, name), table.currentRow);
+}
+
+bool setData(TMlb2 &table, const QByteArray &name, const QByteArray &text)
+{
+    return setDataByIndex(table, fieldIndex(table, name), text);
+}
+
+QByteArray getDataByIndex(const TMlb2 &table, int i)
+{
+    return cellAt(table, i, table.currentRow);
+}
+
+bool setDataByIndex(TMlb2 &table, int i, const QByteArray &text)
+{
+    if (!rowExists(table, table.currentRow) || i < 1 || i > fieldCount(table))
+        return false;
+    return table.rows.getAt(table.currentRow)->setAt(i, text.isNull() ? QByteArray("") : text);
+}
+
+QByteArray getCell(TMlb2 &table, int i, int r)
+{
+    if (!goRow(table, r))
+        return QByteArray();
+    return cellAt(table, i, r);
+}
+
+bool setSearchDirection(TMlb2 &table, quint8 direction)
+{
+    table.searchDirection = direction;
+    if (isTableEmpty(table))
+        return false;
+    table.searchFromCurrent = true;
+    return true;
+}
+
+bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByteArray &value)
+{
+    enum class Op { Less, Greater, Equal, LessEqual, GreaterEqual, Like, None };
+    const int step = table.searchDirection == 0 ? -1 : 1;
+    const int count = rowCount(table);
+    if (count == 0)
+        return false;
+
+    Op kind = Op::None;
+    if (op == "<")
+        kind = Op::Less;
+    else if (op == ">")
+        kind = Op::Greater;
+    else if (op == "=")
+        kind = Op::Equal;
+    else if (op == "<=")
+        kind = Op::LessEqual;
+    else if (op == ">=")
+        kind = Op::GreaterEqual;
+    else if (equalsNoCase(op, "LIKE"))
+        kind = Op::Like;
+
+    const int remembered = table.currentRow;
+    int cur = table.currentRow;
+    if (cur < 1)
+        cur = 0;
+    else if (!table.searchFromCurrent)
+        cur += step;
+
+    const int field = fieldIndex(table, name);
+    const LikeMatcher like(table.concordances, kind == Op::Like ? value : QByteArray());
+    static const QByteArray noCell;
+    auto matches = [&](int r) {
+        const QByteArray &cell = field >= 1 && field <= fieldCount(table) ? table.rows.at(r).at(field) : noCell;
+        switch (kind) {
+        case Op::Less: return compareBytes(cell, value) < 0;
+        case Op::Greater: return compareBytes(cell, value) > 0;
+        case Op::Equal: return compareBytes(cell, value) == 0;
+        case Op::LessEqual: return compareBytes(cell, value) <= 0;
+        case Op::GreaterEqual: return compareBytes(cell, value) >= 0;
+        case Op::Like: return like.matches(cell);
+        case Op::None: return false;
+        }
+        return false;
+    };
+
+    // Cells live in separate blocks per row; fetching a few rows ahead hides the memory latency.
+    auto ahead = [&](int r) {
+        constexpr int kAhead = 4;
+        const int s = step * kAhead;
+        table.rows.prefetchRow(r + 3 * s);
+        if (rowExists(table, r + 2 * s))
+            table.rows.at(r + 2 * s).prefetchItem(field, false);
+        if (rowExists(table, r + s))
+            table.rows.at(r + s).prefetchItem(field, true);
+    };
+
+    bool found = false;
+    if (table.searchDirection == 1) {
+        for (; cur <= count; ++cur)
+            if (cur >= 1 && (ahead(cur), matches(cur))) {
+                found = true;
+                break;
+            }
+    } else if (table.searchDirection == 0) {
+        // Positions past the end hold no row; the walk back reaches the last row through them.
+        if (cur > count + 1)
+            cur = count + 1;
+        for (; cur >= 1; --cur)
+            if (cur <= count && (ahead(cur), matches(cur))) {
+                found = true;
+                break;
+            }
+    }
+    table.searchFromCurrent = false;
+    if (found) {
+        table.currentRow = cur;
+        table.rows.moveTo(cur);
+        return true;
+    }
+    // A search that ran off the rows ends just outside them: 0 or rowCount + 1.
+    table.currentRow = rowExists(table, remembered) ? remembered : std::clamp(cur, 0, count + 1);
+    return false;
+}
+
+bool endSearch(TMlb2 &table)
+{
+    if (isTableEmpty(table))
+        return false;
+    if (!rowExists(table, table.currentRow))
+        table.currentRow = rowCount(table);
+    table.searchFromCurrent = false;
+    return true;
+}
+
+bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
+{
+    if (bytes.size() > kMlb2MaxFileBytes) {
+        setStatus(status, TMlb2Status::TooLarge);
+        return false;
+    }
+    ParsedTable parsed;
+    const TMlb2Status result = parseFlatTable(bytes, table.separator, parsed);
+    setStatus(status, result);
+    if (result != TMlb2Status::Ok)
+        return false;
+    clearTable(table);
+    table.fieldNames = std::move(parsed.names);
+    table.fieldTypes = std::move(parsed.types);
+    table.rows = std::move(parsed.rows);
+    table.currentRow = table.rows.count();
+    return true;
+}
+
+bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setStatus(status, TMlb2Status::OpenFailed);
+        return false;
+    }
+    if (file.size() > kMlb2MaxFileBytes) {
+        setStatus(status, TMlb2Status::TooLarge);
+        return false;
+    }
+    // Chunked so that neither a wrong size nor a growing file can make one huge allocation.
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    constexpr qint64 kChunk = 1 << 20;
+    for (;;) {
+        const QByteArray chunk = file.read(kChunk);
+        if (file.error() != QFileDevice::NoError) {
+            setStatus(status, TMlb2Status::ReadFailed);
+            return false;
+        }
+        if (chunk.isEmpty())
+            break;
+        if (bytes.size() + chunk.size() > kMlb2MaxFileBytes) {
+            setStatus(status, TMlb2Status::TooLarge);
+            return false;
+        }
+        bytes.append(chunk);
+    }
+    return loadFromBytes(table, bytes, status);
+}
+
+bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
+{
+    const char sep = table.separator;
+    const int fields = fieldCount(table);
+    QByteArray out;
+    out.reserve(64 + rowCount(table) * qsizetype(fields + 2) * 8);
+    for (int i = 1; i <= fields; ++i) {
+        const QByteArray &name = table.fieldNames.at(i);
+        // The header has no escape for the separator: such a name would shift every column.
+        if (name.contains(sep)) {
+            setStatus(status, TMlb2Status::BadFieldName);
+            return false;
+        }
+        if (i > 1)
+            out.append(sep);
+        appendEscaped(out, name, sep, false);
+    }
+    out.append("\r\n", 2);
+    for (int r = 1; r <= rowCount(table); ++r) {
+        const TMLBStringList &row = table.rows.at(r);
+        for (int i = 1; i <= fields; ++i) {
+            if (i > 1)
+                out.append(sep);
+            if (i <= row.count())
+                appendEscaped(out, row.at(i), sep, true);
+        }
+        out.append("\r\n", 2);
+    }
+    if (rowCount(table) > 0)
+        goLast(table);
+    bytes = std::move(out);
+    setStatus(status, TMlb2Status::Ok);
+    return true;
+}
+
+bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status)
+{
+    QByteArray bytes;
+    if (!saveToBytes(table, bytes, status))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setStatus(status, TMlb2Status::OpenFailed);
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        setStatus(status, TMlb2Status::WriteFailed);
+        return false;
+    }
+    setStatus(status, TMlb2Status::Ok);
+    return true;
+}
+
+bool sortRows(TMlb2 &table, const QByteArray &name, int ascending, int first, int last)
+{
+    if (!(1 <= first && first < last && last <= rowCount(table)))
+        return false;
+    const int field = fieldIndex(table, name);
+    std::vector<QByteArray> keys;
+    keys.reserve(static_cast<size_t>(last - first + 1));
+    for (int r = first; r <= last; ++r)
+        keys.push_back(foldedCopy(cellAt(table, field, r)));
+    quickSort(keys, first - 1, table.rows, ascending != 0, first - 1, last - 1);
+    return true;
+}
+
+bool sortTable(TMlb2 &table, const QByteArray &name, int ascending)
+{
+    return sortRows(table, name, ascending, 1, rowCount(table));
+}
+
+bool rowsEqual(TMlb2 &table, int a, int b)
+{
+    if (!rowExists(table, a) || !rowExists(table, b))
+        return false;
+    const TMLBStringList &ra = table.rows.at(a);
+    const TMLBStringList &rb = table.rows.at(b);
+    for (int i = 1; i <= fieldCount(table); ++i)
+        if (!equalsNoCase(ra.at(i), rb.at(i)))
+            return false;
+    return true;
+}
+
+void removeDuplicateRows(TMlb2 &table)
+{
+    // Equality without case is an equivalence, so keeping the first row of each folded content
+    // removes exactly the rows a pairwise walk would, in one pass.
+    const int count = rowCount(table);
+    const int fields = fieldCount(table);
+    QSet<QByteArray> seen;
+    seen.reserve(count);
+    std::vector<bool> keep(static_cast<size_t>(count), true);
+    bool removed = false;
+    for (int r = 1; r <= count; ++r) {
+        const TMLBStringList &row = table.rows.at(r);
+        QByteArray folded;
+        for (int i = 1; i <= fields; ++i) {
+            const QByteArray cell = foldedCopy(row.at(i));
+            const quint32 len = static_cast<quint32>(cell.size());
+            folded.append(reinterpret_cast<const char *>(&len), sizeof len);
+            folded.append(cell);
+        }
+        if (seen.contains(folded)) {
+            keep[static_cast<size_t>(r - 1)] = false;
+            removed = true;
+        } else {
+            seen.insert(folded);
+        }
+    }
+    if (!removed)
+        return;
+    table.rows.keepOnly(keep);
+    if (table.currentRow > rowCount(table))
+        table.currentRow = rowCount(table);
+}

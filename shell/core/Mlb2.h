@@ -1,0 +1,87 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include "shell/core/Concordances.h"
+#include "shell/core/MlbList.h"
+#include "shell/core/MlbStringList.h"
+
+// The small in-memory table of byte-text cells behind the language table and the patient
+// database, stored as a ';'-separated flat file. Cells are bytes in whatever code page the
+// file uses; callers convert at their boundary (platform::CodePage).
+struct TMlb2 {
+    TMLBStringList fieldNames; // field i is the i-th name, from 1
+    TMLBStringList fieldTypes; // parallel to fieldNames, "STRING" unless set; never stored
+    TMLBList rows;             // each row holds one cell per field
+    qint32 currentRow = 0;     // the cursor; 0 on a new or cleared table
+    quint8 searchDirection = 1; // 1 forward, 0 backward
+    bool searchFromCurrent = false; // the next seek examines the current row before moving
+    char separator = ';';
+    TConcordances concordances{true, true, true};
+};
+
+using TMlb2Ptr = std::unique_ptr<TMlb2>;
+
+// Why a load or save failed.
+enum class TMlb2Status {
+    Ok,
+    OpenFailed,    // the file could not be opened or created
+    ReadFailed,
+    WriteFailed,   // nothing replaced the old file
+    TooLarge,      // file above kMlb2MaxFileBytes
+    TooManyFields, // header above kMlb2MaxFields names
+    TooManyCells,  // rows x fields above kMlb2MaxCells, or rows above kMlb2MaxRows
+    BadFieldName,  // a field name holds the separator: the header could not be written
+};
+
+constexpr qint64 kMlb2MaxFileBytes = 128LL * 1024 * 1024;
+constexpr int kMlb2MaxFields = 4096;
+constexpr qint64 kMlb2MaxCells = 3LL * 1000 * 1000;
+constexpr int kMlb2MaxRows = 1000 * 1000;
+constexpr int kMlb2MaxTextBytes = 65535; // longer names and cells read from a file are cut
+
+TMlb2Ptr newTable();
+void freeTable(TMlb2Ptr &table);
+void clearTable(TMlb2 &table);
+
+void addField(TMlb2 &table, const QByteArray &name);
+bool setFieldType(TMlb2 &table, const QByteArray &name, const QByteArray &type);
+bool renameField(TMlb2 &table, const QByteArray &oldName, const QByteArray &newName);
+QByteArray fieldName(const TMlb2 &table, int i);
+int fieldIndex(const TMlb2 &table, const QByteArray &name);
+int fieldCount(const TMlb2 &table);
+
+void addRow(TMlb2 &table);
+bool deleteRow(TMlb2 &table, int r);
+bool deleteCurrentRow(TMlb2 &table);
+int rowCount(const TMlb2 &table);
+int currentRow(const TMlb2 &table);
+bool goRow(TMlb2 &table, int r);
+bool goFirst(TMlb2 &table);
+bool goLast(TMlb2 &table);
+bool goNext(TMlb2 &table);
+bool isTableEmpty(const TMlb2 &table);
+
+QByteArray getData(const TMlb2 &table, const QByteArray &fieldName);
+bool setData(TMlb2 &table, const QByteArray &fieldName, const QByteArray &text);
+QByteArray getDataByIndex(const TMlb2 &table, int i);
+bool setDataByIndex(TMlb2 &table, int i, const QByteArray &text);
+QByteArray getCell(TMlb2 &table, int i, int r);
+
+bool setSearchDirection(TMlb2 &table, quint8 direction);
+// Operators "<", ">", "=", "<=", ">=" (unsigned byte order) and "LIKE" in any case.
+bool seek(TMlb2 &table, const QByteArray &fieldName, const QByteArray &op, const QByteArray &value);
+bool endSearch(TMlb2 &table);
+
+bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr);
+bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr);
+// The same parse and the same bytes without a file (resources, tests).
+bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);
+bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status = nullptr);
+
+bool sortRows(TMlb2 &table, const QByteArray &fieldName, int ascending, int first, int last);
+bool sortTable(TMlb2 &table, const QByteArray &fieldName, int ascending);
+bool rowsEqual(TMlb2 &table, int a, int b);
+void removeDuplicateRows(TMlb2 &table);

@@ -1,0 +1,195 @@
+// The wildcard matcher, the option-governed comparison and the byte-text helpers.
+#include <gtest/gtest.h>
+
+#include "shell/core/LikeMatch.h"
+#include "shell/core/MlbText.h"
+
+namespace {
+
+struct MatchCase {
+    QByteArray pattern;
+    QByteArray text;
+    bool match;
+};
+
+void PrintTo(const MatchCase &c, std::ostream *os)
+{
+    *os << "pattern \"" << c.pattern.toHex(' ').toStdString() << "\" text \"" << c.text.toHex(' ').toStdString()
+        << "\"";
+}
+
+class LikeMatchCases : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(LikeMatchCases, Matches)
+{
+    const MatchCase &c = GetParam();
+    EXPECT_EQ(likeMatch(c.pattern, c.text), c.match) << c.pattern.constData() << " vs " << c.text.constData();
+}
+
+const MatchCase kMatchCases[] = {
+    // empty pattern and lone star
+    {"", "", true},
+    {"", "a", false},
+    {"*", "", true},
+    {"*", "anything", true},
+    {"**", "", true},
+    // whole-text rule: no star, no longer text
+    {"ab", "ab", true},
+    {"ab", "abc", false},
+    {"ab", "aab", false},
+    {"abc", "ab", false},
+    // star backtracks
+    {"*a", "banana", true},
+    {"*a", "bananas", false},
+    {"*a*", "banana", true},
+    {"b*n*a", "banana", true},
+    {"*ana", "banana", true},
+    {"*nan*", "banana", true},
+    {"a*a*a", "aaa", true},
+    {"a*a*a", "aa", false},
+    {"*x", "banana", false},
+    // "?" and star with "?"
+    {"?", "", false},
+    {"?", "x", true},
+    {"?", "xy", false},
+    {"*?", "", false},
+    {"*?", "a", true},
+    {"*?", "abc", true},
+    {"?*?", "a", false},
+    {"??", "ab", true},
+    // "#" digit
+    {"#", "7", true},
+    {"#", "x", false},
+    {"*#", "ab1", true},
+    {"*#", "a1b", false},
+    {"##-*", "12-ab", true},
+    // classes
+    {"[a-z]", "a", true},
+    {"[a-z]", "m", true},
+    {"[a-z]", "z", true},
+    {"[a-z]", "A", false},
+    {"[a-z]", "", false},
+    {"[!a-z]", "5", true},
+    {"[!a-z]", "q", false},
+    {"[!a-z]", "", false},
+    {"[abc]x", "bx", true},
+    {"[abc]x", "dx", false},
+    {"*[0-9]", "room 9", true},
+    {"*[0-9]x", "a1b2x", true},
+    {"[-a]", "-", true},
+    {"[a-]", "-", true},
+    {"[z-a]", "z", true},
+    {"[z-a]", "m", false},
+    {"[]", "a", false},
+    {"[!]", "a", true},
+    {"[*?#]", "#", true},
+    {"[*?#]", "x", false},
+    // bytes 0x80..0xFF count unsigned in classes
+    {"[\x7f-\x81]", "\x80", true},
+    {"[\x7f-\x81]", "\x7f", true},
+    {"[\x7f-\x81]", "\x82", false},
+    {"[\xe0-\xff]", "\xe9", true},
+    {"[\xe0-\xff]", "A", false},
+    {"[\x80-\x01]", "\x80", true},
+    {"[\x80-\x01]", "\x90", false},
+    {"[!\xe9]", "\xe9", false},
+    {"\xe9t\xe9", "\xe9t\xe9", true},
+    // an unclosed bracket is a plain byte
+    {"ab[c", "ab[c", true},
+    {"ab[c", "ab", false},
+    {"[", "[", true},
+    // case counts in the matcher itself
+    {"abc", "ABC", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LikeMatchCases, testing::ValuesIn(kMatchCases));
+
+TEST(LikeMatch, LongTextsStayCheap)
+{
+    // Many stars against a long text that fails at the end: the single backtrack point keeps it linear-ish.
+    const QByteArray text(20000, 'a');
+    EXPECT_FALSE(likeMatch("*a*a*a*a*a*a*a*b", text));
+    EXPECT_TRUE(likeMatch("*a*a*a*a*a*a*a*", text));
+}
+
+TEST(LikeCompare, OptionsFoldCaseDropBlanksAndChooseMatcher)
+{
+    struct Case {
+        const char *name;
+        TConcordances options;
+        const char *pattern;
+        const char *text;
+        bool match;
+    };
+    const TConcordances allOn{true, true, true};
+    const TConcordances noCase{true, false, true};
+    const TConcordances noSpaces{false, true, true};
+    const TConcordances exact{true, true, false};
+    const TConcordances exactNoCase{false, false, false};
+    const Case cases[] = {
+        {"case counts", allOn, "mul*", "MULLER", false},
+        {"case off", noCase, "mul*", "MULLER", true},
+        {"case off class", noCase, "[a-c]*", "Bob", true},
+        {"blanks count", allOn, "van*berg", "Van Den Berg", false},
+        {"blanks count, match", allOn, "Van *", "Van Den Berg", true},
+        {"blanks off either side", noSpaces, " Van Den*", "VanDenBerg ", true},
+        {"blanks still count without option", noCase, "vandenberg", "Van Den Berg", false},
+        {"wildcards off are plain bytes", exact, "a*", "a*", true},
+        {"wildcards off no match", exact, "a*", "abc", false},
+        {"wildcards off folds", exactNoCase, "a b*", "AB*", true},
+        {"default options are exact", TConcordances{}, "?", "x", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(likeCompare(c.options, c.pattern, c.text), c.match);
+    }
+    const TConcordances defaults;
+    EXPECT_TRUE(defaults.spacesSignificant);
+    EXPECT_TRUE(defaults.caseSignificant);
+    EXPECT_FALSE(defaults.wildcards);
+}
+
+TEST(LikeCompare, LeavesArgumentsUntouched)
+{
+    const QByteArray pattern("a b*");
+    QByteArray text("a bc");
+    const QByteArray shared = text;
+    EXPECT_TRUE(likeCompare(TConcordances{false, false, true}, pattern, text));
+    EXPECT_EQ(pattern, "a b*");
+    EXPECT_EQ(text, "a bc");
+    EXPECT_EQ(shared, "a bc");
+}
+
+TEST(MlbText, ToUpperAsciiFoldsOnlyAtoZ)
+{
+    QByteArray text("az{`AZ09\xe9\xff");
+    toUpperAscii(text);
+    EXPECT_EQ(text, QByteArray("AZ{`AZ09\xe9\xff"));
+}
+
+TEST(MlbText, CompareNoCaseUnsignedAndPrefix)
+{
+    struct Case {
+        QByteArray a, b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"abc", "ABC", 0}, {"", "", 0},       {"a", "B", -1},         {"b", "A", 1},
+        {"ab", "abc", -1}, {"abc", "ab", 1},  {"z", "\xe9", -1},      {"\xff", "\x7f", 1},
+        {"[", "a", 1}, // 'a' folds to 'A' (0x41), below '[' (0x5B)
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.a.toStdString() + " / " + c.b.toStdString());
+        const int r = compareNoCase(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign);
+    }
+}
+
+TEST(MlbText, RemoveBlanksClosesGaps)
+{
+    QByteArray text(" a  b\tc ");
+    removeBlanks(text);
+    EXPECT_EQ(text, "ab\tc");
+}
+
+} // namespace

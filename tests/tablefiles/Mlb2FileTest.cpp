@@ -1,0 +1,333 @@
+// The flat table file: reading, writing, round trips and bounds.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "shell/core/Mlb2.h"
+
+namespace {
+
+// Names and rows in one readable line each: cells joined by '|', LF shown as <LF>.
+std::string describe(const TMlb2 &table)
+{
+    auto show = [](QByteArray text) {
+        text.replace("\n", "<LF>");
+        return text.toStdString();
+    };
+    std::string out = "[";
+    for (int i = 1; i <= fieldCount(table); ++i)
+        out += (i > 1 ? "|" : "") + show(fieldName(table, i));
+    out += "]";
+    for (int r = 1; r <= rowCount(table); ++r) {
+        out += " {";
+        for (int i = 1; i <= fieldCount(table); ++i)
+            out += (i > 1 ? "|" : "") + show(table.rows.at(r).at(i));
+        out += "}";
+    }
+    return out;
+}
+
+TMlb2 tableOf(std::initializer_list<const char *> names, std::initializer_list<std::initializer_list<QByteArray>> rows)
+{
+    TMlb2 table;
+    for (const char *n : names)
+        addField(table, n);
+    for (const auto &cells : rows) {
+        addRow(table);
+        goLast(table);
+        int i = 1;
+        for (const QByteArray &c : cells)
+            setDataByIndex(table, i++, c);
+    }
+    return table;
+}
+
+QByteArray saved(TMlb2 &table)
+{
+    QByteArray bytes;
+    EXPECT_TRUE(saveToBytes(table, bytes));
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct LoadCase {
+    const char *name;
+    QByteArray bytes;
+    std::string table;
+};
+
+TEST(Mlb2Load, ReadsTheFlatFormat)
+{
+    const LoadCase cases[] = {
+        {"empty file", "", "[]"},
+        {"header only, no line end", "a;b", "[a|b]"},
+        {"header only, CR LF", "a;b\r\n", "[a|b]"},
+        {"rows", "a;b\r\n1;2\r\n3;4\r\n", "[a|b] {1|2} {3|4}"},
+        {"last line without line end", "a;b\r\n1;2\r\n3;4", "[a|b] {1|2} {3|4}"},
+        {"bare LF line ends", "a;b\n1;2\n", "[a|b] {1|2}"},
+        {"short row fills empty cells", "a;b\r\nx;\r\n", "[a|b] {x|}"},
+        {"one cell only", "a;b;c\r\nx\r\n", "[a|b|c] {x||}"},
+        {"extra cells dropped", "a;b\r\n1;2;3\r\n", "[a|b] {1|2}"},
+        {"empty line is an empty row", "a;b\r\n\r\n1;2\r\n", "[a|b] {|} {1|2}"},
+        {"escapes in cells", "a;b\r\nx\\;y;p\\\\q\\nr\r\n", "[a|b] {x;y|p\\q<LF>r}"},
+        {"capital N is an LF too", "a\r\nx\\Ny\r\n", "[a] {x<LF>y}"},
+        {"other escaped bytes stand for themselves", "a\r\n\\x\\\"\r\n", "[a] {x\"}"},
+        {"backslash before line end continues the row", "a;b\r\nx\\\r\ny;z\r\n", "[a|b] {x<LF>y|z}"},
+        {"final backslash stands for itself", "a\r\nx\\", "[a] {x\\}"},
+        {"CR ignored everywhere", "a\r;b\r\nx\ry;\r\r\n", "[a|b] {xy|}"},
+        {"0x1A ends the file", "a;b\r\n1;2\r\n3\x1A;4\r\n5;6\r\n", "[a|b] {1|2} {3|}"},
+        {"0x1A right after an escape", "a\r\nx\\\x1Ay\r\n", "[a] {x\\}"},
+        {"NUL adds nothing", QByteArray("a\0b;c\r\nx\0y;\\\0z\r\n", 16), "[ab|c] {xy|z}"},
+        {"header: separator ends a name even escaped", "a\\;b\r\n1;2\r\n", "[a\\|b] {1|2}"},
+        {"header: \\n and \\\\ decoded, others kept", "x\\ny;p\\\\q;r\\s\r\n", "[x<LF>y|p\\q|r\\s]"},
+        {"header: capital N not decoded", "x\\Ny\r\n", "[x\\Ny]"},
+    };
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMlb2 table;
+        TMlb2Status status = TMlb2Status::ReadFailed;
+        ASSERT_TRUE(loadFromBytes(table, c.bytes, &status));
+        EXPECT_EQ(status, TMlb2Status::Ok);
+        EXPECT_EQ(describe(table), c.table);
+        EXPECT_EQ(currentRow(table), rowCount(table));
+        EXPECT_FALSE(table.searchFromCurrent);
+    }
+}
+
+TEST(Mlb2Load, EmptyFirstLineIsOneFieldWithEmptyName)
+{
+    TMlb2 table;
+    ASSERT_TRUE(loadFromBytes(table, "\r\n"));
+    EXPECT_EQ(fieldCount(table), 1);
+    EXPECT_EQ(fieldName(table, 1), "");
+    EXPECT_EQ(rowCount(table), 0);
+    EXPECT_EQ(currentRow(table), 0);
+}
+
+TEST(Mlb2Load, FieldsAreStringTypedAndLoadReplacesTable)
+{
+    TMlb2 table = tableOf({"old"}, {{"1"}, {"2"}});
+    table.searchDirection = 0;
+    table.concordances.caseSignificant = false;
+    table.searchFromCurrent = true;
+    ASSERT_TRUE(loadFromBytes(table, "a;b\r\n1;2\r\n"));
+    EXPECT_EQ(describe(table), "[a|b] {1|2}");
+    EXPECT_EQ(table.fieldTypes.getAt(1), "STRING");
+    EXPECT_EQ(table.fieldTypes.getAt(2), "STRING");
+    // direction, separator and options survive, as with clearTable
+    EXPECT_EQ(table.searchDirection, 0);
+    EXPECT_FALSE(table.concordances.caseSignificant);
+    EXPECT_FALSE(table.searchFromCurrent);
+}
+
+TEST(Mlb2Load, LongTextsAreCut)
+{
+    const QByteArray big(kMlb2MaxTextBytes + 10, 'x');
+    TMlb2 table;
+    ASSERT_TRUE(loadFromBytes(table, big + ";b\r\n" + big + "\\;;2\r\n"));
+    EXPECT_EQ(fieldName(table, 1).size(), kMlb2MaxTextBytes);
+    EXPECT_EQ(table.rows.at(1).at(1), QByteArray(kMlb2MaxTextBytes, 'x'));
+    EXPECT_EQ(table.rows.at(1).at(2), "2");
+}
+
+TEST(Mlb2Load, OversizedInputIsRefusedAndTableKept)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TMlb2Status status;
+    };
+    const QByteArray manyFields = QByteArray(kMlb2MaxFields, ';') + "\r\n";
+    // A wide header and many empty lines would ask for millions of cells from a small file.
+    const QByteArray manyCells = QByteArray(2000, ';') + "\r\n" + QByteArray(int(kMlb2MaxCells / 2001) + 1, '\n');
+    const QByteArray manyRows = "a\r\n" + QByteArray(kMlb2MaxRows + 1, '\n');
+    const Case cases[] = {
+        {"too many fields", manyFields, TMlb2Status::TooManyFields},
+        {"too many cells", manyCells, TMlb2Status::TooManyCells},
+        {"too many rows", manyRows, TMlb2Status::TooManyCells},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMlb2 table = tableOf({"keep"}, {{"me"}});
+        TMlb2Status status = TMlb2Status::Ok;
+        EXPECT_FALSE(loadFromBytes(table, c.bytes, &status));
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(describe(table), "[keep] {me}");
+    }
+    TMlb2 table;
+    ASSERT_TRUE(loadFromBytes(table, QByteArray(kMlb2MaxFields - 1, ';') + "\r\n\r\n"));
+    EXPECT_EQ(fieldCount(table), kMlb2MaxFields);
+    EXPECT_EQ(rowCount(table), 1);
+}
+
+TEST(Mlb2Save, WritesTheFlatFormat)
+{
+    struct Case {
+        const char *name;
+        TMlb2 table;
+        QByteArray bytes;
+    };
+    Case cases[] = {
+        {"no fields, no rows", TMlb2{}, "\r\n"},
+        {"header only", tableOf({"a", "b"}, {}), "a;b\r\n"},
+        {"rows", tableOf({"a", "b"}, {{"1", "2"}, {"", "x"}}), "a;b\r\n1;2\r\n;x\r\n"},
+        {"escapes", tableOf({"a", "b"}, {{"x;y", "p\\q\nr"}}), "a;b\r\nx\\;y;p\\\\q\\nr\r\n"},
+        {"CR written unchanged", tableOf({"a"}, {{"x\ry"}}), "a\r\nx\ry\r\n"},
+        {"0x1A left out of cells", tableOf({"a"}, {{"x\x1Ay"}, {"z"}}), "a\r\nxy\r\nz\r\n"},
+        {"names escape LF and backslash", tableOf({"p\\nq", "l\nm"}, {}), "p\\\\nq;l\\nm\r\n"},
+        {"high bytes as they are", tableOf({"\xe9"}, {{"\xff\x80"}}), "\xe9\r\n\xff\x80\r\n"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saved(c.table), c.bytes);
+    }
+    TMlb2 noFields;
+    addRow(noFields);
+    addRow(noFields);
+    EXPECT_EQ(saved(noFields), "\r\n\r\n\r\n");
+}
+
+TEST(Mlb2Save, NameWithSeparatorIsRefused)
+{
+    TMlb2 table = tableOf({"a;b"}, {{"1"}});
+    QByteArray bytes("untouched");
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(saveToBytes(table, bytes, &status));
+    EXPECT_EQ(status, TMlb2Status::BadFieldName);
+    EXPECT_EQ(bytes, "untouched");
+}
+
+TEST(Mlb2Save, CursorEndsOnLastRow)
+{
+    TMlb2 table = tableOf({"a"}, {{"1"}, {"2"}, {"3"}});
+    goFirst(table);
+    saved(table);
+    EXPECT_EQ(currentRow(table), 3);
+}
+
+TEST(Mlb2RoundTrip, CellsComeBackAsTheyWere)
+{
+    QByteArray allBytes;
+    for (int v = 1; v < 256; ++v)
+        if (v != '\r' && v != 0x1A)
+            allBytes.append(char(v));
+    const std::initializer_list<QByteArray> cells[] = {
+        {"plain", ""},
+        {"LF\nsep;back\\slash", "\\"},
+        {"\\n literal", "ends with \\"},
+        {";;;", "\n\n"},
+        {allBytes, "x"},
+    };
+    TMlb2 table = tableOf({"first", "second"}, {});
+    for (const auto &row : cells) {
+        addRow(table);
+        goLast(table);
+        int i = 1;
+        for (const QByteArray &c : row)
+            setDataByIndex(table, i++, c);
+    }
+    const std::string before = describe(table);
+    const QByteArray bytes = saved(table);
+    TMlb2 back;
+    ASSERT_TRUE(loadFromBytes(back, bytes));
+    EXPECT_EQ(describe(back), before);
+    EXPECT_EQ(saved(back), bytes);
+}
+
+TEST(Mlb2RoundTrip, NamesWithBackslashesAndLineEndsComeBack)
+{
+    TMlb2 table = tableOf({"a\\nb", "c\nd", "e\\", "PI_NAME"}, {{"1", "2", "3", "4"}});
+    const std::string before = describe(table);
+    TMlb2 back;
+    ASSERT_TRUE(loadFromBytes(back, saved(table)));
+    EXPECT_EQ(describe(back), before);
+}
+
+TEST(Mlb2RoundTrip, ControlBytesThatReadingDrops)
+{
+    // A CR is written but not read; 0x1A is not written so the rows after it survive.
+    TMlb2 table = tableOf({"a"}, {{"x\ry"}, {"p\x1Aq"}, {"last"}});
+    TMlb2 back;
+    ASSERT_TRUE(loadFromBytes(back, saved(table)));
+    EXPECT_EQ(describe(back), "[a] {xy} {pq} {last}");
+}
+
+class Mlb2Files : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(Mlb2Files, SaveAndLoadThroughFiles)
+{
+    TMlb2 table = tableOf({"#", "1"}, {{"", "A.TDF"}});
+    ASSERT_TRUE(saveToFile(table, path("t.csv")));
+    EXPECT_EQ(readAll(path("t.csv")), "#;1\r\n;A.TDF\r\n");
+    TMlb2 back;
+    TMlb2Status status = TMlb2Status::ReadFailed;
+    ASSERT_TRUE(loadFromFile(back, path("t.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::Ok);
+    EXPECT_EQ(describe(back), "[#|1] {|A.TDF}");
+}
+
+TEST_F(Mlb2Files, MissingFileLeavesTableAsItWas)
+{
+    TMlb2 table = tableOf({"a"}, {{"1"}});
+    goFirst(table);
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(loadFromFile(table, path("none.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::OpenFailed);
+    EXPECT_EQ(describe(table), "[a] {1}");
+    EXPECT_EQ(currentRow(table), 1);
+}
+
+TEST_F(Mlb2Files, FailedSaveKeepsOldFileWhole)
+{
+    ASSERT_TRUE(writeAll(path("t.csv"), "old;file\r\n1;2\r\n"));
+    TMlb2 table = tableOf({"new"}, {{"x"}});
+    // The target's folder does not exist: nothing can be written.
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(saveToFile(table, path("nowhere/t.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::OpenFailed);
+    // A refused header never reaches the file.
+    TMlb2 bad = tableOf({"a;b"}, {});
+    EXPECT_FALSE(saveToFile(bad, path("t.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::BadFieldName);
+    EXPECT_EQ(readAll(path("t.csv")), "old;file\r\n1;2\r\n");
+    // A read-only folder stops the replacement file; the old one stays.
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool writable = QFile(path("probe")).open(QIODevice::WriteOnly); // root ignores modes
+    if (!writable) {
+        EXPECT_FALSE(saveToFile(table, path("t.csv"), &status));
+        EXPECT_EQ(readAll(path("t.csv")), "old;file\r\n1;2\r\n");
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Mlb2Files, OversizedFileIsRefused)
+{
+    QFile f(path("big.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(kMlb2MaxFileBytes + 1)); // sparse: costs no disk
+    f.close();
+    TMlb2 table = tableOf({"a"}, {});
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(loadFromFile(table, path("big.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::TooLarge);
+    EXPECT_EQ(describe(table), "[a]");
+}
+
+} // namespace
