@@ -1,0 +1,154 @@
+// Codec and compliance decoding on the largest Pelora K5 file: 131,072 usage bytes,
+// 3,145,728 detail bytes and 524,288 breath bytes. Target: under 50 ms for both together.
+#include "data/core/ComplianceDecoder.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
+#include "device/core/ModelIdentification.h"
+#include "platform/core/DateTime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kUsageBytes = 131072;
+constexpr int kDetailBytes = 3145728;
+constexpr int kBreathBytes = 524288;
+
+quint32 timeWord(int type, const QDateTime &t)
+{
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return quint32(type) << 27 | quint32(d.year() & 1) << 26 | quint32(d.month()) << 22 | quint32(d.day()) << 17
+        | quint32(h.hour()) << 12 | quint32(h.minute()) << 6 | quint32(h.second());
+}
+
+quint32 valueWord(int type, int value, int value2 = 0)
+{
+    return quint32(type) << 27 | quint32(value2 & 0x7FF) << 16 | quint32(value & 0xFFFF);
+}
+
+// One night per day: a session with a ramp and its result words, alarms now and then.
+QList<qint32> k5Log()
+{
+    QList<qint32> w;
+    QDateTime t(QDate(2015, 1, 1), QTime(22, 0));
+    w << qint32(valueWord(21, 2015));
+    while (w.size() + 12 <= kUsageBytes / 4) {
+        w << qint32(timeWord(1, t.addSecs(-60))) << qint32(valueWord(20, 40, 15)) << qint32(timeWord(3, t))
+          << qint32(timeWord(7, t.addSecs(5))) << qint32(timeWord(8, t.addSecs(600)))
+          << qint32(timeWord(4, t.addSecs(8 * 3600 + 17))) << qint32(valueWord(19, 50, 150))
+          << qint32(valueWord(27, 95, 24)) << qint32(valueWord(24, 120)) << qint32(valueWord(23, 0))
+          << qint32(valueWord(29, 4));
+        if (t.date().day() == 1)
+            w << qint32(timeWord(14, t.addSecs(3600))) << qint32(valueWord(22, 35));
+        t = t.addDays(1);
+    }
+    while (w.size() < kUsageBytes / 4)
+        w << qint32(valueWord(30, 0));
+    return w;
+}
+
+struct K5File {
+    QTemporaryDir dir;
+    QString path;
+    device::ModelIdentification model = device::getWhichMachine(u"PK5 1.00", false);
+
+    K5File()
+    {
+        data::LoadedDataSet set;
+        set.machineModelFlags = model.machineModelFlags;
+        set.capabilityFlags = model.capabilityFlags;
+        set.complianceWordsAsRead = k5Log();
+        set.complianceByteCount = kUsageBytes;
+        QList<quint32> index;
+        for (int i = 0; i < kUsageBytes / 4; ++i)
+            index << quint32(i);
+        set.eventIndexValues = index;
+        set.detailBytes = QByteArray(kDetailBytes, '\x42');
+        set.detailByteCount = kDetailBytes;
+        set.breathBytes = QByteArray(kBreathBytes, '\x24');
+        set.breathByteCount = kBreathBytes;
+        data::PatientHeader header;
+        header.patientName = QStringLiteral("Benchmark");
+        header.firmware = QStringLiteral("PK5 1.00");
+        path = dir.filePath(QStringLiteral("k5.tdf"));
+        if (data::writeTdfFile(path, header, set) != data::TdfStatus::Ok)
+            qFatal("cannot write the benchmark file");
+    }
+};
+
+K5File &k5File()
+{
+    static K5File file;
+    return file;
+}
+
+data::ComplianceSettings settings()
+{
+    data::ComplianceSettings s;
+    s.now = platform::DateTime::encode(2026, 12, 14, 8, 30);
+    return s;
+}
+
+void readAndDecode(benchmark::State &state)
+{
+    K5File &f = k5File();
+    for (auto _ : state) {
+        data::TdfReadResult r = data::readTdfFile(f.path, false);
+        if (r.status != data::TdfStatus::Ok)
+            state.SkipWithError("read failed");
+        data::ComplianceResult c = data::decodeCompliance(r.complianceWords, r.complianceByteCount,
+                                                          f.model.machineModelFlags, f.model.capabilityFlags, settings());
+        benchmark::DoNotOptimize(c.sessionCount);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(f.path).size());
+}
+
+void readOnly(benchmark::State &state)
+{
+    K5File &f = k5File();
+    for (auto _ : state) {
+        data::TdfReadResult r = data::readTdfFile(f.path, false);
+        benchmark::DoNotOptimize(r.detailByteCount);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(f.path).size());
+}
+
+void decodeOnly(benchmark::State &state)
+{
+    K5File &f = k5File();
+    const data::TdfReadResult r = data::readTdfFile(f.path, false);
+    for (auto _ : state) {
+        data::ComplianceResult c = data::decodeCompliance(r.complianceWords, r.complianceByteCount,
+                                                          f.model.machineModelFlags, f.model.capabilityFlags, settings());
+        benchmark::DoNotOptimize(c.sessionCount);
+    }
+    state.SetBytesProcessed(state.iterations() * kUsageBytes);
+}
+
+void writeOnly(benchmark::State &state)
+{
+    K5File &f = k5File();
+    data::TdfReadResult r = data::readTdfFile(f.path, false);
+    data::LoadedDataSet set;
+    set.machineModelFlags = f.model.machineModelFlags;
+    set.capabilityFlags = f.model.capabilityFlags;
+    const data::PatientHeader header = r.header;
+    r.moveBodyInto(set);
+    const QString out = f.dir.filePath(QStringLiteral("out.tdf"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data::writeTdfFile(out, header, set));
+    state.SetBytesProcessed(state.iterations() * QFileInfo(f.path).size());
+}
+
+} // namespace
+
+BENCHMARK(readAndDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

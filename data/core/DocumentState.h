@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace data {
+
+// The state of the open document; every member starts empty.
+struct DocumentState {
+    QString currentFile;               // TDF file the data came from or were saved to
+    QString deviceDataFile;            // temporary TDF file after a download or card import
+    bool modifiedFlag = false;         // patient fields edited since the last load or save
+    bool savedFlag = false;            // the last Save or Save As wrote the file
+    bool unsavedDeviceDataFlag = false;
+    qint32 invalidDateCount = 0;       // dates of the last decoding that made no valid date-time
+};
+
+} // namespace data

@@ -1,0 +1,189 @@
+#include "data/core/PatientRules.h"
+
+#include "platform/core/DateTime.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace data {
+
+using platform::DateTime;
+
+bool isFileNameCharacter(QChar c)
+{
+    switch (c.unicode()) {
+    case '"': case '/': case '\\': case ':': case '*': case '>': case '|': case '<': case '?':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString withoutFileNameCharacters(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (QChar c : name)
+        if (!isFileNameCharacter(c))
+            out += c;
+    return out;
+}
+
+bool acceptsDigitKey(QChar typed, qsizetype fieldLength)
+{
+    if (typed.unicode() == 8)
+        return true;
+    return typed >= QLatin1Char('0') && typed <= QLatin1Char('9') && fieldLength < kDigitFieldMaxLength;
+}
+
+QString limitNotesLines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // an empty last line does not count
+    if (lines.size() <= kNotesMaxLines)
+        return text;
+    lines = lines.mid(0, kNotesMaxLines);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+int ageOn(const QDate &birth, const QDate &today)
+{
+    if (birth == today)
+        return 0;
+    int birthYear = birth.year();
+    if (today.year() < birthYear)
+        birthYear -= 100; // a two-digit year read into the wrong century
+    int age = today.year() - birthYear;
+    if (birth.month() > today.month() || (birth.month() == today.month() && birth.day() > today.day()))
+        --age;
+    return age;
+}
+
+std::optional<int> calcAge(double birthDatePicker, const QDate &today)
+{
+    if (DateTime::equal(birthDatePicker, kNoBirthDate))
+        return std::nullopt;
+    return ageOn(DateTime::toDate(birthDatePicker), today);
+}
+
+BmiResult calcBmi(const QString &height, const QString &weight, const QLocale &locale)
+{
+    BmiResult r;
+    if (height.isEmpty())
+        return r;
+    bool ok = false;
+    double h = locale.toFloat(height, &ok);
+    if (!ok)
+        return {BmiResult::BadHeight, {}};
+    if (h > 4)
+        h *= 0.01; // centimetres
+    if (weight.isEmpty())
+        return r;
+    const double w = locale.toFloat(weight, &ok);
+    if (!ok)
+        return {BmiResult::BadWeight, {}};
+    // A zero or negative height would divide by zero: report it as a bad height.
+    if (!(h > 0))
+        return {BmiResult::BadHeight, {}};
+    QString text = QString::asprintf("%2.1f", w / (h * h));
+    text.replace(QLatin1Char('.'), locale.decimalPoint());
+    return {BmiResult::Ok, text};
+}
+
+bool bmiAfterHeightKey(const QString &height, const QString &weight)
+{
+    return height.size() >= 3 && !weight.isEmpty();
+}
+
+bool bmiAfterWeightKey(const QString &height, const QString &weight)
+{
+    return weight.size() >= 2 && !height.isEmpty();
+}
+
+YearBirthResult calcYearBirth(const QString &ageText, double birthDatePicker, const QDateTime &now)
+{
+    YearBirthResult r;
+    r.pickerValue = birthDatePicker;
+    if (ageText.isEmpty())
+        return r;
+    bool ok = false;
+    const int age = ageText.toInt(&ok);
+    if (!ok) {
+        r.status = YearBirthResult::BadAge;
+        return r;
+    }
+    const bool noDate = DateTime::equal(birthDatePicker, kNoBirthDate);
+    const QDate held = noDate ? QDate(1900, 1, 1) : DateTime::toDate(birthDatePicker);
+    const int year = now.date().year();
+    auto dateOf = [&](qint64 y) -> std::optional<double> {
+        if (y < 1 || y > 9999 || !QDate::isValid(int(y), held.month(), held.day()))
+            return std::nullopt;
+        return DateTime::fromDate(QDate(int(y), held.month(), held.day()));
+    };
+    const std::optional<double> first = dateOf(qint64(year) - age);
+    if (!first) {
+        r.status = YearBirthResult::InvalidDate;
+        return r;
+    }
+    r.pickerValue = *first;
+    const qint64 years = qint64(std::fabs(DateTime::fromQDateTime(now) - *first) / 365.25);
+    const std::optional<double> second = dateOf(qint64(year) - age - (age - years));
+    if (!second) {
+        r.status = YearBirthResult::InvalidDate;
+        return r;
+    }
+    r.pickerValue = *second;
+    r.status = YearBirthResult::Ok;
+    return r;
+}
+
+QDate birthDateOnEnter(const QDate &today)
+{
+    return today.addYears(-kEnterBirthDateYearsBack);
+}
+
+int sexItemForText(const QString &sexText)
+{
+    if (sexText == QLatin1String("M"))
+        return 1;
+    if (sexText == QLatin1String("F"))
+        return 2;
+    return 0;
+}
+
+QString sexTextForItem(int item)
+{
+    return item == 1 ? QStringLiteral("M") : item == 2 ? QStringLiteral("F") : QString();
+}
+
+QString sexHint(int item, const QString &maleText, const QString &femaleText)
+{
+    return item == 1 ? maleText : item == 2 ? femaleText : QStringLiteral("Default");
+}
+
+QString birthDateHeaderText(double birthDatePicker)
+{
+    if (DateTime::equal(birthDatePicker, kNoBirthDate))
+        return {};
+    return QString::number(qint64(std::trunc(birthDatePicker)));
+}
+
+std::optional<double> birthDateFromHeaderText(const QString &text, const QString &shortDateFormat)
+{
+    bool ok = false;
+    const int day = text.toInt(&ok);
+    if (ok)
+        return double(day);
+    const QDate date = QDate::fromString(text, shortDateFormat);
+    if (date.isValid())
+        return DateTime::fromDate(date);
+    return std::nullopt;
+}
+
+QString serialNumberFromHeader(const QString &text)
+{
+    return text == QLatin1String("Prototype") ? QString() : text;
+}
+
+} // namespace data

@@ -1,0 +1,363 @@
+#include "data/core/TdfCodec.h"
+
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfFormat.h"
+#include "device/core/ModelIdentification.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+quint16 headerWord(QByteArrayView bytes, qsizetype index)
+{
+    return qFromBigEndian<quint16>(bytes.data() + 2 * index);
+}
+
+// Little-endian reading of the body with a cursor that never passes the end.
+class BodyCursor {
+public:
+    BodyCursor(QByteArrayView bytes, qsizetype pos) : m_bytes(bytes), m_pos(pos) {}
+
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+    qsizetype pos() const { return m_pos; }
+    void seek(qsizetype pos) { m_pos = pos; }
+
+    std::optional<quint16> u16()
+    {
+        if (remaining() < 2)
+            return std::nullopt;
+        const quint16 v = qFromLittleEndian<quint16>(m_bytes.data() + m_pos);
+        m_pos += 2;
+        return v;
+    }
+    std::optional<qint32> i32()
+    {
+        if (remaining() < 4)
+            return std::nullopt;
+        const qint32 v = qFromLittleEndian<qint32>(m_bytes.data() + m_pos);
+        m_pos += 4;
+        return v;
+    }
+    // Up to count 32-bit values, as many as the bytes still hold.
+    template <typename V>
+    QList<V> values(qint64 count)
+    {
+        const qsizetype n = qsizetype(std::clamp<qint64>(count, 0, remaining() / 4));
+        QList<V> out(n);
+        if (n > 0)
+            qFromLittleEndian<V>(m_bytes.data() + m_pos, n, out.data());
+        m_pos += 4 * n;
+        return out;
+    }
+    QByteArray bytes(qsizetype count)
+    {
+        const qsizetype n = std::clamp<qsizetype>(count, 0, remaining());
+        QByteArray out(m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return out;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos;
+};
+
+// A length-prefixed block; false (status set) when its length is negative or passes the end.
+bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+{
+    const std::optional<qint32> length = cursor.i32();
+    if (!length || *length < 0) {
+        count = 0;
+        return false;
+    }
+    const bool whole = *length <= cursor.remaining();
+    bytes = cursor.bytes(*length);
+    count = qint32(bytes.size());
+    return whole;
+}
+
+void appendWord(QByteArray &out, quint16 word)
+{
+    char b[2];
+    qToBigEndian(word, b);
+    out.append(b, 2);
+}
+
+template <typename V>
+void appendLittle(QByteArray &out, V value)
+{
+    char b[sizeof(V)];
+    qToLittleEndian(value, b);
+    out.append(b, sizeof(V));
+}
+
+} // namespace
+
+const char *tdfMessageId(TdfStatus status, bool write)
+{
+    switch (status) {
+    case TdfStatus::Ok: return write ? "W2" : "";
+    case TdfStatus::CannotOpen: return "R1";
+    case TdfStatus::BadMagic: return "R2";
+    case TdfStatus::OlderVersion: return "R3";
+    case TdfStatus::UnknownVersion: return "R4";
+    case TdfStatus::DetailLengthBad: return "R6";
+    case TdfStatus::BreathLengthBad: return "R7";
+    case TdfStatus::NoEndOfData: return "R8";
+    case TdfStatus::WriteFailed: return "W1";
+    }
+    return "";
+}
+
+TdfHeaderRead readTdfHeader(QByteArrayView bytes)
+{
+    TdfHeaderRead h;
+    const qsizetype fileWords = bytes.size() / 2;
+    if (fileWords < 3 || headerWord(bytes, 0) != kTdfMagic)
+        return h; // BadMagic
+    h.version = headerWord(bytes, 1);
+    if (h.version <= 2) {
+        h.status = TdfStatus::OlderVersion;
+        return h;
+    }
+    if (h.version != kTdfVersion) {
+        h.status = TdfStatus::UnknownVersion;
+        return h;
+    }
+    h.headerWords = headerWord(bytes, 2);
+    // A header too short for its end word, or longer than the file, is no TDF header.
+    if (h.headerWords < kTdfMinHeaderWords || h.headerWords > fileWords) {
+        h.status = TdfStatus::BadMagic;
+        return h;
+    }
+
+    int index = kTdfFirstFieldWord;
+    bool fieldOpen = false;
+    quint16 tag = 0;
+    QString text;
+    auto closeField = [&] {
+        if (fieldOpen)
+            h.lines << QString::number(tag) + QLatin1Char('=') + text;
+    };
+    for (; index < h.headerWords; ++index) {
+        const quint16 word = headerWord(bytes, index);
+        if (word == kTdfHeaderEnd)
+            break;
+        if (isTdfTagWord(word)) {
+            closeField();
+            fieldOpen = true;
+            tag = word;
+            text.clear();
+        } else if (fieldOpen) {
+            text += QChar(word);
+        }
+    }
+    closeField();
+    h.endWordMisplaced = index != h.headerWords - 1;
+    h.header = PatientHeader::fromLines(h.lines);
+    h.status = TdfStatus::Ok;
+    return h;
+}
+
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    TdfReadResult r;
+    TdfHeaderRead h = readTdfHeader(bytes);
+    r.status = h.status;
+    r.version = h.version;
+    if (h.status != TdfStatus::Ok)
+        return r;
+    r.headerWords = h.headerWords;
+    r.endWordMisplaced = h.endWordMisplaced;
+    r.headerLines = std::move(h.lines);
+    r.header = std::move(h.header);
+    // The firmware field names the model whose rules read the body; without it the loaded model stays.
+    r.detailModel = r.header.firmware.isEmpty()
+        ? loadedModelHasDetailLog
+        : device::getWhichMachine(r.header.firmware, false).capabilityFlags.hasDetailLog;
+
+    const qsizetype fileWords = bytes.size() / 2;
+    BodyCursor cursor(bytes, 2 * qsizetype(r.headerWords));
+    const qsizetype bodyStart = cursor.pos();
+    qint64 count = 0;
+    bool emptyIndexBlock = false;
+    if (cursor.u16() == std::optional<quint16>(kTdfEventIndexMarker)) {
+        const std::optional<qint32> n = cursor.i32();
+        if (n && *n < 0) {
+            r.status = TdfStatus::NoEndOfData;
+            return r;
+        }
+        count = n.value_or(0);
+        r.eventIndexValues = cursor.values<quint32>(count);
+        if (count == 0) {
+            // An empty log followed at once by the next block holds no words.
+            const qsizetype after = cursor.pos();
+            const std::optional<quint16> next = cursor.u16();
+            emptyIndexBlock = next == kTdfDetailMarker || next == kTdfBreathMarker || next == kTdfEndOfData;
+            cursor.seek(after);
+        }
+    } else {
+        cursor.seek(bodyStart);
+    }
+    if (count == 0 && !emptyIndexBlock)
+        count = (fileWords - r.headerWords) / 2;
+    r.complianceWords = cursor.values<qint32>(count);
+    r.complianceByteCount = qint32(4 * r.complianceWords.size());
+
+    if (r.detailModel) {
+        std::optional<quint16> marker = cursor.u16();
+        if (marker == kTdfDetailMarker) {
+            if (!readBlock(cursor, r.detailBytes, r.detailByteCount)) {
+                r.status = TdfStatus::DetailLengthBad;
+                return r;
+            }
+            marker = cursor.u16();
+        }
+        if (marker == kTdfBreathMarker) {
+            if (!readBlock(cursor, r.breathBytes, r.breathByteCount)) {
+                r.status = TdfStatus::BreathLengthBad;
+                return r;
+            }
+            marker = cursor.u16();
+        }
+        if (marker != kTdfEndOfData) {
+            r.status = TdfStatus::NoEndOfData;
+            return r;
+        }
+    }
+    r.status = TdfStatus::Ok;
+    return r;
+}
+
+namespace {
+
+// At most maxBytes of a file (whole = it must fit); CannotOpen when it cannot be read.
+TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TdfStatus::CannotOpen;
+    const qint64 size = file.size();
+    if (whole && size > maxBytes)
+        return TdfStatus::BadMagic;
+    bytes = file.read(qMin(size, maxBytes));
+    return file.error() == QFileDevice::NoError && bytes.size() == qMin(size, maxBytes) ? TdfStatus::Ok
+                                                                                       : TdfStatus::CannotOpen;
+}
+
+} // namespace
+
+TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
+{
+    QByteArray bytes;
+    TdfReadResult r;
+    r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
+    if (r.status != TdfStatus::Ok)
+        return r;
+    return readTdf(bytes, loadedModelHasDetailLog);
+}
+
+TdfHeaderRead readTdfHeaderFile(const QString &path)
+{
+    QByteArray bytes;
+    if (readFileBytes(path, 2 * 0xFFFF, false, bytes) != TdfStatus::Ok) {
+        TdfHeaderRead h;
+        h.status = TdfStatus::CannotOpen;
+        return h;
+    }
+    return readTdfHeader(bytes);
+}
+
+bool TdfReadResult::needsLoadingBox() const
+{
+    return data::needsLoadingBox(detailByteCount, breathByteCount);
+}
+
+void TdfReadResult::moveBodyInto(LoadedDataSet &set)
+{
+    set.complianceWordsAsRead = complianceWords;
+    set.complianceWords = std::move(complianceWords);
+    set.complianceByteCount = complianceByteCount;
+    set.eventIndexValues = std::move(eventIndexValues);
+    set.detailBytes = std::move(detailBytes);
+    set.detailByteCount = detailByteCount;
+    set.breathBytes = std::move(breathBytes);
+    set.breathByteCount = breathByteCount;
+    complianceByteCount = detailByteCount = breathByteCount = 0;
+}
+
+std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDataSet &set)
+{
+    QByteArray out;
+    appendWord(out, kTdfMagic);
+    appendWord(out, kTdfVersion);
+    appendWord(out, 0); // length, set below
+    for (PatientHeaderTag tag : kPatientHeaderWriteOrder) {
+        appendWord(out, quint16(tag));
+        if (const QString *f = header.field(quint16(tag)))
+            for (QChar c : headerSafeText(*f))
+                appendWord(out, c.unicode());
+        if (out.size() / 2 >= kTdfMaxHeaderWords)
+            return std::nullopt;
+    }
+    appendWord(out, kTdfHeaderEnd);
+    const qsizetype headerWords = out.size() / 2;
+    qToBigEndian(quint16(headerWords), out.data() + 4);
+
+    // Never more words or index values than the data set holds.
+    const qsizetype n = std::clamp<qsizetype>(set.complianceByteCount / 4, 0, set.complianceWordsAsRead.size());
+    if (set.eventIndexValues) {
+        appendLittle<quint16>(out, kTdfEventIndexMarker);
+        appendLittle<qint32>(out, qint32(n));
+        const QList<quint32> &values = *set.eventIndexValues;
+        for (qsizetype i = 0; i < n; ++i)
+            appendLittle<quint32>(out, i < values.size() ? values[i] : 0u);
+    }
+    const qsizetype wordsAt = out.size();
+    if (n > 0) {
+        out.resize(wordsAt + 4 * n);
+        qToLittleEndian<qint32>(set.complianceWordsAsRead.constData(), n, out.data() + wordsAt);
+    }
+    if (set.capabilityFlags.hasDetailLog && set.detailByteCount > 0) {
+        const qsizetype l = qMin<qsizetype>(set.detailByteCount, set.detailBytes.size());
+        appendLittle<quint16>(out, kTdfDetailMarker);
+        appendLittle<qint32>(out, qint32(l));
+        out.append(set.detailBytes.constData(), l);
+    }
+    if (set.machineModelFlags.isPeloraK5 && set.breathByteCount > 0) {
+        const qsizetype l = qMin<qsizetype>(set.breathByteCount, set.breathBytes.size());
+        appendLittle<quint16>(out, kTdfBreathMarker);
+        appendLittle<qint32>(out, qint32(l));
+        out.append(set.breathBytes.constData(), l);
+    }
+    appendLittle<quint16>(out, kTdfEndOfData);
+    return out;
+}
+
+TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return TdfStatus::WriteFailed;
+    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        file.cancelWriting();
+        return TdfStatus::WriteFailed;
+    }
+    return file.commit() ? TdfStatus::Ok : TdfStatus::WriteFailed;
+}
+
+TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set)
+{
+    const std::optional<QByteArray> bytes = encodeTdf(header, set);
+    if (!bytes)
+        return TdfStatus::WriteFailed;
+    return writeBytesAtomically(path, *bytes);
+}
+
+} // namespace data

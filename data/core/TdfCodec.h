@@ -1,0 +1,69 @@
+#pragma once
+#include "data/core/PatientHeader.h"
+#include "data/core/TdfStatus.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace data {
+
+struct LoadedDataSet;
+
+// The header part of a file.
+struct TdfHeaderRead {
+    TdfStatus status = TdfStatus::BadMagic;
+    quint16 version = 0;
+    int headerWords = 0;          // H
+    bool endWordMisplaced = false; // R5: the walk did not stop at word H-1 (reading goes on)
+    QStringList lines;            // "tag=text" in file order, tag in decimal
+    PatientHeader header;         // first occurrence of each tag
+};
+
+// Everything one read found; the parts are filled as far as the read got.
+struct TdfReadResult {
+    TdfStatus status = TdfStatus::CannotOpen;
+    quint16 version = 0;
+    int headerWords = 0;
+    bool endWordMisplaced = false; // show R5 and go on
+    QStringList headerLines;
+    PatientHeader header;
+    bool detailModel = false;      // the body was read by the rules of a detail-capable model
+    std::optional<QList<quint32>> eventIndexValues;
+    QList<qint32> complianceWords;
+    qint32 complianceByteCount = 0;
+    QByteArray detailBytes;
+    qint32 detailByteCount = 0;
+    QByteArray breathBytes;
+    qint32 breathByteCount = 0;
+
+    // Loading box predicate of the reader (more than 400,000 detail and breath bytes).
+    bool needsLoadingBox() const;
+    // Moves the buffers into the data set (both word arrays, counts, index values, blocks).
+    void moveBodyInto(LoadedDataSet &set);
+};
+
+// Header only: magic, version, length and fields.
+TdfHeaderRead readTdfHeader(QByteArrayView bytes);
+// Header of a file, reading no more than the longest header can take; CannotOpen when unreadable.
+TdfHeaderRead readTdfHeaderFile(const QString &path);
+
+// Whole file from bytes. loadedModelHasDetailLog: capability D of the model loaded before,
+// used when the header names no model in its firmware field.
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);
+// CannotOpen when the file cannot be read, BadMagic when it is larger than kTdfMaxFileBytes.
+TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog);
+
+// The file image; std::nullopt when the header would exceed the writer's 32,768 words.
+// Body from the data set: the event-index block when it holds index values, the compliance
+// words as read, the detail block on detail-capable models and the breath block on a K5.
+std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDataSet &set);
+// Writes through QSaveFile: Ok (W2) only after a complete write; WriteFailed (W1) leaves
+// any existing file as it was.
+TdfStatus writeTdfFile(const QString &path, const PatientHeader &header, const LoadedDataSet &set);
+TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes);
+
+} // namespace data

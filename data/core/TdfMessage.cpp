@@ -1,0 +1,102 @@
+#include "data/core/TdfMessage.h"
+
+namespace data {
+
+namespace {
+
+constexpr int kIconError = 1;
+constexpr int kIconInformation = 2;
+
+int longer(const QString &a, const QString &b)
+{
+    return int(qMax(a.size(), b.size()));
+}
+
+TdfMessage bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
+{
+    TdfMessage m;
+    m.text = t.messagePrefix + QStringLiteral(": ") + path + QLatin1Char('\n') + t.record195 + QLatin1String(reason);
+    m.caption = t.programCaption + QStringLiteral(": TDF");
+    m.icon = kIconError;
+    m.width = int(path.size());
+    m.extraHeight = 50;
+    return m;
+}
+
+} // namespace
+
+TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &t)
+{
+    TdfMessage m;
+    const QString saveCaption = t.programCaption + QStringLiteral(": ") + t.save1Caption;
+    switch (status) {
+    case TdfStatus::Ok:
+        if (write) {
+            QString saveAs = t.saveAs1Caption;
+            saveAs.remove(QLatin1Char('&'));
+            m.text = t.messagePrefix + QLatin1Char(' ') + saveAs + QLatin1Char('\n') + path;
+            m.caption = saveCaption;
+            m.icon = kIconInformation;
+            m.width = longer(saveAs, t.messagePrefix + QLatin1Char(' ') + path);
+            m.extraHeight = 50;
+        }
+        return m;
+    case TdfStatus::WriteFailed: {
+        const QString head = t.messagePrefix + QLatin1Char(' ') + t.saveFailedPrefixText;
+        m.text = head + path;
+        m.caption = saveCaption;
+        m.icon = kIconError;
+        m.width = longer(head, path);
+        m.extraHeight = 50;
+        return m;
+    }
+    case TdfStatus::CannotOpen:
+        m.text = t.messagePrefix + QStringLiteral(": ") + t.record201 + QLatin1Char(' ') + path;
+        m.caption = t.programCaption;
+        m.icon = kIconError;
+        m.width = longer(t.messagePrefix + QLatin1Char(' ') + t.record201, QLatin1Char(' ') + path);
+        m.extraHeight = 40;
+        return m;
+    case TdfStatus::BadMagic:
+    case TdfStatus::UnknownVersion:
+        m.text = t.messagePrefix + QLatin1Char(' ') + t.tdfReadErrorText;
+        m.caption = status == TdfStatus::BadMagic ? t.programCaption + QStringLiteral(": TDF") : t.programCaption;
+        m.icon = kIconInformation;
+        m.width = longer(m.text, m.caption);
+        m.extraHeight = 40;
+        return m;
+    case TdfStatus::OlderVersion:
+        m.text = t.record127;
+        m.caption = t.programCaption;
+        m.icon = kIconInformation;
+        m.width = longer(m.text, m.caption);
+        m.extraHeight = 40;
+        return m;
+    case TdfStatus::DetailLengthBad:
+        return bodyMessage(path, t, " (Length of Detail Data is not OK)");
+    case TdfStatus::BreathLengthBad:
+        return bodyMessage(path, t, " (Length of Breath Data is not OK)");
+    case TdfStatus::NoEndOfData:
+        return bodyMessage(path, t, " (File does not end with END_OF_DATA)");
+    }
+    return m;
+}
+
+TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
+{
+    TdfMessage m;
+    const QString head = t.messagePrefix + QStringLiteral(": ") + path;
+    m.text = head + QLatin1Char('\n') + t.record195 + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
+    m.caption = t.programCaption + QStringLiteral(": TDF");
+    m.icon = kIconInformation;
+    m.width = longer(head, t.record195);
+    m.extraHeight = 40;
+    return m;
+}
+
+QString tdfLoadingText(const TdfMessageTexts &t)
+{
+    return t.messagePrefix + QLatin1Char(' ') + t.record194;
+}
+
+} // namespace data

@@ -1,0 +1,39 @@
+#pragma once
+#include "data/core/TdfStatus.h"
+
+#include <QString>
+
+namespace data {
+
+// Translated texts the TDF messages are made of; the window fills them from the language table.
+struct TdfMessageTexts {
+    QString messagePrefix = QStringLiteral("Pelora:");
+    QString programCaption;
+    QString save1Caption;          // caption of the menu item Save1
+    QString saveAs1Caption;        // caption of the menu item SaveAs1 ("&" is dropped)
+    QString saveFailedPrefixText;  // record 16 + ": " + LF
+    QString tdfReadErrorText;      // record 89 + ": " + record 195
+    QString record127;             // older-model files
+    QString record194;             // "Loading data..."
+    QString record195;             // "This file contains non valid information"
+    QString record201;             // "System can not open file"
+};
+
+// One message box of the reader or writer, in the numbers of the themed message box.
+struct TdfMessage {
+    QString text;
+    QString caption;
+    int icon = 0;        // 1 error, 2 information
+    int width = 0;       // in characters
+    int extraHeight = 0;
+};
+
+// The message for a read (write = false) or write status; for a read with status Ok and
+// endWordMisplaced use tdfEndWordMessage.
+TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &texts);
+// R5: the header's end word is not its last word (reading goes on).
+TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &texts);
+// The label of the loading box.
+QString tdfLoadingText(const TdfMessageTexts &texts);
+
+} // namespace data

@@ -1,0 +1,184 @@
+#include "data/core/PatientRules.h"
+#include "platform/core/DateTime.h"
+
+#include <gtest/gtest.h>
+
+using namespace data;
+using platform::DateTime;
+
+namespace {
+
+TEST(PatientRules, nameLosesFileNameCharacters)
+{
+    EXPECT_EQ(withoutFileNameCharacters(QStringLiteral("A/B:C")), QStringLiteral("ABC"));
+    EXPECT_EQ(withoutFileNameCharacters(QStringLiteral("\"/\\:*>|<?")), QString());
+    EXPECT_EQ(withoutFileNameCharacters(QStringLiteral("Dupont-Lef\u00E8vre")), QStringLiteral("Dupont-Lef\u00E8vre"));
+    EXPECT_TRUE(isFileNameCharacter(QLatin1Char('|')));
+    EXPECT_FALSE(isFileNameCharacter(QLatin1Char('.')));
+}
+
+struct KeyCase {
+    char16_t typed;
+    int length;
+    bool accepted;
+};
+
+class DigitKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(DigitKeys, passOnlyDigitsUpToThreeAndBackspace)
+{
+    EXPECT_EQ(acceptsDigitKey(QChar(GetParam().typed), GetParam().length), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DigitKeys,
+                         ::testing::Values(KeyCase{u'7', 0, true}, KeyCase{u'0', 2, true}, KeyCase{u'9', 3, false},
+                                           KeyCase{8, 3, true}, KeyCase{u'a', 0, false}, KeyCase{22, 0, false},
+                                           KeyCase{u'-', 1, false}));
+
+struct BmiCase {
+    const char *height;
+    const char *weight;
+    BmiResult::Status status;
+    const char *text;
+};
+
+class Bmi : public ::testing::TestWithParam<BmiCase> {};
+
+TEST_P(Bmi, fromHeightAndWeight)
+{
+    const BmiResult r = calcBmi(QString::fromLatin1(GetParam().height), QString::fromLatin1(GetParam().weight));
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.text, QString::fromLatin1(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, Bmi,
+                         ::testing::Values(BmiCase{"175", "70", BmiResult::Ok, "22.9"},
+                                           BmiCase{"1.8", "81", BmiResult::Ok, "25.0"},
+                                           BmiCase{"4", "64", BmiResult::Ok, "4.0"},
+                                           BmiCase{"175", "", BmiResult::Empty, ""},
+                                           BmiCase{"", "70", BmiResult::Empty, ""},
+                                           BmiCase{"1x5", "70", BmiResult::BadHeight, ""},
+                                           BmiCase{"175", "7o", BmiResult::BadWeight, ""},
+                                           BmiCase{"0", "70", BmiResult::BadHeight, ""}));
+
+TEST(PatientRules, bmiUsesTheLocaleDecimalSeparator)
+{
+    EXPECT_EQ(calcBmi("175", "70", QLocale(QLocale::German)).text, QStringLiteral("22,9"));
+}
+
+TEST(PatientRules, bmiOnKeyReleaseNeedsEnoughCharacters)
+{
+    EXPECT_TRUE(bmiAfterHeightKey("175", "7"));
+    EXPECT_FALSE(bmiAfterHeightKey("17", "70"));
+    EXPECT_FALSE(bmiAfterHeightKey("175", ""));
+    EXPECT_TRUE(bmiAfterWeightKey("1", "70"));
+    EXPECT_FALSE(bmiAfterWeightKey("175", "7"));
+    EXPECT_FALSE(bmiAfterWeightKey("", "70"));
+}
+
+struct AgeCase {
+    QDate birth;
+    QDate today;
+    int age;
+};
+
+class Ages : public ::testing::TestWithParam<AgeCase> {};
+
+TEST_P(Ages, fromBirthDate)
+{
+    EXPECT_EQ(ageOn(GetParam().birth, GetParam().today), GetParam().age);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, Ages,
+                         ::testing::Values(AgeCase{QDate(1980, 12, 15), QDate(2026, 12, 13), 45},
+                                           AgeCase{QDate(1980, 12, 13), QDate(2026, 12, 13), 46},
+                                           AgeCase{QDate(2026, 12, 13), QDate(2026, 12, 13), 0},
+                                           AgeCase{QDate(2030, 1, 1), QDate(2026, 12, 13), 96},
+                                           AgeCase{QDate(1960, 2, 29), QDate(2026, 2, 28), 65}));
+
+TEST(PatientRules, noBirthDateGivesNoAge)
+{
+    EXPECT_FALSE(calcAge(kNoBirthDate, QDate(2026, 12, 13)).has_value());
+    EXPECT_EQ(calcAge(DateTime::fromDate(QDate(1980, 12, 15)), QDate(2026, 12, 13)), 45);
+}
+
+struct YearBirthCase {
+    const char *name;
+    const char *age;
+    QDate held; // invalid: no birth date
+    YearBirthResult::Status status;
+    QDate result; // invalid: picker unchanged
+    QDate today = QDate(2026, 12, 13);
+};
+
+class YearBirth : public ::testing::TestWithParam<YearBirthCase> {};
+
+TEST_P(YearBirth, fromTypedAge)
+{
+    const YearBirthCase &c = GetParam();
+    const QDateTime now(c.today, QTime(10, 0));
+    const double held = c.held.isValid() ? DateTime::fromDate(c.held) : kNoBirthDate;
+    const YearBirthResult r = calcYearBirth(QString::fromLatin1(c.age), held, now);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.pickerValue, c.result.isValid() ? DateTime::fromDate(c.result) : held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, YearBirth,
+    ::testing::Values(YearBirthCase{"emptyPicker", "40", {}, YearBirthResult::Ok, QDate(1986, 1, 1)},
+                      YearBirthCase{"birthdayAhead", "45", QDate(1980, 12, 15), YearBirthResult::Ok, QDate(1980, 12, 15)},
+                      YearBirthCase{"birthdayPassed", "45", QDate(1970, 6, 1), YearBirthResult::Ok, QDate(1981, 6, 1)},
+                      YearBirthCase{"emptyAge", "", QDate(1970, 6, 1), YearBirthResult::Unchanged, {}},
+                      YearBirthCase{"notANumber", "4a", QDate(1970, 6, 1), YearBirthResult::BadAge, {}},
+                      YearBirthCase{"noLeapDayFirst", "45", QDate(1960, 2, 29), YearBirthResult::InvalidDate, {}},
+                      YearBirthCase{"noLeapDaySecond", "42", QDate(1960, 2, 29), YearBirthResult::InvalidDate, QDate(1984, 2, 29),
+                                    QDate(2026, 1, 15)},
+                      YearBirthCase{"yearBelowOne", "2026", {}, YearBirthResult::InvalidDate, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PatientRules, enteringAnEmptyBirthDateGoesBackFortyYears)
+{
+    EXPECT_EQ(birthDateOnEnter(QDate(2026, 12, 13)), QDate(1986, 12, 13));
+    EXPECT_EQ(birthDateOnEnter(QDate(2028, 2, 29)), QDate(1988, 2, 29));
+    EXPECT_EQ(birthDateOnEnter(QDate(2024, 2, 29)), QDate(1984, 2, 29));
+    EXPECT_EQ(birthDateOnEnter(QDate(2025, 2, 28)).addYears(0), QDate(1985, 2, 28));
+}
+
+TEST(PatientRules, notesKeepSixLines)
+{
+    EXPECT_EQ(limitNotesLines("1\n2\n3\n4\n5\n6"), QStringLiteral("1\n2\n3\n4\n5\n6"));
+    EXPECT_EQ(limitNotesLines("1\n2\n3\n4\n5\n6\n"), QStringLiteral("1\n2\n3\n4\n5\n6\n"));
+    EXPECT_EQ(limitNotesLines("1\n2\n3\n4\n5\n6\n7"), QStringLiteral("1\n2\n3\n4\n5\n6\n"));
+    EXPECT_EQ(limitNotesLines("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8"), QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"));
+}
+
+TEST(PatientRules, sexItemsAndHints)
+{
+    EXPECT_EQ(sexItemForText("M"), 1);
+    EXPECT_EQ(sexItemForText("F"), 2);
+    EXPECT_EQ(sexItemForText("m"), 0);
+    EXPECT_EQ(sexItemForText("f"), 0);
+    EXPECT_EQ(sexItemForText(""), 0);
+    EXPECT_EQ(sexTextForItem(2), QStringLiteral("F"));
+    EXPECT_EQ(sexHint(0, "Male", "Female"), QStringLiteral("Default"));
+    EXPECT_EQ(sexHint(1, "Male", "Female"), QStringLiteral("Male"));
+    EXPECT_EQ(sexHint(2, "Male", "Female"), QStringLiteral("Female"));
+}
+
+TEST(PatientRules, birthDateInTheHeader)
+{
+    EXPECT_EQ(birthDateHeaderText(kNoBirthDate), QString());
+    EXPECT_EQ(birthDateHeaderText(39448.75), QStringLiteral("39448"));
+    EXPECT_EQ(birthDateFromHeaderText("39448", "dd/MM/yyyy"), DateTime::fromDate(QDate(2008, 1, 1)));
+    EXPECT_EQ(birthDateFromHeaderText("15/12/1980", "dd/MM/yyyy"), DateTime::fromDate(QDate(1980, 12, 15)));
+    EXPECT_FALSE(birthDateFromHeaderText("15 Dec", "dd/MM/yyyy").has_value());
+}
+
+TEST(PatientRules, prototypeSerialShowsEmpty)
+{
+    EXPECT_EQ(serialNumberFromHeader("Prototype"), QString());
+    EXPECT_EQ(serialNumberFromHeader("prototype"), QStringLiteral("prototype"));
+    EXPECT_EQ(serialNumberFromHeader("K5-0042"), QStringLiteral("K5-0042"));
+}
+
+} // namespace
