@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/plot/PlotSeries.h"
+
+// A series of (x, y) points in the order they were appended; x is a date-time in days on
+// time axes. Reading outside the points gives NaN, never a fault.
+class PointSeries : public PlotSeries {
+    Q_OBJECT
+public:
+    // Reservations above this many points are cut to it; appending can still go further.
+    static constexpr int kMaxCapacity = 16 * 1024 * 1024;
+
+    explicit PointSeries(QObject *parent = nullptr);
+
+    int count() const { return static_cast<int>(m_x.size()); }
+    bool isEmpty() const { return m_x.empty(); }
+    double x(int index) const;
+    double y(int index) const;
+    // The last point's values; NaN when the series is empty.
+    double lastX() const;
+    double lastY() const;
+
+    // Room reserved for points; a hint only, never a limit.
+    int capacity() const { return static_cast<int>(std::min<size_t>(m_x.capacity(), size_t(kMaxCapacity))); }
+    void setCapacity(int points);
+
+    void append(double x, double y);
+    void append(const double *xs, const double *ys, int n);
+    void clear();
+    // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
+    void deleteLast(int n);
+
+    // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
+    int firstIndexAtOrAfter(double x, int from = 0) const;
+
+    const double *xData() const { return m_x.data(); }
+    const double *yData() const { return m_y.data(); }
+    // Whether every x so far is a number not below the one before (allows a binary search).
+    bool xAscending() const { return m_ascending; }
+
+private:
+    void recomputeAscending();
+
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+    bool m_ascending = true;
+};
