@@ -1,5 +1,7 @@
 #include "data/core/PatientRules.h"
 
+#include <algorithm>
+
 #include "platform/core/DateTime.h"
 
 #include <QStringList>
@@ -57,7 +59,8 @@ int ageOn(const QDate &birth, const QDate &today)
     int age = today.year() - birthYear;
     if (birth.month() > today.month() || (birth.month() == today.month() && birth.day() > today.day()))
         --age;
-    return age;
+    // A birth date later this year is not born yet: no negative ages.
+    return std::max(age, 0);
 }
 
 std::optional<int> calcAge(double birthDatePicker, const QDate &today)

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Ages,
                                            AgeCase{QDate(1980, 12, 13), QDate(2026, 12, 13), 46},
                                            AgeCase{QDate(2026, 12, 13), QDate(2026, 12, 13), 0},
                                            AgeCase{QDate(2030, 1, 1), QDate(2026, 12, 13), 96},
-                                           AgeCase{QDate(1960, 2, 29), QDate(2026, 2, 28), 65}));
+                                           AgeCase{QDate(1960, 2, 29), QDate(2026, 2, 28), 65},
+                                           AgeCase{QDate(2026, 12, 20), QDate(2026, 12, 13), 0}));
 
 TEST(PatientRules, noBirthDateGivesNoAge)
 {
