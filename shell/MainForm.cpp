@@ -55,6 +55,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     buildPages();
+    buildLayoutControls();
     FormCreate(this);
 }
 
@@ -292,8 +293,7 @@ void TMainForm::FormCreate(QObject *)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, themeColours.windowColour);
     setPalette(pal);
-    themeColours.textColour = Qt::black;
-    themeColours.shadeColour = themeColours.windowColour.darker(110);
+    UpdateFontBck();
 
     // Pages stay hidden until data are loaded.
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
@@ -310,6 +310,8 @@ void TMainForm::FormCreate(QObject *)
     reportPath.clear();
     reportDrawing = false;
 
+    FormResize(this);
+    PatientPanelResize(this);
     setWindowTitle(kProgramCaption);
     LabelRed->show();
     LabelOrange->show();
@@ -324,6 +326,7 @@ void TMainForm::FormCreate(QObject *)
     logsErasedThisRun = false;
 
     handleCommandLine();
+    buildMRUmenu();
 }
 
 void TMainForm::handleCommandLine()
@@ -353,6 +356,7 @@ void TMainForm::FormShow(QObject *)
 {
     ProgramIni ini(configState.iniPath);
     const bool openFromDB = ini.openFromDB();
+    showSplash(ini.viewSplashScreen());
 
     if (!unsavedDeviceDataFlag)
         for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
@@ -368,6 +372,8 @@ void TMainForm::FormShow(QObject *)
 
 void TMainForm::QuitButtonClick(QObject *)
 {
+    if (!currentFile.isEmpty())
+        AddMRUmenu(currentFile);
     close();
 }
 
@@ -409,10 +415,8 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     }
 }
 
-void TMainForm::CallFormReg(QObject *) {}
 void TMainForm::CallPatientSet(QObject *) {}
 void TMainForm::CallRemote(QObject *) {}
-void TMainForm::Apropos1Click(QObject *) {}
 
 bool TMainForm::RegisterDriveNotify(QWidget *)
 {
@@ -441,31 +445,4 @@ bool TMainForm::UnregisterDriveNotify()
 void TMainForm::onDriveEvent(int, const QString &)
 {
     // Card detection acts on media inserted and drive added.
-}
-
-int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int, int)
-{
-    QMessageBox box(this);
-    box.setText(text);
-    box.setWindowTitle(caption);
-    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Warning, QMessageBox::Information,
-                                              QMessageBox::Question, QMessageBox::Critical};
-    box.setIcon(icon >= 0 && icon <= 4 ? icons[icon] : QMessageBox::NoIcon);
-    using B = QMessageBox::StandardButton;
-    static const QList<QList<B>> sets = {{B::Ok}, {B::Ok, B::Cancel}, {B::Abort, B::Retry, B::Ignore},
-                                         {B::Yes, B::No, B::Cancel}, {B::Yes, B::No}, {B::Retry, B::Cancel}};
-    const QList<B> &set = sets[buttons >= 0 && buttons < sets.size() ? buttons : 0];
-    for (B b : set)
-        box.addButton(b);
-    const int r = platform::execModal(box);
-    switch (r) {
-    case B::Ok: return 1;
-    case B::Cancel: return 2;
-    case B::Abort: return 3;
-    case B::Retry: return 4;
-    case B::Ignore: return 5;
-    case B::Yes: return 6;
-    case B::No: return 7;
-    default: return r >= 1 && r <= 7 ? r : 2;
-    }
 }

@@ -7,6 +7,9 @@
 
 #include "platform/core/DriveWatch.h"
 #include "shell/core/ConfigState.h"
+#include "shell/core/FontNames.h"
+#include "shell/core/TranslatedTexts.h"
+#include "shell/core/TranslatedTextsTable.h"
 
 class QAction;
 class QLabel;
@@ -143,14 +146,246 @@ public:
     QPushButton *CancelDLD = nullptr;
 
     // ---- themed dialogs ----
-    // Icons: 0 none, 1 warning, 2 information, 3 question, 4 error. Button sets: 0 OK,
-    // 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel.
-    // Returns the modal result: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
+    // Icons: 0 exclamation, 1 error, 2 information, 3 question, 4 none. Button sets: 0 OK,
+    // 3 Yes/No/Cancel, 4 Yes/No, any other none (only the close box ends the box).
+    // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
     int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
+    // Yes/No/Cancel with a "View report" tick box whose state lands in previewReportChecked.
+    int ReportMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
+    // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
+    // memory, No clears both. The breath box is offered for a model with a breath memory.
+    int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
+                           const QString &caption, int icon, int widthChars, bool breathMemory,
+                           qint32 &detailByteCount, qint32 &breathByteCount);
+    // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
+    int InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt);
+    // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
+    void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars);
+    // The system's self-closing message box; 0 where the system has none, as here.
+    int DelayedConfirmMsg();
+    // Live only while their dialog is open.
+    struct TMlb2 *nameQueryTable = nullptr;
+    QLabel *nameQueryPathLabel = nullptr;
+    class QCheckBox *confirmDetailBox = nullptr;
+    class QCheckBox *confirmBreathBox = nullptr;
+    QPushButton *confirmYesButton = nullptr;
 
     // ---- language and fonts ----
+    // Start-up steps of FormCreate, in this order: the table file beside the program, the
+    // language menu, the first translation; the symbol font after the sex selector is filled.
+    void WriteLanguageTable();
+    void BuildLanguageMenu();
+    void XlateStrings();
+    void InstallSymbolFont();
+    void LingoClick(QObject *Sender);
+    void Translation(const QString &columnKey);
+    QByteArray GetFontName(const QString &path) const;
+    int GetDllVersion() const;
+    // What the loaded data set adds to a translation (model, capabilities, sex item).
+    TranslationContext currentTranslationContext() const;
+    TranslatedTexts translatedTexts;
+    ReportFontSet reportFontSet;
+    QString languageTablePath;
+    QList<QAction *> languageMenu;  // one item per language column, Tag in data()
+    QWidget *languageMenuGrid = nullptr; // shows languageMenu in columns of ten
+    QString symbolFontPath;
+    QString symbolFontName;
+Q_SIGNALS:
+    // After a language change has re-translated the main window: other windows re-label here.
+    void languageChanged();
+public:
 
     // ---- layout, theme, settings, recent files ----
+    // The plots of the pages; the views fill them.
+    using PlotControl = class Tsp_XYPlot;
+    void FormResize(QObject *sender);
+    void PatientPanelResize(QObject *sender);
+    void UpdateFontBck();
+    void FontColor();
+    void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
+    void PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
+    void PageControl1Change(QObject *sender);
+    void Settings1Click(QObject *sender);
+    void confKeyPressed(QObject *sender, QChar &key);
+    // The views move their shared series between the Detail and Graphs plots here.
+    void moveSharedSeries(QWidget *activePage);
+    void AddMRUmenu(const QString &path);
+    void DoMRUmenuClick(QAction *item);
+    // Opens a recent file again; the data-file commands read it as a TDF file.
+    void openRecentFile(const QString &path);
+    // Re-runs the analysis of loaded data after the settings window saved changed values;
+    // the statistics are recomputed also when only the minimum treatment per day changed.
+    void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    QList<QAction *> mruItems;
+    class TPeloraK2Set *settingsWindow = nullptr;
+    class TForm_Splash *splashWindow = nullptr;
+    // Shows the splash for its two seconds when `view`, then frees it.
+    void showSplash(bool view);
+    // The bound device-link library's version text; empty while it is not bound.
+    QString deviceLinkVersionText() const;
+
+    // Calendar page.
+    QLabel *DataLabel = nullptr;
+    QLabel *AuLabel = nullptr;
+    QPushButton *ResetButton = nullptr;
+    QLabel *Label1Stat = nullptr;
+    QLabel *Label3Stat = nullptr;
+    QLabel *Label4Stat = nullptr;
+    QLabel *noOfEpisodesLabel = nullptr;
+    QLabel *averageDurationLabel = nullptr;
+    QLabel *averageUsageLabel = nullptr;
+    QLabel *averageMaskOffLabel = nullptr;
+    QLabel *meanAHILabel = nullptr;
+    QLabel *daysOfUsageLabel = nullptr;
+    QLabel *UseTimeLabel = nullptr;
+    QLabel *PresLabel = nullptr;
+    QLabel *AHIPlotLabel = nullptr;
+    PlotControl *sp_XYPlot5 = nullptr;
+    PlotControl *sp_XYPlot4 = nullptr;
+    PlotControl *AHIPlot = nullptr;
+    QLabel *Labelx5 = nullptr;
+    QLabel *Labelx4 = nullptr;
+    QLabel *dateLabelAHIPlot = nullptr;
+    QLabel *Labely5 = nullptr;
+    QLabel *Labely4 = nullptr;
+    QWidget *PanelLegendCal = nullptr;
+    QLabel *legendmask = nullptr;
+    QLabel *legenddevice = nullptr;
+    QLabel *MinTreatmentPerDay = nullptr;
+    // Usage profile page.
+    class QTableWidget *CompGrid = nullptr;
+    QWidget *PanelLegend = nullptr;
+    // Detail page.
+    class QTreeWidget *TreeView2 = nullptr;
+    PlotControl *RealTimePresPlot = nullptr;
+    PlotControl *RealTimeFlowPlot = nullptr;
+    PlotControl *RealTimeLeakPlot = nullptr;
+    PlotControl *RealTimeSpO2Plot = nullptr;
+    QLabel *LabelValuesT = nullptr;
+    class QScrollBar *ScrollBar2 = nullptr;
+    class QRadioButton *fullRecordingRadioBtnDetail = nullptr;
+    class QRadioButton *oneHourRadioBtnDetail = nullptr;
+    class QRadioButton *thirtyMinRadioBtnDetail = nullptr;
+    class QRadioButton *tenMinRadioBtnDetail = nullptr;
+    class QRadioButton *fiveMinRadioBtnDetail = nullptr;
+    class QRadioButton *twoMinRadioBtnDetail = nullptr;
+    class QRadioButton *thirtySecRadioBtnDetail = nullptr;
+    class QRadioButton *freeZoomingRadioBtnDetail = nullptr;
+    QLabel *DetailedSpO2MeanLabel = nullptr;
+    PlotControl *DetailedSpO2Stat = nullptr;
+    QLabel *DetailedOximetry_Label = nullptr;
+    QLabel *DetailedODI_Label = nullptr;
+    QLabel *DetailedDesatDur_Label = nullptr;
+    QLabel *DetailedSpO2Min_Label = nullptr;
+    // Graphs page.
+    class QTreeWidget *TreeView1 = nullptr;
+    PlotControl *PresPlot = nullptr;
+    PlotControl *LeakPlot = nullptr;
+    PlotControl *BreaPlot = nullptr;
+    PlotControl *SpO2Plot = nullptr;
+    PlotControl *TimePlot = nullptr;
+    QLabel *TimeLabel = nullptr;
+    class QScrollBar *ScrollBar1 = nullptr;
+    class QRadioButton *fullRecordingRadioBtnBreath = nullptr;
+    class QRadioButton *oneHourRadioBtnBreath = nullptr;
+    class QRadioButton *thirtyMinRadioBtnBreath = nullptr;
+    class QRadioButton *tenMinRadioBtnBreath = nullptr;
+    class QRadioButton *fiveMinRadioBtnBreath = nullptr;
+    class QRadioButton *twoMinRadioBtnBreath = nullptr;
+    class QRadioButton *thirtySecRadioBtnBreath = nullptr;
+    class QRadioButton *freeZoomingRadioBtnBreath = nullptr;
+    QLabel *PmeanLabel = nullptr;
+    QLabel *P95Label = nullptr;
+    PlotControl *PresStat = nullptr;
+    QLabel *Lmean = nullptr;
+    PlotControl *LeakStat = nullptr;
+    QLabel *SpO2MeanLabel = nullptr;
+    PlotControl *SpO2Stat = nullptr;
+    QLabel *DurIndex_Label = nullptr;
+    QLabel *ARDI_Label = nullptr;
+    QLabel *AHI_Label = nullptr;
+    QLabel *Oximetry_Label = nullptr;
+    QLabel *ODI_Label = nullptr;
+    QLabel *DesatDur_Label = nullptr;
+    QLabel *SpO2Min_Label = nullptr;
+    QLabel *DEBUG_Label = nullptr;
+    class QTableWidget *StringGrid1 = nullptr;
+    class QCheckBox *RChk = nullptr;
+    class QCheckBox *LChk = nullptr;
+    class QCheckBox *P95Chk = nullptr;
+    class QCheckBox *P90Chk = nullptr;
+    class QCheckBox *P85Chk = nullptr;
+    class QCheckBox *P80Chk = nullptr;
+    class QCheckBox *ARDIChk = nullptr;
+    class QCheckBox *AHIChk = nullptr;
+    // Patient tab: boxes, row panels, labels and fields.
+    class QGroupBox *GBoxPatientId = nullptr;
+    class QGroupBox *GBoxAdminInfo = nullptr;
+    class QGroupBox *GBoxDevice = nullptr;
+    class QGroupBox *GroupBoxNotes = nullptr;
+    QWidget *Panel1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QWidget *Panel3 = nullptr;
+    QWidget *Panel4 = nullptr;
+    QWidget *Panel5 = nullptr;
+    QWidget *Panel8 = nullptr;
+    QWidget *Panel9 = nullptr;
+    QWidget *Panel10 = nullptr;
+    QWidget *firmLabPanel = nullptr;
+    QLabel *NameLabel = nullptr;
+    QLabel *FirstnameLabel = nullptr;
+    QLabel *SexLabel = nullptr;
+    QLabel *BirthDateLabel = nullptr;
+    QLabel *AgeLabel = nullptr;
+    QLabel *SSNumberLabel = nullptr;
+    QLabel *AdressLabel = nullptr;
+    QLabel *CityLabel = nullptr;
+    QLabel *Phone1Label = nullptr;
+    QLabel *Phone2Label = nullptr;
+    QLabel *HeightLabel = nullptr;
+    QLabel *WeightLabel = nullptr;
+    QLabel *IMCLabel = nullptr;
+    QLabel *iNSLabel = nullptr;
+    QLabel *InsNbLabel = nullptr;
+    QLabel *PhyLabel = nullptr;
+    QLabel *HospitalLabel = nullptr;
+    QLabel *EmployLabel = nullptr;
+    QLabel *AdmNotesLabel = nullptr;
+    QLabel *FirmwareLabel = nullptr;
+    QLabel *MaskLabel = nullptr;
+    QLabel *SerialLabel = nullptr;
+    class QLineEdit *NameEdit = nullptr;
+    class QLineEdit *FirstNameEdit = nullptr;
+    class QComboBox *SexEdit = nullptr;
+    QDateEdit *DateTimePickerBirthDate = nullptr;
+    class QLineEdit *AgeEdit = nullptr;
+    class QLineEdit *SSNBEdit = nullptr;
+    class QLineEdit *AdressEdit = nullptr;
+    class QLineEdit *CityEdit = nullptr;
+    class QLineEdit *Phone1Edit = nullptr;
+    class QLineEdit *Phone2Edit = nullptr;
+    class QLineEdit *HeightEdit = nullptr;
+    class QLineEdit *WeightEdit = nullptr;
+    class QLineEdit *IMCEdit = nullptr;
+    class QLineEdit *InsEdit = nullptr;
+    class QLineEdit *InsNbEdit = nullptr;
+    class QLineEdit *PhyEdit = nullptr;
+    class QLineEdit *HosEdit = nullptr;
+    class QLineEdit *EmployEdit = nullptr;
+    class QLineEdit *AdmNotesEdit = nullptr;
+    class QLineEdit *FirmwareEdit = nullptr;
+    class QLineEdit *MaskEdit = nullptr;
+    class QLineEdit *SerialNbEdit = nullptr;
+    QPlainTextEdit *NotesMemo = nullptr;
+    // Every control the passes place, by name.
+    QHash<QString, QWidget *> layoutControls;
+    void buildLayoutControls();
+    void installOwnerDrawnTabs();
+    // The model flags the layout reads: capabilities E, F, H and models K6, K7.
+    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const;
+    void buildMRUmenu();
+    void applyPlacements(const QHash<QString, QRect> &placements);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
     // Offers to save unsaved data before they are cleared; false when the user cancels.

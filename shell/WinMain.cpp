@@ -7,24 +7,35 @@
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/Sett.h"
+#include "shell/SplashScreen.h"
 #include "shell/core/ProgramIni.h"
 
 int WinMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
     try {
+        // Built now, shown when the main window first shows.
+        auto *splash = new TForm_Splash(nullptr);
         ProgramIni ini(platform::AppPaths::iniPath());
         const int languageId = ini.languageId();
         Q_UNUSED(languageId);
+        ApplyLanguageFont(splash, languageId);
         QApplication::setApplicationName(QStringLiteral("Pelora Soft"));
         QApplication::setApplicationDisplayName(QStringLiteral("Pelora Soft"));
 
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
         TMainForm mainForm(arguments);
+        mainForm.splashWindow = splash;
+        // Reads the main window's captions, so it comes second.
+        mainForm.settingsWindow = new TPeloraK2Set(&mainForm);
         if (!mainForm.startedRemoteMode)
             mainForm.show();
+        else
+            mainForm.showSplash(false); // a "/Remote" run shows no splash; free it
         app.exec();
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("Pelora Soft"), QString::fromLocal8Bit(e.what()));

@@ -28,10 +28,11 @@ protected:
     QTemporaryDir dir;
 };
 
+// The themed box returns the modal results 6 Yes, 7 No, 2 Cancel.
 int answer(QDialog &d, QMessageBox::StandardButton b)
 {
-    EXPECT_TRUE(qobject_cast<QMessageBox *>(&d));
-    return b;
+    EXPECT_EQ(d.objectName(), "MyMessageBox");
+    return b == QMessageBox::Yes ? 6 : b == QMessageBox::No ? 7 : 2;
 }
 
 } // namespace
@@ -150,7 +151,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     form.unsavedDeviceDataFlag = true;
     form.ClipList << "/tmp/clip1";
     ModalScript script;
-    script.thenReturn(QMessageBox::Yes);
+    script.thenReturn(6);
     EXPECT_FALSE(form.close());
     EXPECT_EQ(form.ClipList.size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);

@@ -1,0 +1,466 @@
+#include "devicelink/LinkEngine.h"
+
+#include <algorithm>
+#include <cstring>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "devicelink/LinkTiming.h"
+
+namespace qlx {
+
+namespace {
+
+// Replies are answered faster than the caller's own work can delay them when the reader
+// runs ahead of ordinary threads; without the privilege the thread keeps its priority.
+void raiseReaderPriority()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
+}
+
+int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+LinkEngine::LinkEngine()
+    : parser_([this](const QlxPacket &packet) { DispatchPacket(packet); }), timeoutMs_(kDefaultTimeoutMs)
+{
+}
+
+LinkEngine::~LinkEngine()
+{
+    close();
+}
+
+bool LinkEngine::open(std::unique_ptr<Transport> transport)
+{
+    if (open_.load() || !transport)
+        return false;
+    {
+        std::lock_guard lock(slotLock_);
+        for (PacketSlot &slot : slots_)
+            slot = PacketSlot{};
+        exchangeActive_ = false;
+    }
+    transport_ = std::move(transport);
+    broken_.store(false);
+    localBaud_.store(9600);
+    running_.store(true);
+    try {
+        reader_ = std::thread([this] { readerLoop(); });
+    } catch (...) {
+        running_.store(false);
+        transport_.reset();
+        return false;
+    }
+    open_.store(true);
+    return true;
+}
+
+bool LinkEngine::close()
+{
+    if (!open_.exchange(false))
+        return false;
+    running_.store(false);
+    transport_->wakeReader();
+    if (reader_.joinable())
+        reader_.join();
+    {
+        std::lock_guard lock(slotLock_);
+        for (PacketSlot &slot : slots_)
+            slot.busy = false;
+        exchangeActive_ = false;
+    }
+    slotSignal_.notify_all();
+    transport_.reset();
+    return true;
+}
+
+bool LinkEngine::setLocalBaudRate(int baud)
+{
+    if (!open_.load() || !transport_->setBaudRate(baud))
+        return false;
+    localBaud_.store(baud);
+    return true;
+}
+
+void LinkEngine::readerLoop()
+{
+    raiseReaderPriority();
+    uint8_t buffer[kReadChunk];
+    while (running_.load()) {
+        const long n = transport_->readSome(buffer, sizeof buffer, kReaderPollMs);
+        if (n < 0) {
+            // no one to tell on this thread: later calls fail fast instead
+            broken_.store(true);
+            slotSignal_.notify_all();
+            return;
+        }
+        if (n > 0) {
+            lastReceiveNs_.store(nowNs());
+            parser_.UnstuffBytes(buffer, std::size_t(n));
+            bytesRead_.fetch_add(uint64_t(n));
+        }
+    }
+}
+
+void LinkEngine::DispatchPacket(const QlxPacket &packet)
+{
+    const uint8_t code = packet.code;
+    bool signal = false;
+    if (code == kNack || code == kNackChecksum) {
+        std::lock_guard lock(slotLock_);
+        // a refusal carries no sequence: it belongs to the oldest piece still unanswered
+        PacketSlot *oldest = nullptr;
+        for (PacketSlot &slot : slots_)
+            if (slot.busy && (!oldest || slot.issue < oldest->issue))
+                oldest = &slot;
+        if (exchangeActive_ && oldest) {
+            oldest->busy = false;
+            oldest->refused = true;
+            signal = true;
+        }
+    } else if (isAck(code)) {
+        std::lock_guard lock(slotLock_);
+        PacketSlot &slot = slots_[code - kAck];
+        if (slot.busy) {
+            slot.busy = false;
+            slot.sequence = 0;
+            slot.length = 0;
+            slot.answered = true;
+            signal = true;
+        }
+    } else if (code < 0x80) {
+        std::lock_guard lock(slotLock_);
+        for (PacketSlot &slot : slots_) {
+            if (slot.busy && (slot.code & 0x7F) == code) {
+                slot.busy = false;
+                slot.sequence = 0;
+                slot.length = 0;
+                slot.answered = true;
+                signal = true;
+                break;
+            }
+        }
+        if (!signal)
+            unaskedCodes_[unaskedCount_++ % kSlotCount] = code;
+    } else if (code == kFlowLogSample && flowLogOn_.load()) {
+        std::lock_guard lock(slotLock_);
+        std::lock_guard flowLock(flowLogLock_);
+        FlowLogRecord record;
+        record.length = packet.length;
+        std::memcpy(record.data, packet.data, packet.length);
+        flowLog_.push_back(record);
+        if (flowLog_.size() > kFlowLogCapacity)
+            flowLog_.pop_front();
+    } else {
+        std::lock_guard lock(slotLock_);
+        PacketSlot &slot = slots_[packet.sequence & 7];
+        if (slot.busy && (slot.code & 0x7F) == (code & 0x7F)) {
+            slot.busy = false;
+            slot.sequence = 0;
+            std::memcpy(slot.data, packet.data, packet.length);
+            slot.length = packet.length;
+            slot.answered = true;
+            signal = true;
+        }
+    }
+    if (signal)
+        slotSignal_.notify_all();
+}
+
+bool LinkEngine::sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length)
+{
+    std::lock_guard lock(slotLock_);
+    PacketSlot &slot = slots_[slotIndex];
+    slot.code = code;
+    slot.length = uint8_t(length);
+    slot.sequence = uint8_t(slotIndex);
+    if (length > 0)
+        std::memcpy(slot.data, data, length);
+    slot.frameLength = uint32_t(StuffPacket(code, slot.sequence, slot.data, length, slot.frame));
+    if (slot.frameLength == 0)
+        return false;
+    slot.answered = false;
+    slot.refused = false;
+    slot.issue = ++issueCounter_;
+    slot.busy = true; // before the write, so a fast reply always finds its slot waiting
+    if (!transport_->writeAll(slot.frame, slot.frameLength)) {
+        slot.busy = false;
+        return false;
+    }
+    bytesWritten_.fetch_add(slot.frameLength);
+    return true;
+}
+
+bool LinkEngine::waitSlot(unsigned slotIndex, std::size_t *length)
+{
+    std::unique_lock lock(slotLock_);
+    PacketSlot &slot = slots_[slotIndex];
+    const auto deadline = Clock::now() + std::chrono::milliseconds(scaledMs(timeoutMs_));
+    const bool done = slotSignal_.wait_until(lock, deadline, [&] {
+        return slot.answered || slot.refused || broken_.load() || !running_.load();
+    });
+    if (!done || !slot.answered)
+        return false;
+    slot.answered = false;
+    if (length)
+        *length = slot.length;
+    return true;
+}
+
+bool LinkEngine::appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capacity, std::size_t &length)
+{
+    std::lock_guard lock(slotLock_);
+    const PacketSlot &slot = slots_[slotIndex];
+    if (!reply)
+        return true;
+    if (length + slot.length > capacity)
+        return false;
+    std::memcpy(reply + length, slot.data, slot.length);
+    length += slot.length;
+    return true;
+}
+
+void LinkEngine::beginExchange()
+{
+    if (staleRisk_)
+        settleAfterFailure();
+    std::lock_guard lock(slotLock_);
+    exchangeActive_ = true;
+}
+
+void LinkEngine::endExchange()
+{
+    std::lock_guard lock(slotLock_);
+    exchangeActive_ = false;
+}
+
+bool LinkEngine::abandonExchange()
+{
+    {
+        std::lock_guard lock(slotLock_);
+        // a slot left busy would let a late reply complete it for the next exchange
+        for (PacketSlot &slot : slots_) {
+            slot.busy = false;
+            slot.answered = false;
+            slot.refused = false;
+        }
+        exchangeActive_ = false;
+    }
+    staleRisk_ = true;
+    failedAt_ = Clock::now();
+    return false;
+}
+
+void LinkEngine::settleAfterFailure()
+{
+    // Replies of a failed exchange may still be on their way; let the line go quiet first
+    // so none of them is taken for the answer of the next request.
+    staleRisk_ = false;
+    const auto guard = std::chrono::milliseconds(std::max(1, scaledMs(timeoutMs_) / 2));
+    const auto limit = Clock::now() + 4 * guard;
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= limit || broken_.load() || !open_.load())
+            return;
+        const auto lastRx = Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::nanoseconds(lastReceiveNs_.load())));
+        const auto quietSince = std::max(failedAt_, lastRx);
+        if (now - quietSince >= guard)
+            return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(guard - (now - quietSince),
+                                                              std::chrono::milliseconds(5)));
+    }
+}
+
+bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t requestLength, uint8_t *reply,
+                            std::size_t replyCapacity, std::size_t *replyLength, int window)
+{
+    if (replyLength)
+        *replyLength = 0;
+    if (!open_.load() || broken_.load() || (requestLength > 0 && !request))
+        return false;
+    if (!isLongCode(code) && requestLength > 0)
+        return false;
+    const unsigned w = window < 0 ? window_ : std::min<unsigned>(unsigned(window), kMaxSendWindow);
+    beginExchange();
+
+    uint64_t sent = 0;
+    uint64_t done = 0;
+    std::size_t position = 0;
+    const std::size_t pieces = requestLength == 0 ? 1 : (requestLength + kMaxPacketData - 1) / kMaxPacketData;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        const std::size_t n = std::min(kMaxPacketData, requestLength - std::min(requestLength, position));
+        if (!sendPiece(unsigned(sent % kSlotCount), code, request ? request + position : nullptr, n))
+            return abandonExchange();
+        countPacket();
+        ++sent;
+        position += kMaxPacketData;
+        if (piece + 1 < pieces && sent - done <= w)
+            continue;
+        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
+            return abandonExchange();
+        ++done;
+    }
+    while (done < sent) {
+        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
+            return abandonExchange();
+        ++done;
+    }
+
+    std::size_t length = 0;
+    const unsigned last = unsigned((done - 1) % kSlotCount);
+    uint8_t lastLength;
+    {
+        std::lock_guard lock(slotLock_);
+        lastLength = slots_[last].length;
+    }
+    if (!reply || lastLength == 0) {
+        endExchange();
+        return true;
+    }
+    if (!appendSlot(last, reply, replyCapacity, length))
+        return abandonExchange();
+
+    while (lastLength == kMaxPacketData) {
+        do {
+            if (!sendPiece(unsigned(sent % kSlotCount), code, nullptr, 0))
+                return abandonExchange();
+            ++sent;
+        } while (sent - done < w);
+        const unsigned slot = unsigned(done % kSlotCount);
+        std::size_t chunk = 0;
+        if (!waitSlot(slot, &chunk))
+            return abandonExchange();
+        ++done;
+        countPacket();
+        if (!appendSlot(slot, reply, replyCapacity, length))
+            return abandonExchange();
+        lastLength = uint8_t(chunk);
+    }
+    while (done < sent) {
+        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
+            return abandonExchange();
+        ++done;
+    }
+    endExchange();
+    if (replyLength)
+        *replyLength = length;
+    return true;
+}
+
+uint64_t LinkEngine::unaskedMark() const
+{
+    std::lock_guard lock(slotLock_);
+    return unaskedCount_;
+}
+
+bool LinkEngine::waitPacket(uint8_t code, uint64_t mark)
+{
+    if (!open_.load() || broken_.load())
+        return false;
+    {
+        std::lock_guard lock(slotLock_);
+        const uint64_t from = std::max(mark, unaskedCount_ > kSlotCount ? unaskedCount_ - kSlotCount : 0);
+        for (uint64_t i = from; i < unaskedCount_; ++i) {
+            if (unaskedCodes_[i % kSlotCount] == code) {
+                unaskedCodes_[i % kSlotCount] = 0xFF; // taken once
+                return true;
+            }
+        }
+        PacketSlot &slot = slots_[0];
+        slot.code = code;
+        slot.length = 0;
+        slot.answered = false;
+        slot.refused = false;
+        slot.issue = ++issueCounter_;
+        slot.busy = true;
+        exchangeActive_ = true;
+    }
+    std::size_t ignored = 0;
+    if (!waitSlot(0, &ignored))
+        return abandonExchange();
+    endExchange();
+    return true;
+}
+
+bool LinkEngine::bootWait()
+{
+    if (!open_.load() || broken_.load())
+        return false;
+    std::unique_lock lock(slotLock_);
+    PacketSlot &slot = slots_[0];
+    slot.code = kBootAnnouncement;
+    slot.length = 0;
+    slot.answered = false;
+    slot.refused = false;
+    slot.busy = true;
+    exchangeActive_ = false;
+    const uint8_t start = kStartByte;
+    // one start byte per character time keeps the line busy without flooding the driver
+    const auto gap = std::chrono::microseconds(std::max(1000, 10'000'000 / std::max(1, localBaud_.load())));
+    while (slot.busy && !broken_.load() && open_.load()) {
+        if (!transport_->writeAll(&start, 1))
+            break;
+        bytesWritten_.fetch_add(1);
+        slotSignal_.wait_for(lock, gap, [&] { return !slot.busy || broken_.load(); });
+    }
+    const bool ok = !broken_.load() && open_.load();
+    slot.busy = false;
+    slot.answered = false;
+    return ok;
+}
+
+void LinkEngine::abortBootWait()
+{
+    {
+        std::lock_guard lock(slotLock_);
+        slots_[0].busy = false;
+    }
+    slotSignal_.notify_all();
+}
+
+void LinkEngine::clearBuffer()
+{
+    std::lock_guard lock(slotLock_);
+    for (PacketSlot &slot : slots_) {
+        if (slot.answered)
+            slot.answered = false;
+        else
+            slot.refused = false;
+    }
+}
+
+void LinkEngine::showStatusWindow(uint32_t total)
+{
+    progressDone_.store(0);
+    progressTotal_.store(total);
+}
+
+bool LinkEngine::takeFlowLogRecord(FlowLogRecord &record)
+{
+    std::lock_guard lock(flowLogLock_);
+    if (flowLog_.empty())
+        return false;
+    record = flowLog_.front();
+    flowLog_.pop_front();
+    return true;
+}
+
+std::size_t LinkEngine::flowLogSize()
+{
+    std::lock_guard lock(flowLogLock_);
+    return flowLog_.size();
+}
+
+} // namespace qlx

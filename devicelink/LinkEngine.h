@@ -1,0 +1,143 @@
+// Request and reply engine of the device link: the port, the reader thread, the eight
+// request slots and the exchange logic (pieces, send window, continuation of long replies).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "devicelink/DeviceProtocol.h"
+#include "devicelink/PacketParser.h"
+#include "devicelink/Transport.h"
+
+namespace qlx {
+
+// One request piece in flight. answered/refused stand for the slot's two semaphores.
+struct PacketSlot {
+    bool busy = false;
+    uint8_t code = 0;
+    uint8_t length = 0;
+    uint8_t sequence = 0;
+    uint8_t data[kMaxPacketData] = {};
+    uint8_t frame[kMaxWireFrame] = {};
+    uint32_t frameLength = 0;
+    bool answered = false;
+    bool refused = false;
+    uint64_t issue = 0; // order of writing: a refusal belongs to the oldest piece still waiting
+};
+
+struct FlowLogRecord {
+    uint32_t length = 0;
+    uint8_t data[32] = {};
+};
+
+class LinkEngine {
+public:
+    LinkEngine();
+    ~LinkEngine();
+    LinkEngine(const LinkEngine &) = delete;
+    LinkEngine &operator=(const LinkEngine &) = delete;
+
+    // Takes the transport and starts the reader; false when already open.
+    bool open(std::unique_ptr<Transport> transport);
+    // Stops and joins the reader and releases the transport; false when not open.
+    bool close();
+    bool isOpen() const { return open_.load(); }
+    bool isBroken() const { return broken_.load(); }
+    bool setLocalBaudRate(int baud);
+    int localBaudRate() const { return localBaud_.load(); }
+
+    // One exchange. The request is cut into 31-byte pieces; the reply (continued while its
+    // chunks are 31 bytes long) goes to reply, never beyond replyCapacity: a longer reply
+    // fails the exchange. reply may be null when the reply is not wanted. window < 0 uses
+    // the send window set by QLXFastMode.
+    bool sendPacket(uint8_t code, const uint8_t *request, std::size_t requestLength, uint8_t *reply,
+                    std::size_t replyCapacity, std::size_t *replyLength, int window = -1);
+
+    // Position in the record of unasked short packets; waitPacket also accepts one that
+    // arrived after the mark, before the wait began.
+    uint64_t unaskedMark() const;
+    bool waitPacket(uint8_t code, uint64_t mark);
+
+    bool bootWait();
+    void abortBootWait();
+    void clearBuffer();
+
+    int timeoutMs() const { return timeoutMs_; }
+    void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+    unsigned window() const { return window_; }
+    void setWindow(unsigned window) { window_ = window > kMaxSendWindow ? kMaxSendWindow : window; }
+
+    void showStatusWindow(uint32_t total);
+    void countPacket() { progressDone_.fetch_add(1); }
+    void closeStatusWindow() { progressDone_.store(progressTotal_.load()); }
+    uint32_t progressTotal() const { return progressTotal_.load(); }
+    uint32_t progressDone() const { return progressDone_.load(); }
+    void setProgressDisabled(uint32_t disabled) { progressDisabled_.store(disabled); }
+
+    void setFlowLog(bool on) { flowLogOn_.store(on); }
+    bool takeFlowLogRecord(FlowLogRecord &record);
+    std::size_t flowLogSize();
+
+    // Library-wide values of the command layer; caller thread only.
+    int32_t logRecordSize = 0;
+    int32_t blockSize = 0;
+
+    // Wire bytes written and read since load (statistics for benchmarks).
+    uint64_t bytesWritten() const { return bytesWritten_.load(); }
+    uint64_t bytesRead() const { return bytesRead_.load(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void readerLoop();
+    void DispatchPacket(const QlxPacket &packet);
+    bool sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length);
+    bool waitSlot(unsigned slotIndex, std::size_t *length);
+    bool appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capacity, std::size_t &length);
+    bool abandonExchange();
+    void settleAfterFailure();
+    void beginExchange();
+    void endExchange();
+
+    mutable std::mutex slotLock_;
+    std::mutex flowLogLock_;
+    std::condition_variable slotSignal_;
+    PacketSlot slots_[kSlotCount];
+    bool exchangeActive_ = false;
+    uint64_t issueCounter_ = 0;
+    uint8_t unaskedCodes_[kSlotCount] = {};
+    uint64_t unaskedCount_ = 0;
+
+    std::unique_ptr<Transport> transport_;
+    std::thread reader_;
+    std::atomic<bool> open_{false};
+    std::atomic<bool> running_{false};
+    std::atomic<bool> broken_{false};
+    std::atomic<int> localBaud_{9600};
+    PacketParser parser_;
+
+    int timeoutMs_;
+    unsigned window_ = 0;
+    bool staleRisk_ = false;
+    Clock::time_point failedAt_{};
+    std::atomic<int64_t> lastReceiveNs_{0};
+
+    std::atomic<uint32_t> progressTotal_{0};
+    std::atomic<uint32_t> progressDone_{0};
+    std::atomic<uint32_t> progressDisabled_{0};
+
+    std::atomic<bool> flowLogOn_{false};
+    std::deque<FlowLogRecord> flowLog_;
+
+    std::atomic<uint64_t> bytesWritten_{0};
+    std::atomic<uint64_t> bytesRead_{0};
+};
+
+} // namespace qlx

@@ -1,0 +1,54 @@
+#include "platform/ColorButton.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace platform {
+
+ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
+
+ColorButton::ColorButton(const QString &text, QWidget *parent) : QPushButton(text, parent) {}
+
+void ColorButton::setFaceColour(const QColor &colour)
+{
+    m_face = colour;
+    update();
+}
+
+void ColorButton::setTextColour(const QColor &colour)
+{
+    m_text = colour;
+    update();
+}
+
+void ColorButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const bool down = isDown() || isChecked();
+    painter.fillRect(r, down ? m_face.darker(115) : m_face);
+    // A raised bevel: light top-left, dark bottom-right, swapped while pressed.
+    const QColor light = m_face.lighter(140), dark = m_face.darker(160);
+    painter.setPen(down ? dark : light);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(down ? light : dark);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    if (hasFocus()) {
+        painter.setPen(QPen(m_text, 1, Qt::DotLine));
+        painter.drawRect(r.adjusted(3, 3, -3, -3));
+    }
+    QRect textRect = r;
+    if (!icon().isNull()) {
+        const QSize is = iconSize();
+        const QRect iconRect(r.x() + 4, r.y() + (r.height() - is.height()) / 2, is.width(), is.height());
+        icon().paint(&painter, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        textRect.setLeft(iconRect.right() + 2);
+    }
+    painter.setPen(isEnabled() ? m_text : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    painter.setFont(font());
+    painter.drawText(textRect.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+} // namespace platform

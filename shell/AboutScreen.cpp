@@ -1,0 +1,205 @@
+#include "shell/AboutScreen.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStorageInfo>
+#include <QSysInfo>
+#include <QTimer>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Version.h"
+#include "platform/ExecModal.h"
+#include "platform/core/DriveWatch.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+constexpr QSize kClientSize(399, 301);
+constexpr int kMaxDriveListLength = 256;
+
+QPixmap aboutPicture()
+{
+    QPixmap picture(kClientSize);
+    QPainter p(&picture);
+    QLinearGradient gradient(0, 0, kClientSize.width(), 0);
+    gradient.setColorAt(0, QColor(0x30, 0x60, 0xA0));
+    gradient.setColorAt(1, QColor(0xC8, 0xDC, 0xFF));
+    p.fillRect(picture.rect(), gradient);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(10, 20, 160, 60), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Pelora"));
+    return picture;
+}
+
+QString userName()
+{
+    if (const passwd *pw = getpwuid(geteuid()))
+        if (pw->pw_name && *pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+} // namespace
+
+TAboutForm::TAboutForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+{
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    AboutImage = new QLabel(panel);
+    AboutImage->setObjectName(QStringLiteral("AboutImage"));
+    AboutImage->installEventFilter(this);
+    Memo1 = new QPlainTextEdit(panel);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(176, 16, 209, 241);
+    Memo1->setReadOnly(true);
+    // Read-only text without a caret.
+    Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont f = Memo1->font();
+    f.setPixelSize(12);
+    Memo1->setFont(f);
+    AboutFormCloseTimer = new QTimer(this);
+    AboutFormCloseTimer->setObjectName(QStringLiteral("AboutFormCloseTimer"));
+    AboutFormCloseTimer->setInterval(closeAfterMilliseconds);
+    connect(AboutFormCloseTimer, &QTimer::timeout, this, [this] { AboutFormCloseTimerTimer(AboutFormCloseTimer); });
+    FormCreate(this);
+    panel->setGeometry(rect());
+}
+
+void TAboutForm::FormCreate(QObject *)
+{
+    Memo1->clear();
+    QPalette pal = Memo1->palette();
+    pal.setColor(QPalette::Base, QColor(0xCE, 0xE1, 0xFF)); // 16769486 as red, green, blue
+    Memo1->setPalette(pal);
+    AboutFormCloseTimer->start();
+    AboutImage->setPixmap(aboutPicture());
+    AboutImage->setGeometry(QRect(QPoint(0, 0), AboutImage->pixmap().size()));
+    setFixedSize(AboutImage->size());
+    getSystemInfo();
+}
+
+QStringList TAboutForm::versionLines(const QList<QPair<QString, QString>> &labelledValues)
+{
+    QStringList lines;
+    for (const auto &[label, value] : labelledValues)
+        if (!value.isEmpty())
+            lines << label + QLatin1Char(':') + value;
+    return lines;
+}
+
+QString TAboutForm::driveLine(const QString &root, const QString &label, quint64 serial)
+{
+    const QString volume = label.isEmpty() ? QString() : QStringLiteral("Volume %1 -").arg(label);
+    return QStringLiteral("%1 - %2 N\u00B0%3 ").arg(root, volume, QString::number(serial, 16));
+}
+
+void TAboutForm::GetExeversion()
+{
+    auto text = [this](int record, const char *english) {
+        const QString t = m_main->recordText(record);
+        return t.isEmpty() ? QString::fromUtf8(english) : t;
+    };
+    const QList<QPair<QString, QString>> keys{
+        {text(244, "Company"), QStringLiteral("Aldmark")},
+        {text(277, "Product name"), QStringLiteral("Pelora Soft")},
+        {m_main->FirmwareLabel->text() + QLatin1Char(':'), QStringLiteral(PELORA_VERSION_STRING)},
+        {text(272, "File name"), QStringLiteral("PeloraK2")},
+        {text(276, "File Description"), QStringLiteral("Pelora PC Software")},
+        {text(278, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
+        {m_main->GroupBoxNotes->title(), QString()},
+    };
+    for (const QString &line : versionLines(keys))
+        Memo1->appendPlainText(line);
+}
+
+void TAboutForm::getSystemInfo()
+{
+    GetExeversion();
+    Memo1->appendPlainText(QStringLiteral("%1 %2 Version %3").arg(QSysInfo::kernelType(), QSysInfo::prettyProductName(), QSysInfo::kernelVersion()));
+
+    const QString user = userName();
+    QString userLine;
+    if (!user.isEmpty()) {
+        userLine = m_main->NameLabel->text() + QLatin1Char(' ') + user;
+        const QString host = QSysInfo::machineHostName();
+        if (!host.isEmpty())
+            userLine += QStringLiteral(" // ") + host;
+    }
+    Memo1->appendPlainText(userLine);
+
+    // Fixed drives: real, local file systems on devices that are not removable.
+    const QStringList removable = platform::DriveWatch::removableRoots();
+    QStringList lines;
+    int listLength = 0;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || !volume.device().startsWith("/dev/") || removable.contains(volume.rootPath()))
+            continue;
+        listLength += volume.rootPath().size() + 1;
+        struct stat st {};
+        const quint64 serial = ::stat(volume.rootPath().toLocal8Bit().constData(), &st) == 0 ? static_cast<quint64>(st.st_dev) : 0;
+        lines << driveLine(volume.rootPath(), volume.name(), serial);
+    }
+    if (listLength < kMaxDriveListLength)
+        for (const QString &line : lines)
+            Memo1->appendPlainText(line);
+
+    const QString linkVersion = m_main->deviceLinkVersionText();
+    if (!linkVersion.isEmpty())
+        Memo1->appendPlainText(QStringLiteral("QLX.dll: %1 ").arg(linkVersion));
+    Memo1->appendPlainText(QStringLiteral("Flat-file tables: after the MLB2 table engine"));
+}
+
+void TAboutForm::AboutFormCloseTimerTimer(QObject *)
+{
+    AboutFormCloseTimer->stop();
+    done(QDialog::Rejected);
+}
+
+void TAboutForm::AboutImageClick(QObject *)
+{
+    AboutFormCloseTimer->stop();
+    done(QDialog::Rejected);
+}
+
+bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AboutImage && event->type() == QEvent::MouseButtonPress)
+        AboutImageClick(AboutImage);
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TMainForm::deviceLinkVersionText() const
+{
+    // The device-link library's version function fills this once the library is bound.
+    return QString();
+}
+
+void TMainForm::Apropos1Click(QObject *)
+{
+    TAboutForm about(this);
+    about.setWindowIcon(windowIcon());
+    QPalette pal = about.Memo1->palette();
+    pal.setColor(QPalette::Base, themeColours.windowColour);
+    pal.setColor(QPalette::Text, themeColours.textColour);
+    about.Memo1->setPalette(pal);
+    about.setWindowTitle(kProgramCaption + QStringLiteral(": ") + QFileInfo(currentFile).fileName());
+    ApplyLanguageFont(&about, configState.uiLanguageId);
+    platform::execModal(about);
+}

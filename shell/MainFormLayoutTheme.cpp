@@ -1,0 +1,325 @@
+// The colour theme of the main window and the owner-drawn tabs of its two page controls.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "platform/ColorButton.h"
+#include "platform/plot/PlotSeries.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/MainForm.h"
+#include "shell/core/ThemeColours.h"
+
+namespace {
+
+constexpr int kTabFontPoints = 7;
+constexpr int kLeftTabLength = 180;
+
+QColor toQColor(int value) { return QColor(theme::red(value), theme::green(value), theme::blue(value)); }
+int toValue(const QColor &c) { return theme::colourValue(c.red(), c.green(), c.blue()); }
+
+void setBackground(QWidget *w, const QColor &colour)
+{
+    if (!w)
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    if (!w)
+        return;
+    if (auto *plotControl = qobject_cast<Tsp_XYPlot *>(w)) {
+        plotControl->setFontColor(colour);
+        return;
+    }
+    if (auto *b = qobject_cast<platform::ColorButton *>(w))
+        b->setTextColour(colour);
+    QPalette pal = w->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(group, role, colour);
+    w->setPalette(pal);
+}
+
+void setFace(QWidget *w, const QColor &colour)
+{
+    if (!w)
+        return;
+    if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
+        b->setFaceColour(colour);
+        return;
+    }
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Button, colour);
+    w->setPalette(pal);
+}
+
+// The data set's oximetry flag; nothing is loaded before the data commands fill the views.
+bool oximetryLoaded(const TMainForm &) { return false; }
+
+// Hands the painting of every tab of one page control to the main window's drawing handler.
+class OwnerDrawnTabStyle : public QProxyStyle {
+public:
+    OwnerDrawnTabStyle(TMainForm *form, QTabWidget *control, bool leftTabs)
+        : m_form(form), m_control(control), m_leftTabs(leftTabs)
+    {
+    }
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if (element == CE_TabBarTabShape || element == CE_TabBarTabLabel) {
+            const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option);
+            const auto *bar = qobject_cast<const QTabBar *>(widget);
+            if (tab && bar) {
+                // The whole tab is drawn with its shape; the label needs nothing more.
+                if (element == CE_TabBarTabLabel)
+                    return;
+                const int index = bar->tabAt(tab->rect.center());
+                const bool active = tab->state & State_Selected;
+                painter->save();
+                if (m_leftTabs)
+                    m_form->PageControl2DrawTab(m_control, index, tab->rect, active, *painter);
+                else
+                    m_form->PageControl1DrawTab(m_control, index, tab->rect, active, *painter);
+                painter->restore();
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_TabBarTab && m_leftTabs)
+            s.setHeight(kLeftTabLength);
+        return s;
+    }
+
+private:
+    TMainForm *m_form;
+    QTabWidget *m_control;
+    bool m_leftTabs;
+};
+
+QTabBar *tabBarOf(QTabWidget *control)
+{
+    return control->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void fillTab(const TMainForm &form, QPainter &painter, const QRect &rect, bool active)
+{
+    painter.fillRect(rect, active ? form.themeColours.shadeColour : form.themeColours.windowColour);
+    QFont font = painter.font();
+    font.setPointSize(kTabFontPoints);
+    font.setUnderline(active);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(theme::isLight(toValue(form.themeColours.windowColour)) ? Qt::black : Qt::white);
+}
+
+} // namespace
+
+void TMainForm::installOwnerDrawnTabs()
+{
+    for (QTabWidget *control : {PageControl1, PageControl2}) {
+        QTabBar *bar = tabBarOf(control);
+        if (!bar || bar->property("ownerDrawn").toBool())
+            continue;
+        auto *style = new OwnerDrawnTabStyle(this, control, control == PageControl2);
+        style->setParent(bar);
+        bar->setStyle(style);
+        bar->setProperty("ownerDrawn", true);
+    }
+    if (!PageControl1->property("changeConnected").toBool()) {
+        PageControl1->setProperty("changeConnected", true);
+        connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(PageControl1); });
+    }
+}
+
+void TMainForm::PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, QPainter &painter)
+{
+    fillTab(*this, painter, rect, active);
+    // Hidden tabs are left out of the bar, so each tab shows its own page's caption.
+    const QString caption = tabIndex >= 0 && tabIndex < control->count() ? control->tabText(tabIndex) : QString();
+    const QIcon icon = tabIndex >= 0 ? control->tabIcon(tabIndex) : QIcon();
+    if (!icon.isNull()) {
+        const QSize size = control->iconSize();
+        icon.paint(&painter, QRect(rect.x() + 5, rect.y() + (rect.height() - size.height()) / 2, size.width(), size.height()));
+    }
+    if (!caption.isEmpty())
+        painter.drawText(rect.translated(5, 0), Qt::AlignCenter, caption);
+}
+
+void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, QPainter &painter)
+{
+    fillTab(*this, painter, rect, active);
+    const QString caption = tabIndex == 0 || tabIndex == 1 ? control->tabText(tabIndex) : QString();
+    const QIcon icon = tabIndex >= 0 ? control->tabIcon(tabIndex) : QIcon();
+    if (!icon.isNull()) {
+        const QSize size = control->iconSize();
+        icon.paint(&painter, QRect(rect.x() + (rect.width() - size.width()) / 2, rect.bottom() - 25, size.width(), size.height()));
+    }
+    if (caption.isEmpty())
+        return;
+    // The caption reads from bottom to top, centred across and along the tab.
+    painter.translate(rect.center());
+    painter.rotate(-90);
+    const QRect turned(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width());
+    painter.drawText(turned, Qt::AlignCenter, caption);
+}
+
+void TMainForm::PageControl1Change(QObject *)
+{
+    moveSharedSeries(PageControl1->currentWidget());
+}
+
+void TMainForm::moveSharedSeries(QWidget *activePage)
+{
+    // The views create the shared series under their given names; absent ones are skipped.
+    auto series = [this](const char *name) { return findChild<PlotSeries *>(QLatin1String(name)); };
+    auto moveTo = [](PlotSeries *s, Tsp_XYPlot *target) {
+        if (s && s->plot() != target)
+            s->setPlot(target);
+    };
+    auto front = [](PlotSeries *s) {
+        if (s)
+            s->bringToFront();
+    };
+    const bool oximetry = oximetryLoaded(*this);
+    if (activePage == DetailMEM) {
+        moveTo(series("FlowLine"), RealTimeFlowPlot);
+        moveTo(series("FlowLine2"), RealTimeFlowPlot);
+        PlotSeries *leak = series("LeakLine");
+        front(leak);
+        moveTo(series("LeakLimitLine"), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
+        front(series("LeakLimitLine"));
+        moveTo(series("PMinLine"), RealTimePresPlot);
+        moveTo(series("PMaxLine"), RealTimePresPlot);
+        front(series("PMaxLine"));
+        front(series("PMinLine"));
+        if (oximetry) {
+            moveTo(series("SpO2Line"), RealTimeSpO2Plot);
+            front(series("SpO2Line"));
+        }
+    } else if (activePage == Graphs) {
+        moveTo(series("FlowLine"), LeakPlot);
+        moveTo(series("FlowLine2"), LeakPlot);
+        front(series("Leak"));
+        moveTo(series("LeakLimitLine"), LeakPlot);
+        moveTo(series("PMinLine"), PresPlot);
+        moveTo(series("PMaxLine"), PresPlot);
+        front(series("PMaxLine"));
+        front(series("PMinLine"));
+        if (oximetry) {
+            moveTo(series("SpO2Line"), SpO2Plot);
+            front(series("SpO2Line"));
+        }
+    }
+}
+
+void TMainForm::Settings1Click(QObject *sender)
+{
+    CallFormReg(sender);
+}
+
+void TMainForm::confKeyPressed(QObject *, QChar &)
+{
+    // Lent to the report options dialog: keys pass unchanged.
+}
+
+void TMainForm::UpdateFontBck()
+{
+    const QColor window = themeColours.windowColour;
+    setBackground(this, window);
+
+    const QPalette system = QApplication::palette();
+    for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
+        QPalette pal = d->palette();
+        pal.setColor(QPalette::Base, system.color(QPalette::Base));
+        d->setPalette(pal);
+    }
+    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot,
+                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
+                                    DetailedSpO2Stat})
+        plotControl->setColor(window);
+
+    themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
+    const QColor shade = themeColours.shadeColour;
+    for (QHeaderView *header : {CompGrid->horizontalHeader(), CompGrid->verticalHeader()})
+        setFace(header, shade);
+    setFace(ResetButton, shade);
+    for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
+        QCalendarWidget *calendar = d->calendarWidget();
+        QPalette pal = calendar->palette();
+        pal.setColor(QPalette::Window, shade);
+        pal.setColor(QPalette::Button, shade);
+        pal.setColor(QPalette::Highlight, shade);
+        calendar->setPalette(pal);
+    }
+    setFace(CancelDLD, shade);
+    setBackground(downloadProgressBox, window);
+    FontColor();
+}
+
+void TMainForm::FontColor()
+{
+    const int windowValue = toValue(themeColours.windowColour);
+    themeColours.textColour = toQColor(theme::textColourOn(windowValue));
+    const QColor text = themeColours.textColour;
+    const QColor labels = toQColor(theme::labelColourOn(windowValue));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat, NameLabel, FirstnameLabel, SexLabel, BirthDateLabel,
+                                                       AgeLabel, SSNumberLabel, AdressLabel, CityLabel, Phone1Label, Phone2Label,
+                                                       HeightLabel, WeightLabel, IMCLabel, iNSLabel, InsNbLabel, PhyLabel,
+                                                       HospitalLabel, EmployLabel, AdmNotesLabel, FirmwareLabel, MaskLabel,
+                                                       SerialLabel, Label3Stat, Label4Stat})
+        setTextColour(w, labels);
+
+    QList<QWidget *> themed{DataLabel, UseTimeLabel, PresLabel, AuLabel, ResetButton, sp_XYPlot4, sp_XYPlot5, AHIPlot,
+                            RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot};
+    if (oximetryLoaded(*this))
+        themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
+    themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
+           << PmeanLabel << Lmean << ARDIChk << AHIChk << P80Chk << P85Chk << P90Chk << P95Chk << LChk << RChk;
+    themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
+           << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
+    themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
+           << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
+    themed << Labelx5 << Labely5 << Labelx4 << Labely4;
+    for (QWidget *w : themed)
+        setTextColour(w, text);
+    // Group box captions take the text colour; their fields keep the label colours set above.
+    for (QGroupBox *g : {GBoxAdminInfo, GBoxDevice, GBoxPatientId, GroupBoxNotes}) {
+        QPalette pal = g->palette();
+        pal.setColor(QPalette::WindowText, text);
+        g->setPalette(pal);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, noOfEpisodesLabel, averageDurationLabel, averageUsageLabel,
+                                                       averageMaskOffLabel, meanAHILabel, CancelDLD, downloadProgressBox,
+                                                       LabelValuesT, TimeLabel})
+        setTextColour(w, text);
+
+    const struct {
+        QWidget *control;
+        int colour;
+    } fixed[] = {{legendmask, 6684672}, {legenddevice, 6723891}, {MinTreatmentPerDay, 0},
+                 {LabelGreen, 32768},   {LabelRed, 255},         {LabelOrange, 4631275}};
+    for (const auto &f : fixed)
+        setTextColour(f.control, toQColor(f.colour));
+}

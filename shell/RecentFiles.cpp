@@ -1,0 +1,66 @@
+// The recent-files items at the end of the File menu.
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "shell/MainForm.h"
+#include "shell/core/ProgramIni.h"
+#include "shell/core/RecentFiles.h"
+
+namespace {
+
+void caption(QAction *item, int place, const QString &path)
+{
+    item->setText(RecentFiles::caption(place, path, !path.isEmpty() && QFileInfo(path).isFile()));
+}
+
+} // namespace
+
+void TMainForm::buildMRUmenu()
+{
+    const QList<QAction *> actions = Fichier1->actions();
+    // The items go after Exit only; a menu that ends otherwise was changed and gets none.
+    if (actions.isEmpty() || actions.last() != Exit1)
+        return;
+    ProgramIni ini(configState.iniPath);
+    const QStringList places = RecentFiles::read(ini);
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("mruItemsSeparator"));
+    for (int k = 1; k <= places.size(); ++k) {
+        QAction *item = Fichier1->addAction(QString());
+        item->setObjectName(QStringLiteral("mruItem%1").arg(k));
+        item->setData(k);
+        caption(item, k, places[k - 1]);
+        connect(item, &QAction::triggered, this, [this, item] { DoMRUmenuClick(item); });
+        mruItems << item;
+    }
+}
+
+void TMainForm::AddMRUmenu(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    ProgramIni ini(configState.iniPath);
+    RecentFiles::add(ini, path);
+    // Captions show what the file holds, also after a failed write.
+    const QStringList places = RecentFiles::read(ini);
+    const qsizetype count = std::min(places.size(), mruItems.size());
+    for (qsizetype k = 0; k < count; ++k)
+        caption(mruItems[k], static_cast<int>(k + 1), places[k]);
+}
+
+void TMainForm::DoMRUmenuClick(QAction *item)
+{
+    const int place = item->data().toInt();
+    const QString path = ProgramIni(configState.iniPath).mruEntry(place);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (!Clear_Prev_Action())
+        return;
+    openRecentFile(path);
+}
+
+void TMainForm::openRecentFile(const QString &path)
+{
+    // The data-file commands read the file here once the TDF reader is bound to the window.
+    Q_UNUSED(path);
+}

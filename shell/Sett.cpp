@@ -1,0 +1,600 @@
+#include "shell/Sett.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QAction>
+
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+#include "shell/core/ThemeColours.h"
+
+TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
+
+namespace {
+
+const QString kSessions = QStringLiteral("Sessions");
+const QString kProvider = QStringLiteral("Provider");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+constexpr int kPanel4Height = 35;
+// Room a group box takes for its caption and border.
+constexpr int kGroupCaption = 19;
+constexpr int kGroupBorder = 4;
+
+QColor fromValue(int v) { return QColor(theme::red(v), theme::green(v), theme::blue(v)); }
+int toValue(const QColor &c) { return theme::colourValue(c.red(), c.green(), c.blue()); }
+
+QSize clientOf(const QWidget *w)
+{
+    if (qobject_cast<const QGroupBox *>(w))
+        return QSize(w->width() - kGroupBorder, w->height() - kGroupCaption);
+    return w->size();
+}
+
+void setBackground(QWidget *w, const QColor &colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void setText(QWidget *w, const QColor &colour)
+{
+    if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
+        b->setTextColour(colour);
+        return;
+    }
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+void setPoints(QWidget *w, int points)
+{
+    QFont f = w->font();
+    if (f.pointSize() != points) {
+        f.setPointSize(points);
+        w->setFont(f);
+    }
+}
+
+} // namespace
+
+TPeloraK2Set::TPeloraK2Set(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+{
+    s_instance = this;
+    setObjectName(QStringLiteral("PeloraK2Set"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    resize(650, 500);
+    setMinimumSize(600, 460);
+    buildControls();
+    FormCreate(this);
+    connect(mainForm, &TMainForm::languageChanged, this, &TPeloraK2Set::TransSett);
+}
+
+TPeloraK2Set::~TPeloraK2Set()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+QString TPeloraK2Set::record(int number, const char *english) const
+{
+    const QString text = m_main->recordText(number);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+QTime TPeloraK2Set::dayStartTime() const { return DayStart->time(); }
+int TPeloraK2Set::minSessionMinutes() const { return DayFiltMin->value(); }
+int TPeloraK2Set::minTreatmentHours() const { return DayFiltTreat->value(); }
+QString TPeloraK2Set::providerNameText() const { return ProviderName->text(); }
+QString TPeloraK2Set::providerAdressText() const { return ProviderAdress->text(); }
+QString TPeloraK2Set::providerTownText() const { return ProviderTown->text(); }
+QString TPeloraK2Set::providerTelText() const { return ProviderTel->text(); }
+QString TPeloraK2Set::providerWebText() const { return ProviderWeb->text(); }
+bool TPeloraK2Set::keepHospitalName() const { return keepHospitalNameChk->isChecked(); }
+
+void TPeloraK2Set::buildControls()
+{
+    auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto button = [&](QWidget *parent, const char *name) {
+        auto *b = new platform::ColorButton(parent);
+        named(b, name);
+        return b;
+    };
+    Panel1 = named(new QWidget(this), "Panel1");
+    Panel3 = named(new QWidget(this), "Panel3");
+    Panel4 = named(new QWidget(this), "Panel4");
+
+    ReportOptions = static_cast<QGroupBox *>(named(new QGroupBox(Panel1), "ReportOptions"));
+    ProviderNameLabel = static_cast<QLabel *>(named(new QLabel(ReportOptions), "ProviderNameLabel"));
+    ProviderName = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderName"));
+    ProviderNameLabel->setBuddy(ProviderName);
+    ProviderAdress = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderAdress"));
+    ProviderTown = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderTown"));
+    ProviderTel = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderTel"));
+    ProviderWeb = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderWeb"));
+    keepHospitalNameChk = static_cast<QCheckBox *>(named(new QCheckBox(ReportOptions), "keepHospitalNameChk"));
+
+    SessFilt = static_cast<QGroupBox *>(named(new QGroupBox(Panel1), "SessFilt"));
+    MinDuration = static_cast<QLabel *>(named(new QLabel(SessFilt), "MinDuration"));
+    MinTreat = static_cast<QLabel *>(named(new QLabel(SessFilt), "MinTreat"));
+    StartTimeL = static_cast<QLabel *>(named(new QLabel(SessFilt), "StartTimeL"));
+    DayFiltMin = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltMin"));
+    DayFiltMin->setRange(0, 105);
+    DayFiltTreat = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltTreat"));
+    DayFiltTreat->setRange(0, 5);
+    DayStart = static_cast<QTimeEdit *>(named(new QTimeEdit(SessFilt), "DayStart"));
+    DayStart->setDisplayFormat(kTimeFormat);
+    for (QWidget *w : std::initializer_list<QWidget *>{MinDuration, MinTreat, StartTimeL})
+        static_cast<QLabel *>(w)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    GroupBox1 = static_cast<QGroupBox *>(named(new QGroupBox(Panel3), "GroupBox1"));
+    GroupBox2 = static_cast<QGroupBox *>(named(new QGroupBox(GroupBox1), "GroupBox2"));
+    ImageLogo = static_cast<QLabel *>(named(new QLabel(GroupBox2), "ImageLogo"));
+    ImageLogo->setAlignment(Qt::AlignCenter);
+    logoChoice = button(GroupBox1, "logoChoice");
+    logodelete = button(GroupBox1, "logodelete");
+    Other = static_cast<QGroupBox *>(named(new QGroupBox(Panel3), "Other"));
+    BckColor = button(Other, "BckColor");
+    DefaultColor = button(Other, "DefaultColor");
+    SplashScreen = static_cast<QCheckBox *>(named(new QCheckBox(QStringLiteral("Splash screen"), Other), "SplashScreen"));
+    DefaultFolder = static_cast<QGroupBox *>(named(new QGroupBox(Panel3), "DefaultFolder"));
+    Path = button(DefaultFolder, "Path");
+    ApplySess = button(Panel4, "ApplySess");
+    SettClose = button(Panel4, "SettClose");
+
+    // Any edit of a saved control enables Save.
+    auto enableSave = [this] { ApplySess->setEnabled(true); };
+    for (QLineEdit *e : {ProviderName, ProviderAdress, ProviderTown, ProviderTel, ProviderWeb})
+        connect(e, &QLineEdit::textChanged, this, enableSave);
+    connect(keepHospitalNameChk, &QCheckBox::toggled, this, enableSave);
+    connect(DayStart, &QTimeEdit::timeChanged, this, enableSave);
+    connect(DayFiltMin, &QSpinBox::valueChanged, this, enableSave);
+    connect(DayFiltTreat, &QSpinBox::valueChanged, this, enableSave);
+
+    connect(ApplySess, &QPushButton::clicked, this, [this] { ApplySessClick(ApplySess); });
+    connect(SettClose, &QPushButton::clicked, this, [this] { SettCloseClick(SettClose); });
+    connect(logoChoice, &QPushButton::clicked, this, [this] { logoChoiceClick(logoChoice); });
+    connect(logodelete, &QPushButton::clicked, this, [this] { logodeleteClick(logodelete); });
+    connect(BckColor, &QPushButton::clicked, this, [this] { BckColorClick(BckColor); });
+    connect(DefaultColor, &QPushButton::clicked, this, [this] { DefaultColorClick(DefaultColor); });
+    connect(SplashScreen, &QCheckBox::clicked, this, [this] { SplashScreenClick(SplashScreen); });
+    connect(Path, &QPushButton::clicked, this, [this] { PathClick(Path); });
+
+    Panel1->installEventFilter(this);
+    Panel3->installEventFilter(this);
+}
+
+void TPeloraK2Set::setDefaults()
+{
+    DayFiltMin->setValue(kDefaultSessMinDur);
+    DayFiltTreat->setValue(kDefaultTreatMinDur);
+    DayStart->setTime(QTime(12, 0, 0));
+    ProviderName->setText(ProgramIni::defaultProviderName());
+    ProviderAdress->setText(m_main->AdressLabel->text());
+    ProviderTown->setText(m_main->CityLabel->text());
+    ProviderTel->setText(m_main->Phone2Label->text().chopped(std::min<qsizetype>(2, m_main->Phone2Label->text().size())));
+    ProviderWeb->setText(ProgramIni::defaultProviderWeb());
+}
+
+void TPeloraK2Set::readStoredValues()
+{
+    // Each key is read on its own with its default: one bad value leaves the others as stored.
+    ProgramIni ini(m_main->configState.iniPath);
+    DayFiltTreat->setValue(std::clamp(ini.treatMinDur(), DayFiltTreat->minimum(), DayFiltTreat->maximum()));
+    DayFiltMin->setValue(std::clamp(ini.sessMinDur(), DayFiltMin->minimum(), DayFiltMin->maximum()));
+    DayStart->setTime(ini.startDayTime());
+    ProviderName->setText(ini.providerName());
+    ProviderAdress->setText(ini.providerAddress(ProviderAdress->text()));
+    ProviderTown->setText(ini.providerTown(ProviderTown->text()));
+    ProviderTel->setText(ini.providerTel(ProviderTel->text()));
+    ProviderWeb->setText(ini.providerWeb());
+    keepHospitalNameChk->setChecked(ini.keepHospitalName());
+}
+
+void TPeloraK2Set::FormCreate(QObject *)
+{
+    m_chosenColour = fromValue(theme::kDefaultWindowColour);
+    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
+    setDefaults();
+    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(384, ""));
+    m_logoPath.clear();
+    SplashScreen->setChecked(true);
+
+    readStoredValues();
+    ProgramIni ini(m_main->configState.iniPath);
+    m_logoPath = ini.providerLogo();
+    SplashScreen->setChecked(ini.viewSplashScreen());
+
+    if (!m_logoPath.isEmpty()) {
+        // A stored logo that is missing or unreadable is reported at creation.
+        QImageReader reader(m_logoPath);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+            const QString caption = logoChoice->text();
+            m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 40);
+            QApplication::beep();
+            ImageLogo->clear();
+        } else {
+            ImageLogo->setPixmap(QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB888)));
+        }
+    } else {
+        ImageLogo->clear();
+    }
+    DefaultColor->setFaceColour(m_chosenColour);
+    TransSett();
+    ApplySess->setEnabled(false);
+}
+
+void TPeloraK2Set::TransSett()
+{
+    setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
+    ReportOptions->setTitle(record(299, "Report header"));
+    logoChoice->setToolTip(record(230, "Insert an image from a file"));
+    const QString deleteLogo = record(231, "Delete") + QLatin1Char(' ') + record(243, "logo");
+    logodelete->setText(deleteLogo);
+    logodelete->setToolTip(deleteLogo);
+    backgroundColourWord = record(232, "background color");
+    providerLabelPrefix = record(244, "Company") + QLatin1Char('\\') + record(245, "Department") + QLatin1Char('\\');
+    ProviderName->setToolTip(record(246, "").trimmed());
+    Other->setTitle(record(108, "Options"));
+    SettClose->setText(m_main->CloseFile->text());
+    SettClose->setToolTip(record(63, ""));
+    SessFilt->setTitle(record(55, "Sessions"));
+    MinDuration->setText(record(57, "Minimum session duration (min)"));
+    MinTreat->setText(record(56, "Minimum treatment per day (h)"));
+    StartTimeL->setText(record(58, "Start of the day"));
+    DefaultFolder->setTitle(record(14, "\u2019Save as\u2019 folder"));
+    DayFiltMin->setToolTip(record(59, ""));
+    DayFiltTreat->setToolTip(record(60, ""));
+    DayStart->setToolTip(record(61, ""));
+    logoChoice->setText(record(81, "Select") + QStringLiteral(" logo"));
+    const QString choose = record(81, "Select") + QLatin1Char(' ') + backgroundColourWord;
+    BckColor->setText(choose);
+    BckColor->setToolTip(choose);
+    const QString reset = record(142, "Reset") + QLatin1Char(' ') + backgroundColourWord;
+    DefaultColor->setText(reset);
+    DefaultColor->setToolTip(reset);
+    ApplySess->setText(m_main->Save1->text().remove(QLatin1Char('&')));
+    ApplySess->setToolTip(record(64, ""));
+    ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
+    GroupBox1->setTitle(record(320, "Report logo"));
+    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
+}
+
+void TPeloraK2Set::setWindowColour(const QColor &colour)
+{
+    setBackground(this, colour);
+}
+
+void TPeloraK2Set::FormShow(QObject *)
+{
+    const QColor window = palette().color(QPalette::Window);
+    for (QWidget *panel : {Panel1, Panel3, Panel4})
+        setBackground(panel, window);
+    BckColor->setFaceColour(window);
+
+    // The button shade moves each channel 40 away from the window's brightness.
+    m_buttonShade = fromValue(theme::shadeOf(toValue(window)));
+    for (platform::ColorButton *b : {logoChoice, logodelete, ApplySess, SettClose, Path})
+        b->setFaceColour(m_buttonShade);
+    FontColor();
+    ApplySess->setEnabled(false);
+    m_colourChanged = false;
+
+    const QString folder = patientsFolder();
+    if (!QDir().mkpath(folder)) {
+        const QString text = record(130, "Not possible to create the save directory") + QLatin1Char(':') + folder;
+        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
+        return;
+    }
+    Path->setText(ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::programFolder()));
+    FormResize(this);
+}
+
+QString TPeloraK2Set::patientsFolder() const
+{
+    return platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+}
+
+void TPeloraK2Set::FontColor()
+{
+    const QColor text = theme::isLight(toValue(BckColor->faceColour())) ? QColor(Qt::black) : QColor(Qt::white);
+    for (QWidget *w : std::initializer_list<QWidget *>{ReportOptions, GroupBox1, GroupBox2, SessFilt, Other, DefaultFolder,
+                                                       MinDuration, MinTreat, StartTimeL, ProviderNameLabel, SplashScreen,
+                                                       BckColor, logoChoice, logodelete, ApplySess, SettClose, Path,
+                                                       keepHospitalNameChk})
+        setText(w, text);
+}
+
+void TPeloraK2Set::ApplySessClick(QObject *)
+{
+    ProgramIni ini(m_main->configState.iniPath);
+    platform::IniFile &file = ini.file();
+    // The file still holds the values of the last Save.
+    const bool sessChanged = file.readInteger(kSessions, QStringLiteral("SessMinDur"), kDefaultSessMinDur) != DayFiltMin->value();
+    const bool treatChanged = file.readInteger(kSessions, QStringLiteral("TreatMinDur"), kDefaultTreatMinDur) != DayFiltTreat->value();
+    const bool startChanged = file.readString(kSessions, QStringLiteral("StartDayTime"), QTime(12, 0, 0).toString(kTimeFormat))
+                              != DayStart->time().toString(kTimeFormat);
+
+    if (!m_main->currentFile.isEmpty() || m_main->unsavedDeviceDataFlag) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_main->setEnabled(false);
+        m_main->rerunAnalysisForSettings(sessChanged, startChanged, treatChanged);
+        m_main->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+
+    platform::IniWriteBlock block(file);
+    block.writeInteger(kSessions, QStringLiteral("TreatMinDur"), DayFiltTreat->value())
+        .writeInteger(kSessions, QStringLiteral("SessMinDur"), DayFiltMin->value())
+        .writeString(kSessions, QStringLiteral("StartDayTime"), DayStart->time().toString(kTimeFormat))
+        .writeString(kProvider, QStringLiteral("ProviderName"), ProviderName->text())
+        .writeString(kProvider, QStringLiteral("ProviderAdress"), ProviderAdress->text())
+        .writeString(kProvider, QStringLiteral("ProviderTown"), ProviderTown->text())
+        .writeString(kProvider, QStringLiteral("ProviderTel"), ProviderTel->text())
+        .writeString(kProvider, QStringLiteral("ProviderWeb"), ProviderWeb->text())
+        .writeBool(kProvider, QStringLiteral("KeepHospitalName"), keepHospitalNameChk->isChecked());
+    ApplySess->setEnabled(false);
+}
+
+void TPeloraK2Set::LoadProviderLogo(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        ImageLogo->clear();
+        return;
+    }
+    const QImage image = QImageReader(path).read();
+    if (image.isNull()) {
+        const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+        const QString caption = logoChoice->text();
+        m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        QApplication::beep();
+        ImageLogo->clear();
+        return;
+    }
+    // A 24-bit copy of the same size, shown scaled into the preview.
+    const QImage copy = image.convertToFormat(QImage::Format_RGB888);
+    ImageLogo->setPixmap(QPixmap::fromImage(copy).scaled(ImageLogo->size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio,
+                                                          Qt::SmoothTransformation));
+}
+
+void TPeloraK2Set::logoChoiceClick(QObject *)
+{
+    QFileDialog dialog(this, logoChoice->text(), QString(), QStringLiteral("Images (JPG) (*.JPG *.jpg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("logoOpenDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    LoadProviderLogo(path);
+    m_logoPath = path;
+    ProgramIni(m_main->configState.iniPath).setProviderLogo(path);
+}
+
+void TPeloraK2Set::logodeleteClick(QObject *)
+{
+    ImageLogo->clear();
+    m_logoPath.clear();
+    ProgramIni(m_main->configState.iniPath).setProviderLogo(QString());
+}
+
+void TPeloraK2Set::showColour(const QColor &colour)
+{
+    BckColor->setFaceColour(colour);
+    BckColor->setTextColour(theme::isLight(toValue(colour)) ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+void TPeloraK2Set::storeColour(const QColor &colour)
+{
+    m_chosenColour = colour;
+    m_colourChanged = true;
+    ProgramIni(m_main->configState.iniPath).setBckColor(toValue(colour));
+}
+
+void TPeloraK2Set::BckColorClick(QObject *)
+{
+    QColorDialog dialog(BckColor->faceColour(), this);
+    dialog.setObjectName(QStringLiteral("colourDialog"));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (platform::execModal(dialog) != QDialog::Accepted)
+        return;
+    const QColor colour = dialog.currentColor();
+    showColour(colour);
+    storeColour(colour);
+}
+
+void TPeloraK2Set::DefaultColorClick(QObject *)
+{
+    const QColor colour = fromValue(theme::kDefaultWindowColour);
+    showColour(colour);
+    storeColour(colour);
+}
+
+void TPeloraK2Set::SplashScreenClick(QObject *)
+{
+    if (!ProgramIni(m_main->configState.iniPath).setViewSplashScreen(SplashScreen->isChecked())) {
+        const QString text = QStringLiteral("Cannot write ") + m_main->configState.iniPath;
+        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
+    }
+}
+
+void TPeloraK2Set::PathClick(QObject *)
+{
+    const QString folder = patientsFolder();
+    if (!QDir().mkpath(folder)) {
+        const QString text = QStringLiteral("Cannot create") + folder;
+        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
+        return;
+    }
+    const QString start = ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::programFolder());
+    QFileDialog dialog(this, DefaultFolder->title(), start);
+    dialog.setObjectName(QStringLiteral("folderDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString chosen = QDir::cleanPath(dialog.selectedFiles().first());
+    ProgramIni(m_main->configState.iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    Path->setText(chosen);
+}
+
+void TPeloraK2Set::SettCloseClick(QObject *)
+{
+    reject();
+}
+
+void TPeloraK2Set::FormCloseQuery(QObject *, bool &CanClose)
+{
+    CanClose = true;
+    // Unsaved edits are dropped: the controls show the stored values again.
+    setDefaults();
+    readStoredValues();
+    ApplySess->setEnabled(false);
+
+    if (m_colourChanged) {
+        setBackground(this, m_chosenColour);
+        for (QWidget *panel : {Panel1, Panel3, Panel4})
+            setBackground(panel, m_chosenColour);
+        m_buttonShade = fromValue(theme::shadeOf(toValue(m_chosenColour)));
+        for (platform::ColorButton *b : {logoChoice, logodelete, ApplySess, SettClose, Path})
+            b->setFaceColour(m_buttonShade);
+        FontColor();
+        m_main->themeColours.windowColour = m_chosenColour;
+        m_main->UpdateFontBck();
+        m_colourChanged = false;
+    }
+}
+
+void TMainForm::CallFormReg(QObject *)
+{
+    if (!settingsWindow)
+        return;
+    settingsWindow->setWindowColour(themeColours.windowColour);
+    ApplyLanguageFont(settingsWindow, configState.uiLanguageId);
+    settingsWindow->FormShow(settingsWindow);
+    platform::execModal(*settingsWindow);
+    bool canClose = true;
+    settingsWindow->FormCloseQuery(settingsWindow, canClose);
+}
+
+void TMainForm::rerunAnalysisForSettings(bool, bool, bool)
+{
+    // The period statistics, detail and breath days are rebuilt here once the analysis exists.
+}
+
+bool TPeloraK2Set::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel1)
+            Panel1Resize(Panel1);
+        else if (watched == Panel3)
+            Panel3Resize(Panel3);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPeloraK2Set::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormResize(this);
+}
+
+void TPeloraK2Set::FormResize(QObject *)
+{
+    const int W = width(), H = height();
+    Panel1->setGeometry(0, 0, W, (H - kPanel4Height) / 2 - 50);
+    Panel3->setGeometry(0, Panel1->height(), W, (H - kPanel4Height) / 2 + 50);
+    Panel4->setGeometry(0, Panel3->y() + Panel3->height(), W, kPanel4Height);
+    ApplySess->resize(ApplySess->sizeHint().expandedTo(QSize(75, 25)));
+    SettClose->resize(SettClose->sizeHint().expandedTo(QSize(75, 25)));
+    ApplySess->move(Panel4->width() / 3 - ApplySess->width() / 2, 5);
+    SettClose->move(Panel4->width() * 2 / 3 - SettClose->width() / 2, 5);
+
+    m_fontSize = W < 650 ? 8 : (H >= 500 ? 10 : 8);
+    for (QWidget *w : std::initializer_list<QWidget *>{ReportOptions, SessFilt, GroupBox1, GroupBox2, Other, DefaultFolder,
+                                                       MinDuration, MinTreat, StartTimeL, ProviderNameLabel, ProviderAdress,
+                                                       SplashScreen, BckColor, DefaultColor, DayFiltTreat, DayFiltMin, DayStart,
+                                                       logoChoice, logodelete, Path})
+        setPoints(w, m_fontSize);
+    Panel1Resize(Panel1);
+    Panel3Resize(Panel3);
+}
+
+void TPeloraK2Set::Panel1Resize(QObject *)
+{
+    const QSize p1 = Panel1->size();
+    ReportOptions->setGeometry(5, 0, p1.width() / 2 - 5, p1.height());
+    const int editHeight = (clientOf(ReportOptions).height() - 50) / 5;
+    const int reportWidth = ReportOptions->width();
+    ProviderName->setGeometry(10, 50, reportWidth - 15, editHeight);
+    ProviderNameLabel->setGeometry(10, 50 - ProviderNameLabel->sizeHint().height(), reportWidth - 15, ProviderNameLabel->sizeHint().height());
+    ProviderAdress->setGeometry(10, ProviderName->y() + ProviderName->height(), reportWidth / 2 - 15, editHeight);
+    ProviderTown->setGeometry(reportWidth / 2 + 5, ProviderAdress->y(), ProviderAdress->width(), editHeight);
+    ProviderTel->setGeometry(10, ProviderTown->y() + ProviderTown->height(), ProviderAdress->width(), editHeight);
+    ProviderWeb->setGeometry(ProviderTown->x(), ProviderTel->y(), ProviderAdress->width(), editHeight);
+    keepHospitalNameChk->setGeometry(ProviderTel->x(), ProviderTel->y() + ProviderTel->height(), reportWidth - 15,
+                                     keepHospitalNameChk->sizeHint().height());
+
+    SessFilt->setGeometry(p1.width() / 2, 5, p1.width() / 2 - 5, p1.height());
+    const QSize inner = clientOf(SessFilt);
+    const int h = (inner.height() - 30) / 4;
+    QLabel *labels[] = {MinDuration, MinTreat, StartTimeL};
+    QWidget *fields[] = {DayFiltMin, DayFiltTreat, DayStart};
+    for (int i = 0; i < 3; ++i) {
+        labels[i]->setGeometry(10, (i + 1) * h, inner.width() - 20, h);
+        const QSize own = fields[i]->sizeHint();
+        fields[i]->setGeometry(inner.width() - 10 - own.width(), labels[i]->y() + (h - own.height()) / 2, own.width(), own.height());
+    }
+    MinDuration->show();
+    DayFiltMin->show();
+}
+
+void TPeloraK2Set::Panel3Resize(QObject *)
+{
+    const QSize p3 = Panel3->size();
+    const int folderHeight = p3.height() / 3 - 15 + kGroupCaption;
+    DefaultFolder->setGeometry(0, p3.height() - folderHeight, p3.width(), folderHeight);
+    GroupBox1->setGeometry(0, 5, p3.width() / 2 - 5, DefaultFolder->y() - 10);
+    GroupBox2->setGeometry(10, kGroupCaption, GroupBox1->width() - 20, clientOf(GroupBox1).height() - 50);
+    ImageLogo->setGeometry(kGroupBorder, kGroupCaption - 5, GroupBox2->width() - 2 * kGroupBorder, GroupBox2->height() - 30);
+    const int buttonTop = GroupBox2->y() + GroupBox2->height() + 5;
+    logoChoice->setGeometry(10, buttonTop, p3.width() / 4 - 20, 25);
+    logodelete->setGeometry(p3.width() / 4 + 10, buttonTop, p3.width() / 4 - 20, 25);
+
+    Other->setGeometry(p3.width() / 2, 5, p3.width() / 2 - 5, GroupBox1->height());
+    const int otherWidth = clientOf(Other).width();
+    BckColor->setGeometry((otherWidth - (otherWidth - 100)) / 2, 35, otherWidth - 100, 25);
+    DefaultColor->setGeometry(BckColor->x(), BckColor->height() + 45, BckColor->width(), 25);
+    const QSize splash = SplashScreen->sizeHint();
+    SplashScreen->setGeometry((otherWidth - splash.width()) / 2, DefaultColor->y() + DefaultColor->height() + 20, splash.width(),
+                              splash.height());
+    Path->setGeometry(30, 20, clientOf(DefaultFolder).width() - 60, 30);
+}

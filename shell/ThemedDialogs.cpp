@@ -1,0 +1,522 @@
+// The themed message, query and confirmation dialogs every part of the program uses.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/DateTime.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/Mlb2.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+#include "data/core/PatientRules.h"
+
+namespace {
+
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 25;
+constexpr int kDialogFontPoints = 9;
+constexpr int kResultOk = 1;
+constexpr int kResultCancel = 2;
+constexpr int kResultYes = 6;
+constexpr int kResultNo = 7;
+
+// Columns of the patient database taken by their position in the header.
+constexpr int kColumnFileName = 2;
+constexpr int kColumnLastName = 3;
+constexpr int kColumnFirstName = 4;
+constexpr int kColumnId = 6;
+constexpr int kColumnFolder = 24;
+
+QString recordOr(const TMainForm &form, int record, const char *english)
+{
+    const QString text = form.recordText(record);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+int screenWidth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+void centreOnDesktop(QWidget &w)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        w.move(screen->geometry().center() - QPoint(w.width() / 2, w.height() / 2));
+}
+
+void setPointSize(QWidget *w, int points)
+{
+    QFont f = w->font();
+    f.setPointSize(points);
+    w->setFont(f);
+}
+
+// A new window of the common look: owned by the main window, centred, in the theme colours,
+// with the close box only.
+void dressDialog(TMainForm &form, QDialog &dialog, const QString &caption, QSize size)
+{
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(size);
+    QPalette pal = dialog.palette();
+    pal.setColor(QPalette::Window, form.themeColours.windowColour);
+    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    dialog.setPalette(pal);
+    dialog.setAutoFillBackground(true);
+    centreOnDesktop(dialog);
+}
+
+platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString &text, int result, int left, int top,
+                                 const char *name)
+{
+    auto *b = new platform::ColorButton(text, &dialog);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, kButtonWidth, kButtonHeight);
+    setPointSize(b, kDialogFontPoints);
+    b->setFaceColour(form.themeColours.shadeColour);
+    b->setTextColour(form.themeColours.textColour);
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    return b;
+}
+
+void addIcon(QDialog &dialog, int icon, int left, int top)
+{
+    static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                                     QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+    if (icon < 0 || icon > 3)
+        return;
+    auto *image = new QLabel(&dialog);
+    image->setObjectName(QStringLiteral("messageIcon"));
+    const int extent = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    image->setPixmap(dialog.style()->standardIcon(pixmaps[icon], nullptr, &dialog).pixmap(extent, extent));
+    image->setGeometry(left, top, extent, extent);
+}
+
+QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, bool wrap)
+{
+    auto *label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("messageText"));
+    label->setWordWrap(wrap);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    setPointSize(label, kDialogFontPoints);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    label->setPalette(pal);
+    return label;
+}
+
+QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
+{
+    auto *box = new QCheckBox(text, &dialog);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    setPointSize(box, kDialogFontPoints);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    box->setPalette(pal);
+    return box;
+}
+
+// The button lefts of the Yes/No/Cancel set for a window W wide.
+void addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
+{
+    addButton(form, dialog, recordOr(form, 214, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
+    addButton(form, dialog, recordOr(form, 215, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
+    addButton(form, dialog, recordOr(form, 217, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
+}
+
+// The window's close box (and Escape) give 2.
+int modalResult(QDialog &dialog)
+{
+    const int r = platform::execModal(dialog);
+    return r == QDialog::Rejected ? kResultCancel : r;
+}
+
+int messageWidth(int widthChars)
+{
+    int W = static_cast<int>(widthChars * 5.5) + 100;
+    if (W >= screenWidth() - 100)
+        W = screenWidth() - 100;
+    return W;
+}
+
+// Blanks and control characters off both ends.
+QString trimCell(const QString &text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && text.at(start).unicode() <= ' ')
+        ++start;
+    while (end > start && text.at(end - 1).unicode() <= ' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+struct NameItem {
+    QString text;
+    int row;
+};
+
+class PatientTable {
+public:
+    PatientTable(TMlb2 &table, int codePage) : m_table(table), m_codePage(codePage) {}
+
+    QString cell(int column, int row) const
+    {
+        if (column < 1 || column > fieldCount(m_table))
+            return QString();
+        return trimCell(platform::CodePage::toUnicode(m_codePage, getCell(m_table, column, row)));
+    }
+    QString cell(const char *name, int row) const { return cell(fieldIndex(m_table, QByteArray(name)), row); }
+    QString path(int row) const { return cell(kColumnFolder, row) + cell(kColumnFileName, row); }
+
+    // One item per row that names a patient or a data file, sorted for the user's locale.
+    QList<NameItem> nameItems(const QString &notGiven) const
+    {
+        QList<NameItem> items;
+        QString separator;
+        for (int r = 1; r <= rowCount(m_table); ++r) {
+            const QString last = cell(kColumnLastName, r), first = cell(kColumnFirstName, r), id = cell(kColumnId, r);
+            const QString file = path(r);
+            if (!last.isEmpty() || !first.isEmpty() || !id.isEmpty()) {
+                if (!last.isEmpty() && (!first.isEmpty() || !id.isEmpty() || !file.isEmpty()))
+                    separator = QStringLiteral(" ");
+                items.append({(last + separator + first + separator + id).trimmed(), r});
+            } else if (!file.isEmpty()) {
+                items.append({notGiven.trimmed(), r});
+                separator = QStringLiteral(" ");
+            }
+        }
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(items.begin(), items.end(),
+                         [&collator](const NameItem &a, const NameItem &b) { return collator.compare(a.text, b.text) < 0; });
+        return items;
+    }
+
+private:
+    TMlb2 &m_table;
+    int m_codePage;
+};
+
+// Enter and Escape in the name list end the dialog; every key passes on unchanged.
+class NameListKeys : public QObject {
+public:
+    explicit NameListKeys(QDialog &dialog) : QObject(&dialog), m_dialog(dialog) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_dialog.done(kResultOk);
+            else if (key == Qt::Key_Escape)
+                m_dialog.done(kResultCancel);
+        }
+        return false;
+    }
+
+private:
+    QDialog &m_dialog;
+};
+
+// "No birth date" in the picker: its minimum date, shown as an empty text.
+void clearBirthDate(QDateEdit *picker)
+{
+    picker->setDate(picker->minimumDate());
+}
+
+// Fills the patient tab from a database row, in the order the fields depend on each other.
+void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
+{
+    QString last = t.cell(kColumnLastName, row);
+    const QString first = t.cell(kColumnFirstName, row);
+    const QString id = t.cell(kColumnId, row);
+    if (last.isEmpty() && first.isEmpty() && id.isEmpty())
+        last = recordOr(form, 137, "Not Given");
+    form.NameEdit->setText(last);
+    form.FirstNameEdit->setText(first);
+    form.SSNBEdit->setText(id);
+
+    const QString birth = t.cell("PI_DATE_OF_BIRTH", row);
+    QDate date;
+    if (!birth.isEmpty()) {
+        bool whole = false;
+        const int days = birth.toInt(&whole);
+        date = whole ? platform::DateTime::toDate(days) : QLocale().toDate(birth, QLocale::ShortFormat);
+    }
+    // A stored date that reads as neither form counts as no birth date; the other fields still fill.
+    if (date.isValid() && date > form.DateTimePickerBirthDate->minimumDate()) {
+        form.DateTimePickerBirthDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        form.DateTimePickerBirthDate->setDate(date);
+    } else {
+        clearBirthDate(form.DateTimePickerBirthDate);
+    }
+
+    const struct {
+        const char *column;
+        QLineEdit *field;
+    } texts[] = {{"PI_STREET", form.AdressEdit}, {"PI_CITY", form.CityEdit}, {"PI_PHONE1", form.Phone1Edit},
+                 {"PI_PHONE2", form.Phone2Edit}, {"PI_AGE", form.AgeEdit}};
+    for (const auto &t2 : texts)
+        t2.field->setText(t.cell(t2.column, row));
+
+    const QString sex = t.cell("PI_SEX", row);
+    if (sex == QLatin1String("M")) {
+        form.SexEdit->setCurrentIndex(1);
+        form.SexEdit->setToolTip(recordOr(form, 125, "Male"));
+    } else if (sex == QLatin1String("F")) {
+        form.SexEdit->setCurrentIndex(2);
+        form.SexEdit->setToolTip(recordOr(form, 126, "Female"));
+    } else {
+        form.SexEdit->setCurrentIndex(0);
+        form.SexEdit->setToolTip(QStringLiteral("Default"));
+    }
+
+    const struct {
+        const char *column;
+        QLineEdit *field;
+    } more[] = {{"PI_HEIGHT", form.HeightEdit},          {"PI_WEIGHT", form.WeightEdit},
+                {"AI_INSURANCE_COMPANY", form.InsEdit},  {"AI_INSURANCE_NUMBER", form.InsNbEdit},
+                {"AI_EMPLOYER", form.EmployEdit},        {"AI_PHYSICIAN", form.PhyEdit},
+                {"AI_HOSPITAL", form.HosEdit},           {"AI_ADMISSION_NOTE", form.AdmNotesEdit},
+                {"MASKTYPE", form.MaskEdit}};
+    for (const auto &m : more)
+        m.field->setText(t.cell(m.column, row));
+}
+
+// The patient name becomes part of file names: keys that type a file-name character are dropped.
+class NameKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return data::isFileNameCharacter(c); });
+    }
+};
+
+} // namespace
+
+int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
+{
+    const int W = messageWidth(widthChars);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("MyMessageBox"));
+    dressDialog(*this, dialog, QString(caption).remove(QLatin1Char('&')), QSize(W, extraHeight + 120));
+    dialog.setWindowIcon(windowIcon());
+    if (icon != 4)
+        addIcon(dialog, icon, 10, 10);
+    addText(*this, dialog, text, QRect(30, 50, W - 50, extraHeight), true);
+    const int top = extraHeight + 50;
+    switch (buttons) {
+    case 0:
+        addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
+        break;
+    case 3:
+        addYesNoCancel(*this, dialog, W, top);
+        break;
+    case 4:
+        addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
+        addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, W / 2 + 20, top, "NoButton");
+        break;
+    default:
+        break;
+    }
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    dialog.raise();
+    dialog.activateWindow();
+    return modalResult(dialog);
+}
+
+int TMainForm::ReportMessageBox(const QString &text, const QString &caption, int icon, int, int widthChars, int extraHeight)
+{
+    const int W = messageWidth(widthChars);
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("ReportMessageBox"));
+    dressDialog(*this, dialog, QString(caption).remove(QLatin1Char('&')), QSize(W, extraHeight + 120));
+    dialog.setWindowIcon(windowIcon());
+    if (icon != 4)
+        addIcon(dialog, icon, 10, 25);
+    addText(*this, dialog, text, QRect(70, 30, W - 50, extraHeight), true);
+    QCheckBox *view = addTickBox(*this, dialog, recordOr(*this, 119, "View report"), QRect(50, 60, W - 100, 17), "ViewReportBox");
+    connect(view, &QCheckBox::toggled, this, [this](bool on) { previewReportChecked = on; });
+    addYesNoCancel(*this, dialog, W, extraHeight + 40);
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    return modalResult(dialog);
+}
+
+int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
+                                  const QString &caption, int icon, int widthChars, bool breathMemory,
+                                  qint32 &detailByteCount, qint32 &breathByteCount)
+{
+    const int W = widthChars * 5 + 100;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("AskForConfirmation"));
+    dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
+    if (icon != 4)
+        addIcon(dialog, icon, 10, 25);
+    addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
+    confirmDetailBox = addTickBox(*this, dialog, detailBoxText, QRect(50, 90, W - 100, 17), "confirmDetailBox");
+    confirmBreathBox = breathMemory ? addTickBox(*this, dialog, breathBoxText, QRect(50, 110, W - 100, 17), "confirmBreathBox") : nullptr;
+    const int top = breathMemory ? 150 : 120;
+    confirmYesButton = addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 6 - 30, top, "confirmYesButton");
+    confirmYesButton->setEnabled(false);
+    addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
+    addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, (W - W / 6) - 30, top, "CancelButton");
+    // Yes needs at least one memory ticked.
+    auto boxChanged = [this] {
+        confirmYesButton->setEnabled(confirmDetailBox->isChecked() || (confirmBreathBox && confirmBreathBox->isChecked()));
+    };
+    connect(confirmDetailBox, &QCheckBox::toggled, this, boxChanged);
+    if (confirmBreathBox)
+        connect(confirmBreathBox, &QCheckBox::toggled, this, boxChanged);
+
+    const int r = modalResult(dialog);
+    int result = kResultCancel;
+    if (r == kResultYes) {
+        if (!confirmDetailBox->isChecked())
+            detailByteCount = 0;
+        if (confirmBreathBox && !confirmBreathBox->isChecked())
+            breathByteCount = 0;
+        result = kResultYes;
+    } else if (r == kResultNo) {
+        detailByteCount = 0;
+        breathByteCount = 0;
+        result = kResultNo;
+    }
+    confirmDetailBox = nullptr;
+    confirmBreathBox = nullptr;
+    confirmYesButton = nullptr;
+    return result;
+}
+
+int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt)
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("InputQueryCol"));
+    dressDialog(*this, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
+    // Sizeable in width only, between 460 and half the screen.
+    dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setMinimumSize(460, 200);
+    dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
+    dialog.setWindowIcon(windowIcon());
+    const int W = dialog.width();
+    if (icon != 4)
+        addIcon(dialog, icon, 30, 25);
+    QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
+    promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel->adjustSize();
+
+    auto *names = new QComboBox(&dialog);
+    names->setObjectName(QStringLiteral("nameList"));
+    names->setEditable(true);
+    names->setInsertPolicy(QComboBox::NoInsert);
+    names->setGeometry(5, 70, W - 10, 24);
+    QPalette black = names->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    names->setPalette(black);
+    names->setEditText(name);
+    auto *keyFilter = new NameKeyFilter(&dialog);
+    names->lineEdit()->installEventFilter(keyFilter);
+
+    addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
+    addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
+
+    const int codePage = platform::CodePage::forLanguage(configState.uiLanguageId);
+    const bool ownsTable = QFile::exists(patientDbPath);
+    TMlb2Ptr table;
+    std::unique_ptr<PatientTable> patients;
+    if (ownsTable) {
+        nameQueryPathLabel = new QLabel(&dialog);
+        nameQueryPathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
+        nameQueryPathLabel->setWordWrap(true);
+        nameQueryPathLabel->setGeometry(5, names->y() + names->height(), W - 50, 30);
+        setPointSize(nameQueryPathLabel, 8);
+        table = newTable();
+        // An unreadable file gives an empty list.
+        if (!loadFromFile(*table, patientDbPath))
+            clearTable(*table);
+        nameQueryTable = table.get();
+        patients = std::make_unique<PatientTable>(*table, codePage);
+        for (const NameItem &item : patients->nameItems(recordOr(*this, 137, "Not Given")))
+            names->addItem(item.text, item.row);
+        names->setCurrentIndex(-1);
+        names->setEditText(name);
+        connect(names, qOverload<int>(&QComboBox::activated), &dialog, [this, names, &patients](int index) {
+            const int row = names->itemData(index).toInt();
+            goRow(*nameQueryTable, row);
+            nameQueryPathLabel->setText(patients->path(row).trimmed());
+        });
+        connect(names, &QComboBox::editTextChanged, &dialog, [this, names](const QString &text) {
+            if (names->currentIndex() < 0 || names->itemText(names->currentIndex()) != text)
+                nameQueryPathLabel->clear();
+        });
+        // With a database the list's own key handler takes the place of the name filter.
+        names->lineEdit()->removeEventFilter(keyFilter);
+        names->installEventFilter(new NameListKeys(dialog));
+        names->lineEdit()->installEventFilter(new NameListKeys(dialog));
+    }
+
+    const int result = modalResult(dialog);
+    if (result == kResultOk) {
+        name = names->currentText();
+        const int index = names->currentIndex();
+        if (patients && index >= 0 && names->itemText(index) == names->currentText()) {
+            const int row = names->itemData(index).toInt();
+            QString last = patients->cell(kColumnLastName, row);
+            const QString first = patients->cell(kColumnFirstName, row);
+            const QString id = patients->cell(kColumnId, row);
+            if (last.isEmpty() && first.isEmpty() && id.isEmpty())
+                last = recordOr(*this, 137, "Not Given");
+            name = last.isEmpty() ? first : last;
+            fillPatientFields(*this, *patients, row);
+        }
+    }
+    nameQueryTable = nullptr;
+    nameQueryPathLabel = nullptr;
+    return result == kResultOk ? kResultOk : kResultCancel;
+}
+
+void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars)
+{
+    const int W = widthChars * 5 + 100;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("FwMessageBox"));
+    dressDialog(*this, dialog, caption, QSize(W, 150));
+    if (icon != 4)
+        addIcon(dialog, icon, 10, 25);
+    addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
+    QCheckBox *tick = addTickBox(*this, dialog, boxText, QRect(80, 60, W - 100, 17), "ShowMessageBox");
+    const QString iniPath = configState.iniPath;
+    connect(tick, &QCheckBox::toggled, this, [iniPath](bool on) {
+        ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on);
+    });
+    addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
+    platform::execModal(dialog);
+}
+
+int TMainForm::DelayedConfirmMsg()
+{
+    return 0;
+}

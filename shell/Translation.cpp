@@ -1,0 +1,241 @@
+// The main window's language: the table file, the language menu, the translation of the
+// window and its texts, and the fonts that go with the language.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHash>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "platform/core/AppPaths.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/LanguageTable.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+namespace {
+
+constexpr int kLanguagesPerColumn = 10;
+// The short date format came in a buffer of 20 bytes with its terminating zero.
+constexpr int kMaxDateFormatLength = 19;
+
+bool isKnownLanguage(int languageId)
+{
+    return platform::LanguageLocale::knownLanguages().contains(languageId & 0x3FF);
+}
+
+QString englishLanguageName(int languageId)
+{
+    if (!isKnownLanguage(languageId))
+        return LanguageTable::columnKeyOf(languageId);
+    return QLocale::languageToString(platform::LanguageLocale::localeFor(languageId).language());
+}
+
+QString nativeLanguageName(int languageId)
+{
+    // The names of the neutral languages; the locale data name regional variants ("español de España").
+    static const QHash<int, const char *> names = {
+        {0x0C, "français"}, {0x07, "Deutsch"},   {0x09, "English"},  {0x0A, "español"},
+        {0x1D, "svenska"},  {0x13, "Nederlands"}, {0x16, "português"}, {0x10, "italiano"},
+        {0x19, "русский"},  {0x11, "日本語"},     {0x0B, "suomi"},
+    };
+    QString name;
+    if (const char *known = names.value(languageId & 0xFF, nullptr))
+        name = QString::fromUtf8(known);
+    else if (isKnownLanguage(languageId))
+        name = platform::LanguageLocale::localeFor(languageId & 0xFF).nativeLanguageName();
+    else
+        name = LanguageTable::columnKeyOf(languageId);
+    if (!name.isEmpty() && name.at(0) >= QLatin1Char('a') && name.at(0) <= QLatin1Char('z'))
+        name[0] = name.at(0).toUpper();
+    return name;
+}
+
+void checkLanguageItems(const QList<QAction *> &items, int tag)
+{
+    for (QAction *item : items)
+        item->setChecked(item->data().toInt() == tag);
+}
+
+void closeOpenMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+void TMainForm::WriteLanguageTable()
+{
+    // English until the first translation, so no message of the start-up shows an empty text.
+    if (translatedTexts.text(2).isEmpty())
+        InitMainTexts(translatedTexts);
+    languageTablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
+    // A folder that cannot take the file leaves the carried table to be read directly.
+    LanguageTable::writeBuiltInIfMissing(languageTablePath);
+}
+
+void TMainForm::BuildLanguageMenu()
+{
+    if (!Chooselanguage1)
+        return;
+    LanguageTable table;
+    table.load(languageTablePath);
+
+    qDeleteAll(languageMenu);
+    languageMenu.clear();
+    Chooselanguage1->clear(); // deletes the holder of the old grid and the grid with it
+    languageMenuGrid = nullptr;
+
+    languageMenuGrid = new QWidget;
+    languageMenuGrid->setObjectName(QStringLiteral("languageMenuGrid"));
+    auto *layout = new QGridLayout(languageMenuGrid);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    for (int id : table.languageIds()) {
+        const int n = static_cast<int>(languageMenu.size());
+        auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
+        item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
+        item->setData(id);
+        item->setCheckable(true);
+        // Every tenth item opens a new column.
+        item->setProperty("barBreak", n > 0 && n % kLanguagesPerColumn == 0);
+        connect(item, &QAction::triggered, this, [this, item] {
+            closeOpenMenus();
+            LingoClick(item);
+        });
+        auto *button = new QToolButton(languageMenuGrid);
+        button->setObjectName(item->objectName() + QStringLiteral("Button"));
+        button->setDefaultAction(item);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(button, n % kLanguagesPerColumn, n / kLanguagesPerColumn);
+        languageMenuGrid->addAction(item);
+        languageMenu << item;
+    }
+    auto *holder = new QWidgetAction(Chooselanguage1);
+    holder->setObjectName(QStringLiteral("languageMenuHolder"));
+    holder->setDefaultWidget(languageMenuGrid);
+    Chooselanguage1->addAction(holder);
+}
+
+void TMainForm::XlateStrings()
+{
+    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
+    const QString lan = ini.file().readString(QStringLiteral("Config"), QStringLiteral("LAN"), QString());
+    if (!lan.isEmpty())
+        translatedTexts.languageColumnKey = lan;
+
+    int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
+    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
+    translatedTexts.languageDateFormat =
+        platform::LanguageLocale::localeFor(localeId).dateFormat(QLocale::ShortFormat).left(kMaxDateFormatLength);
+
+    checkLanguageItems(languageMenu, keyId);
+    Translation(translatedTexts.languageColumnKey);
+
+    const QStringList sexFamilies = SexEdit ? SexEdit->font().families() : QStringList();
+    ApplyLanguageFont(this, configState.uiLanguageId);
+    if (SexEdit) {
+        // The sex selector keeps its own face (the symbol font once it is set).
+        QFont f = SexEdit->font();
+        f.setFamilies(sexFamilies);
+        SexEdit->setFont(f);
+    }
+}
+
+void TMainForm::LingoClick(QObject *Sender)
+{
+    auto *item = qobject_cast<QAction *>(Sender);
+    if (!item)
+        return;
+    const int tag = item->data().toInt();
+    translatedTexts.languageColumnKey = LanguageTable::columnKeyOf(tag);
+
+    // A failing write is not reported: the language still holds for the rest of the run.
+    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
+    ini.file().writeString(QStringLiteral("Config"), QStringLiteral("LAN"), translatedTexts.languageColumnKey);
+
+    checkLanguageItems(languageMenu, tag);
+    configState.uiLanguageId = tag;
+
+    const QStringList sexFamilies = SexEdit ? SexEdit->font().families() : QStringList();
+    ApplyLanguageFont(this, tag);
+    if (SexEdit) {
+        QFont f = SexEdit->font();
+        f.setFamilies(sexFamilies);
+        SexEdit->setFont(f);
+    }
+
+    Translation(translatedTexts.languageColumnKey);
+    // The settings window and the Data Summary grid re-label themselves from here.
+    emit languageChanged();
+    FormResize(this);
+    PatientPanelResize(this);
+}
+
+TranslationContext TMainForm::currentTranslationContext() const
+{
+    TranslationContext context;
+    bool capabilityE = false, capabilityF = false, capabilityH = false, modelK6 = false, modelK7 = false;
+    layoutModelFlags(capabilityE, capabilityF, capabilityH, modelK6, modelK7);
+    context.capabilityE = capabilityE;
+    context.capabilityF = capabilityF;
+    context.capabilityH = capabilityH;
+    context.capabilityB = modelK6 || modelK7;
+    context.model = modelK7 ? 7 : modelK6 ? 6 : 0;
+    context.sexItem = SexEdit ? SexEdit->currentIndex() : -1;
+    return context;
+}
+
+void TMainForm::Translation(const QString &columnKey)
+{
+    const int codePage = CodePageOfLocale(configState.uiLanguageId);
+    reportFontSet = reportFontSetFor(codePage);
+    if (codePage == 1251)
+        ExtractPdfFonts();
+
+    LanguageTable table;
+    table.load(languageTablePath);
+    setWindowTitle(kProgramCaption);
+
+    TranslationInput input;
+    input.columnKey = columnKey;
+    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
+    input.treatMinDur = ini.file().readInteger(QStringLiteral("Sessions"), QStringLiteral("TreatMinDur"), 3);
+    translateTexts(translatedTexts, table, input);
+
+    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+}
+
+QByteArray TMainForm::GetFontName(const QString &path) const
+{
+    return trueTypeFullNameOfFile(path);
+}
+
+void TMainForm::InstallSymbolFont()
+{
+    // Carried as a resource and registered for this process only: no system folder is written.
+    symbolFontPath = symbolFontResource();
+    static int registered = -1;
+    if (registered < 0)
+        registered = QFontDatabase::addApplicationFont(symbolFontPath);
+    symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
+    if (SexEdit) {
+        QFont f = SexEdit->font();
+        f.setFamilies({symbolFontName});
+        SexEdit->setFont(f);
+    }
+}
+
+int TMainForm::GetDllVersion() const
+{
+    return platform::LanguageLocale::systemLanguageId();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The main window's layout arithmetic: deterministic functions of page sizes and flags.
+// Every rectangle is in its parent's coordinates; all integer arithmetic truncates.
+#include <QHash>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class MainLayout {
+public:
+    // Sizes of controls whose size the pass reads but does not set (labels, buttons, scroll bars).
+    using Sizes = QHash<QString, QSize>;
+    // Rectangles by control name.
+    using Placements = QHash<QString, QRect>;
+
+    static constexpr int kBaseFontSize = 8;
+    static constexpr int kEditHeight = 24;
+    // The share of the Detail page's height the four plots take with oximetry, in single precision.
+    static constexpr float kOximetryShare = 0.7f;
+
+    struct Flags {
+        bool capabilityE = false; // usage profile with six columns
+        bool capabilityF = false; // usage profile with five columns
+        bool capabilityH = false; // AHI values
+        bool modelK6 = false;
+        bool modelK7 = false;
+        bool detailSpO2 = false;  // RealTimeSpO2Plot enabled
+        bool breathSpO2 = false;  // SpO2Plot enabled
+    };
+
+    // A histogram's bottom axis range, for the pen width of its bars.
+    struct AxisRange {
+        double min = 0;
+        double max = 0;
+    };
+
+    static Placements calendarPage(QSize client, QSize full, const Sizes &own, bool capabilityH);
+    static Placements calendarLegend(const Sizes &own);
+
+    struct UsageProfile {
+        Placements placements;
+        QList<int> columnWidths;
+    };
+    static int usageProfileColumnCount(const Flags &flags);
+    static QList<int> usageProfileColumns(int gridClientWidth, const Flags &flags);
+    static QRect usageProfileGrid(QSize page);
+    static UsageProfile usageProfilePage(QSize page, int gridClientWidth, const Sizes &own, const Flags &flags);
+
+    struct DetailPage {
+        Placements placements;
+        int plotHeight = 0;
+        int statisticsHeight = 0; // only with oximetry
+        int leakAxisMargin = 22;
+        int spo2PenWidth = 0;     // only with oximetry
+    };
+    static DetailPage detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis);
+
+    // The Graphs page itself: the breath tree and the inner page control.
+    static Placements graphsPage(QSize client);
+    struct DetailedGraphs {
+        Placements placements;
+        int plotHeight = 0;
+        int spo2PenWidth = 0;
+    };
+    static DetailedGraphs detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis);
+    static Placements dataSummaryPage(QSize client, const Sizes &own);
+
+    // The patient tab: group boxes in the panel, row panels in their boxes, controls in their rows.
+    static Placements patientPanel(QSize panel);
+
+    // The window buttons of a recording view under its scroll bar; `firstCell` is the
+    // width in which the first button is centred.
+    static void placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own);
+
+    static int penWidth(int columnWidth, AxisRange axis);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The recent-files list of the File menu, kept in [MRU] of the program ini.
+#include <QString>
+#include <QStringList>
+
+class ProgramIni;
+
+class RecentFiles {
+public:
+    static constexpr int kCaptionWidth = 30;
+    // [MRU] NoMRU is read from a file anyone can edit: it never sizes more menu items than this.
+    static constexpr int kMaxPlaces = 64;
+
+    // The list after `path` was put first: an entry already listed (exact, case-sensitive
+    // match) moves to the front, a new one enters at the front and the last one drops out.
+    // An empty path changes nothing. With no places at all, place 1 is still given.
+    static QStringList putFirst(const QStringList &places, const QString &path);
+
+    // Folders kept from the left while the kept text plus the name stays shorter than
+    // `width`; the rest shows as ".." and a separator. The separator is "/" in a path that
+    // holds one, else "\"; a path with neither stays whole.
+    static QString shortenPath(const QString &path, int width);
+
+    // "&k: " followed by the shortened path, or "&k: " alone when the file is missing.
+    static QString caption(int place, const QString &path, bool exists);
+
+    // Number of places: [MRU] NoMRU bounded to 0..kMaxPlaces.
+    static int placeCount(const ProgramIni &ini);
+    // Places 1 to [MRU] NoMRU as stored (missing keys read as empty texts).
+    static QStringList read(const ProgramIni &ini);
+    // Puts `path` first and writes the places back; failing writes are ignored. Returns the new list.
+    static QStringList add(ProgramIni &ini, const QString &path);
+};

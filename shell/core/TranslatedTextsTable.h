@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "shell/core/TranslatedTexts.h"
+
+// The one table of which translated text goes to which control of which window. Each window
+// adds its rows to this table; the window layer applies them to the controls that exist.
+
+enum class TranslatedWindow { Main, Settings };
+
+enum class ControlTextKind {
+    Caption,      // menu item, label, button, group box, tab page (its tab text)
+    Hint,         // tool tip
+    LeftAxis,     // value-axis caption of a plot
+    BottomAxis,   // time or value axis caption at the bottom of a plot
+    GridHeader,   // header of column `column` of a grid
+    GridColumns,  // the number of columns of a grid, in `column`
+};
+
+// What the loaded data set adds to a translation: its model and capability letters.
+struct TranslationContext {
+    int model = 0;          // 1..7 for Pelora K1..K7, 0 when no data set is loaded
+    bool capabilityB = false;
+    bool capabilityE = false;
+    bool capabilityF = false;
+    bool capabilityH = false;
+    bool hasBreathData = false;
+    bool leakPlotShowsFlow = false;
+    int sexItem = -1;       // the selected item of SexEdit; -1 for none
+};
+
+struct ControlText {
+    QString objectName;
+    ControlTextKind kind = ControlTextKind::Caption;
+    QString text;
+    int column = -1;
+};
+
+// Every control text of a window for the texts of one translation.
+QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &texts,
+                                const TranslationContext &context = {});

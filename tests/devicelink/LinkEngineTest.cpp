@@ -1,0 +1,331 @@
+// The engine against a scripted device: pieces, send window, long replies, refusals,
+// late and misdirected replies, the flow-log queue and the link's life cycle.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <numeric>
+
+#include "FakeTransport.h"
+#include "devicelink/LinkEngine.h"
+#include "devicelink/LinkTiming.h"
+
+using namespace std::chrono;
+using qlx::QlxPacket;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+Bytes iota(std::size_t n, uint8_t first = 1)
+{
+    Bytes b(n);
+    std::iota(b.begin(), b.end(), first);
+    return b;
+}
+
+class LinkEngineTest : public testing::Test {
+protected:
+    void SetUp() override { qlx::setTimeScale(0.1); } // 200 ms per piece
+
+    FakeTransport &open(FakeTransport::Handler handler)
+    {
+        auto t = std::make_unique<FakeTransport>(std::move(handler));
+        fake_ = t.get();
+        EXPECT_TRUE(engine_.open(std::move(t)));
+        return *fake_;
+    }
+
+    int timeoutMs() const { return qlx::scaledMs(engine_.timeoutMs()); }
+
+    qlx::LinkEngine engine_;
+    FakeTransport *fake_ = nullptr;
+};
+
+// Acknowledges every piece and answers the last one with `reply` in 31-byte chunks.
+FakeTransport::Handler chunkedDevice(Bytes reply, std::atomic<int> *followUps = nullptr)
+{
+    auto rest = std::make_shared<Bytes>();
+    auto active = std::make_shared<bool>(false);
+    return [=](const QlxPacket &p, FakeTransport &t) {
+        if (p.length == 0 && *active) {
+            if (followUps)
+                ++*followUps;
+            const std::size_t n = std::min<std::size_t>(31, rest->size());
+            t.reply(p.code, p.sequence, Bytes(rest->begin(), rest->begin() + n));
+            rest->erase(rest->begin(), rest->begin() + n);
+            if (n < 31)
+                *active = false;
+            return;
+        }
+        if (p.length == 0 && !*active && rest->empty() && followUps && *followUps > 0) {
+            t.reply(p.code, p.sequence); // follow-ups past the end
+            return;
+        }
+        const std::size_t n = std::min<std::size_t>(31, reply.size());
+        t.reply(p.code, p.sequence, Bytes(reply.begin(), reply.begin() + n));
+        *rest = Bytes(reply.begin() + n, reply.end());
+        *active = n == 31;
+    };
+}
+
+} // namespace
+
+TEST_F(LinkEngineTest, RequestsAreCutIntoPiecesWithRisingSequence)
+{
+    struct Case {
+        std::size_t length;
+        std::vector<int> pieces;
+    };
+    for (const Case &c : {Case{0, {0}}, Case{30, {30}}, Case{62, {31, 31}}, Case{63, {31, 31, 1}}}) {
+        SCOPED_TRACE(c.length);
+        auto &t = open([](const QlxPacket &p, FakeTransport &f) { f.reply(uint8_t(qlx::kAck + p.sequence), 0); });
+        const Bytes request = iota(c.length);
+        std::size_t n = 99;
+        ASSERT_TRUE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, &n));
+        EXPECT_EQ(n, 0u);
+        const auto sent = t.requests();
+        ASSERT_EQ(sent.size(), c.pieces.size());
+        Bytes joined;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(sent[i].sequence, i);
+            EXPECT_EQ(sent[i].length, c.pieces[i]);
+            joined.insert(joined.end(), sent[i].data, sent[i].data + sent[i].length);
+        }
+        EXPECT_EQ(joined, request);
+        engine_.close();
+    }
+}
+
+TEST_F(LinkEngineTest, SendWindowDecidesWhetherPiecesWaitForAnswers)
+{
+    // A device that answers only once it holds all three pieces.
+    auto handler = [](const QlxPacket &p, FakeTransport &t) {
+        if (p.sequence == 2)
+            for (uint8_t s = 0; s < 3; ++s)
+                t.reply(uint8_t(qlx::kAck + s), 0);
+    };
+    const Bytes request = iota(93);
+    open(handler);
+    EXPECT_FALSE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
+    EXPECT_EQ(fake_->requests().size(), 1u); // stop-and-wait never got past the first piece
+    engine_.close();
+
+    engine_.setWindow(7);
+    open(handler);
+    EXPECT_TRUE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
+    EXPECT_EQ(fake_->requests().size(), 3u);
+    engine_.setWindow(0);
+}
+
+TEST_F(LinkEngineTest, WindowIsCappedAtSeven)
+{
+    engine_.setWindow(20);
+    EXPECT_EQ(engine_.window(), 7u);
+}
+
+TEST_F(LinkEngineTest, LongRepliesAreContinuedAndJoined)
+{
+    struct Case {
+        std::size_t reply;
+        unsigned window;
+    };
+    for (const Case &c : {Case{30, 0}, Case{31, 0}, Case{67, 0}, Case{62, 0}, Case{8000, 0}, Case{8000, 7}, Case{67, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.reply << " bytes, window " << c.window);
+        std::atomic<int> followUps{0};
+        const Bytes expected = iota(c.reply, 7);
+        auto &t = open(chunkedDevice(expected, &followUps));
+        engine_.setWindow(c.window);
+        Bytes buffer(c.reply);
+        std::size_t n = 0;
+        const uint8_t request[2] = {1, 2};
+        ASSERT_TRUE(engine_.sendPacket(0xC7, request, 2, buffer.data(), buffer.size(), &n));
+        EXPECT_EQ(n, c.reply);
+        EXPECT_EQ(buffer, expected);
+        if (c.window == 0) {
+            EXPECT_EQ(std::size_t(followUps.load()), c.reply / 31);
+            const auto sent = t.requests();
+            for (std::size_t i = 1; i < sent.size(); ++i)
+                EXPECT_EQ(sent[i].sequence, i % 8);
+        }
+        engine_.setWindow(0);
+        engine_.close();
+    }
+}
+
+TEST_F(LinkEngineTest, ReplyLongerThanTheBufferFailsWithoutWritingPastIt)
+{
+    open(chunkedDevice(iota(70)));
+    Bytes buffer(64, 0xEE);
+    std::size_t n = 0;
+    const uint8_t request = 0;
+    EXPECT_FALSE(engine_.sendPacket(0xC7, &request, 1, buffer.data(), 62, &n));
+    EXPECT_EQ(buffer[62], 0xEE);
+    EXPECT_EQ(buffer[63], 0xEE);
+}
+
+TEST_F(LinkEngineTest, RefusalFailsTheWaitingExchangeAtOnce)
+{
+    open([](const QlxPacket &, FakeTransport &t) { t.reply(qlx::kNack, 0); });
+    const auto start = steady_clock::now();
+    const uint8_t request[2] = {};
+    EXPECT_FALSE(engine_.sendPacket(0xA0, request, 2, nullptr, 0, nullptr));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(timeoutMs()));
+}
+
+TEST_F(LinkEngineTest, RefusalOfALaterPieceFailsTheExchange)
+{
+    open([](const QlxPacket &p, FakeTransport &t) {
+        t.reply(p.sequence == 1 ? uint8_t(qlx::kNackChecksum) : uint8_t(qlx::kAck + p.sequence), 0);
+    });
+    const Bytes request = iota(62);
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(timeoutMs()));
+}
+
+TEST_F(LinkEngineTest, StaleRefusalDoesNotFailTheNextExchange)
+{
+    auto &t = open([](const QlxPacket &p, FakeTransport &f) { f.reply(p.code, p.sequence, {0x2A, 0x00}); });
+    t.raw({0xFF, qlx::kNack});
+    for (int i = 0; i < 500 && engine_.bytesRead() < 2; ++i)
+        std::this_thread::sleep_for(milliseconds(2));
+    Bytes buffer(4);
+    std::size_t n = 0;
+    const uint8_t request[2] = {};
+    EXPECT_TRUE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
+    EXPECT_EQ(n, 2u);
+}
+
+TEST_F(LinkEngineTest, ReplyForAnotherSequenceIsIgnored)
+{
+    int calls = 0;
+    open([&](const QlxPacket &p, FakeTransport &t) {
+        t.reply(p.code, calls++ == 0 ? 3 : p.sequence, {0x05, 0x00});
+    });
+    Bytes buffer(4);
+    std::size_t n = 0;
+    const uint8_t request[2] = {};
+    EXPECT_FALSE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
+    EXPECT_TRUE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n)); // link still usable
+    EXPECT_EQ(n, 2u);
+}
+
+TEST_F(LinkEngineTest, LateReplyIsNeverTakenForTheNextRequest)
+{
+    qlx::setTimeScale(0.2); // wider margins around the time-out for loaded machines
+    int calls = 0;
+    open([&](const QlxPacket &p, FakeTransport &t) {
+        if (calls++ == 0)
+            t.replyLater(milliseconds(timeoutMs() * 13 / 10), p.code, p.sequence, {0x11, 0x11});
+        else
+            t.reply(p.code, p.sequence, {0x22, 0x22});
+    });
+    Bytes buffer(4);
+    std::size_t n = 0;
+    const uint8_t request[2] = {};
+    EXPECT_FALSE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
+    ASSERT_TRUE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(buffer[0], 0x22);
+    // nothing left over either
+    ASSERT_TRUE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
+    EXPECT_EQ(buffer[0], 0x22);
+}
+
+TEST_F(LinkEngineTest, UnaskedShortPacketBeforeTheWaitIsKept)
+{
+    open([](const QlxPacket &p, FakeTransport &t) {
+        t.reply(uint8_t(qlx::kAck + p.sequence), 0);
+        t.reply(qlx::kProgOk, 0); // right behind the acknowledgement, before anyone waits for it
+    });
+    const uint64_t mark = engine_.unaskedMark();
+    const uint8_t crc[2] = {};
+    ASSERT_TRUE(engine_.sendPacket(0xB3, crc, 2, nullptr, 0, nullptr));
+    std::this_thread::sleep_for(milliseconds(10));
+    const auto start = steady_clock::now();
+    EXPECT_TRUE(engine_.waitPacket(qlx::kProgOk, mark));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(timeoutMs()));
+    EXPECT_FALSE(engine_.waitPacket(qlx::kProgOk, mark)); // taken once
+}
+
+TEST_F(LinkEngineTest, FlowLogKeepsTheNewest1024Samples)
+{
+    auto &t = open(nullptr);
+    engine_.setFlowLog(true);
+    Bytes burst;
+    for (int i = 0; i < 1030; ++i) {
+        const Bytes f = qlx::StuffPacket(qlx::kFlowLogSample, 0, Bytes{uint8_t(i), uint8_t(i >> 8), 9});
+        burst.insert(burst.end(), f.begin(), f.end());
+    }
+    t.raw(burst);
+    for (int i = 0; i < 100 && engine_.flowLogSize() < 1024; ++i)
+        std::this_thread::sleep_for(milliseconds(5));
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(engine_.flowLogSize(), 1024u);
+    qlx::FlowLogRecord r;
+    ASSERT_TRUE(engine_.takeFlowLogRecord(r));
+    EXPECT_EQ(r.length, 3u);
+    EXPECT_EQ(r.data[0], 6); // the seventh sample
+    engine_.setFlowLog(false);
+    t.raw(qlx::StuffPacket(qlx::kFlowLogSample, 0, Bytes{1}));
+    std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_EQ(engine_.flowLogSize(), 1023u);
+    while (engine_.takeFlowLogRecord(r)) {
+    }
+}
+
+TEST_F(LinkEngineTest, ProgressCountsPiecesAndFollowUps)
+{
+    open(chunkedDevice(iota(67)));
+    engine_.showStatusWindow(10);
+    Bytes buffer(67);
+    const Bytes request = iota(40);
+    ASSERT_TRUE(engine_.sendPacket(0xC7, request.data(), request.size(), buffer.data(), buffer.size(), nullptr));
+    EXPECT_EQ(engine_.progressDone(), 2u + 2u); // two request pieces, two follow-up answers
+    engine_.closeStatusWindow();
+    EXPECT_EQ(engine_.progressDone(), 10u);
+}
+
+TEST_F(LinkEngineTest, ReadErrorBreaksTheLinkAndCallsFailFast)
+{
+    auto &t = open([](const QlxPacket &p, FakeTransport &f) { f.reply(uint8_t(qlx::kAck + p.sequence), 0); });
+    t.failReads();
+    for (int i = 0; i < 100 && !engine_.isBroken(); ++i)
+        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_TRUE(engine_.isBroken());
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(engine_.sendPacket(0xA0, nullptr, 0, nullptr, 0, nullptr));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(5));
+    EXPECT_TRUE(engine_.close());
+}
+
+TEST_F(LinkEngineTest, OpenAndCloseRules)
+{
+    EXPECT_FALSE(engine_.close());
+    open(nullptr);
+    EXPECT_FALSE(engine_.open(std::make_unique<FakeTransport>(nullptr)));
+    EXPECT_TRUE(engine_.close());
+    EXPECT_FALSE(engine_.close());
+    EXPECT_FALSE(engine_.sendPacket(0xA0, nullptr, 0, nullptr, 0, nullptr));
+    open(nullptr); // again after a close
+    EXPECT_TRUE(engine_.close());
+}
+
+TEST_F(LinkEngineTest, BootWaitEndsOnAnnouncementOrAbort)
+{
+    std::atomic<int> starts{0};
+    auto &t = open(nullptr);
+    std::thread device([&] {
+        std::this_thread::sleep_for(milliseconds(30));
+        t.reply(qlx::kBootAnnouncement, 0);
+    });
+    EXPECT_TRUE(engine_.bootWait());
+    device.join();
+
+    std::thread aborter([&] {
+        std::this_thread::sleep_for(milliseconds(30));
+        engine_.abortBootWait();
+    });
+    EXPECT_TRUE(engine_.bootWait());
+    aborter.join();
+    (void)starts;
+}

@@ -1,0 +1,818 @@
+#include "DeviceSimulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <pty.h>
+#include <sched.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace std::chrono;
+using qlx::QlxPacket;
+
+namespace devsim {
+
+namespace {
+
+constexpr std::size_t kRamSize = 65536;
+constexpr int kWriteStallMs = 200;         // give up on a host that reads nothing
+
+std::vector<uint8_t> le32(int32_t v)
+{
+    std::vector<uint8_t> out(4);
+    qlx::putLe32(out.data(), uint32_t(v));
+    return out;
+}
+
+} // namespace
+
+struct DeviceSimulator::Response {
+    enum class Type { None, Ack, Data, Short, Nack, NackChecksum } type = Type::None;
+    std::vector<uint8_t> data;
+    uint8_t shortCode = 0;
+    int newBaud = 0;
+    bool progOk = false;
+    bool followUp = false;
+};
+
+DeviceSimulator::DeviceSimulator(Model model) : DeviceSimulator(makeProfile(model)) {}
+
+DeviceSimulator::DeviceSimulator(DeviceProfile profile)
+    : profile_(std::move(profile)), parser_([this](const QlxPacket &p) { incoming_.push_back(p); }),
+      ram_(kRamSize)
+{
+    for (std::size_t i = 0; i < ram_.size(); ++i)
+        ram_[i] = uint8_t(i * 7 + (i >> 8));
+}
+
+DeviceSimulator::~DeviceSimulator() { stop(); }
+
+bool DeviceSimulator::start()
+{
+    if (running_.load())
+        return true;
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+        return false;
+    termios tio{};
+    tcgetattr(slave_, &tio);
+    cfmakeraw(&tio); // no echo, no line editing: the host expects a plain byte pipe
+    tcsetattr(slave_, TCSANOW, &tio);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    portPath_ = name;
+    running_.store(true);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void DeviceSimulator::stop()
+{
+    if (running_.exchange(false)) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+        thread_.join();
+    }
+    for (int *fd : {&master_, &slave_, &wake_}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+int32_t DeviceSimulator::point(int number)
+{
+    std::lock_guard lock(mutex_);
+    auto it = profile_.points.find(number);
+    return it == profile_.points.end() ? 0 : it->second;
+}
+
+void DeviceSimulator::setPoint(int number, int32_t value)
+{
+    std::lock_guard lock(mutex_);
+    profile_.points[number] = value;
+}
+
+std::string DeviceSimulator::stringValue(int number)
+{
+    std::lock_guard lock(mutex_);
+    return profile_.strings[number];
+}
+
+std::vector<uint8_t> DeviceSimulator::genericLog(uint8_t kind)
+{
+    std::lock_guard lock(mutex_);
+    auto it = profile_.genericLogs.find(kind);
+    return it == profile_.genericLogs.end() ? std::vector<uint8_t>{} : it->second.bytes;
+}
+
+void DeviceSimulator::injectFault(uint8_t code, Fault fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_[code].push_back(fault);
+}
+
+void DeviceSimulator::clearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+    silentUntil_ = {};
+}
+
+void DeviceSimulator::setPacing(bool on) { pacing_.store(on); }
+
+void DeviceSimulator::setRamCrcError(bool on)
+{
+    std::lock_guard lock(mutex_);
+    ramCrcError_ = on;
+}
+
+void DeviceSimulator::setBootAnnounceAfter(int startBytes)
+{
+    std::lock_guard lock(mutex_);
+    bootAnnounceAfter_ = startBytes;
+    startRun_ = 0;
+}
+
+std::vector<ReceivedPacket> DeviceSimulator::receivedPackets() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+std::vector<ReceivedPacket> DeviceSimulator::receivedPackets(uint8_t code) const
+{
+    std::lock_guard lock(mutex_);
+    std::vector<ReceivedPacket> out;
+    for (const ReceivedPacket &p : received_)
+        if (p.packet.code == code)
+            out.push_back(p);
+    return out;
+}
+
+void DeviceSimulator::clearReceived()
+{
+    std::lock_guard lock(mutex_);
+    received_.clear();
+}
+
+void DeviceSimulator::resetByteCounters()
+{
+    bytesReceived_.store(0);
+    bytesSent_.store(0);
+    wireNs_.store(0);
+}
+
+void DeviceSimulator::sendFlowSamples(int count)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) {
+        uint8_t data[10];
+        for (int k = 0; k < 10; ++k)
+            data[k] = uint8_t(i + k);
+        qlx::putLe16(data, uint32_t(i));
+        const auto f = frame(qlx::kFlowLogSample, 0, data, sizeof data, false);
+        bytes.insert(bytes.end(), f.begin(), f.end());
+    }
+    schedule({steady_clock::now(), std::move(bytes)});
+}
+
+void DeviceSimulator::sendRaw(const std::vector<uint8_t> &bytes) { schedule({steady_clock::now(), bytes}); }
+
+std::vector<uint8_t> DeviceSimulator::flash(uint32_t address, std::size_t size)
+{
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> out(size, 0xFF);
+    for (std::size_t i = 0; i < size; ++i) {
+        auto it = flash_.find(address + uint32_t(i));
+        if (it != flash_.end())
+            out[i] = it->second;
+    }
+    return out;
+}
+
+std::vector<uint8_t> DeviceSimulator::ram(uint32_t address, std::size_t size)
+{
+    std::lock_guard lock(mutex_);
+    if (address >= ram_.size())
+        return {};
+    const std::size_t n = std::min(size, ram_.size() - address);
+    return std::vector<uint8_t>(ram_.begin() + address, ram_.begin() + address + n);
+}
+
+void DeviceSimulator::setRam(uint32_t address, const std::vector<uint8_t> &bytes)
+{
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < bytes.size() && address + i < ram_.size(); ++i)
+        ram_[address + i] = bytes[i];
+}
+
+void DeviceSimulator::schedule(Scheduled item)
+{
+    {
+        std::lock_guard lock(mutex_);
+        scheduled_.push_back(std::move(item));
+    }
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
+}
+
+void DeviceSimulator::run()
+{
+    // a device answers in its own time, not when the host's machine finds time for it
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    uint8_t buffer[512];
+    while (running_.load()) {
+        int timeoutMs = 10;
+        {
+            std::lock_guard lock(mutex_);
+            for (const Scheduled &s : scheduled_) {
+                const auto left = duration_cast<milliseconds>(s.due - steady_clock::now()).count();
+                timeoutMs = std::clamp<int>(int(left), 0, timeoutMs);
+            }
+        }
+        pollfd p[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        poll(p, 2, timeoutMs);
+        if (p[1].revents & POLLIN) {
+            uint64_t v;
+            [[maybe_unused]] ssize_t n = read(wake_, &v, sizeof v);
+        }
+        if (p[0].revents & POLLIN) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                bytesReceived_.fetch_add(uint64_t(n));
+                onBytes(buffer, std::size_t(n));
+            }
+        }
+        flushDue();
+    }
+}
+
+void DeviceSimulator::onBytes(const uint8_t *bytes, std::size_t count)
+{
+    const auto now = steady_clock::now();
+    wireNs_.fetch_add(int64_t(count) * 10'000'000'000LL / baud_.load());
+    if (pacing_.load()) {
+        // the device cannot act on a request before its last byte has crossed the line
+        rxClock_ = std::max(rxClock_, now) + nanoseconds(int64_t(count) * 10'000'000'000LL / baud_.load());
+    }
+    bool announce = false;
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < count; ++i)
+            startRun_ = bytes[i] == qlx::kStartByte ? startRun_ + 1 : 0;
+        if (bootAnnounceAfter_ > 0 && startRun_ >= bootAnnounceAfter_) {
+            bootAnnounceAfter_ = 0;
+            Fault f;
+            announce = !takeFault(qlx::kBootAnnouncement, f);
+        }
+    }
+    incoming_.clear();
+    parser_.UnstuffBytes(bytes, count);
+    const auto readyAt = pacing_.load() ? rxClock_ : now;
+    if (announce)
+        emit(frame(qlx::kBootAnnouncement, 0, nullptr, 0, false), readyAt);
+    const std::vector<QlxPacket> packets = std::move(incoming_);
+    incoming_.clear();
+    for (const QlxPacket &packet : packets)
+        handle(packet, readyAt);
+}
+
+bool DeviceSimulator::takeFault(uint8_t code, Fault &fault)
+{
+    auto it = faults_.find(code);
+    if (it == faults_.end())
+        return false;
+    for (auto f = it->second.begin(); f != it->second.end(); ++f) {
+        if (f->skip > 0) {
+            --f->skip;
+            continue;
+        }
+        fault = *f;
+        if (f->times > 0 && --f->times == 0)
+            it->second.erase(f);
+        return true;
+    }
+    return false;
+}
+
+std::vector<uint8_t> DeviceSimulator::frame(uint8_t code, uint8_t sequence, const uint8_t *data,
+                                            std::size_t length, bool corrupt) const
+{
+    uint8_t logical[qlx::kMaxLogicalPacket];
+    std::size_t n = qlx::logicalPacketBytes(code, sequence, data, length, logical);
+    if (corrupt) {
+        if (qlx::isLongCode(code))
+            logical[n - 1] ^= 0x5A; // checksum no longer matches
+        else
+            logical[0] = uint8_t(qlx::kAck + ((code - qlx::kAck + 5) & 7)); // another code altogether
+    }
+    uint8_t out[qlx::kMaxWireFrame];
+    const std::size_t w = qlx::stuffLogicalBytes(logical, n, out);
+    return std::vector<uint8_t>(out, out + w);
+}
+
+void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point readyAt)
+{
+    std::vector<uint8_t> out;
+    Scheduled item;
+    item.due = steady_clock::now();
+    bool progOk = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (logging_.load())
+            received_.push_back({packet, steady_clock::now()});
+        if (steady_clock::now() < silentUntil_)
+            return;
+        Fault fault;
+        const bool faulty = takeFault(packet.code, fault);
+        if (faulty && fault.kind == FaultKind::Drop)
+            return;
+        if (faulty && fault.kind == FaultKind::Silence) {
+            silentUntil_ = steady_clock::now() + milliseconds(fault.delayMs);
+            return;
+        }
+        Response r = respond(packet);
+        if (faulty) {
+            switch (fault.kind) {
+            case FaultKind::Refuse: r.type = Response::Type::Nack; r.newBaud = 0; r.progOk = false; break;
+            case FaultKind::RefuseChecksum: r.type = Response::Type::NackChecksum; r.newBaud = 0; r.progOk = false; break;
+            case FaultKind::ShortReply:
+                if (r.type == Response::Type::Data && !r.data.empty())
+                    r.data.pop_back();
+                break;
+            case FaultKind::OversizedReply:
+                r.type = Response::Type::Data;
+                r.data.insert(r.data.end(), 40, 0x5C);
+                break;
+            default: break;
+            }
+        }
+        const bool corrupt = faulty && fault.kind == FaultKind::Corrupt;
+        const uint8_t sequence = (faulty && fault.kind == FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7)
+                                                                                   : packet.sequence;
+        if (faulty && fault.kind == FaultKind::Noise) {
+            static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
+            out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
+        }
+        const uint8_t replyCode = qlx::isLongCode(packet.code) ? packet.code : uint8_t(packet.code | 0x80);
+        std::vector<uint8_t> f;
+        switch (r.type) {
+        case Response::Type::None: break;
+        case Response::Type::Ack: f = frame(uint8_t(qlx::kAck + sequence), 0, nullptr, 0, corrupt); break;
+        case Response::Type::Nack: f = frame(qlx::kNack, 0, nullptr, 0, corrupt); break;
+        case Response::Type::NackChecksum: f = frame(qlx::kNackChecksum, 0, nullptr, 0, corrupt); break;
+        case Response::Type::Short: f = frame(r.shortCode, 0, nullptr, 0, corrupt); break;
+        case Response::Type::Data: {
+            std::vector<uint8_t> chunk;
+            if (r.followUp || r.data.size() < qlx::kMaxPacketData) {
+                chunk = r.data;
+            } else {
+                chunk.assign(r.data.begin(), r.data.begin() + qlx::kMaxPacketData);
+                pendingActive_ = true;
+                pendingCode_ = packet.code;
+                pendingRest_.assign(r.data.begin() + qlx::kMaxPacketData, r.data.end());
+            }
+            f = frame(replyCode, sequence, chunk.data(), chunk.size(), corrupt);
+            break;
+        }
+        }
+        out.insert(out.end(), f.begin(), f.end());
+        if (faulty && fault.kind == FaultKind::Late)
+            item.due += milliseconds(fault.delayMs);
+        item.newBaud = r.newBaud;
+        if (r.progOk) {
+            Fault lost;
+            progOk = !takeFault(qlx::kProgOk, lost);
+        }
+    }
+    if (progOk) {
+        const auto ok = frame(qlx::kProgOk, 0, nullptr, 0, false);
+        out.insert(out.end(), ok.begin(), ok.end());
+    }
+    item.bytes = std::move(out);
+    if (item.due > steady_clock::now()) {
+        std::lock_guard lock(mutex_);
+        scheduled_.push_back(std::move(item));
+        return;
+    }
+    emit(item.bytes, readyAt);
+    if (item.newBaud)
+        baud_.store(item.newBaud);
+}
+
+void DeviceSimulator::flushDue()
+{
+    for (;;) {
+        Scheduled item;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = std::min_element(scheduled_.begin(), scheduled_.end(),
+                                       [](const Scheduled &a, const Scheduled &b) { return a.due < b.due; });
+            if (it == scheduled_.end() || it->due > steady_clock::now())
+                return;
+            item = std::move(*it);
+            scheduled_.erase(it);
+        }
+        emit(item.bytes, steady_clock::now());
+        if (item.newBaud)
+            baud_.store(item.newBaud);
+    }
+}
+
+void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time_point readyAt)
+{
+    if (bytes.empty())
+        return;
+    if (pacing_.load()) {
+        // the line sends back to back: a reply starts when the request has arrived or the
+        // previous output has left, whichever is later, however late this thread woke up
+        const auto start = std::max(txClock_, readyAt);
+        txClock_ = start + nanoseconds(int64_t(bytes.size()) * 10'000'000'000LL / baud_.load());
+        std::this_thread::sleep_until(txClock_);
+    }
+    std::size_t written = 0;
+    const auto giveUp = steady_clock::now() + milliseconds(kWriteStallMs);
+    while (written < bytes.size()) {
+        const ssize_t w = write(master_, bytes.data() + written, bytes.size() - written);
+        if (w > 0) {
+            written += std::size_t(w);
+            continue;
+        }
+        if (w < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        if (steady_clock::now() > giveUp)
+            break; // nobody reads: the bytes are lost like on an unplugged line
+        pollfd p{master_, POLLOUT, 0};
+        poll(&p, 1, 10);
+    }
+    bytesSent_.fetch_add(written);
+    wireNs_.fetch_add(int64_t(written) * 10'000'000'000LL / baud_.load());
+}
+
+void DeviceSimulator::clearLog(uint8_t kind)
+{
+    auto it = profile_.genericLogs.find(kind);
+    if (it != profile_.genericLogs.end())
+        it->second.bytes.clear();
+}
+
+DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
+{
+    using T = Response::Type;
+    Response r;
+    const uint8_t *d = p.data;
+    auto ack = [&] { r.type = T::Ack; return r; };
+    auto nack = [&] { r.type = T::Nack; return r; };
+    auto data = [&](std::vector<uint8_t> bytes) { r.type = T::Data; r.data = std::move(bytes); return r; };
+
+    // Continuation of a reply longer than one packet.
+    if (p.length == 0 && pendingActive_ && pendingCode_ == p.code) {
+        const std::size_t n = std::min(pendingRest_.size(), qlx::kMaxPacketData);
+        std::vector<uint8_t> chunk(pendingRest_.begin(), pendingRest_.begin() + n);
+        pendingRest_.erase(pendingRest_.begin(), pendingRest_.begin() + n);
+        if (n < qlx::kMaxPacketData) {
+            pendingActive_ = false;
+            if (p.code == qlx::kDbReadRam)
+                ramPhase_ = RamPhase::ReadCrc;
+            else
+                endedCode_ = p.code;
+        }
+        r.followUp = true;
+        return data(std::move(chunk));
+    }
+    if (p.length == 0 && endedCode_ == p.code && qlx::isLongCode(p.code)) {
+        r.followUp = true;
+        return data({}); // follow-ups sent past the end of a reply
+    }
+    endedCode_ = -1;
+    pendingActive_ = false;
+    // a multi-exchange transfer is over once the host talks about something else
+    if (p.code != qlx::kDbWriteRam && p.code != qlx::kDbReadRam)
+        ramPhase_ = RamPhase::Idle;
+    if (p.code != blockCode_)
+        blockPhase_ = BlockPhase::Idle;
+
+    const DeviceProfile &prof = profile_;
+    const Family family = familyOf(prof.model);
+    switch (p.code) {
+    case qlx::kGetModel:
+        return data(std::vector<uint8_t>(prof.idText.begin(), prof.idText.end()));
+    case qlx::kGetMode:
+        return data({uint8_t(prof.mode)});
+    case qlx::kDbReset:
+        r.type = T::Short;
+        r.shortCode = qlx::kDbReset;
+        return r;
+    case qlx::kGetBuffSize:
+        return data(le32(prof.buffSize));
+    case qlx::kGetCalibrationInfo: {
+        auto bytes = le32(prof.calibrationValue);
+        bytes.insert(bytes.end(), prof.calibrationText.begin(), prof.calibrationText.end());
+        bytes.push_back(0);
+        return data(bytes);
+    }
+    case qlx::kGetStringListInfo:
+        return data({uint8_t(prof.stringList.size())});
+    case qlx::kGetLogInfo:
+    case qlx::kGetBLogInfo: {
+        const bool usage = p.code == qlx::kGetLogInfo;
+        const uint8_t kind = usage ? (prof.model == Model::K2 ? qlx::kUsageLogK2 : qlx::kUsageLog) : qlx::kBreathLog;
+        if (prof.model == Model::K1)
+            return nack();
+        auto it = profile_.genericLogs.find(kind);
+        const int rs = usage ? prof.logRecordSize : 8;
+        const int records = it == profile_.genericLogs.end() ? 0 : int(it->second.bytes.size()) / rs;
+        std::vector<uint8_t> bytes(6);
+        qlx::putLe16(bytes.data(), uint32_t(records));
+        qlx::putLe16(bytes.data() + 2, uint32_t((usage ? 57344 : 524288 / 64) / rs));
+        qlx::putLe16(bytes.data() + 4, uint32_t(rs));
+        return data(bytes);
+    }
+    case qlx::kGetLogedData:
+    case qlx::kGetBLogedData: {
+        if (p.length != 4)
+            return nack();
+        const bool usage = p.code == qlx::kGetLogedData;
+        const uint8_t kind = usage ? (prof.model == Model::K2 ? qlx::kUsageLogK2 : qlx::kUsageLog) : qlx::kBreathLog;
+        auto it = profile_.genericLogs.find(kind);
+        if (it == profile_.genericLogs.end())
+            return nack();
+        const int rs = usage ? prof.logRecordSize : 8;
+        const int start = int16_t(qlx::getLe16(d));
+        const int count = int16_t(qlx::getLe16(d + 2));
+        if (start < 0 || count < 0)
+            return nack();
+        const auto &bytes = it->second.bytes;
+        const std::size_t from = std::min(bytes.size(), std::size_t(start) * std::size_t(rs));
+        const std::size_t to = std::min(bytes.size(), from + std::size_t(count) * std::size_t(rs));
+        return data(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
+    }
+    case qlx::kClearLogInfo:
+    case qlx::kClearBLogInfo: {
+        const uint32_t guard = p.code == qlx::kClearLogInfo ? qlx::kUsageLogEraseGuard : qlx::kBLogEraseGuard;
+        if (p.length != 4 || qlx::getLe32(d) != guard || prof.model == Model::K1)
+            return nack();
+        if (p.code == qlx::kClearLogInfo) {
+            clearLog(qlx::kUsageLogK2);
+            clearLog(qlx::kUsageLog);
+        } else {
+            clearLog(qlx::kBreathLog);
+        }
+        return ack();
+    }
+    case qlx::kGetPressCalLog: {
+        if (p.length != 1)
+            return nack();
+        std::vector<uint8_t> bytes(6);
+        qlx::putLe16(bytes.data(), uint32_t(100 + d[0]));
+        qlx::putLe32(bytes.data() + 2, 0x00018000u);
+        return data(bytes);
+    }
+    case qlx::kGetMeasurePointValue: {
+        if (p.length != 2)
+            return nack();
+        const int wire = qlx::getLe16(d);
+        const int n = wire - 1;
+        if (wire == 0 || n >= prof.measurePointCount)
+            return nack();
+        auto it = prof.points.find(n);
+        const int32_t v = it == prof.points.end() ? 0 : it->second;
+        const bool wide = prof.allPointsFourBytes || prof.fourBytePoints.count(n);
+        auto bytes = le32(v);
+        bytes.resize(wide ? 4 : 2);
+        return data(bytes);
+    }
+    case qlx::kSetMeasurePointValue: {
+        if (p.length != 6)
+            return nack();
+        const int wire = qlx::getLe16(d);
+        const int n = wire - 1;
+        if (wire == 0 || n >= prof.measurePointCount)
+            return nack();
+        const int32_t v = int32_t(qlx::getLe32(d + 2));
+        profile_.points[n] = v;
+        if (n == 128 && family != Family::K2) {
+            clearLog(qlx::kUsageLog);
+            clearLog(qlx::kDetailLog);
+            clearLog(qlx::kBreathLog);
+        }
+        if (prof.setEchoBytes == 0)
+            return ack();
+        auto bytes = le32(v);
+        bytes.resize(std::size_t(prof.setEchoBytes));
+        return data(bytes);
+    }
+    case qlx::kGetMeasurePointInfo: {
+        if (p.length != 2)
+            return nack();
+        const int wire = qlx::getLe16(d);
+        if (wire > prof.measurePointCount)
+            return nack();
+        std::vector<uint8_t> record(qlx::kMeasurePointRecordSize, 0);
+        std::string text = wire == 0 ? prof.idText : "MP" + std::to_string(wire - 1);
+        std::memcpy(record.data(), text.data(), std::min<std::size_t>(text.size(), qlx::kMeasurePointTextSize));
+        const float f = wire == 0 ? 1.0f : float(wire - 1) * 0.5f;
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        qlx::putLe32(record.data() + 24, bits);
+        qlx::putLe16(record.data() + 28, uint32_t(wire == 0 ? prof.measurePointCount + 1 : wire - 1));
+        return data(record);
+    }
+    case qlx::kGetMultipleMeasurePointValues: {
+        std::vector<uint8_t> bytes;
+        for (std::size_t i = 0; i + 1 < p.length; i += 2) {
+            const uint16_t word = qlx::getLe16(d + i);
+            const int size = (word >> 14) == 0 ? 4 : (word >> 14);
+            const int n = word & 0x3FFF;
+            auto it = prof.points.find(n);
+            const uint32_t v = uint32_t(it == prof.points.end() ? 0 : it->second);
+            if (size == 3) {
+                bytes.push_back(uint8_t(v >> 16));
+                bytes.push_back(uint8_t(v));
+                bytes.push_back(uint8_t(v >> 8));
+            } else {
+                for (int k = 0; k < size; ++k)
+                    bytes.push_back(uint8_t(v >> (8 * k)));
+            }
+        }
+        return data(bytes);
+    }
+    case qlx::kDbWriteRam: {
+        if (ramPhase_ != RamPhase::WriteData && ramPhase_ != RamPhase::WriteCrc) {
+            if (p.length != 8)
+                return nack();
+            ramAddress_ = qlx::getLe32(d);
+            ramSize_ = qlx::getLe32(d + 4);
+            if (ramAddress_ > kRamSize || ramSize_ > kRamSize - ramAddress_)
+                return nack();
+            blockData_.clear();
+            ramPhase_ = RamPhase::WriteData;
+            return ack();
+        }
+        if (ramPhase_ == RamPhase::WriteData) {
+            blockData_.insert(blockData_.end(), d, d + p.length);
+            if (blockData_.size() >= ramSize_)
+                ramPhase_ = RamPhase::WriteCrc;
+            return ack();
+        }
+        ramPhase_ = RamPhase::Idle;
+        if (p.length != 2 || qlx::getLe16(d) != qlx::crc16Kermit(blockData_.data(), blockData_.size())) {
+            r.type = T::NackChecksum;
+            return r;
+        }
+        std::copy(blockData_.begin(), blockData_.end(), ram_.begin() + ramAddress_);
+        return ack();
+    }
+    case qlx::kDbReadRam: {
+        if (p.length == 8) {
+            ramAddress_ = qlx::getLe32(d);
+            ramSize_ = qlx::getLe32(d + 4);
+            ramPhase_ = RamPhase::ReadArmed;
+            return ack();
+        }
+        if (ramPhase_ == RamPhase::ReadArmed) {
+            const std::size_t from = std::min<std::size_t>(ramAddress_, kRamSize);
+            const std::size_t n = std::min<std::size_t>(ramSize_, kRamSize - from);
+            ramSent_.assign(ram_.begin() + from, ram_.begin() + from + n);
+            ramPhase_ = n < qlx::kMaxPacketData ? RamPhase::ReadCrc : RamPhase::Reading;
+            return data(ramSent_);
+        }
+        if (ramPhase_ == RamPhase::ReadCrc) {
+            ramPhase_ = RamPhase::Idle;
+            std::vector<uint8_t> crc(2);
+            qlx::putLe16(crc.data(), qlx::crc16Kermit(ramSent_.data(), ramSent_.size()) ^ (ramCrcError_ ? 0x1111 : 0));
+            return data(crc);
+        }
+        return nack();
+    }
+    case qlx::kDbJump:
+        return p.length == 4 ? ack() : nack();
+    case qlx::kEnableProg:
+        if (p.length != qlx::kProgrammingGuardLength
+            || std::memcmp(d, qlx::kProgrammingGuardText, qlx::kProgrammingGuardLength) != 0)
+            return nack();
+        progMode_ = true;
+        return ack();
+    case qlx::kBurnBoot:
+    case qlx::kBurnFlash: {
+        if (!progMode_)
+            return nack();
+        if (blockPhase_ == BlockPhase::Idle || blockCode_ != p.code) {
+            if (p.length != 8)
+                return nack();
+            blockCode_ = p.code;
+            blockAddress_ = qlx::getLe32(d);
+            blockSize_ = qlx::getLe32(d + 4);
+            blockData_.clear();
+            blockPhase_ = BlockPhase::Data;
+            return ack();
+        }
+        if (blockPhase_ == BlockPhase::Data) {
+            blockData_.insert(blockData_.end(), d, d + p.length);
+            if (blockData_.size() >= blockSize_)
+                blockPhase_ = BlockPhase::Crc;
+            return ack();
+        }
+        blockPhase_ = BlockPhase::Idle;
+        if (p.length != 2)
+            return nack();
+        if (qlx::getLe16(d) == qlx::crc16Kermit(blockData_.data(), blockData_.size())) {
+            for (std::size_t i = 0; i < blockData_.size(); ++i)
+                flash_[blockAddress_ + uint32_t(i)] = blockData_[i];
+            r.progOk = true;
+        }
+        return ack();
+    }
+    case qlx::kSetFlashType:
+        return p.length == 1 ? ack() : nack();
+    case qlx::kWriteCalibration:
+        if (p.length == 0)
+            return nack();
+        profile_.calibrationText.assign(reinterpret_cast<const char *>(d), strnlen(reinterpret_cast<const char *>(d), p.length));
+        return ack();
+    case qlx::kGetStringValue:
+    case qlx::kGetStringList: {
+        if (p.length != 1)
+            return nack();
+        const auto &table = p.code == qlx::kGetStringValue ? prof.strings : prof.stringList;
+        auto it = table.find(d[0]);
+        if (it == table.end())
+            return data({});
+        std::vector<uint8_t> bytes(it->second.begin(), it->second.end());
+        bytes.push_back(0);
+        return data(bytes);
+    }
+    case qlx::kSetStringValue:
+        if (p.length < 1)
+            return nack();
+        profile_.strings[d[0]].assign(reinterpret_cast<const char *>(d + 1),
+                                      strnlen(reinterpret_cast<const char *>(d + 1), p.length - 1u));
+        return ack();
+    case qlx::kGetPressAndFlow: {
+        std::vector<uint8_t> bytes;
+        if (p.length == 0) {
+            bytes.resize(10);
+            qlx::putLe16(bytes.data(), 100);
+            qlx::putLe16(bytes.data() + 2, uint32_t(-25));
+            qlx::putLe32(bytes.data() + 4, 5);
+            qlx::putLe16(bytes.data() + 8, 512);
+        } else {
+            bytes.resize(14);
+            qlx::putLe32(bytes.data(), 123);
+            qlx::putLe32(bytes.data() + 4, uint32_t(-40));
+            qlx::putLe32(bytes.data() + 8, uint32_t(-3));
+            qlx::putLe16(bytes.data() + 12, 256);
+        }
+        return data(bytes);
+    }
+    case qlx::kChangeBaudrate: {
+        if (p.length != 4)
+            return nack();
+        const int baud = int(qlx::getLe32(d));
+        if (!prof.acceptedBaudRates.count(baud))
+            return nack();
+        r.newBaud = baud;
+        return ack();
+    }
+    case qlx::kGetGenericLogInfo: {
+        if (p.length != 1)
+            return nack();
+        auto it = prof.genericLogs.find(d[0]);
+        if (it == prof.genericLogs.end())
+            return nack();
+        std::vector<uint8_t> bytes(8);
+        qlx::putLe32(bytes.data(), uint32_t(it->second.version));
+        qlx::putLe32(bytes.data() + 4, uint32_t(it->second.bytes.size()));
+        return data(bytes);
+    }
+    case qlx::kGetGenericLogData: {
+        if (p.length != qlx::kGenericLogRequestSize)
+            return nack();
+        auto it = prof.genericLogs.find(d[0]);
+        const int32_t version = int32_t(qlx::getLe32(d + 1));
+        const int32_t start = int32_t(qlx::getLe32(d + 5));
+        const int32_t count = int32_t(qlx::getLe32(d + 9));
+        if (it == prof.genericLogs.end() || version != it->second.version || start < 0 || count < 0)
+            return nack();
+        const auto &bytes = it->second.bytes;
+        const std::size_t from = std::min(bytes.size(), std::size_t(start));
+        const std::size_t to = std::min(bytes.size(), from + std::size_t(count));
+        return data(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
+    }
+    default:
+        return nack();
+    }
+}
+
+} // namespace devsim

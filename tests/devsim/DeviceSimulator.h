@@ -1,0 +1,165 @@
+// A simulated therapy device on a pseudo-terminal. It speaks the device side of the
+// serial protocol, logs every packet it receives and can be told to misbehave per command.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DeviceProfile.h"
+#include "devicelink/PacketParser.h"
+
+namespace devsim {
+
+enum class FaultKind {
+    Drop,           // the request never reaches the device
+    Late,           // the reply comes delayMs late
+    Corrupt,        // the reply's checksum is damaged on the wire
+    Refuse,         // QLX_NACK instead of the reply
+    RefuseChecksum, // QLX_NACK_CS instead of the reply
+    WrongSequence,  // the reply names another sequence number
+    ShortReply,     // the reply lacks its last byte
+    OversizedReply, // 40 bytes more than the reply should have
+    Silence,        // the device answers nothing for delayMs
+    Noise,          // garbage bytes on the line before the reply
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::Drop;
+    int times = 1;   // matching packets it hits; < 0: every one
+    int skip = 0;    // matching packets let through before the first hit
+    int delayMs = 0; // Late and Silence
+};
+
+struct ReceivedPacket {
+    qlx::QlxPacket packet;
+    std::chrono::steady_clock::time_point at;
+};
+
+class DeviceSimulator {
+public:
+    explicit DeviceSimulator(Model model);
+    explicit DeviceSimulator(DeviceProfile profile);
+    ~DeviceSimulator();
+    DeviceSimulator(const DeviceSimulator &) = delete;
+    DeviceSimulator &operator=(const DeviceSimulator &) = delete;
+
+    bool start();
+    void stop();
+    const std::string &portPath() const { return portPath_; }
+
+    // Profile access under the simulator's lock.
+    template <class F> auto withProfile(F &&f)
+    {
+        std::lock_guard lock(mutex_);
+        return f(profile_);
+    }
+    int32_t point(int number);
+    void setPoint(int number, int32_t value);
+    std::string stringValue(int number);
+    std::vector<uint8_t> genericLog(uint8_t kind);
+
+    // Faults keyed by the request's function code (kProgOk for the programming answer,
+    // kBootAnnouncement for the boot loader's announcement).
+    void injectFault(uint8_t code, Fault fault);
+    void clearFaults();
+
+    void setPacing(bool on);
+    int baudRate() const { return baud_.load(); }
+    void setBaudRate(int baud) { baud_.store(baud); }
+    void setRamCrcError(bool on);
+    void setBootAnnounceAfter(int startBytes);
+    void setPacketLogging(bool on) { logging_.store(on); }
+
+    std::vector<ReceivedPacket> receivedPackets() const;
+    std::vector<ReceivedPacket> receivedPackets(uint8_t code) const;
+    void clearReceived();
+
+    void sendFlowSamples(int count);
+    void sendRaw(const std::vector<uint8_t> &bytes);
+
+    uint64_t bytesReceived() const { return bytesReceived_.load(); }
+    uint64_t bytesSent() const { return bytesSent_.load(); }
+    void resetByteCounters();
+    // Time the bytes of both directions take on the line at the rates in force when they passed.
+    std::chrono::nanoseconds wireTime() const { return std::chrono::nanoseconds(wireNs_.load()); }
+
+    std::vector<uint8_t> flash(uint32_t address, std::size_t size);
+    std::vector<uint8_t> ram(uint32_t address, std::size_t size);
+    void setRam(uint32_t address, const std::vector<uint8_t> &bytes);
+
+private:
+    struct Response;
+    struct Scheduled {
+        std::chrono::steady_clock::time_point due;
+        std::vector<uint8_t> bytes;
+        int newBaud = 0;
+    };
+    enum class BlockPhase { Idle, Data, Crc };
+    enum class RamPhase { Idle, WriteData, WriteCrc, ReadArmed, Reading, ReadCrc };
+
+    void run();
+    void onBytes(const uint8_t *bytes, std::size_t count);
+    void handle(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
+    Response respond(const qlx::QlxPacket &packet);
+    bool takeFault(uint8_t code, Fault &fault);
+    std::vector<uint8_t> frame(uint8_t code, uint8_t sequence, const uint8_t *data, std::size_t length,
+                               bool corrupt) const;
+    void emit(const std::vector<uint8_t> &bytes, std::chrono::steady_clock::time_point readyAt);
+    void schedule(Scheduled item);
+    void flushDue();
+    void clearLog(uint8_t kind);
+
+    DeviceProfile profile_;
+    mutable std::mutex mutex_;
+    std::map<uint8_t, std::vector<Fault>> faults_;
+    std::vector<ReceivedPacket> received_;
+    std::vector<Scheduled> scheduled_;
+    std::vector<qlx::QlxPacket> incoming_;
+    qlx::PacketParser parser_;
+
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_ = -1;
+    std::string portPath_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> pacing_{false};
+    std::atomic<bool> logging_{true};
+    std::atomic<int> baud_{9600};
+    std::atomic<uint64_t> bytesReceived_{0};
+    std::atomic<uint64_t> bytesSent_{0};
+    std::atomic<int64_t> wireNs_{0};
+    std::chrono::steady_clock::time_point txClock_{};
+    std::chrono::steady_clock::time_point rxClock_{};
+    std::chrono::steady_clock::time_point silentUntil_{};
+    int startRun_ = 0;
+    int bootAnnounceAfter_ = 0;
+    bool ramCrcError_ = false;
+
+    // Reply continuation: the rest of a reply longer than one packet.
+    bool pendingActive_ = false;
+    uint8_t pendingCode_ = 0;
+    std::vector<uint8_t> pendingRest_;
+    int endedCode_ = -1;
+
+    bool progMode_ = false;
+    BlockPhase blockPhase_ = BlockPhase::Idle;
+    uint8_t blockCode_ = 0;
+    uint32_t blockAddress_ = 0;
+    uint32_t blockSize_ = 0;
+    std::vector<uint8_t> blockData_;
+    std::map<uint32_t, uint8_t> flash_;
+    std::vector<uint8_t> ram_;
+    RamPhase ramPhase_ = RamPhase::Idle;
+    uint32_t ramAddress_ = 0;
+    uint32_t ramSize_ = 0;
+    std::vector<uint8_t> ramSent_;
+};
+
+} // namespace devsim

@@ -1,0 +1,111 @@
+#include "LogFixtures.h"
+
+namespace devsim {
+
+namespace {
+
+uint32_t timeWord(uint32_t type, int year, int month, int day, int hour, int minute, int second)
+{
+    return (type << 27) | (uint32_t(year & 1) << 26) | (uint32_t(month) << 22) | (uint32_t(day) << 17)
+        | (uint32_t(hour) << 12) | (uint32_t(minute) << 6) | uint32_t(second);
+}
+
+uint32_t valueWord(uint32_t type, uint32_t second, uint32_t value)
+{
+    return (type << 27) | ((second & 0x7FF) << 16) | (value & 0xFFFF);
+}
+
+void putWord(std::vector<uint8_t> &out, uint32_t w)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(w >> (8 * i)));
+}
+
+// Day-of-month arithmetic kept inside March and April so every date is valid.
+void dayOf(int index, int &month, int &day)
+{
+    month = 3 + index / 28;
+    day = 1 + index % 28;
+}
+
+} // namespace
+
+std::vector<uint8_t> complianceLogFixture(int sessions)
+{
+    std::vector<uint8_t> out;
+    putWord(out, valueWord(0, 0, 0));              // ID
+    putWord(out, valueWord(21, 0, 2024));          // NEWYEAR_INFO
+    putWord(out, valueWord(18, 0, 2));             // MODE CPAP
+    putWord(out, valueWord(20, 10, 40));           // TT_RAMP
+    for (int s = 0; s < sessions; ++s) {
+        int month, day;
+        dayOf(s % 56, month, day);
+        putWord(out, timeWord(3, 2024, month, day, 22, 0, 0));   // SESSTART
+        putWord(out, timeWord(7, 2024, month, day, 22, 0, 5));   // RAMP_AC
+        putWord(out, timeWord(8, 2024, month, day, 22, 10, 5));  // RAMP_DAC
+        putWord(out, timeWord(4, 2024, month, day, 23, 30 + s % 29, 0)); // SESSSTOP
+        putWord(out, valueWord(19, 0, 100 + s % 20));  // TT_PRES
+        putWord(out, valueWord(27, 12, 95 + s % 10));  // MEANPRES
+        putWord(out, valueWord(29, 0, s % 7));         // AHIValue
+    }
+    return out;
+}
+
+std::vector<uint8_t> detailLogFixture(std::size_t bytes, uint8_t dataVersion)
+{
+    std::vector<uint8_t> out;
+    out.reserve(bytes + 16);
+    int session = 0;
+    while (out.size() < bytes) {
+        int month, day;
+        dayOf(session % 56, month, day);
+        const uint8_t start[16] = {1, 24, uint8_t(month), uint8_t(day), 22, 0, 0, dataVersion};
+        out.insert(out.end(), start, start + 16);
+        const uint8_t settings[16] = {4, 2, 0, 100, 0, 0, 0, 0, 40, 0, 0, 10, 0, 0, 0, 0};
+        out.insert(out.end(), settings, settings + 16);
+        for (int second = 0; second < 3600 && out.size() < bytes; ++second) {
+            uint8_t flow[16] = {3};
+            for (int i = 0; i < 10; ++i)
+                flow[1 + i] = uint8_t(128 + ((second * 10 + i) % 40) - 20);
+            flow[11] = 100;
+            flow[12] = 100;
+            flow[13] = uint8_t(second % 30);
+            flow[14] = 96;
+            flow[15] = 50;
+            out.insert(out.end(), flow, flow + 16);
+        }
+        const uint8_t end[16] = {2, 24, uint8_t(month), uint8_t(day), 23, 0, 0, 3, 98, 12, 0, 0, 0, 0, 62, 0};
+        out.insert(out.end(), end, end + 16);
+        ++session;
+    }
+    out.resize(bytes);
+    return out;
+}
+
+std::vector<uint8_t> breathLogFixture(std::size_t bytes)
+{
+    std::vector<uint8_t> out;
+    out.reserve(bytes + 8);
+    int session = 0;
+    while (out.size() < bytes) {
+        int month, day;
+        dayOf(session % 56, month, day);
+        const uint8_t start[8] = {1, 24, uint8_t(month), uint8_t(day), 22, 0, 0, 0};
+        out.insert(out.end(), start, start + 8);
+        const uint8_t settings[8] = {5, 3, 0, 100, 140, 60, 40, 10};
+        out.insert(out.end(), settings, settings + 8);
+        for (int i = 0; i < 120 && out.size() < bytes; ++i) {
+            const uint16_t breaths = uint16_t(7 + i % 5);
+            const uint8_t sample[8] = {4, 0, 0, uint8_t(90 + i % 20), uint8_t(i % 25), uint8_t(breaths >> 8),
+                                       uint8_t(breaths), 0};
+            out.insert(out.end(), sample, sample + 8);
+        }
+        const uint8_t end[8] = {2, 24, uint8_t(month), uint8_t(day), 23, 0, 0, 4};
+        out.insert(out.end(), end, end + 8);
+        ++session;
+    }
+    out.resize(bytes);
+    return out;
+}
+
+} // namespace devsim

@@ -1,0 +1,295 @@
+// The carried language table and its loader: layout, code pages, addressing by position,
+// column keys, English fallback and damaged files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QTemporaryDir>
+
+#include "platform/core/CodePage.h"
+#include "shell/core/LanguageTable.h"
+
+namespace {
+
+const QStringList kKeys = {"0x000C", "0x0007", "0x0009", "0x000A", "0x001D", "0x0013",
+                           "0x0016", "0x0010", "0x0019", "0x0011", "0x000B"};
+
+QByteArray builtIn()
+{
+    const QByteArray bytes = LanguageTable::builtInBytes();
+    EXPECT_FALSE(bytes.isEmpty()) << "the resource LANGCSVFILE is not linked in";
+    return bytes;
+}
+
+LanguageTable loadedBuiltIn()
+{
+    LanguageTable table;
+    EXPECT_TRUE(table.loadFromBytes(builtIn()));
+    return table;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A small table in the program's format: header and the given rows, CR LF line ends.
+QByteArray smallTable(const QList<QByteArray> &rows)
+{
+    QByteArray out = "SectionCol;NameCol;Index;0x000C;0x0009;0x0019;0x0011;Characters Limitation\r\n";
+    for (const QByteArray &r : rows)
+        out += r + "\r\n";
+    return out;
+}
+
+} // namespace
+
+TEST(LanguageTableLayout, HeaderHasFifteenFieldsInOrder)
+{
+    const LanguageTable table = loadedBuiltIn();
+    ASSERT_EQ(table.fieldCount(), 15);
+    EXPECT_EQ(table.fieldName(1), "SectionCol");
+    EXPECT_EQ(table.fieldName(2), "NameCol");
+    EXPECT_EQ(table.fieldName(3), "Index");
+    for (int i = 0; i < kKeys.size(); ++i)
+        EXPECT_EQ(QString::fromLatin1(table.fieldName(4 + i)), kKeys.at(i));
+    EXPECT_EQ(table.fieldName(15), "Characters Limitation");
+    EXPECT_EQ(table.languageIds(), (QList<int>{0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B}));
+}
+
+TEST(LanguageTableLayout, FourHundredFourRecordsWithLanguageNamesFirst)
+{
+    const QByteArray bytes = builtIn();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 405) << "header and 404 records, CR LF line ends";
+    EXPECT_EQ(bytes.count('\n'), 405) << "no bare line feed inside a record";
+
+    const LanguageTable table = loadedBuiltIn();
+    ASSERT_EQ(table.recordCount(), 404);
+    EXPECT_EQ(table.cell(1, 1), "SectionCol");
+    EXPECT_EQ(table.cell(1, 2), "NameCol");
+    EXPECT_EQ(table.cell(1, 3), "1");
+    EXPECT_EQ(table.cell(1, 15), "Maximal characters Size");
+    const QStringList names = {QString::fromUtf8("Français"), "Deutsch", "English UK", "Spanish", "Svenska",
+                               "Nederlands", "Portuguese", "Italiano", "Russian", QString::fromUtf8("日本語"), "Suomi"};
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(table.text(1, 4 + i), names.at(i)) << kKeys.at(i).toStdString();
+    EXPECT_EQ(table.cell(1, 13), QByteArray::fromHex("93FA967B8CEA"));
+    EXPECT_EQ(table.cell(1, 4), QByteArray("Fran\xE7" "ais"));
+}
+
+TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
+{
+    const LanguageTable table = loadedBuiltIn();
+    for (int r = 2; r <= 404; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(table.cell(r, 3), QByteArray::number(r == 162 ? 172 : r));
+        EXPECT_FALSE(table.cell(r, 1).isEmpty());
+        EXPECT_FALSE(table.cell(r, 2).isEmpty());
+        bool ok = false;
+        const int limit = table.cell(r, 15).toInt(&ok);
+        ASSERT_TRUE(ok);
+        for (int c = 4; c <= 14; ++c) {
+            const QString text = table.text(r, c);
+            EXPECT_FALSE(text.isEmpty()) << "column " << c;
+            EXPECT_LE(text.size(), limit) << "column " << c;
+        }
+    }
+    EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
+    EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
+}
+
+TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
+{
+    const LanguageTable table = loadedBuiltIn();
+    for (int c = 4; c <= 14; ++c) {
+        const int cp = c == 12 ? 1251 : c == 13 ? 932 : 1252;
+        ASSERT_EQ(table.codePageOfColumn(c), cp);
+        for (int r = 1; r <= 404; ++r) {
+            const QByteArray raw = table.cell(r, c);
+            const QString text = platform::CodePage::toUnicode(cp, raw);
+            ASSERT_FALSE(text.contains(QChar::ReplacementCharacter)) << "record " << r << " column " << c;
+            bool lossless = false;
+            EXPECT_EQ(platform::CodePage::fromUnicode(cp, text, &lossless), raw) << "record " << r << " column " << c;
+            EXPECT_TRUE(lossless);
+        }
+    }
+    // Cyrillic and Japanese texts arrive as such, not as Western letters.
+    const int russian = table.columnOf("0x0019");
+    const int japanese = table.columnOf("0x0011");
+    EXPECT_EQ(table.text(18, russian), QString::fromUtf8("Давление"));
+    EXPECT_EQ(table.text(18, japanese), QString::fromUtf8("圧力"));
+}
+
+TEST(LanguageTableCodePages, ShiftJisTrailBackslashIsEscaped)
+{
+    // "構" is 8D 5C in code page 932: its second byte must not start an escape.
+    const QByteArray bytes = builtIn();
+    EXPECT_TRUE(bytes.contains(QByteArray::fromHex("8D5C5C")));
+    const LanguageTable table = loadedBuiltIn();
+    const int japanese = table.columnOf("0x0011");
+    EXPECT_EQ(table.cell(114, japanese), QByteArray::fromHex("8D5C90AC"));
+    EXPECT_EQ(table.text(114, japanese), QString::fromUtf8("構成"));
+}
+
+TEST(LanguageTableCodePages, LineBreaksAndPlaceholdersSurviveEveryColumn)
+{
+    const LanguageTable table = loadedBuiltIn();
+    const int english = table.columnOf("0x0009");
+    for (int r = 2; r <= 404; ++r) {
+        const QString en = table.text(r, english);
+        for (int c = 4; c <= 14; ++c) {
+            const QString t = table.text(r, c);
+            SCOPED_TRACE(QString("record %1 column %2").arg(r).arg(c).toStdString());
+            for (const char *p : {"%s", "$F$", "$D$", "\n"})
+                EXPECT_EQ(t.count(QLatin1String(p)), en.count(QLatin1String(p))) << p;
+            EXPECT_EQ(t.startsWith(' '), en.startsWith(' '));
+            EXPECT_EQ(t.endsWith(' '), en.endsWith(' '));
+        }
+    }
+    EXPECT_EQ(table.text(122, english), "To avoid download interruption,\nconnect your laptop to power.");
+    EXPECT_TRUE(table.text(98, english).startsWith(" You cannot"));
+}
+
+TEST(LanguageTableAddressing, RecordsAreAddressedByPositionNotByIndex)
+{
+    LanguageTable table;
+    ASSERT_TRUE(table.loadFromBytes(smallTable({
+        "S;first;7;un;one;;;20",
+        "S;second;1;deux;two;;;20",
+        "S;third;2;trois;three;;;20",
+    })));
+    const int english = table.columnOf("0x0009");
+    EXPECT_EQ(table.text(1, english), "one");
+    EXPECT_EQ(table.text(2, english), "two");
+    EXPECT_EQ(table.text(3, english), "three");
+    EXPECT_EQ(table.text(4, english), "");
+    EXPECT_EQ(table.text(0, english), "");
+
+    const LanguageTable carried = loadedBuiltIn();
+    EXPECT_EQ(carried.text(162, carried.columnOf("0x0009")), "There is no usage memory in PeloraK1.No downloading data.");
+}
+
+TEST(LanguageTableAddressing, ColumnKeysMatch)
+{
+    const LanguageTable table = loadedBuiltIn();
+    struct Case {
+        const char *key;
+        int field;
+    } cases[] = {
+        {"0x000C", 4},  {"0x000c", 4},  {"0X000C", 4},  {"0x040C", 4},  {"0x0409", 6},
+        {"0x0809", 6},  {"12", 4},      {"0x0019", 12}, {"0x0419", 12}, {"0x0011", 13},
+        {"0x0411", 13}, {"0x000B", 14}, {"0x0004", 0},  {"fr", 0},      {"", 0},
+        {"Index", 0},   {"0x", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(table.columnOf(QString::fromLatin1(c.key)), c.field) << c.key;
+    EXPECT_EQ(LanguageTable::columnKeyOf(0x0C), "0x000C");
+    EXPECT_EQ(LanguageTable::columnKeyOf(0x0419), "0x0419");
+}
+
+TEST(LanguageTableFallback, EmptyOrMissingCellsGiveTheEnglishText)
+{
+    LanguageTable table;
+    ASSERT_TRUE(table.loadFromBytes(smallTable({
+        "S;a;1;;one;;;20",         // empty French cell
+        "S;b;2;deux;two",          // short row: no Russian cell
+        "S;c;3;;;;;20",            // empty everywhere
+        "S;d;4;quatre;four;\xD7\xE5\xF2\xFB\xF0\xE5;\x82\x53;20",
+    })));
+    const int fr = table.columnOf("0x000C");
+    const int ru = table.columnOf("0x0019");
+    const int ja = table.columnOf("0x0011");
+    EXPECT_EQ(table.text(1, fr), "one");
+    EXPECT_EQ(table.text(2, ru), "two");
+    EXPECT_EQ(table.text(3, fr), "");
+    EXPECT_EQ(table.text(4, fr), "quatre");
+    EXPECT_EQ(table.text(4, ru), QString::fromUtf8("Четыре"));
+    EXPECT_EQ(table.text(4, ja), QString::fromUtf8("４"));
+    EXPECT_EQ(table.text(4, 0), "") << "no column: nothing to fall back from";
+}
+
+TEST(LanguageTableLoader, FirstStartWritesTheTableAndAnEditedFileWins)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(LanguageTable::fileName());
+    EXPECT_EQ(LanguageTable::writeBuiltInIfMissing(path), LanguageTable::WriteResult::Written);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), LanguageTable::builtInBytes());
+    written.close();
+
+    writeFile(path, smallTable({"S;n;1;Fr;Edited English;;;20"}));
+    EXPECT_EQ(LanguageTable::writeBuiltInIfMissing(path), LanguageTable::WriteResult::AlreadyThere);
+    LanguageTable table;
+    ASSERT_TRUE(table.load(path));
+    EXPECT_EQ(table.source(), LanguageTable::Source::File);
+    EXPECT_EQ(table.text(1, table.columnOf("0x0009")), "Edited English");
+}
+
+TEST(LanguageTableLoader, UnwritableFolderReadsTheBuiltInTable)
+{
+    // A "folder" that is a plain file cannot take the table, whoever runs the test.
+    QTemporaryDir dir;
+    const QString notAFolder = QDir(dir.path()).filePath("program");
+    writeFile(notAFolder, "a file");
+    const QString path = notAFolder + "/" + LanguageTable::fileName();
+    EXPECT_EQ(LanguageTable::writeBuiltInIfMissing(path), LanguageTable::WriteResult::WriteFailed);
+    LanguageTable table;
+    ASSERT_TRUE(table.load(path));
+    EXPECT_EQ(table.source(), LanguageTable::Source::BuiltIn);
+    EXPECT_EQ(table.recordCount(), 404);
+}
+
+TEST(LanguageTableLoader, MissingFileReadsTheBuiltInTable)
+{
+    QTemporaryDir dir;
+    LanguageTable table;
+    ASSERT_TRUE(table.load(QDir(dir.path()).filePath("nothing-here.csv")));
+    EXPECT_EQ(table.source(), LanguageTable::Source::BuiltIn);
+    EXPECT_EQ(table.text(207, table.columnOf("0x0009")), "Do you really want to quit?");
+}
+
+TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
+{
+    const QByteArray full = LanguageTable::builtInBytes();
+    ASSERT_FALSE(full.isEmpty());
+    QByteArray garbage;
+    for (int i = 0; i < 5000; ++i)
+        garbage.append(static_cast<char>((i * 7919) % 251));
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header only", full.left(full.indexOf('\n') + 1)},
+        {"truncated in a record", full.left(full.size() / 2)},
+        {"truncated after an escape", full.left(full.indexOf("\\\\") + 1)},
+        {"no line ends", QByteArray(70000, 'x')},
+        {"binary", garbage},
+        {"lone backslashes", QByteArray("0x0009\n\\\\\\\n\\")},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("damaged.csv"));
+        writeFile(path, c.bytes);
+        LanguageTable table;
+        table.load(path);
+        const int col = table.columnOf("0x0011");
+        for (int r = -1; r <= 410; ++r)
+            (void)table.text(r, col);
+        EXPECT_LE(table.recordCount(), 404);
+        const QList<int> ids = table.languageIds();
+        EXPECT_LE(ids.size(), 11);
+    }
+    // A truncated table still gives the records it holds, and nothing for the rest.
+    LanguageTable half;
+    ASSERT_TRUE(half.loadFromBytes(full.left(full.size() / 2)));
+    const int en = half.columnOf("0x0009");
+    EXPECT_EQ(half.text(2, en), "Download data");
+    EXPECT_EQ(half.text(404, en), "");
+}

@@ -1,0 +1,199 @@
+// Translated texts: records of a column, composed texts, the German exception, the "%s"
+// substituter and the control texts of the main window.
+#include <gtest/gtest.h>
+
+#include "shell/core/LanguageTable.h"
+#include "shell/core/TranslatedTexts.h"
+#include "shell/core/TranslatedTextsTable.h"
+
+namespace {
+
+TranslatedTexts translated(const QString &key, int treatMinDur = 3)
+{
+    LanguageTable table;
+    EXPECT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
+    TranslatedTexts texts;
+    translateTexts(texts, table, {key, treatMinDur});
+    return texts;
+}
+
+QString controlText(const QList<ControlText> &list, const QString &name, ControlTextKind kind, int column = -1)
+{
+    for (const ControlText &c : list)
+        if (c.objectName == name && c.kind == kind && c.column == column)
+            return c.text;
+    return QStringLiteral("<missing>");
+}
+
+} // namespace
+
+TEST(TranslatedTexts, EnglishRecordsAndComposedTexts)
+{
+    const TranslatedTexts t = translated("0x0009");
+    EXPECT_EQ(t.text(207), "Do you really want to quit?");
+    EXPECT_EQ(t.text(65), "The firmware version on Pelora is not the last. Upgrade the pelora with the %s  version.");
+    EXPECT_EQ(t.text(0), "");
+    EXPECT_EQ(t.text(405), "");
+    EXPECT_EQ(t.saveChangesQuestionText,
+              "This file was changed. Do you want to save changes?\n\tYes: Save changes\n\tNo: Ignore changes\n\t"
+              "Cancel: Keep document open\n\t");
+    EXPECT_EQ(t.tdfReadErrorText, "TDF file reading: This file contains non valid information");
+    EXPECT_EQ(t.confirmLoadingText, "Confirm: Loading data...");
+    EXPECT_EQ(t.saveFailedPrefixText, "Could not save file: \n");
+    EXPECT_EQ(t.tdfFileFilter, "Aldmark File(*.tdf)|*.TDF");
+    EXPECT_EQ(t.invalidFieldTexts[0], "Invalid data\nDate of birth");
+    EXPECT_EQ(t.invalidFieldTexts[1], "Invalid data\nWeight (kg)");
+    EXPECT_EQ(t.calendarStatLabels[0], "Total Power on time (h):");
+    EXPECT_EQ(t.calendarStatLabels[7], "Number of days with usage:");
+    EXPECT_EQ(t.pMeanText, "P Mean");
+    EXPECT_EQ(t.meanAhiText, "Mean AHI");
+    EXPECT_EQ(t.memoryEmptyText, "Memory Empty");
+    EXPECT_EQ(t.pdfAssociationText.left(4), "PDF:");
+    EXPECT_EQ(t.loadingStatusTexts[2], "Loading...");
+    EXPECT_EQ(t.firmwareCaptionText, "Product version:");
+    EXPECT_EQ(t.alertHighPressureText, "HIGH PRESSURE");
+    EXPECT_EQ(t.odiText, "ODI");
+    EXPECT_EQ(t.invalidDatesKeyText, " nb of invalidate dates :");
+}
+
+TEST(TranslatedTexts, UsageDaysTextsCarryTreatMinDur)
+{
+    const TranslatedTexts t = translated("0x0009", 4);
+    EXPECT_EQ(t.usageDaysLimitText, "Number of days with usage >4 h :");
+    EXPECT_EQ(t.usageDaysPercentText, "% Usage days >4(h)/Period:");
+}
+
+TEST(TranslatedTexts, GermanReplacesRecord330EveryTime)
+{
+    EXPECT_EQ(translated("0x0007").text(330), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(translated("0x0407").text(330), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(translated("0x000C").text(330), QString::fromUtf8("Voulez-vous enregistrer le fichier avant de l'envoyer ?"));
+}
+
+TEST(TranslatedTexts, OtherColumnsAndUnknownKeys)
+{
+    EXPECT_EQ(translated("0x0019").text(217), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(translated("0x0011").text(214), QString::fromUtf8("はい"));
+    EXPECT_EQ(translated("0x000c").text(214), "Oui") << "key case does not matter";
+    EXPECT_EQ(translated("0x0004").text(214), "Yes") << "a language without a column reads English";
+    EXPECT_EQ(translated("junk").text(214), "Yes");
+
+    LanguageTable empty;
+    ASSERT_TRUE(empty.loadFromBytes(QByteArray()));
+    TranslatedTexts none;
+    translateTexts(none, empty, {"0x0009", 3});
+    EXPECT_EQ(none.text(214), "") << "no table, no texts";
+    EXPECT_EQ(none.memoryEmptyText, " ") << "composed texts keep their fixed parts";
+    EXPECT_EQ(none.usageDaysLimitText, "3 h :");
+}
+
+TEST(TranslatedTexts, FirmwareUpdateTextKeepsTheSecondSentence)
+{
+    struct Case {
+        const char *record211;
+        const char *expected;
+    } cases[] = {
+        {"Please contact your vendor for a later version", "Please contact your vendor for a later version"},
+        {"First sentence. Second one.", "Second one."},
+        {"Ends with a dot.", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        const QByteArray row = QByteArray("S;contact_vendor;211;") + c.record211 + ";20\r\n";
+        QByteArray table = "SectionCol;NameCol;Index;0x0009;Characters Limitation\r\n";
+        for (int i = 1; i < 211; ++i)
+            table += "S;x;" + QByteArray::number(i) + ";;20\r\n";
+        table += row;
+        LanguageTable lt;
+        ASSERT_TRUE(lt.loadFromBytes(table));
+        TranslatedTexts t;
+        translateTexts(t, lt, {"0x0009", 3});
+        EXPECT_EQ(t.firmwareUpdateText, QString::fromLatin1(c.expected)) << c.record211;
+    }
+}
+
+TEST(Substituter, FillsPercentSAndLeavesEverythingElse)
+{
+    struct Case {
+        const char *text;
+        QStringList args;
+        const char *expected;
+    } cases[] = {
+        {"Upgrade with the %s  version.", {"2.1"}, "Upgrade with the 2.1  version."},
+        {"firmware %s with %s .", {"1.0", "2.0"}, "firmware 1.0 with 2.0 ."},
+        {"%d %n %x %s", {"a"}, "%d %n %x a"},
+        {"100%", {"a"}, "100%"},
+        {"%%s stays", {"a"}, "%%s stays"},
+        {"%s and %s", {"only"}, "only and "},
+        {"no placeholder", {"extra"}, "no placeholder"},
+        {"%S is not %s", {"x"}, "%S is not x"},
+        {"%s%s", {"%s", "%d"}, "%s%d"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(substitutePlaceholders(QString::fromLatin1(c.text), c.args), QString::fromLatin1(c.expected)) << c.text;
+}
+
+TEST(ControlTexts, MainWindowCaptionsAndHints)
+{
+    const TranslatedTexts t = translated("0x0009");
+    const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t);
+    using K = ControlTextKind;
+    EXPECT_EQ(controlText(list, "Print1", K::Caption), "Print report") << "record 364, not 189";
+    EXPECT_EQ(controlText(list, "Fichier1", K::Caption), "File");
+    EXPECT_EQ(controlText(list, "DetailMEM", K::Caption), " Detail");
+    EXPECT_EQ(controlText(list, "Phone2Label", K::Caption), "Phone 2:");
+    EXPECT_EQ(controlText(list, "DownloadBut", K::Hint), "Download data");
+    EXPECT_EQ(controlText(list, "IMCEdit", K::Hint), QString::fromUtf8("Weight (kg)/(Height (cm)/100)²"));
+    EXPECT_EQ(controlText(list, "thirtySecRadioBtnBreath", K::Caption), "30 s");
+    EXPECT_EQ(controlText(list, "sp_XYPlot5", K::Hint), "Hours of use per day\n___ Minimum treatment per day");
+    EXPECT_EQ(controlText(list, "LeakStat", K::BottomAxis), "Leakage l/min");
+    EXPECT_EQ(controlText(list, "SexEdit", K::Hint), "<missing>") << "no selection leaves the hint";
+}
+
+TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
+{
+    const TranslatedTexts t = translated("0x0009");
+    using K = ControlTextKind;
+    struct Case {
+        TranslationContext ctx;
+        int columns;
+        const char *lastHeader;
+        const char *leakAxis;
+        const char *realTimeLeakAxis;
+    } cases[] = {
+        {{}, 4, "P Mean cmH2O", "Leakage", "Leakage"},
+        {{6, true, false, false, false}, 4, "Mean leakage", "Leakage", "Leakage"},
+        {{7, true, false, true, true}, 5, "AHI", "Leakage", "Tidal volume"},
+        {{2, false, false, true, true}, 5, "AHI", "Leakage", "Leakage"},
+        {{5, false, true, false, true, true, true}, 6, "AHI", "Leakage,Flow", "Abnormal Resp"},
+        {{5, false, true, false, true, false, true}, 6, "AHI", "Leakage", "Abnormal Resp"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ctx.model);
+        const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t, c.ctx);
+        int columns = -1;
+        for (const ControlText &x : list)
+            if (x.kind == K::GridColumns)
+                columns = x.column;
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
+        EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
+        EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
+        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", K::LeftAxis), QString::fromLatin1(c.realTimeLeakAxis));
+        EXPECT_EQ(controlText(list, "meanAHILabel", K::Caption), c.ctx.capabilityH ? "Mean AHI" : "");
+        EXPECT_EQ(controlText(list, "Label1Stat", K::Caption).count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
+    }
+    TranslationContext male;
+    male.sexItem = 1;
+    EXPECT_EQ(controlText(controlTexts(TranslatedWindow::Main, t, male), "SexEdit", K::Hint), "Male");
+}
+
+TEST(TranslatedTexts, InitMainTextsGivesEnglishDefaults)
+{
+    TranslatedTexts t;
+    t.languageColumnKey = "0x000C";
+    InitMainTexts(t);
+    EXPECT_EQ(t.languageColumnKey, "0x0009");
+    EXPECT_EQ(t.text(207), "Do you really want to quit?");
+    EXPECT_EQ(t.confirmLoadingText, "Confirm: Loading data...");
+}

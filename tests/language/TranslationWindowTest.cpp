@@ -1,0 +1,251 @@
+// The main window in its languages: the language menu, a language change, the fonts and the
+// texts of the controls; screenshots for a look at the result.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/LanguageTable.h"
+
+namespace {
+
+class TranslationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+    }
+    void TearDown() override { platform::AppPaths::setProgramFolder(QString()); }
+
+    QString iniPath() const { return dir.filePath("PeloraK2.ini"); }
+    void setLan(const QString &value) { platform::IniFile(iniPath()).writeString("Config", "LAN", value); }
+
+    // The language steps of the window's creation, in their order.
+    static void startLanguage(TMainForm &form)
+    {
+        form.WriteLanguageTable();
+        form.BuildLanguageMenu();
+        form.XlateStrings();
+        form.InstallSymbolFont();
+    }
+
+    static QAction *item(TMainForm &form, int tag)
+    {
+        for (QAction *a : form.languageMenu)
+            if (a->data().toInt() == tag)
+                return a;
+        return nullptr;
+    }
+
+    static QString tabText(QWidget *page)
+    {
+        auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget());
+        return tabs ? tabs->tabText(tabs->indexOf(page)) : QString();
+    }
+
+    static QStringList checkedTags(TMainForm &form)
+    {
+        QStringList tags;
+        for (QAction *a : form.languageMenu)
+            if (a->isChecked())
+                tags << LanguageTable::columnKeyOf(a->data().toInt());
+        return tags;
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TranslationWindowTest, FirstStartWritesTheTableBesideTheProgram)
+{
+    TMainForm form({});
+    startLanguage(form);
+    QFile written(dir.filePath("PeloraLng.csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), LanguageTable::builtInBytes());
+}
+
+TEST_F(TranslationWindowTest, LanguageMenuHasElevenItemsInTwoColumns)
+{
+    TMainForm form({});
+    startLanguage(form);
+    ASSERT_EQ(form.languageMenu.size(), 11);
+    const QList<int> tags = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
+    auto *grid = qobject_cast<QGridLayout *>(form.languageMenuGrid->layout());
+    ASSERT_NE(grid, nullptr);
+    for (int i = 0; i < tags.size(); ++i) {
+        QAction *a = form.languageMenu.at(i);
+        EXPECT_EQ(a->data().toInt(), tags.at(i));
+        EXPECT_EQ(a->property("barBreak").toBool(), i == 10) << i;
+        auto *button = form.languageMenuGrid->findChild<QToolButton *>(a->objectName() + "Button");
+        ASSERT_NE(button, nullptr);
+        int row = -1, column = -1, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(button), &row, &column, &rs, &cs);
+        EXPECT_EQ(column, i < 10 ? 0 : 1) << i;
+        EXPECT_EQ(row, i % 10) << i;
+    }
+    EXPECT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(form.languageMenu.at(0)->text(), QString::fromUtf8("French (Français)"));
+    EXPECT_EQ(form.languageMenu.at(8)->text(), QString::fromUtf8("Russian (русский)"));
+    EXPECT_EQ(form.languageMenu.at(9)->text(), QString::fromUtf8("Japanese (日本語)"));
+    EXPECT_EQ(checkedTags(form), QStringList{"0x0009"});
+}
+
+TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
+{
+    TMainForm form({});
+    startLanguage(form);
+    EXPECT_EQ(form.Open1->text(), "Open");
+    EXPECT_EQ(form.Print1->text(), "Print report");
+    EXPECT_EQ(form.NameLabel->text(), "Name:");
+    EXPECT_EQ(tabText(form.Tabpat), "Patient information");
+
+    int changed = 0;
+    QObject::connect(&form, &TMainForm::languageChanged, [&changed] { ++changed; });
+    item(form, 0x0C)->trigger();
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x000C");
+    EXPECT_EQ(form.configState.uiLanguageId, 0x0C);
+    EXPECT_EQ(form.translatedTexts.languageColumnKey, "0x000C");
+    EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
+    EXPECT_EQ(form.Open1->text(), "Ouvrir");
+    EXPECT_EQ(form.Fichier1->title(), "Fichier");
+    EXPECT_EQ(form.NameLabel->text(), "Nom:");
+    EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
+    EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
+    EXPECT_EQ(form.translatedTexts.text(207), "Voulez-vous vraiment quitter ?");
+
+    item(form, 0x07)->trigger();
+    EXPECT_EQ(form.translatedTexts.text(330), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Öffnen"));
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
+}
+
+TEST_F(TranslationWindowTest, StartLanguageComesFromLan)
+{
+    const struct {
+        const char *lan;
+        const char *checked;
+        const char *open;
+    } cases[] = {
+        {"0x000C", "0x000C", "Ouvrir"},
+        {"0x000c", "0x000C", "Ouvrir"},  // same item; the key matches without regard to case
+        {"0x040C", "", "Ouvrir"},        // a sub-language reduces to French; no item has that tag
+        {"0x0409", "", "Open"},
+        {"junk", "", "Open"},
+        {"0x0004", "", "Open"},          // a language without a column: the English fallback
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setLan(c.lan);
+        TMainForm form({});
+        startLanguage(form);
+        EXPECT_EQ(checkedTags(form).join(","), c.checked);
+        EXPECT_EQ(form.Open1->text(), c.open);
+        EXPECT_EQ(form.translatedTexts.languageColumnKey, c.lan);
+    }
+}
+
+TEST_F(TranslationWindowTest, TwelfthLanguageColumnOpensTheSecondColumnAndTranslates)
+{
+    LanguageTable carried;
+    ASSERT_TRUE(carried.loadFromBytes(LanguageTable::builtInBytes()));
+    // The carried table with a Polish column copied from English except for "Open".
+    QByteArray table = "SectionCol;NameCol;Index;0x000C;0x0007;0x0009;0x000A;0x001D;0x0013;0x0016;0x0010;0x0019;"
+                       "0x0011;0x000B;0x0015;Characters Limitation\r\n";
+    for (int r = 1; r <= 404; ++r) {
+        QList<QByteArray> cells;
+        for (int f = 1; f <= 14; ++f)
+            cells << carried.cell(r, f).replace('\\', "\\\\").replace('\n', "\\n").replace(';', "\\;");
+        cells << (r == 185 ? QByteArray("Otw\xF3rz") : cells.at(5)) << carried.cell(r, 15); // code page 1250
+        table += cells.join(';') + "\r\n";
+    }
+    QFile f(dir.filePath("PeloraLng.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(table);
+    f.close();
+
+    TMainForm form({});
+    startLanguage(form);
+    ASSERT_EQ(form.languageMenu.size(), 12);
+    auto *grid = qobject_cast<QGridLayout *>(form.languageMenuGrid->layout());
+    int row = -1, column = -1, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(form.languageMenuGrid->findChild<QToolButton *>("Lingo0x0015Button")), &row, &column, &rs, &cs);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(row, 1);
+    item(form, 0x15)->trigger();
+    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Otwórz"));
+}
+
+TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSymbols)
+{
+    TMainForm form({});
+    startLanguage(form);
+    EXPECT_EQ(form.symbolFontName, "Female-Male");
+    ASSERT_NE(form.SexEdit, nullptr);
+    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+
+    item(form, 0x19)->trigger();
+    EXPECT_EQ(form.NameLabel->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(form.GBoxPatientId->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+    EXPECT_EQ(form.reportFontSet.regular, "times8");
+    EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
+    for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Открыть"));
+
+    item(form, 0x11)->trigger();
+    EXPECT_EQ(form.NameLabel->font().family(), languageFontFamily(932));
+    EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
+    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("開く"));
+
+    item(form, 0x0C)->trigger();
+    EXPECT_EQ(form.reportFontSet.regular, "Times-Roman");
+}
+
+TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
+{
+    TMainForm form({});
+    startLanguage(form);
+    form.PageControl1->show();
+    for (QWidget *page : {form.Tabpat, form.Tabuse, form.Tabserv})
+        form.PageControl1->setTabVisible(form.PageControl1->indexOf(page), true);
+    form.PageControl1->setCurrentWidget(form.Tabpat);
+    form.show();
+    const struct {
+        int tag;
+        const char *file;
+    } shots[] = {{0x09, "english"}, {0x19, "russian"}, {0x11, "japanese"}};
+    for (const auto &s : shots) {
+        item(form, s.tag)->trigger();
+        QApplication::processEvents();
+        const QImage image = form.grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-main-%1.png").arg(s.file));
+        EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+    form.Chooselanguage1->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    const QImage menu = form.Chooselanguage1->grab().toImage();
+    EXPECT_GT(menu.width(), 0);
+    menu.save(QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-language-menu.png")));
+    form.Chooselanguage1->close();
+}

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include "shell/core/MainLayout.h"
+
+namespace {
+
+using Sizes = MainLayout::Sizes;
+
+struct Expected {
+    const char *name;
+    QRect rect;
+};
+
+void expectPlaced(const MainLayout::Placements &p, std::initializer_list<Expected> expected)
+{
+    for (const Expected &e : expected) {
+        ASSERT_TRUE(p.contains(e.name)) << e.name;
+        EXPECT_EQ(p.value(e.name), e.rect) << e.name;
+    }
+}
+
+Sizes windowButtons(const char *suffix, QSize size)
+{
+    Sizes s;
+    for (const char *b : {"fullRecordingRadioBtn", "oneHourRadioBtn", "thirtyMinRadioBtn", "tenMinRadioBtn", "fiveMinRadioBtn",
+                          "twoMinRadioBtn", "thirtySecRadioBtn", "freeZoomingRadioBtn"})
+        s[QString::fromLatin1(b) + suffix] = size;
+    return s;
+}
+
+} // namespace
+
+TEST(MainLayout, DetailPageHeightsForA430)
+{
+    // Client height 500 gives A = 430.
+    const struct {
+        bool oximetry;
+        int plot, leak, spo2, statistics;
+    } cases[] = {{true, 70, 70, 87, 129}, {false, 132, 165, 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.oximetry);
+        MainLayout::Flags flags;
+        flags.detailSpO2 = c.oximetry;
+        const auto d = MainLayout::detailPage({1000, 500}, 5, {}, flags, {80, 100});
+        EXPECT_EQ(d.plotHeight, c.plot);
+        EXPECT_EQ(d.statisticsHeight, c.statistics);
+        EXPECT_EQ(d.placements["RealTimePresPlot"].height(), c.plot);
+        EXPECT_EQ(d.placements["RealTimeFlowPlot"].height(), c.plot);
+        EXPECT_EQ(d.placements["RealTimeLeakPlot"].height(), c.leak);
+        EXPECT_EQ(d.placements.contains("RealTimeSpO2Plot"), c.oximetry);
+        EXPECT_EQ(d.placements.value("RealTimeSpO2Plot").height(), c.spo2);
+        EXPECT_EQ(d.placements.contains("DetailedSpO2Stat"), c.oximetry);
+    }
+}
+
+TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
+{
+    Sizes own = windowButtons("Detail", {60, 20});
+    own["ScrollBar2"] = {100, 17};
+    own["DetailedSpO2MeanLabel"] = {80, 13};
+    own["LabelValuesT"] = {200, 15};
+    MainLayout::Flags flags;
+    flags.detailSpO2 = true;
+    const auto d = MainLayout::detailPage({1000, 500}, 5, own, flags, {80, 100});
+    expectPlaced(d.placements, {
+                                   {"TreeView2", {5, 15, 272, 470}},
+                                   {"RealTimePresPlot", {282, 15, 713, 70}},
+                                   {"LabelValuesT", {538, 0, 200, 15}},
+                                   {"RealTimeFlowPlot", {282, 85, 713, 70}},
+                                   {"RealTimeLeakPlot", {282, 155, 713, 70}},
+                                   {"RealTimeSpO2Plot", {282, 225, 713, 87}},
+                                   {"ScrollBar2", {327, 312, 663, 17}},
+                                   {"fullRecordingRadioBtnDetail", {333, 334, 60, 20}},
+                                   {"oneHourRadioBtnDetail", {406, 334, 60, 20}},
+                                   {"thirtyMinRadioBtnDetail", {474, 334, 60, 20}},
+                                   {"tenMinRadioBtnDetail", {547, 334, 60, 20}},
+                                   {"freeZoomingRadioBtnDetail", {839, 334, 60, 20}},
+                                   {"DetailedSpO2MeanLabel", {457, 367, 80, 13}},
+                                   {"DetailedSpO2Stat", {457, 380, 175, 116}},
+                                   {"DetailedOximetry_Label", {702, 406, 0, 0}},
+                                   {"DetailedSpO2Min_Label", {702, 445, 0, 0}},
+                               });
+    EXPECT_EQ(d.spo2PenWidth, 8); // 175 / (100 - 80), truncated
+    EXPECT_EQ(d.leakAxisMargin, 22);
+
+    flags.detailSpO2 = false;
+    flags.modelK7 = true;
+    const auto plain = MainLayout::detailPage({1000, 500}, 5, own, flags, {});
+    EXPECT_EQ(plain.placements["ScrollBar2"], QRect(327, 444, 663, 17));
+    EXPECT_EQ(plain.leakAxisMargin, 15);
+}
+
+TEST(MainLayout, WideFirstWindowButtonPushesTheSecond)
+{
+    const Sizes own = windowButtons("Detail", {100, 20});
+    MainLayout::Placements p;
+    MainLayout::placeWindowButtons(p,
+                                   {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail"},
+                                   QRect(327, 312, 663, 17), 663 / 9, own);
+    EXPECT_EQ(p["fullRecordingRadioBtnDetail"].x(), 327); // not left of the scroll bar
+    EXPECT_EQ(p["oneHourRadioBtnDetail"].x(), 435);       // 8 right of the first one's right edge
+    EXPECT_EQ(p["thirtyMinRadioBtnDetail"].x(), 503);
+}
+
+TEST(MainLayout, GraphsPages)
+{
+    const auto g = MainLayout::graphsPage({1000, 600});
+    expectPlaced(g, {{"TreeView1", {5, 15, 247, 570}}, {"PageControl2", {257, 15, 743, 585}}});
+
+    Sizes own = windowButtons("Breath", {40, 20});
+    own["ScrollBar1"] = {100, 17};
+    own["PmeanLabel"] = {50, 13};
+    const struct {
+        bool spo2;
+        int plot;
+        std::initializer_list<Expected> placed;
+    } cases[] = {
+        {false, 90,
+         {{"PresPlot", {5, 12, 535, 90}},
+          {"LeakPlot", {5, 102, 535, 90}},
+          {"BreaPlot", {5, 192, 535, 90}},
+          {"TimePlot", {15, 282, 520, 50}},
+          {"ScrollBar1", {53, 332, 475, 17}},
+          {"fullRecordingRadioBtnBreath", {62, 354, 40, 20}},
+          {"oneHourRadioBtnBreath", {114, 354, 40, 20}},
+          {"PmeanLabel", {5, 379, 50, 13}},
+          {"P95Label", {65, 379, 0, 0}},
+          {"PresStat", {5, 392, 175, 138}},
+          {"Lmean", {185, 379, 0, 0}},
+          {"LeakStat", {185, 392, 175, 138}},
+          {"DurIndex_Label", {365, 379, 0, 0}},
+          {"ARDI_Label", {365, 392, 0, 0}},
+          {"AHI_Label", {365, 405, 0, 0}},
+          {"Oximetry_Label", {365, 431, 0, 0}},
+          {"SpO2Min_Label", {365, 470, 0, 0}}}},
+        {true, 68,
+         {{"PresPlot", {5, 12, 535, 68}},
+          {"SpO2Plot", {5, 216, 535, 68}},
+          {"TimePlot", {15, 284, 520, 50}},
+          {"PresStat", {5, 394, 131, 136}},
+          {"LeakStat", {141, 394, 131, 136}},
+          {"SpO2MeanLabel", {277, 381, 0, 0}},
+          {"SpO2Stat", {277, 394, 131, 136}},
+          {"DurIndex_Label", {413, 381, 0, 0}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spo2);
+        const auto d = MainLayout::detailedGraphsPage({540, 530}, own, c.spo2, {80, 100});
+        EXPECT_EQ(d.plotHeight, c.plot);
+        EXPECT_EQ(d.placements.contains("SpO2Plot"), c.spo2);
+        expectPlaced(d.placements, c.placed);
+        EXPECT_EQ(d.spo2PenWidth, c.spo2 ? 6 : 0);
+    }
+}
+
+TEST(MainLayout, DataSummaryPage)
+{
+    Sizes own;
+    for (const char *n : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
+        own[n] = {50, 20};
+    const auto p = MainLayout::dataSummaryPage({700, 400}, own);
+    expectPlaced(p, {{"StringGrid1", {35, 20, 670, 345}}, {"RChk", {35, 370, 50, 20}}, {"LChk", {95, 370, 50, 20}},
+                     {"AHIChk", {455, 370, 50, 20}}});
+}
+
+TEST(MainLayout, CalendarPage)
+{
+    Sizes own{{"DataLabel", {80, 20}},    {"CompDateStart", {100, 22}}, {"AuLabel", {20, 20}},
+              {"CompDateEnd", {100, 22}}, {"ResetButton", {75, 25}},    {"UseTimeLabel", {120, 20}},
+              {"PresLabel", {100, 20}},   {"AHIPlotLabel", {90, 20}},   {"Labelx5", {40, 15}},
+              {"Labely5", {50, 15}}};
+    for (const char *n : {"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel",
+                          "meanAHILabel", "daysOfUsageLabel"})
+        own[n] = {10, 16};
+    const auto p = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, true);
+    expectPlaced(p, {{"DataLabel", {250, 15, 80, 20}},
+                     {"CompDateStart", {340, 15, 100, 22}},
+                     {"AuLabel", {450, 15, 20, 20}},
+                     {"CompDateEnd", {480, 15, 100, 22}},
+                     {"ResetButton", {600, 15, 75, 25}},
+                     {"Label1Stat", {12, 55, 325, 95}},
+                     {"Label3Stat", {357, 55, 162, 95}},
+                     {"noOfEpisodesLabel", {519, 55, 325, 16}},
+                     {"averageMaskOffLabel", {519, 103, 325, 16}},
+                     {"meanAHILabel", {519, 119, 325, 16}},
+                     {"daysOfUsageLabel", {519, 135, 325, 16}},
+                     {"Label4Stat", {864, 55, 162, 95}},
+                     {"UseTimeLabel", {440, 150, 120, 20}},
+                     {"sp_XYPlot5", {100, 170, 800, 130}},
+                     {"PresLabel", {450, 300, 100, 20}},
+                     {"sp_XYPlot4", {100, 320, 800, 130}},
+                     {"AHIPlotLabel", {455, 450, 90, 20}},
+                     {"AHIPlot", {100, 470, 800, 130}},
+                     {"Labelx5", {860, 270, 40, 15}},
+                     {"Labely5", {50, 170, 50, 15}}});
+
+    // Without AHI values the days of usage come directly under the mask-off time.
+    const auto q = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, false);
+    EXPECT_EQ(q["daysOfUsageLabel"].y(), 119);
+    EXPECT_EQ(q["meanAHILabel"].y(), 135);
+}
+
+TEST(MainLayout, UsageProfileColumns)
+{
+    const int G = 981;
+    const struct {
+        const char *model;
+        bool e, f, k6;
+        QList<int> widths;
+    } cases[] = {
+        {"four columns", false, false, false, {102, 546, 150, 183}},
+        {"four columns on K6", false, false, true, {102, 607, 150, 122}},
+        {"capability E", true, false, false, {102, 356, 150, 183, 140, 50}},
+        {"capability F", false, true, false, {102, 496, 150, 183, 50}},
+    };
+    for (const auto &c : cases) {
+        MainLayout::Flags flags;
+        flags.capabilityE = c.e;
+        flags.capabilityF = c.f;
+        flags.modelK6 = c.k6;
+        EXPECT_EQ(MainLayout::usageProfileColumns(G, flags), c.widths) << c.model;
+        EXPECT_EQ(MainLayout::usageProfileColumnCount(flags), c.widths.size()) << c.model;
+    }
+
+    const Sizes own{{"PanelLegend", {0, 20}}, {"LabelOrange", {60, 15}}, {"LabelGreen", {70, 15}}, {"LabelRed", {50, 15}}};
+    const auto u = MainLayout::usageProfilePage({1000, 600}, G, own, {});
+    expectPlaced(u.placements, {{"CompGrid", {7, 20, 985, 555}},
+                                {"PanelLegend", {114, 0, 546, 20}},
+                                {"LabelOrange", {61, 0, 60, 15}},
+                                {"LabelGreen", {243, 0, 70, 15}},
+                                {"LabelRed", {425, 0, 50, 15}}});
+}
+
+TEST(MainLayout, PatientPanel)
+{
+    const auto p = MainLayout::patientPanel({900, 600});
+    expectPlaced(p, {{"GBoxPatientId", {0, 0, 900, 225}},
+                     {"Panel1", {5, 15, 890, 41}},
+                     {"Panel5", {5, 179, 890, 41}},
+                     {"NameLabel", {0, 0, 148, 41}},
+                     {"NameEdit", {148, 8, 148, 24}},
+                     {"FirstnameLabel", {296, 0, 148, 41}},
+                     {"SexEdit", {740, 8, 50, 24}},
+                     {"IMCEdit", {740, 8, 148, 24}},
+                     {"GBoxAdminInfo", {0, 225, 900, 148}},
+                     {"Panel8", {5, 15, 890, 42}},
+                     {"InsEdit", {222, 9, 222, 24}},
+                     {"AdmNotesEdit", {666, 9, 222, 24}},
+                     {"GBoxDevice", {0, 373, 900, 76}},
+                     {"firmLabPanel", {5, 15, 890, 56}},
+                     {"FirmwareEdit", {148, 16, 163, 24}},
+                     {"MaskLabel", {311, 0, 148, 56}},
+                     {"SerialNbEdit", {755, 16, 148, 24}},
+                     {"GroupBoxNotes", {0, 449, 900, 150}},
+                     {"NotesMemo", {10, 20, 880, 120}}});
+}

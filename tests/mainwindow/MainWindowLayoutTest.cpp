@@ -1,0 +1,354 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "MainWindowFixture.h"
+#include "common/ModalScript.h"
+#include "platform/core/IniFile.h"
+#include "shell/AboutScreen.h"
+#include "shell/SplashScreen.h"
+#include "shell/core/MainLayout.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/core/RecentFiles.h"
+#include "Version.h"
+#include <QEventLoop>
+#include <QTimer>
+#include <QPointer>
+
+using testing_support::ModalScript;
+
+namespace {
+
+void showAllPages(TMainForm &f)
+{
+    for (int i = 0; i < f.PageControl1->count(); ++i)
+        f.PageControl1->setTabVisible(i, true);
+    f.PageControl1->show();
+}
+
+void saveShot(QWidget &w, const QString &name)
+{
+    const QString path = QDir::temp().filePath(name);
+    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryPlacedControlExistsByName)
+{
+    TMainForm &f = mainForm();
+    for (const char *name : {"DataLabel", "CompDateStart", "ResetButton", "Label1Stat", "noOfEpisodesLabel", "meanAHILabel",
+                             "daysOfUsageLabel", "sp_XYPlot5", "sp_XYPlot4", "AHIPlot", "Labely4", "PanelLegendCal", "legendmask",
+                             "CompGrid", "PanelLegend", "LabelOrange", "TreeView2", "RealTimePresPlot", "RealTimeSpO2Plot",
+                             "ScrollBar2", "freeZoomingRadioBtnDetail", "DetailedSpO2Stat", "DetailedSpO2Min_Label",
+                             "TreeView1", "PresPlot", "TimePlot", "ScrollBar1", "thirtySecRadioBtnBreath", "SpO2Stat",
+                             "SpO2Min_Label", "StringGrid1", "AHIChk", "GBoxPatientId", "Panel10", "firmLabPanel", "SexEdit",
+                             "DateTimePickerBirthDate", "SerialNbEdit", "NotesMemo"})
+        EXPECT_NE(f.findChild<QWidget *>(name), nullptr) << name;
+}
+
+TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
+{
+    TMainForm &f = mainForm();
+    showAllPages(f);
+    f.show();
+    const QSize sizes[] = {{1024, 740}, {800, 600}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        f.resize(size);
+        for (QWidget *page : {f.Tabuse, f.Tabserv, f.DetailMEM, f.Graphs, f.Tabpat}) {
+            f.PageControl1->setCurrentWidget(page);
+            QCoreApplication::processEvents();
+        }
+        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        QCoreApplication::processEvents();
+        f.FormResize(&f);
+
+        const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
+        EXPECT_EQ(f.RealTimePresPlot->geometry(), detail.placements["RealTimePresPlot"]);
+        EXPECT_EQ(f.RealTimeLeakPlot->height(), detail.placements["RealTimeLeakPlot"].height());
+        EXPECT_EQ(f.TreeView2->geometry(), detail.placements["TreeView2"]);
+        EXPECT_EQ(f.ScrollBar2->y(), f.RealTimeLeakPlot->y() + f.RealTimeLeakPlot->height());
+        EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().margin(), 22);
+
+        const auto graphs = MainLayout::graphsPage(f.Graphs->size());
+        EXPECT_EQ(f.PageControl2->geometry(), graphs["PageControl2"]);
+        const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
+        EXPECT_EQ(f.PresPlot->geometry(), detailed.placements["PresPlot"]);
+        EXPECT_EQ(f.TimePlot->geometry(), detailed.placements["TimePlot"]);
+
+        EXPECT_EQ(f.CompGrid->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
+        EXPECT_EQ(f.CompGrid->columnWidth(0), f.CompGrid->viewport()->width() / 8 - 20);
+
+        const auto patient = MainLayout::patientPanel(f.PatientPanel->size());
+        EXPECT_EQ(f.PatientPanel->geometry(), f.Tabpat->rect());
+        EXPECT_EQ(f.GBoxDevice->geometry(), patient["GBoxDevice"]);
+        EXPECT_EQ(f.NameEdit->geometry(), patient["NameEdit"]);
+        EXPECT_EQ(f.SexEdit->font().pointSize(), MainLayout::kBaseFontSize + 6);
+        EXPECT_EQ(f.NameLabel->font().pointSize(), MainLayout::kBaseFontSize);
+
+        // Without AHI values the AHI plot is greyed.
+        EXPECT_FALSE(f.AHIPlot->isEnabled());
+        EXPECT_FALSE(f.AHIPlotLabel->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
+{
+    TMainForm &f = mainForm();
+    showAllPages(f);
+    f.show();
+    f.resize(1024, 740);
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    QCoreApplication::processEvents();
+    f.FormResize(&f);
+    const int threePlots = f.PresPlot->height();
+    const int threeColumns = f.PresStat->width();
+    f.SpO2Plot->setEnabled(true);
+    f.RealTimeSpO2Plot->setEnabled(true);
+    f.FormResize(&f);
+    const int A = f.DetGraphs->height() - 30;
+    EXPECT_EQ(threePlots, A * 4 / 22);
+    EXPECT_EQ(f.PresPlot->height(), A * 3 / 22);
+    EXPECT_EQ(f.PresStat->width(), (f.PresPlot->width() - 10) / 4);
+    EXPECT_EQ(threeColumns, (f.PresPlot->width() - 10) / 3);
+    EXPECT_EQ(f.SpO2Stat->geometry().width(), f.PresStat->width());
+    EXPECT_EQ(f.RealTimeSpO2Plot->height(), static_cast<int>(f.RealTimePresPlot->height() * 1.25));
+}
+
+TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
+{
+    const struct {
+        int stored;
+        QColor window, shade, text, label;
+    } cases[] = {
+        {16768200, QColor(200, 220, 255), QColor(160, 180, 215), Qt::black, QColor(0, 0, 0x80)},
+        {0, QColor(0, 0, 0), QColor(40, 40, 40), Qt::white, Qt::white},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        platform::IniFile(iniPath()).writeInteger("Organization", "BckColor", c.stored);
+        form.reset();
+        TMainForm &f = mainForm();
+        EXPECT_EQ(f.themeColours.windowColour, c.window);
+        EXPECT_EQ(f.themeColours.shadeColour, c.shade);
+        EXPECT_EQ(f.themeColours.textColour, c.text);
+        EXPECT_EQ(f.NameLabel->palette().color(QPalette::WindowText), c.label);
+        EXPECT_EQ(f.DataLabel->palette().color(QPalette::WindowText), c.text);
+        EXPECT_EQ(f.PresPlot->color(), c.window);
+        EXPECT_EQ(f.sp_XYPlot4->fontColor(), c.text);
+        EXPECT_EQ(f.LabelRed->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(f.legendmask->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
+    }
+}
+
+TEST_F(MainWindowTest, TabsAreOwnerDrawnWithLeftTabsOnTheGraphsPage)
+{
+    TMainForm &f = mainForm();
+    showAllPages(f);
+    f.show();
+    EXPECT_EQ(f.PageControl2->tabPosition(), QTabWidget::West);
+    QTabBar *left = f.PageControl2->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->tabRect(0).height(), 180);
+    // With the Detail tab hidden the fourth visible tab is Graphs.
+    f.PageControl1->setTabVisible(f.PageControl1->indexOf(f.DetailMEM), false);
+    QTabBar *top = f.PageControl1->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(top, nullptr);
+    EXPECT_FALSE(top->tabRect(f.PageControl1->indexOf(f.Graphs)).isEmpty());
+    // The active tab is painted with the shade.
+    f.PageControl1->setCurrentWidget(f.Tabuse);
+    const QRect tab = top->tabRect(f.PageControl1->currentIndex());
+    const QImage image = top->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(tab.left() + 2, tab.top() + 2)), f.themeColours.shadeColour);
+}
+
+TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
+{
+    TMainForm &f = mainForm();
+    showAllPages(f);
+    auto line = [&](const char *name, Tsp_XYPlot *plot) {
+        auto *s = new Tsp_XYLine(&f);
+        s->setObjectName(QLatin1String(name));
+        s->setPlot(plot);
+        return s;
+    };
+    Tsp_XYLine *flow = line("FlowLine", f.LeakPlot);
+    Tsp_XYLine *flow2 = line("FlowLine2", f.LeakPlot);
+    Tsp_XYLine *leakLine = line("LeakLine", f.RealTimeLeakPlot);
+    Tsp_XYLine *limit = line("LeakLimitLine", f.LeakPlot);
+    Tsp_XYLine *pmax = line("PMaxLine", f.PresPlot);
+    Tsp_XYLine *pmin = line("PMinLine", f.PresPlot);
+    Tsp_XYLine *spo2 = line("SpO2Line", f.SpO2Plot);
+
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
+    EXPECT_EQ(flow2->plot(), f.RealTimeFlowPlot);
+    EXPECT_EQ(limit->plot(), f.RealTimeLeakPlot);
+    EXPECT_EQ(f.RealTimeLeakPlot->seriesList().back(), limit);
+    EXPECT_EQ(pmax->plot(), f.RealTimePresPlot);
+    EXPECT_EQ(f.RealTimePresPlot->seriesList().back(), pmin);
+    // Without oximetry data the SpO2 series stays where it is.
+    EXPECT_EQ(spo2->plot(), f.SpO2Plot);
+    EXPECT_EQ(leakLine->plot(), f.RealTimeLeakPlot);
+
+    f.PageControl1->setCurrentWidget(f.Tabuse);
+    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    EXPECT_EQ(flow->plot(), f.LeakPlot);
+    EXPECT_EQ(limit->plot(), f.LeakPlot);
+    EXPECT_EQ(pmin->plot(), f.PresPlot);
+    EXPECT_EQ(f.PresPlot->seriesList().back(), pmin);
+}
+
+TEST_F(MainWindowTest, RecentFilesMenu)
+{
+    const QString existing = dir.filePath("Smith.tdf");
+    QFile(existing).open(QIODevice::WriteOnly);
+    {
+        platform::IniFile ini(iniPath());
+        ini.writeString("MRU", "1", existing);
+        ini.writeString("MRU", "2", dir.filePath("gone.tdf"));
+    }
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.mruItems.size(), 4);
+    const QList<QAction *> actions = f.Fichier1->actions();
+    EXPECT_EQ(actions.mid(actions.size() - 4), f.mruItems);
+    EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
+    EXPECT_EQ(actions[actions.size() - 6], f.Exit1);
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: " + RecentFiles::shortenPath(existing, 30));
+    EXPECT_EQ(f.mruItems[1]->text(), "&2: ");
+    EXPECT_EQ(f.mruItems[2]->text(), "&3: ");
+
+    f.AddMRUmenu(dir.filePath("gone.tdf"));
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
+    EXPECT_EQ(f.mruItems[1]->text(), "&2: " + RecentFiles::shortenPath(existing, 30));
+    f.AddMRUmenu(QString());
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
+
+    // A click on a missing file does nothing: no question, no change.
+    f.mruItems[0]->trigger();
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
+
+    // Quitting with a current file puts it first.
+    f.currentFile = existing;
+    f.show();
+    ModalScript script;
+    script.thenReturn(7);
+    f.QuitButtonClick(f.QuitButton);
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), existing);
+}
+
+TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
+{
+    EXPECT_EQ(TForm_Splash::versionText(2, 4), "2.4\n");
+    TForm_Splash::stepMilliseconds = 1;
+    const struct {
+        bool view;
+    } cases[] = {{true}, {false}};
+    for (const auto &c : cases) {
+        platform::IniFile(iniPath()).writeBool("SplashScreen", "ViewSplashScreen", c.view);
+        form.reset();
+        TMainForm &f = mainForm();
+        f.splashWindow = new TForm_Splash(nullptr);
+        QPointer<TForm_Splash> splash = f.splashWindow;
+        EXPECT_EQ(splash->Label_SplashText->y(), splash->height() - splash->Label_SplashText->height() - 10);
+        f.show();
+        EXPECT_TRUE(splash.isNull());
+        EXPECT_EQ(f.splashWindow, nullptr);
+    }
+    TForm_Splash::stepMilliseconds = 1000;
+}
+
+TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
+{
+    TMainForm &f = mainForm();
+    f.currentFile = "/data/Smith.tdf";
+    TAboutForm::closeAfterMilliseconds = 20;
+    ModalScript script;
+    QString memo, title;
+    bool closedByItself = false;
+    script.then([&](QDialog &d) {
+        auto &about = static_cast<TAboutForm &>(d);
+        memo = about.Memo1->toPlainText();
+        title = about.windowTitle();
+        EXPECT_EQ(about.Memo1->geometry(), QRect(176, 16, 209, 241));
+        QEventLoop loop;
+        QObject::connect(&about, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        closedByItself = !about.AboutFormCloseTimer->isActive();
+        return about.result();
+    });
+    f.Apropos1Click(f.Apropos1);
+    TAboutForm::closeAfterMilliseconds = 30000;
+    EXPECT_TRUE(closedByItself);
+    EXPECT_TRUE(title.endsWith(": Smith.tdf"));
+    EXPECT_TRUE(memo.contains("Company:Aldmark"));
+    EXPECT_TRUE(memo.contains("File version:" PELORA_VERSION_STRING));
+    EXPECT_TRUE(memo.contains("Linux"));
+    EXPECT_EQ(TAboutForm::driveLine("/", "", 0x803), "/ -  N\u00B0803 ");
+    EXPECT_EQ(TAboutForm::driveLine("/home", "data", 0x10), "/home - Volume data - N\u00B010 ");
+}
+
+TEST_F(MainWindowTest, Screenshots)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    f.resize(1024, 740);
+    QCoreApplication::processEvents();
+    saveShot(f, "mainwin-main-empty.png");
+    showAllPages(f);
+    const struct {
+        QSize size;
+        QWidget *page;
+        const char *name;
+    } shots[] = {{{1024, 740}, f.Tabuse, "mainwin-main-calendar-1024.png"},
+                 {{1024, 740}, f.Tabpat, "mainwin-main-patient-1024.png"},
+                 {{1024, 740}, f.DetailMEM, "mainwin-main-detail-1024.png"},
+                 {{800, 600}, f.Graphs, "mainwin-main-graphs-800.png"},
+                 {{800, 600}, f.Tabserv, "mainwin-main-usage-800.png"}};
+    for (const auto &s : shots) {
+        f.resize(s.size);
+        f.PageControl1->setCurrentWidget(s.page);
+        QCoreApplication::processEvents();
+        f.FormResize(&f);
+        QCoreApplication::processEvents();
+        saveShot(f, s.name);
+    }
+
+    TPeloraK2Set &settings = *f.settingsWindow;
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        d.show();
+        QCoreApplication::processEvents();
+        saveShot(d, "mainwin-settings.png");
+        d.hide();
+        return 0;
+    });
+    f.CallFormReg(f.SetBtn);
+    EXPECT_FALSE(settings.isVisible());
+
+    script.then([&](QDialog &d) {
+        d.show();
+        QCoreApplication::processEvents();
+        saveShot(d, "mainwin-messagebox.png");
+        d.hide();
+        return 6;
+    });
+    f.MyMessageBox("Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", 3, 4, 45, 40);
+}

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/core/IniFile.h"
+#include "shell/core/ProgramIni.h"
+#include "shell/core/RecentFiles.h"
+
+TEST(RecentFiles, PutFirst)
+{
+    const QStringList abcd{"A", "B", "C", "D"};
+    const struct {
+        QStringList before;
+        QString path;
+        QStringList after;
+    } cases[] = {
+        {abcd, "C", {"C", "A", "B", "D"}},
+        {abcd, "E", {"E", "A", "B", "C"}},
+        {abcd, "A", abcd},
+        {abcd, "D", {"D", "A", "B", "C"}},
+        {abcd, "", abcd},
+        {{"A", "B", "", ""}, "E", {"E", "A", "B", ""}},
+        {abcd, "a", {"a", "A", "B", "C"}},
+        {{"A"}, "E", {"E"}},
+        {{}, "E", {"E"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecentFiles::putFirst(c.before, c.path), c.after) << c.before.join(',').toStdString() << " + " << c.path.toStdString();
+}
+
+TEST(RecentFiles, ShortenPath)
+{
+    const struct {
+        QString path;
+        int width;
+        QString shown;
+    } cases[] = {
+        {"C:\\Data\\Clinic\\Patients\\2008\\Smith.tdf", 30, "C:\\Data\\Clinic\\Patients\\..\\Smith.tdf"},
+        {"C:\\Data\\Smith.tdf", 30, "C:\\Data\\Smith.tdf"},
+        {"C:\\x.tdf", 30, "C:\\x.tdf"},
+        {"C:\\Data\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf", 30, "..\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf"},
+        {"Smith.tdf", 30, "Smith.tdf"},
+        // A path ending in a separator shows its last folder as the name.
+        {"C:\\Data\\Clinic\\", 30, "C:\\Data\\Clinic"},
+        // "/" paths: the root is an empty first piece, so the kept part starts with "/".
+        {"/home/anna/Patients/2008/12/Smith.tdf", 30, "/home/anna/Patients/2008/../Smith.tdf"},
+        {"/data/Smith.tdf", 30, "/data/Smith.tdf"},
+        {"/x.tdf", 30, "/x.tdf"},
+        {"/srv/ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf", 30, "../ABCDEFGHIJKLMNOPQRSTUVWXYZ0123.tdf"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RecentFiles::shortenPath(c.path, c.width), c.shown) << c.path.toStdString();
+}
+
+TEST(RecentFiles, Captions)
+{
+    EXPECT_EQ(RecentFiles::caption(1, "/data/Smith.tdf", true), "&1: /data/Smith.tdf");
+    EXPECT_EQ(RecentFiles::caption(2, "/data/Smith.tdf", false), "&2: ");
+    EXPECT_EQ(RecentFiles::caption(10, "/x.tdf", true), "&10: /x.tdf");
+}
+
+TEST(RecentFiles, IniRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PeloraK2.ini");
+    ProgramIni ini(path);
+    ini.setMruEntry(1, "A");
+    ini.setMruEntry(2, "B");
+    EXPECT_EQ(RecentFiles::read(ini), (QStringList{"A", "B", "", ""}));
+    EXPECT_EQ(RecentFiles::add(ini, "E"), (QStringList{"E", "A", "B", ""}));
+    EXPECT_EQ(RecentFiles::read(ini), (QStringList{"E", "A", "B", ""}));
+    EXPECT_EQ(RecentFiles::add(ini, "B"), (QStringList{"B", "E", "A", ""}));
+    EXPECT_EQ(RecentFiles::read(ini), (QStringList{"B", "E", "A", ""}));
+
+    // No places: the key "1" is still written.
+    ini.file().writeInteger("MRU", "NoMRU", 0);
+    EXPECT_TRUE(RecentFiles::read(ini).isEmpty());
+    RecentFiles::add(ini, "Z");
+    EXPECT_EQ(ini.mruEntry(1), "Z");
+}
+
+TEST(RecentFiles, PlaceCountIsBounded)
+{
+    QTemporaryDir dir;
+    ProgramIni ini(dir.filePath("PeloraK2.ini"));
+    ini.file().writeInteger("MRU", "NoMRU", 100000000);
+    EXPECT_EQ(RecentFiles::read(ini).size(), RecentFiles::kMaxPlaces);
+    ini.file().writeInteger("MRU", "NoMRU", -3);
+    EXPECT_TRUE(RecentFiles::read(ini).isEmpty());
+}

@@ -1,0 +1,202 @@
+#include <QCheckBox>
+#include <QToolButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTimeEdit>
+
+#include "MainWindowFixture.h"
+#include "common/ModalScript.h"
+#include "platform/ColorButton.h"
+#include "platform/core/IniFile.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+// Opens the settings window; `edit` works on it while it is shown and returns its close result.
+void openSettings(TMainForm &f, std::function<void(TPeloraK2Set &)> edit)
+{
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto &s = static_cast<TPeloraK2Set &>(d);
+        edit(s);
+        return int(QDialog::Rejected);
+    });
+    f.CallFormReg(f.SetBtn);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, SettingsDefaultsWithoutIni)
+{
+    TMainForm &f = mainForm();
+    TPeloraK2Set &s = *f.settingsWindow;
+    EXPECT_EQ(TPeloraK2Set::instance(), &s);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.minSessionMinutes(), 30);
+    EXPECT_EQ(s.minTreatmentHours(), 3);
+    EXPECT_EQ(s.dayStartTime(), QTime(12, 0, 0));
+    EXPECT_EQ(s.providerNameText(), "Aldmark");
+    EXPECT_EQ(s.providerAdressText(), f.AdressLabel->text());
+    EXPECT_EQ(s.providerTownText(), f.CityLabel->text());
+    EXPECT_EQ(s.providerTelText(), "Phon"); // "Phone2" without its last two characters
+    EXPECT_FALSE(s.keepHospitalName());
+    EXPECT_TRUE(s.SplashScreen->isChecked());
+    EXPECT_EQ(s.DayFiltMin->maximum(), 105);
+    EXPECT_EQ(s.DayFiltTreat->maximum(), 5);
+}
+
+TEST_F(MainWindowTest, SettingsEachKeyReadOnItsOwn)
+{
+    {
+        platform::IniFile ini(iniPath());
+        ini.writeString("Sessions", "TreatMinDur", "abc");
+        ini.writeString("Sessions", "SessMinDur", "45");
+        ini.writeString("Sessions", "StartDayTime", "not a time");
+        ini.writeString("Provider", "ProviderName", "Clinic");
+        ini.writeString("Provider", "KeepHospitalName", "1");
+        ini.writeString("SplashScreen", "ViewSplashScreen", "0");
+    }
+    TMainForm &f = mainForm();
+    TPeloraK2Set &s = *f.settingsWindow;
+    EXPECT_EQ(s.minTreatmentHours(), 3);
+    EXPECT_EQ(s.minSessionMinutes(), 45);
+    EXPECT_EQ(s.dayStartTime(), QTime(12, 0, 0));
+    EXPECT_EQ(s.providerNameText(), "Clinic");
+    EXPECT_TRUE(s.keepHospitalName());
+    EXPECT_FALSE(s.SplashScreen->isChecked());
+}
+
+TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
+{
+    TMainForm &f = mainForm();
+    // Save stores the edits; the window stays open and Save is disabled again.
+    openSettings(f, [](TPeloraK2Set &s) {
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+        s.DayFiltMin->setValue(60);
+        s.DayFiltTreat->setValue(4);
+        s.DayStart->setTime(QTime(14, 30, 0));
+        s.ProviderName->setText("Sleep Lab");
+        s.keepHospitalNameChk->setChecked(true);
+        EXPECT_TRUE(s.ApplySess->isEnabled());
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+    });
+    platform::IniFile ini(iniPath());
+    EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
+    EXPECT_EQ(ini.readInteger("Sessions", "TreatMinDur", 0), 4);
+    EXPECT_EQ(ini.readString("Sessions", "StartDayTime", ""), "14:30:00");
+    EXPECT_EQ(ini.readString("Provider", "ProviderName", ""), "Sleep Lab");
+    EXPECT_EQ(ini.readString("Provider", "KeepHospitalName", ""), "1");
+    TPeloraK2Set &s = *f.settingsWindow;
+    EXPECT_EQ(s.minSessionMinutes(), 60);
+    EXPECT_EQ(s.dayStartTime(), QTime(14, 30, 0));
+
+    // Cancel drops the edits: the controls and so the analysis use the stored values.
+    openSettings(f, [](TPeloraK2Set &s) {
+        s.DayFiltMin->setValue(10);
+        s.keepHospitalNameChk->setChecked(false);
+        s.ProviderTel->setText("555");
+        s.SettClose->click();
+    });
+    EXPECT_EQ(s.minSessionMinutes(), 60);
+    EXPECT_TRUE(s.keepHospitalName());
+    EXPECT_EQ(s.providerTelText(), "Phon");
+    EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
+
+    // A new main window and settings window read the stored values back.
+    form.reset();
+    EXPECT_EQ(mainForm().settingsWindow->minTreatmentHours(), 4);
+    EXPECT_EQ(mainForm().settingsWindow->providerNameText(), "Sleep Lab");
+}
+
+TEST_F(MainWindowTest, SettingsColourIsStoredAtOnceAndReachesTheMainWindowOnClose)
+{
+    TMainForm &f = mainForm();
+    openSettings(f, [](TPeloraK2Set &s) {
+        ModalScript colour;
+        colour.then([](QDialog &d) {
+            static_cast<QColorDialog &>(d).setCurrentColor(QColor(0, 0, 128));
+            return int(QDialog::Accepted);
+        });
+        s.BckColor->click();
+        EXPECT_EQ(s.BckColor->faceColour(), QColor(0, 0, 128));
+        EXPECT_EQ(s.BckColor->textColour(), QColor(Qt::white));
+        s.SettClose->click();
+    });
+    EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Organization", "BckColor", 0), 128 << 16);
+    EXPECT_EQ(f.themeColours.windowColour, QColor(0, 0, 128));
+    EXPECT_EQ(f.themeColours.textColour, QColor(Qt::white));
+    EXPECT_EQ(f.themeColours.shadeColour, QColor(40, 40, 168));
+
+    openSettings(f, [](TPeloraK2Set &s) { s.DefaultColor->click(); });
+    EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Organization", "BckColor", 0), 16768200);
+    EXPECT_EQ(f.themeColours.windowColour, QColor(200, 220, 255));
+}
+
+TEST_F(MainWindowTest, SettingsSplashLogoAndFolder)
+{
+    TMainForm &f = mainForm();
+    const QString chosen = dir.filePath("Elsewhere");
+    QDir().mkpath(chosen);
+    openSettings(f, [&](TPeloraK2Set &s) {
+        // Showing makes the "Patients" folder and shows the "Save as" folder.
+        EXPECT_TRUE(QDir(dir.filePath("Patients")).exists());
+        EXPECT_EQ(s.Path->text(), dir.filePath("Patients"));
+        s.SplashScreen->click();
+        ModalScript folder;
+        folder.then([&](QDialog &d) {
+            static_cast<QFileDialog &>(d).selectFile(chosen);
+            return int(QDialog::Accepted);
+        });
+        s.Path->click();
+        EXPECT_EQ(s.Path->text(), chosen);
+        s.logodelete->click();
+    });
+    platform::IniFile ini(iniPath());
+    EXPECT_EQ(ini.readString("SplashScreen", "ViewSplashScreen", ""), "0");
+    EXPECT_EQ(ini.readString("Dir", "LastSave", ""), chosen + "/");
+    EXPECT_TRUE(ini.valueExists("Organization", "ProviderLogo"));
+    EXPECT_EQ(ini.readString("Organization", "ProviderLogo", "x"), "");
+}
+
+TEST_F(MainWindowTest, SettingsUnreadableStoredLogoIsReported)
+{
+    const QString logo = dir.filePath("logo.jpg");
+    QFile file(logo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    platform::IniFile(iniPath()).writeString("Organization", "ProviderLogo", logo);
+    ModalScript script;
+    QString text;
+    script.then([&](QDialog &d) {
+        text = testing_support::dialogText(d);
+        return 1;
+    });
+    mainForm();
+    EXPECT_TRUE(text.contains("Cannot open the image"));
+    EXPECT_TRUE(form->settingsWindow->ImageLogo->pixmap().isNull());
+}
+
+TEST_F(MainWindowTest, SettingsFontSizeFollowsTheWindowSize)
+{
+    TMainForm &f = mainForm();
+    TPeloraK2Set &s = *f.settingsWindow;
+    const struct {
+        QSize size;
+        int points;
+    } cases[] = {{{649, 520}, 8}, {{650, 500}, 10}, {{700, 499}, 8}, {{800, 600}, 10}};
+    for (const auto &c : cases) {
+        s.resize(c.size);
+        s.FormResize(&s);
+        EXPECT_EQ(s.layoutFontSize(), c.points) << c.size.width() << "x" << c.size.height();
+        EXPECT_EQ(s.MinTreat->font().pointSize(), c.points);
+        EXPECT_EQ(s.Panel4->height(), 35);
+        EXPECT_EQ(s.Panel1->height(), (c.size.height() - 35) / 2 - 50);
+    }
+}

@@ -1,0 +1,312 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "MainWindowFixture.h"
+#include "common/ModalScript.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/IniFile.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+QPushButton *button(QDialog &d, const char *name) { return d.findChild<QPushButton *>(name); }
+
+// Clicks a button of the dialog the way a user would and reports the result it set.
+int press(QDialog &d, const char *name)
+{
+    QPushButton *b = button(d, name);
+    EXPECT_NE(b, nullptr) << name;
+    if (!b)
+        return QDialog::Rejected;
+    EXPECT_TRUE(b->isEnabled()) << name;
+    b->click();
+    return d.result();
+}
+
+int screenWidth() { return QGuiApplication::primaryScreen()->geometry().width(); }
+
+} // namespace
+
+TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
+{
+    TMainForm &f = mainForm();
+    const struct {
+        int buttons;
+        const char *press; // nullptr: the close box
+        int result;
+        std::initializer_list<std::pair<const char *, int>> lefts;
+    } cases[] = {
+        {0, "OkButton", 1, {{"OkButton", 130}}},
+        {0, nullptr, 2, {{"OkButton", 130}}},
+        {3, "YesButton", 6, {{"YesButton", 23}, {"NoButton", 129}, {"CancelButton", 237}}},
+        {3, "NoButton", 7, {}},
+        {3, "CancelButton", 2, {}},
+        {4, "YesButton", 6, {{"YesButton", 80}, {"NoButton", 180}}},
+        {4, "NoButton", 7, {}},
+        {1, nullptr, 2, {}},
+        {2, nullptr, 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.buttons);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            // 40 characters: 40 x 5.5 + 100 = 320 wide; text area 40 high.
+            EXPECT_EQ(d.size(), QSize(320, 160));
+            EXPECT_EQ(d.windowTitle(), "Pelora Soft: Close");
+            auto *text = d.findChild<QLabel *>("messageText");
+            EXPECT_EQ(text->geometry(), QRect(30, 50, 270, 40));
+            EXPECT_TRUE(text->wordWrap());
+            EXPECT_EQ(text->text(), "Pelora: Do you really want to quit?");
+            for (const auto &[name, left] : c.lefts) {
+                EXPECT_NE(button(d, name), nullptr) << name;
+                if (button(d, name))
+                    EXPECT_EQ(button(d, name)->geometry(), QRect(left, 90, 60, 25)) << name;
+            }
+            if (c.buttons == 1 || c.buttons == 2)
+                EXPECT_TRUE(d.findChildren<QPushButton *>().isEmpty());
+            return c.press ? press(d, c.press) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(f.MyMessageBox("Pelora: Do you really want to quit?", "Pelora Soft: &Close", 3, c.buttons, 40, 40), c.result);
+    }
+}
+
+TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
+{
+    TMainForm &f = mainForm();
+    ModalScript script;
+    int width = 0;
+    bool icon = true;
+    script.then([&](QDialog &d) {
+        width = d.width();
+        icon = d.findChild<QLabel *>("messageIcon") != nullptr;
+        return 1;
+    });
+    f.MyMessageBox("text", "caption", 4, 0, 100000, 30);
+    EXPECT_EQ(width, screenWidth() - 100);
+    EXPECT_FALSE(icon);
+}
+
+TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
+{
+    TMainForm &f = mainForm();
+    f.previewReportChecked = false;
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *tick = d.findChild<QCheckBox *>("ViewReportBox");
+        EXPECT_FALSE(tick->isChecked());
+        EXPECT_EQ(tick->text(), "View report");
+        tick->click();
+        return press(d, "YesButton");
+    });
+    EXPECT_EQ(f.ReportMessageBox("Attach the report?", "Mail", 3, 0, 20, 30), 6);
+    EXPECT_TRUE(f.previewReportChecked);
+}
+
+TEST_F(MainWindowTest, AskForConfirmation)
+{
+    TMainForm &f = mainForm();
+    const struct {
+        bool breathMemory;
+        bool tickDetail, tickBreath;
+        const char *press;
+        int result;
+        qint32 detail, breath;
+    } cases[] = {
+        {false, true, false, "confirmYesButton", 6, 100, 200},
+        {true, true, false, "confirmYesButton", 6, 100, 0},
+        {true, false, true, "confirmYesButton", 6, 0, 200},
+        {false, false, false, "NoButton", 7, 0, 0},
+        {true, true, true, "CancelButton", 2, 100, 200},
+        {false, true, false, nullptr, 2, 100, 200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.breathMemory << c.tickDetail << c.tickBreath << (c.press ? c.press : "close"));
+        qint32 detail = 100, breath = 200;
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.size(), QSize(20 * 5 + 100, c.breathMemory ? 230 : 200));
+            auto *yes = button(d, "confirmYesButton");
+            EXPECT_FALSE(yes->isEnabled());
+            EXPECT_EQ(yes->y(), c.breathMemory ? 150 : 120);
+            EXPECT_EQ(d.findChild<QCheckBox *>("confirmBreathBox") != nullptr, c.breathMemory);
+            // Ticking and clearing a box enables and disables Yes.
+            f.confirmDetailBox->setChecked(true);
+            EXPECT_TRUE(yes->isEnabled());
+            f.confirmDetailBox->setChecked(false);
+            EXPECT_FALSE(yes->isEnabled());
+            f.confirmDetailBox->setChecked(c.tickDetail);
+            if (f.confirmBreathBox)
+                f.confirmBreathBox->setChecked(c.tickBreath);
+            return c.press ? press(d, c.press) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", 3, 20, c.breathMemory, detail, breath), c.result);
+        EXPECT_EQ(detail, c.detail);
+        EXPECT_EQ(breath, c.breath);
+        EXPECT_EQ(f.confirmYesButton, nullptr);
+    }
+}
+
+namespace {
+
+// Header with the 24 columns by position: 2 file, 3 last, 4 first, 6 id, 24 folder.
+QByteArray patientDatabase(const QList<QList<QByteArray>> &rows)
+{
+    QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
+                             "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT", "AI_INSURANCE_COMPANY",
+                             "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL", "AI_ADMISSION_NOTE",
+                             "MASKTYPE", "X22", "X23", "FOLDER"};
+    QByteArray bytes = header.join(';') + "\r\n";
+    for (const auto &cells : rows) {
+        QList<QByteArray> row(24);
+        for (int i = 0; i < cells.size(); ++i)
+            row[i] = cells[i];
+        bytes += row.join(';') + "\r\n";
+    }
+    return bytes;
+}
+
+QList<QByteArray> patient(QByteArray file, QByteArray last, QByteArray first, QByteArray id, QByteArray folder = "/data/")
+{
+    QList<QByteArray> row(24);
+    row[1] = file;
+    row[2] = last;
+    row[3] = first;
+    row[5] = id;
+    row[23] = folder;
+    return row;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
+{
+    TMainForm &f = mainForm();
+    QList<QByteArray> smith = patient("a.tdf", " Smith ", "Anna", "12");
+    smith[4] = "25569"; // 1 January 1970
+    smith[6] = "Main Street 1";
+    smith[11] = "F";
+    smith[12] = "170";
+    smith[20] = "Nasal";
+    QFile db(f.patientDbPath);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(patientDatabase({
+        patient("b.tdf", "", "Eva", "7"), // before any separator: run together
+        smith,
+        patient("c.tdf", "", "", ""),     // only a data file
+        patient("d.tdf", "", "Max", "9"), // after a separator: with blanks
+        patient("", "", "", "", ""),      // nothing at all: no item
+        patient("e.tdf", "smith", "Bob", ""),
+    }));
+    db.close();
+
+    ModalScript script;
+    QStringList items;
+    QString pathShown;
+    script.then([&](QDialog &d) {
+        EXPECT_EQ(d.size(), QSize(460, 200));
+        auto *list = d.findChild<QComboBox *>("nameList");
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        const int index = list->findText("Smith Anna 12");
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        pathShown = d.findChild<QLabel *>("nameQueryPathLabel")->text();
+        return press(d, "OkButton");
+    });
+    QString name = "typed";
+    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
+    EXPECT_EQ(pathShown, "/data/a.tdf");
+    EXPECT_EQ(name, "Smith");
+    EXPECT_EQ(f.NameEdit->text(), "Smith");
+    EXPECT_EQ(f.FirstNameEdit->text(), "Anna");
+    EXPECT_EQ(f.SSNBEdit->text(), "12");
+    EXPECT_EQ(f.AdressEdit->text(), "Main Street 1");
+    EXPECT_EQ(f.SexEdit->currentIndex(), 2);
+    EXPECT_EQ(f.HeightEdit->text(), "170");
+    EXPECT_EQ(f.MaskEdit->text(), "Nasal");
+    EXPECT_EQ(f.DateTimePickerBirthDate->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(f.nameQueryTable, nullptr);
+    EXPECT_EQ(f.nameQueryPathLabel, nullptr);
+}
+
+TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
+{
+    TMainForm &f = mainForm();
+    QList<QByteArray> row = patient("c.tdf", "", "", "");
+    row[4] = "not a date";
+    row[7] = "Town";
+    QFile db(f.patientDbPath);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(patientDatabase({row}));
+    db.close();
+
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *list = d.findChild<QComboBox *>("nameList");
+        list->setCurrentIndex(0);
+        return press(d, "OkButton");
+    });
+    QString name;
+    EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), 1);
+    EXPECT_EQ(name, "Not Given");
+    EXPECT_EQ(f.NameEdit->text(), "Not Given");
+    // An unreadable stored birth date leaves no date and the later fields still fill.
+    EXPECT_EQ(f.DateTimePickerBirthDate->date(), f.DateTimePickerBirthDate->minimumDate());
+    EXPECT_EQ(f.CityEdit->text(), "Town");
+}
+
+TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
+{
+    TMainForm &f = mainForm();
+    ASSERT_FALSE(QFile::exists(f.patientDbPath));
+    const struct {
+        const char *press;
+        int result;
+        const char *name;
+    } cases[] = {{"OkButton", 1, "Doe"}, {"CancelButton", 2, "before"}, {nullptr, 2, "before"}};
+    for (const auto &c : cases) {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.findChild<QLabel *>("nameQueryPathLabel"), nullptr);
+            auto *list = d.findChild<QComboBox *>("nameList");
+            EXPECT_EQ(list->count(), 0);
+            EXPECT_EQ(list->currentText(), "before");
+            EXPECT_TRUE(d.findChild<QLabel *>("promptLabel")->text().startsWith("Pelora: Patient name"));
+            list->setEditText("D");
+            // File-name characters cannot be typed into the name.
+            for (const char *typed : {"/", "o", "?", "e"}) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
+                QCoreApplication::sendEvent(list->lineEdit(), &key);
+            }
+            return c.press ? press(d, c.press) : int(QDialog::Rejected);
+        });
+        QString name = "before";
+        EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), c.result);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
+{
+    TMainForm &f = mainForm();
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        EXPECT_EQ(d.size(), QSize(10 * 5 + 100, 150));
+        d.findChild<QCheckBox *>("ShowMessageBox")->click();
+        return press(d, "OkButton");
+    });
+    f.FwMessageBox("New firmware", "Do not show again", "Firmware", 2, 10);
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
+    EXPECT_EQ(f.DelayedConfirmMsg(), 0);
+}
