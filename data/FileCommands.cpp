@@ -3,5 +3,5 @@
 bool TMainForm::Clear_Prev_Action()
 {
     // Nothing can be unsaved until a data set has been loaded.
-    return !unsavedDeviceDataFlag;
+    return !DocumentState.unsavedDeviceDataFlag;
 }

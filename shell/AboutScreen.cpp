@@ -199,7 +199,7 @@ void TMainForm::Apropos1Click(QObject *)
     pal.setColor(QPalette::Base, themeColours.windowColour);
     pal.setColor(QPalette::Text, themeColours.textColour);
     about.Memo1->setPalette(pal);
-    about.setWindowTitle(kProgramCaption + QStringLiteral(": ") + QFileInfo(currentFile).fileName());
+    about.setWindowTitle(kProgramCaption + QStringLiteral(": ") + QFileInfo(DocumentState.currentFile).fileName());
     ApplyLanguageFont(&about, configState.uiLanguageId);
     platform::execModal(about);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -224,12 +225,7 @@ void TMainForm::buildDownloadProgressBox()
 
 QString TMainForm::recordText(int record) const
 {
-    // English texts until the language table is bound to the window.
-    switch (record) {
-    case 207: return QStringLiteral("Do you really want to quit?");
-    case 91: return QStringLiteral("Loading...");
-    default: return QString();
-    }
+    return translatedTexts.text(record);
 }
 
 void TMainForm::findCardFolder()
@@ -265,7 +261,9 @@ void TMainForm::FormCreate(QObject *)
         if (screen->geometry().height() < 700)
             move(0, 0);
 
-    unsavedDeviceDataFlag = false;
+    clear_edit();
+    NotesMemo->clear();
+    DocumentState.unsavedDeviceDataFlag = false;
 
     configState.errorIniPath = platform::AppPaths::errorIniPath();
     serialPortName = QStringLiteral("COM1");
@@ -287,12 +285,16 @@ void TMainForm::FormCreate(QObject *)
 
     RegisterDriveNotify(this);
 
+    WriteLanguageTable();
+    BuildLanguageMenu();
+
     buildDownloadProgressBox();
 
     themeColours.windowColour = colourFromInt(windowColour);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, themeColours.windowColour);
     setPalette(pal);
+    XlateStrings();
     UpdateFontBck();
 
     // Pages stay hidden until data are loaded.
@@ -324,6 +326,13 @@ void TMainForm::FormCreate(QObject *)
     deviceLinkTable.deviceLinkReady = false;
     previewReportChecked = false;
     logsErasedThisRun = false;
+
+    // The sex selector shows the male and female signs of the symbol font.
+    InstallSymbolFont();
+    SexEdit->setCurrentIndex(0);
+    SexEdit->setToolTip(QStringLiteral("Default"));
+    connectPatientFields();
+    DocumentState.modifiedFlag = false;
 
     handleCommandLine();
     buildMRUmenu();
@@ -358,22 +367,32 @@ void TMainForm::FormShow(QObject *)
     const bool openFromDB = ini.openFromDB();
     showSplash(ini.viewSplashScreen());
 
-    if (!unsavedDeviceDataFlag)
+    if (!DocumentState.unsavedDeviceDataFlag)
         for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
             a->setEnabled(false);
 
     if (startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);
-    if (request.fileKind == CommandLineRequest::NoFile)
-        return;
-    Q_UNUSED(openFromDB);
+    if (request.fileKind == CommandLineRequest::TdfFile) {
+        if (ReadTdf(request.filePath) == 0) {
+            DocumentState.currentFile = request.filePath;
+            setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
+            QApplication::setApplicationDisplayName(request.filePath);
+            ini.setOpenFromDB(false);
+        } else if (openFromDB) {
+            // Started by the patient database for a file it could not read: end this instance.
+            ini.setOpenFromDB(false);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+    }
+    // Enciphered files are opened by the deciphering command once it is available.
 }
 
 void TMainForm::QuitButtonClick(QObject *)
 {
-    if (!currentFile.isEmpty())
-        AddMRUmenu(currentFile);
+    if (!DocumentState.currentFile.isEmpty())
+        AddMRUmenu(DocumentState.currentFile);
     close();
 }
 

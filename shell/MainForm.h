@@ -6,6 +6,10 @@
 #include <QStringList>
 
 #include "platform/core/DriveWatch.h"
+#include "data/core/DocumentState.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
+#include "data/core/TdfMessage.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/TranslatedTexts.h"
@@ -73,8 +77,6 @@ public:
     bool logsErasedThisRun = false;
     bool reportDrawing = false;
     bool startedRemoteMode = false;
-    bool unsavedDeviceDataFlag = false;
-    QString currentFile;
 
     const QStringList &commandLine() const { return m_arguments; }
     platform::DriveWatch *driveWatch() const { return m_driveWatch; }
@@ -388,12 +390,61 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
+    data::LoadedDataSet loadedDataSet;
+    data::DocumentState DocumentState;
+    // The model of the loaded data lives in the data set; these name it as the hub does.
+    device::MachineModelFlags &machineModelFlags = loadedDataSet.machineModelFlags;
+    device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
+    int minUsageLogBytes = 8;
+
     // Offers to save unsaved data before they are cleared; false when the user cancels.
     bool Clear_Prev_Action();
+    // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
+    int ReadTdf(const QString &path);
+    void WriteTDF(const QString &path);
+    static void AppendHeaderField(QList<quint16> &words, int &index, const QString &text, quint16 tag);
+    void ApplyHeaderFields(const QStringList &lines);
+    void createErrorFile();
+    void ReadTDFService();
+    void clear_edit();
+    void clear_prev_info();
+    void clearbuffers();
+    bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
+    // The patient fields as a header, and back.
+    data::PatientHeader patientHeaderFromFields() const;
+    // The texts of the reader's and writer's messages in the interface language.
+    data::TdfMessageTexts tdfMessageTexts() const;
+    void showTdfMessage(const data::TdfMessage &message);
+
+    // Patient fields.
+    void NameEditChange(QObject *sender);
+    bool NameEditKeyPress(QChar key);
+    bool AgeEditKeyPress(QChar key);
+    void AgeEditKeyUp();
+    bool HeightEditKeyPress(QChar key);
+    bool WeightEditKeyPress(QChar key);
+    void HeightEditKeyUp();
+    void WeightEditKeyUp();
+    void SexEditChange();
+    void DateTimePickerBirthDateChange();
+    void DateTimePickerBirthDateEnter();
+    void Calcage();
+    void CalcBMI();
+    void calcYearBirth();
+    // The picker's value in days; 2.5 means no birth date.
+    double birthDateValue() const;
+    void setBirthDateValue(double days);
+    void connectPatientFields();
+    // Errors of the patient-field rules go to the standard error report, as handler errors do.
+    void reportHandlerError(const QString &text);
+    bool patientFieldsConnected = false;
 
     // ---- analysis and views ----
 
     // ---- device sessions ----
+    // Model identification from a device identification text (device, card or file).
+    void GetWhichMachine(const QString &text);
+    QString getFWversion(const QString &text) const;
 
     // ---- patient database ----
 

@@ -342,7 +342,7 @@ void TPeloraK2Set::ApplySessClick(QObject *)
     const bool startChanged = file.readString(kSessions, QStringLiteral("StartDayTime"), QTime(12, 0, 0).toString(kTimeFormat))
                               != DayStart->time().toString(kTimeFormat);
 
-    if (!m_main->currentFile.isEmpty() || m_main->unsavedDeviceDataFlag) {
+    if (!m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         m_main->setEnabled(false);
         m_main->rerunAnalysisForSettings(sessChanged, startChanged, treatChanged);

@@ -95,6 +95,8 @@ void TMainForm::BuildLanguageMenu()
 
     languageMenuGrid = new QWidget;
     languageMenuGrid->setObjectName(QStringLiteral("languageMenuGrid"));
+    // The check mark of the chosen language: a checked item reads bold.
+    languageMenuGrid->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 10px; } QToolButton:checked { font-weight: bold; }"));
     auto *layout = new QGridLayout(languageMenuGrid);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(0);

@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), dir.filePath("gone.tdf"));
 
     // Quitting with a current file puts it first.
-    f.currentFile = existing;
+    f.DocumentState.currentFile = existing;
     f.show();
     ModalScript script;
     script.thenReturn(7);
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)
 TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
 {
     TMainForm &f = mainForm();
-    f.currentFile = "/data/Smith.tdf";
+    f.DocumentState.currentFile = "/data/Smith.tdf";
     TAboutForm::closeAfterMilliseconds = 20;
     ModalScript script;
     QString memo, title;

@@ -43,7 +43,8 @@ TEST_F(MainWindowTest, SettingsDefaultsWithoutIni)
     EXPECT_EQ(s.providerNameText(), "Aldmark");
     EXPECT_EQ(s.providerAdressText(), f.AdressLabel->text());
     EXPECT_EQ(s.providerTownText(), f.CityLabel->text());
-    EXPECT_EQ(s.providerTelText(), "Phon"); // "Phone2" without its last two characters
+    // The caption of Phone2Label without its last two characters.
+    EXPECT_EQ(s.providerTelText(), f.Phone2Label->text().chopped(2));
     EXPECT_FALSE(s.keepHospitalName());
     EXPECT_TRUE(s.SplashScreen->isChecked());
     EXPECT_EQ(s.DayFiltMin->maximum(), 105);
@@ -105,7 +106,8 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
     });
     EXPECT_EQ(s.minSessionMinutes(), 60);
     EXPECT_TRUE(s.keepHospitalName());
-    EXPECT_EQ(s.providerTelText(), "Phon");
+    // Read back from the ini, whose values lose their surrounding blanks.
+    EXPECT_EQ(s.providerTelText(), f.Phone2Label->text().chopped(2).trimmed());
     EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
 
     // A new main window and settings window read the stored values back.

@@ -148,7 +148,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
 {
     TMainForm form({});
     form.show();
-    form.unsavedDeviceDataFlag = true;
+    form.DocumentState.unsavedDeviceDataFlag = true;
     form.ClipList << "/tmp/clip1";
     ModalScript script;
     script.thenReturn(6);

@@ -1,0 +1,90 @@
+// Returning the main window to its empty state before new data are loaded.
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "data/core/PatientRules.h"
+#include "shell/core/ProgramCaption.h"
+
+void TMainForm::clear_edit()
+{
+    for (QLineEdit *e : {NameEdit, FirstNameEdit, AgeEdit, IMCEdit, Phone1Edit, Phone2Edit, HeightEdit, SSNBEdit, AdressEdit,
+                         CityEdit, WeightEdit, EmployEdit, HosEdit, InsEdit, InsNbEdit, PhyEdit, AdmNotesEdit, FirmwareEdit,
+                         MaskEdit, SerialNbEdit})
+        if (e)
+            e->clear();
+    if (SexEdit) {
+        SexEdit->setCurrentIndex(0);
+        SexEdit->setToolTip(QStringLiteral("Default"));
+    }
+    if (SernbLabel)
+        SernbLabel->clear();
+    if (DateTimePickerBirthDate)
+        setBirthDateValue(data::kNoBirthDate);
+}
+
+void TMainForm::clearbuffers()
+{
+    // The usage-profile tables are rebuilt by the statistics; nothing else holds them.
+}
+
+void TMainForm::clear_prev_info()
+{
+    clear_edit();
+    if (NotesMemo)
+        NotesMemo->clear();
+    const bool wasK5 = machineModelFlags.isPeloraK5;
+    loadedDataSet.clearPrevInfo();
+
+    for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
+        if (b)
+            b->setChecked(true);
+    for (QScrollBar *s : {ScrollBar2, ScrollBar1})
+        if (s) {
+            s->setValue(0);
+            s->setEnabled(false);
+        }
+    clearbuffers();
+    reportPath.clear();
+    DocumentState.deviceDataFile.clear();
+
+    auto emptyGrid = [](QTableWidget *grid) {
+        if (!grid)
+            return;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (QTableWidgetItem *item = grid->item(r, c))
+                    item->setText(QString());
+    };
+    emptyGrid(CompGrid);
+    if (wasK5)
+        emptyGrid(StringGrid1);
+
+    for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
+        PageControl1->setTabVisible(PageControl1->indexOf(w), false);
+    PageControl1->hide();
+    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+        a->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
+                                                       PrintPrevTDF, BtnClip, CloseFileButt})
+        w->hide();
+
+    setWindowTitle(kProgramCaption);
+    configState.messagePrefix = QStringLiteral("Pelora:");
+    loadedDataSet.hardwareNumber = 0;
+
+    for (const QString &clip : std::as_const(ClipList))
+        QFile::remove(clip);
+    ClipList.clear();
+}

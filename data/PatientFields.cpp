@@ -1,0 +1,256 @@
+// The patient tab's rules: input filters, derived age, birth date and body mass index, the
+// sex choice, the notes limit and the modified flag of the document.
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "data/core/PatientRules.h"
+#include "platform/ExecModal.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+using platform::DateTime;
+
+// Key presses and releases of the patient fields go to the form's handlers.
+class PatientKeyFilter : public QObject {
+public:
+    explicit PatientKeyFilter(TMainForm *form) : QObject(form), m_form(form) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            // Only typed characters are filtered; navigation keys pass.
+            QChar c = text.isEmpty() ? QChar() : text.at(0);
+            if (key->key() == Qt::Key_Backspace)
+                c = QChar(8);
+            else if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+                c = QChar(key->key() == Qt::Key_V ? 22 : (key->key() == Qt::Key_C ? 3 : 24));
+            if (c.isNull())
+                return false;
+            bool pass = true;
+            if (watched == m_form->NameEdit)
+                pass = m_form->NameEditKeyPress(c);
+            else if (watched == m_form->AgeEdit)
+                pass = m_form->AgeEditKeyPress(c);
+            else if (watched == m_form->HeightEdit)
+                pass = m_form->HeightEditKeyPress(c);
+            else if (watched == m_form->WeightEdit)
+                pass = m_form->WeightEditKeyPress(c);
+            return !pass;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            if (watched == m_form->AgeEdit)
+                m_form->AgeEditKeyUp();
+            else if (watched == m_form->HeightEdit)
+                m_form->HeightEditKeyUp();
+            else if (watched == m_form->WeightEdit)
+                m_form->WeightEditKeyUp();
+        }
+        if (event->type() == QEvent::FocusIn && watched == m_form->DateTimePickerBirthDate)
+            m_form->DateTimePickerBirthDateEnter();
+        return false;
+    }
+
+private:
+    TMainForm *m_form;
+};
+
+QString pickerFormat(const TMainForm &f)
+{
+    return f.translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
+                                                          : f.translatedTexts.languageDateFormat;
+}
+
+} // namespace
+
+double TMainForm::birthDateValue() const
+{
+    const QDate d = DateTimePickerBirthDate->date();
+    if (!d.isValid() || d <= DateTimePickerBirthDate->minimumDate())
+        return data::kNoBirthDate;
+    return DateTime::fromDate(d);
+}
+
+void TMainForm::setBirthDateValue(double days)
+{
+    const QSignalBlocker block(DateTimePickerBirthDate);
+    if (DateTime::equal(days, data::kNoBirthDate)) {
+        // The picker's minimum date shows as blank: no birth date.
+        DateTimePickerBirthDate->setDate(DateTimePickerBirthDate->minimumDate());
+        return;
+    }
+    DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
+    DateTimePickerBirthDate->setDate(DateTime::toDate(days));
+}
+
+void TMainForm::reportHandlerError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
+    platform::execModal(box);
+}
+
+void TMainForm::connectPatientFields()
+{
+    if (patientFieldsConnected || !NameEdit)
+        return;
+    patientFieldsConnected = true;
+    auto *filter = new PatientKeyFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{NameEdit, AgeEdit, HeightEdit, WeightEdit, DateTimePickerBirthDate})
+        w->installEventFilter(filter);
+    for (QLineEdit *e : {NameEdit, FirstNameEdit, SSNBEdit, AdressEdit, CityEdit, Phone1Edit, Phone2Edit, AgeEdit, HeightEdit,
+                         WeightEdit, InsEdit, InsNbEdit, PhyEdit, HosEdit, EmployEdit, AdmNotesEdit, MaskEdit})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { NameEditChange(e); });
+    connect(NotesMemo, &QPlainTextEdit::textChanged, this, [this] { NameEditChange(NotesMemo); });
+    connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
+    connect(DateTimePickerBirthDate, &QDateEdit::userDateChanged, this, [this] { DateTimePickerBirthDateChange(); });
+}
+
+bool TMainForm::NameEditKeyPress(QChar key)
+{
+    return !data::isFileNameCharacter(key);
+}
+
+void TMainForm::NameEditChange(QObject *sender)
+{
+    if (sender == NameEdit) {
+        const QString clean = data::withoutFileNameCharacters(NameEdit->text());
+        if (clean != NameEdit->text()) {
+            const int cursor = NameEdit->cursorPosition();
+            NameEdit->setText(clean);
+            NameEdit->setCursorPosition(std::min<int>(cursor, clean.size()));
+        }
+    } else if (sender == NotesMemo) {
+        QString text = NotesMemo->toPlainText();
+        QString limited = data::limitNotesLines(text);
+        if (limited.size() > data::kNotesMaxLength)
+            limited.truncate(data::kNotesMaxLength);
+        if (limited != text) {
+            const QSignalBlocker block(NotesMemo);
+            NotesMemo->setPlainText(limited);
+            NotesMemo->moveCursor(QTextCursor::End);
+        }
+    }
+    DocumentState.modifiedFlag = true;
+}
+
+bool TMainForm::AgeEditKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, AgeEdit->text().size());
+}
+
+bool TMainForm::HeightEditKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, HeightEdit->text().size());
+}
+
+bool TMainForm::WeightEditKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, WeightEdit->text().size());
+}
+
+void TMainForm::AgeEditKeyUp()
+{
+    calcYearBirth();
+}
+
+void TMainForm::HeightEditKeyUp()
+{
+    if (data::bmiAfterHeightKey(HeightEdit->text(), WeightEdit->text()))
+        CalcBMI();
+    else
+        IMCEdit->clear();
+}
+
+void TMainForm::WeightEditKeyUp()
+{
+    if (data::bmiAfterWeightKey(HeightEdit->text(), WeightEdit->text()))
+        CalcBMI();
+    else
+        IMCEdit->clear();
+}
+
+void TMainForm::CalcBMI()
+{
+    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), QLocale());
+    switch (r.status) {
+    case data::BmiResult::Ok:
+        IMCEdit->setText(r.text);
+        break;
+    case data::BmiResult::Empty:
+        IMCEdit->clear();
+        break;
+    case data::BmiResult::BadHeight:
+        reportHandlerError(translatedTexts.invalidFieldTexts[3]);
+        break;
+    case data::BmiResult::BadWeight:
+        reportHandlerError(translatedTexts.invalidFieldTexts[1]);
+        break;
+    }
+}
+
+void TMainForm::Calcage()
+{
+    const std::optional<int> age = data::calcAge(birthDateValue(), platform::Clock::now().date());
+    if (age)
+        AgeEdit->setText(QString::number(*age));
+}
+
+void TMainForm::calcYearBirth()
+{
+    const QString ageText = AgeEdit->text();
+    if (ageText.isEmpty())
+        return;
+    const data::YearBirthResult r = data::calcYearBirth(ageText, birthDateValue(), platform::Clock::now());
+    switch (r.status) {
+    case data::YearBirthResult::Unchanged:
+        return;
+    case data::YearBirthResult::BadAge:
+        reportHandlerError(QStringLiteral("'%1' is not a valid integer value").arg(ageText));
+        return;
+    case data::YearBirthResult::InvalidDate:
+        setBirthDateValue(r.pickerValue);
+        reportHandlerError(translatedTexts.invalidFieldTexts[2]);
+        return;
+    case data::YearBirthResult::Ok:
+        setBirthDateValue(r.pickerValue);
+        return;
+    }
+}
+
+void TMainForm::SexEditChange()
+{
+    DocumentState.modifiedFlag = true;
+    const int item = SexEdit->currentIndex();
+    if (item >= 0 && item <= 2)
+        SexEdit->setToolTip(data::sexHint(item, recordText(125), recordText(126)));
+}
+
+void TMainForm::DateTimePickerBirthDateChange()
+{
+    DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
+    Calcage();
+    DocumentState.modifiedFlag = true;
+}
+
+void TMainForm::DateTimePickerBirthDateEnter()
+{
+    if (!DateTime::equal(birthDateValue(), data::kNoBirthDate))
+        return;
+    setBirthDateValue(DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
+    Calcage();
+    DocumentState.modifiedFlag = true;
+}

@@ -1,0 +1,257 @@
+// Reading and writing TDF files from the main window: the codec works on bytes, this file
+// moves its results into the patient fields and the data set and shows its messages.
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "data/core/PatientRules.h"
+#include "data/core/TdfMessage.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+QLineEdit *editForTag(TMainForm &f, quint16 tag)
+{
+    switch (tag) {
+    case 0xFF01: return f.FirstNameEdit;
+    case 0xFF02: return f.SSNBEdit;
+    case 0xFF04: return f.AdressEdit;
+    case 0xFF05: return f.CityEdit;
+    case 0xFF06: return f.Phone1Edit;
+    case 0xFF07: return f.Phone2Edit;
+    case 0xFF08: return f.AgeEdit;
+    case 0xFF0A: return f.HeightEdit;
+    case 0xFF0B: return f.WeightEdit;
+    case 0xFFA0: return f.InsEdit;
+    case 0xFFA1: return f.InsNbEdit;
+    case 0xFFA2: return f.EmployEdit;
+    case 0xFFA3: return f.PhyEdit;
+    case 0xFFA4: return f.HosEdit;
+    case 0xFFA5: return f.AdmNotesEdit;
+    case 0xFFA6: return f.FirmwareEdit;
+    case 0xFFA7: return f.NameEdit;
+    case 0xFFA8: return f.MaskEdit;
+    case 0xFFA9: return f.SerialNbEdit;
+    default: return nullptr;
+    }
+}
+
+// The serial number field is editable only while it is empty.
+void setSerialEditable(TMainForm &f, bool editable)
+{
+    f.SerialNbEdit->setReadOnly(!editable);
+    QPalette p = f.SerialNbEdit->palette();
+    p.setColor(QPalette::Base, editable ? QApplication::palette().color(QPalette::Base)
+                                        : QApplication::palette().color(QPalette::Window));
+    f.SerialNbEdit->setPalette(p);
+}
+
+} // namespace
+
+data::TdfMessageTexts TMainForm::tdfMessageTexts() const
+{
+    data::TdfMessageTexts t;
+    t.messagePrefix = configState.messagePrefix;
+    t.programCaption = kProgramCaption;
+    t.save1Caption = Save1->text();
+    t.saveAs1Caption = SaveAs1->text();
+    t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
+    t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
+    t.record127 = recordText(127);
+    t.record194 = recordText(194);
+    t.record195 = recordText(195);
+    t.record201 = recordText(201);
+    return t;
+}
+
+void TMainForm::showTdfMessage(const data::TdfMessage &m)
+{
+    MyMessageBox(m.text, m.caption, m.icon, 0, m.width, m.extraHeight);
+}
+
+void TMainForm::AppendHeaderField(QList<quint16> &words, int &index, const QString &text, quint16 tag)
+{
+    // Words are kept as values here; the codec stores them big-endian.
+    auto put = [&](quint16 w) {
+        if (index < words.size())
+            words[index] = w;
+        else
+            words.append(w);
+        ++index;
+    };
+    put(tag);
+    for (QChar c : data::headerSafeText(text))
+        put(c.unicode());
+}
+
+data::PatientHeader TMainForm::patientHeaderFromFields() const
+{
+    data::PatientHeader h;
+    h.firstName = FirstNameEdit->text();
+    h.socialSecurityNumber = SSNBEdit->text();
+    h.birthDate = data::birthDateHeaderText(birthDateValue());
+    h.address = AdressEdit->text();
+    h.city = CityEdit->text();
+    h.phone1 = Phone1Edit->text();
+    h.phone2 = Phone2Edit->text();
+    h.age = AgeEdit->text();
+    h.sex = data::sexTextForItem(SexEdit->currentIndex());
+    h.height = HeightEdit->text();
+    h.weight = WeightEdit->text();
+    h.insurance = InsEdit->text();
+    h.insuranceNumber = InsNbEdit->text();
+    h.employer = EmployEdit->text();
+    h.physician = PhyEdit->text();
+    h.hospital = HosEdit->text();
+    h.adminNotes = AdmNotesEdit->text();
+    h.notes = NotesMemo->toPlainText();
+    h.firmware = FirmwareEdit->text();
+    h.patientName = NameEdit->text();
+    h.mask = MaskEdit->text();
+    h.serialNumber = SerialNbEdit->text();
+    return h;
+}
+
+void TMainForm::WriteTDF(const QString &path)
+{
+    const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
+    showTdfMessage(data::tdfMessage(status, true, path, tdfMessageTexts()));
+    activateWindow();
+}
+
+void TMainForm::ApplyHeaderFields(const QStringList &lines)
+{
+    const data::PatientHeader header = data::PatientHeader::fromLines(lines);
+    for (const QString &line : lines) {
+        bool ok = false;
+        const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
+        if (!ok)
+            continue;
+        const QString *value = header.field(tag);
+        if (!value || value->isEmpty())
+            continue;
+        switch (tag) {
+        case 0xFF03:
+            // Birth date: applied by the reader, which may stop on a bad date.
+            break;
+        case 0xFF09:
+            SexEdit->setCurrentIndex(data::sexItemForText(*value));
+            break;
+        case 0xFFB0:
+            NotesMemo->setPlainText(*value);
+            break;
+        case 0xFFA6:
+            FirmwareEdit->setText(*value);
+            GetWhichMachine(*value);
+            loadedDataSet.firmwareVersionText = getFWversion(*value);
+            break;
+        case 0xFFA7:
+            NameEdit->setText(*value);
+            Labelpat->setText(NameEdit->text());
+            break;
+        case 0xFFA9: {
+            const QString serial = data::serialNumberFromHeader(*value);
+            SerialNbEdit->setText(serial);
+            SernbLabel->setText(serial);
+            break;
+        }
+        default:
+            if (QLineEdit *edit = editForTag(*this, tag))
+                edit->setText(*value);
+            break;
+        }
+    }
+}
+
+void TMainForm::createErrorFile()
+{
+    // Failures of this file are ignored: it is a note for the service staff.
+    platform::IniFile ini(configState.errorIniPath, platform::CodePage::forLanguage(configState.uiLanguageId));
+    const QString file = DocumentState.deviceDataFile.isEmpty() ? DocumentState.currentFile : DocumentState.deviceDataFile;
+    ini.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), file);
+    ini.writeInteger(QStringLiteral("DateTimeProblem"), translatedTexts.invalidDatesKeyText, DocumentState.invalidDateCount);
+}
+
+int TMainForm::ReadTdf(const QString &path)
+{
+    data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog);
+    const data::TdfMessageTexts texts = tdfMessageTexts();
+    switch (r.status) {
+    case data::TdfStatus::CannotOpen:
+    case data::TdfStatus::BadMagic:
+    case data::TdfStatus::OlderVersion:
+    case data::TdfStatus::UnknownVersion:
+        showTdfMessage(data::tdfMessage(r.status, false, path, texts));
+        return 1;
+    default:
+        break;
+    }
+    if (r.endWordMisplaced)
+        showTdfMessage(data::tdfEndWordMessage(path, texts));
+
+    ApplyHeaderFields(r.headerLines);
+    const QString birth = r.header.birthDate;
+    if (!birth.isEmpty()) {
+        const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
+        if (!day) {
+            reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(birth));
+            return 1;
+        }
+        setBirthDateValue(*day);
+    }
+    CalcBMI();
+    Calcage();
+    const int sexItem = SexEdit->currentIndex();
+    SexEdit->setToolTip(data::sexHint(sexItem, recordText(125), recordText(126)));
+    setSerialEditable(*this, SerialNbEdit->text().isEmpty());
+
+    const data::TdfStatus bodyStatus = r.status;
+    const bool loadingBox = r.needsLoadingBox();
+    r.moveBodyInto(loadedDataSet);
+    if (bodyStatus != data::TdfStatus::Ok) {
+        showTdfMessage(data::tdfMessage(bodyStatus, false, path, texts));
+        return 1;
+    }
+
+    if (loadingBox && downloadProgressBox) {
+        downloadProgressBox->setFixedSize(300, 130);
+        eraselab->setText(data::tdfLoadingText(texts));
+        eraselab->adjustSize();
+        eraselab->show();
+        HourGlass->show();
+        setEnabled(false);
+        downloadProgressBox->show();
+    }
+
+    ReadTDFService();
+    if (DocumentState.invalidDateCount > 0)
+        createErrorFile();
+
+    DocumentState.modifiedFlag = false;
+    DocumentState.currentFile = path;
+    setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+    QApplication::setApplicationDisplayName(path);
+    PatientHeaderFields fields;
+    for (const QString &line : r.headerLines) {
+        bool ok = false;
+        const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
+        if (ok)
+            fields.append({tag, line.section(QLatin1Char('='), 1)});
+    }
+    TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields);
+    PageControl1->setCurrentWidget(Tabpat);
+    return 0;
+}
