@@ -203,6 +203,8 @@ int TMainForm::ReadTdf(const QString &path)
         showTdfMessage(data::tdfEndWordMessage(path, texts));
 
     ApplyHeaderFields(r.headerLines);
+    // The firmware field may have named the model: later messages carry its prefix.
+    const data::TdfMessageTexts modelTexts = tdfMessageTexts();
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
         const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
@@ -222,13 +224,13 @@ int TMainForm::ReadTdf(const QString &path)
     const bool loadingBox = r.needsLoadingBox();
     r.moveBodyInto(loadedDataSet);
     if (bodyStatus != data::TdfStatus::Ok) {
-        showTdfMessage(data::tdfMessage(bodyStatus, false, path, texts));
+        showTdfMessage(data::tdfMessage(bodyStatus, false, path, modelTexts));
         return 1;
     }
 
     if (loadingBox && downloadProgressBox) {
         downloadProgressBox->setFixedSize(300, 130);
-        eraselab->setText(data::tdfLoadingText(texts));
+        eraselab->setText(data::tdfLoadingText(modelTexts));
         eraselab->adjustSize();
         eraselab->show();
         HourGlass->show();
@@ -237,11 +239,11 @@ int TMainForm::ReadTdf(const QString &path)
     }
 
     ReadTDFService();
+    DocumentState.currentFile = path;
     if (DocumentState.invalidDateCount > 0)
         createErrorFile();
 
     DocumentState.modifiedFlag = false;
-    DocumentState.currentFile = path;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     QApplication::setApplicationDisplayName(path);
     PatientHeaderFields fields;

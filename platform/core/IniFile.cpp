@@ -47,9 +47,10 @@ bool splitKey(const QString &line, QString *key, QString *value)
     return !key->isEmpty();
 }
 
+// Names match without regard to case or surrounding blanks, as the profile functions do.
 bool same(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // Index range [begin, end) of the lines after the section header; begin = -1 when missing.

@@ -129,6 +129,18 @@ TEST(IniFile, WritesKeepUnknownLinesAndLineEnds)
     EXPECT_TRUE(ini.sectionExists("Organization"));
 }
 
+TEST(IniFile, KeysWithSurroundingBlanks)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("e.ini"));
+    ASSERT_TRUE(ini.writeInteger("DateTimeProblem", " nb of invalidate dates :", 3));
+    ASSERT_TRUE(ini.writeString("DateTimeProblem", "The File: ", "/d/a.tdf"));
+    EXPECT_EQ(ini.readInteger("DateTimeProblem", " nb of invalidate dates :", 0), 3);
+    EXPECT_EQ(ini.readString("DateTimeProblem", "The File: ", ""), "/d/a.tdf");
+    ASSERT_TRUE(ini.writeInteger("DateTimeProblem", " nb of invalidate dates :", 4)); // replaced, not added
+    EXPECT_EQ(ini.keyNames("DateTimeProblem").size(), 2);
+}
+
 TEST(IniFile, FirstWriteCreatesTheFile)
 {
     QTemporaryDir dir;

@@ -1,0 +1,107 @@
+#pragma once
+// A main window in a temporary program folder, with TDF files built in code.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "common/ModalScript.h"
+#include "data/core/ComplianceEventType.h"
+#include "data/core/TdfCodec.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "shell/MainForm.h"
+
+class TdfWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::Clock::setSource({});
+        platform::AppPaths::setProgramFolder(QString());
+    }
+    TMainForm &mainForm(const QStringList &args = {})
+    {
+        if (!form)
+            form = std::make_unique<TMainForm>(args);
+        return *form;
+    }
+
+    static quint32 timeWord(data::ComplianceEventType type, int month, int day, int hour, int minute)
+    {
+        return quint32(type) << 27 | quint32(month & 0xF) << 22 | quint32(day & 0x1F) << 17 | quint32(hour & 0x1F) << 12
+            | quint32(minute & 0x3F) << 6;
+    }
+    static quint32 valueWord(data::ComplianceEventType type, int value)
+    {
+        return quint32(type) << 27 | quint32(value & 0xFFFF);
+    }
+
+    // A K2 file of Anna with one alarm and one session start on 31 April (no such date).
+    static QByteArray annaFile()
+    {
+        using T = data::ComplianceEventType;
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Anna");
+        h.firstName = QStringLiteral("Maria");
+        h.height = QStringLiteral("175");
+        h.weight = QStringLiteral("70");
+        h.sex = QStringLiteral("F");
+        h.age = QStringLiteral("58");
+        h.notes = QStringLiteral("line one\nline two");
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("Prototype");
+        data::LoadedDataSet set;
+        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0), timeWord(T::SESSTART, 4, 31, 10, 0),
+                          valueWord(T::MODE, 2)})
+            set.complianceWords << qint32(w);
+        set.complianceWordsAsRead = set.complianceWords;
+        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+        return *data::encodeTdf(h, set);
+    }
+
+    // A K5 file with an event-index block and 32 bytes of detail data.
+    static QByteArray k5File()
+    {
+        using T = data::ComplianceEventType;
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Bert");
+        h.firmware = QStringLiteral("PK5 1.20");
+        data::LoadedDataSet set;
+        set.machineModelFlags.isPeloraK5 = true;
+        set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)})
+            set.complianceWords << qint32(w);
+        set.complianceWordsAsRead = set.complianceWords;
+        set.complianceByteCount = 8;
+        set.eventIndexValues = QList<quint32>{0, 1};
+        set.detailBytes = QByteArray(32, '\x5A');
+        set.detailByteCount = 32;
+        return *data::encodeTdf(h, set);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+};
