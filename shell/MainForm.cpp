@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -118,31 +119,36 @@ void TMainForm::buildToolBar()
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
-    auto button = [this](const char *name, const QString &hint) {
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Glyph buttons: the translated texts arrive as their hints.
+    auto button = [this](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
         auto *b = new QToolButton(ToolBar1);
         b->setObjectName(QLatin1String(name));
         b->setText(hint);
         b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(glyph));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         ToolBar1->addWidget(b);
         return b;
     };
-    OpenButton = button("OpenButton", QStringLiteral("Open"));
-    SaveVAD = button("SaveVAD", QStringLiteral("Save"));
-    SaveTDF = button("SaveTDF", QStringLiteral("Save"));
-    CloseFileButt = button("CloseFileButt", QStringLiteral("Close"));
-    DownloadBut = button("DownloadBut", QStringLiteral("Read from device"));
-    CFOpenButton = button("CFOpenButton", QStringLiteral("Load data from card"));
-    BtnSaveCard = button("BtnSaveCard", QStringLiteral("Save settings on card"));
-    SetButton = button("SetButton", QStringLiteral("Control panel"));
-    SendVAD = button("SendVAD", QStringLiteral("E-mail file"));
-    SendTDF = button("SendTDF", QStringLiteral("E-mail file"));
-    PrintPrevVAD = button("PrintPrevVAD", QStringLiteral("View / Print"));
-    PrintPrevTDF = button("PrintPrevTDF", QStringLiteral("View / Print"));
-    BtnCopyClib = button("BtnCopyClib", QStringLiteral("Copy to clipboard"));
-    BtnClip = button("BtnClip", QStringLiteral("Add image to clipboard"));
-    DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"));
-    SetBtn = button("SetBtn", QStringLiteral("Preferences"));
-    QuitButton = button("QuitButton", QStringLiteral("Exit"));
+    using S = QStyle;
+    OpenButton = button("OpenButton", QStringLiteral("Open"), S::SP_DialogOpenButton);
+    SaveVAD = button("SaveVAD", QStringLiteral("Save"), S::SP_DialogSaveButton);
+    SaveTDF = button("SaveTDF", QStringLiteral("Save"), S::SP_DialogSaveButton);
+    CloseFileButt = button("CloseFileButt", QStringLiteral("Close"), S::SP_DialogDiscardButton);
+    DownloadBut = button("DownloadBut", QStringLiteral("Read from device"), S::SP_ArrowDown);
+    CFOpenButton = button("CFOpenButton", QStringLiteral("Load data from card"), S::SP_DriveFDIcon);
+    BtnSaveCard = button("BtnSaveCard", QStringLiteral("Save settings on card"), S::SP_DriveHDIcon);
+    SetButton = button("SetButton", QStringLiteral("Control panel"), S::SP_ComputerIcon);
+    SendVAD = button("SendVAD", QStringLiteral("E-mail file"), S::SP_ArrowForward);
+    SendTDF = button("SendTDF", QStringLiteral("E-mail file"), S::SP_ArrowForward);
+    PrintPrevVAD = button("PrintPrevVAD", QStringLiteral("View / Print"), S::SP_FileDialogContentsView);
+    PrintPrevTDF = button("PrintPrevTDF", QStringLiteral("View / Print"), S::SP_FileDialogContentsView);
+    BtnCopyClib = button("BtnCopyClib", QStringLiteral("Copy to clipboard"), S::SP_FileDialogDetailedView);
+    BtnClip = button("BtnClip", QStringLiteral("Add image to clipboard"), S::SP_FileLinkIcon);
+    DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"), S::SP_DirHomeIcon);
+    SetBtn = button("SetBtn", QStringLiteral("Preferences"), S::SP_FileDialogListView);
+    QuitButton = button("QuitButton", QStringLiteral("Exit"), S::SP_TitleBarCloseButton);
 
     spacer4 = new QWidget(ToolBar1);
     spacer4->setObjectName(QStringLiteral("spacer4"));

@@ -21,7 +21,6 @@ int WinMain(int argc, char **argv)
         auto *splash = new TForm_Splash(nullptr);
         ProgramIni ini(platform::AppPaths::iniPath());
         const int languageId = ini.languageId();
-        Q_UNUSED(languageId);
         ApplyLanguageFont(splash, languageId);
         QApplication::setApplicationName(QStringLiteral("Pelora Soft"));
         QApplication::setApplicationDisplayName(QStringLiteral("Pelora Soft"));

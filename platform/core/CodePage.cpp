@@ -31,6 +31,36 @@ int utf8Length(unsigned char b)
     return 1;
 }
 
+// Runs the whole input through the converter; at a sequence it cannot convert, onBad
+// appends a replacement and returns how many input bytes to skip.
+template <typename OnBad>
+QByteArray convertAll(Iconv &cv, const QByteArray &input, OnBad onBad)
+{
+    QByteArray out;
+    out.reserve(input.size() * 2);
+    std::vector<char> buf(4096);
+    char *in = const_cast<char *>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    auto flush = [&](size_t outLeft) { out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft)); };
+    while (inLeft > 0) {
+        char *outp = buf.data();
+        size_t outLeft = buf.size();
+        const size_t r = iconv(cv.cd, &in, &inLeft, &outp, &outLeft);
+        flush(outLeft);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            const size_t skip = std::min<size_t>(onBad(out, static_cast<unsigned char>(*in)), inLeft);
+            in += skip;
+            inLeft -= skip;
+        }
+    }
+    // Return the converter to its initial state (needed for stateful encodings only).
+    char *outp = buf.data();
+    size_t outLeft = buf.size();
+    iconv(cv.cd, nullptr, nullptr, &outp, &outLeft);
+    flush(outLeft);
+    return out;
+}
+
 } // namespace
 
 QByteArray CodePage::iconvName(int codePage)
@@ -70,34 +100,13 @@ QByteArray CodePage::fromUnicode(int codePage, const QString &text, bool *lossle
     Iconv cv(name.constData(), "UTF-8");
     if (!cv.valid())
         return text.toLatin1();
-    QByteArray out;
-    out.reserve(utf8.size() * 2);
-    std::vector<char> buf(4096);
-    char *in = const_cast<char *>(utf8.constData());
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    while (inLeft > 0) {
-        char *outp = buf.data();
-        size_t outLeft = buf.size();
-        const size_t r = iconv(cv.cd, &in, &inLeft, &outp, &outLeft);
-        out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // Not representable (or broken input): a '?' in its place, as the system does.
-            if (lossless)
-                *lossless = false;
-            out.append('?');
-            const size_t skip = std::min<size_t>(utf8Length(static_cast<unsigned char>(*in)), inLeft);
-            in += skip;
-            inLeft -= skip;
-        }
-    }
-    // Return the converter to its initial state (needed for stateful encodings only).
-    char *outp = buf.data();
-    size_t outLeft = buf.size();
-    iconv(cv.cd, nullptr, nullptr, &outp, &outLeft);
-    out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
-    return out;
+    return convertAll(cv, utf8, [lossless](QByteArray &out, unsigned char lead) -> size_t {
+        // Not representable: a '?' in its place, as the system does.
+        if (lossless)
+            *lossless = false;
+        out.append('?');
+        return static_cast<size_t>(utf8Length(lead));
+    });
 }
 
 QString CodePage::toUnicode(int codePage, const QByteArray &bytes)
@@ -110,26 +119,11 @@ QString CodePage::toUnicode(int codePage, const QByteArray &bytes)
     Iconv cv("UTF-8", name.constData());
     if (!cv.valid())
         return QString::fromLatin1(bytes);
-    QByteArray out;
-    out.reserve(bytes.size() * 2);
-    std::vector<char> buf(4096);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = static_cast<size_t>(bytes.size());
-    while (inLeft > 0) {
-        char *outp = buf.data();
-        size_t outLeft = buf.size();
-        const size_t r = iconv(cv.cd, &in, &inLeft, &outp, &outLeft);
-        out.append(buf.data(), static_cast<qsizetype>(buf.size() - outLeft));
-        if (r == static_cast<size_t>(-1)) {
-            if (errno == E2BIG)
-                continue;
-            // A byte the page does not define, or a lead byte cut off at the end.
-            out.append("\xEF\xBF\xBD");
-            ++in;
-            --inLeft;
-        }
-    }
-    return QString::fromUtf8(out);
+    // A byte the page does not define, or a lead byte cut off at the end.
+    return QString::fromUtf8(convertAll(cv, bytes, [](QByteArray &out, unsigned char) -> size_t {
+        out.append("\xEF\xBF\xBD");
+        return 1;
+    }));
 }
 
 } // namespace platform
