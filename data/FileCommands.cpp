@@ -1,7 +1,268 @@
+// Open, Save, Save As and Close, and the save question before loaded data are replaced.
 #include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "patients/core/PatientDatabase.h"
+#include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+namespace {
+
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+int textWidth(const QString &a, const QString &b)
+{
+    return static_cast<int>(std::max(a.size(), b.size()));
+}
+
+QString tdfFilter(const TMainForm &f)
+{
+    const QString filter = f.translatedTexts.tdfFileFilter;
+    return filter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)") : filter;
+}
+
+// The file dialogs run through the modal seam like every other window.
+QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
+                      const QString &proposed, const QString &suffix)
+{
+    QFileDialog dialog(&f, title, folder, tdfFilter(f));
+    dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(suffix);
+    if (!proposed.isEmpty())
+        dialog.selectFile(proposed);
+    if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+int interfaceCodePage(const TMainForm &f)
+{
+    return platform::CodePage::forLanguage(f.configState.uiLanguageId);
+}
+
+} // namespace
+
+void TMainForm::connectFileCommands()
+{
+    connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });
+    connect(OpenButton, &QToolButton::clicked, this, [this] { Open1Click(OpenButton); });
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(Save1); });
+    connect(SaveTDF, &QToolButton::clicked, this, [this] { Save1Click(SaveTDF); });
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(SaveAs1); });
+    connect(CloseFile, &QAction::triggered, this, [this] { CloseFileClick(CloseFile); });
+    connect(CloseFileButt, &QToolButton::clicked, this, [this] { CloseFileClick(CloseFileButt); });
+}
 
 bool TMainForm::Clear_Prev_Action()
 {
-    // Nothing can be unsaved until a data set has been loaded.
-    return !DocumentState.unsavedDeviceDataFlag;
+    bool goOn = true;
+    const QString saveCaption = kProgramCaption + QStringLiteral(": ") + Save1->text();
+    if (!DocumentState.currentFile.isEmpty()) {
+        if (DocumentState.modifiedFlag) {
+            const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
+            const int answer = MyMessageBox(head + QStringLiteral(".\n") + translatedTexts.saveChangesQuestionText, saveCaption,
+                                            3, 3, textWidth(head, saveCaption), 100);
+            if (answer == kYes) {
+                SaveAs1Click(this);
+                if (DocumentState.savedFlag) {
+                    DocumentState.modifiedFlag = false;
+                    clear_prev_info();
+                    DocumentState.currentFile.clear();
+                    DocumentState.savedFlag = false;
+                } else {
+                    goOn = false;
+                }
+            } else if (answer == kNo) {
+                clear_prev_info();
+                DocumentState.modifiedFlag = false;
+                DocumentState.currentFile.clear();
+            } else {
+                goOn = false;
+            }
+        } else {
+            clear_prev_info();
+            DocumentState.modifiedFlag = false;
+            DocumentState.currentFile.clear();
+        }
+    }
+    if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(13);
+        const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
+        if (answer == kYes) {
+            SaveAs1Click(this);
+            if (DocumentState.savedFlag) {
+                DocumentState.unsavedDeviceDataFlag = false;
+                clear_prev_info();
+                DocumentState.currentFile.clear();
+                DocumentState.savedFlag = false;
+            } else {
+                goOn = false;
+            }
+        } else if (answer == kNo) {
+            clear_prev_info();
+            DocumentState.unsavedDeviceDataFlag = false;
+            DocumentState.currentFile.clear();
+        } else {
+            goOn = false;
+        }
+    }
+    return goOn;
+}
+
+void TMainForm::Open1Click(QObject *)
+{
+    if (!DocumentState.currentFile.isEmpty())
+        AddMRUmenu(DocumentState.currentFile);
+    ProgramIni ini(configState.iniPath);
+    const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::programFolder()));
+    const QString path = runFileDialog(*this, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
+    if (!path.isEmpty())
+        ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath()));
+    if (!path.isEmpty() && Clear_Prev_Action()) {
+        if (QFileInfo::exists(path)) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            PageControl2->setCurrentWidget(DetGraphs);
+            PageControl1->setCurrentWidget(Tabpat);
+            if (path.endsWith(QLatin1String(".TDF")) || path.endsWith(QLatin1String(".tdf"))) {
+                ReadTdf(path);
+            } else {
+                // Enciphered files (.tef) are opened by the deciphering command once it is built.
+                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(6);
+                QApplication::restoreOverrideCursor();
+                MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 40);
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            }
+            QApplication::restoreOverrideCursor();
+        } else {
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(202);
+            MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 30);
+        }
+    }
+    PageControl1->setCurrentWidget(Tabpat);
+    QApplication::processEvents();
+}
+
+bool TMainForm::writeTdfReporting(const QString &path)
+{
+    const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
+    showTdfMessage(data::tdfMessage(status, true, path, tdfMessageTexts()));
+    activateWindow();
+    return status == data::TdfStatus::Ok;
+}
+
+void TMainForm::WriteTDF(const QString &path)
+{
+    writeTdfReporting(path);
+}
+
+void TMainForm::Save1Click(QObject *)
+{
+    if (DocumentState.currentFile.isEmpty() || !DocumentState.deviceDataFile.isEmpty()) {
+        SaveAs1Click(this);
+        return;
+    }
+    if (!writeTdfReporting(DocumentState.currentFile))
+        return; // the data stay unsaved when the file could not be written
+    PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile, interfaceCodePage(*this));
+    ProgramIni(configState.iniPath).setAppliclose(true);
+    DocumentState.modifiedFlag = false;
+    DocumentState.unsavedDeviceDataFlag = false;
+    DocumentState.savedFlag = true;
+}
+
+void TMainForm::SaveAs1Click(QObject *)
+{
+    DocumentState.savedFlag = false;
+    const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+    if (!QDir().mkpath(patients)) {
+        reportHandlerError(recordText(130) + QLatin1Char(':') + patients);
+        return;
+    }
+    QString saveAsCaption = SaveAs1->text();
+    saveAsCaption.remove(QLatin1Char('&'));
+    if (NameEdit->text().isEmpty()) {
+        const QString text = recordText(183) + QStringLiteral("\n\t") + NameLabel->text();
+        MyMessageBox(text, saveAsCaption, 2, 0, textWidth(text, saveAsCaption), 50);
+        return;
+    }
+    ProgramIni ini(configState.iniPath);
+    const QString folder = ini.lastSave(platform::AppPaths::programFolder());
+    const QString proposed = !DocumentState.currentFile.isEmpty()
+        ? DocumentState.currentFile
+        : QDir(folder).filePath(NameEdit->text() + QLatin1Char('_') + SerialNbEdit->text());
+    const QString path = runFileDialog(*this, QFileDialog::AcceptSave,
+                                       configState.messagePrefix + QLatin1Char(' ') + saveAsCaption, folder, proposed,
+                                       QStringLiteral("TDF"));
+    if (path.isEmpty())
+        return;
+    ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+    ini.setAppliclose(true);
+    // A failed write keeps the device data and their unsaved state.
+    if (!writeTdfReporting(path))
+        return;
+
+    DocumentState.currentFile = path;
+    setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+    Labelpat->setText(NameEdit->text());
+    QApplication::setApplicationDisplayName(path);
+    DocumentState.modifiedFlag = false;
+    DocumentState.unsavedDeviceDataFlag = false;
+    const int codePage = interfaceCodePage(*this);
+    PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
+
+    const QString deviceFile = DocumentState.deviceDataFile;
+    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile)) {
+        QFile::remove(deviceFile);
+        platform::IniFile errors(configState.errorIniPath, codePage);
+        if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
+            errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
+        if (QFileInfo::exists(patientDbPath))
+            RemoveTDFFileFromDatabase(patientDbPath, deviceFile, codePage);
+    }
+
+    // A file saved as "<name>_<serial>" replaces the one saved before as "<name>_Not Given"
+    // in the same folder; only a name of that form is looked at.
+    const QFileInfo saved(path);
+    const QString base = saved.completeBaseName();
+    const QString serial = SerialNbEdit->text();
+    if (!serial.isEmpty() && base.endsWith(QLatin1Char('_') + serial)) {
+        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(137);
+        const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
+        if (placeholder != path && QFileInfo::exists(placeholder)) {
+            QFile::remove(placeholder);
+            if (QFileInfo::exists(patientDbPath))
+                RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);
+        }
+    }
+    DocumentState.savedFlag = true;
+}
+
+void TMainForm::CloseFileClick(QObject *)
+{
+    if (!DocumentState.currentFile.isEmpty())
+        AddMRUmenu(DocumentState.currentFile);
+    Clear_Prev_Action();
 }

@@ -125,13 +125,6 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
     return h;
 }
 
-void TMainForm::WriteTDF(const QString &path)
-{
-    const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
-    showTdfMessage(data::tdfMessage(status, true, path, tdfMessageTexts()));
-    activateWindow();
-}
-
 void TMainForm::ApplyHeaderFields(const QStringList &lines)
 {
     const data::PatientHeader header = data::PatientHeader::fromLines(lines);

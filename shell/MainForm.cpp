@@ -338,6 +338,7 @@ void TMainForm::FormCreate(QObject *)
     SexEdit->setCurrentIndex(0);
     SexEdit->setToolTip(QStringLiteral("Default"));
     connectPatientFields();
+    connectFileCommands();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();

@@ -397,8 +397,16 @@ public:
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
     int minUsageLogBytes = 8;
 
-    // Offers to save unsaved data before they are cleared; false when the user cancels.
+    // Offers to save what would be lost, then clears the set: true when the caller may go
+    // on, false when the user cancelled or the chosen save did not happen.
     bool Clear_Prev_Action();
+    void Open1Click(QObject *sender);
+    void Save1Click(QObject *sender);
+    void SaveAs1Click(QObject *sender);
+    void CloseFileClick(QObject *sender);
+    // Writes the file and shows W1 or W2; true when the file was written.
+    bool writeTdfReporting(const QString &path);
+    void connectFileCommands();
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
     void WriteTDF(const QString &path);

@@ -61,6 +61,5 @@ void TMainForm::DoMRUmenuClick(QAction *item)
 
 void TMainForm::openRecentFile(const QString &path)
 {
-    // The data-file commands read the file here once the TDF reader is bound to the window.
-    Q_UNUSED(path);
+    ReadTdf(path);
 }

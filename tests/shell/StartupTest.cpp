@@ -149,10 +149,16 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     TMainForm form({});
     form.show();
     form.DocumentState.unsavedDeviceDataFlag = true;
+    form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
     form.ClipList << "/tmp/clip1";
     ModalScript script;
-    script.thenReturn(6);
+    QString saveQuestion;
+    script.thenReturn(6).then([&](QDialog &d) {
+        saveQuestion = testing_support::dialogText(d);
+        return 2; // Cancel
+    });
     EXPECT_FALSE(form.close());
+    EXPECT_TRUE(saveQuestion.contains("Do you want to save the data?")) << saveQuestion.toStdString();
     EXPECT_EQ(form.ClipList.size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);
 }
