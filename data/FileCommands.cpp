@@ -76,6 +76,30 @@ void TMainForm::connectFileCommands()
     connect(CloseFileButt, &QToolButton::clicked, this, [this] { CloseFileClick(CloseFileButt); });
 }
 
+namespace {
+
+// Yes saves first and goes on only when the save happened; No drops the data; anything
+// else cancels. The flag is reset after the clearing, whose field changes would set it.
+bool actOnSaveQuestion(TMainForm &f, int answer, bool &unsavedFlag)
+{
+    if (answer == kYes) {
+        f.SaveAs1Click(&f);
+        if (!f.DocumentState.savedFlag)
+            return false;
+        f.clear_prev_info();
+        f.DocumentState.savedFlag = false;
+    } else if (answer == kNo) {
+        f.clear_prev_info();
+    } else {
+        return false;
+    }
+    unsavedFlag = false;
+    f.DocumentState.currentFile.clear();
+    return true;
+}
+
+} // namespace
+
 bool TMainForm::Clear_Prev_Action()
 {
     bool goOn = true;
@@ -85,23 +109,7 @@ bool TMainForm::Clear_Prev_Action()
             const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
             const int answer = MyMessageBox(head + QStringLiteral(".\n") + translatedTexts.saveChangesQuestionText, saveCaption,
                                             3, 3, textWidth(head, saveCaption), 100);
-            if (answer == kYes) {
-                SaveAs1Click(this);
-                if (DocumentState.savedFlag) {
-                    DocumentState.modifiedFlag = false;
-                    clear_prev_info();
-                    DocumentState.currentFile.clear();
-                    DocumentState.savedFlag = false;
-                } else {
-                    goOn = false;
-                }
-            } else if (answer == kNo) {
-                clear_prev_info();
-                DocumentState.modifiedFlag = false;
-                DocumentState.currentFile.clear();
-            } else {
-                goOn = false;
-            }
+            goOn = actOnSaveQuestion(*this, answer, DocumentState.modifiedFlag);
         } else {
             clear_prev_info();
             DocumentState.modifiedFlag = false;
@@ -111,23 +119,7 @@ bool TMainForm::Clear_Prev_Action()
     if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(13);
         const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
-        if (answer == kYes) {
-            SaveAs1Click(this);
-            if (DocumentState.savedFlag) {
-                DocumentState.unsavedDeviceDataFlag = false;
-                clear_prev_info();
-                DocumentState.currentFile.clear();
-                DocumentState.savedFlag = false;
-            } else {
-                goOn = false;
-            }
-        } else if (answer == kNo) {
-            clear_prev_info();
-            DocumentState.unsavedDeviceDataFlag = false;
-            DocumentState.currentFile.clear();
-        } else {
-            goOn = false;
-        }
+        goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
     return goOn;
 }

@@ -50,6 +50,7 @@ TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
         EXPECT_TRUE(seen.contains("This file was changed")) << seen.toStdString();
         EXPECT_EQ(f.DocumentState.currentFile.isEmpty(), c.goesOn) << c.name;
         EXPECT_EQ(f.NameEdit->text().isEmpty(), c.goesOn) << c.name;
+        EXPECT_NE(f.DocumentState.modifiedFlag, c.goesOn) << c.name; // an emptied document is unmodified
         form.reset();
     }
     EXPECT_EQ(readAll(path), annaFile()); // neither answer wrote the file
