@@ -22,6 +22,7 @@
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "patients/core/PatientDbColumns.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -38,11 +39,11 @@ constexpr int kResultYes = 6;
 constexpr int kResultNo = 7;
 
 // Columns of the patient database taken by their position in the header.
-constexpr int kColumnFileName = 2;
-constexpr int kColumnLastName = 3;
-constexpr int kColumnFirstName = 4;
-constexpr int kColumnId = 6;
-constexpr int kColumnFolder = 24;
+constexpr int kColumnFileName = PatientDbColumns::kFileNamePosition;
+const int kColumnLastName = PatientDbColumns::positionOfTag(0xFFA7);
+const int kColumnFirstName = PatientDbColumns::positionOfTag(0xFF01);
+const int kColumnId = PatientDbColumns::positionOfTag(0xFF02);
+constexpr int kColumnFolder = PatientDbColumns::kFolderPosition;
 
 QString recordOr(const TMainForm &form, int record, const char *english)
 {
