@@ -1,6 +1,7 @@
 #include "tdfwindow/TdfWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,9 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_FALSE(f.eventLogMemo->toPlainText().isEmpty());
     EXPECT_TRUE(f.PageControl1->isVisibleTo(&f));
     EXPECT_TRUE(f.Save1->isEnabled());
+    // A picture of the loaded patient tab, for a person to look at.
+    f.resize(1024, 740);
+    f.grab().save(QDir::temp().filePath("pelora-loaded-patient.png"));
 
     // Registered in the patient database, which the read created with its 24 columns.
     const QString db = dir.filePath("PeloraPatDB.csv");
