@@ -99,11 +99,16 @@ int16_t LinkCommands::fastMode(uint16_t window)
     return 1;
 }
 
+bool LinkCommands::exchangeFixed(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t length)
+{
+    std::size_t n = 0;
+    return engine_.isOpen() && exchange(code, nullptr, 0, reply, capacity, &n) && n == length;
+}
+
 int16_t LinkCommands::getMode(int32_t *mode)
 {
     uint8_t reply[kScratch];
-    std::size_t n = 0;
-    if (!engine_.isOpen() || !exchange(kGetMode, nullptr, 0, reply, sizeof reply, &n) || n != 1)
+    if (!exchangeFixed(kGetMode, reply, sizeof reply, 1))
         return 0;
     if (mode)
         *mode = int8_t(reply[0]);
@@ -278,8 +283,7 @@ int16_t LinkCommands::getStringValue(uint8_t code, int32_t number, char *text)
 int16_t LinkCommands::getStringListInfo()
 {
     uint8_t reply[kScratch];
-    std::size_t n = 0;
-    if (!engine_.isOpen() || !exchange(kGetStringListInfo, nullptr, 0, reply, sizeof reply, &n) || n != 1)
+    if (!exchangeFixed(kGetStringListInfo, reply, sizeof reply, 1))
         return 0;
     return int8_t(reply[0]);
 }
@@ -520,8 +524,7 @@ int16_t LinkCommands::setFlashType(int32_t type)
 int16_t LinkCommands::getBuffSize(int32_t *size)
 {
     uint8_t reply[kScratch];
-    std::size_t n = 0;
-    if (!engine_.isOpen() || !exchange(kGetBuffSize, nullptr, 0, reply, sizeof reply, &n) || n != 4)
+    if (!exchangeFixed(kGetBuffSize, reply, sizeof reply, 4))
         return 0;
     if (size)
         *size = signed32(reply);

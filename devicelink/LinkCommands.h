@@ -62,6 +62,8 @@ private:
     // One exchange at the current send window.
     bool exchange(uint8_t code, const uint8_t *request, std::size_t length, uint8_t *reply,
                   std::size_t capacity, std::size_t *replyLength);
+    // A request without data whose reply must be exactly `length` bytes long.
+    bool exchangeFixed(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t length);
 
     LinkEngine &engine_;
 };

@@ -66,6 +66,18 @@ void DecimatedPath::decimateLine(const double *xs, const double *ys, size_t firs
     size_t firstIdx = 0, lastIdx = 0, minIdx = 0, maxIdx = 0;
     double minY = 0.0, maxY = 0.0;
 
+    // A further point of the current column: it may be its lowest, highest or last.
+    auto addToColumn = [&](size_t i, double y) {
+        lastIdx = i;
+        if (y < minY) {
+            minY = y;
+            minIdx = i;
+        } else if (y > maxY) {
+            maxY = y;
+            maxIdx = i;
+        }
+    };
+
     auto flushColumn = [&]() {
         if (!used)
             return;
@@ -88,14 +100,7 @@ void DecimatedPath::decimateLine(const double *xs, const double *ys, size_t firs
         const double x = xs[i];
         const double y = ys[i];
         if (used && x >= boundLo && x < boundHi && std::isfinite(y)) {
-            lastIdx = i;
-            if (y < minY) {
-                minY = y;
-                minIdx = i;
-            } else if (y > maxY) {
-                maxY = y;
-                maxIdx = i;
-            }
+            addToColumn(i, y);
             continue;
         }
         const double px = offset + x * k;
@@ -107,14 +112,7 @@ void DecimatedPath::decimateLine(const double *xs, const double *ys, size_t firs
         const double c = std::floor(std::clamp(px, colLo, colHi));
         if (used && c == column) {
             // An outside column, or a value on the rounding edge of the bounds.
-            lastIdx = i;
-            if (y < minY) {
-                minY = y;
-                minIdx = i;
-            } else if (y > maxY) {
-                maxY = y;
-                maxIdx = i;
-            }
+            addToColumn(i, y);
             continue;
         }
         flushColumn();
