@@ -447,12 +447,24 @@ public:
     void reportHandlerError(const QString &text);
     bool patientFieldsConnected = false;
 
-    // ---- analysis and views ----
+    // ---- document road: enciphered files, memory cards, load follow-up ----
+
+    // ---- detail and breath data ----
+
+    // ---- statistics and grids ----
+
+    // ---- graph views and clips ----
 
     // ---- device sessions ----
     // Model identification from a device identification text (device, card or file).
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
+
+    // ---- therapy settings ----
+
+    // ---- reports and user guide ----
+
+    // ---- e-mail ----
 
     // ---- patient database ----
 

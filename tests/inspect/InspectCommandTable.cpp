@@ -1,0 +1,17 @@
+// The subcommands of pelora-inspect: one line each.
+#include "InspectCommands.h"
+
+namespace inspect {
+
+namespace {
+const Command kCommands[] = {
+    {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
+};
+} // namespace
+
+std::span<const Command> commandTable()
+{
+    return kCommands;
+}
+
+} // namespace inspect

@@ -1,0 +1,27 @@
+#pragma once
+// The subcommands of pelora-inspect. Each one prints or writes exactly what the program
+// shows or writes; a failure throws InspectFailure and leaves no output behind.
+#include <QStringList>
+
+#include <span>
+
+namespace inspect {
+
+class InspectContext;
+
+// The arguments after the subcommand name, options already taken out by the context.
+using CommandFunction = void (*)(InspectContext &context, const QStringList &arguments);
+
+struct Command {
+    const char *name;
+    const char *usage; // the arguments, as the help line shows them
+    CommandFunction run;
+};
+
+// The one table of subcommands.
+std::span<const Command> commandTable();
+
+// One function per subcommand, defined in Cmd<Name>.cpp.
+void cmdDecipher(InspectContext &context, const QStringList &arguments);
+
+} // namespace inspect

@@ -1,0 +1,94 @@
+#include "InspectContext.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/core/LanguageLocale.h"
+#include "shell/Sett.h"
+#include "shell/core/ProgramIni.h"
+
+namespace inspect {
+
+InspectContext::InspectContext(const QString &iniPath)
+    : m_iniPath(iniPath)
+{
+    if (!iniPath.isEmpty()) {
+        if (!QFileInfo(iniPath).isFile())
+            fail(QStringLiteral("cannot read the ini file %1").arg(iniPath));
+        m_ini = std::make_unique<ProgramIni>(iniPath);
+    }
+    InitMainTexts(m_texts);
+    if (m_ini)
+        m_texts.composeUsageDaysTexts(m_ini->treatMinDur());
+    m_texts.languageDateFormat = platform::LanguageLocale::localeFor(0x0009).dateFormat(QLocale::ShortFormat);
+}
+
+InspectContext::~InspectContext() = default;
+
+QTime InspectContext::dayStart() const
+{
+    return m_ini ? m_ini->startDayTime() : QTime(12, 0);
+}
+
+int InspectContext::minSessionMinutes() const
+{
+    return m_ini ? m_ini->sessMinDur() : TPeloraK2Set::kDefaultSessMinDur;
+}
+
+int InspectContext::minTreatmentHours() const
+{
+    return m_ini ? m_ini->treatMinDur() : TPeloraK2Set::kDefaultTreatMinDur;
+}
+
+void InspectContext::print(const QString &line)
+{
+    m_output += line;
+    m_output += QLatin1Char('\n');
+}
+
+void InspectContext::printRaw(const QString &text)
+{
+    m_output += text;
+}
+
+void InspectContext::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    if (!file.commit())
+        fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QString InspectContext::takeOption(QStringList &arguments, const QString &name, bool *present)
+{
+    if (present)
+        *present = false;
+    const qsizetype at = arguments.indexOf(name);
+    if (at < 0)
+        return {};
+    if (at + 1 >= arguments.size())
+        fail(QStringLiteral("option %1 needs a value").arg(name));
+    const QString value = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    if (present)
+        *present = true;
+    return value;
+}
+
+void InspectContext::requireArguments(const QStringList &arguments, int count, const char *command, const char *usage)
+{
+    if (arguments.size() != count)
+        fail(QStringLiteral("usage: pelora-inspect %1 %2").arg(QLatin1String(command), QLatin1String(usage)));
+}
+
+void InspectContext::fail(const QString &message)
+{
+    throw InspectFailure{message};
+}
+
+} // namespace inspect

@@ -1,0 +1,78 @@
+#include "InspectDocument.h"
+
+#include <QLocale>
+
+#include "InspectContext.h"
+#include "data/core/ComplianceDecoder.h"
+#include "data/core/TdfCodec.h"
+#include "data/core/TdfMessage.h"
+#include "device/core/ModelIdentification.h"
+#include "platform/core/DateTime.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace inspect {
+
+namespace {
+
+data::TdfMessageTexts messageTexts(const InspectContext &context, const QString &prefix)
+{
+    const TranslatedTexts &t = context.texts();
+    data::TdfMessageTexts m;
+    m.messagePrefix = prefix;
+    m.programCaption = kProgramCaption;
+    m.saveFailedPrefixText = t.saveFailedPrefixText;
+    m.tdfReadErrorText = t.tdfReadErrorText;
+    m.record127 = t.text(127);
+    m.record194 = t.text(194);
+    m.record195 = t.text(195);
+    m.record201 = t.text(201);
+    return m;
+}
+
+} // namespace
+
+InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
+{
+    InspectDocument doc;
+    doc.path = path;
+    data::TdfReadResult r = data::readTdfFile(path, false);
+    switch (r.status) {
+    case data::TdfStatus::CannotOpen:
+    case data::TdfStatus::BadMagic:
+    case data::TdfStatus::OlderVersion:
+    case data::TdfStatus::UnknownVersion:
+        InspectContext::fail(data::tdfMessage(r.status, false, path, messageTexts(context, doc.messagePrefix)).text);
+    default:
+        break;
+    }
+    doc.headerLines = r.headerLines;
+    doc.header = r.header;
+    if (!r.header.firmware.isEmpty()) {
+        const device::ModelIdentification id = device::getWhichMachine(r.header.firmware, false);
+        doc.set.machineModelFlags = id.machineModelFlags;
+        doc.set.capabilityFlags = id.capabilityFlags;
+        doc.set.hardwareNumber = id.hardwareNumber;
+        if (!id.messagePrefix.isEmpty())
+            doc.messagePrefix = id.messagePrefix;
+        doc.set.firmwareVersionText = device::getFWversion(r.header.firmware, doc.set.machineModelFlags);
+    }
+    const data::TdfStatus bodyStatus = r.status;
+    r.moveBodyInto(doc.set);
+    if (bodyStatus != data::TdfStatus::Ok)
+        InspectContext::fail(data::tdfMessage(bodyStatus, false, path, messageTexts(context, doc.messagePrefix)).text);
+
+    data::ComplianceSettings settings;
+    settings.dayStart = context.dayStart();
+    settings.now = platform::DateTime::now();
+    settings.dateFormat = context.texts().languageDateFormat;
+    settings.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    data::ComplianceResult result = data::decodeCompliance(doc.set.complianceWords, doc.set.complianceByteCount,
+                                                           doc.set.machineModelFlags, doc.set.capabilityFlags, settings);
+    doc.invalidDateCount = result.invalidDateCount;
+    doc.eventLog = result.eventLog;
+    doc.set.takeCompliance(std::move(result));
+    // The detail, breath and statistics decodings of the load follow-up join here.
+    return doc;
+}
+
+} // namespace inspect
