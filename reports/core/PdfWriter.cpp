@@ -19,7 +19,8 @@
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfTextBox.h"
 
-namespace reports {
+using reports::PageGeometry;
+using reports::TextBoxLine;
 
 namespace {
 
@@ -208,7 +209,7 @@ namespace {
 
 bool parseBox(const QString &text, HPDF_Box *box)
 {
-    const std::optional<PageGeometry> g = pageBoxNumbers(text);
+    const std::optional<PageGeometry> g = reports::pageBoxNumbers(text);
     if (g)
         *box = HPDF_Box{g->x1, g->y1, g->x2, g->y2};
     return g.has_value();
@@ -603,9 +604,13 @@ QByteArray PdfWriter::encodeText(const QString &text) const
 {
     QString clean;
     clean.reserve(text.size());
-    for (QChar c : text)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+    for (QChar c : text) {
+        // A line break inside one line of text shows as a blank; other control characters show nothing.
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            clean += QLatin1Char(' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
             clean += c;
+    }
     return platform::CodePage::fromUnicode(m_codePage, clean);
 }
 
@@ -726,7 +731,7 @@ void PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, flo
     }
     const float step = spacing < 0 ? -spacing * m_fontSize : spacing;
     const float blank = textWidth(QStringLiteral(" "));
-    const QList<TextBoxLine> lines = breakTextBox(text, w, blank, [this](const QString &s) { return textWidth(s); });
+    const QList<TextBoxLine> lines = reports::breakTextBox(text, w, blank, [this](const QString &s) { return textWidth(s); });
     float baseline = y + h - fontAscent();
     bool first = true;
     for (const TextBoxLine &line : lines) {
@@ -794,4 +799,3 @@ bool PdfWriter::placeJpeg(const QString &path, int, float x, float y, int angle,
     return true;
 }
 
-} // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
-// The PDF writer of the report and the user guide, over libharu. One document at a time;
+// The PDF writer of the report and the user guide, over libharu (named without a namespace so
+// the main window can name it without including it). One document at a time;
 // positions in points from the lower-left page corner (the *Pt operations) or in inches
 // (72 points), colours 0..1. The writer's complaints (limits, no page, a font it cannot
 // find) are logged and work goes on; only saveAs reports a result the caller must heed.
@@ -10,8 +11,6 @@
 #include <QStringList>
 
 #include <memory>
-
-namespace reports {
 
 // Limits of one document; a value <= 0 takes the writer's default.
 struct PdfLimits {
@@ -147,5 +146,3 @@ private:
     float m_leading = 0;
     QStringList m_complaints;
 };
-
-} // namespace reports
