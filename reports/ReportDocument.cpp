@@ -22,6 +22,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/JpegFile.h"
+#include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
 #include "shell/Sett.h"
@@ -94,15 +95,21 @@ QString newReportPicture(TMainForm &f)
     return f.reportTempFiles ? newPictureFile(*f.reportTempFiles, f.reportPicturesFolder) : QString();
 }
 
-void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title)
+void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(f.reportPageBox);
     pdf.beginPage(page, 0, f.reportPageBox, f.reportPageBox);
     pdf.selectPage(page);
     pdf.setGrey(0);
     pdf.setLineWidth(1);
-    pdf.moveToPt(120, 9.7f * 72);
-    pdf.lineToPt(g.width() - 120, 9.7f * 72);
+    pdf.moveTo(120.0f / 72, 9.7f);
+    pdf.lineTo((g.width() - 120) / 72, 9.7f);
+}
+
+void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title)
+{
+    const PageGeometry g = parsePageBox(f.reportPageBox);
+    beginRuledPage(f, pdf, page);
     pdf.strokePath();
     pdf.setSolid();
     f.writeReportPageHeader(pdf);
@@ -270,18 +277,9 @@ void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
         const QImage picture = reader.read();
         if (picture.isNull())
             throw ReportFailure{QStringLiteral("cannot read the logo %1").arg(logoPath)};
-        const double w = picture.width();
-        const double h = picture.height();
-        // The box rule as it stands: a square picture larger than the box is drawn 100 x 60.
-        double boxW = 100, boxH = 60;
-        if (w <= 100)
-            boxW = w;
-        if (h <= 60)
-            boxH = h;
-        if (h > boxH && w / h < 1)
-            boxW = boxH * w / h;
-        if (w > boxW && w / h > 1)
-            boxH = boxW * h / w;
+        const QSizeF box = logoBox(picture.width(), picture.height());
+        const double boxW = box.width();
+        const double boxH = box.height();
         QString placed = logoPath;
         bool ok = true;
         if (extension == QLatin1String(".BMP")) {
@@ -323,11 +321,7 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
     const PageGeometry g = parsePageBox(reportPageBox);
     for (const QString &clip : std::as_const(ClipList)) {
         const int page = ++lastPage;
-        pdf.beginPage(page, 0, reportPageBox, reportPageBox);
-        pdf.selectPage(page);
-        pdf.setGrey(0);
-        pdf.moveTo(120.0f / 72, 9.7f);
-        pdf.lineTo((g.width() - 120) / 72, 9.7f);
+        beginRuledPage(*this, pdf, page);
         pdf.strokePath();
         pdf.setSolid();
         writeReportPageHeader(pdf);

@@ -186,13 +186,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
         pairs({{SerialLabel, SerialNbEdit->text()}}),
     };
 
-    pdf.beginPage(page, 0, reportPageBox, reportPageBox);
-    pdf.selectPage(page);
-    pdf.setGrey(0);
-    pdf.setSolid();
-    pdf.setLineWidth(1);
-    pdf.moveToPt(120, 9.7f * 72);
-    pdf.lineToPt(w - 120, 9.7f * 72);
+    beginRuledPage(*this, pdf, page);
     pdf.moveToPt(120, 335);
     pdf.lineToPt(w - 120, 335);
     if (breathBlock) {

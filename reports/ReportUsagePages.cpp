@@ -55,12 +55,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
 
     // The usage graphs page.
     int page = lastPage + 1;
-    pdf.beginPage(page, 0, reportPageBox, reportPageBox);
-    pdf.selectPage(page);
-    pdf.setGrey(0);
-    pdf.setLineWidth(1);
-    pdf.moveToPt(120, 9.7f * 72);
-    pdf.lineToPt(w - 120, 9.7f * 72);
+    beginRuledPage(*this, pdf, page);
     pdf.moveToPt(30, 676);
     pdf.lineToPt(200, 676);
     QList<float> shortRules{572, 432};
@@ -121,12 +116,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     model.alarmTimes = loadedDataSet.alarmTimes;
     const ProfileLayout layout = layoutUsageProfile(days, model, columns);
 
-    pdf.beginPage(page, 0, reportPageBox, reportPageBox);
-    pdf.selectPage(page);
-    pdf.setGrey(0);
-    pdf.setLineWidth(1);
-    pdf.moveToPt(120, 9.7f * 72);
-    pdf.lineToPt(w - 120, 9.7f * 72);
+    beginRuledPage(*this, pdf, page);
     pdf.strokePath();
     for (const ProfileRow &row : layout.rows) {
         for (const ProfileBar &bar : row.bars)

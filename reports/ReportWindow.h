@@ -29,6 +29,8 @@ bool writeJpeg(const QImage &image, const QString &path);
 ReportPageInputs pageInputs(TMainForm &f);
 // A new picture file of the current report (empty outside a report).
 QString newReportPicture(TMainForm &f);
+// Begins page n and draws (without stroking) the black rule at 9.7 inches, line width 1.
+void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page);
 // Begins page n with the black rule at 9.7 inches, the header and the blue title; leaves a text block open.
 void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title);
 

@@ -185,7 +185,7 @@ void PdfWriter::setInfo(const QString &creator, const QString &title, const QStr
                 break;
             platform::CodePage::fromUnicode(f.codePage, text, &lossless);
             if (lossless) {
-                f.useEncodings(m_doc->pdf);
+                useCidEncodings(f.encoding);
                 codePage = f.codePage;
                 encoder = f.encoding;
             }
@@ -338,6 +338,7 @@ void PdfWriter::closeDocument()
     m_loadedFiles.clear();
     m_images.clear();
     m_cidFamilies.clear();
+    m_cidEncodings.clear();
     m_font = nullptr;
     m_fontName.clear();
     m_fontSize = 0;
@@ -469,6 +470,17 @@ void PdfWriter::endTextBlock()
         HPDF_Page_EndText(p);
 }
 
+void PdfWriter::useCidEncodings(const char *encoding)
+{
+    // The library takes each language's encodings once per document.
+    for (const CidFamily &f : kCidFamilies) {
+        if (qstrcmp(f.encoding, encoding) != 0 || m_cidEncodings.contains(QLatin1String(encoding)))
+            continue;
+        f.useEncodings(m_doc->pdf);
+        m_cidEncodings << QLatin1String(encoding);
+    }
+}
+
 bool PdfWriter::ensureCidFamily(const QString &name)
 {
     const CidFamily *family = cidFamilyOf(name);
@@ -477,7 +489,7 @@ bool PdfWriter::ensureCidFamily(const QString &name)
     if (m_cidFamilies.contains(QLatin1String(family->name)))
         return true;
     HPDF_Doc pdf = m_doc->pdf;
-    family->useEncodings(pdf);
+    useCidEncodings(family->encoding);
     HPDF_Encoder encoder = HPDF_GetEncoder(pdf, family->encoding);
     if (!encoder)
         return false;

@@ -125,6 +125,7 @@ private:
     void *fontFor(const QString &name, const QString &encoding);
     void *loadFontFile(const QString &name, const QString &encoding);
     bool ensureCidFamily(const QString &name);
+    void useCidEncodings(const char *encoding);
     QByteArray encodeText(const QString &text) const;
     void showLine(const QString &text);
     void endPageMode(void *page);
@@ -139,6 +140,7 @@ private:
     QHash<QString, QString> m_loadedFiles; // font file path -> its name in the document
     QHash<QString, void *> m_images;      // JPEG path -> image
     QStringList m_cidFamilies;
+    QStringList m_cidEncodings;
     void *m_font = nullptr;
     QString m_fontName;
     int m_codePage = 1252;

@@ -159,6 +159,11 @@ TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
     const QString keywords = QString::fromUtf8("患者").repeated(70); // 140 characters of two bytes each
     pdf.setInfo(QStringLiteral("PeloraK2"), QString::fromUtf8("PeloraK5: Отчёт"), subject, keywords);
     page(1);
+    // Japanese text after Japanese info strings.
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("HeiseiKakuGo-W5"), QStringLiteral("90ms-RKSJ-H"), 10);
+    pdf.endTextBlock();
+    EXPECT_EQ(pdf.currentFontName(), "HeiseiKakuGo-W5");
     const auto info = pdfInfo(save());
     EXPECT_EQ(info.value("Creator"), "PeloraK2");
     EXPECT_EQ(info.value("Title"), QString::fromUtf8("PeloraK5: Отчёт"));
