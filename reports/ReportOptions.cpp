@@ -155,7 +155,7 @@ void placeBreathControls(TMainForm &f)
         return;
     int y = 90;
     if (f.reportDetailList)
-        y = f.reportDetailList->isVisible() ? f.reportDetailList->y() + f.reportDetailList->height() + 5
+        y = !f.reportDetailList->isHidden() ? f.reportDetailList->y() + f.reportDetailList->height() + 5
                                              : f.reportDetailBox->y() + f.reportDetailBox->height() + 5;
     f.reportBreathBox->move(40, y);
     f.reportBrGraphsBox->move(40, f.reportBreathBox->y() + f.reportBreathBox->height());
@@ -169,7 +169,7 @@ void TMainForm::DetailSessionsList(QObject *)
     if (!reportDetailBox || !reportDetailList || !reportOptionsForm)
         return;
     const bool show = reportDetailBox->isChecked();
-    if (show != reportDetailList->isVisible()) {
+    if (show == reportDetailList->isHidden()) {
         reportDetailList->setVisible(show);
         const int grow = reportDetailList->height() + 10;
         reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
@@ -185,7 +185,7 @@ void TMainForm::BreathDaysList(QObject *)
     if (!reportBrGraphsBox || !reportBreathList || !reportOptionsForm)
         return;
     const bool show = reportBrGraphsBox->isChecked();
-    if (show != reportBreathList->isVisible()) {
+    if (show == reportBreathList->isHidden()) {
         reportBreathList->setVisible(show);
         const int grow = reportBreathList->height();
         reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
