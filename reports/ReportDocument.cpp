@@ -108,10 +108,15 @@ void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
 
 void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title)
 {
-    const PageGeometry g = parsePageBox(f.reportPageBox);
     beginRuledPage(f, pdf, page);
     pdf.strokePath();
     pdf.setSolid();
+    headerAndTitle(f, pdf, title);
+}
+
+void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title)
+{
+    const PageGeometry g = parsePageBox(f.reportPageBox);
     f.writeReportPageHeader(pdf);
     pdf.beginTextBlock();
     pdf.setColour(0, 0.1f, 1);
@@ -324,11 +329,7 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
         beginRuledPage(*this, pdf, page);
         pdf.strokePath();
         pdf.setSolid();
-        writeReportPageHeader(pdf);
-        pdf.beginTextBlock();
-        pdf.setColour(0, 0.1f, 1);
-        useFont(pdf, *this, FontStyle::Roman, 3);
-        pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, QStringLiteral("Clipboard"));
+        headerAndTitle(*this, pdf, QStringLiteral("Clipboard"));
         writeReportPageFooter(pdf, page, reportPageTotal);
         pdf.endTextBlock();
         QFile file(clip);

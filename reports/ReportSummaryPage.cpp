@@ -204,11 +204,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     pdf.setSolid();
     pdf.setGrey(0);
 
-    writeReportPageHeader(pdf);
-    pdf.beginTextBlock();
-    pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, *this, FontStyle::Roman, 3);
-    pdf.drawAlignedText(w / 144, reportTitleY(g.height()), 0, 1, tabCaption(*this, Tabpat));
+    headerAndTitle(*this, pdf, tabCaption(*this, Tabpat));
 
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 1);

@@ -66,11 +66,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    writeReportPageHeader(pdf);
-    pdf.beginTextBlock();
-    pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, *this, FontStyle::Roman, 3);
-    pdf.drawAlignedText(w / 144, reportTitleY(g.height()), 0, 1, recordText(305));
+    headerAndTitle(*this, pdf, recordText(305));
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
@@ -143,11 +139,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.setSolid();
     }
     pdf.setGrey(0);
-    writeReportPageHeader(pdf);
-    pdf.beginTextBlock();
-    pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, *this, FontStyle::Roman, 3);
-    pdf.drawAlignedText(w / 144, reportTitleY(g.height()), 0, 1, tabCaption(*this, Tabserv));
+    headerAndTitle(*this, pdf, tabCaption(*this, Tabserv));
     pdf.setGrey(0);
     const float headY = layout.top + 10;
     useFont(pdf, *this, FontStyle::Roman, 0);

@@ -31,6 +31,8 @@ ReportPageInputs pageInputs(TMainForm &f);
 QString newReportPicture(TMainForm &f);
 // Begins page n and draws (without stroking) the black rule at 9.7 inches, line width 1.
 void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page);
+// The page header, then a text block (left open) with the blue title of the page.
+void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title);
 // Begins page n with the black rule at 9.7 inches, the header and the blue title; leaves a text block open.
 void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title);
 
