@@ -10,6 +10,12 @@
 
 using namespace reports;
 
+// The C library never frees the LOCPATH list it builds for each locale look-up.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:argz_add_sep\n";
+}
+
 namespace {
 
 TEST(PageBoxTest, PaperSizeAndCountryChooseTheBox)
@@ -84,8 +90,6 @@ TEST_F(PaperLocaleTest, TheLocalePaperDecidesAndTheCountryOnlyWithoutIt)
     const Case cases[] = {
         {"zz_US.UTF-8", "0 0 595 842"}, // German paper data, US name
         {"zz_DE.UTF-8", "0 0 612 792"}, // US paper data
-        {"qq_US.UTF-8", "0 0 612 792"}, // no such locale: the country
-        {"qq_DE.UTF-8", "0 0 595 842"},
     };
     for (const Case &c : cases) {
         ::setenv("LC_PAPER", c.lcPaper, 1);
@@ -95,6 +99,13 @@ TEST_F(PaperLocaleTest, TheLocalePaperDecidesAndTheCountryOnlyWithoutIt)
     ::setenv("LC_ALL", "zz_DE.UTF-8", 1);
     ::setenv("LC_PAPER", "zz_US.UTF-8", 1);
     EXPECT_EQ(systemPageBox(), "0 0 612 792");
+    // No such locale: the country.
+    ::unsetenv("LOCPATH");
+    ::unsetenv("LC_ALL");
+    for (const Case &c : {Case{"qq_US.UTF-8", "0 0 612 792"}, Case{"qq_DE.UTF-8", "0 0 595 842"}}) {
+        ::setenv("LC_PAPER", c.lcPaper, 1);
+        EXPECT_EQ(systemPageBox(), QString::fromLatin1(c.box)) << c.lcPaper;
+    }
 }
 
 } // namespace
