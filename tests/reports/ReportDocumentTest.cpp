@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -118,6 +119,10 @@ TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
 {
     loadK2();
     TMainForm &f = mainForm();
+    // A temporary folder of this test alone: other tests make report folders at the same time.
+    QTemporaryDir privateTemp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", privateTemp.path().toLocal8Bit());
     QFile broken(dir.filePath("broken.jpg"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture");
@@ -128,7 +133,8 @@ TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
     EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));
     EXPECT_FALSE(QFileInfo::exists(f.reportPath));
     // The private picture folder went with the report.
-    EXPECT_TRUE(QDir::temp().entryList({"pelora-report-*"}, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(QDir(privateTemp.path()).entryList({"pelora-report-*"}, QDir::Dirs).isEmpty());
+    qputenv("TMPDIR", oldTemp);
 }
 
 TEST_F(ReportWindowTest, ProviderLogosAndTheirBoxes)
