@@ -50,6 +50,8 @@ struct DaySessionPart {
     qint32 session = 0;           // index into the sessions
     bool ownDay = true;           // the session starts in this day (else it continues from before)
     qint32 seconds = 0;           // seconds of the session inside the day
+
+    bool operator==(const DaySessionPart &) const = default;
 };
 
 // One therapy day of the detail log: [dayStart, dayEnd), from the settings' day start to the
