@@ -45,6 +45,30 @@ QStringList sessionLines(const QList<data::TreeLine> &lines)
     return texts;
 }
 
+// What a tree line shows and carries.
+struct Row {
+    int level;
+    QString text;
+    int image, selectedImage, overlay, data;
+    bool operator==(const Row &) const = default;
+};
+
+void PrintTo(const Row &r, std::ostream *os)
+{
+    *os << r.level << " \"" << r.text.toStdString() << "\" image " << r.image << "/" << r.selectedImage << " overlay "
+        << r.overlay << " data " << r.data;
+}
+
+// The rows of the lines up to maxLevel.
+QList<Row> rows(const QList<data::TreeLine> &lines, int maxLevel = 3)
+{
+    QList<Row> r;
+    for (const data::TreeLine &l : lines)
+        if (l.level <= maxLevel)
+            r.append({l.level, l.text, l.image, l.selectedImage, l.overlay, l.data});
+    return r;
+}
+
 data::DetailSession detailSession(double hours = 7)
 {
     data::DetailSession s;
@@ -206,33 +230,17 @@ TEST(SessionTree, DetailNodesShowTimeInTheDayAndTheFilters)
     threeHours.startTime = at(2024, 3, 5, 22);
     threeHours.endTime = threeHours.startTime + 3 * kHour;
     const data::LoadedDataSet set = detailSet(DeviceModel::PeloraK3, {longOne, shortOne, threeHours});
-    struct Row {
-        int level;
-        QString text;
-        int image, selectedImage, data;
-    };
-    QList<Row> heads;
-    for (const data::TreeLine &l : data::detailTreeLines(set, englishTexts()))
-        if (l.level < 3)
-            heads.append({l.level, l.text, l.image, l.selectedImage, l.data});
     const QList<Row> expected{
-        {0, "Bert", -1, -1, -1},
-        {1, "01/03/2024<< 16 h:00 >>", I::Day, I::DaySelected, 0},
-        {2, "20:00:00<< 16 h:00 >>", I::Session, I::Session, -1},
-        {1, "02/03/2024<< 14 h:20 >>", I::Day, I::DaySelected, 1},
-        {2, "12:00:00<< 14 h:00 >>", I::Session, I::SessionSelected, -1},
-        {2, "01:00:00<< 00 h:20 >>", I::ShortSession, I::ShortSession, -1},
-        {1, "05/03/2024<< 03 h:00 >>", I::ShortDay, I::ShortDay, 2},
-        {2, "22:00:00<< 03 h:00 >>", I::Session, I::Session, -1},
+        {0, "Bert", -1, -1, -1, -1},
+        {1, "01/03/2024<< 16 h:00 >>", I::Day, I::DaySelected, -1, 0},
+        {2, "20:00:00<< 16 h:00 >>", I::Session, I::Session, -1, -1},
+        {1, "02/03/2024<< 14 h:20 >>", I::Day, I::DaySelected, -1, 1},
+        {2, "12:00:00<< 14 h:00 >>", I::Session, I::SessionSelected, -1, -1},
+        {2, "01:00:00<< 00 h:20 >>", I::ShortSession, I::ShortSession, -1, -1},
+        {1, "05/03/2024<< 03 h:00 >>", I::ShortDay, I::ShortDay, -1, 2},
+        {2, "22:00:00<< 03 h:00 >>", I::Session, I::Session, -1, -1},
     };
-    ASSERT_EQ(heads.size(), expected.size());
-    for (qsizetype i = 0; i < heads.size(); ++i) {
-        EXPECT_EQ(heads[i].level, expected[i].level) << i;
-        EXPECT_EQ(heads[i].text, expected[i].text) << i;
-        EXPECT_EQ(heads[i].image, expected[i].image) << i;
-        EXPECT_EQ(heads[i].selectedImage, expected[i].selectedImage) << i;
-        EXPECT_EQ(heads[i].data, expected[i].data) << i;
-    }
+    EXPECT_EQ(rows(data::detailTreeLines(set, englishTexts()), 2), expected);
     // The continuation's lines start at the day start and end at the session's end.
     const QList<data::TreeLine> lines = data::detailTreeLines(set, englishTexts());
     const auto cont = std::find_if(lines.begin(), lines.end(), [](const data::TreeLine &l) { return l.text.startsWith("12:00:00<<"); });
@@ -264,11 +272,6 @@ TEST(SessionTree, BreathLinesAndOverlays)
                           breath(at(2024, 3, 2, 21), 0.2, 2, false), breath(at(2024, 3, 4, 20), 0.25, 2, false)};
     data::breathDays(set, QTime(12, 0), kNow);
     const QList<data::TreeLine> lines = data::breathTreeLines(set, englishTexts());
-    struct Row {
-        int level;
-        QString text;
-        int image, selectedImage, overlay, data;
-    };
     const QList<Row> expected{
         {0, "Bert", -1, -1, -1, -1},
         {1, "01/03/2024<< 14 h:00 >>", I::Day, I::DaySelected, -1, 0},
@@ -296,17 +299,7 @@ TEST(SessionTree, BreathLinesAndOverlays)
         {1, "04/03/2024<< 00 h:15 >>", I::ShortDay, I::ShortDay, I::ShortMark, 2},
         {2, "20:00:00<< 00 h:15 >> ", I::ShortSession, I::ShortSession, I::ShortMark, -1},
     };
-    ASSERT_GE(lines.size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        const data::TreeLine &l = lines[i];
-        const Row &e = expected[i];
-        EXPECT_EQ(l.level, e.level) << i;
-        EXPECT_EQ(l.text, e.text) << i;
-        EXPECT_EQ(l.image, e.image) << i;
-        EXPECT_EQ(l.selectedImage, e.selectedImage) << i;
-        EXPECT_EQ(l.overlay, e.overlay) << i;
-        EXPECT_EQ(l.data, e.data) << i;
-    }
+    EXPECT_EQ(rows(lines).mid(0, expected.size()), expected);
 }
 
 TEST(SessionTree, SelectionChoosesSessionsDaysAndSpan)
