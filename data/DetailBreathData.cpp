@@ -150,6 +150,12 @@ void prepareSessionTrees(TMainForm &f)
     auto charset = [&f] { return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset; };
     for (QTreeWidget *tree : {f.TreeView2, f.TreeView1}) {
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QPalette palette = tree->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(g, QPalette::Highlight, Qt::black);
+            palette.setColor(g, QPalette::HighlightedText, Qt::white);
+        }
+        tree->setPalette(palette);
         tree->setItemDelegate(new SessionTreeDelegate(tree == f.TreeView1, charset, tree));
     }
     QObject::connect(f.TreeView2, &QTreeWidget::itemSelectionChanged, &f, [&f] {
