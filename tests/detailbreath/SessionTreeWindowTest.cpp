@@ -11,7 +11,23 @@
 
 namespace {
 
-using SessionTreeWindowTest = TdfWindowTest;
+class SessionTreeWindowTest : public TdfWindowTest {
+protected:
+    // The main window with the K5 recording read from a file; shown on a page when given.
+    TMainForm &loaded(QWidget *TMainForm::*page = nullptr)
+    {
+        const QString path = writeFile("bert.tdf", recording_fixture::k5File());
+        TMainForm &f = mainForm();
+        EXPECT_EQ(f.ReadTdf(path), 0);
+        if (page) {
+            f.resize(1280, 860);
+            f.show();
+            f.PageControl1->setCurrentWidget(f.*page);
+            QApplication::processEvents();
+        }
+        return f;
+    }
+};
 
 int lineOf(const QTreeWidgetItem *item)
 {
@@ -51,9 +67,7 @@ void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
 
 TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
 {
-    const QString path = writeFile("bert.tdf", recording_fixture::k5File());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
+    TMainForm &f = loaded();
 
     EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
     EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
@@ -99,13 +113,7 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
 
 TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
 {
-    const QString path = writeFile("bert.tdf", recording_fixture::k5File());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    f.resize(1280, 800);
-    f.show();
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
-    QApplication::processEvents();
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
 
     // A click on the second day of the detail tree.
     QTreeWidgetItem *day2 = f.TreeView2->topLevelItem(0)->child(1);
@@ -142,15 +150,9 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
 
 TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
 {
-    const QString path = writeFile("bert.tdf", recording_fixture::k5File());
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(path), 0);
-    f.resize(1280, 860);
-    f.show();
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
     f.TreeView2->expandAll();
     f.TreeView1->expandAll();
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
-    QApplication::processEvents();
     f.TreeView2->setCurrentItem(f.TreeView2->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
