@@ -12,6 +12,7 @@
 
 #include "data/SessionTreeView.h"
 #include "data/core/BreathDecoder.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/DetailDecoder.h"
 #include "data/core/SessionDays.h"
 #include "platform/core/DateTime.h"
@@ -65,7 +66,7 @@ void resetScrollBar(QScrollBar *bar)
 void TMainForm::readDetailAndBreathData()
 {
     detailTabMarked = breathTabMarked = false;
-    if (capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0) {
+    if (data::detailLogToRead(loadedDataSet)) {
         showLoadingStep(*this, DetailMEM);
         ReadDetailed();
         leakPlotShowsFlow = true;
@@ -75,7 +76,7 @@ void TMainForm::readDetailAndBreathData()
         showPatientTab(*this);
         detailTabMarked = true;
     }
-    if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0) {
+    if (data::breathLogToRead(loadedDataSet)) {
         showLoadingStep(*this, Graphs);
         ReadBreathLog();
         BreathDays();

@@ -1,6 +1,7 @@
 #include "tdfwindow/TdfWindowFixture.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -159,4 +160,23 @@ TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
     f.PageControl1->setCurrentWidget(f.Graphs);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-breath-tree.png")));
+}
+
+TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TMainForm &f = loaded();
+    QStringList shown;
+    for (QTreeWidget *tree : {f.TreeView2, f.TreeView1})
+        for (const QTreeWidgetItem *item : itemsOf(tree))
+            shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
+
+    QProcess inspect;
+    inspect.start(QString::fromUtf8(PELORA_INSPECT), {QStringLiteral("trees"), dir.filePath("bert.tdf")});
+    ASSERT_TRUE(inspect.waitForFinished(60000));
+    EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+    QStringList printed = QString::fromUtf8(inspect.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_EQ(printed.takeLast(), QString());
+    EXPECT_EQ(printed, shown);
+    QLocale::setDefault(QLocale::system());
 }
