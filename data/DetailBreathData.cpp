@@ -87,6 +87,19 @@ void TMainForm::readDetailAndBreathData()
     }
 }
 
+void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+{
+    if (data::detailLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged)) {
+        DetailedDays();
+        Detail2Treeview();
+    }
+    if (data::breathLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
+        BreathDays();
+        // The Data Summary grid is rebuilt here from the breath days, before the tree selects its rows.
+        BreathTreeview();
+    }
+}
+
 void TMainForm::ReadDetailed()
 {
     bindGraphSeries();

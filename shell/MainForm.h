@@ -460,6 +460,8 @@ public:
     void ReadBreathLog();
     void BreathDays();
     void BreathTreeview();
+    // After the settings window saved new values: the days and trees that depend on them.
+    void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
     void applyDetailTreeSelection(const data::TreeSelection &selection);
     void applyBreathTreeSelection(const data::TreeSelection &selection);

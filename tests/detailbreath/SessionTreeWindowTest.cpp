@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -9,6 +11,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "shell/Sett.h"
 
 namespace {
 
@@ -179,4 +182,30 @@ TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
     ASSERT_EQ(printed.takeLast(), QString());
     EXPECT_EQ(printed, shown);
     QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
+{
+    TMainForm &f = loaded();
+    // The program makes the settings window after the main window, which it reads its settings from.
+    f.settingsWindow = new TPeloraK2Set(&f);
+    // With the day starting at 2:00 the third night (from 3:00 on 4 March) has a day of that date.
+    f.settingsWindow->DayStart->setTime(QTime(2, 0));
+    f.rerunAnalysisForSettings(false, true, false);
+    ASSERT_EQ(f.loadedDataSet.detailDays.size(), 3);
+    EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
+    ASSERT_EQ(f.TreeView2->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
+        QDate(2024, 3, 4).toString(f.sessionTreeTexts().dateFormat) + "<<"));
+
+    // A new minimum session time changes only the breath tree.
+    const QString detailDay = f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
+    f.settingsWindow->DayFiltMin->setValue(5);
+    f.rerunAnalysisForSettings(true, false, false);
+    EXPECT_EQ(f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
+    EXPECT_EQ(f.breathTreeLines[0].text, "Bert");
+    const auto shortSession = std::find_if(f.breathTreeLines.begin(), f.breathTreeLines.end(),
+                                           [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });
+    ASSERT_NE(shortSession, f.breathTreeLines.end());
+    EXPECT_EQ(shortSession->image, data::TreeImage::Session);
 }
