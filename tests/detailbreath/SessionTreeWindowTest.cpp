@@ -55,6 +55,13 @@ QList<QTreeWidgetItem *> itemsOf(QTreeWidget *tree)
     return items;
 }
 
+// A mouse click on an item, as the user selects it.
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers keys = {})
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualItemRect(item).center());
+}
+
 void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
 {
     const QList<QTreeWidgetItem *> items = itemsOf(tree);
@@ -121,8 +128,7 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
 
     // A click on the second day of the detail tree.
     QTreeWidgetItem *day2 = f.TreeView2->topLevelItem(0)->child(1);
-    f.TreeView2->scrollToItem(day2);
-    QTest::mouseClick(f.TreeView2->viewport(), Qt::LeftButton, {}, f.TreeView2->visualItemRect(day2).center());
+    clickItem(f.TreeView2, day2);
     EXPECT_EQ(f.detailTreeSelection.level, 1);
     EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
     EXPECT_EQ(f.detailTreeSelection.firstSession, 1);
@@ -131,7 +137,7 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
 
     // Shift adds the third day: the span runs from the second session to the end of the third.
     QTreeWidgetItem *day3 = f.TreeView2->topLevelItem(0)->child(2);
-    QTest::mouseClick(f.TreeView2->viewport(), Qt::LeftButton, Qt::ShiftModifier, f.TreeView2->visualItemRect(day3).center());
+    clickItem(f.TreeView2, day3, Qt::ShiftModifier);
     EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
     EXPECT_EQ(f.detailTreeSelection.lastDay, 2);
     EXPECT_EQ(f.detailTreeSelection.end, f.loadedDataSet.detailSessions[2].endTime);
@@ -143,8 +149,7 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
     QApplication::processEvents();
     QTreeWidgetItem *firstSession = f.TreeView1->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
-    f.TreeView1->scrollToItem(settingsLine);
-    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(settingsLine).center());
+    clickItem(f.TreeView1, settingsLine);
     EXPECT_EQ(f.breathTreeSelection.level, 3);
     EXPECT_EQ(f.breathTreeSelection.firstSession, 0);
     EXPECT_EQ(f.breathTreeSelection.lastSession, 0);
