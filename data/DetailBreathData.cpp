@@ -262,6 +262,8 @@ void TMainForm::bindGraphSeries()
         if (!series) {
             const auto place = std::find_if(std::begin(places), std::end(places),
                                             [&](const SeriesPlace &p) { return name == QLatin1String(p.name); });
+            if (place == std::end(places))
+                return;
             if (place->bars)
                 series = new Tsp_SpectrLines(this);
             else
