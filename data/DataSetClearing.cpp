@@ -46,6 +46,8 @@ void TMainForm::clear_prev_info()
         NotesMemo->clear();
     const bool wasK5 = machineModelFlags.isPeloraK5;
     loadedDataSet.clearPrevInfo();
+    leakPlotShowsFlow = false;
+    showGraphSeriesStates();
 
     for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
         if (b)

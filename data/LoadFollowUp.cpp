@@ -78,6 +78,7 @@ void TMainForm::ReadTDFService()
     // statistics and calendar), the detail reader, days and tree, the breath reader, days,
     // tree and Data Summary grid, the user's country for the tick labels, and the default
     // axes and oximetry panels of the detail view.
+    readDetailAndBreathData();
 
     for (QWidget *w : {DetailMEM, Graphs})
         PageControl1->setTabVisible(PageControl1->indexOf(w), false);
@@ -134,8 +135,10 @@ void TMainForm::ReadTDFService()
         CompGrid->setEnabled(true);
     }
 
-    PageControl2->hide();
+    PageControl2->setVisible(breathTabMarked);
     PageControl1->show();
+    PageControl1->setTabVisible(PageControl1->indexOf(Graphs), breathTabMarked);
+    PageControl1->setTabVisible(PageControl1->indexOf(DetailMEM), detailTabMarked);
     FormResize(this);
     PatientPanelResize(this);
 

@@ -8,6 +8,7 @@
 #include "platform/core/DriveWatch.h"
 #include "data/core/DocumentState.h"
 #include "data/core/LoadedDataSet.h"
+#include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
 #include "shell/core/ConfigState.h"
@@ -450,6 +451,33 @@ public:
     // ---- document road: enciphered files, memory cards, load follow-up ----
 
     // ---- detail and breath data ----
+    // The load follow-up's detail and breath steps: decoding, days and trees of each log the
+    // model keeps; marks the Detail and Graphs tabs for showing.
+    void readDetailAndBreathData();
+    void ReadDetailed();
+    void DetailedDays();
+    void Detail2Treeview();
+    void ReadBreathLog();
+    void BreathDays();
+    void BreathTreeview();
+    // After the settings window saved new values: the days and trees that depend on them.
+    void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
+    void applyDetailTreeSelection(const data::TreeSelection &selection);
+    void applyBreathTreeSelection(const data::TreeSelection &selection);
+    // Plot series named as the decoded series draw their points (made on first use when the
+    // views have not made them); their drawn state follows the decoders.
+    void bindGraphSeries();
+    void showGraphSeriesStates();
+    data::TreeTexts sessionTreeTexts() const;
+    QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
+    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
+    data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
+    data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
+    bool leakPlotShowsFlow = false;
+    bool detailTabMarked = false;
+    bool breathTabMarked = false;
+    bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
 

@@ -7,6 +7,7 @@ namespace {
 const Command kCommands[] = {
     {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
     {"guide", "OUT.pdf", &cmdGuide},
+    {"trees", "FILE.tdf", &cmdTrees},
 };
 } // namespace
 

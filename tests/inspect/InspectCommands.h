@@ -24,5 +24,6 @@ std::span<const Command> commandTable();
 // One function per subcommand, defined in Cmd<Name>.cpp.
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
 void cmdGuide(InspectContext &context, const QStringList &arguments);
+void cmdTrees(InspectContext &context, const QStringList &arguments);
 
 } // namespace inspect

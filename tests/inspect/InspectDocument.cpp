@@ -4,6 +4,7 @@
 
 #include "InspectContext.h"
 #include "data/core/ComplianceDecoder.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
 #include "device/core/ModelIdentification.h"
@@ -72,6 +73,7 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
     doc.eventLog = result.eventLog;
     doc.set.takeCompliance(std::move(result));
     // The detail, breath and statistics decodings of the load follow-up join here.
+    doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
     return doc;
 }
 
