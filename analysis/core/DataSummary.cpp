@@ -37,9 +37,7 @@ struct Mean {
     double value() const { return count > 0 ? sum / count : 0; }
 };
 
-// Floats are formatted as floats so that ties follow the digits of their own type.
-template <typename T>
-QString fixed(T v, int width, int decimals)
+QString fixed(double v, int width, int decimals)
 {
     return formatFixed(v, width, decimals);
 }

@@ -1,5 +1,6 @@
 #include "analysis/core/StatsFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -8,60 +9,50 @@ namespace analysis {
 
 namespace {
 
-// Rounds the plain decimal text `digits` (no sign, optional '.') to `decimals` places, half up.
-std::string roundDecimalText(const std::string &digits, int decimals)
+// Adds one unit in the last place of a plain decimal text ("9.99" gives "10.00").
+std::string roundUpLastDigit(std::string digits)
 {
-    const size_t dot = digits.find('.');
-    std::string whole = dot == std::string::npos ? digits : digits.substr(0, dot);
-    std::string fraction = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    const bool up = fraction.size() > size_t(decimals) && fraction[size_t(decimals)] >= '5';
-    fraction.resize(size_t(decimals), '0');
-    std::string all = whole + fraction;
-    if (up) {
-        int i = int(all.size()) - 1;
-        while (i >= 0 && all[size_t(i)] == '9')
-            all[size_t(i--)] = '0';
-        if (i < 0)
-            all.insert(all.begin(), '1');
-        else
-            ++all[size_t(i)];
+    int i = int(digits.size()) - 1;
+    for (; i >= 0; --i) {
+        if (digits[size_t(i)] == '.')
+            continue;
+        if (digits[size_t(i)] != '9') {
+            ++digits[size_t(i)];
+            return digits;
+        }
+        digits[size_t(i)] = '0';
     }
-    const size_t wholeLength = all.size() - size_t(decimals);
-    std::string out = all.substr(0, wholeLength);
-    if (out.empty())
-        out = "0";
-    if (decimals > 0)
-        out += '.' + all.substr(wholeLength);
-    return out;
-}
-
-template <typename T>
-QString formatFixedImpl(T value, int width, int decimals)
-{
-    QString text;
-    if (!std::isfinite(value)) {
-        text = std::isnan(value) ? QStringLiteral("nan") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf"));
-    } else {
-        // The shortest round-trip text of the smallest double needs some 330 characters.
-        char buffer[400];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
-        const std::string rounded = roundDecimalText(std::string(buffer, result.ptr), decimals);
-        const bool zero = rounded.find_first_not_of("0.") == std::string::npos;
-        text = QString::fromLatin1((value < 0 && !zero) ? "-" + rounded : rounded);
-    }
-    return text.rightJustified(width, QLatin1Char(' '));
+    return '1' + digits;
 }
 
 } // namespace
 
 QString formatFixed(double value, int width, int decimals)
 {
-    return formatFixedImpl(value, width, decimals);
-}
-
-QString formatFixed(float value, int width, int decimals)
-{
-    return formatFixedImpl(value, width, decimals);
+    QString text;
+    if (!std::isfinite(value)) {
+        text = std::isnan(value) ? QStringLiteral("nan") : (value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf"));
+        return text.rightJustified(width, QLatin1Char(' '));
+    }
+    decimals = std::clamp(decimals, 0, 20);
+    const double magnitude = std::fabs(value);
+    // Correctly rounded; only a value exactly halfway needs another look (printf takes the even side).
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+    std::string rounded(buffer, result.ptr);
+    // Exactly halfway needs d + 1 binary places at most, and then d + 1 decimals show it whole.
+    const double scaled = std::ldexp(magnitude, decimals + 1);
+    char longer[400];
+    const auto more = std::to_chars(longer, longer + sizeof longer, magnitude, std::chars_format::fixed, decimals + 1);
+    if (scaled == std::trunc(scaled) && more.ptr[-1] == '5') {
+        std::string down(longer, more.ptr - 1);
+        if (!down.empty() && down.back() == '.')
+            down.pop_back();
+        rounded = roundUpLastDigit(down);
+    }
+    const bool zero = rounded.find_first_not_of("0.") == std::string::npos;
+    text = QString::fromLatin1(((value < 0 && !zero) ? "-" : "") + rounded);
+    return text.rightJustified(width, QLatin1Char(' '));
 }
 
 QString formatTwoDigits(qint64 value)

@@ -5,11 +5,10 @@
 namespace analysis {
 
 // printf-style "%W.Df": at least `width` characters (spaces on the left), `decimals` places.
-// Rounding follows one rule: the value's shortest decimal text (the digits a person reads,
-// 0.25f stays 0.25) is rounded half away from zero, so "%2.1f" of 0.25 is "0.3" and of
-// 0.35f is "0.4". A value that rounds to zero prints without a sign.
+// Rounding follows one rule: the exact stored value is rounded to the nearest, and a value
+// exactly halfway goes away from zero ("%2.1f" of 0.25 is "0.3", of 0.125 at two places
+// "0.13"); 0.35f is stored as 0.34999999 and gives "0.3". A result of zero has no sign.
 QString formatFixed(double value, int width, int decimals);
-QString formatFixed(float value, int width, int decimals);
 
 // "%2.2u": at least two digits, zero-padded.
 QString formatTwoDigits(qint64 value);

@@ -290,6 +290,17 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
         profile.profileRowThin[r - 1] = !holds;
     }
 
+    // A session from before the first day brings its carried seconds along as if its own day had been walked.
+    for (int i = 0; i < sessionCount && profileDays > 0; ++i) {
+        const SessionSpan &sp = spans[size_t(i)];
+        if (sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
+            continue;
+        const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
+        for (int k = 1; k <= 3; ++k)
+            if (total > k * kSecondsPerDay)
+                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsPerDay);
+    }
+
     // 11. to 13. The day loop; without session records the day records stay as they are.
     PeriodSums period;
     if (sessionCount > 0) {

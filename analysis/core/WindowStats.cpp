@@ -256,8 +256,8 @@ WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &p
     if (breathCount > 0 && windowSeconds > kMinWindowSeconds)
         w.ardi = float(double(breathCount - below) * 100.0 / double(breathCount));
 
-    // Percentiles from the top of the pressure histogram down.
-    if (windowSeconds > kMinWindowSeconds) {
+    // Percentiles from the top of the pressure histogram down; a window without points keeps none.
+    if (windowSeconds > kMinWindowSeconds && r.last >= r.first) {
         qint64 remaining = pressureTotal;
         int k = 200;
         float *const percentiles[] = {&w.p95, &w.p90, &w.p85, &w.p80};
@@ -269,9 +269,9 @@ WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &p
             }
             *percentiles[q] = float(k * maxPressure * 0.005);
         }
-    } else {
-        w.ahi = kNoAhi;
     }
+    if (windowSeconds <= kMinWindowSeconds)
+        w.ahi = kNoAhi;
 
     const SpO2Stats o = calcSpO2Stats(set, start, end, histograms);
     w.odi = o.odi;
