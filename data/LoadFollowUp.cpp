@@ -78,6 +78,7 @@ void TMainForm::ReadTDFService()
     // statistics and calendar), the detail reader, days and tree, the breath reader, days,
     // tree and Data Summary grid, the user's country for the tick labels, and the default
     // axes and oximetry panels of the detail view.
+    resetPeriodStatistics();
     readDetailAndBreathData();
 
     for (QWidget *w : {DetailMEM, Graphs})
