@@ -28,8 +28,7 @@ QString textOf(const QLineEdit *edit)
 
 analysis::ClipboardSummaryInput TMainForm::clipboardSummaryInput() const
 {
-    const QString format = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                        : translatedTexts.languageDateFormat;
+    const QString format = shortDateFormat();
     const auto line = [](const QLabel *label, const QString &value) { return analysis::ClipboardLine{textOf(label), value}; };
     analysis::ClipboardSummaryInput in;
     in.patient = {line(NameLabel, textOf(NameEdit)),

@@ -107,8 +107,7 @@ analysis::DataSummaryInput TMainForm::dataSummaryInput() const
     in.period = &periodStats;
     in.minSessionMinutes = statsSettings().minSessionMinutes;
     analysis::DataSummaryTexts &t = in.texts;
-    t.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                : translatedTexts.languageDateFormat;
+    t.dateFormat = shortDateFormat();
     t.date = recordText(45);
     t.maskCaption = MaskLabel ? MaskLabel->text() : recordText(49) + QLatin1Char(':');
     t.pmax = recordText(312);
@@ -221,8 +220,8 @@ void TMainForm::StringGrid1Click(QObject *)
     QList<QTreeWidgetItem *> items;
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
         items << *it;
-    for (int i = 0; i + 1 < items.size(); ++i) {
-        QTreeWidgetItem *item = items[i];
+    // Every node, the last one too: a node left selected would widen the breath view's range.
+    for (QTreeWidgetItem *item : std::as_const(items)) {
         item->setSelected(false);
         const int line = item->data(0, Qt::UserRole).toInt();
         if (line >= 0 && line < breathTreeLines.size() && breathTreeLines[line].level == 1 && breathTreeLines[line].data >= 0) {

@@ -17,6 +17,7 @@
 
 #include "analysis/core/StatsFormat.h"
 #include "analysis/core/UsageProfileBars.h"
+#include "analysis/core/UsageProfileRows.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "platform/core/DateTime.h"
 
@@ -100,7 +101,7 @@ QTextEdit *newPopup(QWidget *parent, const char *name)
     auto *edit = new QTextEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setReadOnly(true);
-    edit->setLineWrapMode(QTextEdit::NoWrap);
+    edit->setLineWrapMode(QTextEdit::WidgetWidth);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -190,42 +191,37 @@ void TMainForm::CompGridDrawCell(QObject *, int col, int row, const QRect &rect,
     const bool tall = rect.height() > 2;
     const int w = rect.width();
     painter.fillRect(rect, base);
+    if (col == 1) {
+        paintDayBar(d, rect, painter);
+        painter.restore();
+        return;
+    }
+    // A thin row paints only its 24-hour bar.
+    if (!tall) {
+        painter.restore();
+        return;
+    }
+    const analysis::ProfileColumns columns = analysis::ProfileColumns::of(machineModelFlags, capabilityFlags);
+    const QString text = analysis::profileRowTexts(p, d, columns, shortDateFormat()).value(col);
+    painter.setPen(Qt::black);
+    if (col == 0) {
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.restore();
+        return;
+    }
+    // A value bar from the cell's left, then its text over it in the plain font.
+    if (col == 2)
+        fillBar(painter, rect, int(qint64(w) * p.profileUseSeconds[d] / 86400), kUseColour);
+    else if (col == columns.pressure)
+        fillBar(painter, rect, int(std::ceil(w * p.profilePressure[d] * 0.05)), kPressureColour);
+    else if (col == columns.leak)
+        fillBar(painter, rect, int(std::ceil(w * p.profileLeak[d] / 150.0)), Qt::red);
+    else if (col == columns.ahi && p.profileAhi.value(d, 255) != 255)
+        fillBar(painter, rect, int(std::ceil(w * p.profileAhi[d] / 150.0)), kAhiColour);
     QFont plain = painter.font();
     plain.setBold(false);
-    // A value bar from the cell's left, then its text over it.
-    const auto valueCell = [&](int width, const QColor &colour, const QString &text) {
-        if (!tall)
-            return;
-        fillBar(painter, rect, width, colour);
-        painter.setFont(plain);
-        painter.setPen(Qt::black);
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
-    };
-    const bool groupB = capabilityFlags.isBilevelGroup, groupE = capabilityFlags.hasPressureAndLeak;
-    const bool groupF = capabilityFlags.hasAhiSingleValue;
-    const int pressureColumn = groupB ? -1 : 3;
-    const int leakColumn = groupB ? 3 : groupE ? 4 : -1;
-    const int ahiColumn = groupE ? 5 : groupF ? 4 : -1;
-    if (col == 0 && tall) {
-        const QString format = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                            : translatedTexts.languageDateFormat;
-        painter.setPen(Qt::black);
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, DateTime::toDate(p.profileDayStarts[d]).toString(format));
-    } else if (col == 1) {
-        paintDayBar(d, rect, painter);
-    } else if (col == 2) {
-        const qint32 use = p.profileUseSeconds[d];
-        valueCell(int(qint64(w) * use / 86400), kUseColour, analysis::formatUseTime(use));
-    } else if (col == pressureColumn) {
-        const float v = p.profilePressure[d];
-        valueCell(int(std::ceil(w * v * 0.05)), kPressureColour, v > 0 ? analysis::formatFixed(v, 2, 1) : QStringLiteral("--"));
-    } else if (col == leakColumn) {
-        const float v = p.profileLeak[d];
-        valueCell(int(std::ceil(w * v / 150.0)), Qt::red, v > 0 ? analysis::formatFixed(v, 2, 1) : QStringLiteral("--"));
-    } else if (col == ahiColumn) {
-        const float v = p.profileAhi.value(d, 255);
-        valueCell(v == 255 ? 0 : int(std::ceil(w * v / 150.0)), kAhiColour, analysis::ahiText(v, 2));
-    }
+    painter.setFont(plain);
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 
@@ -269,13 +265,17 @@ void TMainForm::CompGridClick(QObject *) {}
 
 void TMainForm::CompGridDblClick(QObject *) {}
 
+QString TMainForm::shortDateFormat() const
+{
+    return translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : translatedTexts.languageDateFormat;
+}
+
 analysis::TipContext TMainForm::tipContext() const
 {
     analysis::TipContext c;
     c.record = [this](int record) { return recordText(record); };
     c.settingsCaption = withoutAmpersands(recordText(138));
-    c.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                : translatedTexts.languageDateFormat;
+    c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     c.firmwareText = FirmwareEdit ? FirmwareEdit->text() : QString();
     c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
@@ -320,6 +320,9 @@ void TMainForm::showGridTip(QTextEdit *popup, int left, int top, int width, int 
         const int lines = int(text.count(QLatin1Char('\n'))) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
         height = std::abs(QFontInfo(popup->font()).pixelSize()) * (lines + 4);
     }
+    // Lines wrapped at the popup's width still fit.
+    popup->document()->setTextWidth(width - 2 * popup->frameWidth());
+    height = std::max(height, int(std::ceil(popup->document()->size().height())) + 2 * popup->frameWidth());
     popup->setGeometry(left, top, width, height);
     QPalette pal = popup->palette();
     pal.setColor(QPalette::Base, colour);

@@ -529,6 +529,8 @@ public:
     void setupUsageProfileGrid();
     void paintDayBar(int day, const QRect &cell, class QPainter &painter);
     analysis::TipContext tipContext() const;
+    // The short date format of the interface language (the system's when the language has none).
+    QString shortDateFormat() const;
     void showGridTip(class QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
     class QTextEdit *RichEdit1 = nullptr;
     class QTextEdit *RichEdit2 = nullptr;
