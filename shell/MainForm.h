@@ -463,8 +463,17 @@ public:
     // ---- therapy settings ----
 
     // ---- reports and user guide ----
+    // The report options (1 when confirmed), and the report written to reportPath (1 when written).
+    int ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars);
+    int CreateReport();
 
     // ---- e-mail ----
+    // Saves what needs saving, offers the report and shows the e-mail window with the files.
+    void SendByEmail1Click(QObject *sender);
+    // false when the e-mail is cancelled; adds the report to the window's attachments when asked.
+    bool AskForReport();
+    void connectEmailCommand();
+    class TPeloraSMTPForm *PeloraSMTPForm = nullptr; // only while the e-mail command runs
 
     // ---- patient database ----
 
