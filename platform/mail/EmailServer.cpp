@@ -48,7 +48,7 @@ EmailServer::EmailServer(QObject *parent) : QObject(parent), m_network(std::make
 
 EmailServer::~EmailServer()
 {
-    m_abort = true;
+    m_interrupt.interrupt();
     joinWorker();
 }
 
@@ -139,7 +139,7 @@ bool EmailServer::doConnect(QString *error)
             return fail(TranslateError(kErrorNoExchanger));
     }
 
-    m_abort = false;
+    m_interrupt.reset();
     m_inProgress = true;
     m_workerDone = false;
     m_worker = std::thread([this, delivery] { deliver(delivery); });
@@ -151,7 +151,7 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
     ConversationEvents events;
     events.connected = [this] { post([this] { Q_EMIT emailConnected(0); }); };
     events.message = [this](const QString &text) { post([this, text] { Q_EMIT displayMsg(0, text); }); };
-    events.abortRequested = [this] { return m_abort.load(); };
+    events.interrupt = &m_interrupt;
 
     bool allSent = true;
     bool aborted = false;
@@ -164,7 +164,7 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
         }
         ConversationResult result{kErrorUnreachable, false, true};
         int used = 0;
-        for (int h = 0; h < target.hosts.size() && !m_abort; ++h) {
+        for (int h = 0; h < target.hosts.size() && !m_interrupt.interrupted(); ++h) {
             ConversationSettings settings = delivery->settings;
             settings.host = target.hosts.at(h);
             post([this, host = settings.host] { Q_EMIT displayMsg(0, QStringLiteral("Connecting to %1").arg(host)); });
@@ -179,7 +179,7 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
             if (result.aborted || !result.unreachable)
                 break;
         }
-        if (result.aborted || m_abort) {
+        if (result.aborted || m_interrupt.interrupted()) {
             aborted = true;
             break;
         }
@@ -198,7 +198,8 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
 
 void EmailServer::Abort()
 {
-    m_abort = true;
+    if (m_inProgress)
+        m_interrupt.interrupt();
 }
 
 int EmailServer::GetTimePassed(int) const

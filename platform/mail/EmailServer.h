@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/mail/MailNetwork.h"
+#include "platform/mail/SmtpConversation.h"
 
 namespace platform::mail {
 
@@ -95,7 +96,7 @@ private:
     std::shared_ptr<MailNetwork> m_network;
 
     std::thread m_worker;
-    std::atomic<bool> m_abort{false};
+    ConversationInterrupt m_interrupt;
     std::atomic<bool> m_workerDone{true};
     std::atomic<qint64> m_conversationStart{0}; // ms of a steady clock; 0 while none runs
     bool m_inProgress = false;

@@ -6,6 +6,9 @@
 
 #include <mutex>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace platform::mail {
 
 namespace {
@@ -36,7 +39,7 @@ size_t readMessage(char *buffer, size_t size, size_t count, void *user)
 int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_t upNow)
 {
     auto *state = static_cast<CallbackState *>(user);
-    if (state->events->abortRequested && state->events->abortRequested())
+    if (state->events->interrupt && state->events->interrupt->interrupted())
         return 1;
     if (upTotal > 0 && state->events->message) {
         const int percent = int(upNow * 100 / upTotal);
@@ -64,6 +67,24 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
             if (!line.trimmed().isEmpty())
                 state->events->message(QString::fromUtf8(line.trimmed()));
     return 0;
+}
+
+curl_socket_t openSocket(void *user, curlsocktype, curl_sockaddr *address)
+{
+    const curl_socket_t fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    auto *interrupt = static_cast<ConversationInterrupt *>(user);
+    if (fd >= 0 && interrupt && !interrupt->opened(fd)) {
+        ::close(fd);
+        return CURL_SOCKET_BAD;
+    }
+    return fd;
+}
+
+int closeSocket(void *user, curl_socket_t fd)
+{
+    if (auto *interrupt = static_cast<ConversationInterrupt *>(user))
+        interrupt->closing(fd);
+    return ::close(fd);
 }
 
 void initialiseCurl()
@@ -105,6 +126,42 @@ ConversationResult resultOf(CURLcode code, long replyCode)
 }
 
 } // namespace
+
+void ConversationInterrupt::interrupt()
+{
+    std::lock_guard lock(m_mutex);
+    m_interrupted = true;
+    for (int fd : m_sockets)
+        ::shutdown(fd, SHUT_RDWR);
+}
+
+bool ConversationInterrupt::interrupted() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_interrupted;
+}
+
+void ConversationInterrupt::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_interrupted = false;
+}
+
+bool ConversationInterrupt::opened(int socket)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_interrupted)
+        return false;
+    m_sockets.insert(socket);
+    return true;
+}
+
+void ConversationInterrupt::closing(int socket)
+{
+    // Removed before the close, so that a shut-down never meets a reused descriptor.
+    std::lock_guard lock(m_mutex);
+    m_sockets.erase(socket);
+}
 
 bool isPlainHostName(const QString &host)
 {
@@ -160,12 +217,18 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &state);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, events.interrupt);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, events.interrupt);
 
     const CURLcode code = curl_easy_perform(curl);
     long replyCode = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &replyCode);
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
+    if (events.interrupt && events.interrupt->interrupted())
+        return {0, true, false};
     return resultOf(code, replyCode);
 }
 

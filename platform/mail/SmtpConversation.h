@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <mutex>
+#include <set>
 
 namespace platform::mail {
 
@@ -30,10 +32,27 @@ struct ConversationResult {
     bool unreachable = false; // no conversation came about: the next host may be tried
 };
 
+// Lets another thread end a conversation at once, also while it waits for the server:
+// its sockets are shut down, and no new one is opened until reset().
+class ConversationInterrupt {
+public:
+    void interrupt();
+    bool interrupted() const;
+    void reset();
+    // The conversation's own bookkeeping of its sockets.
+    bool opened(int socket);
+    void closing(int socket);
+
+private:
+    mutable std::mutex m_mutex;
+    std::set<int> m_sockets;
+    bool m_interrupted = false;
+};
+
 struct ConversationEvents {
     std::function<void()> connected;                 // the server's greeting arrived
     std::function<void(const QString &)> message;    // server replies and progress, one line each
-    std::function<bool()> abortRequested;            // polled while the conversation runs
+    ConversationInterrupt *interrupt = nullptr;
 };
 
 ConversationResult runConversation(const ConversationSettings &settings, const QByteArray &from,
