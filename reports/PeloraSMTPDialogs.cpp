@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -215,7 +216,7 @@ void TPeloraSMTPForm::resizeAddressDialog(QDialog &dialog)
     auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
     auto *import = dialog.findChild<QPushButton *>(QStringLiteral("ImportButton"));
     const int rows = list->count() <= 9 ? list->count() : kListRowsShown;
-    const int fontSize = std::max(1, dialog.font().pointSize());
+    const int fontSize = std::max(1, QFontInfo(dialog.font()).pointSize());
     list->setGeometry(5, 60, dialog.width() - 10, rows * fontSize * 2 + 10);
     import->setGeometry(5, list->geometry().bottom() + 1 + 10, dialog.width() - 10, 25);
     placeButtonPair(dialog, addressOkButton, addressCancelButton, import->geometry().bottom() + 1 + 10);

@@ -124,13 +124,14 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         QString password;
         if (InputQueryCol(password, prompt) != kResultOk)
             return;
-        // Every attachment goes enciphered or the mail does not go at all.
-        for (const QString &source : attachments) {
-            const QString target = reports::encipheredName(source);
-            if (!QFileInfo::exists(source) || target.isEmpty()) {
+        // Every attachment goes enciphered or the mail does not go at all: all are checked first.
+        for (const QString &source : attachments)
+            if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
                 sendMessage(source + QLatin1Char('\n') + text(file_name_invalid), kIconError, 40);
                 return;
             }
+        for (const QString &source : attachments) {
+            const QString target = reports::encipheredName(source);
             bool encipher = true;
             if (QFileInfo::exists(target)) {
                 const QString question = target + QLatin1Char(' ') + text(file_exists);

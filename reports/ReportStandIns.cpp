@@ -35,6 +35,7 @@ int TMainForm::CreateReport()
         "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
     const QString folder = ProgramIni(configState.iniPath).lastSave(platform::AppPaths::programFolder());
     const QString path = QDir(folder).filePath(NameEdit->text() + QLatin1Char('_') + SerialNbEdit->text() + QStringLiteral(".pdf"));
+    QDir().mkpath(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(kEmptyPdf) != kEmptyPdf.size() || !file.commit())
         return 0;

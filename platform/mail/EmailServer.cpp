@@ -108,7 +108,8 @@ bool EmailServer::doConnect(QString *error)
     delivery->from = envelopeFrom;
     delivery->message = built.bytes;
     delivery->settings.port = m_port;
-    delivery->settings.timeOutSeconds = m_timeOut;
+    // The window's watchdog ends a send at TimeOut; the component's own limit only backs it up.
+    delivery->settings.timeOutSeconds = m_timeOut * 3 / 2 + 1;
     delivery->settings.caFile = m_caFile;
     QList<Recipient> recipients;
     for (int i = 0; i < built.envelopeTo.size(); ++i)

@@ -33,6 +33,7 @@ public:
     QString username() const { return m_username; }
     void setPort(int port) { m_port = port; }
     int port() const { return m_port; }
+    // The watchdog's limit for one conversation; the component itself gives up half as long again later.
     void setTimeOut(int seconds) { m_timeOut = seconds; }
     int timeOut() const { return m_timeOut; }
     void setConnections(int n) { m_connections = n; }

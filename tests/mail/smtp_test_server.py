@@ -43,7 +43,8 @@ class Handler:
             "x_mailer": str(msg.get("X-Mailer", "")),
             "from_addresses": [[a.display_name, a.addr_spec] for a in msg["From"].addresses],
             "to_addresses": [[a.display_name, a.addr_spec] for a in msg["To"].addresses],
-            "body": body.get_content() if body is not None else None,
+            # Line ends as the text has them, whatever the wire used.
+            "body": body.get_content().replace("\r\n", "\n") if body is not None else None,
             "attachments": [
                 {"filename": part.get_filename(),
                  "data": base64.b64encode(part.get_payload(decode=True)).decode("ascii")}
