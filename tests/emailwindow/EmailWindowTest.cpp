@@ -3,6 +3,7 @@
 #include "emailwindow/EmailWindowFixture.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -304,4 +305,53 @@ TEST_F(EmailWindowTest, TheDesktopMailClientTakesTheEncipheredFiles)
         EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TDF") << "the names before enciphering";
         QFile::remove(dir.filePath("SMTPSent.log"));
     }
+}
+
+TEST_F(EmailWindowTest, PicturesOfTheWindowAndItsDialogs)
+{
+    const QString tdf = loadAnna();
+    writeFile("SMTPSent.log", ",Date,To,Documents\r\n"
+                              "2,\"12/12/2026 16:05:12\",\"Bob <bob@lab.example>\",\"Meyer_S1234.TDF && Meyer_S1234.pdf\"\r\n"
+                              "1,\"11/12/2026 10:00:00\",carl@ward.example,Meyer_S1234.TDF\r\n"
+                              "0,\"10/12/2026 08:30:00\",\"Dora Lee <dora@x.example>\",Meyer_S1234.TDF\r\n");
+    writeFile("SMTPMDir.log", "bob@lab.example=Bob\r\ncarl@ward.example=\r\ndora@x.example=Dora Lee\r\n");
+    platform::IniFile ini(iniPath());
+    ini.writeString("Email", "Username", "Anna Meyer <anna@clinic.example>");
+    ini.writeString("Email", "MailServer", "relay.clinic.example");
+    programs.add(QStringLiteral("xdg-mime"), QStringLiteral("postbox.desktop\\n"));
+    TMainForm &f = mainForm();
+    const auto save = [](QWidget &w, const char *name) {
+        const QImage picture = w.grab().toImage();
+        EXPECT_TRUE(picture.save(QDir::temp().filePath(QLatin1String(name)))) << name;
+        return picture;
+    };
+    ModalScript script;
+    script.thenReturn(7).then([&](QDialog &d) {
+        auto &w = static_cast<TPeloraSMTPForm &>(d);
+        w.Memo_MailTo->setPlainText("Bob <bob@lab.example>\ncarl@ward.example");
+        const QImage picture = save(w, "email-window.png");
+        EXPECT_EQ(picture.size(), QSize(742, 446));
+        // The sent row of the log shows the green tick of status picture 1.
+        const QRect cell = w.EmailLog_SG->visualItemRect(w.EmailLog_SG->item(0, 0));
+        const QPoint origin = w.EmailLog_SG->viewport()->mapTo(&w, cell.topLeft());
+        bool green = false;
+        for (int x = 0; x < cell.width(); ++x)
+            for (int y = 0; y < cell.height(); ++y) {
+                const QColor c = picture.pixelColor(origin + QPoint(x, y));
+                green = green || (c.green() > 120 && c.red() < 90 && c.blue() < 110);
+            }
+        EXPECT_TRUE(green);
+        w.SettingsBtnClick();
+        w.EmailDirBtnClick();
+        return 1;
+    });
+    script.then([&](QDialog &d) {
+        save(d, "email-settings.png");
+        return 3;
+    });
+    script.then([&](QDialog &d) {
+        save(d, "email-addresses.png");
+        return 3;
+    });
+    f.SendByEmail1Click(&f);
 }
