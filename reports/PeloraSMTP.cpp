@@ -386,7 +386,11 @@ void TPeloraSMTPForm::FormShow()
 void TPeloraSMTPForm::FormClose()
 {
     Timer1->stop();
-    DSMTPServer->Abort();
+    // A send cut off by closing the window did not go.
+    if (DSMTPServer->inProgress()) {
+        DSMTPServer->Abort();
+        setSendStatus(reports::kStatusFailed);
+    }
     saveGridLog(sentLogPath);
 }
 

@@ -206,6 +206,16 @@ TEST_F(EmailSendTest, AbortEndsTheSendInTheMiddle)
     ASSERT_TRUE(waitUntilSendEnds(w, 10000));
     EXPECT_EQ(status(w), "1");
     EXPECT_EQ(w.statusPanel1->text(), "Operation cancelled by user");
+
+    // Closing the window in the middle of a send cuts it off; the log keeps it as failed.
+    w.SendSMTPBtn->click();
+    ASSERT_TRUE(mailtest::waitFor([&w] { return w.statusPanel1->text().startsWith("Sending"); }, 10000));
+    const QString log = w.sentLogPath;
+    w.FormClose();
+    window.reset();
+    const QList<QByteArray> lines = readAll(log).split('\n');
+    ASSERT_EQ(lines.size(), 4) << "header, two sends, end";
+    EXPECT_TRUE(lines.at(1).startsWith("1,") && lines.at(2).startsWith("1,")) << readAll(log).toStdString();
 }
 
 TEST_F(EmailSendTest, AnEncipheredFileKeptOnRequestIsSentAsItWas)
