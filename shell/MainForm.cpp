@@ -340,6 +340,7 @@ void TMainForm::FormCreate(QObject *)
     connectPatientFields();
     connectFileCommands();
     connectReportCommands();
+    connectEmailCommand();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();

@@ -581,6 +581,12 @@ public:
     void connectReportCommands();
 
     // ---- e-mail ----
+    // Saves what needs saving, offers the report and shows the e-mail window with the files.
+    void SendByEmail1Click(QObject *sender);
+    // false when the e-mail is cancelled; adds the report to the window's attachments when asked.
+    bool AskForReport();
+    void connectEmailCommand();
+    class TPeloraSMTPForm *PeloraSMTPForm = nullptr; // only while the e-mail command runs
 
     // ---- patient database ----
 
