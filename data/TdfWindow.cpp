@@ -201,11 +201,10 @@ int TMainForm::ReadTdf(const QString &path)
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
         const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
-        if (!day) {
+        // A date written under another date format stays empty; the file still opens.
+        setBirthDateValue(day.value_or(data::kNoBirthDate));
+        if (!day)
             reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(birth));
-            return 1;
-        }
-        setBirthDateValue(*day);
     }
     CalcBMI();
     Calcage();

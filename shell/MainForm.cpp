@@ -339,6 +339,7 @@ void TMainForm::FormCreate(QObject *)
     SexEdit->setToolTip(QStringLiteral("Default"));
     connectPatientFields();
     connectFileCommands();
+    connectDocumentRoad();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();
@@ -392,8 +393,9 @@ void TMainForm::FormShow(QObject *)
             ini.setOpenFromDB(false);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
+    } else if (request.fileKind == CommandLineRequest::TefFile) {
+        DecryptTEF(request.filePath);
     }
-    // Enciphered files are opened by the deciphering command once it is available.
 }
 
 void TMainForm::QuitButtonClick(QObject *)
@@ -468,7 +470,7 @@ bool TMainForm::UnregisterDriveNotify()
     return true;
 }
 
-void TMainForm::onDriveEvent(int, const QString &)
+void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 {
-    // Card detection acts on media inserted and drive added.
+    WndProc(event, mountPoint);
 }
