@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -48,17 +47,6 @@ void cardMessage(TMainForm &f, int record)
 {
     const QString text = f.recordText(record), caption = cardCaption(f);
     f.MyMessageBox(text, caption, kIconQuestion, kButtonsOk, longer(text, caption), 40);
-}
-
-// The serial number field is editable only while it is empty.
-void showSerial(TMainForm &f, const QString &serial)
-{
-    f.SerialNbEdit->setText(serial);
-    f.SernbLabel->setText(serial);
-    f.SerialNbEdit->setReadOnly(!serial.isEmpty());
-    QPalette p = f.SerialNbEdit->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(serial.isEmpty() ? QPalette::Base : QPalette::Window));
-    f.SerialNbEdit->setPalette(p);
 }
 
 void hideProgressBox(TMainForm &f)
@@ -209,7 +197,9 @@ void TMainForm::ReadFILESCRD(const QString &folder)
 
     DocumentState.unsavedDeviceDataFlag = true;
     FirmwareEdit->setText(identification);
-    showSerial(*this, serial);
+    SerialNbEdit->setText(serial);
+    SernbLabel->setText(serial);
+    setSerialNumberEditable();
     DocumentState.deviceDataFile =
         data::deviceDataFileName(platform::AppPaths::programFolder(), SerialNbEdit->text(), platform::Clock::now());
     // Noted after the file name is known, so that Save As can follow the note to the saved file.

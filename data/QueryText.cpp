@@ -53,6 +53,7 @@ bool QueryText(const QString &caption, const QString &, QString &value, bool pas
     auto *edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("valueEdit"));
     edit->setEchoMode(passwordMode ? QLineEdit::Password : QLineEdit::Normal);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // '*' for every character
     edit->setText(value);
     edit->selectAll();
     edit->setGeometry(kMargin, prompt->geometry().bottom() + 1 + kGap, width - 2 * kMargin, edit->sizeHint().height());

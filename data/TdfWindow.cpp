@@ -49,17 +49,16 @@ QLineEdit *editForTag(TMainForm &f, quint16 tag)
     }
 }
 
-// The serial number field is editable only while it is empty.
-void setSerialEditable(TMainForm &f, bool editable)
-{
-    f.SerialNbEdit->setReadOnly(!editable);
-    QPalette p = f.SerialNbEdit->palette();
-    p.setColor(QPalette::Base, editable ? QApplication::palette().color(QPalette::Base)
-                                        : QApplication::palette().color(QPalette::Window));
-    f.SerialNbEdit->setPalette(p);
-}
-
 } // namespace
+
+void TMainForm::setSerialNumberEditable()
+{
+    const bool editable = SerialNbEdit->text().isEmpty();
+    SerialNbEdit->setReadOnly(!editable);
+    QPalette p = SerialNbEdit->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(editable ? QPalette::Base : QPalette::Window));
+    SerialNbEdit->setPalette(p);
+}
 
 data::TdfMessageTexts TMainForm::tdfMessageTexts() const
 {
@@ -210,7 +209,7 @@ int TMainForm::ReadTdf(const QString &path)
     Calcage();
     const int sexItem = SexEdit->currentIndex();
     SexEdit->setToolTip(data::sexHint(sexItem, recordText(125), recordText(126)));
-    setSerialEditable(*this, SerialNbEdit->text().isEmpty());
+    setSerialNumberEditable();
 
     const data::TdfStatus bodyStatus = r.status;
     const bool loadingBox = r.needsLoadingBox();

@@ -470,6 +470,8 @@ public:
     // Shows the loading text for a page and lets pending messages through; false once a
     // card import was cancelled.
     bool setLoadProgressText(QWidget *page);
+    // The serial number field is editable only while it is empty.
+    void setSerialNumberEditable();
     bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
     QString userCountryName;          // English name of the user's country, for tick labels
     bool cardImportRunning = false;
