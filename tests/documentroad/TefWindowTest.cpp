@@ -10,18 +10,6 @@ namespace {
 
 constexpr int kYes = 6, kNo = 7;
 
-testing_support::DialogAnswer chooseFile(const QString &path)
-{
-    return [path](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
-
 } // namespace
 
 // Every road that opens a file deciphers a .tef into "~<name>.TDF" beside it and fills the
