@@ -216,9 +216,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_FALSE(QFile::exists(deviceDataFile("K5-0042")));
 
     // The next import runs to its end.
-    ModalScript script;
-    script.thenReturn(kOk).then(typeName("Eve")).thenReturn(kOk);
-    f.OpenFlashCardClick(f.OpenFlashCard);
+    importCard(folder, "Eve");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
 }

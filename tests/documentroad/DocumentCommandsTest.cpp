@@ -58,13 +58,7 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
     } cases[] = {{"header only", headerOnly, true}, {"with data", withData, false}};
     for (const auto &c : cases) {
         const QString placeholder = writeFile("Patients/Carla_Not Given.TDF", c.placeholder);
-        TMainForm &f = mainForm();
-        f.configState.cardFolder = folder;
-        {
-            ModalScript script;
-            script.thenReturn(kOk).then(typeName("Carla")).thenReturn(kOk);
-            f.OpenFlashCardClick(f.OpenFlashCard);
-        }
+        TMainForm &f = importCard(folder, "Carla");
         const QString temporary = f.DocumentState.deviceDataFile;
         ASSERT_EQ(temporary, deviceDataFile("K50042x"));
         ASSERT_TRUE(QFile::exists(temporary));
@@ -88,13 +82,7 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
 TEST_F(DocumentRoadTest, FailedSaveAsKeepsTheDeviceData)
 {
     const QString folder = writeCard("card", Card());
-    TMainForm &f = mainForm();
-    f.configState.cardFolder = folder;
-    {
-        ModalScript script;
-        script.thenReturn(kOk).then(typeName("Carla")).thenReturn(kOk);
-        f.OpenFlashCardClick(f.OpenFlashCard);
-    }
+    TMainForm &f = importCard(folder, "Carla");
     const QString temporary = f.DocumentState.deviceDataFile;
     QString proposed, failure;
     ModalScript script;

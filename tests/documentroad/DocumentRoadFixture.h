@@ -135,6 +135,17 @@ protected:
         };
     }
 
+    // Imports a card with sessions through the card command: notice, name, written file.
+    TMainForm &importCard(const QString &folder, const QString &patientName)
+    {
+        TMainForm &f = mainForm();
+        f.configState.cardFolder = folder;
+        testing_support::ModalScript script;
+        script.thenReturn(1).then(typeName(patientName)).thenReturn(1);
+        f.OpenFlashCardClick(f.OpenFlashCard);
+        return f;
+    }
+
     // Records a dialog's text and answers it.
     static testing_support::DialogAnswer noteAndAnswer(QString &seen, int result)
     {
