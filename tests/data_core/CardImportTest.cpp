@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data_core/CrdFixture.h"
 #include "data_core/TdfFixture.h"
 
 #include <QDir>
@@ -13,18 +14,9 @@
 
 using namespace data;
 using namespace tdf_fixture;
+using crd_fixture::crdFile;
 
 namespace {
-
-// A card file: header texts, write position, then the data area.
-QByteArray crdFile(const QByteArray &identification, const QByteArray &serial, quint32 writePosition, const QByteArray &area)
-{
-    QByteArray file(kCrdHeaderBytes, '\0');
-    file.replace(0, identification.size(), identification);
-    file.replace(kCrdSerialOffset, serial.size(), serial);
-    qToLittleEndian(writePosition, file.data() + kCrdWritePositionOffset);
-    return file + area;
-}
 
 // n records of recordBytes, each filled with its own byte value (never 0xFF).
 QByteArray records(int first, int n, int recordBytes)

@@ -39,7 +39,7 @@ bool startsLikeTdf(QByteArrayView head)
 
 } // namespace
 
-// Keys and block values computed by the second implementation in tests/inspect/tef_cross_check.py.
+// Keys and block values computed by the second implementation in tests/inspect_cli/tef_cross_check.py.
 TEST(TefCipher, KeysAndBlockValuesMatchTheSecondImplementation)
 {
     const struct {

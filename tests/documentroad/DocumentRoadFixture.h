@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "data/core/CrdLogFile.h"
+#include "data_core/CrdFixture.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
 
@@ -48,11 +49,7 @@ protected:
 
     static QByteArray crdFile(const Card &card, const QByteArray &log, int erasedBytes)
     {
-        QByteArray file(data::kCrdHeaderBytes, '\0');
-        file.replace(0, card.identification.size(), card.identification);
-        file.replace(data::kCrdSerialOffset, card.serial.size(), card.serial);
-        qToLittleEndian(quint32(log.size()), file.data() + data::kCrdWritePositionOffset);
-        return file + log + QByteArray(erasedBytes, '\xFF');
+        return crd_fixture::crdFile(card.identification, card.serial, quint32(log.size()), log + QByteArray(erasedBytes, '\xFF'));
     }
 
     // Writes the card's files into a new folder below the temporary folder and returns it.
