@@ -76,7 +76,8 @@ CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnl
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.read(kCrdMaxFileBytes);
+    // Read to the size the file has: a card pulled out while it is read gives an error, not a crash.
+    const QByteArray bytes = file.read(std::min(file.size(), kCrdMaxFileBytes));
     if (file.error() != QFileDevice::NoError)
         return {};
     return readCrdLog(bytes, recordBytes, wholeRecordsOnly);

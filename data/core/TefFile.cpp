@@ -8,7 +8,7 @@ namespace data {
 
 namespace {
 
-constexpr qint64 kChunkBytes = 64 * 1024;
+constexpr qint64 kChunkBytes = 1024 * 1024;
 constexpr qsizetype kHeadBytes = 16;
 
 void keepHead(QByteArray *head, const char *bytes, qsizetype length)
