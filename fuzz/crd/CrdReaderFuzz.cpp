@@ -2,18 +2,10 @@
 // words, detail records or breath records. Nothing read may pass the file's data area.
 #include "data/core/CrdLogFile.h"
 
+#include "common/FuzzCheck.h"
+
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {

@@ -1,6 +1,7 @@
 #include "documentroad/DocumentRoadFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 
@@ -82,14 +83,24 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
     last[7] = 9;
     data::tef::BlockTransform(key).apply(last.data(), 8);
     countNine.replace(countNine.size() - 8, 8, last);
+    // A wrong password under which the final block still counts 0 to 7 bytes: only the
+    // deciphered start shows that the file is no TDF file.
+    QByteArray plausible;
+    for (int i = 0; plausible.isEmpty(); ++i) {
+        QByteArray back;
+        const QByteArray candidate = "wrong" + QByteArray::number(i);
+        if (data::decipherTef(good, data::tef::tefKeyFromPassword(candidate), back).status == data::CipherStatus::Ok)
+            plausible = candidate;
+    }
 
     const struct {
         const char *name;
         QByteArray tef;
-        const char *password;
+        QByteArray password;
         const char *message;
     } cases[] = {
-        {"wrong password", good, "wrong", "TDF"},
+        {"wrong password", good, plausible, "TDF file reading: This file contains non valid information"},
+        {"wrong password breaking the final block", good, "wrong", "Invalid file format"},
         {"five bytes", good.left(5), "right", "Invalid file format"},
         {"final block counts nine", countNine, "right", "Invalid file format"},
     };
@@ -99,6 +110,7 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
         ModalScript script;
         QString seen;
         script.then(typePassword(QString::fromLatin1(c.password))).then(noteAndAnswer(seen, 1));
+        QApplication::setApplicationDisplayName(QString()); // the box title names no file
         f.DecryptTEF(tef);
         EXPECT_TRUE(seen.contains(QLatin1String(c.message))) << c.name << ": " << seen.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("~anna.TDF"))) << c.name;
