@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "data/core/CardImport.h"
@@ -221,8 +222,9 @@ void TMainForm::WndProc(int event, const QString &path)
     const QString mount = path.left(260);
     configState.cardFolder = mount;
     ProgramIni(configState.iniPath).setFlashCard(mount);
-    // An import already running is not interrupted by a second card.
-    if (cardImportRunning)
+    // An import already running is not interrupted by a second card, and the second
+    // notification of one insertion (drive added, then medium inserted) asks nothing again.
+    if (cardImportRunning || mount == cardOfferJustAnswered)
         return;
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
@@ -235,8 +237,11 @@ void TMainForm::WndProc(int event, const QString &path)
                     QMessageBox::Yes | QMessageBox::No);
     box.setObjectName(QStringLiteral("CardInsertedBox"));
     box.setWindowModality(Qt::ApplicationModal);
-    if (platform::execModal(box) == QMessageBox::Yes)
+    const bool import = platform::execModal(box) == QMessageBox::Yes;
+    if (import)
         OpenFlashCardClick(this);
+    cardOfferJustAnswered = mount;
+    QTimer::singleShot(0, this, [this] { cardOfferJustAnswered.clear(); });
 }
 
 void TMainForm::CancelDLDClick(QObject *)

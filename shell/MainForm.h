@@ -476,6 +476,8 @@ public:
     QString userCountryName;          // English name of the user's country, for tick labels
     bool cardImportRunning = false;
     bool cardImportCancelled = false;
+    QString cardOfferJustAnswered; // the card just offered, until pending events have run
+
 
     // ---- detail and breath data ----
 

@@ -1,6 +1,7 @@
 #include "documentroad/DocumentRoadFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -246,6 +247,9 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
         << offer.toStdString();
     EXPECT_EQ(f.configState.cardFolder, card);
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    // The other notification of the same insertion asks nothing again.
+    f.WndProc(platform::DriveWatch::DriveAdded, card);
+    QCoreApplication::processEvents();
 
     ModalScript script;
     script.thenReturn(QMessageBox::Yes).thenReturn(kOk).then(typeName("Fred")).thenReturn(kOk);

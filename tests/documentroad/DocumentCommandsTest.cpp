@@ -10,6 +10,7 @@
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "device/core/ModelIdentification.h"
+#include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -36,12 +37,14 @@ testing_support::DialogAnswer saveAs(QString &proposed, const QString &fileName)
 } // namespace
 
 // Save As after a card import: the proposed name carries the serial number cut to safe
-// characters, the temporary file goes, and a new patient's header-only placeholder of the
-// same patient is replaced; a placeholder that holds data is kept.
+// characters, the temporary file goes, the note of its bad dates follows the saved file,
+// and a new patient's header-only placeholder of the same patient is replaced; a
+// placeholder that holds data is kept.
 TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
 {
     Card card;
     card.serial = "K5/0042 x";
+    card.words << timeWord(T::FAULTAL, 4, 31, 10, 0); // no such date
     const QString folder = writeCard("card", card);
     QDir().mkpath(dir.filePath("Patients"));
     data::PatientHeader smith;
@@ -62,6 +65,8 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
         const QString temporary = f.DocumentState.deviceDataFile;
         ASSERT_EQ(temporary, deviceDataFile("K50042x"));
         ASSERT_TRUE(QFile::exists(temporary));
+        const QString errorIni = f.configState.errorIniPath;
+        EXPECT_EQ(platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""), temporary);
 
         QString proposed;
         ModalScript script;
@@ -73,6 +78,8 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
         EXPECT_TRUE(QFile::exists(dir.filePath("Patients/Carla_K50042x.TDF"))) << c.name;
         EXPECT_FALSE(QFile::exists(temporary)) << c.name;
         EXPECT_EQ(QFile::exists(placeholder), !c.removed) << c.name;
+        EXPECT_EQ(platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""),
+                  dir.filePath("Patients/Carla_K50042x.TDF"));
         form.reset();
         QFile::remove(dir.filePath("Patients/Carla_K50042x.TDF"));
     }
