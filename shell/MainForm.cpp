@@ -339,6 +339,7 @@ void TMainForm::FormCreate(QObject *)
     SexEdit->setToolTip(QStringLiteral("Default"));
     connectPatientFields();
     connectFileCommands();
+    connectReportCommands();
     connectDocumentRoad();
     DocumentState.modifiedFlag = false;
 

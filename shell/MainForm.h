@@ -493,6 +493,94 @@ public:
     // ---- therapy settings ----
 
     // ---- reports and user guide ----
+    // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
+    int CreateReport();
+    // Parts every report page shares; the footer is written inside an open text block.
+    void writeReportPageHeader(class PdfWriter &pdf);
+    void writeReportPageFooter(class PdfWriter &pdf, int page, int total);
+    void DrawLogo(class PdfWriter &pdf, const QString &logoPath);
+    // A plot of the window as a picture on the current page; x, y, width, height in points.
+    void drawPlotIntoReport(class PdfWriter &pdf, PlotControl *plot, float x, float y, const QString &picturePath,
+                            float width, float height);
+    // Page writers: each takes the next page number and returns the last one it wrote.
+    int writeSummaryPage(class PdfWriter &pdf, int lastPage);
+    int writeUsagePages(class PdfWriter &pdf, int lastPage);
+    int WriteDetailReportPages(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox, const QString &cropBox,
+                               int total, int lastPage, float lineStep);
+    int WriteBreathStatReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
+                                  const QString &cropBox, int total, int lastPage, float lineStep);
+    int WriteBreathGraphsReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
+                                    const QString &cropBox, int total, int lastPage, float lineStep);
+    int writeClipPages(class PdfWriter &pdf, int lastPage);
+    // Width and height in inches of the report's page box (the height less 100 points).
+    QSizeF getPrintableSize(class PdfWriter &pdf) const;
+    // The device's settings at the end of the last session, as the summary page prints them.
+    QString getLastSettings() const;
+    class PdfWriter *pdfDocument = nullptr; // the document while a report or the guide is written
+    QString reportPageBox;                  // chosen once per document
+    int reportPageTotal = 0;
+    QString reportPicturesFolder;           // private folder of the current report's pictures
+    QStringList *reportTempFiles = nullptr; // the current report's pictures
+
+    // The days the report offers for its detail and breath pages, each with its report tick.
+    struct ReportDay {
+        double dayStart = 0;
+        double dayEnd = 0;
+        qint32 seconds = 0;
+        bool reportSelected = false;
+    };
+    int reportDayCount(bool breath) const;
+    ReportDay reportDay(bool breath, int index) const;
+    void setReportDaySelected(bool breath, int index, bool on);
+    int reportDetailSessionCount() const;
+    // Hooks the detail and breath decodings fill until the days live in the data set.
+    QList<ReportDay> reportDetailDays;
+    QList<ReportDay> reportBreathDays;
+    int reportDetailSessions = 0;
+    // One day of the usage profile and the twelve texts of the period statistics, as the
+    // statistics give them (hooks the statistics fill).
+    struct ReportUsageDay {
+        double start = 0;
+        qint32 useSeconds = 0;
+        float meanPressure = 0;
+        float meanLeak = 0;
+        float ahi = 255;
+    };
+    QList<ReportUsageDay> reportUsageDays;
+    QStringList reportPeriodTexts;
+
+    // Report options dialog and the print command.
+    int ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars);
+    void SimplifiedReportChecked(QObject *sender);
+    void UsageGraphsChecked(QObject *sender);
+    void BreathChecked(QObject *sender);
+    void ClipCheck(QObject *sender);
+    void DetailSessionsList(QObject *sender);
+    void BreathDaysList(QObject *sender);
+    void CheckSessionInList(int index, bool checked);
+    void CheckBrSessionInList(int index, bool checked);
+    void ClipViewClick(QObject *sender);
+    void Print1Click(QObject *sender);
+    // The options dialog's controls, kept while it is open.
+    class QDialog *reportOptionsForm = nullptr;
+    class QCheckBox *reportDetailBox = nullptr;
+    class QCheckBox *reportBreathBox = nullptr;
+    class QCheckBox *reportBrGraphsBox = nullptr;
+    class QCheckBox *reportClipBox = nullptr;
+    class QListWidget *reportDetailList = nullptr;
+    class QListWidget *reportBreathList = nullptr;
+    QPushButton *reportOkButton = nullptr;
+    QPushButton *reportCancelButton = nullptr;
+
+    // User guide and tutorial.
+    void Index1Click(QObject *sender);
+    void Tutorial1Click(QObject *sender);
+    // Picture N of the toolbar's image list (IconList) as a JPEG in the report's picture folder.
+    QString saveToolIconAsJpeg(int index);
+    QIcon IconList(int index) const;
+    void writeHelpPageFooter(class PdfWriter &pdf, int page, int total);
+    // Binds the print, guide and tutorial commands.
+    void connectReportCommands();
 
     // ---- e-mail ----
 

@@ -8,6 +8,7 @@ const Command kCommands[] = {
     {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
     {"encipher", "IN OUT --password P", &cmdEncipher},
     {"card", "FOLDER OUT.tdf [--name NAME]", &cmdCard},
+    {"guide", "OUT.pdf", &cmdGuide},
 };
 } // namespace
 
