@@ -58,6 +58,7 @@ void TMainForm::clear_prev_info()
             s->setEnabled(false);
         }
     clearbuffers();
+    leakPlotShowsFlow = false;
     reportPath.clear();
     DocumentState.deviceDataFile.clear();
 

@@ -21,6 +21,7 @@
 #include "platform/mail/EmailServer.h"
 #include "platform/mail/MailMessage.h"
 #include "reports/EmailTexts.h"
+#include "platform/core/CodePage.h"
 #include "reports/core/AttachmentCipher.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
@@ -141,7 +142,8 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
             }
             if (encipher) {
                 QApplication::setOverrideCursor(Qt::WaitCursor);
-                const reports::CipherStatus status = reports::encipherAttachment(source, target, password);
+                const reports::CipherStatus status = reports::encipherAttachment(
+                    source, target, password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId));
                 QApplication::restoreOverrideCursor();
                 if (status != reports::CipherStatus::Ok) {
                     const bool unreadable = status == reports::CipherStatus::SourceUnreadable;

@@ -341,6 +341,7 @@ void TMainForm::FormCreate(QObject *)
     connectFileCommands();
     connectReportCommands();
     connectEmailCommand();
+    connectDocumentRoad();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();
@@ -394,8 +395,9 @@ void TMainForm::FormShow(QObject *)
             ini.setOpenFromDB(false);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
+    } else if (request.fileKind == CommandLineRequest::TefFile) {
+        DecryptTEF(request.filePath);
     }
-    // Enciphered files are opened by the deciphering command once it is available.
 }
 
 void TMainForm::QuitButtonClick(QObject *)
@@ -470,7 +472,7 @@ bool TMainForm::UnregisterDriveNotify()
     return true;
 }
 
-void TMainForm::onDriveEvent(int, const QString &)
+void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 {
-    // Card detection acts on media inserted and drive added.
+    WndProc(event, mountPoint);
 }

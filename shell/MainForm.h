@@ -449,11 +449,39 @@ public:
     bool patientFieldsConnected = false;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
+    // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
+    // reads that file. An empty path stands for the first command-line argument.
+    void DecryptTEF(const QString &path);
+    // The memory-card commands: "Load data from memory card", its folder check and name
+    // prompt, the reading of the card's logs, and the offline settings window's launcher.
+    void OpenFlashCardClick(QObject *sender);
+    void LoadDataFromMemCard(QObject *sender);
+    void ReadFILESCRD(const QString &folder);
+    void BtnSaveCardClick(QObject *sender);
+    // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
+    void WndProc(int event, const QString &path);
+    // Cancel of the progress box: ends a card import; during a download it ends the program.
+    void CancelDLDClick(QObject *sender);
+    void connectDocumentRoad();
+    // The steps at which the analysis joins the load follow-up (runLoadAnalysis, LoadFollowUp.cpp).
+    enum class LoadAnalysisStep { PeriodStatistics, DetailLog, BreathLog, DetailView };
+    void runLoadAnalysis(LoadAnalysisStep step);
+    // Pelora K5 and K7 draw the detail leak series in the flow plot.
+    bool leakSeriesOnFlowPlot() const;
+    // Shows the loading text for a page and lets pending messages through; false once a
+    // card import was cancelled.
+    bool setLoadProgressText(QWidget *page);
+    // The serial number field is editable only while it is empty.
+    void setSerialNumberEditable();
+    bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
+    QString userCountryName;          // English name of the user's country, for tick labels
+    bool cardImportRunning = false;
+    bool cardImportCancelled = false;
+    QString cardOfferJustAnswered; // the card just offered, until pending events have run
+
 
     // ---- detail and breath data ----
-    // The load follow-up's detail and breath steps: decoding, days and trees of each log the
-    // model keeps; marks the Detail and Graphs tabs for showing.
-    void readDetailAndBreathData();
+    // The load follow-up's detail and breath steps: decoding, days and trees of each log the model keeps.
     void ReadDetailed();
     void DetailedDays();
     void Detail2Treeview();
@@ -474,9 +502,6 @@ public:
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
     data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
-    bool leakPlotShowsFlow = false;
-    bool detailTabMarked = false;
-    bool breathTabMarked = false;
     bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----

@@ -1,9 +1,29 @@
 #include "reports/core/AttachmentCipher.h"
 
+#include "data/core/TefFile.h"
+#include "platform/core/CodePage.h"
+
 namespace reports {
 
-// The whole-file cipher of .TEF files (defined with it).
-CipherStatus tefFileTransform(bool encipher, const QString &source, const QString &target, const QString &password);
+namespace {
+
+// The whole-file cipher of .TEF files, keyed by the password's bytes in the interface's code page.
+CipherStatus tefFileTransform(bool encipher, const QString &source, const QString &target, const QString &password,
+                              int codePage)
+{
+    const QByteArray key = platform::CodePage::fromUnicode(codePage, password);
+    const data::CipherResult result = data::BlowfishFileTransform(encipher, source, target, key);
+    switch (result.status) {
+    case data::CipherStatus::Ok:
+        return CipherStatus::Ok;
+    case data::CipherStatus::CannotCreate:
+        return CipherStatus::TargetUnwritable;
+    default:
+        return CipherStatus::SourceUnreadable;
+    }
+}
+
+} // namespace
 
 QString encipheredName(const QString &path)
 {
@@ -17,14 +37,14 @@ QString encipheredName(const QString &path)
     return QString();
 }
 
-CipherStatus encipherAttachment(const QString &source, const QString &target, const QString &password)
+CipherStatus encipherAttachment(const QString &source, const QString &target, const QString &password, int codePage)
 {
-    return tefFileTransform(true, source, target, password);
+    return tefFileTransform(true, source, target, password, codePage);
 }
 
-CipherStatus decipherAttachment(const QString &source, const QString &target, const QString &password)
+CipherStatus decipherAttachment(const QString &source, const QString &target, const QString &password, int codePage)
 {
-    return tefFileTransform(false, source, target, password);
+    return tefFileTransform(false, source, target, password, codePage);
 }
 
 } // namespace reports

@@ -11,8 +11,9 @@ QString encipheredName(const QString &path);
 
 enum class CipherStatus { Ok, SourceUnreadable, TargetUnwritable };
 
-CipherStatus encipherAttachment(const QString &source, const QString &target, const QString &password);
-// The way back, for the recipient's side.
-CipherStatus decipherAttachment(const QString &source, const QString &target, const QString &password);
+// The password is keyed in the code page of the interface language, as the .TEF reader keys it.
+CipherStatus encipherAttachment(const QString &source, const QString &target, const QString &password, int codePage = 1252);
+// The way back, for the recipient's side; a file that does not decipher leaves no output.
+CipherStatus decipherAttachment(const QString &source, const QString &target, const QString &password, int codePage = 1252);
 
 } // namespace reports

@@ -49,6 +49,7 @@ TEST(AttachmentCipher, EncipheredFilesReadBackWithTheSamePasswordOnly)
         EXPECT_NE(readAll(target), data);
         ASSERT_EQ(decipherAttachment(target, back, password), CipherStatus::Ok);
         EXPECT_EQ(readAll(back), data);
+        QFile::remove(back);
         decipherAttachment(target, back, password + QStringLiteral("x"));
         EXPECT_NE(readAll(back), data);
     }

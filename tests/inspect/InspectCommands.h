@@ -25,5 +25,11 @@ std::span<const Command> commandTable();
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
 void cmdGuide(InspectContext &context, const QStringList &arguments);
 void cmdTrees(InspectContext &context, const QStringList &arguments);
+void cmdEncipher(InspectContext &context, const QStringList &arguments);
+void cmdCard(InspectContext &context, const QStringList &arguments);
+
+// Removes "--password P" and returns P in the 8-bit code page of the English interface, as
+// the program hashes what its user typed; the option is required (an empty P is a password).
+QByteArray takePassword(QStringList &arguments, const char *command);
 
 } // namespace inspect
