@@ -143,6 +143,7 @@ void TDiskScanPanel::FormCreate(QObject *)
     StopScanThreadBtn->setEnabled(true);
     StopScanThreadBtn->setText(m_main->recordText(patdb::cancel));
     StopScanThreadBtn->setToolTip(m_main->recordText(patdb::cancel_search));
+    FileCountLabel->setText(QStringLiteral("0"));
     const int W = kClientSize.width();
     const int H = kClientSize.height();
     Animate1->move(W - 5 - Animate1->width(), (H - Animate1->height()) / 2);
@@ -183,9 +184,9 @@ void TDiskScanPanel::driveStarted(const QString &root, int kind)
 {
     DriveLabel->setText(fontMetrics().elidedText(root, Qt::ElideMiddle, DriveLabel->width()));
     DriveLabel->setToolTip(root);
-    const QIcon icon = style()->standardIcon(driveGlyph(DriveKind(kind)));
-    Image1->setPixmap(icon.pixmap(kIconSide, kIconSide));
-    Image1->setVisible(!icon.isNull());
+    const QPixmap picture = style()->standardIcon(driveGlyph(DriveKind(kind))).pixmap(kIconSide, kIconSide);
+    Image1->setPixmap(picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setVisible(!picture.isNull());
     Animate1->start();
 }
 

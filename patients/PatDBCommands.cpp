@@ -105,9 +105,9 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
     f.NameEdit->setText(NameBox->text());
     f.FirstNameEdit->setText(FirstNameBox->text());
     f.AgeEdit->setText(Age->text());
-    const QDate birth = QDate::fromString(Birthdate->text(), shortDateFormat());
-    if (birth.isValid())
-        f.setBirthDateValue(platform::DateTime::fromDate(birth));
+    // The date the record holds, not its text: a two-digit-year format would lose the century.
+    if (!platform::DateTime::equal(pickerValue(), data::kNoBirthDate))
+        f.setBirthDateValue(pickerValue());
     f.IMCEdit->setText(IMCEdit->text());
     f.Phone1Edit->setText(Phone1->text());
     f.Phone2Edit->setText(Phone2->text());

@@ -77,15 +77,10 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
         w->setEnabled(false);
     setFieldsEditable(true);
 
+    // The picker already holds the record's birth date; a text that is no date leaves it empty.
     if (!Birthdate->text().isEmpty()) {
-        const QDate birth = QDate::fromString(Birthdate->text(), shortDateFormat());
-        if (birth.isValid()) {
-            setPickerValue(DateTime::fromDate(birth));
-        } else {
-            setPickerValue(data::kNoBirthDate);
-            if (!Age->text().isEmpty())
-                calcYearBirth();
-        }
+        if (DateTime::equal(pickerValue(), data::kNoBirthDate) && !Age->text().isEmpty())
+            calcYearBirth();
         CalcagePicker();
     }
     const int item = data::sexItemForText(Sex->text());

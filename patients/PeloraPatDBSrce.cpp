@@ -1,5 +1,6 @@
 #include "patients/PeloraPatDBSrce.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -245,7 +246,8 @@ void TPeloraPatDBForm::buildToolBar()
     button(Btn_ScanDrives, "Btn_ScanDrives", S::SP_DriveHDIcon);
     FindNetChkBox = new QCheckBox(PeloraPatDBToolbar);
     FindNetChkBox->setObjectName(QStringLiteral("FindNetChkBox"));
-    PeloraPatDBToolbar->addWidget(FindNetChkBox)->setObjectName(QStringLiteral("FindNetChkBoxAction"));
+    // A widget on a tool bar shows and hides through its action.
+    m_findNetAction = PeloraPatDBToolbar->addWidget(FindNetChkBox);
     Btn_SearchStop->setEnabled(false);
     btnAddPat->setEnabled(false);
     SelectPat->setEnabled(false);
@@ -454,21 +456,14 @@ void TPeloraPatDBForm::FormCreate(QObject *)
     }
 
     InfoPanelResize(InfoPanel);
-    FindNetChkBox->setVisible(ScanRoots::anyNetwork(platform::DriveWatch::currentMounts()));
+    m_findNetAction->setVisible(ScanRoots::anyNetwork(platform::DriveWatch::currentMounts()));
     LocalizeWindow();
 
     SexEdit->clear();
     SexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
     SexEdit->setCurrentIndex(0);
     SexEdit->setToolTip(QStringLiteral("default"));
-    QFont symbol = SexEdit->font();
-    if (!m_main->symbolFontName.isEmpty())
-        symbol.setFamilies({m_main->symbolFontName, symbol.family()});
-    symbol.setPointSize(kSexEditPoints);
-    SexEdit->setFont(symbol);
-    if (m_main->SexEdit)
-        symbol.setPointSize(std::max(1, m_main->SexEdit->font().pointSize()));
-    Sex->setFont(symbol);
+    applySymbolFont();
 
     setPickerValue(data::kNoBirthDate);
 
@@ -480,6 +475,19 @@ void TPeloraPatDBForm::FormCreate(QObject *)
     InfoPanel->setEnabled(false);
     FileListTreeView->setEnabled(true);
     setFieldsEditable(false);
+}
+
+void TPeloraPatDBForm::applySymbolFont()
+{
+    // The symbol font draws "M" and "F" as the signs of the sexes.
+    QFont symbol = SexEdit->font();
+    if (!m_main->symbolFontName.isEmpty())
+        symbol.setFamilies({m_main->symbolFontName});
+    symbol.setPointSize(kSexEditPoints);
+    SexEdit->setFont(symbol);
+    if (m_main->SexEdit)
+        symbol.setPointSize(std::max(1, m_main->SexEdit->font().pointSize()));
+    Sex->setFont(symbol);
 }
 
 void TPeloraPatDBForm::showEvent(QShowEvent *event)
@@ -501,6 +509,13 @@ void TPeloraPatDBForm::FormShow(QObject *)
     // The tree and the grid keep the colours of their own kind.
     for (QWidget *view : std::initializer_list<QWidget *>{FileListTreeView, TDFFilesGrid})
         view->setPalette(QApplication::palette(view));
+    // The record stays readable while the panel is disabled outside edit mode.
+    QPalette fields = InfoPanel->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+        fields.setColor(QPalette::Disabled, role, fields.color(QPalette::Active, role));
+    InfoPanel->setPalette(fields);
+    // The fonts of the interface language reached every control; the sex fields take their symbols back.
+    applySymbolFont();
     reloadLists();
 }
 
@@ -591,7 +606,7 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
     NotesAdmMemo->setGeometry(NotesAdmMemo->x(), NotesAdmMemo->y(), W - NotesAdmMemo->x() - 10,
                               std::max(rowHeight, adminHeight - NotesAdmMemo->y() - 6));
     // Device: columns of a third.
-    const int third = W / 3 - 5;
+    const int third = W / 3 - 8;
     place({MaskFieldLabel, FirmwareLabel, SerialNbLabel}, 0, third);
     place({MaskField, Firmware, SerialNb}, 1, third);
 }
@@ -890,14 +905,11 @@ void TPeloraPatDBForm::setPickerValue(double days)
 
 void TPeloraPatDBForm::Calcage()
 {
-    if (DateTime::equal(pickerValue(), data::kNoBirthDate))
+    // From the date the picker holds, not from the text: a two-digit-year format would lose the century.
+    const double birth = pickerValue();
+    if (DateTime::equal(birth, data::kNoBirthDate))
         return;
-    const QDate birth = QDate::fromString(Birthdate->text(), shortDateFormat());
-    if (!birth.isValid()) {
-        Age->clear();
-        return;
-    }
-    Age->setText(QString::number(data::ageOn(birth, platform::Clock::now().date())));
+    Age->setText(QString::number(data::ageOn(DateTime::toDate(birth), platform::Clock::now().date())));
 }
 
 bool TPeloraPatDBForm::CalcBMI()

@@ -242,6 +242,7 @@ private:
     void buildInfoPanel();
     void buildViews();
     void connectHandlers();
+    void applySymbolFont();
     void showRecord(int gridRow);
     // The fields that edit mode opens, and back.
     void setFieldsEditable(bool editable);
@@ -266,6 +267,7 @@ private:
     int message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight);
 
     TMainForm *m_main;
+    class QAction *m_findNetAction = nullptr;
     QString m_dbPath;
     TMlb2 m_snapshot; // the rows shown, as last loaded
     PatientGridModel *m_gridModel = nullptr;
