@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <numbers>
 
 #include "patients/PatDBTexts.h"
 #include "patients/PeloraPatDBSrce.h"
@@ -91,7 +92,7 @@ void FindFolderAnimation::paintEvent(QPaintEvent *)
     p.setBrush(QColor(240, 200, 80));
     p.drawRoundedRect(QRectF(folder.left(), folder.top() - 5, 16, 8), 2, 2);
     p.drawRoundedRect(folder, 3, 3);
-    const double angle = 2 * M_PI * m_frame / (kLastFrame + 1);
+    const double angle = 2 * std::numbers::pi * m_frame / (kLastFrame + 1);
     const QPointF lens(40 + 14 * std::cos(angle), 24 + 8 * std::sin(angle));
     p.setBrush(QColor(200, 230, 255, 170));
     p.setPen(QPen(QColor(40, 40, 40), 2.5));

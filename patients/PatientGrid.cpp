@@ -37,7 +37,7 @@ void PatientGridModel::reset(const TMlb2 *table, int codePage, const QStringList
     m_table = table;
     m_codePage = codePage;
     m_rows = table ? ::rowCount(*table) : 0;
-    m_columns = table && m_rows > 0 ? fieldCount(*table) : 0;
+    m_columns = table ? fieldCount(*table) : 0;
     m_captions = captions;
     endResetModel();
 }

@@ -60,8 +60,6 @@ constexpr int kSexEditPoints = 12;
 constexpr int kColumnPadding = 10;
 constexpr int kRowGap = 4;
 
-enum TreeImage { RootImage, FileImage };
-
 QString folderJoined(const QString &folder, const QString &name)
 {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
@@ -104,33 +102,26 @@ QIcon nodeIcon(const QIcon &image, int state)
     return QIcon(p);
 }
 
-void setPoints(QWidget *w, int points)
-{
-    QFont f = w->font();
-    f.setPointSize(points);
-    w->setFont(f);
-}
-
 QString withoutAmpersand(QString text)
 {
     text.remove(QLatin1Char('&'));
     return text;
 }
 
-} // namespace
-
-// ---- database operations that need no window ----
-
-static int interfaceCodePage()
+int interfaceCodePage()
 {
     const TMainForm *main = TMainForm::instance();
     return platform::CodePage::forLanguage(main ? main->configState.uiLanguageId : 0x0009);
 }
 
-static bool holdsRow(const PatientDbResult &r)
+bool holdsRow(const PatientDbResult &r)
 {
     return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
 }
+
+} // namespace
+
+// ---- database operations that need no window ----
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields)
 {
@@ -698,7 +689,10 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
         message(m_main->recordText(patdb::empty_folder), windowTitle(), 2, 0, 30);
         BtnFindPat->setEnabled(false);
     } else {
+        // The tree is rebuilt next and chooses its own node.
+        m_syncing = true;
         selectGridRow(1);
+        m_syncing = false;
     }
     ShowTab(TDFFilesGrid->isHidden());
 }
@@ -714,7 +708,6 @@ void TPeloraPatDBForm::StringGridToTreeView()
     FileListTreeView->clear();
     m_root = new QTreeWidgetItem(QStringList{m_dbPath});
     m_root->setIcon(0, nodeIcon(rootImage, 0));
-    m_root->setData(0, Qt::UserRole, int(RootImage));
     QList<QTreeWidgetItem *> children;
     const int rows = gridRowCount();
     children.reserve(rows);
@@ -728,8 +721,8 @@ void TPeloraPatDBForm::StringGridToTreeView()
     FileListTreeView->addTopLevelItem(m_root);
     m_root->setExpanded(true);
     FileListTreeView->setUpdatesEnabled(true);
-    m_syncing = false;
     FileListTreeView->setCurrentItem(m_root);
+    m_syncing = false;
     FileListTreeViewChange(FileListTreeView);
 }
 
