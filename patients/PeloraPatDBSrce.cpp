@@ -28,6 +28,7 @@
 
 #include <algorithm>
 
+#include "data/BirthDatePicker.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatDBTexts.h"
 #include "patients/PatientGrid.h"
@@ -879,21 +880,12 @@ QString TPeloraPatDBForm::shortDateFormat() const
 
 double TPeloraPatDBForm::pickerValue() const
 {
-    const QDate d = PickerBirthDate->date();
-    if (!d.isValid() || d <= PickerBirthDate->minimumDate())
-        return data::kNoBirthDate;
-    return DateTime::fromDate(d);
+    return data::birthDatePickerValue(*PickerBirthDate);
 }
 
 void TPeloraPatDBForm::setPickerValue(double days)
 {
-    const QSignalBlocker block(PickerBirthDate);
-    if (DateTime::equal(days, data::kNoBirthDate) || DateTime::toDate(days) <= PickerBirthDate->minimumDate()) {
-        PickerBirthDate->setDate(PickerBirthDate->minimumDate());
-        return;
-    }
-    PickerBirthDate->setDisplayFormat(shortDateFormat());
-    PickerBirthDate->setDate(DateTime::toDate(days));
+    data::setBirthDatePickerValue(*PickerBirthDate, days, shortDateFormat());
 }
 
 void TPeloraPatDBForm::Calcage()
