@@ -120,8 +120,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
 
 void TPeloraPatDBForm::markSearch(const QList<bool> &matches)
 {
-    TDFFilesGrid->setUpdatesEnabled(false);
-    TDFFilesGrid->verticalHeader()->setUpdatesEnabled(false);
+    beginMarking();
     const int rows = gridRowCount();
     for (int r = 1; r <= rows; ++r) {
         // Rows the search did not read (added since) count as not matching.
@@ -130,8 +129,7 @@ void TPeloraPatDBForm::markSearch(const QList<bool> &matches)
             TDFFilesGrid->setRowHidden(r - 1, true);
         setNodeState(r - 1, match ? 1 : 2);
     }
-    TDFFilesGrid->verticalHeader()->setUpdatesEnabled(true);
-    TDFFilesGrid->setUpdatesEnabled(true);
+    endMarking();
     BtnFindPat->setEnabled(false);
     Btn_SearchStop->setEnabled(true);
     if (!TDFFilesGrid->isHidden() && !gridRowVisible(selectedGridRow())) {
@@ -140,17 +138,33 @@ void TPeloraPatDBForm::markSearch(const QList<bool> &matches)
     }
 }
 
-void TPeloraPatDBForm::Btn_SearchStopClick(QObject *)
+void TPeloraPatDBForm::beginMarking()
 {
+    // Thousands of rows change at once: the views are told once, at the end.
     TDFFilesGrid->setUpdatesEnabled(false);
     TDFFilesGrid->verticalHeader()->setUpdatesEnabled(false);
+    FileListTreeView->setUpdatesEnabled(false);
+    FileListTreeView->model()->blockSignals(true);
+}
+
+void TPeloraPatDBForm::endMarking()
+{
+    FileListTreeView->model()->blockSignals(false);
+    FileListTreeView->setUpdatesEnabled(true);
+    FileListTreeView->viewport()->update();
+    TDFFilesGrid->verticalHeader()->setUpdatesEnabled(true);
+    TDFFilesGrid->setUpdatesEnabled(true);
+}
+
+void TPeloraPatDBForm::Btn_SearchStopClick(QObject *)
+{
+    beginMarking();
     const int rows = gridRowCount();
     for (int r = 0; r < rows; ++r) {
         TDFFilesGrid->setRowHidden(r, false);
         setNodeState(r, 0);
     }
-    TDFFilesGrid->verticalHeader()->setUpdatesEnabled(true);
-    TDFFilesGrid->setUpdatesEnabled(true);
+    endMarking();
     Btn_SearchStop->setEnabled(false);
     BtnFindPat->setEnabled(true);
     setNavigationEnabled(true);

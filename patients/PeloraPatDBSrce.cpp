@@ -715,9 +715,9 @@ void TPeloraPatDBForm::StringGridToTreeView()
     for (int r = 1; r <= rows; ++r) {
         auto *child = new QTreeWidgetItem(QStringList{QFileInfo(gridCell(r, 1)).completeBaseName()});
         child->setIcon(0, m_fileIcons.at(0));
-        child->setData(0, Qt::UserRole, 0);
         children << child;
     }
+    m_nodeStates = QList<int>(rows, 0);
     m_root->addChildren(children);
     FileListTreeView->addTopLevelItem(m_root);
     m_root->setExpanded(true);
@@ -738,36 +738,35 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
         advance[c] = cells.horizontalAdvance(QChar(c));
     const int rows = gridRowCount();
     const int columns = m_gridModel->columnCount();
-    for (int c = 0; c < columns; ++c) {
-        if (column >= 0 && c != column)
-            continue;
-        int widest = header.horizontalAdvance(m_gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        int widestRow = -1;
-        int widestEstimate = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (c == 0) {
-                widestRow = rows - 1;
-                break;
-            }
+    const int first = column >= 0 ? column : 0;
+    const int last = column >= 0 ? std::min(column, columns - 1) : columns - 1;
+    QList<int> widestEstimate(columns, 0);
+    // Column 0 holds the row numbers: the last is the widest.
+    QList<int> widestRow(columns, -1);
+    if (columns > 0)
+        widestRow[0] = rows - 1;
+    // Row by row: each row's cells lie together in memory.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = std::max(first, 1); c <= last; ++c) {
             const QByteArray &bytes = m_gridModel->cellBytes(r, c);
             int estimate = 0;
-            bool ascii = true;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {
-                    ascii = false;
+                    estimate = cells.horizontalAdvance(m_gridModel->cellText(r, c));
                     break;
                 }
                 estimate += advance[uchar(ch)];
             }
-            if (!ascii)
-                estimate = cells.horizontalAdvance(m_gridModel->cellText(r, c));
-            if (estimate > widestEstimate) {
-                widestEstimate = estimate;
-                widestRow = r;
+            if (estimate > widestEstimate[c]) {
+                widestEstimate[c] = estimate;
+                widestRow[c] = r;
             }
         }
-        if (widestRow >= 0)
-            widest = std::max({widest, widestEstimate, cells.horizontalAdvance(m_gridModel->cellText(widestRow, c))});
+    }
+    for (int c = first; c <= last; ++c) {
+        int widest = header.horizontalAdvance(m_gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (widestRow[c] >= 0)
+            widest = std::max({widest, widestEstimate[c], cells.horizontalAdvance(m_gridModel->cellText(widestRow[c], c))});
         TDFFilesGrid->setColumnWidth(c, std::max(widest, 1) + kColumnPadding);
     }
 }
@@ -985,16 +984,15 @@ int TPeloraPatDBForm::gridRowCount() const
 
 int TPeloraPatDBForm::stateImage(int node) const
 {
-    const QTreeWidgetItem *item = node == 0 ? m_root : fileNode(node - 1);
-    return item && node > 0 ? item->data(0, Qt::UserRole).toInt() : 0;
+    return node > 0 ? m_nodeStates.value(node - 1) : 0;
 }
 
 void TPeloraPatDBForm::setNodeState(int index, int state)
 {
     QTreeWidgetItem *node = fileNode(index);
-    if (!node || node->data(0, Qt::UserRole).toInt() == state)
+    if (!node || index >= m_nodeStates.size() || m_nodeStates.at(index) == state)
         return;
-    node->setData(0, Qt::UserRole, state);
+    m_nodeStates[index] = state;
     node->setIcon(0, m_fileIcons.value(state));
 }
 

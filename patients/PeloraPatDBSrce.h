@@ -252,6 +252,8 @@ private:
     void enableRowCommands(bool enabled);
     void markSearch(const QList<bool> &matches);
     void searchEntryChanged();
+    void beginMarking();
+    void endMarking();
     // State image of file node i (0 none, 1 match, 2 no match), kept with its picture.
     void setNodeState(int index, int state);
     // After the file changed and the lists were reloaded: a search shown before is cleared.
@@ -274,6 +276,7 @@ private:
     SortArrowHeader *m_gridHeader = nullptr;
     QTreeWidgetItem *m_root = nullptr;
     QList<QIcon> m_fileIcons; // the file picture with state image 0, 1 and 2
+    QList<int> m_nodeStates;  // the state image of each file node
     bool m_editMode = false;
     bool m_syncing = false;
     bool m_shownOnce = false;

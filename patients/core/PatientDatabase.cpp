@@ -122,6 +122,29 @@ PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
     return result;
 }
 
+bool needsRepair(const TMlb2 &table)
+{
+    if (fieldCount(table) < PatientDbColumns::kCount)
+        return true;
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        if (fieldName(table, p) != PatientDbColumns::name(p))
+            return true;
+    return false;
+}
+
+bool anyRepeatedKey(const TMlb2 &table)
+{
+    QSet<QByteArray> keys;
+    keys.reserve(rowCount(table));
+    for (int r = 1; r <= rowCount(table); ++r) {
+        const QByteArray key = PatientKey::ofRow(table, r).folded();
+        if (keys.contains(key))
+            return true;
+        keys.insert(key);
+    }
+    return false;
+}
+
 // Loads an existing database under its lock, lets change alter the table and writes it back.
 template <typename Change>
 PatientDbResult changeExisting(const QString &dbPath, Change change)
@@ -170,27 +193,21 @@ PatientDbStatus PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
     const platform::SharedFileLock lock(dbPath);
     if (!lock.isLocked())
         return PatientDbStatus::LockFailed;
-    QByteArray before;
     const bool existed = QFileInfo::exists(dbPath);
-    if (existed) {
-        QFile file(dbPath);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMlb2MaxFileBytes)
-            return PatientDbStatus::DatabaseUnreadable;
-        before = file.readAll();
-        if (file.error() != QFileDevice::NoError || !loadFromBytes(table, before)) {
-            clearTable(table);
-            return PatientDbStatus::DatabaseUnreadable;
-        }
+    if (existed && !loadFromFile(table, dbPath)) {
+        clearTable(table);
+        return PatientDbStatus::DatabaseUnreadable;
     }
+    const bool repaired = needsRepair(table);
     repairColumns(table);
-    removeDuplicateRows(table);
-    QByteArray after;
-    if (!saveToBytes(table, after))
-        return PatientDbStatus::WriteFailed;
+    // Rows equal in every column share their key: only a repeated key can mean a repeated row.
+    const int rows = rowCount(table);
+    if (anyRepeatedKey(table))
+        removeDuplicateRows(table);
     // Only a change is written: the window loads on every reload, a rewrite would gain nothing.
-    if (existed && after == before)
+    if (existed && !repaired && rowCount(table) == rows)
         return PatientDbStatus::Unchanged;
-    return writeBytes(after, dbPath);
+    return write(table, dbPath);
 }
 
 PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending)
