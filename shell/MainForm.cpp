@@ -445,7 +445,6 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     }
 }
 
-void TMainForm::CallPatientSet(QObject *) {}
 void TMainForm::CallRemote(QObject *) {}
 
 bool TMainForm::RegisterDriveNotify(QWidget *)
