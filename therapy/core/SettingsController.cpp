@@ -176,22 +176,18 @@ void SettingsController::emitEffect(EffectKind kind)
     m_fx << e;
 }
 
-void SettingsController::enable(ControlGroup group, bool on)
+void SettingsController::emitState(EffectKind kind, bool on)
 {
     Effect e;
-    e.kind = EffectKind::Enable;
-    e.group = group;
+    e.kind = kind;
     e.on = on;
     m_fx << e;
 }
 
-void SettingsController::show(ControlGroup group, bool on)
+void SettingsController::enable(ControlGroup group, bool on)
 {
-    Effect e;
-    e.kind = EffectKind::Show;
-    e.group = group;
-    e.on = on;
-    m_fx << e;
+    emitState(EffectKind::Enable, on);
+    m_fx.last().group = group;
 }
 
 void SettingsController::layout(ModeLayout l, SettingsView &view, bool paint)
@@ -214,9 +210,7 @@ void SettingsController::layout(ModeLayout l, SettingsView &view, bool paint)
 
 Effects SettingsController::getProgram(SettingsView &view)
 {
-    m_fx.clear();
-    doGetProgram(view);
-    return std::exchange(m_fx, {});
+    return collect([&] { doGetProgram(view); });
 }
 
 void SettingsController::doGetProgram(SettingsView &view)
@@ -342,9 +336,7 @@ void SettingsController::selectChoice(SettingsView &view, ModeChoice choice)
 Effects SettingsController::program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart,
                                     float rampTime, float secondPressure)
 {
-    m_fx.clear();
-    doProgram(view, secondGiven, mainPressure, rampStart, rampTime, secondPressure);
-    return std::exchange(m_fx, {});
+    return collect([&] { doProgram(view, secondGiven, mainPressure, rampStart, rampTime, secondPressure); });
 }
 
 bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float mainP, float rampStartP,
@@ -483,89 +475,67 @@ void SettingsController::updateLockBox(SettingsView &view, bool lockRead, qint32
 
 Effects SettingsController::programTrigger(SettingsView &view, int inspTrigger)
 {
-    m_fx.clear();
-    doProgramTrigger(view, inspTrigger);
-    return std::exchange(m_fx, {});
+    return collect([&] { doProgramTrigger(view, inspTrigger); });
+}
+
+bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint,
+                                          bool lockedMessage, const std::function<bool()> &writes)
+{
+    qint32 lock = kUnlocked;
+    bool writeFailed = false;
+    if (openSession(&view, options) != Start::Ready)
+        return true;
+    const bool lockRead = read(lockPoint, lock);
+    if (lockRead && lock == kUnlocked)
+        writeFailed = !writes();
+    else if (lockRead && lockedMessage)
+        emitMessage(MessageKind::DeviceLocked);
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    updateLockBox(view, lockRead && !failed, lock);
+    return !writeFailed;
 }
 
 bool SettingsController::doProgramTrigger(SettingsView &view, int value)
 {
     view.edits.paintWindow({SettingEdit::TrigI});
-    qint32 lock = kUnlocked;
-    bool lockRead = false, writeFailed = false;
     const SessionOptions o{models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7}),
                            models({M::PeloraK6, M::PeloraK7})};
-    if (openSession(&view, o) != Start::Ready)
-        return true;
-    lockRead = read(points().lock, lock);
-    if (lockRead && lock == kUnlocked)
-        writeFailed = !write(points().inspTrigger, value);
-    else if (lockRead)
-        emitMessage(MessageKind::DeviceLocked);
-    closeSession();
-    const bool failed = m_failed;
-    reportFailure();
-    updateLockBox(view, lockRead && !failed, lock);
-    return !writeFailed;
+    return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true,
+                            [&] { return write(points().inspTrigger, value); });
 }
 
 Effects SettingsController::programVelviSetting(SettingsView &view, int velviSetting)
 {
-    m_fx.clear();
-    doProgramVelviSetting(view, velviSetting);
-    return std::exchange(m_fx, {});
+    return collect([&] { doProgramVelviSetting(view, velviSetting); });
 }
 
 bool SettingsController::doProgramVelviSetting(SettingsView &view, int value)
 {
-    qint32 lock = kUnlocked;
-    bool writeFailed = false;
-    if (openSession(&view, {models({M::PeloraK4}), models({M::PeloraK4})}) != Start::Ready)
-        return true;
-    const bool lockRead = read(points().lock, lock);
-    if (lockRead && lock == kUnlocked)
-        writeFailed = !write(points().velviSetting, value);
-    else if (lockRead)
-        emitMessage(MessageKind::DeviceLocked);
-    closeSession();
-    const bool failed = m_failed;
-    reportFailure();
-    updateLockBox(view, lockRead && !failed, lock);
-    return !writeFailed;
+    return lockGuardedWrite(view, {models({M::PeloraK4}), models({M::PeloraK4})}, settingsPoints(ModelFamily::K4K7).lock,
+                            true, [&] { return write(points().velviSetting, value); });
 }
 
 Effects SettingsController::programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime)
 {
-    m_fx.clear();
-    doProgramBilevelPK7(view, expTrigger, backupRate, riseTime);
-    return std::exchange(m_fx, {});
+    return collect([&] { doProgramBilevelPK7(view, expTrigger, backupRate, riseTime); });
 }
 
 bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise)
 {
     view.edits.paintWindow(kPK7SettingEdits);
-    qint32 lock = kUnlocked;
-    bool writeFailed = false;
-    if (openSession(&view, {ModelSet{}, anyDevice()}) != Start::Ready)
-        return true;
-    // The K4/K7 numbering, whatever model answered.
+    // The K4/K7 numbering, whatever model answered; a locked device gets nothing, silently.
     const SettingsPoints &pt = settingsPoints(ModelFamily::K4K7);
-    const bool lockRead = read(pt.lock, lock);
-    if (lockRead && lock == kUnlocked)
-        writeFailed = !(write(pt.expTrigger, exp) && (rise == 0 || write(pt.riseTime, rise))
-                        && (backup == 0 || write(pt.backupRate, backup)));
-    closeSession();
-    const bool failed = m_failed;
-    reportFailure();
-    updateLockBox(view, lockRead && !failed, lock);
-    return !writeFailed;
+    return lockGuardedWrite(view, {ModelSet{}, anyDevice()}, pt.lock, false, [&] {
+        return write(pt.expTrigger, exp) && (rise == 0 || write(pt.riseTime, rise))
+            && (backup == 0 || write(pt.backupRate, backup));
+    });
 }
 
 Effects SettingsController::programHumidifierLevel(SettingsView &view, int level)
 {
-    m_fx.clear();
-    doProgramHumidifierLevel(view, level);
-    return std::exchange(m_fx, {});
+    return collect([&] { doProgramHumidifierLevel(view, level); });
 }
 
 bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)

@@ -128,8 +128,19 @@ private:
 
     void emitMessage(MessageKind kind, const QString &text = {}, const QString &second = {});
     void emitEffect(EffectKind kind);
+    void emitState(EffectKind kind, bool on);
+    // Runs an operation and hands over the effects it gathered.
+    template <class F> Effects collect(F &&operation)
+    {
+        m_fx.clear();
+        operation();
+        return std::exchange(m_fx, {});
+    }
+    // A write routine guarded by the keypad lock: writes runs only when lockPoint reads
+    // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
+    bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
+                          const std::function<bool()> &writes);
     void enable(ControlGroup group, bool on);
-    void show(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
 

@@ -53,10 +53,7 @@ void SettingsController::rampAndHumidifierRefresh(bool enableFlag, bool humidifi
     enable(ControlGroup::RampButton, enableFlag);
     qint32 ramp = 0;
     if (getRampValue(ramp)) {
-        Effect e;
-        e.kind = EffectKind::RampButtonState;
-        e.on = rampCanStart(ramp);
-        m_fx << e;
+        emitState(EffectKind::RampButtonState, rampCanStart(ramp));
     }
     qint32 humidifier = 0;
     if (!getHumidifierValue(humidifier))
@@ -64,10 +61,7 @@ void SettingsController::rampAndHumidifierRefresh(bool enableFlag, bool humidifi
     if (humidifierOnlyWhenPresent && humidifier == -1)
         return;
     enable(ControlGroup::HumidifierButton, enableFlag);
-    Effect e;
-    e.kind = EffectKind::HumidifierButtonState;
-    e.on = humidifierCanSwitchOn(humidifier);
-    m_fx << e;
+    emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(humidifier));
 }
 
 void SettingsController::runningDisplay(Display display, SettingsView &view)
@@ -75,11 +69,8 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
     const bool running = display == Display::OnOffRunning || display == Display::DeliveryRunning;
     const bool onOff = display == Display::OnOffRunning || display == Display::OnOffStopped;
     const bool k1 = is(M::PeloraK1), k2 = is(M::PeloraK2);
-    Effect active;
-    active.kind = EffectKind::OnOffButtonActive;
     if (onOff) {
-        active.on = running;
-        m_fx << active;
+        emitState(EffectKind::OnOffButtonActive, running);
         enable(ControlGroup::ResetDefault, !running);
         enable(ControlGroup::SaveSettingsOnCard, !running);
     }
@@ -103,10 +94,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
                 enable(ControlGroup::RampButton, false);
                 qint32 ramp = 0;
                 if (getRampValue(ramp)) {
-                    Effect e;
-                    e.kind = EffectKind::RampButtonState;
-                    e.on = rampCanStart(ramp);
-                    m_fx << e;
+                    emitState(EffectKind::RampButtonState, rampCanStart(ramp));
                 }
             }
             qint32 humidifier = 0;
@@ -114,10 +102,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
                 setHumidifierValue(0);
                 enable(ControlGroup::HumidifierButton, false);
                 if (getHumidifierValue(humidifier)) {
-                    Effect e;
-                    e.kind = EffectKind::HumidifierButtonState;
-                    e.on = humidifierCanSwitchOn(humidifier);
-                    m_fx << e;
+                    emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(humidifier));
                 }
             }
         } else if (isK3toK7()) {
@@ -127,10 +112,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
             enable(ControlGroup::HumidifierLevel, false);
     }
     enable(ControlGroup::RefreshButton, !running);
-    Effect shown;
-    shown.kind = EffectKind::RunningShown;
-    shown.on = running;
-    m_fx << shown;
+    emitState(EffectKind::RunningShown, running);
     view.shownRunning = running;
     if (onOff && k2) {
         if (running && !m_shared.k2RunningFlag)
@@ -176,10 +158,10 @@ Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
 
 Effects SettingsController::modeClick(SettingsView &view, ModeChoice choice)
 {
-    m_fx.clear();
-    view.selectedChoice = choice;
-    doModeClick(view, choice);
-    return std::exchange(m_fx, {});
+    return collect([&] {
+        view.selectedChoice = choice;
+        doModeClick(view, choice);
+    });
 }
 
 void SettingsController::doModeClick(SettingsView &view, ModeChoice choice)
@@ -381,9 +363,7 @@ Effects SettingsController::deliverySettings(SettingsView &view)
 
 Effects SettingsController::lockClick(SettingsView &view)
 {
-    m_fx.clear();
-    doLockClick(view);
-    return std::exchange(m_fx, {});
+    return collect([&] { doLockClick(view); });
 }
 
 void SettingsController::doLockClick(SettingsView &view)

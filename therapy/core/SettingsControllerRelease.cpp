@@ -115,10 +115,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
                     rampAndHumidifierRefresh(true);
                 if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && !is(M::PeloraK1))
                     enable(ControlGroup::HumidifierLevel, true);
-                Effect shown;
-                shown.kind = EffectKind::RunningShown;
-                shown.on = true;
-                m_fx << shown;
+                emitState(EffectKind::RunningShown, true);
                 view.shownRunning = true;
                 closing = is(M::PeloraK1);
                 refreshed = true;
@@ -147,10 +144,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
                 if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && k1k2)
                     enable(ControlGroup::HumidifierLevel, false);
                 enable(ControlGroup::RefreshButton, true);
-                Effect shown;
-                shown.kind = EffectKind::RunningShown;
-                shown.on = false;
-                m_fx << shown;
+                emitState(EffectKind::RunningShown, false);
                 view.shownRunning = false;
                 refreshed = true;
             }
@@ -207,10 +201,7 @@ Effects SettingsController::rampSwitchClick(SettingsView &view)
         if (getRampValue(ramp)) {
             const bool canStart = rampCanStart(ramp);
             if (setRampValue(canStart ? 1 : 0)) {
-                Effect e;
-                e.kind = EffectKind::RampButtonState;
-                e.on = !canStart;
-                m_fx << e;
+                emitState(EffectKind::RampButtonState, !canStart);
             }
         }
     }
@@ -234,10 +225,7 @@ Effects SettingsController::humidifierSwitchClick(SettingsView &view)
                 canSwitchOn = value == 0;
             }
             if (setHumidifierValue(canSwitchOn ? 1 : 0)) {
-                Effect e;
-                e.kind = EffectKind::HumidifierButtonState;
-                e.on = !canSwitchOn;
-                m_fx << e;
+                emitState(EffectKind::HumidifierButtonState, !canSwitchOn);
             }
         }
     }

@@ -69,7 +69,6 @@ enum class EffectKind {
     ShowDisconnected, // Label1 and OnOffRemote read the disconnected text
     StartClock,       // the PC clock display (Timer1)
     Enable,           // group, on
-    Show,             // group, on
     ApplyModeLayout,  // layout
     RunningShown,     // on: OnOffRemote green (running) or grey (stopped); the device picture shown
     OnOffButtonActive,// on: ONOFFbutton money green, else the buttons' colour
