@@ -4,9 +4,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
 
 #include "FakeSettingsLink.h"
 #include "therapy/core/SettingsController.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray &bytes, std::ostream *os) { *os << '"' << bytes.toStdString() << '"'; }
 
 namespace therapy::testing {
 

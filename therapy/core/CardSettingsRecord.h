@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsReaders.h"
 
 namespace therapy {
 
@@ -60,7 +61,7 @@ quint8 halfCentimetres(float cmH2O);
 // when a read fails). idText and serial are the identification text and serial number shown.
 std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const QString &serial,
                                                        const QString &idText,
-                                                       const std::function<std::optional<qint32>(int)> &readPoint);
+                                                       const PointReader &readPoint);
 
 enum class CardFileStatus { Written, CouldNotCreate };
 // Writes the record to path through a temporary file renamed at the end: an existing file is
