@@ -381,6 +381,51 @@ TEST(ReadOutModeChange, FailedReadLeavesTheEditsUnconfirmedAndTheModeAsItWas)
     EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
 }
 
+// ---- numbering ----
+
+TEST(SettingsPoints, EachFamilyNumbersItsSettings)
+{
+    const struct {
+        const char *setting;
+        int SettingsPoints::*member;
+        int k2, k3k5k6, k4k7;
+    } cases[] = {
+        {"running state", &SettingsPoints::runningState, 10, 86, 86},
+        {"start and stop", &SettingsPoints::startStop, 10, 132, 132},
+        {"keypad lock", &SettingsPoints::lock, 11, 20, 20},
+        {"CPAP pressure read", &SettingsPoints::cpapPressureRead, 12, 10, 10},
+        {"CPAP pressure write", &SettingsPoints::cpapPressureWrite, 22, 10, 10},
+        {"ramp start read", &SettingsPoints::cpapRampStartRead, 15, 39, 39},
+        {"ramp start write", &SettingsPoints::cpapRampStartWrite, 25, 39, 39},
+        {"ramp time read", &SettingsPoints::rampTimeRead, 14, 21, 21},
+        {"ramp time write", &SettingsPoints::rampTimeWrite, 24, 21, 21},
+        {"apply", &SettingsPoints::apply, 26, kNoPoint, kNoPoint},
+        {"IPAP", &SettingsPoints::ipap, kNoPoint, 8, 8},
+        {"EPAP", &SettingsPoints::epap, kNoPoint, 9, 9},
+        {"Q-mode minimum", &SettingsPoints::qmodeMinPressure, kNoPoint, 17, kNoPoint},
+        {"backup rate", &SettingsPoints::backupRate, kNoPoint, kNoPoint, 13},
+        {"Velvi setting", &SettingsPoints::velviSetting, kNoPoint, kNoPoint, 148},
+        {"humidifier on/off", &SettingsPoints::humidifierOnOff, 43, 27, 27},
+        {"humidifier level", &SettingsPoints::humidifierLevel, 43, 28, 28},
+        {"breath rate", &SettingsPoints::breathRate, kNoPoint, kNoPoint, 83},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(settingsPoints(ModelFamily::K2).*c.member, c.k2) << c.setting;
+        EXPECT_EQ(settingsPoints(ModelFamily::K3K5K6).*c.member, c.k3k5k6) << c.setting;
+        EXPECT_EQ(settingsPoints(ModelFamily::K4K7).*c.member, c.k4k7) << c.setting;
+    }
+    EXPECT_EQ(familyOf(M::PeloraK1), ModelFamily::K2);
+    EXPECT_EQ(familyOf(M::PeloraK5), ModelFamily::K3K5K6);
+    EXPECT_EQ(familyOf(M::PeloraK4), ModelFamily::K4K7);
+}
+
+TEST(SettingsPoints, PortOfTheSessionFromThePortButton)
+{
+    EXPECT_EQ(sessionPortName("COM1"), "COM1:");
+    EXPECT_EQ(sessionPortName("COM12345678X"), "COM1234567:8X");
+    EXPECT_EQ(sessionPortName("/dev/ttyUSB0"), "/dev/ttyUSB0");
+}
+
 // ---- readers of the card writer ----
 
 TEST(Readers, ModelsNotServedGetTheirFixedValueWithoutARead)

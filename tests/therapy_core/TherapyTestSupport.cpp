@@ -68,7 +68,8 @@ const char *messageName(MessageKind kind)
 {
     static const char *names[] = {"CommunicationError", "UnitNotConnected", "NotAnPelora",   "DeviceLocked",
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
-                                  "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored"};
+                                  "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
+                                  "NotPossibleSaveSettingsOnCard"};
     return names[int(kind)];
 }
 

@@ -86,6 +86,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_model = identity.measurePointCount > 0 ? modelOfIdentity(identity) : M::Unknown;
     if (m_model != M::Unknown)
         *flag[int(m_model)] = true;
+    m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
     if (o.titleRefresh && !m_remoteOnly) {
@@ -157,6 +158,27 @@ std::optional<qint32> SettingsController::readPoint(int point)
     if (!read(point, v))
         return std::nullopt;
     return v;
+}
+
+Effects SettingsController::readCardRecord(SettingsView &view, const QString &serial,
+                                           std::optional<CardSettingsRecord> &record)
+{
+    return collect([&] {
+        record.reset();
+        const Start start = openSession(&view, {ModelSet{}, anyDevice()});
+        if (start == Start::NoAnswer)
+            emitEffect(EffectKind::StartClock);
+        if (start == Start::Ready) {
+            if (!cardVariantFor(m_model))
+                emitMessage(MessageKind::NotPossibleSaveSettingsOnCard);
+            else
+                record = cardRecordFromDevice(m_model, serial, m_idText, [this](int point) { return readPoint(point); });
+        }
+        closeSession();
+        if (m_failed)
+            record.reset();
+        reportFailure();
+    });
 }
 
 // ---- effects ----

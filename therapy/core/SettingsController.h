@@ -8,6 +8,7 @@
 #include <utility>
 #include <optional>
 
+#include "therapy/core/CardSettingsRecord.h"
 #include "therapy/core/ModelFamily.h"
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsEffects.h"
@@ -97,8 +98,9 @@ public:
     // The model of the last identification.
     DeviceModel model() const { return m_model; }
 
-    // What a single device read of the card writer does: the value, or nothing on a failure.
-    std::optional<qint32> readPoint(int point);
+    // The card settings record of the connected device, read in one session; nothing when the
+    // device cannot be read whole. serial is the serial number the window shows.
+    Effects readCardRecord(SettingsView &view, const QString &serial, std::optional<CardSettingsRecord> &record);
 
 private:
     enum class Start { Ready, PortFailed, NoAnswer, NotServed };
@@ -122,7 +124,7 @@ private:
     void closeSession();
     bool read(int point, qint32 &value);
     bool write(int point, qint32 value);
-    bool sessionFailed() const { return m_failed; }
+    std::optional<qint32> readPoint(int point);
     // After a session: the communication error once when a read or write failed.
     void reportFailure();
 
@@ -186,6 +188,7 @@ private:
     QString m_portCaption = QStringLiteral("COM1");
     bool m_remoteOnly = false;
     DeviceModel m_model = DeviceModel::Unknown;
+    QString m_idText; // identification text of the session
     bool m_linkOpen = false;
     bool m_failed = false;
     bool m_messageOnFailure = true;

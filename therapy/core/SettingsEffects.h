@@ -20,6 +20,7 @@ enum class MessageKind {
     NoHumidifier,
     StartDeviceForOnline,
     QmodeNotRestored,       // the remote window closes and the Q-mode values could not be written back
+    NotPossibleSaveSettingsOnCard, // the model has no card settings record
 };
 
 struct RemoteMessage {
