@@ -6,6 +6,7 @@ namespace inspect {
 namespace {
 const Command kCommands[] = {
     {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
+    {"settings-card", "OUT_FOLDER --model Kn NAME=VALUE...", &cmdSettingsCard},
 };
 } // namespace
 

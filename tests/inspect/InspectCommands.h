@@ -23,5 +23,6 @@ std::span<const Command> commandTable();
 
 // One function per subcommand, defined in Cmd<Name>.cpp.
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
+void cmdSettingsCard(InspectContext &context, const QStringList &arguments);
 
 } // namespace inspect
