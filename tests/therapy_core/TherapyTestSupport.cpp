@@ -46,6 +46,8 @@ SettingsTexts englishTexts()
     t.saveSettingsOnCardMsg = QStringLiteral("Settings are saved on card");
     t.couldNotCreateFileMsg = QStringLiteral("Could not create SETTINGS.CRD file");
     t.memoryCardDrive = QStringLiteral("Select the correct memory card drive.");
+    t.noCard = QStringLiteral("Connect the memory card driver to the PC and insert the memory card into the driver.");
+    t.cardDriver = QStringLiteral("Please, check that the card is correctly inserted in the driver and start again.");
     t.settingsMenu = QStringLiteral("Settings");
     t.lockedStatus = QStringLiteral("The device is locked. You can't change the settings");
     t.lock = QStringLiteral("Locked");
