@@ -4,25 +4,39 @@ namespace therapy {
 
 using M = DeviceModel;
 
+namespace {
+
+DeliverySettings values(float main, float rampStart, float rampTime, float second)
+{
+    DeliverySettings d;
+    d.mainPressure = main;
+    d.rampStart = rampStart;
+    d.rampTime = rampTime;
+    d.secondPressure = second;
+    return d;
+}
+
+} // namespace
+
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
 {
     const bool bilevelOrQ = mode == 1 || mode == 3;
     DeliverySettings d;
     if (model != M::PeloraK4 && model != M::PeloraK5 && !bilevelOrQ) {
-        d = {8.0f, 4.0f, 10, 0};
+        d = values(8.0f, 4.0f, 10, 0);
     } else if (model == M::PeloraK5 && mode == 2) {
-        d = {8.0f, 4.0f, 15, 0};
+        d = values(8.0f, 4.0f, 15, 0);
     } else if (model == M::PeloraK6 && mode == 1) {
-        d = {10.0f, 4.0f, 10, 6.0f};
+        d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 3;
     } else if (model == M::PeloraK7 && mode == 1) {
-        d = {10.0f, 4.0f, 10, 6.0f};
+        d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 0;
         d.bilevelK7 = true;
     } else if (mode == 3) {
-        d = {4.0f, 4.0f, 15, 10.0f};
+        d = values(4.0f, 4.0f, 15, 10.0f);
     } else if (model == M::PeloraK4) {
-        d = {8.0f, 4.0f, 10, 0};
+        d = values(8.0f, 4.0f, 10, 0);
         d.velviSetting = 2;
     } else {
         return std::nullopt;
