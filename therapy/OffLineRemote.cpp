@@ -97,31 +97,26 @@ void TOffLineForm::buildControls()
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    LblDeviceType = named(new QLabel(this), "LblDeviceType");
-    LblDeviceType->setGeometry(40, 8, 120, 21);
-    CbBoxDeviceType = named(new QComboBox(this), "CbBoxDeviceType");
-    CbBoxDeviceType->setGeometry(170, 8, 145, 21);
-    LblSerial = named(new QLabel(this), "LblSerial");
-    LblSerial->setGeometry(40, 36, 120, 21);
-    EdtSerial = named(new QLineEdit(this), "EdtSerial");
-    EdtSerial->setGeometry(170, 36, 145, 21);
+    // A control of the stored layout: its name and its place.
+    auto placed = [&](auto *w, const char *name, int left, int top, int width, int height) {
+        named(w, name)->setGeometry(left, top, width, height);
+        return w;
+    };
+    LblDeviceType = placed(new QLabel(this), "LblDeviceType", 40, 8, 120, 21);
+    CbBoxDeviceType = placed(new QComboBox(this), "CbBoxDeviceType", 170, 8, 145, 21);
+    LblSerial = placed(new QLabel(this), "LblSerial", 40, 36, 120, 21);
+    EdtSerial = placed(new QLineEdit(this), "EdtSerial", 170, 36, 145, 21);
     EdtSerial->setMaxLength(7);
-    Image2 = named(new QLabel(this), "Image2");
-    Image2->setGeometry(4, 10, 32, 44);
+    Image2 = placed(new QLabel(this), "Image2", 4, 10, 32, 44);
     Image2->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Image2->setToolTip(QStringLiteral("Device Type and Serial Number"));
 
-    ChkCPAP = named(new QRadioButton(this), "ChkCPAP");
-    ChkCPAP->setGeometry(10, 64, 140, 20);
-    ChkBilevel = named(new QRadioButton(this), "ChkBilevel");
-    ChkBilevel->setGeometry(170, 64, 140, 20);
-    ChkQMode = named(new QRadioButton(this), "ChkQMode");
-    ChkQMode->setGeometry(170, 64, 140, 20);
-    ChkVelvi = named(new QRadioButton(this), "ChkVelvi");
-    ChkVelvi->setGeometry(170, 64, 140, 20);
+    ChkCPAP = placed(new QRadioButton(this), "ChkCPAP", 10, 64, 140, 20);
+    ChkBilevel = placed(new QRadioButton(this), "ChkBilevel", 170, 64, 140, 20);
+    ChkQMode = placed(new QRadioButton(this), "ChkQMode", 170, 64, 140, 20);
+    ChkVelvi = placed(new QRadioButton(this), "ChkVelvi", 170, 64, 140, 20);
 
-    CPAPSet = named(new QGroupBox(this), "CPAPSet");
-    CPAPSet->setGeometry(2, 88, 322, 235);
+    CPAPSet = placed(new QGroupBox(this), "CPAPSet", 2, 88, 322, 235);
     QFont bold = CPAPSet->font();
     bold.setBold(true);
     CPAPSet->setFont(bold);
@@ -129,18 +124,14 @@ void TOffLineForm::buildControls()
         Row &r = rows[std::size_t(i)];
         const int left = kCell[i].x() == 0 ? 10 : 110;
         const int top = 35 + kCell[i].y() * 40;
-        r.label = named(new QLabel(CPAPSet), (QByteArray(kEditNames[i]) + "Label").constData());
-        r.label->setGeometry(left, top - 16, 95, 15);
-        r.edit = named(new QLineEdit(CPAPSet), kEditNames[i]);
+        r.label = placed(new QLabel(CPAPSet), (QByteArray(kEditNames[i]) + "Label").constData(), left, top - 16, 95, 15);
+        r.edit = placed(new QLineEdit(CPAPSet), kEditNames[i], left, top, 30, 21);
         r.edit->setReadOnly(true);
         r.edit->setAlignment(Qt::AlignCenter);
-        r.edit->setGeometry(left, top, 30, 21);
-        r.down = named(new platform::ColorButton(CPAPSet), kDownNames[i]);
-        r.down->setGeometry(left + 32, top - 2, 25, 25);
+        r.down = placed(new platform::ColorButton(CPAPSet), kDownNames[i], left + 32, top - 2, 25, 25);
         r.down->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
         r.down->setProperty(kTagProperty, -1);
-        r.up = named(new platform::ColorButton(CPAPSet), kUpNames[i]);
-        r.up->setGeometry(left + 58, top - 2, 25, 25);
+        r.up = placed(new platform::ColorButton(CPAPSet), kUpNames[i], left + 58, top - 2, 25, 25);
         r.up->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
         r.up->setProperty(kTagProperty, +1);
         for (platform::ColorButton *b : {r.down, r.up}) {
@@ -151,24 +142,17 @@ void TOffLineForm::buildControls()
             connect(b, &QPushButton::clicked, this, [this, b] { SetButtonClick(b); });
         }
     }
-    HumidActive = named(new QCheckBox(CPAPSet), "HumidActive");
-    HumidActive->setGeometry(110, 190, 205, 34);
-    VelviInactive = named(new QRadioButton(CPAPSet), "VelviInactive");
-    VelviInactive->setGeometry(192, 20, 125, 20);
-    VelviRampOnly = named(new QRadioButton(CPAPSet), "VelviRampOnly");
-    VelviRampOnly->setGeometry(192, 42, 125, 20);
-    ChkRampDisabled = named(new QCheckBox(CPAPSet), "ChkRampDisabled");
-    ChkRampDisabled->setGeometry(192, 70, 125, 40);
-    ChkRampActive = named(new QCheckBox(CPAPSet), "ChkRampActive");
-    ChkRampActive->setGeometry(192, 114, 125, 40);
+    HumidActive = placed(new QCheckBox(CPAPSet), "HumidActive", 110, 190, 205, 34);
+    VelviInactive = placed(new QRadioButton(CPAPSet), "VelviInactive", 192, 20, 125, 20);
+    VelviRampOnly = placed(new QRadioButton(CPAPSet), "VelviRampOnly", 192, 42, 125, 20);
+    ChkRampDisabled = placed(new QCheckBox(CPAPSet), "ChkRampDisabled", 192, 70, 125, 40);
+    ChkRampActive = placed(new QCheckBox(CPAPSet), "ChkRampActive", 192, 114, 125, 40);
     // The Velvi choices are a group of their own inside the settings group.
     VelviInactive->setAutoExclusive(false);
     VelviRampOnly->setAutoExclusive(false);
 
-    ResetDefault = named(new platform::ColorButton(this), "ResetDefault");
-    ResetDefault->setGeometry(4, 344, 316, 25);
-    saveSettingsOnCard = named(new platform::ColorButton(this), "saveSettingsOnCard");
-    saveSettingsOnCard->setGeometry(4, 376, 316, 25);
+    ResetDefault = placed(new platform::ColorButton(this), "ResetDefault", 4, 344, 316, 25);
+    saveSettingsOnCard = placed(new platform::ColorButton(this), "saveSettingsOnCard", 4, 376, 316, 25);
 
     connect(CbBoxDeviceType, &QComboBox::currentIndexChanged, this, [this] { CbBoxDeviceTypeChange(CbBoxDeviceType); });
     connect(EdtSerial, &QLineEdit::textEdited, this, [this] { SerialEditChange(EdtSerial); });

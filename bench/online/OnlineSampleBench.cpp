@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "DeviceSimulator.h"
-#include "devicelink/QlxLink.h"
+#include "therapy_core/LinkedQlxFunctions.h"
 #include "therapy/core/OnlineAxes.h"
 #include "therapy/core/OnlineHistory.h"
 #include "therapy/core/OnlineSample.h"
@@ -60,13 +60,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no simulator\n");
         return 1;
     }
-    QlxFunctions f;
-    f.init = &QLXInit;
-    f.close = &QLXClose;
-    f.getMeasurePointValue = &QLXGetMeasurePointValue;
-    f.setMeasurePointValue = &QLXSetMeasurePointValue;
-    f.getMeasurePointsInfo = &QLXGetMeasurePointsInfo;
-    QlxFunctionLink link(f);
+    QlxFunctionLink link(therapy::testing::linkedQlxFunctions());
     if (!link.open(QString::fromStdString(sim.portPath()))) {
         std::fprintf(stderr, "link not opened\n");
         return 1;

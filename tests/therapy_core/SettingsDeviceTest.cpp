@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DeviceSimulator.h"
+#include "LinkedQlxFunctions.h"
 #include "TherapyTestSupport.h"
 #include "devicelink/DeviceProtocol.h"
 #include "devicelink/QlxLink.h"
@@ -18,17 +19,6 @@ using E = SettingEdit;
 using A = ActiveControl;
 
 namespace {
-
-QlxFunctions exportedFunctions()
-{
-    QlxFunctions f;
-    f.init = &QLXInit;
-    f.close = &QLXClose;
-    f.getMeasurePointValue = &QLXGetMeasurePointValue;
-    f.setMeasurePointValue = &QLXSetMeasurePointValue;
-    f.getMeasurePointsInfo = &QLXGetMeasurePointsInfo;
-    return f;
-}
 
 class SettingsOnDevice : public ::testing::Test {
 protected:
@@ -54,7 +44,7 @@ protected:
     int setRequests() const { return int(sim->receivedPackets(qlx::kSetMeasurePointValue).size()); }
 
     std::unique_ptr<devsim::DeviceSimulator> sim;
-    QlxFunctionLink link{exportedFunctions()};
+    QlxFunctionLink link{linkedQlxFunctions()};
     RemoteShared shared;
     QmodeRestore qmode;
     std::unique_ptr<SettingsController> controller;
