@@ -17,6 +17,7 @@
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "platform/ExecModal.h"
+#include "therapy/OffLineRemote.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ProgramCaption.h"
@@ -261,9 +262,6 @@ void TMainForm::CancelDLDClick(QObject *)
 
 void TMainForm::BtnSaveCardClick(QObject *)
 {
-    // The offline settings window (TOffLineForm) opens here, modal: in the fonts of the
-    // interface language at 96 pixels per inch, with textColour, the main window's colour
-    // and, as caption, the hint of BtnSaveCard; it writes SETTINGS.CRD itself.
-    const QString caption = BtnSaveCard->toolTip();
-    Q_UNUSED(caption);
+    // The offline settings window writes SETTINGS.CRD itself.
+    TOffLineForm::run(this);
 }

@@ -10,6 +10,7 @@ const Command kCommands[] = {
     {"card", "FOLDER OUT.tdf [--name NAME]", &cmdCard},
     {"guide", "OUT.pdf", &cmdGuide},
     {"trees", "FILE.tdf", &cmdTrees},
+    {"settings-card", "OUT_FOLDER --model Kn NAME=VALUE...", &cmdSettingsCard},
 };
 } // namespace
 
