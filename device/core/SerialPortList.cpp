@@ -79,8 +79,12 @@ QStringList GetComPorts(const QStringList &list, const QString &configured, cons
 
     QStringList candidates = list;
     auto add = [&candidates](const QString &name) {
-        if (!name.isEmpty() && !candidates.contains(name))
-            candidates.append(name);
+        if (name.isEmpty())
+            return;
+        for (const QString &known : candidates)
+            if (known.section(QLatin1Char(':'), 0, 0) == name)
+                return;
+        candidates.append(name);
     };
     for (int n : com)
         add(QStringLiteral("COM%1").arg(n));
