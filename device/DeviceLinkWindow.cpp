@@ -27,7 +27,7 @@ int longer(const QString &a, const QString &b)
 void TMainForm::ExtractQLXfromResource()
 {
     deviceLinkTable.deviceLinkReady = true;
-    QFile resource(QStringLiteral(":/QLXDLL"));
+    QFile resource(carriedDeviceLinkResource);
     const QByteArray carried = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
     // A file that is missing or differs is replaced; the load below reports any failure.
     if (device::installCarriedLibrary(carried, libraryPath()) != device::CarriedLibraryStatus::Ready)
@@ -39,6 +39,13 @@ void TMainForm::LinkDLL()
     const bool fileReady = deviceLinkTable.deviceLinkReady;
     deviceLinkTable.deviceLinkReady = true;
     const QString caption = kProgramCaption + QStringLiteral(": DLL");
+    // A library kept from a failed attempt goes first: loading the same path again would
+    // give back that copy, not the file that now lies there.
+    if (deviceLinkTable.deviceLinkModule) {
+        device::unloadLibrary(deviceLinkTable.deviceLinkModule);
+        deviceLinkTable = DeviceLinkTable{};
+        deviceLinkTable.deviceLinkReady = true;
+    }
     // Only the file that was just checked against the carried copy is loaded.
     void *module = fileReady ? device::loadLibraryFile(libraryPath()) : nullptr;
     if (!module) {
@@ -48,12 +55,7 @@ void TMainForm::LinkDLL()
         deviceLinkTable.deviceLinkReady = false;
         return;
     }
-    if (deviceLinkTable.deviceLinkModule != module) {
-        device::unloadLibrary(deviceLinkTable.deviceLinkModule);
-        deviceLinkTable.deviceLinkModule = module;
-    } else {
-        device::unloadLibrary(module); // loaded again by this attempt: keep one reference
-    }
+    deviceLinkTable.deviceLinkModule = module;
     for (const char *name : device::kBoundExportOrder)
         if (!checkQlxCommand(name))
             return;

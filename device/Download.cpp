@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -48,6 +50,35 @@ constexpr int kPacketBytes = 31;
 int longer(const QString &a, const QString &b)
 {
     return int(std::max(a.size(), b.size()));
+}
+
+constexpr char kDeviceProgress[] = "deviceProgress";
+
+// While the progress box shows a device's progress it keeps the size given to it: a message
+// box would otherwise size itself again to its own (empty) text at every layout request.
+class ProgressBoxSize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::LayoutRequest && watched->property(kDeviceProgress).toBool();
+    }
+};
+
+// The progress box takes no answer: the button its kind adds of itself stays hidden.
+void showBox(QMessageBox *box, QSize size)
+{
+    static QPointer<ProgressBoxSize> keeper;
+    if (!keeper) {
+        keeper = new ProgressBoxSize(box);
+        box->installEventFilter(keeper);
+    }
+    box->setProperty(kDeviceProgress, true);
+    box->show();
+    if (auto *buttons = box->findChild<QDialogButtonBox *>())
+        buttons->hide();
+    box->setFixedSize(size);
+    box->raise();
 }
 
 // The state of one run of the download command.
@@ -291,8 +322,7 @@ void DownloadCommand::showProgressBox()
     f.CancelDLD->setVisible(cancelShown);
     f.CancelDLD->setEnabled(true);
     f.lockMainWindow(true);
-    box->show();
-    box->raise();
+    showBox(box, size);
 }
 
 void DownloadCommand::hideProgressBox()
@@ -305,6 +335,8 @@ void DownloadCommand::hideProgressBox()
         f.CancelDLD->hide();
         f.downloadProgressBox->hide();
     }
+    if (f.downloadProgressBox)
+        f.downloadProgressBox->setProperty(kDeviceProgress, false);
     f.lockMainWindow(false);
 }
 
@@ -317,6 +349,7 @@ device::FetchResult DownloadCommand::fetch(const device::LogRequest &request)
         blockBytes = count;
         quint16 maximum = 0;
         blockStartCount = link.statusbarPosition(maximum);
+        f.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
     };
     // Between polls the library's packet count since the block began moves the bar.
     f.linkCallRunner->setPollHook([this] {
@@ -505,14 +538,13 @@ void DownloadCommand::offerErase()
         return;
     }
     QMessageBox *box = f.downloadProgressBox;
-    box->setFixedSize(170, 90);
     box->setWindowTitle(caption);
     f.CancelDLD->hide();
     f.eraselab->setText(QString::number(device::DeviceTimings::eraseCountdownStart));
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.HourGlass->show();
-    box->show();
+    showBox(box, QSize(170, 90));
     f.eraseWaitModel = int(deviceModel);
     f.eraseCommandTaken = true;
     f.Timer2->setInterval(device::DeviceTimings::countdownMs);
@@ -535,6 +567,10 @@ void TMainForm::connectDeviceCommands()
     Timer1 = timer("Timer1");
     Timer2 = timer("Timer2");
     Timer3 = timer("Timer3");
+    Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
+    Timer2->setInterval(device::DeviceTimings::countdownMs);
+    // Whoever writes to the device starts the lock-out with this interval.
+    Timer3->setInterval(device::DeviceTimings::lockOutMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(Timer2); });
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(Timer3); });
@@ -635,6 +671,7 @@ void TMainForm::Timer1Timer(QObject *)
     eraselab->hide();
     HourGlass->hide();
     downloadProgressBox->hide();
+    downloadProgressBox->setProperty(kDeviceProgress, false);
     lockMainWindow(false);
     Timer1->stop();
     eraseCommandTaken = false;

@@ -154,9 +154,9 @@ void TRemote::buildControls()
         const char *upName;
     } rows[] = {
         {&PMin, "PMin", &PMinDown, "PMinDown", &PMinUp, "PMinUp"},
-        {&PMax, "PMax", &PMaxDown, "PMaxDown", &PMaxUp, "PMaxUp"},
         {&PStart, "PStart", &PiDown, "PiDown", &PiUp, "PiUp"},
         {&TStart, "TStart", &TrDown, "TrDown", &TrUp, "TrUp"},
+        {&PMax, "PMax", &PMaxDown, "PMaxDown", &PMaxUp, "PMaxUp"},
         {&TrigI, "TrigI", &TrigIDown, "TrigIDown", &TrigIUp, "TrigIUp"},
         {&TrigE, "TrigE", &TrigEDown, "TrigEDown", &TrigEUp, "TrigEUp"},
         {&BackUp, "BackUp", &BackupDown, "BackupDown", &BackupUp, "BackupUp"},
@@ -492,6 +492,7 @@ void TRemote::applyRemoteOnlyMode()
                                                        Connexionbt, ResetDefault, saveSettingsOnCard})
         w->hide();
     CPAPSet->show();
+    Label5->hide(); // the serial number stands in Label1 in this mode
     const QStringList &args = m_main->commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
@@ -505,7 +506,14 @@ void TRemote::applyRemoteOnlyMode()
         opacity = ok ? qBound(kOpacityLowest, value, kOpacityHighest) : kOpacityHighest;
     }
     setWindowOpacity(opacity / 255.0);
-    resize(CPAPSet->width() + 10, CPAPSet->y() + CPAPSet->height() + 5);
+    // The panel holds the settings group alone: its command buttons go under the setting rows.
+    ONOFFbutton->setGeometry(10, 300, 135, 40);
+    rampOnOffButton->setGeometry(155, 300, 135, kButtonHeight);
+    humidifierOnOffButton->setGeometry(155, 335, 135, kButtonHeight);
+    remainingRampTimeCaption->setGeometry(10, 350, 135, 30);
+    remainingRampTimeValue->setGeometry(155, 365, 135, 17);
+    setMinimumSize(0, 0);
+    resize(CPAPSet->x() + CPAPSet->width() + 5, CPAPSet->y() + CPAPSet->height() + 5);
 }
 
 void TRemote::FontColor()

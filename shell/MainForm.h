@@ -461,6 +461,7 @@ public:
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
     // Binding: the carried library is written beside the program and its exports bound.
+    static inline QString carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
     void ExtractQLXfromResource();
     void LinkDLL();
     bool checkQlxCommand(const char *name);
