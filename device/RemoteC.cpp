@@ -362,9 +362,6 @@ void TRemote::paintValue(QLineEdit *edit, const std::optional<QString> &text)
 void TRemote::FormCreate(QObject *)
 {
     cardWriteFailed = false;
-    QFont f = font();
-    f.setPixelSize(qMax(1, QFontInfo(f).pixelSize()));
-    setFont(f);
     connectResult = 0;
     remoteModelCaption = QStringLiteral("Pelora:");
 

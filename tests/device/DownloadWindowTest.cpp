@@ -369,3 +369,18 @@ TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
     EXPECT_EQ(simLog(3).size(), f.loadedDataSet.complianceByteCount);
     EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
 }
+
+TEST_F(DownloadTest, APowerSavingTimeOutShorterThanTheTransferIsWarnedOf)
+{
+    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{10, 0, true, 600}; });
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    script.then(expectMessage("connect your laptop to power. \nVideo Time out:\t\t10\n\r"));
+    script.then(expectMessage(dir.path()));
+    script.thenReturn(kNo);
+    f.DownloadButClick(&f);
+    EXPECT_FALSE(script.texts().at(2).contains("ScreenSaver")); // 600 s is longer than the transfer
+}
+

@@ -424,3 +424,24 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
         EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", 3, 20), c.result) << c.name;
     }
 }
+
+TEST_F(RemoteTest, PortButtonAndRefresh)
+{
+    startDevice(Model::K6);
+    ModalScript script;
+    queueRemote(script, [this](TRemote &r) {
+        r.COM1bt->click(); // the same port chosen again: read once more and kept
+        EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), port());
+        EXPECT_TRUE(r.Timer2->isActive());
+        // A device that no longer answers closes the window after its message.
+        sim->injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500});
+        r.Connexionbt->click();
+        EXPECT_EQ(r.connectingDialog, nullptr); // the window has closed
+        EXPECT_FALSE(r.Timer2->isActive());
+    });
+    script.then([](QDialog &d) { return press(d, "OkButton"); });
+    // A silent device leaves the library's version text where the model caption stands.
+    script.then(expectMessage("QLX Dll 0.37No response from /dev/"));
+    openRemote();
+}
+
