@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "device/LinkCallRunner.h"
 #include "device/RemoteC.h"
@@ -42,8 +43,7 @@ using device::DownloadPlan;
 namespace {
 
 constexpr int kYes = 6;
-constexpr qint32 kRunningK2 = 10;
-constexpr qint32 kRunningOthers = 86;
+// Read by its number on every model, not through the catalogue.
 constexpr qint32 kSettingsVersion = 0;
 constexpr int kPacketBytes = 31;
 
@@ -115,6 +115,7 @@ private:
 
     TMainForm &f;
     device::DeviceLink &link;
+    const device::MeasurePointCatalogue catalogue = device::MeasurePointCatalogue::filled();
     DownloadPlan plan;
     device::MachineModelFlags model;
     device::CapabilityFlags caps;
@@ -156,10 +157,12 @@ bool DownloadCommand::prepare()
         return false;
     }
     std::optional<qint32> running;
+    const std::optional<device::ModelFamily> family = device::familyOf(model.model());
+    const qint32 runningPoint = family ? catalogue(*family, device::MeasurePoint::RunningState) : -1;
     if (model.isPeloraK2) {
-        running = link.readPoint(kRunningK2);
+        running = link.readPoint(runningPoint);
     } else if (caps.hasDetailLog) {
-        running = link.readPoint(kRunningOthers);
+        running = link.readPoint(runningPoint);
         plan.usageKind = device::kGenericUsageLog;
     } else if (model.isPeloraK1) {
         message(prefix() + QLatin1Char(' ') + T(162), kProgramCaption, 0, 30);
@@ -178,7 +181,7 @@ bool DownloadCommand::prepare()
         return false;
     }
 
-    f.setBirthDateValue(2.5);
+    f.setBirthDateValue(data::kNoBirthDate);
     QString prompt = T(228) + QStringLiteral(" %s");
     prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(183) + QStringLiteral("\n\t")
         + T(50) + QLatin1Char(':');
@@ -512,7 +515,6 @@ void DownloadCommand::offerErase()
         return;
     }
     const QString failed = device::eraseFailedText([this](int r) { return T(r); }, prefix());
-    const device::MeasurePointCatalogue catalogue = device::MeasurePointCatalogue::filled();
     if (model.isPeloraK2) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The settings go back after the clear, so they must have been read whole first.
