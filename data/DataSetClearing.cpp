@@ -46,6 +46,8 @@ void TMainForm::clear_prev_info()
         NotesMemo->clear();
     const bool wasK5 = machineModelFlags.isPeloraK5;
     loadedDataSet.clearPrevInfo();
+    leakPlotShowsFlow = false;
+    showGraphSeriesStates();
 
     for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
         if (b)
@@ -56,6 +58,7 @@ void TMainForm::clear_prev_info()
             s->setEnabled(false);
         }
     clearbuffers();
+    leakPlotShowsFlow = false;
     reportPath.clear();
     DocumentState.deviceDataFile.clear();
 

@@ -157,7 +157,7 @@ bool DownloadCommand::prepare()
         return false;
     }
     std::optional<qint32> running;
-    const std::optional<device::ModelFamily> family = device::familyOf(model.model());
+    const std::optional<device::ModelFamily> family = device::modelFamilyOf(model.model());
     const qint32 runningPoint = family ? catalogue(*family, device::MeasurePoint::RunningState) : -1;
     if (model.isPeloraK2) {
         running = link.readPoint(runningPoint);
@@ -578,7 +578,6 @@ void TMainForm::connectDeviceCommands()
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(Timer3); });
     connect(DownloadBut, &QToolButton::clicked, this, [this] { DownloadButClick(DownloadBut); });
     connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
-    connect(CancelDLD, &QPushButton::clicked, this, [this] { CancelDLDClick(CancelDLD); });
     connect(SerPort, &QAction::triggered, this, [this] { SerPortClick(SerPort); });
     statusWindow = new StatusWindow(this);
     deviceLink();
@@ -697,7 +696,7 @@ void TMainForm::Timer3Timer(QObject *)
     Timer3->stop();
 }
 
-void TMainForm::CancelDLDClick(QObject *)
+void TMainForm::cancelDownload()
 {
     // The transfer stops after the exchange under way; the button answers at once.
     downloadCancelRequested = true;

@@ -89,7 +89,7 @@ TRemote::FrameEnd TRemote::openMaintenanceSession(const std::function<void()> &p
         notAnPeloraMessage(remoteModelCaption);
         return FrameEnd::Done;
     }
-    const auto family = *device::familyOf(model);
+    const auto family = *device::modelFamilyOf(model);
     *running = link.readPoint(MeasurePointCatalogue(family, MeasurePoint::RunningState));
     if (setsUsageMemory)
         usageMemoryBytes = model == DeviceModel::PeloraK2 ? device::kUsageCapacityK2 : device::kUsageCapacity;
@@ -128,7 +128,7 @@ void TRemote::SetDateTimeClick(QObject *)
         return;
     }
     const DeviceModel model = connectedModel();
-    const auto family = *device::familyOf(model);
+    const auto family = *device::modelFamilyOf(model);
     const bool k2 = model == DeviceModel::PeloraK2;
     const std::optional<qint32> usage =
         device::readLogSize(link, k2 ? device::kGenericUsageLogK2 : device::kGenericUsageLog);
@@ -202,7 +202,7 @@ void TRemote::ClearPatCounterClick(QObject *)
         return;
     }
     const DeviceModel model = connectedModel();
-    const auto family = *device::familyOf(model);
+    const auto family = *device::modelFamilyOf(model);
     const bool k2Family = inK2Family(model);
     auto hours = [k2Family](const std::optional<qint32> &v) -> QString {
         if (!v)

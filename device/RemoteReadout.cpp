@@ -235,7 +235,7 @@ bool TRemote::GetValuesFromDevice()
     const QString level = getHumidifierLevel();
     paintValue(humidifier, level.isEmpty() ? std::nullopt : std::optional<QString>(level));
 
-    const std::optional<device::ModelFamily> family = device::familyOf(model);
+    const std::optional<device::ModelFamily> family = device::modelFamilyOf(model);
     const qint32 modePoint = MeasurePointCatalogue(*family, device::MeasurePoint::Mode);
     switch (model) {
     case DeviceModel::PeloraK1:

@@ -245,7 +245,7 @@ void TRemote::closeOnlineView()
 
 int TRemote::getRampValue()
 {
-    const std::optional<device::ModelFamily> f = device::familyOf(connectedModel());
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
     if (!f || *f == device::ModelFamily::K2)
         return 0;
     return m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::RampState)).value_or(-1);
@@ -269,7 +269,7 @@ void TRemote::showRampOnOffButton(bool visible) { rampOnOffButton->setVisible(vi
 
 int TRemote::getHumidifierValue()
 {
-    const std::optional<device::ModelFamily> f = device::familyOf(connectedModel());
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
     if (!f)
         return -1;
     // A humidifier whose state cannot be read is left alone like a missing one.
@@ -278,7 +278,7 @@ int TRemote::getHumidifierValue()
 
 QString TRemote::getHumidifierLevel()
 {
-    const std::optional<device::ModelFamily> f = device::familyOf(connectedModel());
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
     if (!f)
         return QString();
     const std::optional<qint32> level =

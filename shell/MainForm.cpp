@@ -340,6 +340,9 @@ void TMainForm::FormCreate(QObject *)
     SexEdit->setToolTip(QStringLiteral("Default"));
     connectPatientFields();
     connectFileCommands();
+    connectReportCommands();
+    connectEmailCommand();
+    connectDocumentRoad();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();
@@ -393,8 +396,9 @@ void TMainForm::FormShow(QObject *)
             ini.setOpenFromDB(false);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
+    } else if (request.fileKind == CommandLineRequest::TefFile) {
+        DecryptTEF(request.filePath);
     }
-    // Enciphered files are opened by the deciphering command once it is available.
 }
 
 void TMainForm::QuitButtonClick(QObject *)
@@ -446,8 +450,6 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     }
 }
 
-void TMainForm::CallPatientSet(QObject *) {}
-
 bool TMainForm::RegisterDriveNotify(QWidget *)
 {
     if (m_driveWatch)
@@ -472,7 +474,7 @@ bool TMainForm::UnregisterDriveNotify()
     return true;
 }
 
-void TMainForm::onDriveEvent(int, const QString &)
+void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 {
-    // Card detection acts on media inserted and drive added.
+    WndProc(event, mountPoint);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/DriveWatch.h"
 #include "data/core/DocumentState.h"
 #include "data/core/LoadedDataSet.h"
+#include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
 #include "device/core/DeviceLink.h"
@@ -449,8 +450,60 @@ public:
     bool patientFieldsConnected = false;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
+    // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
+    // reads that file. An empty path stands for the first command-line argument.
+    void DecryptTEF(const QString &path);
+    // The memory-card commands: "Load data from memory card", its folder check and name
+    // prompt, the reading of the card's logs, and the offline settings window's launcher.
+    void OpenFlashCardClick(QObject *sender);
+    void LoadDataFromMemCard(QObject *sender);
+    void ReadFILESCRD(const QString &folder);
+    void BtnSaveCardClick(QObject *sender);
+    // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
+    void WndProc(int event, const QString &path);
+    // Cancel of the progress box: ends a card import; during a download it stops the transfer.
+    void CancelDLDClick(QObject *sender);
+    void connectDocumentRoad();
+    // The steps at which the analysis joins the load follow-up (runLoadAnalysis, LoadFollowUp.cpp).
+    enum class LoadAnalysisStep { PeriodStatistics, DetailLog, BreathLog, DetailView };
+    void runLoadAnalysis(LoadAnalysisStep step);
+    // Pelora K5 and K7 draw the detail leak series in the flow plot.
+    bool leakSeriesOnFlowPlot() const;
+    // Shows the loading text for a page and lets pending messages through; false once a
+    // card import was cancelled.
+    bool setLoadProgressText(QWidget *page);
+    // The serial number field is editable only while it is empty.
+    void setSerialNumberEditable();
+    bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
+    QString userCountryName;          // English name of the user's country, for tick labels
+    bool cardImportRunning = false;
+    bool cardImportCancelled = false;
+    QString cardOfferJustAnswered; // the card just offered, until pending events have run
+
 
     // ---- detail and breath data ----
+    // The load follow-up's detail and breath steps: decoding, days and trees of each log the model keeps.
+    void ReadDetailed();
+    void DetailedDays();
+    void Detail2Treeview();
+    void ReadBreathLog();
+    void BreathDays();
+    void BreathTreeview();
+    // After the settings window saved new values: the days and trees that depend on them.
+    void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
+    // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
+    void applyDetailTreeSelection(const data::TreeSelection &selection);
+    void applyBreathTreeSelection(const data::TreeSelection &selection);
+    // Plot series named as the decoded series draw their points (made on first use when the
+    // views have not made them); their drawn state follows the decoders.
+    void bindGraphSeries();
+    void showGraphSeriesStates();
+    data::TreeTexts sessionTreeTexts() const;
+    QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
+    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
+    data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
+    data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
+    bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
 
@@ -481,7 +534,8 @@ public:
     void Timer1Timer(QObject *sender);
     void Timer2Timer(QObject *sender);
     void Timer3Timer(QObject *sender);
-    void CancelDLDClick(QObject *sender);
+    // The progress box's Cancel during a download: the transfer stops after the exchange under way.
+    void cancelDownload();
     void SerPortClick(QObject *sender);
     // Menus, toolbar and pages stop taking input while a download or the erase wait runs.
     void lockMainWindow(bool locked);
@@ -500,8 +554,102 @@ public:
     // ---- therapy settings ----
 
     // ---- reports and user guide ----
+    // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
+    int CreateReport();
+    // Parts every report page shares; the footer is written inside an open text block.
+    void writeReportPageHeader(class PdfWriter &pdf);
+    void writeReportPageFooter(class PdfWriter &pdf, int page, int total);
+    void DrawLogo(class PdfWriter &pdf, const QString &logoPath);
+    // A plot of the window as a picture on the current page; x, y, width, height in points.
+    void drawPlotIntoReport(class PdfWriter &pdf, PlotControl *plot, float x, float y, const QString &picturePath,
+                            float width, float height);
+    // Page writers: each takes the next page number and returns the last one it wrote.
+    int writeSummaryPage(class PdfWriter &pdf, int lastPage);
+    int writeUsagePages(class PdfWriter &pdf, int lastPage);
+    int WriteDetailReportPages(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox, const QString &cropBox,
+                               int total, int lastPage, float lineStep);
+    int WriteBreathStatReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
+                                  const QString &cropBox, int total, int lastPage, float lineStep);
+    int WriteBreathGraphsReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
+                                    const QString &cropBox, int total, int lastPage, float lineStep);
+    int writeClipPages(class PdfWriter &pdf, int lastPage);
+    // Width and height in inches of the report's page box (the height less 100 points).
+    QSizeF getPrintableSize(class PdfWriter &pdf) const;
+    // The device's settings at the end of the last session, as the summary page prints them.
+    QString getLastSettings() const;
+    class PdfWriter *pdfDocument = nullptr; // the document while a report or the guide is written
+    QString reportPageBox;                  // chosen once per document
+    int reportPageTotal = 0;
+    QString reportPicturesFolder;           // private folder of the current report's pictures
+    QStringList *reportTempFiles = nullptr; // the current report's pictures
+
+    // The days the report offers for its detail and breath pages, each with its report tick.
+    struct ReportDay {
+        double dayStart = 0;
+        double dayEnd = 0;
+        qint32 seconds = 0;
+        bool reportSelected = false;
+    };
+    int reportDayCount(bool breath) const;
+    ReportDay reportDay(bool breath, int index) const;
+    void setReportDaySelected(bool breath, int index, bool on);
+    int reportDetailSessionCount() const;
+    // Hooks the detail and breath decodings fill until the days live in the data set.
+    QList<ReportDay> reportDetailDays;
+    QList<ReportDay> reportBreathDays;
+    int reportDetailSessions = 0;
+    // One day of the usage profile and the twelve texts of the period statistics, as the
+    // statistics give them (hooks the statistics fill).
+    struct ReportUsageDay {
+        double start = 0;
+        qint32 useSeconds = 0;
+        float meanPressure = 0;
+        float meanLeak = 0;
+        float ahi = 255;
+    };
+    QList<ReportUsageDay> reportUsageDays;
+    QStringList reportPeriodTexts;
+
+    // Report options dialog and the print command.
+    int ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars);
+    void SimplifiedReportChecked(QObject *sender);
+    void UsageGraphsChecked(QObject *sender);
+    void BreathChecked(QObject *sender);
+    void ClipCheck(QObject *sender);
+    void DetailSessionsList(QObject *sender);
+    void BreathDaysList(QObject *sender);
+    void CheckSessionInList(int index, bool checked);
+    void CheckBrSessionInList(int index, bool checked);
+    void ClipViewClick(QObject *sender);
+    void Print1Click(QObject *sender);
+    // The options dialog's controls, kept while it is open.
+    class QDialog *reportOptionsForm = nullptr;
+    class QCheckBox *reportDetailBox = nullptr;
+    class QCheckBox *reportBreathBox = nullptr;
+    class QCheckBox *reportBrGraphsBox = nullptr;
+    class QCheckBox *reportClipBox = nullptr;
+    class QListWidget *reportDetailList = nullptr;
+    class QListWidget *reportBreathList = nullptr;
+    QPushButton *reportOkButton = nullptr;
+    QPushButton *reportCancelButton = nullptr;
+
+    // User guide and tutorial.
+    void Index1Click(QObject *sender);
+    void Tutorial1Click(QObject *sender);
+    // Picture N of the toolbar's image list (IconList) as a JPEG in the report's picture folder.
+    QString saveToolIconAsJpeg(int index);
+    QIcon IconList(int index) const;
+    void writeHelpPageFooter(class PdfWriter &pdf, int page, int total);
+    // Binds the print, guide and tutorial commands.
+    void connectReportCommands();
 
     // ---- e-mail ----
+    // Saves what needs saving, offers the report and shows the e-mail window with the files.
+    void SendByEmail1Click(QObject *sender);
+    // false when the e-mail is cancelled; adds the report to the window's attachments when asked.
+    bool AskForReport();
+    void connectEmailCommand();
+    class TPeloraSMTPForm *PeloraSMTPForm = nullptr; // only while the e-mail command runs
 
     // ---- patient database ----
 

@@ -505,9 +505,10 @@ void TMainForm::CallFormReg(QObject *)
     settingsWindow->FormCloseQuery(settingsWindow, canClose);
 }
 
-void TMainForm::rerunAnalysisForSettings(bool, bool, bool)
+void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    // The period statistics, detail and breath days are rebuilt here once the analysis exists.
+    // The period statistics are rebuilt here once the analysis exists.
+    rebuildSessionDays(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
 }
 
 bool TPeloraK2Set::eventFilter(QObject *watched, QEvent *event)

@@ -17,8 +17,16 @@ void LoadedDataSet::clearPrevInfo()
     complianceWords.clear();
     complianceWordsAsRead.clear();
     detailBytes.clear();
-    sessionSpO2Samples.clear();
+    detailSessions.clear();
+    detailDays.clear();
+    detailCarryOver.clear();
+    firstDetailSession = lastDetailSession = -1;
     breathBytes.clear();
+    breathSessions.clear();
+    breathDays.clear();
+    breathCarryOver.clear();
+    firstBreathSession = lastBreathSession = -1;
+    graphSeries.clearAll();
     complianceByteCount = 0;
     detailByteCount = 0;
     breathByteCount = 0;

@@ -1,4 +1,7 @@
 #pragma once
+#include "data/core/BreathSession.h"
+#include "data/core/DetailSession.h"
+#include "data/core/GraphSeries.h"
 #include "data/core/SessionRecord.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/MachineModelFlags.h"
@@ -31,14 +34,33 @@ struct LoadedDataSet {
 
     QByteArray detailBytes;
     qint32 detailByteCount = 0;
-    qint32 detailDataVersion = 0;
-    QByteArray sessionSpO2Samples;
+    qint32 detailDataVersion = 0;            // of the last detail session start read; kept by the clearing
+    QList<DetailSession> detailSessions;     // readDetailed (DetailDecoder.h)
+    QList<DetailDay> detailDays;             // detailedDays (SessionDays.h)
+    QList<qint32> detailCarryOver;           // per detail session: seconds in its last day when it runs past its first
+    qint32 firstDetailSession = -1;          // the earliest-starting detail session; -1 without sessions
+    qint32 lastDetailSession = -1;           // the latest-starting detail session
+    // Span of the whole detail or breath recording (the breath grouping runs last), or of the
+    // views' last tree selection.
     double recordingStart = 0;
     double recordingEnd = 0;
 
     QByteArray breathBytes;
     qint32 breathByteCount = 0;
-    float recordingAhi = kNoAhi;
+    QList<BreathSession> breathSessions;     // readBreathLog (BreathDecoder.h)
+    QList<BreathDay> breathDays;             // breathDays (SessionDays.h)
+    QList<qint32> breathCarryOver;           // per breath session, as detailCarryOver
+    qint32 firstBreathSession = -1;
+    qint32 lastBreathSession = -1;
+    float recordingAhi = kNoAhi;             // duration-weighted AHI of the breath recording; 255 = none
+
+    // The series of the detail and breath views, drawn by the plot series of the same names.
+    GraphSeries graphSeries;
+
+    qint32 detailSessionCount() const { return qint32(detailSessions.size()); }
+    qint32 detailDayCount() const { return qint32(detailDays.size()); }
+    qint32 breathSessionCount() const { return qint32(breathSessions.size()); }
+    qint32 breathDayCount() const { return qint32(breathDays.size()); }
 
     std::array<double, 4> graphMarkerPositions{};
 

@@ -25,7 +25,7 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
                                qint32 deviceMode)
 {
     FamilyReadout r;
-    const std::optional<ModelFamily> family = familyOf(model);
+    const std::optional<ModelFamily> family = modelFamilyOf(model);
     if (!family)
         return r;
     const ModelFamily f = *family;

@@ -54,7 +54,7 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
 
 bool sendEraseCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
 {
-    const std::optional<ModelFamily> f = familyOf(model);
+    const std::optional<ModelFamily> f = modelFamilyOf(model);
     const std::optional<qint32> point = f ? catalogue.number(*f, MeasurePoint::EraseLogs) : std::nullopt;
     return point && link.setMeasurePointValue(*point, 0) == 1;
 }

@@ -49,7 +49,7 @@ constexpr SlotRow kSlots[] = {
 
 } // namespace
 
-std::optional<ModelFamily> familyOf(DeviceModel model)
+std::optional<ModelFamily> modelFamilyOf(DeviceModel model)
 {
     switch (model) {
     case DeviceModel::PeloraK1:

@@ -11,7 +11,7 @@ namespace device {
 enum class ModelFamily { K2, K3K5K6, K4K7 };
 
 // K1 and K2; K3, K5 and K6; K4 and K7. Nothing for an unknown model.
-std::optional<ModelFamily> familyOf(DeviceModel model);
+std::optional<ModelFamily> modelFamilyOf(DeviceModel model);
 
 // What a measure point means; not every family has every point.
 enum class MeasurePoint {

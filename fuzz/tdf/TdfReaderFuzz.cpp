@@ -1,19 +1,87 @@
 // Reads arbitrary bytes as a TDF file, decodes the compliance words it finds and checks
-// that writing what was read and reading it again gives the same header and body.
+// that writing what was read and reading it again gives the same header and body; then
+// decodes its detail and breath logs into sessions, days and session trees.
 #include "data/core/ComplianceDecoder.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/LoadedDataSet.h"
+#include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "device/core/ModelIdentification.h"
+
+#include <cmath>
+#include "common/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-void check(bool condition)
+// Tree lines grow with the days each session covers; crafted dates can make that the sessions
+// times tens of thousands of days, more than a fuzzing run can hold.
+constexpr qsizetype kMaxTreeParts = 20000;
+
+template <typename Day>
+qsizetype partCount(const QList<Day> &days)
 {
-    if (!condition)
-        __builtin_trap();
+    qsizetype n = 0;
+    for (const Day &d : days)
+        n += d.parts.size();
+    return n;
+}
+
+template <typename Session, typename Day>
+void checkDays(const QList<Session> &sessions, const QList<Day> &days, const QList<qint32> &carryOver)
+{
+    check(carryOver.size() == sessions.size());
+    for (const Session &s : sessions)
+        check(s.dayIndex >= 0 && s.dayIndex <= days.size() && s.durationSeconds >= 0);
+    for (const Day &d : days)
+        for (const data::DaySessionPart &p : d.parts)
+            check(p.session >= 0 && p.session < sessions.size() && p.seconds >= 0 && p.seconds <= 86400);
+}
+
+void checkTree(const QList<data::TreeLine> &lines, qsizetype sessions, qsizetype days)
+{
+    check(!lines.isEmpty() && lines.first().level == 0);
+    for (const data::TreeLine &l : lines) {
+        check(l.level >= 0 && l.level <= 3 && l.data < qMax(sessions, days));
+        check(l.firstSession < sessions && l.lastSession < sessions && l.day < days);
+    }
+}
+
+// The detail and breath decodings of the load follow-up on the set, with a model that keeps
+// both logs (chosen from `choice`).
+void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, uint8_t choice)
+{
+    static const char16_t *const kModels[] = {u"PK5 1.00", u"PK7 1.00", u"PK4 1.00", u"PK3 1.24"};
+    const device::ModelIdentification model = device::getWhichMachine(kModels[choice & 3], false);
+    set.machineModelFlags = model.machineModelFlags;
+    set.capabilityFlags = model.capabilityFlags;
+    set.firmwareVersionText = (choice & 4) ? QStringLiteral("1.24") : QString();
+    set.detailDataVersion = (choice & 8) ? 33 : 0;
+    set.takeCompliance(std::move(compliance));
+    const double now = 46000.5;
+    check(data::decodeDetailAndBreath(set, QTime(12, 0), now) >= 0);
+    checkDays(set.detailSessions, set.detailDays, set.detailCarryOver);
+    checkDays(set.breathSessions, set.breathDays, set.breathCarryOver);
+    set.graphSeries.forEach([](const QString &, data::GraphLine &line) {
+        for (int i = 0; i < line->count(); ++i)
+            check(std::isfinite(line->x(i)) && !std::isnan(line->y(i)));
+    });
+    data::TreeTexts texts;
+    texts.record = [](int record) { return QString::number(record); };
+    if (partCount(set.detailDays) <= kMaxTreeParts) {
+        const QList<data::TreeLine> lines = data::detailTreeLines(set, texts);
+        checkTree(lines, set.detailSessions.size(), set.detailDays.size());
+        const data::TreeSelection all = data::detailTreeSelection(set, lines, 0, int(lines.size() - 1));
+        check(!all.hasSpan() || all.firstSession < set.detailSessions.size());
+    }
+    if (partCount(set.breathDays) <= kMaxTreeParts) {
+        const QList<data::TreeLine> lines = data::breathTreeLines(set, texts);
+        checkTree(lines, set.breathSessions.size(), set.breathDays.size());
+        const int last = int(lines.size() - 1);
+        check(!data::breathTreeSelection(set, lines, last, last).hasSpan() || !set.breathSessions.isEmpty());
+    }
 }
 
 } // namespace
@@ -35,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         device::getWhichMachine(r.detailModel ? u"PK5 1.00" : u"PK2 1.00", false);
     data::ComplianceSettings settings;
     settings.now = 46000.5;
-    const data::ComplianceResult decoded = data::decodeCompliance(
+    data::ComplianceResult decoded = data::decodeCompliance(
         r.complianceWords, r.complianceByteCount, model.machineModelFlags, model.capabilityFlags, settings);
     check(decoded.sessionCount == decoded.sessionRecords.size());
     check(decoded.alarmCount == decoded.alarmTimes.size() && decoded.alarmTimes.size() == decoded.alarmCodes.size());
@@ -56,5 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     check(again.header == header);
     check(again.complianceWords == words);
     check(again.detailBytes == detail && again.breathBytes == breath);
+
+    if (r.detailModel)
+        decodeLogs(set, std::move(decoded), bytes[0] >> 1);
     return 0;
 }

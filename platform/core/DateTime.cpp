@@ -7,7 +7,8 @@
 namespace platform {
 
 namespace {
-const qint64 kEpochJulian = QDate(1899, 12, 30).toJulianDay();
+// QDate(1899, 12, 30).toJulianDay(), constant so that date-times work during static initialisation.
+constexpr qint64 kEpochJulian = 2415019;
 constexpr qint64 kMsDay = 86400000;
 } // namespace
 

@@ -1,30 +1,37 @@
 #pragma once
 #include <cstddef>
-#include <vector>
+#include <memory>
 
+#include "platform/core/SeriesData.h"
 #include "platform/plot/PlotSeries.h"
 
 // A series of (x, y) points in the order they were appended; x is a date-time in days on
-// time axes. Reading outside the points gives NaN, never a fault.
+// time axes. The points live in a SeriesData that core code may fill directly (setData
+// shares it, nothing is copied). Reading outside the points gives NaN, never a fault.
 class PointSeries : public PlotSeries {
     Q_OBJECT
 public:
-    // Reservations above this many points are cut to it; appending can still go further.
-    static constexpr int kMaxCapacity = 16 * 1024 * 1024;
+    static constexpr int kMaxCapacity = platform::SeriesData::kMaxCapacity;
 
     explicit PointSeries(QObject *parent = nullptr);
 
-    int count() const { return static_cast<int>(m_x.size()); }
-    bool isEmpty() const { return m_x.empty(); }
-    double x(int index) const;
-    double y(int index) const;
+    // The points drawn; never null. setData(nullptr) gives the series fresh empty points.
+    const platform::SharedSeries &data() const { return m_data; }
+    void setData(platform::SharedSeries points);
+    // Asks the plot to repaint after the shared points were changed from outside.
+    void pointsChanged() { changed(); }
+
+    int count() const { return m_data->count(); }
+    bool isEmpty() const { return m_data->isEmpty(); }
+    double x(int index) const { return m_data->x(index); }
+    double y(int index) const { return m_data->y(index); }
     // The last point's values; NaN when the series is empty.
-    double lastX() const;
-    double lastY() const;
+    double lastX() const { return m_data->lastX(); }
+    double lastY() const { return m_data->lastY(); }
 
     // Room reserved for points; a hint only, never a limit.
-    int capacity() const { return static_cast<int>(std::min<size_t>(m_x.capacity(), size_t(kMaxCapacity))); }
-    void setCapacity(int points);
+    int capacity() const { return m_data->capacity(); }
+    void setCapacity(int points) { m_data->setCapacity(points); }
 
     void append(double x, double y);
     void append(const double *xs, const double *ys, int n);
@@ -33,17 +40,13 @@ public:
     void deleteLast(int n);
 
     // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
-    int firstIndexAtOrAfter(double x, int from = 0) const;
+    int firstIndexAtOrAfter(double x, int from = 0) const { return m_data->firstIndexAtOrAfter(x, from); }
 
-    const double *xData() const { return m_x.data(); }
-    const double *yData() const { return m_y.data(); }
+    const double *xData() const { return m_data->xData(); }
+    const double *yData() const { return m_data->yData(); }
     // Whether every x so far is a number not below the one before (allows a binary search).
-    bool xAscending() const { return m_ascending; }
+    bool xAscending() const { return m_data->xAscending(); }
 
 private:
-    void recomputeAscending();
-
-    std::vector<double> m_x;
-    std::vector<double> m_y;
-    bool m_ascending = true;
+    platform::SharedSeries m_data;
 };

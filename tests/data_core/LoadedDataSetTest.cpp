@@ -35,6 +35,19 @@ LoadedDataSet filledK5()
     set.recordingStart = 10;
     set.recordingAhi = 3;
     set.graphMarkerPositions = {1, 2, 3, 4};
+    set.detailSessions.resize(2);
+    set.detailDays.resize(1);
+    set.detailCarryOver = {0, 5};
+    set.firstDetailSession = 0;
+    set.lastDetailSession = 1;
+    set.breathSessions.resize(1);
+    set.breathDays.resize(1);
+    set.breathCarryOver = {0};
+    set.firstBreathSession = set.lastBreathSession = 0;
+    set.graphSeries.FlowLine->append(1, 2);
+    set.graphSeries.FlowLine.active = true;
+    set.graphSeries.Pres->append(1, 2);
+    set.graphSeries.Pres.active = true;
     return set;
 }
 
@@ -61,6 +74,12 @@ TEST(LoadedDataSet, clearingEmptiesTheLogsAndKeepsTheModel)
     EXPECT_EQ(set.recordingStart, 0);
     EXPECT_EQ(set.recordingAhi, kNoAhi);
     EXPECT_EQ(set.graphMarkerPositions, (std::array<double, 4>{}));
+    EXPECT_TRUE(set.detailSessions.isEmpty() && set.detailDays.isEmpty() && set.detailCarryOver.isEmpty());
+    EXPECT_TRUE(set.breathSessions.isEmpty() && set.breathDays.isEmpty() && set.breathCarryOver.isEmpty());
+    EXPECT_EQ(set.firstDetailSession + set.lastDetailSession + set.firstBreathSession + set.lastBreathSession, -4);
+    set.graphSeries.forEach([](const QString &name, GraphLine &line) {
+        EXPECT_TRUE(line->isEmpty() && !line.active) << name.toStdString();
+    });
 
     set.clearPrevInfo(); // twice equals once
     EXPECT_TRUE(set.complianceWords.isEmpty());

@@ -56,10 +56,10 @@ TEST(MeasurePointCatalogue, TablesAsTheGenerationsNumberThem)
     EXPECT_EQ(c.measurePointIdsK4K7[37], 38);
     EXPECT_EQ(c.measurePointIdsK4K7[75], 76);
     EXPECT_EQ(c.measurePointIdsK4K7[84], 148);
-    EXPECT_EQ(familyOf(DeviceModel::PeloraK1), ModelFamily::K2);
-    EXPECT_EQ(familyOf(DeviceModel::PeloraK6), ModelFamily::K3K5K6);
-    EXPECT_EQ(familyOf(DeviceModel::PeloraK4), ModelFamily::K4K7);
-    EXPECT_FALSE(familyOf(DeviceModel::Unknown));
+    EXPECT_EQ(modelFamilyOf(DeviceModel::PeloraK1), ModelFamily::K2);
+    EXPECT_EQ(modelFamilyOf(DeviceModel::PeloraK6), ModelFamily::K3K5K6);
+    EXPECT_EQ(modelFamilyOf(DeviceModel::PeloraK4), ModelFamily::K4K7);
+    EXPECT_FALSE(modelFamilyOf(DeviceModel::Unknown));
 }
 
 TEST(DevicePackedDateTime, EncodesAndDecodesTheDeviceClock)

@@ -23,5 +23,14 @@ std::span<const Command> commandTable();
 
 // One function per subcommand, defined in Cmd<Name>.cpp.
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
+void cmdGuide(InspectContext &context, const QStringList &arguments);
+void cmdTrees(InspectContext &context, const QStringList &arguments);
+void cmdEncipher(InspectContext &context, const QStringList &arguments);
+void cmdCard(InspectContext &context, const QStringList &arguments);
+
+// Removes "--password P" and returns P in the 8-bit code page of the English interface, as
+// the program hashes what its user typed; the option is required (an empty P is a password).
+QByteArray takePassword(QStringList &arguments, const char *command);
+void cmdSettingsCard(InspectContext &context, const QStringList &arguments);
 
 } // namespace inspect

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -94,6 +95,19 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+
+    // Answers a file dialog with a path.
+    static testing_support::DialogAnswer chooseFile(const QString &path)
+    {
+        return [path](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->selectFile(path);
+            return int(QDialog::Accepted);
+        };
     }
 
     static QByteArray readAll(const QString &path)

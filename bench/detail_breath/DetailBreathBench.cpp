@@ -1,0 +1,86 @@
+// The detail and breath steps of a load on the largest K5 logs: 78 nights, 3 MiB of detail
+// records (one a second for the first 42 minutes of each night) and 512 KiB of breath records
+// (one every 30 s for 7 hours). Target: under 100 ms for decoding, days and tree lines together.
+// The TDF read of the same file is timed beside it for comparison.
+#include "data_core/RecordingFixture.h"
+#include "data/core/ComplianceDecoder.h"
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/SessionTree.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kDetailBytes = 3145728;
+constexpr int kBreathBytes = 524288;
+constexpr int kNights = 78;
+
+struct Recording {
+    QTemporaryDir dir;
+    QString path;
+    data::LoadedDataSet set;
+
+    Recording()
+    {
+        QList<recording_fixture::Night> nights;
+        const int detailSeconds = kDetailBytes / 16 / kNights - 3;
+        const int breathMinutes = (kBreathBytes / 8 / kNights - 4) / 2;
+        for (int n = 0; n < kNights; ++n)
+            nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, detailSeconds, breathMinutes});
+        set = recording_fixture::k5Recording(nights);
+        if (set.detailByteCount > kDetailBytes || set.breathByteCount > kBreathBytes)
+            qFatal("the logs exceed what a device holds");
+        path = dir.filePath(QStringLiteral("k5.tdf"));
+        if (data::writeTdfFile(path, recording_fixture::k5Header(), set) != data::TdfStatus::Ok)
+            qFatal("cannot write the benchmark file");
+    }
+};
+
+Recording &recording()
+{
+    static Recording r;
+    return r;
+}
+
+const double kNow = log_fixture::at(2026, 12, 14, 8, 30);
+
+void decodeDaysAndTrees(benchmark::State &state)
+{
+    Recording &r = recording();
+    const data::TdfReadResult read = data::readTdfFile(r.path, false);
+    data::LoadedDataSet set = r.set;
+    data::ComplianceSettings settings;
+    settings.now = kNow;
+    set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.machineModelFlags,
+                                              set.capabilityFlags, settings));
+    data::TreeTexts texts;
+    texts.record = [](int record) { return QString::number(record); };
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        data::decodeDetailAndBreath(set, QTime(12, 0), kNow);
+        lines = data::detailTreeLines(set, texts).size() + data::breathTreeLines(set, texts).size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["detail sessions"] = double(set.detailSessions.size());
+    state.counters["breath sessions"] = double(set.breathSessions.size());
+    state.counters["tree lines"] = double(lines);
+    state.counters["flow points"] = double(set.graphSeries.FlowLine->count());
+    state.SetBytesProcessed(state.iterations() * (set.detailByteCount + set.breathByteCount));
+}
+
+void tdfRead(benchmark::State &state)
+{
+    Recording &r = recording();
+    for (auto _ : state) {
+        data::TdfReadResult read = data::readTdfFile(r.path, false);
+        benchmark::DoNotOptimize(read.detailByteCount);
+    }
+}
+
+} // namespace
+
+BENCHMARK(decodeDaysAndTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(tdfRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,251 @@
+// The detail and breath logs of a loaded data set: decoding, therapy days and the two session
+// trees, and the plot series that draw the decoded points.
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "data/SessionTreeView.h"
+#include "data/core/BreathDecoder.h"
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/DetailDecoder.h"
+#include "data/core/SessionDays.h"
+#include "platform/core/DateTime.h"
+#include "platform/plot/Tsp_SpectrLines.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/Sett.h"
+#include "shell/core/FontNames.h"
+
+namespace {
+
+using platform::DateTime;
+
+QTime dayStartSetting()
+{
+    const TPeloraK2Set *sett = TPeloraK2Set::instance();
+    return sett ? sett->dayStartTime() : QTime(12, 0);
+}
+
+void setTimeAxis(Tsp_XYPlot *plot, double start, double end)
+{
+    if (plot && end > start)
+        plot->bottomAxis().setMinMax(start, end);
+}
+
+void resetScrollBar(QScrollBar *bar)
+{
+    if (!bar)
+        return;
+    bar->setValue(0);
+    bar->setEnabled(false);
+}
+
+} // namespace
+
+void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+{
+    if (data::detailLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged)) {
+        DetailedDays();
+        Detail2Treeview();
+    }
+    if (data::breathLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
+        BreathDays();
+        // The Data Summary grid is rebuilt here from the breath days, before the tree selects its rows.
+        BreathTreeview();
+    }
+}
+
+void TMainForm::ReadDetailed()
+{
+    bindGraphSeries();
+    DocumentState.invalidDateCount += data::readDetailed(loadedDataSet, DateTime::now());
+    showGraphSeriesStates();
+}
+
+void TMainForm::ReadBreathLog()
+{
+    bindGraphSeries();
+    DocumentState.invalidDateCount += data::readBreathLog(loadedDataSet, DateTime::now());
+    showGraphSeriesStates();
+}
+
+void TMainForm::DetailedDays()
+{
+    data::detailedDays(loadedDataSet, dayStartSetting(), DateTime::now());
+    const data::LoadedDataSet &set = loadedDataSet;
+    if (set.firstDetailSession >= 0) {
+        const data::DetailSession &first = set.detailSessions[set.firstDetailSession];
+        setTimeAxis(RealTimePresPlot, first.startTime, first.endTime);
+        setTimeAxis(RealTimeLeakPlot, first.startTime, first.endTime);
+    }
+    resetScrollBar(ScrollBar2);
+}
+
+void TMainForm::BreathDays()
+{
+    data::breathDays(loadedDataSet, dayStartSetting(), DateTime::now());
+    const data::LoadedDataSet &set = loadedDataSet;
+    if (set.firstBreathSession >= 0) {
+        const data::BreathSession &first = set.breathSessions[set.firstBreathSession];
+        setTimeAxis(PresPlot, first.startTime, first.endTime);
+    }
+    resetScrollBar(ScrollBar1);
+}
+
+data::TreeTexts TMainForm::sessionTreeTexts() const
+{
+    data::TreeTexts t;
+    t.patientName = NameEdit ? NameEdit->text() : QString();
+    t.record = [this](int record) { return recordText(record); };
+    t.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
+                                                                : translatedTexts.languageDateFormat;
+    // The long time format without its time-zone part, as the event log shows times.
+    t.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {
+        t.minSessionMinutes = sett->minSessionMinutes();
+        t.minTreatmentHours = sett->minTreatmentHours();
+    }
+    return t;
+}
+
+namespace {
+
+// Multi-selection, the drawing delegate and the hand-off of every selection change, once.
+void prepareSessionTrees(TMainForm &f)
+{
+    if (f.sessionTreesPrepared)
+        return;
+    f.sessionTreesPrepared = true;
+    auto charset = [&f] { return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset; };
+    for (QTreeWidget *tree : {f.TreeView2, f.TreeView1}) {
+        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QPalette palette = tree->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(g, QPalette::Highlight, Qt::black);
+            palette.setColor(g, QPalette::HighlightedText, Qt::white);
+        }
+        tree->setPalette(palette);
+        tree->setItemDelegate(new SessionTreeDelegate(tree == f.TreeView1, charset, tree));
+    }
+    QObject::connect(f.TreeView2, &QTreeWidget::itemSelectionChanged, &f, [&f] {
+        int first = 0, last = 0;
+        if (selectedSessionTreeLines(*f.TreeView2, first, last))
+            f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, first, last));
+    });
+    QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
+        int first = 0, last = 0;
+        if (selectedSessionTreeLines(*f.TreeView1, first, last))
+            f.applyBreathTreeSelection(data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, first, last));
+    });
+}
+
+// Selects one line without raising the tree's own selection signal.
+void selectLine(QTreeWidget &tree, int line)
+{
+    const bool blocked = tree.blockSignals(true);
+    if (QTreeWidgetItem *item = sessionTreeItem(tree, line)) {
+        tree.setCurrentItem(item);
+        tree.scrollToItem(item);
+    }
+    tree.blockSignals(blocked);
+}
+
+} // namespace
+
+void TMainForm::Detail2Treeview()
+{
+    prepareSessionTrees(*this);
+    detailTreeLines = data::detailTreeLines(loadedDataSet, sessionTreeTexts());
+    fillSessionTree(*TreeView2, detailTreeLines);
+    selectLine(*TreeView2, 0);
+    applyDetailTreeSelection(data::detailTreeSelection(loadedDataSet, detailTreeLines, 0, 0));
+}
+
+void TMainForm::BreathTreeview()
+{
+    prepareSessionTrees(*this);
+    breathTreeLines = data::breathTreeLines(loadedDataSet, sessionTreeTexts());
+    fillSessionTree(*TreeView1, breathTreeLines);
+    const int last = int(breathTreeLines.size()) - 1;
+    selectLine(*TreeView1, last);
+    applyBreathTreeSelection(data::breathTreeSelection(loadedDataSet, breathTreeLines, last, last));
+}
+
+void TMainForm::applyDetailTreeSelection(const data::TreeSelection &selection)
+{
+    detailTreeSelection = selection;
+}
+
+void TMainForm::applyBreathTreeSelection(const data::TreeSelection &selection)
+{
+    breathTreeSelection = selection;
+}
+
+namespace {
+
+struct SeriesPlace {
+    const char *name;
+    Tsp_XYPlot *TMainForm::*plot; // null: kept as data only
+    QColor colour;
+    bool bars;
+};
+
+} // namespace
+
+void TMainForm::bindGraphSeries()
+{
+    const SeriesPlace places[] = {
+        {"PressLine", &TMainForm::RealTimePresPlot, QColor(0, 0, 200), false},
+        {"PMinLine", &TMainForm::RealTimePresPlot, QColor(120, 120, 120), false},
+        {"PMaxLine", &TMainForm::RealTimePresPlot, QColor(120, 120, 120), false},
+        {"FlowLine", &TMainForm::RealTimeFlowPlot, QColor(0, 120, 0), false},
+        {"FlowLine2", &TMainForm::RealTimeFlowPlot, QColor(0, 120, 0), false},
+        {"LeakLine", &TMainForm::RealTimeLeakPlot, QColor(200, 0, 0), false},
+        {"LeakLimitLine", &TMainForm::RealTimeLeakPlot, QColor(230, 140, 0), false},
+        {"SpO2Line", &TMainForm::RealTimeSpO2Plot, QColor(130, 0, 160), false},
+        {"Volume", &TMainForm::RealTimeLeakPlot, QColor(0, 130, 130), false},
+        {"Response", &TMainForm::RealTimeLeakPlot, QColor(140, 80, 0), false},
+        {"Pres", &TMainForm::PresPlot, QColor(0, 0, 200), false},
+        {"Leak", &TMainForm::LeakPlot, QColor(200, 0, 0), false},
+        {"Brea", &TMainForm::BreaPlot, QColor(0, 120, 120), false},
+        {"sessevt", &TMainForm::TimePlot, QColor(150, 150, 150), true},
+        {"SsTiEvt", &TMainForm::TimePlot, QColor(230, 140, 0), true},
+        {"EventLog", nullptr, QColor(Qt::black), false},
+    };
+    loadedDataSet.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
+        auto *series = findChild<PointSeries *>(name);
+        if (!series) {
+            const auto place = std::find_if(std::begin(places), std::end(places),
+                                            [&](const SeriesPlace &p) { return name == QLatin1String(p.name); });
+            if (place == std::end(places))
+                return;
+            if (place->bars)
+                series = new Tsp_SpectrLines(this);
+            else
+                series = new Tsp_XYLine(this);
+            series->setObjectName(name);
+            series->setColor(place->colour);
+            series->setActive(false);
+            if (place->plot)
+                series->setPlot(this->*(place->plot));
+        }
+        if (series->data() != line.points)
+            series->setData(line.points);
+    });
+}
+
+void TMainForm::showGraphSeriesStates()
+{
+    loadedDataSet.graphSeries.forEach([this](const QString &name, data::GraphLine &line) {
+        if (auto *series = findChild<PointSeries *>(name)) {
+            series->setActive(line.active);
+            series->pointsChanged();
+        }
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The session trees of the detail and breath views as QTreeWidgets filled from their lines.
+#include <QList>
+#include <QStyledItemDelegate>
+#include <functional>
+
+#include "data/core/SessionTree.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Item roles the trees keep beside the text and icon.
+inline constexpr int kTreeLineRole = Qt::UserRole;         // index of the item's line
+inline constexpr int kTreeOverlayRole = Qt::UserRole + 1;  // overlay image, -1 none
+inline constexpr int kTreeDataRole = Qt::UserRole + 2;     // the number the node carries, when it has one
+
+// Replaces the tree's items by the lines, with icons and overlays; repainting waits until done
+// and the root is expanded. Item signals are blocked while filling.
+void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines);
+// The item of a line; null when there is none.
+QTreeWidgetItem *sessionTreeItem(QTreeWidget &tree, int line);
+// The first and the last selected line in tree order; false when nothing is selected.
+bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last);
+
+// Draws the items of a session tree: a selected node bold in white on black (blue for sessions
+// with detail data in the breath tree, whose other detail sessions read blue), and the
+// mean-pressure symbol as "<P>" when the window font's character set has no such sign.
+class SessionTreeDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // breathTree: the breath tree's colours and its 30-character limit on re-titled lines.
+    SessionTreeDelegate(bool breathTree, std::function<int()> fontCharset, QObject *parent = nullptr);
+
+    // The text an item shows for a line text under a character set (1 default, above 1 others).
+    static QString shownText(const QString &text, int level, int charset, bool breathTree);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+private:
+    bool m_breathTree;
+    std::function<int()> m_fontCharset;
+};

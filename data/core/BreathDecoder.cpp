@@ -1,0 +1,245 @@
+#include "data/core/BreathDecoder.h"
+
+#include "data/core/LoadedDataSet.h"
+#include "data/core/LogRecords.h"
+#include "data/core/SessionModes.h"
+#include "platform/core/DateTime.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace data {
+
+namespace {
+
+using platform::DateTime;
+using T = BreathRecordType;
+
+constexpr qint64 kMsPerSample = 30000; // one sample every 30 s
+
+quint8 b(const char *r, int i) { return quint8(r[i]); }
+
+// Lower and upper reference pressures of a session in whole cmH2O (-1 outside Q-mode).
+int minLine(const BreathSession &s) { return (s.mode == 3 ? s.qmodeMinPressure : -10) / 10; }
+int maxLine(const BreathSession &s) { return (s.mode == 3 ? s.qmodeMaxPressure : -10) / 10; }
+
+class BreathDecoder {
+public:
+    BreathDecoder(LoadedDataSet &set, double now)
+        : m_set(set), m_series(set.graphSeries), m_clock(now)
+    {
+        m_initial.startTime = m_initial.endTime = now;
+        m_initial.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
+        m_sampleMs = DateTime::toMs(now);
+        for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
+            m_complianceByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), qint32(i));
+        if (set.detailByteCount > 0)
+            for (const DetailSession &d : std::as_const(set.detailSessions))
+                m_detailStarts.insert(DateTime::toMs(d.startTime));
+    }
+
+    qint32 run()
+    {
+        const QByteArrayView log(m_set.breathBytes);
+        const qsizetype bytes = wholeRecordBytes(log, m_set.breathByteCount, kBreathRecordBytes);
+        prepare(log.data(), bytes);
+        // Padding to a session's end never adds more points than the log has records.
+        m_paddingLeft = bytes / kBreathRecordBytes;
+        for (qsizetype at = 0; at < bytes; at += kBreathRecordBytes) {
+            const char *r = log.data() + at;
+            switch (T(qint8(r[0]))) {
+            case T::BreathStart: breathStart(r); break;
+            case T::BreathEnd: if (m_inSession) breathEnd(r); break;
+            case T::BreathSample: if (m_inSession) breathSample(r); break;
+            case T::BreathSettings: if (m_inSession) breathSettings(r); break;
+            case T::BreathQmodeRamp:
+                if (!m_set.breathSessions.isEmpty())
+                    m_set.breathSessions.last().rampStartQmode = b(r, 4);
+                break;
+            default: break;
+            }
+        }
+        for (GraphLine *line : {&m_series.Pres, &m_series.Brea, &m_series.sessevt, &m_series.SsTiEvt, &m_series.Leak,
+                                &m_series.LeakLimitLine, &m_series.PMaxLine, &m_series.PMinLine})
+            line->active = true;
+        m_series.EventLog.active = false;
+        return m_clock.invalidDates();
+    }
+
+private:
+    void prepare(const char *log, qsizetype bytes)
+    {
+        m_set.breathSessions.clear();
+        m_set.breathDays.clear();
+        m_set.breathCarryOver.clear();
+        qint64 n = 0;
+        for (qsizetype at = 0; at < bytes; at += kBreathRecordBytes) {
+            const T type = T(qint8(log[at]));
+            n += type == T::BreathStart || type == T::BreathEnd || type == T::BreathSample;
+        }
+        for (GraphLine *line : {&m_series.Pres, &m_series.Leak, &m_series.LeakLimitLine, &m_series.Brea, &m_series.sessevt,
+                                &m_series.SsTiEvt, &m_series.EventLog}) {
+            line->active = false;
+            (*line)->clear();
+            (*line)->setCapacity(int(std::min<qint64>(n, INT32_MAX)));
+        }
+        m_series.PMaxLine.active = m_series.PMinLine.active = false;
+    }
+
+    BreathSession &current() { return m_set.breathSessions.last(); }
+
+    // Points this session appended to the series its end may trim.
+    struct Appended {
+        int pres = 0, leak = 0, limit = 0, brea = 0, sessevt = 0;
+    };
+
+    void breathStart(const char *r)
+    {
+        if (m_inSession || !m_clock.takeStart(r, m_set.sessionRecords))
+            return;
+        const double start = m_clock.start();
+        m_inSession = true;
+        BreathSession s = m_initial;
+        s.sessionNumber = qint32(m_set.breathSessions.size() + 1);
+        s.startTime = s.endTime = start;
+        s.durationSeconds = 1;
+        s.ahi = kNoAhi;
+        m_compliance = nullptr;
+        const qint32 linked = m_complianceByStart.value(m_clock.startMs(), -1);
+        if (linked >= 0) {
+            m_compliance = &std::as_const(m_set.sessionRecords)[linked];
+            s.therapySessionNumber = linked + 1;
+            s.rampCount = m_compliance->rampCount;
+            s.rampTotalSeconds = m_compliance->rampTotalSeconds;
+        }
+        s.hasDetailData = m_detailStarts.contains(m_clock.startMs());
+        m_set.breathSessions.append(s);
+        m_sampleMs = m_clock.startMs();
+        m_appended = {};
+
+        for (GraphLine *line : {&m_series.Pres, &m_series.Brea, &m_series.PMinLine, &m_series.PMaxLine})
+            (*line)->append(start, -1);
+        m_series.Leak->append(start, 0);
+        m_series.LeakLimitLine->append(start, 0);
+    }
+
+    void breathSample(const char *r)
+    {
+        const BreathSession &s = current();
+        const double t = DateTime::fromMs(m_sampleMs);
+        const float p = float(b(r, 3) * 0.1);
+        m_series.Pres->append(t, p);
+        m_series.Leak->append(t, b(r, 4));
+        m_series.LeakLimitLine->append(t, leakLimit(p));
+        ++m_appended.pres;
+        ++m_appended.leak;
+        ++m_appended.limit;
+        if (s.mode == 3 || s.mode == 2) {
+            m_series.Brea->append(t, s.mode == 3 ? breathIndex(quint16(b(r, 5) << 8 | b(r, 6))) : -1);
+            ++m_appended.brea;
+        }
+        m_series.sessevt->append(t, 10);
+        ++m_appended.sessevt;
+        m_series.EventLog->append(t, 10);
+        if (s.rampCount > 0 && m_compliance) {
+            const SessionRecord &c = *m_compliance;
+            const qsizetype ramps = std::min({qsizetype(s.rampCount), c.rampStartTimes.size(), c.rampEndTimes.size()});
+            for (qsizetype k = 0; k < ramps; ++k) {
+                if (DateTime::compare(c.rampStartTimes[k], t) <= 0 && DateTime::compare(t, c.rampEndTimes[k]) <= 0) {
+                    m_series.SsTiEvt->append(t, 10);
+                    m_series.EventLog->append(t, -10);
+                }
+            }
+        }
+        m_sampleMs += kMsPerSample;
+    }
+
+    void stepPoints(const BreathSession &s, double t)
+    {
+        m_series.PMinLine->append(t, minLine(s));
+        m_series.PMaxLine->append(t, maxLine(s));
+    }
+
+    void breathSettings(const char *r)
+    {
+        BreathSession &s = current();
+        const double t = DateTime::fromMs(m_sampleMs);
+        stepPoints(s, t);
+        s.mode = b(r, 1);
+        s.cpapPressure = b(r, 3);
+        s.qmodeMaxPressure = b(r, 4);
+        s.qmodeMinPressure = b(r, 5);
+        s.rampStartCpap = b(r, 6);
+        s.rampMinutes = b(r, 7);
+        stepPoints(s, t);
+    }
+
+    void breathEnd(const char *r)
+    {
+        m_inSession = false;
+        const double end = m_clock.takeEnd(r);
+        BreathSession &s = current();
+        s.endTime = end;
+        s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
+        s.ahi = b(r, 7);
+        alignToEnd(end);
+
+        m_series.sessevt->append(end, 10);
+        m_series.Pres->append(end, -1);
+        m_series.Leak->append(end, 0);
+        m_series.LeakLimitLine->append(end, 0);
+        m_series.Brea->append(end, -1);
+        stepPoints(s, end);
+        m_series.PMinLine->append(end, -1);
+        m_series.PMaxLine->append(end, -1);
+    }
+
+    // The series reach the session's end: the last values repeated every 30 s up to it, or the
+    // samples recorded beyond it dropped (never points of an earlier session).
+    void alignToEnd(double end)
+    {
+        const qint64 endMs = DateTime::toMs(end);
+        if (endMs > m_sampleMs) {
+            qint64 d = m_sampleMs;
+            while (d < endMs && m_paddingLeft > 0) {
+                d += kMsPerSample;
+                --m_paddingLeft;
+                const double t = DateTime::fromMs(d);
+                for (GraphLine *line : {&m_series.Pres, &m_series.Leak, &m_series.LeakLimitLine, &m_series.Brea})
+                    (*line)->append(t, (*line)->lastY());
+                m_series.sessevt->append(t, 10);
+            }
+            return;
+        }
+        const qint64 q = DateTime::wholeSecondsBetween(end, DateTime::fromMs(m_sampleMs)) / 30;
+        if (q <= 0)
+            return;
+        const auto drop = [q](GraphLine &line, int appended) { line->deleteLast(int(std::min<qint64>(q, appended))); };
+        drop(m_series.Pres, m_appended.pres);
+        drop(m_series.Leak, m_appended.leak);
+        drop(m_series.LeakLimitLine, m_appended.limit);
+        drop(m_series.Brea, m_appended.brea);
+        drop(m_series.sessevt, m_appended.sessevt);
+    }
+
+    LoadedDataSet &m_set;
+    GraphSeries &m_series;
+    BreathSession m_initial;
+    QHash<qint64, qint32> m_complianceByStart; // first compliance session per start (ms)
+    QSet<qint64> m_detailStarts;
+    const SessionRecord *m_compliance = nullptr;
+    LogSessionClock m_clock;
+    bool m_inSession = false;
+    qint64 m_sampleMs = 0;
+    qsizetype m_paddingLeft = 0;
+    Appended m_appended;
+};
+
+} // namespace
+
+qint32 readBreathLog(LoadedDataSet &set, double now)
+{
+    return BreathDecoder(set, now).run();
+}
+
+} // namespace data

@@ -1,0 +1,362 @@
+#include "data/core/DetailDecoder.h"
+
+#include "data/core/LoadedDataSet.h"
+#include "data/core/LogRecords.h"
+#include "data/core/Oximetry.h"
+#include "data/core/SessionModes.h"
+#include "platform/core/DateTime.h"
+
+#include <QHash>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+using platform::DateTime;
+using T = DetailRecordType;
+
+constexpr qint64 kMsPerSecond = 1000;
+constexpr qint64 kMsPerSample = 100; // ten samples a second
+
+// The therapy settings in force, with the values a log starts from.
+struct Settings {
+    qint32 mode = 0;
+    qint32 cpap = 100, ipap = 100, epap = 50, qmodeMax = 100, qmodeMin = 50;
+    qint32 rampMinutes = 10, rampStartCpap = 40, rampStartBilevel = 40, rampStartQmode = 40;
+    qint32 backupRate = 4, riseTime = 2, inspTrigger = 0, expTrigger = 0, velviLevel = 0, velviSetting = 0;
+
+    // Lower and upper reference pressures in whole cmH2O (-1 outside bilevel and Q-mode).
+    int minLine() const { return (mode == 1 ? epap : mode == 3 ? qmodeMin : -10) / 10; }
+    int maxLine() const { return (mode == 1 ? ipap : mode == 3 ? qmodeMax : -10) / 10; }
+    int leakLimitPressure() const { return (mode == 1 ? ipap : mode == 2 ? cpap : mode == 3 ? qmodeMax : 0) / 10; }
+};
+
+// Points one session appended to the series that a surplus of seconds may trim.
+struct SessionAppends {
+    int flow = 0, flow2 = 0, press = 0, leak = 0, volume = 0, response = 0;
+};
+
+quint8 b(const char *r, int i) { return quint8(r[i]); }
+
+class DetailDecoder {
+public:
+    DetailDecoder(LoadedDataSet &set, double now)
+        : m_set(set), m_series(set.graphSeries), m_model(set.machineModelFlags), m_clock(now)
+    {
+        m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
+        const QString &fw = set.firmwareVersionText;
+        m_pressureFromByte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
+            || fw == QLatin1String("1.35") || m_model.isPeloraK4;
+        for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
+            m_rampCountByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), set.sessionRecords[i].rampCount);
+    }
+
+    qint32 run()
+    {
+        const QByteArrayView log(m_set.detailBytes);
+        const qsizetype bytes = wholeRecordBytes(log, m_set.detailByteCount, kDetailRecordBytes);
+        prepare(log.data(), bytes);
+        for (qsizetype at = 0; at < bytes; at += kDetailRecordBytes) {
+            const char *r = log.data() + at;
+            const bool pressureNext = at + kDetailRecordBytes < bytes && qint8(r[kDetailRecordBytes]) == qint8(T::PressureSamples);
+            switch (T(qint8(r[0]))) {
+            case T::SessionStart: sessionStart(r); break;
+            case T::SessionEnd: if (m_inSession) sessionEnd(r); break;
+            case T::FlowSamples: if (m_inSession) flowSamples(r, pressureNext); break;
+            case T::SettingsSnapshot: if (m_inSession) settingsSnapshot(r); break;
+            case T::TriggerSettings:
+                m_settings.inspTrigger = b(r, 1);
+                m_settings.expTrigger = b(r, 2);
+                break;
+            case T::PressureSamples: if (m_inSession) pressureSamples(r); break;
+            default: break;
+            }
+        }
+        finish();
+        return m_clock.invalidDates();
+    }
+
+private:
+    bool oximetry() const { return m_set.hasOximetryData(); }
+
+    double sampleX(qint64 offsetMs = 0) const { return DateTime::fromMs(m_sampleMs + offsetMs); }
+
+    void prepare(const char *log, qsizetype bytes)
+    {
+        m_set.detailSessions.clear();
+        qint64 flow = 0, press = 0, other = 0;
+        for (qsizetype at = 0; at < bytes; at += kDetailRecordBytes) {
+            switch (T(qint8(log[at]))) {
+            case T::SessionStart:
+            case T::SessionEnd: flow += 1; press += 1; other += 1; break;
+            case T::FlowSamples: flow += 10; press += 1; other += 1; break;
+            case T::PressureSamples: press += 10; break;
+            default: break;
+            }
+        }
+        const auto cap = [](qint64 n) { return int(std::min<qint64>(n, INT32_MAX)); };
+        const auto reset = [](GraphLine &line, int capacity) {
+            line.active = false;
+            line->clear();
+            line->setCapacity(capacity);
+        };
+        reset(m_series.FlowLine, cap(flow));
+        reset(m_series.FlowLine2, cap(flow / 10));
+        reset(m_series.PressLine, cap(press));
+        for (GraphLine *line : {&m_series.PMaxLine, &m_series.PMinLine, &m_series.LeakLine, &m_series.LeakLimitLine})
+            reset(*line, cap(other));
+        if (m_model.isPeloraK7)
+            reset(m_series.Volume, cap(other));
+        if (m_model.isPeloraK5)
+            reset(m_series.Response, cap(other));
+        // The SpO2 points of an earlier load never stay behind.
+        reset(m_series.SpO2Line, oximetry() ? cap(other) : 0);
+        m_spo2.reserve(size_t(std::min<qint64>(other, bytes / kDetailRecordBytes)));
+    }
+
+    DetailSession &current() { return m_set.detailSessions.last(); }
+
+    void sessionStart(const char *r)
+    {
+        if (m_inSession || !m_clock.takeStart(r, m_set.sessionRecords))
+            return;
+        const double start = m_clock.start();
+        m_inSession = true;
+        DetailSession s;
+        s.sessionNumber = qint32(m_set.detailSessions.size() + 1);
+        s.startTime = s.endTime = start;
+        s.durationSeconds = 1;
+        s.mode = m_settings.mode;
+        s.rampCount = m_rampCountByStart.value(m_clock.startMs(), 0);
+        m_set.detailSessions.append(s);
+        m_sampleMs = m_clock.startMs();
+        m_appends = {};
+        m_sessionPoints = 0;
+
+        for (GraphLine *line : {&m_series.FlowLine, &m_series.FlowLine2, &m_series.LeakLine, &m_series.LeakLimitLine})
+            (*line)->append(start, 0);
+        if (m_model.isPeloraK7)
+            m_series.Volume->append(start, 0);
+        if (m_model.isPeloraK5)
+            m_series.Response->append(start, 0);
+        for (GraphLine *line : {&m_series.PressLine, &m_series.PMinLine, &m_series.PMaxLine})
+            (*line)->append(start, -1);
+        ++m_sessionPoints;
+
+        m_set.detailDataVersion = b(r, 7);
+        if (oximetry()) {
+            m_spo2.clear();
+            m_spo2Sum = 0;
+            m_spo2Min = 100;
+            m_series.SpO2Line->append(start, 0);
+        }
+    }
+
+    void flowSamples(const char *r, bool pressureNext)
+    {
+        m_sampleMs += kMsPerSecond;
+        double xs[10], ys[10];
+        int sum = 0;
+        for (int i = 0; i < 10; ++i) {
+            xs[i] = sampleX((i - 9) * kMsPerSample);
+            ys[i] = (int(b(r, 1 + i)) - 128) * 2;
+            sum += int(ys[i]);
+        }
+        const double t = sampleX();
+        m_series.FlowLine->append(xs, ys, 10);
+        m_appends.flow += 10;
+        m_series.FlowLine2->append(sampleX(-5 * kMsPerSample), sum * 0.1);
+        ++m_appends.flow2;
+        if (!pressureNext) {
+            m_series.PressLine->append(t, b(r, m_pressureFromByte12 ? 12 : 11) * 0.1);
+            ++m_appends.press;
+            m_pressureFromSamples = false;
+        }
+        m_series.LeakLine->append(t, b(r, 13));
+        ++m_appends.leak;
+        if (m_model.isPeloraK7) {
+            m_series.Volume->append(t, b(r, 15) * 10);
+            ++m_appends.volume;
+        }
+        if (m_model.isPeloraK5) {
+            const qint32 mode = current().mode;
+            if (mode == 3 || mode == 2) {
+                m_series.Response->append(t, mode == 3 ? b(r, 14) * 5 : -1);
+                ++m_appends.response;
+            }
+        }
+        if (m_settings.mode == 3)
+            m_series.LeakLimitLine->append(t, leakLimit(float(b(r, 11) * 0.1)));
+        if (oximetry()) {
+            const int value = b(r, m_model.isPeloraK5 ? 15 : 14);
+            if (isValidSpO2(value)) {
+                m_spo2.push_back(quint8(value));
+                m_spo2Sum += value;
+                m_spo2Min = std::min(m_spo2Min, value);
+                current().hasSpO2 = true;
+            }
+            m_series.SpO2Line->append(t, isValidSpO2(value) ? value : 0);
+        }
+    }
+
+    void pressureSamples(const char *r)
+    {
+        m_pressureFromSamples = true;
+        double xs[10], ys[10];
+        for (int i = 0; i < 10; ++i) {
+            xs[i] = sampleX((i - 9) * kMsPerSample);
+            ys[i] = b(r, 1 + i) * 0.1;
+        }
+        m_series.PressLine->append(xs, ys, 10);
+        m_appends.press += 10;
+    }
+
+    // The step points of the reference pressures and the leak limit at the sample time.
+    void stepPoints(double t)
+    {
+        m_series.PMinLine->append(t, m_settings.minLine());
+        m_series.PMaxLine->append(t, m_settings.maxLine());
+        m_series.LeakLimitLine->append(t, leakLimit(float(m_settings.leakLimitPressure())));
+    }
+
+    void settingsSnapshot(const char *r)
+    {
+        const double t = sampleX();
+        stepPoints(t);
+        Settings &s = m_settings;
+        s.mode = b(r, 1);
+        s.cpap = b(r, 3);
+        s.qmodeMax = b(r, 4);
+        s.qmodeMin = b(r, 5);
+        s.ipap = b(r, 6);
+        s.epap = b(r, 7);
+        s.rampStartCpap = b(r, 8);
+        s.rampStartBilevel = b(r, 9);
+        s.rampStartQmode = b(r, 10);
+        s.rampMinutes = b(r, 11);
+        s.velviLevel = b(r, 12);
+        s.velviSetting = b(r, 13);
+        s.backupRate = b(r, 14);
+        s.riseTime = b(r, 15);
+        stepPoints(t);
+    }
+
+    void sessionEnd(const char *r)
+    {
+        m_inSession = false;
+        const double end = m_clock.takeEnd(r);
+        DetailSession &s = current();
+        s.endTime = end;
+        s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
+        const Settings &c = m_settings;
+        s.ahi = b(r, 7);
+        s.meanPressure = m_model.isPeloraK7 && c.mode == 1 ? b(r, 13) : b(r, 8);
+        s.meanLeak = b(r, 9);
+        s.mode = c.mode;
+        s.ipapPressure = c.ipap;
+        s.epapPressure = c.epap;
+        s.cpapPressure = c.cpap;
+        s.qmodeMaxPressure = c.qmodeMax;
+        s.qmodeMinPressure = c.qmodeMin;
+        s.rampMinutes = c.rampMinutes;
+        s.rampStartCpap = c.rampStartCpap;
+        s.rampStartBilevel = c.rampStartBilevel;
+        s.rampStartQmode = c.rampStartQmode;
+        s.backupRate = c.backupRate;
+        s.riseTime = c.riseTime;
+        s.inspTrigger = c.inspTrigger;
+        s.expTrigger = c.expTrigger;
+        s.velviLevel = c.velviLevel;
+        s.velviSetting = c.velviSetting;
+
+        trimSurplus(end);
+
+        for (GraphLine *line : {&m_series.FlowLine, &m_series.FlowLine2})
+            (*line)->append(end, 0);
+        m_series.PressLine->append(end, -1);
+        m_series.PMinLine->append(end, c.minLine());
+        m_series.PMaxLine->append(end, c.maxLine());
+        m_series.PMinLine->append(end, -1);
+        m_series.PMaxLine->append(end, -1);
+        m_series.LeakLimitLine->append(end, leakLimit(float(c.leakLimitPressure())));
+        m_series.LeakLimitLine->append(end, 0);
+        m_series.LeakLine->append(end, 0);
+        if (m_model.isPeloraK7) {
+            m_series.Volume->append(end, 0);
+            s.patientBreathsPercent = b(r, 15);
+        }
+        if (m_model.isPeloraK5)
+            m_series.Response->append(end, 0);
+
+        if (oximetry()) {
+            m_series.SpO2Line->append(end, 0);
+            s.meanHeartRate = b(r, 14);
+            if (m_spo2.empty()) {
+                s.odi = s.meanDesaturationSeconds = s.spo2Mean = -1.0f;
+                s.spo2Min = -1;
+            } else {
+                s.odi = calcODI(m_spo2.data(), int(m_spo2.size()), s.meanDesaturationSeconds);
+                s.spo2Min = m_spo2Min;
+                s.spo2Mean = float(double(m_spo2Sum) / double(m_spo2.size()));
+            }
+        }
+    }
+
+    // Seconds recorded beyond the session's end are dropped again, never more than it added.
+    void trimSurplus(double end)
+    {
+        const qint64 n = DateTime::wholeSecondsBetween(end, DateTime::fromMs(m_sampleMs));
+        if (n < 1)
+            return;
+        const auto drop = [&](GraphLine &line, qint64 points, int appended) {
+            line->deleteLast(int(std::min<qint64>(points, appended + m_sessionPoints)));
+        };
+        drop(m_series.FlowLine, 10 * n, m_appends.flow);
+        drop(m_series.FlowLine2, n, m_appends.flow2);
+        drop(m_series.PressLine, m_pressureFromSamples ? 10 * n : n, m_appends.press);
+        drop(m_series.LeakLine, n, m_appends.leak);
+        if (m_model.isPeloraK7)
+            drop(m_series.Volume, n, m_appends.volume);
+        if (m_model.isPeloraK5)
+            drop(m_series.Response, n, m_appends.response);
+    }
+
+    void finish()
+    {
+        m_series.FlowLine.active = false;
+        for (GraphLine *line : {&m_series.FlowLine2, &m_series.PressLine, &m_series.PMaxLine, &m_series.PMinLine,
+                                &m_series.LeakLine, &m_series.LeakLimitLine})
+            line->active = true;
+        if (m_model.isPeloraK7)
+            m_series.Volume.active = true;
+        if (m_model.isPeloraK5)
+            m_series.Response.active = true;
+        m_series.SpO2Line.active = oximetry();
+    }
+
+    LoadedDataSet &m_set;
+    GraphSeries &m_series;
+    const device::MachineModelFlags m_model;
+    Settings m_settings;
+    bool m_pressureFromByte12 = false;
+    QHash<qint64, qint32> m_rampCountByStart; // first compliance session per start (ms)
+    LogSessionClock m_clock;
+    bool m_inSession = false;
+    bool m_pressureFromSamples = false;
+    qint64 m_sampleMs = 0;
+    SessionAppends m_appends;
+    int m_sessionPoints = 0;     // the session's own start point in each series
+    std::vector<quint8> m_spo2;  // valid SpO2 samples of the session
+    qint64 m_spo2Sum = 0;
+    int m_spo2Min = 100;
+};
+
+} // namespace
+
+qint32 readDetailed(LoadedDataSet &set, double now)
+{
+    return DetailDecoder(set, now).run();
+}
+
+} // namespace data

@@ -1,0 +1,15 @@
+#pragma once
+#include <QtGlobal>
+
+namespace data {
+
+struct LoadedDataSet;
+
+// Decodes the detail log of the set (detailBytes, detailByteCount) into detailSessions,
+// detailDataVersion and the detail series of graphSeries. Reads the compliance sessions (start
+// times, ramp counts), the model, the firmware version text and the oximetry state; `now` is
+// the local date-time that stands in for dates not yet read. Returns how many session start
+// and end records had no valid date (the caller adds them to invalidDateCount).
+qint32 readDetailed(LoadedDataSet &set, double now);
+
+} // namespace data

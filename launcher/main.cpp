@@ -1,0 +1,6 @@
+#include "launcher/LauncherMain.h"
+
+int main(int argc, char **argv)
+{
+    return launcherMain(argc, argv);
+}

@@ -1,0 +1,103 @@
+#include "platform/core/SeriesData.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace platform {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+}
+
+double SeriesData::x(int index) const
+{
+    return index >= 0 && index < count() ? m_x[size_t(index)] : kNaN;
+}
+
+double SeriesData::y(int index) const
+{
+    return index >= 0 && index < count() ? m_y[size_t(index)] : kNaN;
+}
+
+double SeriesData::lastX() const
+{
+    return m_x.empty() ? kNaN : m_x.back();
+}
+
+double SeriesData::lastY() const
+{
+    return m_y.empty() ? kNaN : m_y.back();
+}
+
+void SeriesData::setCapacity(int points)
+{
+    const size_t wanted = size_t(std::clamp(points, 0, kMaxCapacity));
+    try {
+        m_x.reserve(wanted);
+        m_y.reserve(wanted);
+    } catch (const std::bad_alloc &) {
+        // A reservation is only a hint: without the memory the series grows as points come.
+    }
+}
+
+void SeriesData::append(double x, double y)
+{
+    if (m_ascending && (!std::isfinite(x) || (!m_x.empty() && x < m_x.back())))
+        m_ascending = false;
+    m_x.push_back(x);
+    m_y.push_back(y);
+}
+
+void SeriesData::append(const double *xs, const double *ys, int n)
+{
+    if (!xs || !ys || n <= 0)
+        return;
+    m_x.reserve(m_x.size() + size_t(n));
+    m_y.reserve(m_y.size() + size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (m_ascending && (!std::isfinite(xs[i]) || (!m_x.empty() && xs[i] < m_x.back())))
+            m_ascending = false;
+        m_x.push_back(xs[i]);
+        m_y.push_back(ys[i]);
+    }
+}
+
+void SeriesData::clear()
+{
+    m_x.clear();
+    m_y.clear();
+    m_ascending = true;
+}
+
+void SeriesData::deleteLast(int n)
+{
+    if (n <= 0 || m_x.empty())
+        return;
+    const size_t keep = size_t(n) >= m_x.size() ? 0 : m_x.size() - size_t(n);
+    m_x.resize(keep);
+    m_y.resize(keep);
+    if (!m_ascending)
+        recomputeAscending();
+}
+
+int SeriesData::firstIndexAtOrAfter(double x, int from) const
+{
+    for (int i = std::max(0, from); i < count(); ++i)
+        if (m_x[size_t(i)] >= x)
+            return i;
+    return -1;
+}
+
+void SeriesData::recomputeAscending()
+{
+    m_ascending = true;
+    for (size_t i = 0; i < m_x.size(); ++i) {
+        if (!std::isfinite(m_x[i]) || (i > 0 && m_x[i] < m_x[i - 1])) {
+            m_ascending = false;
+            return;
+        }
+    }
+}
+
+} // namespace platform

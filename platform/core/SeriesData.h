@@ -1,0 +1,54 @@
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The points (x, y) of one plot series in the order they were appended; x is a date-time in
+// days on time axes. Decoders fill it without a window; a plot series draws the same object,
+// so the points exist once. Reading outside the points gives NaN, never a fault.
+class SeriesData {
+public:
+    // Reservations above this many points are cut to it; appending can still go further.
+    static constexpr int kMaxCapacity = 16 * 1024 * 1024;
+
+    int count() const { return static_cast<int>(m_x.size()); }
+    bool isEmpty() const { return m_x.empty(); }
+    double x(int index) const;
+    double y(int index) const;
+    // The last point's values; NaN when the series is empty.
+    double lastX() const;
+    double lastY() const;
+
+    // Room reserved for points; a hint only, never a limit.
+    int capacity() const { return static_cast<int>(std::min<size_t>(m_x.capacity(), size_t(kMaxCapacity))); }
+    void setCapacity(int points);
+
+    void append(double x, double y);
+    void append(const double *xs, const double *ys, int n);
+    void clear();
+    // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
+    void deleteLast(int n);
+
+    // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
+    int firstIndexAtOrAfter(double x, int from = 0) const;
+
+    const double *xData() const { return m_x.data(); }
+    const double *yData() const { return m_y.data(); }
+    // Whether every x so far is a number not below the one before (allows a binary search).
+    bool xAscending() const { return m_ascending; }
+
+private:
+    void recomputeAscending();
+
+    std::vector<double> m_x;
+    std::vector<double> m_y;
+    bool m_ascending = true;
+};
+
+// One series shared by the data that fill it and the plot that draws it.
+using SharedSeries = std::shared_ptr<SeriesData>;
+
+} // namespace platform

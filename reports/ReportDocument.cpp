@@ -1,0 +1,354 @@
+// The report document: file name, page order and total, the header, footer and logos every
+// page shares, plot pictures and the clip pages.
+#include "reports/ReportWindow.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <cmath>
+
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "reports/core/JpegFile.h"
+#include "reports/core/LogoBox.h"
+#include "reports/core/PageBox.h"
+#include "reports/core/PdfWriter.h"
+#include "shell/Sett.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+namespace reports {
+
+ReportFontSet fontsOf(const TMainForm &f)
+{
+    return reportFontsFor(f.reportFontSet, CodePageOfLocale(f.configState.uiLanguageId));
+}
+
+void useFont(PdfWriter &pdf, const TMainForm &f, FontStyle style, float step)
+{
+    const ReportFontSet fonts = fontsOf(f);
+    const QString &name = style == FontStyle::Italic ? fonts.italic : style == FontStyle::Bold ? fonts.bold : fonts.regular;
+    pdf.selectFont(name, fonts.encoding, fonts.size + step);
+}
+
+QString shortDate(const TMainForm &f, const QDate &date)
+{
+    const QString format = f.translatedTexts.languageDateFormat;
+    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat) : date.toString(format);
+}
+
+QString tabCaption(const TMainForm &f, QWidget *page)
+{
+    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2}) {
+        const int index = tabs ? tabs->indexOf(page) : -1;
+        if (index >= 0)
+            return tabs->tabText(index);
+    }
+    return QString();
+}
+
+QString reportCaption(const TMainForm &f)
+{
+    return kProgramCaption + QStringLiteral(": ") + f.recordText(85);
+}
+
+bool writeJpeg(const QImage &image, const QString &path)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QByteArray jpeg = encodeJpeg(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()));
+    QFile file(path);
+    return !jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+}
+
+ReportPageInputs pageInputs(TMainForm &f)
+{
+    ReportPageInputs in;
+    platform::IniFile ini(f.configState.iniPath);
+    in.switches = readReportSwitches(ini);
+    in.capabilityD = f.capabilityFlags.hasDetailLog;
+    in.modelK5 = f.machineModelFlags.isPeloraK5;
+    in.detailByteCount = f.loadedDataSet.detailByteCount;
+    in.detailSessionCount = f.reportDetailSessionCount();
+    in.breathByteCount = f.loadedDataSet.breathByteCount;
+    for (bool breath : {false, true})
+        for (int i = 0; i < f.reportDayCount(breath); ++i)
+            if (f.reportDay(breath, i).reportSelected)
+                ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
+    in.clipCount = static_cast<int>(f.ClipList.size());
+    return in;
+}
+
+QString newReportPicture(TMainForm &f)
+{
+    return f.reportTempFiles ? newPictureFile(*f.reportTempFiles, f.reportPicturesFolder) : QString();
+}
+
+void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
+{
+    const PageGeometry g = parsePageBox(f.reportPageBox);
+    pdf.beginPage(page, 0, f.reportPageBox, f.reportPageBox);
+    pdf.selectPage(page);
+    pdf.setGrey(0);
+    pdf.setLineWidth(1);
+    pdf.moveTo(120.0f / 72, 9.7f);
+    pdf.lineTo((g.width() - 120) / 72, 9.7f);
+}
+
+void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title)
+{
+    beginRuledPage(f, pdf, page);
+    pdf.strokePath();
+    pdf.setSolid();
+    headerAndTitle(f, pdf, title);
+}
+
+void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title)
+{
+    const PageGeometry g = parsePageBox(f.reportPageBox);
+    f.writeReportPageHeader(pdf);
+    pdf.beginTextBlock();
+    pdf.setColour(0, 0.1f, 1);
+    useFont(pdf, f, FontStyle::Roman, 3);
+    pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, title);
+}
+
+} // namespace reports
+
+using namespace reports;
+
+int TMainForm::reportDayCount(bool breath) const
+{
+    return static_cast<int>((breath ? reportBreathDays : reportDetailDays).size());
+}
+
+TMainForm::ReportDay TMainForm::reportDay(bool breath, int index) const
+{
+    return (breath ? reportBreathDays : reportDetailDays).value(index);
+}
+
+void TMainForm::setReportDaySelected(bool breath, int index, bool on)
+{
+    QList<ReportDay> &days = breath ? reportBreathDays : reportDetailDays;
+    if (index >= 0 && index < days.size())
+        days[index].reportSelected = on;
+}
+
+int TMainForm::reportDetailSessionCount() const
+{
+    return reportDetailSessions;
+}
+
+QSizeF TMainForm::getPrintableSize(PdfWriter &) const
+{
+    const PageGeometry g = parsePageBox(reportPageBox);
+    return QSizeF(g.width() / 72.0, (g.height() - 100.0) / 72.0);
+}
+
+int TMainForm::CreateReport()
+{
+    reportPath.clear();
+    reportDrawing = false;
+    ReportTempFolder pictures;
+    if (!pictures.isValid())
+        return 0;
+    const QString productLogo = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
+    if (!QFileInfo::exists(productLogo))
+        QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
+
+    ProgramIni ini(configState.iniPath);
+    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::programFolder()), platform::AppPaths::programFolder());
+    const QString fileName = reportFileName(folder, NameEdit->text(), SerialNbEdit->text());
+    reportPath = fileName;
+    const ReportPageInputs inputs = pageInputs(*this);
+    reportPageTotal = reports::reportPageTotal(inputs);
+
+    PdfWriter pdf;
+    pdfDocument = &pdf;
+    reportTempFiles = &pictures.files();
+    reportPicturesFolder = pictures.path();
+    auto finish = [this] {
+        pdfDocument = nullptr;
+        reportTempFiles = nullptr;
+        reportPicturesFolder.clear();
+    };
+    try {
+        pdf.openDocument(reportDocLimits());
+        pdf.setCompression(1);
+        pdf.startDocument();
+        pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
+        reportPageBox = systemPageBox();
+        const QString report = recordText(85);
+        const QString calendar = tabCaption(*this, Tabuse);
+        pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
+                    configState.messagePrefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
+                    tabCaption(*this, Tabpat) + QStringLiteral(", ") + calendar + QStringLiteral(", ") + tabCaption(*this, Tabserv));
+        int page = 0;
+        if (inputs.switches.any()) {
+            if (inputs.switches.summary)
+                page = writeSummaryPage(pdf, page);
+            if (inputs.switches.usage)
+                page = writeUsagePages(pdf, page);
+            const float step = kReportLineStep;
+            page = WriteDetailReportPages(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
+            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
+            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
+            if (clipPagesWanted(inputs))
+                page = writeClipPages(pdf, page);
+        }
+        pdf.finishDocument();
+        // A report that is not on disk is no report: the callers neither open nor attach it.
+        if (!pdf.saveAs(fileName)) {
+            finish();
+            return 0;
+        }
+    } catch (const ReportFailure &) {
+        finish();
+        return 0;
+    }
+    pdf.closeDocument();
+    reportPath = fileName;
+    for (bool breath : {false, true})
+        for (int i = 0; i < reportDayCount(breath); ++i)
+            setReportDaySelected(breath, i, false);
+    finish();
+    return 1;
+}
+
+void TMainForm::writeReportPageHeader(PdfWriter &pdf)
+{
+    const PageGeometry g = parsePageBox(reportPageBox);
+    ProgramIni ini(configState.iniPath);
+    DrawLogo(pdf, ini.providerLogo().left(260));
+
+    pdf.beginTextBlock();
+    useFont(pdf, *this, FontStyle::Italic, 0);
+    const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    pdf.setLeading(l1);
+    pdf.startLinesPt(g.width() / 2, g.height() - 30);
+    const TPeloraK2Set *sett = settingsWindow;
+    pdf.nextLine();
+    pdf.showText(sett ? sett->providerNameText() : QString());
+    pdf.nextLineShow(sett ? sett->providerAdressText() : QString());
+    pdf.showText(QStringLiteral("      "));
+    pdf.showText(sett ? sett->providerTownText() : QString());
+    pdf.nextLineShow(sett ? sett->providerTelText() : QString());
+    pdf.nextLineShow(sett ? sett->providerWebText() : QString());
+
+    useFont(pdf, *this, FontStyle::Bold, 4);
+    const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
+                          QStringLiteral("%1 %2").arg(NameEdit->text(), FirstNameEdit->text()));
+    pdf.endTextBlock();
+
+    pdf.setGrey(0);
+    pdf.setSolid();
+    pdf.setLineWidth(1.2f);
+    pdf.addRectPt(30, g.height() - 100 - 0.75f * l2, g.width() - 60, l2);
+    pdf.moveToPt(30, 40);
+    pdf.lineToPt(g.width() - 30, 40);
+    pdf.strokePath();
+    pdf.setSolid();
+}
+
+void TMainForm::writeReportPageFooter(PdfWriter &pdf, int page, int total)
+{
+    const PageGeometry g = parsePageBox(reportPageBox);
+    useFont(pdf, *this, FontStyle::Italic, 0);
+    if (!DocumentState.currentFile.isEmpty())
+        pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, DocumentState.currentFile);
+    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, QLocale().toString(platform::Clock::now(), QLocale::ShortFormat));
+    pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(total));
+}
+
+void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
+{
+    const PageGeometry g = parsePageBox(reportPageBox);
+    const QString extension = QLatin1Char('.') + QFileInfo(logoPath).suffix().toUpper();
+    if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile() && (extension == QLatin1String(".BMP") || extension == QLatin1String(".JPG"))) {
+        QImageReader reader(logoPath);
+        reader.setAutoTransform(false);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            throw ReportFailure{QStringLiteral("cannot read the logo %1").arg(logoPath)};
+        const QSizeF box = logoBox(picture.width(), picture.height());
+        const double boxW = box.width();
+        const double boxH = box.height();
+        QString placed = logoPath;
+        bool ok = true;
+        if (extension == QLatin1String(".BMP")) {
+            placed = QDir(reportPicturesFolder).filePath(QStringLiteral("logo.jpg"));
+            if (reportPicturesFolder.isEmpty())
+                ok = false;
+            else if (!QFileInfo::exists(placed))
+                ok = writeJpeg(picture.convertToFormat(QImage::Format_RGB888), placed);
+        }
+        if (ok) {
+            pdf.placeJpeg(placed, 0, 30, float(g.height() - boxH - 30), 0, float(boxW), float(boxH));
+        } else {
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.imageOpenErrorText;
+            const QString caption = reportCaption(*this);
+            MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        }
+    }
+    const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
+    QFile file(product);
+    int w = 0, h = 0;
+    if (file.open(QIODevice::ReadOnly) && jpegSize(file.readAll(), &w, &h))
+        pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
+}
+
+void TMainForm::drawPlotIntoReport(PdfWriter &pdf, PlotControl *plot, float x, float y, const QString &picturePath,
+                                   float width, float height)
+{
+    if (!plot || picturePath.isEmpty())
+        throw ReportFailure{QStringLiteral("no plot or no picture file")};
+    const QSize size(std::max(1, int(std::ceil(1.4 * plot->width()))), std::max(1, int(std::ceil(1.4 * plot->height()))));
+    const QImage picture = plot->renderToImage(size, Qt::white);
+    if (!writeJpeg(picture, picturePath))
+        throw ReportFailure{QStringLiteral("cannot write the picture %1").arg(picturePath)};
+    pdf.placeJpeg(picturePath, 0, x, y, 0, width, height);
+}
+
+int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
+{
+    const PageGeometry g = parsePageBox(reportPageBox);
+    for (const QString &clip : std::as_const(ClipList)) {
+        const int page = ++lastPage;
+        beginRuledPage(*this, pdf, page);
+        pdf.strokePath();
+        pdf.setSolid();
+        headerAndTitle(*this, pdf, QStringLiteral("Clipboard"));
+        writeReportPageFooter(pdf, page, reportPageTotal);
+        pdf.endTextBlock();
+        QFile file(clip);
+        int w = 0, h = 0;
+        if (!file.open(QIODevice::ReadOnly) || !jpegSize(file.readAll(), &w, &h) || w <= 0)
+            throw ReportFailure{QStringLiteral("cannot read the clip %1").arg(clip)};
+        const float width = g.width() - 30;
+        pdf.placeJpeg(clip, 0, g.width() - 30, 50, 90, width, width * float(h) / float(w));
+        pdf.endPage(page);
+    }
+    return lastPage;
+}
+
+void TMainForm::connectReportCommands()
+{
+    connect(Print1, &QAction::triggered, this, [this] { Print1Click(Print1); });
+    Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(PrintPrevTDF, &QToolButton::clicked, this, [this] { Print1Click(PrintPrevTDF); });
+    connect(Index1, &QAction::triggered, this, [this] { Index1Click(Index1); });
+    Index1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(Tutorial1); });
+}

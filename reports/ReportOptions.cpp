@@ -1,0 +1,376 @@
+// The report options dialog, built at run time before every report, and the print command.
+#include "reports/ReportWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "platform/ShellOpen.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/IniFile.h"
+#include "shell/LanguageFonts.h"
+#include "shell/Sett.h"
+#include "shell/core/ProgramCaption.h"
+
+using namespace reports;
+
+namespace {
+
+constexpr int kFontSize = 9;
+
+void writeSwitch(TMainForm &f, const QString &key, bool on)
+{
+    platform::IniFile(f.configState.iniPath).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool readSwitch(TMainForm &f, const QString &key)
+{
+    return platform::IniFile(f.configState.iniPath).readInteger(kReportSection, key, 0) != 0;
+}
+
+void setFontSize(QWidget *w, int size)
+{
+    QFont font = w->font();
+    font.setPointSize(size);
+    w->setFont(font);
+}
+
+// Disabled breath days are written bold on red.
+class BreathDayDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        if (!(index.flags() & Qt::ItemIsEnabled)) {
+            painter->fillRect(option.rect, Qt::red);
+            o.font.setBold(true);
+            o.palette.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        }
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
+
+// One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
+QListWidget *dayList(TMainForm &f, QDialog *form, bool breath, const char *name)
+{
+    auto *list = new QListWidget(form);
+    list->setObjectName(QLatin1String(name));
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    list->setPalette(pal);
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
+    for (int i = 0; i < f.reportDayCount(breath); ++i) {
+        const TMainForm::ReportDay day = f.reportDay(breath, i);
+        f.setReportDaySelected(breath, i, false);
+        auto *item = new QListWidgetItem(reportDayEntry(shortDate(f, platform::DateTime::toDate(day.dayStart)), day.seconds, breath), list);
+        item->setFlags(Qt::ItemIsUserCheckable | (day.seconds < minimumSeconds ? Qt::NoItemFlags : Qt::ItemIsEnabled));
+        item->setCheckState(Qt::Unchecked);
+    }
+    if (breath)
+        list->setItemDelegate(new BreathDayDelegate(list));
+    QObject::connect(list, &QListWidget::itemChanged, form, [&f, list, breath](QListWidgetItem *item) {
+        const bool on = item->checkState() == Qt::Checked;
+        if (breath)
+            f.CheckBrSessionInList(list->row(item), on);
+        else
+            f.CheckSessionInList(list->row(item), on);
+    });
+    list->hide();
+    return list;
+}
+
+// Entries, columns of rowsPerColumn and the list's size from its first entry's text.
+void sizeDayList(QListWidget *list, int rowsPerColumn, int heightRows, int extraHeight)
+{
+    const int entries = list->count();
+    const QFontMetrics metrics(list->font());
+    int height = 15 * entries + 2;
+    int width = list->width();
+    if (entries > 0) {
+        const int columns = entries / rowsPerColumn + 1;
+        const QString first = list->item(0)->text();
+        width = (metrics.horizontalAdvance(first) + 25) * columns;
+        height = heightRows * metrics.height() + extraHeight;
+    }
+    list->resize(width, height);
+}
+
+} // namespace
+
+void TMainForm::SimplifiedReportChecked(QObject *sender)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(sender))
+        writeSwitch(*this, kSimplifiedReportKey, box->isChecked());
+}
+
+void TMainForm::UsageGraphsChecked(QObject *sender)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(sender))
+        writeSwitch(*this, kUsageGraphsKey, box->isChecked());
+}
+
+void TMainForm::BreathChecked(QObject *sender)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(sender))
+        writeSwitch(*this, kBreathKey, box->isChecked());
+}
+
+void TMainForm::ClipCheck(QObject *sender)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(sender))
+        writeSwitch(*this, kClipImagesKey, box->isChecked());
+}
+
+namespace {
+
+// OK at 5 above the client bottom, Cancel beside it.
+void placeButtons(TMainForm &f)
+{
+    if (!f.reportOkButton || !f.reportOptionsForm)
+        return;
+    f.reportOkButton->move(f.reportOkButton->x(), f.reportOptionsForm->height() - f.reportOkButton->height() - 5);
+    f.reportCancelButton->move(f.reportCancelButton->x(), f.reportOkButton->y());
+}
+
+// The breath boxes and list below the detail list (or the detail box while the list is hidden).
+void placeBreathControls(TMainForm &f)
+{
+    if (!f.reportBreathBox)
+        return;
+    int y = 90;
+    if (f.reportDetailList)
+        y = !f.reportDetailList->isHidden() ? f.reportDetailList->y() + f.reportDetailList->height() + 5
+                                             : f.reportDetailBox->y() + f.reportDetailBox->height() + 5;
+    f.reportBreathBox->move(40, y);
+    f.reportBrGraphsBox->move(40, f.reportBreathBox->y() + f.reportBreathBox->height());
+    f.reportBreathList->move(40, f.reportBrGraphsBox->y() + f.reportBrGraphsBox->height());
+}
+
+} // namespace
+
+void TMainForm::DetailSessionsList(QObject *)
+{
+    if (!reportDetailBox || !reportDetailList || !reportOptionsForm)
+        return;
+    const bool show = reportDetailBox->isChecked();
+    if (show == reportDetailList->isHidden()) {
+        reportDetailList->setVisible(show);
+        const int grow = reportDetailList->height() + 10;
+        reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+    }
+    if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
+        placeBreathControls(*this);
+    placeButtons(*this);
+    writeSwitch(*this, kDetailKey, show);
+}
+
+void TMainForm::BreathDaysList(QObject *)
+{
+    if (!reportBrGraphsBox || !reportBreathList || !reportOptionsForm)
+        return;
+    const bool show = reportBrGraphsBox->isChecked();
+    if (show == reportBreathList->isHidden()) {
+        reportBreathList->setVisible(show);
+        const int grow = reportBreathList->height();
+        reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+    }
+    placeButtons(*this);
+    writeSwitch(*this, kBrGraphsKey, show);
+}
+
+void TMainForm::CheckSessionInList(int index, bool checked)
+{
+    setReportDaySelected(false, index, checked);
+}
+
+void TMainForm::CheckBrSessionInList(int index, bool checked)
+{
+    setReportDaySelected(true, index, checked);
+}
+
+void TMainForm::ClipViewClick(QObject *)
+{
+    // Hook: the clip browser window opens here, modally, once it exists.
+}
+
+int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
+{
+    const bool breathDays = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+    const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
+    QDialog form(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    form.setObjectName(QStringLiteral("ReportOptionsForm"));
+    form.setWindowTitle(caption);
+    const int W = 10 * widthChars;
+    form.resize(W, breathDays ? 240 : detailDays ? 200 : 180);
+    QPalette pal = form.palette();
+    pal.setColor(QPalette::Window, themeColours.windowColour);
+    pal.setColor(QPalette::WindowText, themeColours.textColour);
+    form.setPalette(pal);
+    form.setAutoFillBackground(true);
+    reportOptionsForm = &form;
+
+    auto *icon = new QLabel(&form);
+    const QPixmap question = style()->standardPixmap(QStyle::SP_MessageBoxQuestion);
+    icon->setPixmap(question);
+    icon->setGeometry(10, 15, question.width(), question.height());
+    auto *text = new QLabel(prompt, &form);
+    text->setObjectName(QStringLiteral("ReportPrompt"));
+    text->setGeometry(50, 20, W - 100, 70);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFontSize(text, kFontSize);
+
+    auto box = [&form](const QString &label, const char *name, int x, int y, int width) {
+        auto *b = new QCheckBox(label, &form);
+        b->setObjectName(QLatin1String(name));
+        setFontSize(b, kFontSize);
+        b->setGeometry(x, y, width, b->sizeHint().height());
+        return b;
+    };
+    QCheckBox *summary = box(QStringLiteral("Simplified Report"), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    writeSwitch(*this, kSimplifiedReportKey, true);
+    summary->setChecked(true);
+    summary->setEnabled(false);
+    QCheckBox *usage = box(recordText(305), "UsageGraphs", 40, 70, W - 80);
+    usage->setChecked(readSwitch(*this, kUsageGraphsKey));
+    connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
+
+    auto button = [&](const QString &label, const char *name, int result) {
+        auto *b = new platform::ColorButton(label, &form);
+        b->setObjectName(QLatin1String(name));
+        setFontSize(b, kFontSize);
+        b->setFaceColour(themeColours.shadeColour);
+        b->setTextColour(themeColours.textColour);
+        b->resize(60, 25);
+        connect(b, &QPushButton::clicked, &form, [&form, result] { form.done(result); });
+        return b;
+    };
+    reportOkButton = button(recordText(216), "ReportOK", 1);
+    reportCancelButton = button(recordText(217), "ReportCancel", 2);
+    const int top = usage->y() + usage->height() + 20;
+    reportOkButton->move(int(std::ceil(W / 4)) - 30, top);
+    reportCancelButton->move(int(std::ceil(W - W / 4)) - 30, top);
+
+    platform::IniFile ini(configState.iniPath);
+    if (loadedDataSet.breathByteCount <= 0)
+        ini.deleteKey(kReportSection, kBreathKey);
+
+    reportDetailBox = nullptr;
+    reportDetailList = nullptr;
+    reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
+    reportBreathList = nullptr;
+    if (detailDays) {
+        reportDetailBox = box(recordText(306), "DetailedDataGraphs", 40, 90, W - 80);
+        reportDetailBox->setChecked(readSwitch(*this, kDetailKey));
+        reportDetailList = dayList(*this, &form, false, "DetailDaysList");
+        reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
+        reportDetailList->resize(W - 80, reportDetailList->height());
+        sizeDayList(reportDetailList, 10, 10, 0);
+        form.resize(std::max(form.width(), reportDetailList->x() + reportDetailList->width() + 25), form.height());
+        if (reportDetailBox->isChecked()) {
+            reportDetailList->show();
+            form.resize(form.width(), form.height() + reportDetailList->height() + 10);
+        }
+        connect(reportDetailBox, &QCheckBox::clicked, this, [this] { DetailSessionsList(reportDetailBox); });
+        placeButtons(*this);
+    }
+    if (breathDays) {
+        reportBreathBox = box(recordText(301), "Breath", 40, 90, W - 80);
+        reportBreathBox->setChecked(readSwitch(*this, kBreathKey));
+        reportBrGraphsBox = box(recordText(9), "BrGraphs", 40, 90, W - 80);
+        reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
+        reportBreathList = dayList(*this, &form, true, "BreathDaysList");
+        reportBreathList->resize(W - 80, reportBreathList->height());
+        sizeDayList(reportBreathList, 13, 13, 26);
+        placeBreathControls(*this);
+        form.resize(std::max(form.width(), reportBreathList->x() + reportBreathList->width() + 35), form.height());
+        if (reportBrGraphsBox->isChecked()) {
+            reportBreathList->show();
+            form.resize(form.width(), form.height() + reportBreathList->height());
+        }
+        QCheckBox *breath = reportBreathBox;
+        connect(breath, &QCheckBox::clicked, this, [this, breath] { BreathChecked(breath); });
+        connect(reportBrGraphsBox, &QCheckBox::clicked, this, [this] { BreathDaysList(reportBrGraphsBox); });
+        placeButtons(*this);
+    }
+    if (!ClipList.isEmpty()) {
+        const QString clipCaption = recordText(396);
+        const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
+        reportClipBox = box(clipCaption, "ClipImages", x, summary->y(),
+                            QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
+        QCheckBox *clips = reportClipBox;
+        connect(clips, &QCheckBox::clicked, this, [this, clips] { ClipCheck(clips); });
+        auto *view = new platform::ColorButton(&form);
+        view->setObjectName(QStringLiteral("ClipView"));
+        view->setFaceColour(themeColours.shadeColour);
+        view->setIcon(IconList(84));
+        const int iconWidth = view->iconSize().width();
+        view->resize(iconWidth + 10, iconWidth + 10);
+        view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
+        connect(view, &QPushButton::clicked, this, [this, view] { ClipViewClick(view); });
+    }
+    if (machineModelFlags.isPeloraK2)
+        ini.deleteKey(kReportSection, kDetailKey);
+
+    reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        form.move(area.x() + (area.width() - form.width()) / 2, area.y() + 80);
+    }
+    ApplyLanguageFont(&form, configState.uiLanguageId);
+    int result = platform::execModal(form);
+    if (result != 1)
+        result = 2;
+
+    ini.writeString(kReportSection, kClipImagesKey,
+                    ClipList.isEmpty() || !reportClipBox || !reportClipBox->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    reportOptionsForm = nullptr;
+    reportDetailBox = reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
+    reportDetailList = reportBreathList = nullptr;
+    reportOkButton = reportCancelButton = nullptr;
+    return result;
+}
+
+void TMainForm::Print1Click(QObject *)
+{
+    const QString caption = QStringLiteral("Report contents");
+    const QString prompt = QStringLiteral("Choose the contents of the report") + QLatin1Char(':');
+    if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
+        return;
+    QApplication::processEvents();
+    const ReportSwitches switches = readReportSwitches(platform::IniFile(configState.iniPath));
+    if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = CreateReport();
+    QApplication::restoreOverrideCursor();
+    const QString title = reportCaption(*this);
+    if (result == 1) {
+        const platform::ShellOpenResult opened = platform::openWithAssociatedProgram(reportPath);
+        if (opened != platform::ShellOpenResult::Opened) {
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfAssociationText;
+            MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(title.size(), translatedTexts.pdfAssociationText.size())), 30);
+        }
+    } else {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
+        MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(text.size(), title.size())), 30);
+    }
+    // The report drew some plots in black; the theme's colours come back.
+    reportDrawing = false;
+    FontColor();
+}

@@ -1,0 +1,255 @@
+// The summary page of the report: patient, administrative and device fields, the period
+// statistics, the device's last settings and the notes.
+#include "reports/ReportWindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "platform/core/DateTime.h"
+#include "reports/core/PageBox.h"
+#include "reports/core/PdfWriter.h"
+#include "reports/core/ReportText.h"
+#include "shell/core/FontNames.h"
+
+using namespace reports;
+
+namespace {
+
+constexpr float kStatLeading = 11.36f; // 0.60606 x the line step
+const PdfTextBoxAttr kBlockAttr{3, 0, 0.5f};
+
+QString pairs(std::initializer_list<std::pair<const QLabel *, QString>> items)
+{
+    QStringList parts;
+    for (const auto &[label, value] : items)
+        parts << (label ? label->text() : QString()) + QLatin1Char('\n') + value;
+    return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n");
+}
+
+bool windowCharsetAboveOne(const TMainForm &f)
+{
+    return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1;
+}
+
+} // namespace
+
+namespace reports {
+
+// The period statistics lines of the summary and usage pages, in the order the columns show them.
+struct StatLines {
+    QString useTime, therapyPeriod, daysWithUse, meanPressure, meanLeak, daysAboveMinimum;
+    QString episodes, meanLength, meanUse, maskOff, shareAboveMinimum, meanAhi;
+};
+
+StatLines statLines(const TMainForm &f)
+{
+    const TranslatedTexts &t = f.translatedTexts;
+    auto v = [&f](int i) { return f.reportPeriodTexts.value(i); };
+    auto label = [&t](int record) { return t.calendarStatLabels[static_cast<size_t>(record - 37)]; };
+    StatLines s;
+    s.useTime = label(37) + v(0);
+    s.therapyPeriod = label(40) + v(1);
+    s.daysWithUse = label(44) + v(2);
+    s.meanPressure = label(39) + v(3);
+    s.daysAboveMinimum = t.usageDaysLimitText + v(4);
+    s.episodes = label(38) + v(5);
+    s.meanLength = label(42) + v(6);
+    s.meanUse = label(41) + v(7);
+    s.maskOff = label(43) + v(8) + QStringLiteral(" %");
+    s.shareAboveMinimum = t.usageDaysPercentText + v(9) + QStringLiteral(" %");
+    s.meanLeak = t.text(328) + QStringLiteral(": ") + v(10);
+    s.meanAhi = t.text(35) + QLatin1Char(' ') + t.text(179) + QStringLiteral(" : ") + v(11);
+    return s;
+}
+
+// The two statistic columns from (30, top) and (315, top); the usage page starts each with a line move.
+void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
+{
+    const StatLines s = statLines(f);
+    pdf.setLeading(kStatLeading);
+    auto line = [&pdf](const QString &text, bool first, bool moveFirstLine) {
+        if (first && !moveFirstLine)
+            pdf.showText(text);
+        else
+            pdf.nextLineShow(text);
+    };
+    auto roman = [&] { pdf.setGrey(0); useFont(pdf, f, FontStyle::Roman, 0); };
+    auto boldRed = [&] { pdf.setColour(1, 0.1f, 0); useFont(pdf, f, FontStyle::Bold, 0); };
+
+    roman();
+    pdf.startLinesPt(30, top);
+    line(s.useTime, true, moveFirst);
+    line(s.therapyPeriod, false, moveFirst);
+    boldRed();
+    line(s.daysWithUse, false, moveFirst);
+    roman();
+    QStringList rest;
+    if (f.capabilityFlags.hasPressureAndLeak)
+        rest = {s.meanPressure, s.meanLeak, s.daysAboveMinimum};
+    else if (f.capabilityFlags.isBilevelGroup)
+        rest = {s.meanLeak, s.daysAboveMinimum};
+    else
+        rest = {s.meanPressure, s.daysAboveMinimum};
+    for (const QString &r : rest)
+        line(r, false, moveFirst);
+
+    pdf.startLinesPt(315, top);
+    line(s.episodes, true, moveFirst);
+    line(s.meanLength, false, moveFirst);
+    boldRed();
+    line(s.meanUse, false, moveFirst);
+    roman();
+    line(s.maskOff, false, moveFirst);
+    if (f.capabilityFlags.hasAhi) {
+        line(s.meanAhi, false, moveFirst);
+        boldRed();
+        line(s.shareAboveMinimum, false, moveFirst);
+        useFont(pdf, f, FontStyle::Roman, 0);
+    } else {
+        pdf.setColour(1, 0.1f, 0);
+        line(s.shareAboveMinimum, false, moveFirst);
+    }
+    pdf.setGrey(0);
+}
+
+QString periodLine(const TMainForm &f)
+{
+    return f.DataLabel->text() + QStringLiteral("  \n") + shortDate(f, f.CompDateStart->date()) + QLatin1Char('\n')
+        + f.AuLabel->text() + QLatin1Char('\n') + shortDate(f, f.CompDateEnd->date()) + QStringLiteral("\n\n");
+}
+
+} // namespace reports
+
+QString TMainForm::getLastSettings() const
+{
+    if (loadedDataSet.sessionRecords.isEmpty())
+        return QString();
+    const data::SessionRecord &last = loadedDataSet.sessionRecords.last();
+    const TranslatedTexts &t = translatedTexts;
+    const QString unit = t.text(48);
+    const QDateTime end = platform::DateTime::toQDateTime(last.startTime + last.durationSeconds / 86400.0);
+    QString text = QStringLiteral("%1 (%2) :").arg(t.text(68), QLocale().toString(end, QLocale::ShortFormat));
+    // The record holds tenths of cmH2O; the text shows cmH2O as its unit says.
+    auto cm = [](qint32 tenths) { return floatText(tenths / 10.0); };
+    switch (last.mode) {
+    case 1:
+        text += t.text(150) + QStringLiteral(" = ") + cm(last.ipapPressure) + QLatin1Char(' ') + unit + QStringLiteral(", ")
+            + t.text(151) + QStringLiteral(" = ") + cm(last.epapPressure) + QLatin1Char(' ') + unit;
+        break;
+    case 2:
+        text += t.text(155) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
+        if (machineModelFlags.isPeloraK4) {
+            const QStringList velvi{t.text(379), t.text(380), t.text(381)};
+            text += QStringLiteral(", ") + t.text(377) + QStringLiteral(": ") + velvi.value(last.velviSetting)
+                + QStringLiteral(", ") + t.text(378) + QStringLiteral(": ")
+                + (last.velviLevel == 0 ? t.text(382) : QString::number(last.velviLevel));
+        }
+        break;
+    case 3:
+        text += (windowCharsetAboveOne(*this) ? QStringLiteral("<P> ") : QStringLiteral("P_\u00AF "))
+            + floatText(last.qmodeMinPressure * 0.1) + QLatin1Char('/') + floatText(last.qmodeMaxPressure)
+            + QLatin1Char(' ') + unit;
+        break;
+    default:
+        text += t.text(18) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
+        break;
+    }
+    return text;
+}
+
+int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
+{
+    const int page = lastPage + 1;
+    const PageGeometry g = parsePageBox(reportPageBox);
+    const float w = g.width();
+    const bool breathBlock = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+
+    const QString birth = birthDateValue() == 2.5 ? QString() : shortDate(*this, DateTimePickerBirthDate->date());
+    const QString sexText = SexEdit->currentText();
+    const QString sex = sexText == QLatin1String("M") ? recordText(125) : sexText == QLatin1String("F") ? recordText(126) : sexText;
+    const QString blocks[6] = {
+        pairs({{NameLabel, NameEdit->text()}, {BirthDateLabel, birth}, {AdressLabel, AdressEdit->text()},
+               {CityLabel, CityEdit->text()}, {Phone1Label, Phone1Edit->text()}, {Phone2Label, Phone2Edit->text()}}),
+        pairs({{FirstnameLabel, FirstNameEdit->text()}, {AgeLabel, AgeEdit->text()}, {SexLabel, sex},
+               {SSNumberLabel, SSNBEdit->text()}, {HeightLabel, HeightEdit->text()}})
+            + WeightLabel->text() + QLatin1Char('\n') + WeightEdit->text() + QStringLiteral("       ") + IMCLabel->text()
+            + QLatin1Char('\n') + IMCEdit->text() + QStringLiteral("\n\n"),
+        pairs({{iNSLabel, InsEdit->text()}, {PhyLabel, PhyEdit->text()}, {EmployLabel, EmployEdit->text()}}),
+        pairs({{InsNbLabel, InsNbEdit->text()}, {HospitalLabel, HosEdit->text()}, {AdmNotesLabel, AdmNotesEdit->text()}}),
+        pairs({{FirmwareLabel, FirmwareEdit->text()}, {MaskLabel, MaskEdit->text()}}),
+        pairs({{SerialLabel, SerialNbEdit->text()}}),
+    };
+
+    beginRuledPage(*this, pdf, page);
+    pdf.moveToPt(120, 335);
+    pdf.lineToPt(w - 120, 335);
+    if (breathBlock) {
+        pdf.moveToPt(120, 195);
+        pdf.lineToPt(w - 120, 195);
+    }
+    QList<float> shortRules{676, 556, 491, 434, 310};
+    if (breathBlock)
+        shortRules << 175;
+    for (float y : shortRules) {
+        pdf.moveToPt(30, y);
+        pdf.lineToPt(200, y);
+    }
+    pdf.strokePath();
+    pdf.setSolid();
+    pdf.setGrey(0);
+
+    headerAndTitle(*this, pdf, tabCaption(*this, Tabpat));
+
+    pdf.setGrey(0);
+    useFont(pdf, *this, FontStyle::Bold, 1);
+    pdf.drawTextPt(30, 680, 0, GBoxPatientId->title());
+    pdf.drawTextPt(30, 560, 0, GBoxAdminInfo->title());
+    pdf.drawTextPt(30, 495, 0, GBoxDevice->title());
+    pdf.drawTextPt(30, 438, 0, GroupBoxNotes->title());
+
+    useFont(pdf, *this, FontStyle::Roman, 0);
+    const QPointF corners[6] = {{30, 592}, {315, 592}, {30, 472}, {315, 472}, {30, 407}, {315, 407}};
+    for (int i = 0; i < 6; ++i)
+        pdf.fillTextBoxPt(float(corners[i].x()), float(corners[i].y()), 400, 80, 0, -1.1f, kBlockAttr, blocks[i]);
+
+    pdf.setColour(0, 0.1f, 1);
+    useFont(pdf, *this, FontStyle::Roman, 3);
+    pdf.drawAlignedTextPt(w / 2, 340, 0, 1, tabCaption(*this, Tabuse));
+    pdf.setGrey(0);
+    useFont(pdf, *this, FontStyle::Bold, 0);
+    pdf.drawTextPt(30, 315, 0, periodLine(*this));
+
+    writeStatColumns(*this, pdf, 300, false);
+
+    if (breathBlock) {
+        pdf.setColour(0, 0.1f, 1);
+        useFont(pdf, *this, FontStyle::Roman, 3);
+        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, recordText(124));
+        pdf.endTextBlock();
+        // Hook: the breath histograms and their statistics of the whole breath recording join
+        // here once the window statistics exist.
+        pdf.beginTextBlock();
+    }
+
+    pdf.setGrey(0);
+    useFont(pdf, *this, FontStyle::Roman, 0);
+    pdf.fillTextBoxPt(30, 350, 400, 80, 0, -1.1f, PdfTextBoxAttr{0, 0, 0.5f}, getLastSettings());
+
+    pdf.setLeading(kStatLeading);
+    pdf.startLinesPt(30, 424);
+    const QStringList notes = notesLines(NotesMemo->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
+    for (QString line : notes)
+        pdf.nextLineShow(line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
+
+    pdf.setGrey(0);
+    writeReportPageFooter(pdf, page, reportPageTotal);
+    pdf.endTextBlock();
+    pdf.endPage(page);
+    return page;
+}

@@ -1,0 +1,345 @@
+// The user guide: two PDF pages written at run time from the window's own icons and texts,
+// so it speaks the current language; and the tutorial page.
+#include "reports/UserGuide.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "platform/ShellOpen.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "reports/ReportWindow.h"
+#include "reports/core/PageBox.h"
+#include "reports/core/PdfWriter.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+using namespace reports;
+
+namespace {
+
+constexpr int kIconPixels = 40; // drawn at 20 x 20 points
+
+QString noAmpersands(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QImage iconPicture(const QIcon &icon)
+{
+    QImage image(kIconPixels, kIconPixels, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(0, 0, kIconPixels, kIconPixels));
+    return image;
+}
+
+// One icon and its text; an index below 0 takes the control's own picture, none means no icon.
+struct GuideItem {
+    int image = -1;
+    const QToolButton *control = nullptr;
+    float ix = 0, iy = 0;
+    QString text;
+    float tx = 0, ty = 0;
+    bool hasIcon = true;
+};
+
+GuideItem item(int image, float ix, float iy, const QString &text)
+{
+    return GuideItem{image, nullptr, ix, iy, text, ix + 40, iy + 5, true};
+}
+
+GuideItem controlItem(const QToolButton *control, float ix, float iy)
+{
+    return GuideItem{-1, control, ix, iy, control ? control->toolTip() : QString(), ix + 40, iy + 5, true};
+}
+
+GuideItem textOnly(const QString &text, float x, float y)
+{
+    return GuideItem{-1, nullptr, 0, 0, text, x, y, false};
+}
+
+class GuideWriter {
+public:
+    GuideWriter(TMainForm &f, PdfWriter &pdf, ReportTempFolder &pictures) : f(f), pdf(pdf), pictures(pictures) {}
+
+    void placeIcons(const QList<GuideItem> &items)
+    {
+        for (const GuideItem &i : items) {
+            if (!i.hasIcon)
+                continue;
+            QString path;
+            if (i.control)
+                path = saveIcon(i.control->icon(), QStringLiteral("icon") + i.control->objectName() + QStringLiteral(".jpg"));
+            else
+                path = f.saveToolIconAsJpeg(i.image);
+            if (path.isEmpty())
+                throw ReportFailure{QStringLiteral("cannot write the icon pictures")};
+            pdf.placeJpeg(path, 0, i.ix, i.iy, 0, 20, 20);
+        }
+    }
+    void texts(const QList<GuideItem> &items)
+    {
+        for (const GuideItem &i : items)
+            pdf.drawTextPt(i.tx, i.ty, 0, i.text);
+    }
+    QString saveIcon(const QIcon &icon, const QString &name)
+    {
+        const QString path = pictures.filePath(name);
+        if (QFileInfo::exists(path) || writeJpeg(iconPicture(icon), path))
+            return path;
+        return QString();
+    }
+
+    TMainForm &f;
+    PdfWriter &pdf;
+    ReportTempFolder &pictures;
+};
+
+} // namespace
+
+QIcon TMainForm::IconList(int index) const
+{
+    using S = QStyle;
+    S::StandardPixmap glyph = S::SP_FileIcon;
+    switch (index) {
+    case 1: glyph = S::SP_DialogCloseButton; break;
+    case 5: glyph = S::SP_DialogOpenButton; break;
+    case 22: glyph = S::SP_FileDialogDetailedView; break;
+    case 24: glyph = S::SP_FileDialogInfoView; break;
+    case 25: glyph = S::SP_DriveHDIcon; break;
+    case 29: glyph = S::SP_DirHomeIcon; break;
+    case 31: glyph = S::SP_FileDialogContentsView; break;
+    case 32: glyph = S::SP_FileDialogListView; break;
+    case 33: glyph = S::SP_MediaPlay; break;
+    case 40: glyph = S::SP_FileDialogStart; break;
+    case 42: glyph = S::SP_ArrowUp; break;
+    case 43: glyph = S::SP_ArrowDown; break;
+    case 44: glyph = S::SP_DialogApplyButton; break;
+    case 45: glyph = S::SP_DialogResetButton; break;
+    case 46: case 58: glyph = S::SP_TrashIcon; break;
+    case 47: glyph = S::SP_MediaSeekForward; break;
+    case 48: glyph = S::SP_DialogHelpButton; break;
+    case 49: glyph = S::SP_BrowserReload; break;
+    case 50: glyph = S::SP_ComputerIcon; break;
+    case 51: glyph = S::SP_ArrowForward; break;
+    case 52: glyph = S::SP_FileDialogDetailedView; break;
+    case 53: glyph = S::SP_FileDialogListView; break;
+    case 54: glyph = S::SP_MediaSkipBackward; break;
+    case 55: glyph = S::SP_MediaSeekBackward; break;
+    case 56: glyph = S::SP_ArrowRight; break;
+    case 57: glyph = S::SP_MediaSkipForward; break;
+    case 59: glyph = S::SP_FileDialogContentsView; break;
+    case 60: glyph = S::SP_DialogDiscardButton; break;
+    case 61: glyph = S::SP_FileIcon; break;
+    case 62: glyph = S::SP_DialogNoButton; break;
+    case 63: glyph = S::SP_DesktopIcon; break;
+    case 67: glyph = S::SP_FileDialogNewFolder; break;
+    case 68: glyph = S::SP_FileLinkIcon; break;
+    case 69: glyph = S::SP_DialogSaveButton; break;
+    case 72: glyph = S::SP_MessageBoxInformation; break;
+    case 84: glyph = S::SP_FileDialogContentsView; break;
+    default: break;
+    }
+    return style()->standardIcon(glyph);
+}
+
+QString TMainForm::saveToolIconAsJpeg(int index)
+{
+    if (reportPicturesFolder.isEmpty())
+        return QString();
+    const QString path = QDir(reportPicturesFolder).filePath(QStringLiteral("icon%1.jpg").arg(index));
+    if (QFileInfo::exists(path) || writeJpeg(iconPicture(IconList(index)), path))
+        return path;
+    return QString();
+}
+
+void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
+{
+    useFont(pdf, *this, FontStyle::Italic, 0);
+    pdf.drawText(0.5f, 0.4f, 0, noAmpersands(Index1->text()));
+    const QDateTime now = platform::Clock::now();
+    pdf.drawText(4.0f, 0.4f, 0,
+                 QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
+    pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
+}
+
+namespace reports {
+
+bool writeUserGuide(TMainForm &f, const QString &path)
+{
+    ReportTempFolder pictures;
+    if (!pictures.isValid())
+        return false;
+    PdfWriter pdf;
+    f.pdfDocument = &pdf;
+    f.reportPicturesFolder = pictures.path();
+    auto finish = [&f] {
+        f.pdfDocument = nullptr;
+        f.reportPicturesFolder.clear();
+    };
+    const TranslatedTexts &t = f.translatedTexts;
+    const QString guide = f.Index1->text();
+    try {
+        pdf.openDocument(PdfLimits{});
+        pdf.setCompression(1);
+        pdf.startDocument();
+        // The Cyrillic fonts lie beside the program, as for the report.
+        pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
+        f.reportPageBox = systemPageBox();
+        pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
+        GuideWriter w(f, pdf, pictures);
+        const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);
+        auto heading = [&t](const QToolButton *b) { return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + t.text(109); };
+
+        // Page 1.
+        pdf.beginPage(1, 0, f.reportPageBox, f.reportPageBox);
+        pdf.selectPage(1);
+        f.DrawLogo(pdf, logo);
+        QList<GuideItem> left{
+            controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
+            controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
+            controlItem(f.SendTDF, 80, 530),      controlItem(f.PrintPrevTDF, 80, 505),  controlItem(f.DBPatientButt, 80, 480),
+            controlItem(f.SetBtn, 80, 455),       item(29, 80, 430, f.Image1->toolTip()), item(25, 80, 405, f.Image2->toolTip()),
+            item(72, 80, 380, noAmpersands(f.Chooselanguage1->title())),
+        };
+        QList<GuideItem> tabs{
+            item(29, 380, 680, tabCaption(f, f.Tabpat)),
+            item(31, 380, 655, t.text(12)),
+            item(22, 380, 630, tabCaption(f, f.Tabserv)),
+        };
+        float zoomAt[4] = {610, 585, 570, 545};
+        float hintAt = 530;
+        if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
+            tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
+            zoomAt[0] = 585, zoomAt[1] = 560, zoomAt[2] = 545, zoomAt[3] = 525, hintAt = 510;
+        } else if (f.machineModelFlags.isPeloraK5 && f.loadedDataSet.breathByteCount > 0) {
+            tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
+            GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
+            dataSum.ty = 555;
+            tabs << dataSum;
+            zoomAt[0] = 525, zoomAt[1] = 500, zoomAt[2] = 485, zoomAt[3] = 465, hintAt = 450;
+        }
+        for (GuideItem &tab : tabs)
+            tab.tx = 420;
+        const QList<GuideItem> lower{
+            item(51, 80, 325, t.text(103)),
+            item(24, 80, 300, t.text(229)),
+            item(52, 80, 275, t.text(106)),
+            item(1, 80, 250, noAmpersands(f.CloseFile->text())),
+            item(61, 80, 195, t.text(230)),
+            item(62, 80, 170, t.text(231) + QLatin1Char(' ') + t.text(243)),
+            item(63, 80, 145, t.text(81) + QLatin1Char('/') + t.text(142) + QLatin1Char(' ') + t.text(232)),
+            item(44, 80, 120, t.text(64)),
+            item(1, 80, 95, t.text(63)),
+        };
+        w.placeIcons(left);
+        w.placeIcons(tabs);
+        w.placeIcons(lower);
+        pdf.beginTextBlock();
+        pdf.setColour(0, 0.1f, 1);
+        useFont(pdf, f, FontStyle::Roman, 3);
+        pdf.drawText(3.5f, 10.5f, 0, noAmpersands(guide));
+        pdf.setColour(1, 0.1f, 0);
+        useFont(pdf, f, FontStyle::Roman, 2);
+        w.texts({textOnly(t.text(109), 80, 710), textOnly(t.text(88), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
+                 textOnly(heading(f.SetBtn), 80, 225), textOnly(QStringLiteral("Graph zooming"), 380, zoomAt[0])});
+        pdf.setGrey(0);
+        useFont(pdf, f, FontStyle::Bold, 1);
+        w.texts({textOnly(QStringLiteral("Flow graphs y-axis zoom:"), 380, zoomAt[1]),
+                 textOnly(QStringLiteral("All graphs x-axis zoom:"), 380, zoomAt[3])});
+        useFont(pdf, f, FontStyle::Italic, 0);
+        pdf.drawTextPt(450, 780, 0, kProgramCaption);
+        useFont(pdf, f, FontStyle::Roman, 1);
+        w.texts(left);
+        w.texts(tabs);
+        w.texts(lower);
+        QList<GuideItem> zoom{textOnly(t.text(344), 380, zoomAt[2])};
+        for (int i = 0; i < 5; ++i)
+            zoom << textOnly(t.text(367 + i), 380, hintAt - 15 * i);
+        w.texts(zoom);
+        f.writeHelpPageFooter(pdf, 1, 2);
+        pdf.endTextBlock();
+        pdf.endPage(1);
+
+        // Page 2.
+        pdf.beginPage(2, 0, f.reportPageBox, f.reportPageBox);
+        pdf.selectPage(2);
+        const QString timeProgram = t.text(52);
+        QList<GuideItem> items{item(50, 80, 700, t.text(115))};
+        if (f.capabilityFlags.hasDetailLog)
+            items << item(33, 250, 700, t.text(169) + QStringLiteral(" : ") + t.text(167) + QLatin1Char('/') + t.text(168));
+        items << item(42, 80, 675, t.text(143)) << item(43, 80, 650, t.text(144)) << item(44, 80, 625, t.text(152))
+              << item(45, 80, 600, t.text(233) + QLatin1Char(' ') + t.text(53))
+              << item(46, 80, 575, t.text(231) + QLatin1Char(' ') + t.text(73)) << item(47, 80, 550, t.text(145))
+              << textOnly(QStringLiteral("Pelora K2:") + timeProgram.left(97), 120, 540)
+              << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(4))
+              << item(49, 80, 475, t.text(135))
+              << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
+              << item(53, 80, 385, t.text(234)) << item(54, 80, 360, t.text(82)) << item(55, 80, 335, t.text(235))
+              << item(56, 80, 310, t.text(236)) << item(57, 80, 285, t.text(83)) << item(40, 80, 260, t.text(237))
+              << item(60, 80, 235, t.text(238)) << item(67, 80, 210, t.text(128)) << item(69, 80, 185, t.text(129))
+              << item(45, 80, 160, t.text(239)) << item(58, 80, 135, t.text(84)) << item(68, 80, 110, t.text(117))
+              << item(5, 80, 85, t.text(240)) << item(59, 80, 60, t.text(241));
+        w.placeIcons(items);
+        pdf.beginTextBlock();
+        pdf.setColour(1, 0.1f, 0);
+        useFont(pdf, f, FontStyle::Roman, 2);
+        w.texts({textOnly(heading(f.SetButton), 80, 730), textOnly(heading(f.DBPatientButt), 80, 420)});
+        pdf.setGrey(0);
+        useFont(pdf, f, FontStyle::Italic, 0);
+        pdf.drawTextPt(450, 780, 0, kProgramCaption);
+        useFont(pdf, f, FontStyle::Roman, 1);
+        w.texts(items);
+        f.writeHelpPageFooter(pdf, 2, 2);
+        pdf.endTextBlock();
+        pdf.endPage(2);
+        pdf.finishDocument();
+        const bool saved = pdf.saveAs(path);
+        finish();
+        return saved;
+    } catch (const ReportFailure &) {
+        finish();
+        return false;
+    }
+}
+
+} // namespace reports
+
+void TMainForm::Index1Click(QObject *)
+{
+    const QString path = platform::AppPaths::besideProgram(QStringLiteral("Help.pdf"));
+    const QString caption = kProgramCaption + QStringLiteral(": ") + Aide1->title();
+    if (!writeUserGuide(*this, path)) {
+        const QString text = configState.messagePrefix + recordText(134);
+        MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        return;
+    }
+    if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened) {
+        const QString association = translatedTexts.pdfAssociationText;
+        MyMessageBox(configState.messagePrefix + QLatin1Char(' ') + association, caption, 1, 0,
+                     static_cast<int>(std::max(caption.size(), association.size())), 30);
+    }
+}
+
+void TMainForm::Tutorial1Click(QObject *)
+{
+    const QString page = platform::AppPaths::besideProgram(QStringLiteral("PeloraPC.htm"));
+    // A missing page is not reported; a page that no browser can show is.
+    if (!QFileInfo::exists(page))
+        return;
+    if (platform::openWithAssociatedProgram(page) == platform::ShellOpenResult::NoAssociation) {
+        const QString caption = kProgramCaption + QStringLiteral(": ") + Aide1->title();
+        const QString association = translatedTexts.pdfAssociationText;
+        MyMessageBox(configState.messagePrefix + QLatin1Char(' ') + association, caption, 1, 0,
+                     static_cast<int>(std::max(caption.size(), association.size())), 30);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+class TMainForm;
+
+namespace reports {
+
+// Writes the two-page user guide of the window's current language and data to path;
+// false when it could not be written.
+bool writeUserGuide(TMainForm &f, const QString &path);
+
+} // namespace reports

@@ -1,0 +1,19 @@
+#pragma once
+// Texts of the report pages that need no window: the notes lines and number forms.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace reports {
+
+// The notes as the summary page prints them: a line ends before a line feed or at the end of
+// the text, or after the character that makes it wider than maxWidth; at most maxLines lines.
+// Each line keeps its line-break characters.
+QStringList notesLines(const QString &text, float maxWidth, const std::function<float(const QString &)> &measure,
+                       int maxLines);
+
+// The shortest decimal form of a number ("10", "10.5").
+QString floatText(double value);
+
+} // namespace reports

@@ -1,0 +1,70 @@
+#pragma once
+// The usage profile page as geometry: one bar row a day, drawn upwards from the last day.
+#include <QList>
+#include <QString>
+
+namespace reports {
+
+// Column positions of the page (points), by the capabilities of the model.
+struct ProfileColumns {
+    float barWidth = 350; // the day's time bar runs from x 100
+    float useTime = 450;
+    float pressure = 500;
+    float leak = 450;
+    float midDay = 275;
+    float ahi = 525;
+    float midDayLabel = 265;
+    float endLabel = 400;
+};
+ProfileColumns profileColumns(bool capabilityE, bool capabilityF);
+
+struct ProfileDay {
+    double start = 0; // at the day-start time
+    qint32 useSeconds = 0;
+    float meanPressure = 0;
+    float meanLeak = 0;
+    float ahi = 255;  // 255: none
+    bool hidden = false;
+};
+
+struct ProfileSession {
+    double start = 0;
+    qint32 durationSeconds = 0;
+    QList<double> rampStarts;
+};
+
+struct ProfileModel {
+    QList<ProfileSession> sessions;
+    QList<double> alarmTimes;
+    bool capabilityB = false;
+    bool capabilityH = false;
+    bool modelK2 = false;
+};
+
+struct ProfileBar {
+    float x = 0, y = 0, width = 0, height = 0;
+    float r = 0, g = 0, b = 0;
+};
+
+struct ProfileRow {
+    int day = 0;
+    float y0 = 0, y1 = 0;
+    bool hidden = false;
+    QList<ProfileBar> bars;
+};
+
+struct ProfileLayout {
+    QList<ProfileRow> rows; // from the last day upwards
+    float bottom = 0;       // the first row's lower edge
+    float top = 0;          // the last row's upper edge
+    QList<float> gridX;     // the vertical grid lines
+};
+
+// Rows of 10 points (2 for a hidden day) from 550 - 10 x days (100 past 44 days) upwards;
+// a row that would reach 560 ends the page, leaving it and every earlier day out.
+ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns);
+
+// "--" for none (255), ">30" above 30, else one decimal.
+QString ahiText(float ahi);
+
+} // namespace reports

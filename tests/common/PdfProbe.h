@@ -1,0 +1,97 @@
+#pragma once
+// Reads the PDF files we write back through poppler's tools, as any reader would.
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+namespace testing_support {
+
+// Standard output of a poppler tool; empty when it fails.
+inline QString popplerRun(const QString &tool, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(tool, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a page range (all pages by default), laid out as on the page.
+inline QString pdfText(const QString &path, int first = 0, int last = 0)
+{
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (first > 0)
+        args << QStringLiteral("-f") << QString::number(first);
+    if (last > 0)
+        args << QStringLiteral("-l") << QString::number(last);
+    return popplerRun(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
+}
+
+// The text of each page, in page order.
+inline QStringList pdfPageTexts(const QString &path)
+{
+    QStringList pages = pdfText(path).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// pdfinfo's fields ("Pages", "Title", "Page    1 size" ...), values trimmed.
+inline QMap<QString, QString> pdfInfo(const QString &path)
+{
+    QMap<QString, QString> fields;
+    const QString out = popplerRun(QStringLiteral("pdfinfo"),
+                                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"), QStringLiteral("1"),
+                                    QStringLiteral("-l"), QStringLiteral("1000"), path});
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            fields.insert(line.left(colon).simplified(), line.mid(colon + 1).trimmed());
+    }
+    return fields;
+}
+
+// One word of pdftotext -bbox with its box in points from the top-left corner.
+struct PdfWord {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int page = 0;
+};
+
+inline QList<PdfWord> pdfWords(const QString &path)
+{
+    QList<PdfWord> words;
+    const QString html = popplerRun(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                                   QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("<page ")))
+            ++page;
+        const QRegularExpressionMatch m = word.match(line);
+        if (m.hasMatch())
+            words << PdfWord{m.captured(5).replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\"")),
+                             m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                             m.captured(4).toDouble(), page};
+    }
+    return words;
+}
+
+// The lines of pdffonts below its header: name, type, encoding, embedded ...
+inline QStringList pdfFonts(const QString &path)
+{
+    QStringList lines = popplerRun(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2);
+}
+
+// The lines of pdfimages -list below its header: page, num, type, width, height ...
+inline QStringList pdfImages(const QString &path)
+{
+    QStringList lines = popplerRun(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return lines.mid(2);
+}
+
+} // namespace testing_support

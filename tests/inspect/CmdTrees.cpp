@@ -1,0 +1,36 @@
+// trees FILE.tdf: the detail tree, then the breath tree, one line per tree line, two spaces
+// per level, as the main window shows them after loading the file.
+#include "InspectCommands.h"
+#include "InspectContext.h"
+#include "InspectDocument.h"
+
+#include <QLocale>
+
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/SessionTree.h"
+
+namespace inspect {
+
+void cmdTrees(InspectContext &context, const QStringList &arguments)
+{
+    InspectContext::requireArguments(arguments, 1, "trees", "FILE.tdf");
+    const InspectDocument doc = loadTdfDocument(context, arguments.first());
+    data::TreeTexts texts;
+    texts.patientName = doc.header.patientName;
+    texts.record = [&context](int record) { return context.texts().text(record); };
+    texts.dateFormat = context.texts().languageDateFormat;
+    texts.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    texts.minSessionMinutes = context.minSessionMinutes();
+    texts.minTreatmentHours = context.minTreatmentHours();
+    const auto print = [&context](const QList<data::TreeLine> &lines) {
+        for (const data::TreeLine &line : lines)
+            context.print(QString(2 * line.level, QLatin1Char(' ')) + line.text);
+    };
+    // The program fills a tree only for a log it read.
+    if (data::detailLogToRead(doc.set))
+        print(data::detailTreeLines(doc.set, texts));
+    if (data::breathLogToRead(doc.set))
+        print(data::breathTreeLines(doc.set, texts));
+}
+
+} // namespace inspect

@@ -1,0 +1,254 @@
+// The report document as a reader sees it: pages and totals, info fields, file name, page
+// size, pictures, languages, and the print command's messages.
+#include "ReportFixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "reports/core/LogoBox.h"
+#include "shell/core/ProgramIni.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST_F(ReportWindowTest, PagesFollowTheSwitchesWithRightTotals)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    f.ClipList << writeJpeg("clip1.jpg", 320, 200) << writeJpeg("clip2.jpg", 200, 320);
+    struct Case {
+        std::initializer_list<std::pair<const char *, const char *>> switches;
+        QStringList firstLines; // a text of each page, in order
+    };
+    const QString patient = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabpat));
+    const QString profile = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabserv));
+    const Case cases[] = {
+        {{{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}}, {patient, "Usage graphs", profile}},
+        {{{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}}, {"Clipboard", "Clipboard"}},
+        {{{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}}, {patient, "Clipboard", "Clipboard"}},
+        {{{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}}, {}},
+    };
+    for (const Case &c : cases) {
+        setSwitches(c.switches);
+        ASSERT_EQ(f.CreateReport(), 1);
+        EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));
+        const QStringList pages = pdfPageTexts(f.reportPath);
+        const int total = static_cast<int>(c.firstLines.size());
+        if (total == 0) {
+            // A document without pages, saved all the same.
+            QFile saved(f.reportPath);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(saved.readAll().startsWith("%PDF-"));
+            continue;
+        }
+        EXPECT_EQ(pdfInfo(f.reportPath).value("Pages"), QString::number(total));
+        ASSERT_EQ(pages.size(), total);
+        for (int i = 0; i < total; ++i) {
+            EXPECT_TRUE(pages[i].contains(c.firstLines[i])) << i << pages[i].toStdString();
+            EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/%2").arg(i + 1).arg(total))) << pages[i].toStdString();
+            EXPECT_TRUE(pages[i].contains("Anna Maria")) << "header on every page";
+            EXPECT_TRUE(pages[i].contains(f.DocumentState.currentFile)) << "footer names the data file";
+        }
+    }
+}
+
+TEST_F(ReportWindowTest, InfoFieldsNameTheModelAndTabs)
+{
+    loadK2();
+    setSwitches({{"SimplifiedReportOption", "1"}});
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.CreateReport(), 1);
+    const auto info = pdfInfo(f.reportPath);
+    const QString prefix = f.configState.messagePrefix;
+    EXPECT_EQ(prefix, "PeloraK2:");
+    const QString calendar = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabuse));
+    EXPECT_EQ(info.value("Title"), prefix + " Report");
+    EXPECT_EQ(info.value("Subject"), (prefix + " :" + calendar + " Report").left(62));
+    EXPECT_EQ(info.value("Keywords"), f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabpat)) + ", " + calendar + ", "
+                                          + f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabserv)));
+    EXPECT_EQ(info.value("Creator"), "Pelora Soft K2 Compliance - 2008");
+    // The product logo on the page, written beside the program from the carried picture.
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Pelora.jpg")));
+    EXPECT_TRUE(pdfImages(f.reportPath).join('\n').contains(" 218    78 "));
+}
+
+TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
+{
+    loadK2();
+    setSwitches({{"SimplifiedReportOption", "1"}});
+    TMainForm &f = mainForm();
+    QDir(dir.path()).mkdir("Patients");
+    struct Case {
+        const char *name;
+        const char *serial;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"../../evil", "a/b", "____evil_a_b.pdf"}, // the name field drops "/" itself
+        {"", "", "_.pdf"},
+        {"..hidden", "x:y*z", "__hidden_x_y_z.pdf"},
+        {"Émile", "K\x01", "Émile_K_.pdf"},
+    };
+    for (const Case &c : cases) {
+        f.NameEdit->setText(QString::fromUtf8(c.name));
+        f.SerialNbEdit->setText(QString::fromLatin1(c.serial));
+        ASSERT_EQ(f.CreateReport(), 1) << c.name;
+        EXPECT_EQ(f.reportPath, dir.filePath("Patients/" + QString::fromUtf8(c.file))) << f.reportPath.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(f.reportPath));
+    }
+    EXPECT_EQ(QDir(dir.path() + "/Patients").entryList(QDir::Files).size(), 4);
+}
+
+TEST_F(ReportWindowTest, PageSizeFollowsTheLocalePaper)
+{
+    loadK2();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
+    for (auto [paper, size] : {std::pair{"qq_US.UTF-8", "612 x 792"}, std::pair{"qq_DE.UTF-8", "595 x 842"}}) {
+        ::setenv("LC_PAPER", paper, 1);
+        ASSERT_EQ(mainForm().CreateReport(), 1);
+        const auto info = pdfInfo(mainForm().reportPath);
+        for (int p = 1; p <= 3; ++p)
+            EXPECT_TRUE(info.value(QStringLiteral("Page %1 size").arg(p)).startsWith(QLatin1String(size))) << paper << p;
+    }
+}
+
+TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    // A temporary folder of this test alone: other tests make report folders at the same time.
+    QTemporaryDir privateTemp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", privateTemp.path().toLocal8Bit());
+    QFile broken(dir.filePath("broken.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("no picture");
+    broken.close();
+    f.ClipList << broken.fileName();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"ClipImages", "1"}});
+    EXPECT_EQ(f.CreateReport(), 0);
+    EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(f.reportPath));
+    // The private picture folder went with the report.
+    EXPECT_TRUE(QDir(privateTemp.path()).entryList({"pelora-report-*"}, QDir::Dirs).isEmpty());
+    qputenv("TMPDIR", oldTemp);
+}
+
+TEST_F(ReportWindowTest, ProviderLogosAndTheirBoxes)
+{
+    EXPECT_EQ(reports::logoBox(400, 100), QSizeF(100, 25));
+    EXPECT_EQ(reports::logoBox(50, 200), QSizeF(15, 60));
+    EXPECT_EQ(reports::logoBox(80, 40), QSizeF(80, 40));
+    EXPECT_EQ(reports::logoBox(200, 200), QSizeF(100, 60)); // square: kept as the rule gives it
+
+    loadK2();
+    TMainForm &f = mainForm();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
+    const QString bmp = writeJpeg("logo.bmp", 400, 100);
+    ProgramIni(ini().path()).setProviderLogo(bmp);
+    ASSERT_EQ(f.CreateReport(), 1);
+    // Converted once, placed on every page; nothing is left in the current or program folder.
+    const QStringList logos = pdfImages(f.reportPath).filter(QRegularExpression(" 400 +100 "));
+    EXPECT_EQ(logos.size(), 3);
+    EXPECT_EQ(QSet<QString>(logos.begin(), logos.end()).size(), 3);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("logo.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("logo.jpg")));
+
+    // A logo file that is no picture fails the report; another extension is left out.
+    QFile fake(dir.filePath("fake.JPG"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("text");
+    fake.close();
+    ProgramIni(ini().path()).setProviderLogo(fake.fileName());
+    EXPECT_EQ(f.CreateReport(), 0);
+    ProgramIni(ini().path()).setProviderLogo(writeJpeg("logo.png.jpeg", 40, 40));
+    EXPECT_EQ(f.CreateReport(), 1);
+}
+
+TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    f.NotesMemo->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
+    setSwitches({{"SimplifiedReportOption", "1"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QString text = pdfText(f.reportPath);
+    EXPECT_TRUE(text.contains("n6"));
+    EXPECT_FALSE(text.contains("n7"));
+    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(68) + " ("));
+    EXPECT_TRUE(text.contains(f.recordText(68)));
+}
+
+// The print command: the options, the report, then the viewer or the message.
+TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    struct Case {
+        const char *lastSave;
+        platform::ShellOpenResult viewer;
+        const char *message; // empty: no message
+        bool opened;
+    };
+    const Case cases[] = {
+        {"", platform::ShellOpenResult::Opened, "", true},
+        {"", platform::ShellOpenResult::NoAssociation, "This file does not have a program associated", true},
+        {"/proc", platform::ShellOpenResult::Opened, "Print Error", false},
+    };
+    for (const Case &c : cases) {
+        if (*c.lastSave)
+            ProgramIni(ini().path()).setLastSave(QString::fromLatin1(c.lastSave));
+        openResult = c.viewer;
+        opened.clear();
+        testing_support::ModalScript script;
+        script.thenReturn(1);
+        if (*c.message)
+            script.thenReturn(1);
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed());
+        if (*c.message) {
+            ASSERT_EQ(script.texts().size(), 2);
+            EXPECT_TRUE(script.texts().at(1).contains(QLatin1String(c.message))) << script.texts().at(1).toStdString();
+            EXPECT_TRUE(script.texts().at(1).contains("PeloraK2: ")) << script.texts().at(1).toStdString();
+        }
+        EXPECT_EQ(opened.size(), c.opened ? 1 : 0);
+        if (c.opened)
+            EXPECT_EQ(opened.value(0), f.reportPath);
+        EXPECT_FALSE(f.reportDrawing);
+    }
+}
+
+TEST_F(ReportWindowTest, CancelledOptionsWriteNoReport)
+{
+    loadK2();
+    testing_support::ModalScript script;
+    script.thenReturn(2);
+    mainForm().Print1Click(mainForm().Print1);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("Anna_SN42.pdf")));
+}
+
+// Russian and Japanese reports: the window's own texts come out of the PDF as they stand.
+TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
+{
+    for (const char *language : {"0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
+        ASSERT_EQ(f.CreateReport(), 1) << language;
+        const QString text = pdfText(f.reportPath).simplified();
+        for (QWidget *tab : {f.Tabpat, f.Tabserv}) {
+            const QString caption = f.PageControl1->tabText(f.PageControl1->indexOf(tab)).simplified();
+            EXPECT_TRUE(text.contains(caption)) << language << caption.toStdString() << "\n" << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(f.recordText(305).simplified())) << language;
+        EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
+    }
+}
+
+} // namespace

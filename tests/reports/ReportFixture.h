@@ -1,0 +1,119 @@
+#pragma once
+// A main window in a temporary program folder with a loaded K2 file, a fixed clock and a
+// desktop that records what it was asked to open.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/ModalScript.h"
+#include "common/PdfProbe.h"
+#include "data/core/ComplianceEventType.h"
+#include "data/core/TdfCodec.h"
+#include "platform/ShellOpen.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "shell/MainForm.h"
+#include "shell/Sett.h"
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        platform::Clock::setSource([] { return QDateTime(QDate(2009, 3, 2), QTime(9, 30)); });
+        platform::setShellOpenHandler([this](const QString &path) {
+            opened << path;
+            return openResult;
+        });
+        savedPaper = std::getenv("LC_PAPER") ? QByteArray(std::getenv("LC_PAPER")) : QByteArray();
+        ::unsetenv("LC_ALL");
+        ::setenv("LC_PAPER", "qq_DE.UTF-8", 1); // no such locale: A4 by the country
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::setShellOpenHandler({});
+        platform::Clock::setSource({});
+        platform::AppPaths::setProgramFolder(QString());
+        if (savedPaper.isNull())
+            ::unsetenv("LC_PAPER");
+        else
+            ::setenv("LC_PAPER", savedPaper.constData(), 1);
+    }
+    TMainForm &mainForm()
+    {
+        if (!form) {
+            form = std::make_unique<TMainForm>(QStringList{});
+            form->settingsWindow = new TPeloraK2Set(form.get());
+        }
+        return *form;
+    }
+    platform::IniFile ini() const { return platform::IniFile(dir.filePath("PeloraK2.ini")); }
+    void setSwitches(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        platform::IniFile i = ini();
+        for (auto [key, value] : values)
+            i.writeString(QStringLiteral("REPORT"), QLatin1String(key), QLatin1String(value));
+    }
+
+    static quint32 timeWord(data::ComplianceEventType type, int month, int day, int hour, int minute)
+    {
+        return quint32(type) << 27 | quint32(month & 0xF) << 22 | quint32(day & 0x1F) << 17 | quint32(hour & 0x1F) << 12
+            | quint32(minute & 0x3F) << 6;
+    }
+    static quint32 valueWord(data::ComplianceEventType type, int value)
+    {
+        return quint32(type) << 27 | quint32(value & 0xFFFF);
+    }
+
+    // A K2 file of Anna Maria with two sessions in March 2009.
+    QString writeK2File(const QString &name = QStringLiteral("anna.tdf"))
+    {
+        using T = data::ComplianceEventType;
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Anna");
+        h.firstName = QStringLiteral("Maria");
+        h.notes = QStringLiteral("first note\nsecond note");
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("SN42");
+        data::LoadedDataSet set;
+        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2009), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
+                          timeWord(T::SESSSTOP, 3, 2, 6, 0)})
+            set.complianceWords << qint32(w);
+        set.complianceWordsAsRead = set.complianceWords;
+        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*data::encodeTdf(h, set));
+        return path;
+    }
+    void loadK2()
+    {
+        const QString path = writeK2File();
+        ASSERT_EQ(mainForm().ReadTdf(path), 0);
+        mainForm().DocumentState.currentFile = path;
+    }
+    QString writeJpeg(const QString &name, int w, int h, QColor colour = Qt::darkGreen)
+    {
+        QImage image(w, h, QImage::Format_RGB888);
+        image.fill(colour);
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, name.endsWith(".bmp") ? "BMP" : "JPG"));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+    QStringList opened;
+    platform::ShellOpenResult openResult = platform::ShellOpenResult::Opened;
+    QByteArray savedPaper;
+};

@@ -1,0 +1,131 @@
+// The report options dialog: its switches in the ini, the day lists and their ticks.
+#include "ReportFixture.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/core/DateTime.h"
+
+namespace {
+
+QString iniValue(const platform::IniFile &ini, const char *key)
+{
+    return ini.readString(QStringLiteral("REPORT"), QLatin1String(key), QStringLiteral("<none>"));
+}
+
+TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
+{
+    loadK2();
+    setSwitches({{"DetailOption", "1"}, {"Breath", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "1"}});
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *summary = d.findChild<QCheckBox *>("SimplifiedReport");
+        EXPECT_TRUE(summary && summary->isChecked() && !summary->isEnabled());
+        EXPECT_TRUE(d.findChild<QCheckBox *>("UsageGraphs")->isChecked());
+        EXPECT_EQ(d.findChild<QCheckBox *>("ClipImages"), nullptr);
+        EXPECT_EQ(d.findChild<QListWidget *>("DetailDaysList"), nullptr);
+        EXPECT_EQ(d.windowTitle(), "Report contents");
+        return 0;
+    });
+    EXPECT_EQ(mainForm().ReportOptionsDialog("Report contents", "Choose:", 30), 2);
+    const platform::IniFile i = ini();
+    EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
+    EXPECT_EQ(iniValue(i, "DetailOption"), "<none>"); // a K2 has no detail pages
+    EXPECT_EQ(iniValue(i, "Breath"), "<none>");       // no breath data loaded
+    EXPECT_EQ(iniValue(i, "ClipImages"), "0");        // no clips
+    EXPECT_EQ(iniValue(i, "UsageGraphsOption"), "1");
+}
+
+TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    // A model with detail data and three days: too short, just enough when rounded, long.
+    f.machineModelFlags = device::MachineModelFlags{};
+    f.machineModelFlags.isPeloraK3 = true;
+    f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
+    f.loadedDataSet.detailByteCount = 64;
+    f.reportDetailSessions = 3;
+    const double day = platform::DateTime::encode(2009, 3, 1, 12);
+    f.reportDetailDays = {{day, day + 1, 9000, true}, {day + 1, day + 2, 2 * 3600 + 59 * 60 + 40, false}, {day + 2, day + 3, 8 * 3600, false}};
+    setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}});
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>("DetailDaysList");
+        EXPECT_TRUE(list && !list->isHidden());
+        if (!list)
+            return 0;
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_TRUE(list->item(0)->text().endsWith("<< 02 h:30 >>"));
+        EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsEnabled); // below 3 hours
+        EXPECT_TRUE(list->item(1)->text().endsWith("<< 03 h:00 >>"));
+        EXPECT_FALSE(list->item(1)->flags() & Qt::ItemIsEnabled); // 10,780 s is still below 3 hours
+        EXPECT_TRUE(list->item(2)->flags() & Qt::ItemIsEnabled);
+        list->item(2)->setCheckState(Qt::Checked);
+        // Unticking the box hides the list and shrinks the dialog.
+        auto *box = d.findChild<QCheckBox *>("DetailedDataGraphs");
+        const int height = d.height();
+        box->click();
+        EXPECT_TRUE(list->isHidden());
+        EXPECT_LT(d.height(), height);
+        box->click();
+        return 1;
+    });
+    ASSERT_EQ(f.ReportOptionsDialog("Report contents", "Choose:", 30), 1);
+    EXPECT_FALSE(f.reportDay(false, 0).reportSelected); // cleared when listed
+    EXPECT_TRUE(f.reportDay(false, 2).reportSelected);
+    EXPECT_EQ(iniValue(ini(), "DetailOption"), "1");
+
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains(f.PageControl1->tabText(f.PageControl1->indexOf(f.DetailMEM)).trimmed()));
+    EXPECT_TRUE(pages[1].contains("2/2"));
+    // After the report no day is ticked, so a report without the dialog has no detail page.
+    EXPECT_FALSE(f.reportDay(false, 2).reportSelected);
+    ASSERT_EQ(f.CreateReport(), 1);
+    EXPECT_EQ(testing_support::pdfPageTexts(f.reportPath).size(), 1);
+}
+
+TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    f.machineModelFlags = device::MachineModelFlags{};
+    f.machineModelFlags.isPeloraK5 = true;
+    f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
+    f.loadedDataSet.breathByteCount = 80;
+    const double day = platform::DateTime::encode(2009, 3, 1, 12);
+    f.reportBreathDays = {{day, day + 1, 2 * 3600, false}, {day + 1, day + 2, 7 * 3600, false}};
+    f.ClipList << writeJpeg("clip.jpg", 100, 60);
+    setSwitches({{"Breath", "1"}, {"BrGraphs", "1"}});
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>("BreathDaysList");
+        EXPECT_TRUE(d.findChild<QCheckBox *>("Breath")->isChecked());
+        EXPECT_TRUE(list && !list->isHidden());
+        if (!list)
+            return 0;
+        EXPECT_TRUE(list->item(0)->text().contains(" << 02 h:00 >>"));
+        list->item(1)->setCheckState(Qt::Checked);
+        auto *clips = d.findChild<QCheckBox *>("ClipImages");
+        EXPECT_TRUE(clips && !clips->isChecked());
+        if (clips)
+            clips->click();
+        EXPECT_NE(d.findChild<QPushButton *>("ClipView"), nullptr);
+        return 1;
+    });
+    ASSERT_EQ(f.ReportOptionsDialog("Report contents", "Choose:", 30), 1);
+    EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
+    EXPECT_TRUE(f.reportDay(true, 1).reportSelected);
+    ASSERT_EQ(f.CreateReport(), 1);
+    // Summary, breath statistics, one breath day, one clip.
+    const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/4").arg(i + 1))) << pages[i].toStdString();
+    EXPECT_TRUE(pages[3].contains("Clipboard"));
+}
+
+} // namespace

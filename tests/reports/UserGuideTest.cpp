@@ -1,0 +1,98 @@
+// The user guide: its pages, where the right column stands by the loaded data, and the command.
+#include "ReportFixture.h"
+
+#include <QDir>
+#include <QMenu>
+
+#include "reports/UserGuide.h"
+
+using namespace testing_support;
+
+namespace {
+
+double baselineOf(const QList<PdfWord> &words, const QString &text, int page)
+{
+    for (const PdfWord &w : words)
+        if (w.text == text && w.page == page)
+            return 842 - w.yMax;
+    return -1;
+}
+
+TEST_F(ReportWindowTest, GuideColumnsFollowTheLoadedData)
+{
+    TMainForm &f = mainForm();
+    struct Case {
+        const char *data;
+        double zoomY;
+        bool onlineLine;
+    };
+    int plainImages = 0;
+    for (const Case &c : {Case{"none", 610, false}, Case{"K5 breath", 525, true}, Case{"K6 detail", 585, true}}) {
+        f.machineModelFlags = device::MachineModelFlags{};
+        f.loadedDataSet.breathByteCount = f.loadedDataSet.detailByteCount = 0;
+        if (QLatin1String(c.data) == QLatin1String("K5 breath")) {
+            f.machineModelFlags.isPeloraK5 = true;
+            f.loadedDataSet.breathByteCount = 8;
+        } else if (QLatin1String(c.data) == QLatin1String("K6 detail")) {
+            f.machineModelFlags.isPeloraK6 = true;
+            f.loadedDataSet.detailByteCount = 8;
+        }
+        f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
+        const QString path = dir.filePath("guide.pdf");
+        ASSERT_TRUE(reports::writeUserGuide(f, path)) << c.data;
+        const auto info = pdfInfo(path);
+        EXPECT_EQ(info.value("Pages"), "2");
+        EXPECT_EQ(info.value("Title"), "Pelora: User's guide");
+        const QStringList pages = pdfPageTexts(path);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_TRUE(pages[0].contains("1/2"));
+        EXPECT_TRUE(pages[1].contains("2/2"));
+        const QList<PdfWord> words = pdfWords(path);
+        // The descent of the words lies below their baseline.
+        EXPECT_NEAR(baselineOf(words, "Graph", 1), c.zoomY - 2.5, 2.5) << c.data;
+        EXPECT_EQ(pages[0].contains(f.PageControl2->tabText(f.PageControl2->indexOf(f.DataSum))),
+                  QLatin1String(c.data) == QLatin1String("K5 breath"));
+        EXPECT_EQ(pages[1].contains("Online : Start/Stop"), c.onlineLine) << c.data;
+        // Every icon is placed: the data tabs and the online line add theirs.
+        const int images = static_cast<int>(pdfImages(path).size());
+        if (plainImages == 0)
+            plainImages = images;
+        const int extra = QLatin1String(c.data) == QLatin1String("K5 breath") ? 4 : QLatin1String(c.data) == QLatin1String("K6 detail") ? 2 : 0;
+        EXPECT_EQ(images, plainImages + extra) << c.data;
+    }
+}
+
+TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
+{
+    TMainForm &f = mainForm();
+    f.Index1->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), dir.filePath("Help.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Help.pdf")));
+    // No icon picture is left anywhere the program looks.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"icon*.jpg", "logo.jpg"}).isEmpty());
+    EXPECT_TRUE(QDir::current().entryList({"icon*.jpg", "logo.jpg"}).isEmpty());
+
+    openResult = platform::ShellOpenResult::NoAssociation;
+    testing_support::ModalScript script;
+    script.thenReturn(1);
+    f.Index1->trigger();
+    ASSERT_EQ(script.texts().size(), 1);
+    EXPECT_TRUE(script.texts().first().contains(f.Aide1->title()));
+    EXPECT_TRUE(script.texts().first().contains("program associated"));
+}
+
+TEST_F(ReportWindowTest, TutorialOpensItsPageOnlyWhenItIsThere)
+{
+    TMainForm &f = mainForm();
+    f.Tutorial1->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    QFile page(dir.filePath("PeloraPC.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html></html>");
+    page.close();
+    f.Tutorial1->trigger();
+    EXPECT_EQ(opened, QStringList{page.fileName()});
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// The PDF writer, read back with poppler: pages, boxes, fonts of every report language,
+// aligned and boxed text, pictures, complaints and saving.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "common/PdfProbe.h"
+#include "reports/core/JpegFile.h"
+#include "reports/core/PdfTextBox.h"
+#include "reports/core/PdfWriter.h"
+
+using namespace reports;
+using namespace testing_support;
+
+namespace {
+
+constexpr const char *kA4 = "0 0 595 842";
+
+class PdfWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(pdf.openDocument(PdfLimits{}));
+        pdf.setCompression(1);
+        pdf.startDocument();
+    }
+    QString save(const QString &name = QStringLiteral("out.pdf"))
+    {
+        pdf.finishDocument();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(pdf.saveAs(path));
+        return path;
+    }
+    void page(int n, const char *box = kA4)
+    {
+        pdf.beginPage(n, 0, QString::fromLatin1(box), QString::fromLatin1(box));
+        pdf.selectPage(n);
+    }
+    QString writeJpeg(const QString &name, int w, int h)
+    {
+        QByteArray rgb(w * h * 3, '\x80');
+        const QByteArray jpeg = encodeJpeg(reinterpret_cast<const unsigned char *>(rgb.constData()), w, h, w * 3);
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(jpeg);
+        return f.fileName();
+    }
+
+    QTemporaryDir dir;
+    PdfWriter pdf;
+};
+
+TEST_F(PdfWriterTest, PagesFollowTheirNumbersWithTheirOwnBoxes)
+{
+    // Begun out of order, read in number order.
+    page(3, "0 0 612 1008");
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 12);
+    pdf.drawTextPt(100, 500, 0, QStringLiteral("third"));
+    pdf.endTextBlock();
+    for (int n : {1, 2}) {
+        page(n, n == 1 ? kA4 : "0 0 612 792");
+        pdf.beginTextBlock();
+        pdf.drawTextPt(100, 500, 0, n == 1 ? QStringLiteral("first") : QStringLiteral("second"));
+        pdf.endTextBlock();
+    }
+    const QString path = save();
+    const auto info = pdfInfo(path);
+    EXPECT_EQ(info.value("Pages"), "3");
+    EXPECT_TRUE(info.value("Page 1 size").startsWith("595 x 842")) << info.value("Page 1 size").toStdString();
+    EXPECT_TRUE(info.value("Page 2 size").startsWith("612 x 792"));
+    EXPECT_TRUE(info.value("Page 3 size").startsWith("612 x 1008"));
+    const QStringList texts = pdfPageTexts(path);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains("first"));
+    EXPECT_TRUE(texts[1].contains("second"));
+    EXPECT_TRUE(texts[2].contains("third"));
+    EXPECT_TRUE(pdf.complaints().isEmpty()) << pdf.complaints().join("; ").toStdString();
+}
+
+TEST_F(PdfWriterTest, ComplaintsAreLoggedAndWorkGoesOn)
+{
+    pdf.closeDocument();
+    ASSERT_TRUE(pdf.openDocument(PdfLimits{3, 0, 0, -1, 0}));
+    pdf.selectPage(1);                 // not begun
+    pdf.beginPage(3, 0, kA4, kA4);     // beyond the limit
+    page(1);
+    pdf.beginPage(1, 0, kA4, kA4);     // begun twice
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("NoSuchFont"), QStringLiteral("WinAnsiEncoding"), 12);
+    EXPECT_EQ(pdf.currentFontName(), "Times-Roman");
+    pdf.drawTextPt(100, 700, 0, QStringLiteral("still written"));
+    pdf.moveToPt(10, 10);              // a path inside text
+    pdf.endTextBlock();
+    EXPECT_FALSE(pdf.placeJpeg(dir.filePath("missing.jpg"), 0, 10, 10, 0, 20, 20));
+    const QString path = save();
+    EXPECT_GE(pdf.complaints().size(), 5) << pdf.complaints().join("; ").toStdString();
+    EXPECT_EQ(pdfInfo(path).value("Pages"), "1");
+    EXPECT_TRUE(pdfText(path).contains("still written"));
+    EXPECT_TRUE(pdfFonts(path).join('\n').contains("Times-Roman"));
+}
+
+// Each report language: its font and encoding, the text as written, and how the font lands in the file.
+struct LanguageCase {
+    const char *font;
+    const char *encoding;
+    const char *text;
+    const char *fontListed; // a part of the pdffonts line of the font
+    bool embedded;
+};
+
+class PdfLanguageTest : public PdfWriterTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(PdfLanguageTest, TextExtractsAsWritten)
+{
+    const LanguageCase &c = GetParam();
+    // The Cyrillic report font: a TrueType serif found by name in the font folder.
+    QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), dir.filePath("times8.ttf"));
+    pdf.setFontFolders(dir.path(), dir.path());
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QString::fromUtf8(c.font), QString::fromLatin1(c.encoding), 14);
+    const QString text = QString::fromUtf8(c.text);
+    pdf.drawAlignedTextPt(300, 600, 0, 1, text);
+    const float width = pdf.textWidth(text);
+    pdf.endTextBlock();
+    const QString path = save();
+    EXPECT_TRUE(pdf.complaints().isEmpty()) << pdf.complaints().join("; ").toStdString();
+    EXPECT_TRUE(pdfText(path).simplified().contains(text)) << pdfText(path).toStdString();
+    const QString fonts = pdfFonts(path).join('\n');
+    EXPECT_TRUE(fonts.contains(QString::fromLatin1(c.fontListed))) << fonts.toStdString();
+    const QStringList fontLine = pdfFonts(path).filter(QString::fromLatin1(c.fontListed));
+    ASSERT_FALSE(fontLine.isEmpty());
+    EXPECT_EQ(fontLine.first().contains(QRegularExpression(" yes +(yes|no) +(yes|no) +[0-9]")), c.embedded) << fontLine.first().toStdString();
+    // Centred on 300: the measured width agrees with what a reader lays out.
+    const QList<PdfWord> words = pdfWords(path);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_NEAR(words.first().xMin, 300 - width / 2, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PdfLanguageTest,
+    ::testing::Values(LanguageCase{"Times-Bold", "WinAnsiEncoding", "Zürich Café Æsop", "Times-Bold", false},
+                      LanguageCase{"times8", "CP1251", "Пациент Иванов Ёж", "DejaVuSerif", true},
+                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "患者の報告 ﾃｽﾄ Name", "HeiseiKakuGo-W5", false},
+                      LanguageCase{"HeiseiKakuGo-W5,Bold", "90ms-RKSJ-H", "使用時間", "HeiseiKakuGo-W5,Bold", false},
+                      LanguageCase{"STSong-Light", "GB-EUC-H", "患者报告", "STSong-Light", false},
+                      LanguageCase{"HYGoThic-Medium", "KSC-EUC-H", "환자 보고서", "HYGoThic-Medium", false},
+                      LanguageCase{"MHei-Medium", "ETen-B5-H", "患者報告", "MHei-Medium", false}));
+
+TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
+{
+    const QString subject = QString(60, QChar('s')) + QStringLiteral("ab") + QStringLiteral("cut");
+    const QString keywords = QString::fromUtf8("患者").repeated(70); // 140 characters of two bytes each
+    pdf.setInfo(QStringLiteral("PeloraK2"), QString::fromUtf8("PeloraK5: Отчёт"), subject, keywords);
+    page(1);
+    // Japanese text after Japanese info strings.
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("HeiseiKakuGo-W5"), QStringLiteral("90ms-RKSJ-H"), 10);
+    pdf.endTextBlock();
+    EXPECT_EQ(pdf.currentFontName(), "HeiseiKakuGo-W5");
+    const auto info = pdfInfo(save());
+    EXPECT_EQ(info.value("Creator"), "PeloraK2");
+    EXPECT_EQ(info.value("Title"), QString::fromUtf8("PeloraK5: Отчёт"));
+    EXPECT_EQ(info.value("Subject"), subject.left(62));
+    EXPECT_EQ(info.value("Keywords"), keywords.left(126));
+}
+
+TEST_F(PdfWriterTest, AlignedTextSitsOnItsAnchor)
+{
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 20);
+    const float cap = pdf.fontCapHeight();
+    EXPECT_GT(cap, 10);
+    EXPECT_LT(cap, 16);
+    pdf.drawAlignedTextPt(500, 700, 0, 2, QStringLiteral("Right"));  // right of x, baseline on y
+    pdf.drawAlignedTextPt(100, 500, 0, 6, QStringLiteral("Hanging")); // cap height hangs from y
+    pdf.drawAlignedText(1, 2, 0, 0, QStringLiteral("Inches"));        // 72, 144 points
+    pdf.endTextBlock();
+    const QList<PdfWord> words = pdfWords(save());
+    ASSERT_EQ(words.size(), 3);
+    const double pageHeight = 842;
+    EXPECT_NEAR(words[0].xMax, 500, 1.0);
+    // poppler's box runs from ascent to descent; the cap tops sit near the box top.
+    EXPECT_NEAR(pageHeight - words[1].yMin, 500, 6.0);
+    EXPECT_NEAR(words[2].xMin, 72, 0.5);
+    EXPECT_GT(pageHeight - words[2].yMax, 144 - 8);
+    EXPECT_LT(pageHeight - words[2].yMax, 144);
+}
+
+TEST_F(PdfWriterTest, LinesAndLineFeedsFollowTheLeading)
+{
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 10);
+    pdf.setLeading(20);
+    pdf.startLinesPt(50, 400);
+    pdf.showText(QStringLiteral("one\n\nthree"));
+    pdf.nextLineShow(QStringLiteral("four"));
+    pdf.endTextBlock();
+    const QList<PdfWord> words = pdfWords(save());
+    ASSERT_EQ(words.size(), 3);
+    EXPECT_NEAR(words[1].yMax - words[0].yMax, 40, 0.5);
+    EXPECT_NEAR(words[2].yMax - words[1].yMax, 20, 0.5);
+    for (const PdfWord &w : words)
+        EXPECT_NEAR(w.xMin, 50, 0.5);
+}
+
+TEST(PdfTextBoxTest, ParagraphsBreakAtBlankLinesAndBlanks)
+{
+    // Every character is 10 wide, a blank 5.
+    auto measure = [](const QString &s) { return float(s.size() * 10); };
+    struct Case {
+        QString text;
+        float width;
+        QList<QStringList> lines;
+        QList<bool> ends;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Name\nAnna\n\nCity\nParis\n\n"), 200, {{"Name", "Anna"}, {"City", "Paris"}}, {true, true}},
+        {QStringLiteral("aa bb cc dd"), 55, {{"aa", "bb"}, {"cc", "dd"}}, {false, true}},
+        {QStringLiteral("abcdefghij"), 40, {{"abcd"}, {"efgh"}, {"ij"}}, {false, false, true}},
+        {QStringLiteral("\n\n\n"), 100, {}, {}},
+        {QStringLiteral("x\r\n\r\ny"), 100, {{"x"}, {"y"}}, {true, true}},
+    };
+    for (const Case &c : cases) {
+        const QList<TextBoxLine> lines = breakTextBox(c.text, c.width, 5, measure);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.text.toStdString();
+        for (int i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].words, c.lines[i]) << c.text.toStdString();
+            EXPECT_EQ(lines[i].paragraphEnd, c.ends[i]) << c.text.toStdString();
+        }
+    }
+}
+
+TEST_F(PdfWriterTest, TextBoxJustifiesAllButTheLastLineAndStopsAtTheBottom)
+{
+    page(1);
+    pdf.beginTextBlock();
+    pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 10);
+    const QString text = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron");
+    // Two lines of 11 points fit in 25 points of height.
+    pdf.fillTextBoxPt(100, 500, 120, 25, 0, -1.1f, PdfTextBoxAttr{3, 0, 0.5f}, text);
+    pdf.endTextBlock();
+    const QList<PdfWord> words = pdfWords(save());
+    QMap<int, QList<PdfWord>> rows;
+    for (const PdfWord &w : words)
+        rows[int(w.yMax)].append(w);
+    ASSERT_EQ(rows.size(), 2) << "a third line would reach below the box";
+    for (const QList<PdfWord> &row : rows) {
+        EXPECT_NEAR(row.first().xMin, 100, 0.5);
+        EXPECT_NEAR(row.last().xMax, 220, 1.0); // justified lines end at the right edge
+    }
+}
+
+TEST_F(PdfWriterTest, PicturesArePlacedOnceAndTurned)
+{
+    const QString wide = writeJpeg("wide.jpg", 40, 20);
+    QFile bad(dir.filePath("bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    page(1);
+    EXPECT_TRUE(pdf.placeJpeg(wide, 0, 30, 30, 0, 80, 40));
+    EXPECT_TRUE(pdf.placeJpeg(wide, 0, 500, 100, 90, 200, 100));
+    EXPECT_FALSE(pdf.placeJpeg(bad.fileName(), 0, 30, 300, 0, 10, 10));
+    pdf.beginTextBlock();
+    EXPECT_FALSE(pdf.placeJpeg(wide, 0, 30, 30, 0, 80, 40)); // not inside text
+    pdf.endTextBlock();
+    const QStringList images = pdfImages(save());
+    ASSERT_EQ(images.size(), 2);
+    // One image object drawn twice.
+    EXPECT_EQ(images[0].simplified().section(' ', 10, 11), images[1].simplified().section(' ', 10, 11));
+    EXPECT_TRUE(images[0].simplified().contains(" image 40 20 rgb 3 8 jpeg"));
+}
+
+TEST_F(PdfWriterTest, SavingIntoAFolderThatTakesNoFileFailsAndKeepsTheOldFile)
+{
+    page(1);
+    pdf.finishDocument();
+    QStringList folders{QStringLiteral("/proc")};
+    if (::geteuid() != 0) {
+        QDir(dir.path()).mkdir("locked");
+        QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        folders << dir.filePath("locked");
+    }
+    for (const QString &folder : folders)
+        EXPECT_FALSE(pdf.saveAs(folder + "/report.pdf")) << folder.toStdString();
+    const QString good = dir.filePath("good.pdf");
+    QFile old(good);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    // A folder in place of the file: nothing replaces what stood there.
+    QDir(dir.path()).mkdir("taken.pdf");
+    EXPECT_FALSE(pdf.saveAs(dir.filePath("taken.pdf")));
+    EXPECT_TRUE(pdf.saveAs(good));
+    QFile check(good);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(check.readAll().startsWith("%PDF-"));
+}
+
+TEST(JpegFileTest, EncodedPicturesDeclareTheirSize)
+{
+    QByteArray rgb(7 * 5 * 3, '\x20');
+    const QByteArray jpeg = encodeJpeg(reinterpret_cast<const unsigned char *>(rgb.constData()), 7, 5, 21);
+    int w = 0, h = 0;
+    ASSERT_TRUE(jpegSize(jpeg, &w, &h));
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 5);
+    EXPECT_FALSE(jpegSize(QByteArray("\xFF\xD8 broken", 9), &w, &h));
+    EXPECT_FALSE(jpegSize(QByteArray(), &w, &h));
+    EXPECT_TRUE(encodeJpeg(reinterpret_cast<const unsigned char *>(rgb.constData()), 0, 5, 21).isEmpty());
+}
+
+} // namespace

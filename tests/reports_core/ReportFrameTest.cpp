@@ -1,0 +1,150 @@
+// The report's frame without a window: names, folders, page totals, day texts, notes lines
+// and the usage profile's rows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "reports/core/ReportFrame.h"
+#include "reports/core/ReportText.h"
+#include "reports/core/UsageProfile.h"
+
+using namespace reports;
+
+namespace {
+
+TEST(ReportFrameTest, NamePartsCannotLeaveTheFolder)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"../x", "__/x"}, {"a/b\\c", "a_b_c"}, {":*?\"<>|", "_______"}, {"..", "__"}, {"a.b", "a.b"},
+        {"tab\there", "tab_here"}, {"", ""}, {".hidden.pdf", "_hidden.pdf"},
+    };
+    for (auto [in, out] : cases) {
+        QString expected = QString::fromLatin1(out);
+        expected.replace(QLatin1Char('/'), QLatin1Char('_'));
+        EXPECT_EQ(safeReportNamePart(QString::fromLatin1(in)), expected) << in;
+    }
+    EXPECT_EQ(reportFileName("/f/", "../../etc/passwd", "1/2"), "/f/___.._etc_passwd_1_2.pdf");
+    EXPECT_EQ(reportFileName("/f/", "", ""), "/f/_.pdf");
+}
+
+TEST(ReportFrameTest, FolderFallsBackToPatientsThenTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString program = dir.path();
+    EXPECT_EQ(reportFolder(program + "/missing", program), program + "/");
+    QDir(program).mkdir("Patients");
+    EXPECT_EQ(reportFolder(program + "/missing", program), program + "/Patients/");
+    QDir(program).mkdir("out");
+    EXPECT_EQ(reportFolder(program + "/out", program), program + "/out/");
+    EXPECT_EQ(reportFolder(program + "/out/", program), program + "/out/");
+}
+
+TEST(ReportFrameTest, PageTotalAsksWhatThePageWritersAsk)
+{
+    ReportPageInputs in;
+    EXPECT_EQ(reportPageTotal(in), 0);
+    in.switches.summary = in.switches.usage = true;
+    EXPECT_EQ(reportPageTotal(in), 3);
+    // Detail pages need the capability, bytes, sessions and the switch; then one per chosen day.
+    in.selectedDetailDays = 4;
+    in.switches.detail = true;
+    in.capabilityD = true;
+    in.detailByteCount = 16;
+    EXPECT_EQ(reportPageTotal(in), 3);
+    in.detailSessionCount = 2;
+    EXPECT_EQ(reportPageTotal(in), 7);
+    // Breath pages need a K5 with breath data.
+    in.switches.breath = in.switches.brGraphs = true;
+    in.selectedBreathDays = 2;
+    EXPECT_EQ(reportPageTotal(in), 7);
+    in.modelK5 = true;
+    in.breathByteCount = 8;
+    EXPECT_EQ(reportPageTotal(in), 10);
+    in.clipCount = 3;
+    EXPECT_EQ(reportPageTotal(in), 10);
+    in.switches.clips = true;
+    EXPECT_EQ(reportPageTotal(in), 13);
+}
+
+TEST(ReportFrameTest, DayEntriesRoundToTheMinute)
+{
+    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 59 * 60 + 40, false), "01/03/2009<< 03 h:00 >>");
+    EXPECT_EQ(reportDayEntry("01/03/2009", 2 * 3600 + 30 * 60 + 29, true), "01/03/2009 << 02 h:30 >>");
+    EXPECT_EQ(reportDayEntry("d", 30, false), "d<< 00 h:01 >>");
+    EXPECT_EQ(reportDayEntry("d", 29, false), "d<< 00 h:00 >>");
+}
+
+TEST(ReportFrameTest, NotesLinesEndAtLineFeedsWidthAndCount)
+{
+    auto measure = [](const QString &s) { return float(s.size()); };
+    EXPECT_EQ(notesLines("ab\ncd", 100, measure, 6), (QStringList{"ab", "\ncd"}));
+    // A line ends after the character that finds the line before it too wide.
+    EXPECT_EQ(notesLines("abcdef", 3, measure, 6), (QStringList{"abcde", "f"}));
+    EXPECT_EQ(notesLines("1\n2\n3\n4\n5\n6\n7\n8", 100, measure, 6).size(), 6);
+    EXPECT_EQ(notesLines("a\n\nb", 100, measure, 6), (QStringList{"a", "\n", "\nb"}));
+}
+
+TEST(UsageProfileTest, RowsRunUpwardsAndStopBelow560)
+{
+    ProfileModel model;
+    QList<ProfileDay> ten(10), sixty(60);
+    for (int d = 0; d < 60; ++d) {
+        sixty[d].start = 39873.5 + d;
+        if (d < 10)
+            ten[d].start = sixty[d].start;
+    }
+    const ProfileLayout a = layoutUsageProfile(ten, model, profileColumns(false, false));
+    ASSERT_EQ(a.rows.size(), 10);
+    EXPECT_EQ(a.bottom, 450);
+    EXPECT_EQ(a.top, 550);
+    EXPECT_EQ(a.rows.first().day, 9);
+    const ProfileLayout b = layoutUsageProfile(sixty, model, profileColumns(false, false));
+    EXPECT_EQ(b.rows.size(), 45); // the 15 earliest days are left out
+    EXPECT_EQ(b.rows.last().day, 15);
+    EXPECT_EQ(b.bottom, 100);
+    EXPECT_EQ(b.top, 550);
+}
+
+TEST(UsageProfileTest, BarsOfSessionsRampsAlarmsAndValues)
+{
+    // A session from 22:00 to 02:00, the day starting at 12:00: one bar in its day.
+    ProfileModel model;
+    model.capabilityH = true;
+    const double day = 39873.5; // 12:00
+    model.sessions << ProfileSession{day + 10.0 / 24, 4 * 3600, {day + 10.5 / 24}};
+    model.alarmTimes << day + 0.25;
+    ProfileDay d;
+    d.start = day;
+    d.useSeconds = 4 * 3600;
+    d.meanPressure = 8;
+    d.meanLeak = 30;
+    d.ahi = 31;
+    const ProfileColumns c = profileColumns(true, false);
+    const ProfileLayout layout = layoutUsageProfile({d}, model, c);
+    ASSERT_EQ(layout.rows.size(), 1);
+    const QList<ProfileBar> &bars = layout.rows.first().bars;
+    ASSERT_EQ(bars.size(), 7);
+    EXPECT_FLOAT_EQ(bars[0].x, 100 + std::floor(250 * 600 / 1440.0f)); // the session
+    EXPECT_FLOAT_EQ(bars[0].width, std::ceil(250 * 240 / 1440.0f));
+    EXPECT_FLOAT_EQ(bars[1].width, 1);                                    // its ramp
+    EXPECT_FLOAT_EQ(bars[2].r, 1);                                        // the alarm
+    EXPECT_FLOAT_EQ(bars[3].x, c.useTime);
+    EXPECT_FLOAT_EQ(bars[4].width, 20);                                   // 8 cmH2O x 2.5
+    EXPECT_FLOAT_EQ(bars[5].x, c.leak);
+    EXPECT_FLOAT_EQ(bars[6].width, 30);                                   // AHI above 30
+    EXPECT_EQ(ahiText(31), ">30");
+    EXPECT_EQ(ahiText(255), "--");
+    EXPECT_EQ(ahiText(4.2f), "4.2");
+    // K2 has no leak bar; B takes the leak into the pressure column.
+    model.modelK2 = true;
+    EXPECT_EQ(layoutUsageProfile({d}, model, c).rows.first().bars.size(), 6);
+    model.modelK2 = false;
+    model.capabilityB = true;
+    const QList<ProfileBar> b = layoutUsageProfile({d}, model, c).rows.first().bars;
+    EXPECT_FLOAT_EQ(b[4].x, c.pressure);
+    EXPECT_FLOAT_EQ(b[4].r, 1);
+    EXPECT_FLOAT_EQ(b[4].g, 0);
+}
+
+} // namespace
