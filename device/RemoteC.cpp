@@ -533,9 +533,11 @@ void TRemote::FontColor()
             b->setTextColour(remoteTextColour);
             continue;
         }
+        // Disabled controls keep their greyed text.
         QPalette pal = w->palette();
-        pal.setColor(QPalette::WindowText, remoteTextColour);
-        pal.setColor(QPalette::ButtonText, remoteTextColour);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+                pal.setColor(group, role, remoteTextColour);
         w->setPalette(pal);
     }
 }

@@ -400,8 +400,10 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         {breathEdit, r.breathSize, device::kBreathCapacity, model == DeviceModel::PeloraK5},
     };
     for (const Fill &f : fills) {
-        if (!f.used)
+        if (!f.used) {
+            paint(f.edit, QApplication::palette().color(QPalette::Base)); // nothing of it was read
             continue;
+        }
         if (isRunning) {
             paint(f.edit, QApplication::palette().color(QPalette::Base));
             continue;

@@ -122,8 +122,13 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
                 EXPECT_EQ(r.breathEdit->isVisibleTo(&r), c.breath != nullptr);
                 if (c.breath)
                     EXPECT_EQ(r.breathEdit->text(), QString::fromLatin1(c.breath));
-                if (c.model == Model::K1)
+                if (c.model == Model::K1) {
                     EXPECT_TRUE(r.Label3->text().isEmpty());
+                    // A K1 keeps no logs and no clock.
+                    EXPECT_FALSE(r.EraseMembt->isEnabled());
+                    EXPECT_FALSE(r.SetDateTime->isEnabled());
+                    EXPECT_NE(base(r.serviceEdit), kMoneyGreen);
+                }
                 else
                     EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1)));
                 EXPECT_TRUE(r.Connexionbt->isEnabled());
