@@ -251,13 +251,7 @@ void TMainForm::CancelDLDClick(QObject *)
         cardImportCancelled = true;
         return;
     }
-    // A transfer from a device cannot be interrupted in any other way: the program ends.
-    setEnabled(true);
-    HourGlass->hide();
-    eraselab->hide();
-    CancelDLD->hide();
-    downloadProgressBox->hide();
-    QCoreApplication::exit(0);
+    cancelDownload();
 }
 
 void TMainForm::BtnSaveCardClick(QObject *)

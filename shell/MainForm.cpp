@@ -65,6 +65,7 @@ TMainForm::~TMainForm()
 {
     if (m_driveWatch)
         UnregisterDriveNotify();
+    freeDeviceLink();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -97,8 +98,7 @@ void TMainForm::buildMenus()
     Edition1 = menuBar()->addMenu(QStringLiteral("&Settings"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
     Settings1 = action(Edition1, "Settings1", QStringLiteral("&Preferences"));
-    SerPort = Edition1->addMenu(QStringLiteral("Serial port"));
-    SerPort->setObjectName(QStringLiteral("SerPort"));
+    SerPort = action(Edition1, "SerPort", QStringLiteral("Serial port"));
     Chooselanguage1 = Edition1->addMenu(QStringLiteral("Language"));
     Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
 
@@ -330,6 +330,7 @@ void TMainForm::FormCreate(QObject *)
     patientDbPath = folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
 
     deviceLinkTable.deviceLinkReady = false;
+    connectDeviceCommands();
     previewReportChecked = false;
     logsErasedThisRun = false;
 
@@ -409,6 +410,11 @@ void TMainForm::QuitButtonClick(QObject *)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A download or an erase wait holds the device link until it ends.
+    if (!m_closing && deviceSessionBusy()) {
+        event->ignore();
+        return;
+    }
     if (m_closing) {
         event->accept();
         return;
@@ -434,8 +440,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete downloadProgressBox;
         downloadProgressBox = nullptr;
-        deviceLinkTable.module = nullptr;
-        deviceLinkTable.deviceLinkReady = false;
+        freeDeviceLink();
         UnregisterDriveNotify();
         ClipList.clear();
         m_closing = true;
@@ -444,8 +449,6 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
         // The close question and the save question decide alone.
     }
 }
-
-void TMainForm::CallRemote(QObject *) {}
 
 bool TMainForm::RegisterDriveNotify(QWidget *)
 {

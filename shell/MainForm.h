@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 #include "platform/core/DriveWatch.h"
 #include "data/core/DocumentState.h"
@@ -11,6 +12,8 @@
 #include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
+#include "device/core/DeviceLink.h"
+#include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/TranslatedTexts.h"
@@ -27,6 +30,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class QDateEdit;
+class QTimer;
 
 // Colours of the window and the shades derived from it.
 struct ThemeColours {
@@ -36,10 +40,7 @@ struct ThemeColours {
 };
 
 // The bound functions of the device-link library and its module handle.
-struct DeviceLinkTable {
-    void *module = nullptr;
-    bool deviceLinkReady = false;
-};
+using DeviceLinkTable = device::DeviceLinkTable;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -87,7 +88,7 @@ public:
     QMenu *Edition1 = nullptr;
     QMenu *Aide1 = nullptr;
     QMenu *Chooselanguage1 = nullptr;
-    QMenu *SerPort = nullptr;
+    QAction *SerPort = nullptr;
     QAction *Open1 = nullptr;
     QAction *Save1 = nullptr;
     QAction *SaveAs1 = nullptr;
@@ -460,7 +461,7 @@ public:
     void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
-    // Cancel of the progress box: ends a card import; during a download it ends the program.
+    // Cancel of the progress box: ends a card import; during a download it stops the transfer.
     void CancelDLDClick(QObject *sender);
     void connectDocumentRoad();
     // The steps at which the analysis joins the load follow-up (runLoadAnalysis, LoadFollowUp.cpp).
@@ -512,6 +513,43 @@ public:
     // Model identification from a device identification text (device, card or file).
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
+    // Binding: the carried library is written beside the program and its exports bound.
+    static inline QString carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
+    void ExtractQLXfromResource();
+    void LinkDLL();
+    bool checkQlxCommand(const char *name);
+    // The starters' first step: binds when not bound; false when device functions stay off.
+    bool bindDeviceLinkIfNeeded();
+    void freeDeviceLink();
+    // Every device call of the program; its calls run off the GUI thread.
+    device::DeviceLink &deviceLink();
+    class LinkCallRunner *linkCallRunner = nullptr;
+    // A device call or the erase wait holds the link.
+    bool deviceSessionBusy() const;
+    // The download command and its result.
+    void DownloadButClick(QObject *sender);
+    bool UpgradeSW();
+    void DownloadTime(int seconds);
+    void setHospitalEdit();
+    void Timer1Timer(QObject *sender);
+    void Timer2Timer(QObject *sender);
+    void Timer3Timer(QObject *sender);
+    // The progress box's Cancel during a download: the transfer stops after the exchange under way.
+    void cancelDownload();
+    void SerPortClick(QObject *sender);
+    // Menus, toolbar and pages stop taking input while a download or the erase wait runs.
+    void lockMainWindow(bool locked);
+    void connectDeviceCommands();
+    QTimer *Timer1 = nullptr; // end of the erase wait
+    QTimer *Timer2 = nullptr; // its count-down
+    QTimer *Timer3 = nullptr; // download lock-out after a remote-window write
+    bool downloadAbortFlag = false;
+    bool downloadCancelRequested = false;
+    class StatusWindow *statusWindow = nullptr;
+    std::unique_ptr<device::DeviceLink> deviceLinkCalls;
+    // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
+    int eraseWaitModel = 0;
+    bool eraseCommandTaken = false;
 
     // ---- therapy settings ----
 
