@@ -59,6 +59,7 @@ void TMainForm::clear_prev_info()
         }
     clearbuffers();
     clearStatistics();
+    leakPlotShowsFlow = false;
     reportPath.clear();
     DocumentState.deviceDataFile.clear();
 

@@ -32,21 +32,6 @@ QTime dayStartSetting()
     return sett ? sett->dayStartTime() : QTime(12, 0);
 }
 
-void showLoadingStep(TMainForm &f, QWidget *page)
-{
-    if (!f.eraselab)
-        return;
-    f.eraselab->setText(f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(194) + QStringLiteral("\n\t")
-                        + f.PageControl1->tabText(f.PageControl1->indexOf(page)));
-    QApplication::processEvents();
-}
-
-void showPatientTab(TMainForm &f)
-{
-    f.PageControl1->setTabVisible(f.PageControl1->indexOf(f.Tabpat), true);
-    f.PageControl1->setCurrentWidget(f.Tabpat);
-}
-
 void setTimeAxis(Tsp_XYPlot *plot, double start, double end)
 {
     if (plot && end > start)
@@ -62,30 +47,6 @@ void resetScrollBar(QScrollBar *bar)
 }
 
 } // namespace
-
-void TMainForm::readDetailAndBreathData()
-{
-    detailTabMarked = breathTabMarked = false;
-    if (data::detailLogToRead(loadedDataSet)) {
-        showLoadingStep(*this, DetailMEM);
-        ReadDetailed();
-        leakPlotShowsFlow = true;
-        LeakPlot->leftAxis().setCaption(recordText(157) + QLatin1Char(',') + recordText(166));
-        DetailedDays();
-        Detail2Treeview();
-        showPatientTab(*this);
-        detailTabMarked = true;
-    }
-    if (data::breathLogToRead(loadedDataSet)) {
-        showLoadingStep(*this, Graphs);
-        ReadBreathLog();
-        BreathDays();
-        Titration2Grid();
-        BreathTreeview();
-        showPatientTab(*this);
-        breathTabMarked = true;
-    }
-}
 
 void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {

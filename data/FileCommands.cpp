@@ -12,11 +12,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "data/core/DocumentFileNames.h"
+#include "data/core/TdfCodec.h"
 #include "patients/core/PatientDatabase.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 
@@ -46,6 +49,9 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
                       const QString &proposed, const QString &suffix)
 {
     QFileDialog dialog(&f, title, folder, tdfFilter(f));
+    // Enciphered data files are opened from the same dialog.
+    if (mode == QFileDialog::AcceptOpen)
+        dialog.setNameFilters({tdfFilter(f), QStringLiteral("TEF (*.tef)")});
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
@@ -138,10 +144,12 @@ void TMainForm::Open1Click(QObject *)
             QApplication::setOverrideCursor(Qt::WaitCursor);
             PageControl2->setCurrentWidget(DetGraphs);
             PageControl1->setCurrentWidget(Tabpat);
-            if (path.endsWith(QLatin1String(".TDF")) || path.endsWith(QLatin1String(".tdf"))) {
+            const CommandLineRequest::FileKind kind = CommandLineRequest::kindOf(path);
+            if (kind == CommandLineRequest::TdfFile) {
                 ReadTdf(path);
+            } else if (kind == CommandLineRequest::TefFile) {
+                DecryptTEF(path);
             } else {
-                // Enciphered files (.tef) are opened by the deciphering command once it is built.
                 const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(6);
                 QApplication::restoreOverrideCursor();
                 MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 40);
@@ -204,7 +212,7 @@ void TMainForm::SaveAs1Click(QObject *)
     const QString folder = ini.lastSave(platform::AppPaths::programFolder());
     const QString proposed = !DocumentState.currentFile.isEmpty()
         ? DocumentState.currentFile
-        : QDir(folder).filePath(NameEdit->text() + QLatin1Char('_') + SerialNbEdit->text());
+        : QDir(folder).filePath(data::saveAsProposedName(NameEdit->text(), SerialNbEdit->text()));
     const QString path = runFileDialog(*this, QFileDialog::AcceptSave,
                                        configState.messagePrefix + QLatin1Char(' ') + saveAsCaption, folder, proposed,
                                        QStringLiteral("TDF"));
@@ -236,14 +244,15 @@ void TMainForm::SaveAs1Click(QObject *)
     }
 
     // A file saved as "<name>_<serial>" replaces the one saved before as "<name>_Not Given"
-    // in the same folder; only a name of that form is looked at.
+    // in the same folder; only a name of that form is looked at, and only a new patient's
+    // file that holds nothing but its header is removed.
     const QFileInfo saved(path);
     const QString base = saved.completeBaseName();
-    const QString serial = SerialNbEdit->text();
-    if (!serial.isEmpty() && base.endsWith(QLatin1Char('_') + serial)) {
+    const QString serial = data::serialForFileName(SerialNbEdit->text());
+    if (base.endsWith(QLatin1Char('_') + serial)) {
         const QString placeholderName = base.left(base.size() - serial.size()) + recordText(137);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
-        if (placeholder != path && QFileInfo::exists(placeholder)) {
+        if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder)) {
             QFile::remove(placeholder);
             if (QFileInfo::exists(patientDbPath))
                 RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);

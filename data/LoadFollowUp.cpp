@@ -14,11 +14,42 @@
 #include <QToolButton>
 
 #include "data/core/ComplianceDecoder.h"
+#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramCaption.h"
+
+// ==== Analysis calls of the load follow-up ====
+// The statistics, detail, breath and view subsystems join the load here, each with its call
+// at its step; the sequence below never calls into them anywhere else.
+void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
+{
+    switch (step) {
+    case LoadAnalysisStep::PeriodStatistics:
+        // ResetButtonClick: the calendar period from the sessions and alarms, and its statistics.
+        resetPeriodStatistics();
+        break;
+    case LoadAnalysisStep::DetailLog:
+        ReadDetailed();
+        DetailedDays();
+        Detail2Treeview();
+        break;
+    case LoadAnalysisStep::BreathLog:
+        ReadBreathLog();
+        BreathDays();
+        Titration2Grid();
+        BreathTreeview();
+        break;
+    case LoadAnalysisStep::DetailView:
+        // setDefaultAxesDetailView; LeakLine and LeakLimitLine onto RealTimeFlowPlot when
+        // leakSeriesOnFlowPlot(), else onto RealTimeLeakPlot; then updateOximetryPanelDetail
+        // and updateOximetryPanelBreath, each with hasSpO2InWindow over the detail sessions.
+        break;
+    }
+}
+// ==== end of the analysis calls ====
 
 namespace {
 
@@ -30,12 +61,14 @@ QString logTimeFormat()
     return f.trimmed();
 }
 
-void setProgressText(TMainForm &f, const QString &tabCaption)
+QString tabCaption(const TMainForm &f, QWidget *page)
 {
-    if (!f.eraselab)
-        return;
-    f.eraselab->setText(f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(194) + QStringLiteral("\n\t") + tabCaption);
-    QApplication::processEvents();
+    return f.PageControl1->tabText(f.PageControl1->indexOf(page));
+}
+
+void setTabShown(TMainForm &f, QWidget *page, bool shown)
+{
+    f.PageControl1->setTabVisible(f.PageControl1->indexOf(page), shown);
 }
 
 void setLeftAxis(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
@@ -48,11 +81,85 @@ void setLeftAxis(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
         plot->leftAxis().setTickCount(ticks);
 }
 
+void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
+{
+    if (plot)
+        plot->leftAxis().setCaption(caption);
+}
+
+void showPatientTab(TMainForm &f)
+{
+    setTabShown(f, f.Tabpat, true);
+    f.PageControl1->setCurrentWidget(f.Tabpat);
+}
+
+// The English name of the user's country, at most 32 characters; empty when unknown.
+QString englishCountryName()
+{
+    const QLocale::Territory territory = QLocale::system().territory();
+    if (territory == QLocale::AnyTerritory)
+        return QString();
+    return QLocale::territoryToString(territory).left(32);
+}
+
+void fillCompGridHeader(TMainForm &f)
+{
+    QTableWidget *grid = f.CompGrid;
+    if (!grid)
+        return;
+    grid->setEnabled(false);
+    int columns = 4;
+    const QString meanPressure = QStringLiteral("P ") + f.recordText(35) + QLatin1Char(' ') + f.recordText(48);
+    QStringList extra;
+    if (f.capabilityFlags.hasPressureAndLeak) {
+        columns = 6;
+        extra = {meanPressure, f.recordText(328), f.recordText(179)};
+    } else if (f.capabilityFlags.hasAhiSingleValue) {
+        columns = 5;
+        extra = f.machineModelFlags.isPeloraK7 ? QStringList{f.recordText(328), f.recordText(179)}
+                                               : QStringList{meanPressure, f.recordText(179)};
+    } else {
+        extra = {f.machineModelFlags.isPeloraK6 ? f.recordText(328) : meanPressure};
+    }
+    grid->setColumnCount(columns);
+    if (grid->rowCount() < 2)
+        grid->setRowCount(2);
+    grid->setRowHeight(0, 20);
+    auto setCell = [grid](int c, const QString &text) {
+        if (!grid->item(0, c))
+            grid->setItem(0, c, new QTableWidgetItem);
+        grid->item(0, c)->setText(text);
+    };
+    setCell(0, f.recordText(45));
+    setCell(2, f.recordText(102));
+    for (int i = 0; i < extra.size(); ++i)
+        setCell(3 + i, extra[i]);
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setEnabled(true);
+}
+
 } // namespace
+
+bool TMainForm::leakSeriesOnFlowPlot() const
+{
+    return machineModelFlags.isPeloraK7 || machineModelFlags.isPeloraK5;
+}
+
+bool TMainForm::setLoadProgressText(QWidget *page)
+{
+    if (eraselab) {
+        eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(194) + QStringLiteral("\n\t")
+                          + tabCaption(*this, page));
+        eraselab->adjustSize();
+    }
+    QApplication::processEvents();
+    return !cardImportCancelled;
+}
 
 void TMainForm::ReadTDFService()
 {
-    setProgressText(*this, PageControl1->tabText(PageControl1->indexOf(Tabuse)));
+    if (!setLoadProgressText(Tabuse))
+        return;
 
     data::ComplianceSettings settings;
     if (TPeloraK2Set *sett = TPeloraK2Set::instance())
@@ -74,20 +181,41 @@ void TMainForm::ReadTDFService()
     setLeftAxis(sp_XYPlot5, 0, 24);
     setLeftAxis(AHIPlot, 0, 35);
 
-    // Analysis follow-up, built with the statistics and views: ResetButtonClick (period
-    // statistics and calendar), the detail reader, days and tree, the breath reader, days,
-    // tree and Data Summary grid, the user's country for the tick labels, and the default
-    // axes and oximetry panels of the detail view.
-    resetPeriodStatistics();
-    readDetailAndBreathData();
+    runLoadAnalysis(LoadAnalysisStep::PeriodStatistics);
 
-    for (QWidget *w : {DetailMEM, Graphs})
-        PageControl1->setTabVisible(PageControl1->indexOf(w), false);
+    setTabShown(*this, DetailMEM, false);
+    setTabShown(*this, Graphs, false);
     for (QWidget *w : {Tabserv, Tabuse, Tabpat})
-        PageControl1->setTabVisible(PageControl1->indexOf(w), true);
+        setTabShown(*this, w, true);
     PageControl1->setCurrentWidget(Tabpat);
     PageControl1->show();
     QApplication::processEvents();
+    if (cardImportCancelled)
+        return;
+
+    const QString flowText = recordText(166), leakText = recordText(157);
+    bool showDetailTab = false, showBreathTab = false;
+    if (data::detailLogToRead(loadedDataSet)) {
+        if (!setLoadProgressText(DetailMEM))
+            return;
+        runLoadAnalysis(LoadAnalysisStep::DetailLog);
+        leakPlotShowsFlow = true;
+        setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
+        showPatientTab(*this);
+        showDetailTab = true;
+    }
+    if (data::breathLogToRead(loadedDataSet)) {
+        if (!setLoadProgressText(Graphs))
+            return;
+        runLoadAnalysis(LoadAnalysisStep::BreathLog);
+        showPatientTab(*this);
+        showBreathTab = true;
+    }
+    if (loadedDataSet.detailByteCount > 0 || loadedDataSet.breathByteCount > 0) {
+        const QString country = englishCountryName();
+        if (!country.isEmpty())
+            userCountryName = country;
+    }
 
     if (downloadProgressBox && downloadProgressBox->isVisible()) {
         HourGlass->hide();
@@ -103,43 +231,12 @@ void TMainForm::ReadTDFService()
         MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
     }
 
-    if (CompGrid) {
-        CompGrid->setEnabled(false);
-        QStringList header;
-        int columns = 4;
-        const QString meanPressure = QStringLiteral("P ") + recordText(35) + QLatin1Char(' ') + recordText(48);
-        QStringList extra;
-        if (capabilityFlags.hasPressureAndLeak) {
-            columns = 6;
-            extra = {meanPressure, recordText(328), recordText(179)};
-        } else if (capabilityFlags.hasAhiSingleValue) {
-            columns = 5;
-            extra = machineModelFlags.isPeloraK7 ? QStringList{recordText(328), recordText(179)}
-                                                 : QStringList{meanPressure, recordText(179)};
-        } else {
-            extra = {machineModelFlags.isPeloraK6 ? recordText(328) : meanPressure};
-        }
-        CompGrid->setColumnCount(columns);
-        if (CompGrid->rowCount() < 2)
-            CompGrid->setRowCount(2);
-        CompGrid->setRowHeight(0, 20);
-        auto setCell = [this](int c, const QString &text) {
-            if (!CompGrid->item(0, c))
-                CompGrid->setItem(0, c, new QTableWidgetItem);
-            CompGrid->item(0, c)->setText(text);
-        };
-        setCell(0, recordText(45));
-        setCell(2, recordText(102));
-        for (int i = 0; i < extra.size(); ++i)
-            setCell(3 + i, extra[i]);
-        CompGrid->setCurrentCell(CompGrid->rowCount() - 1, 0);
-        CompGrid->setEnabled(true);
-    }
+    fillCompGridHeader(*this);
 
-    PageControl2->setVisible(breathTabMarked);
+    PageControl2->setVisible(showBreathTab);
     PageControl1->show();
-    PageControl1->setTabVisible(PageControl1->indexOf(Graphs), breathTabMarked);
-    PageControl1->setTabVisible(PageControl1->indexOf(DetailMEM), detailTabMarked);
+    setTabShown(*this, Graphs, showBreathTab);
+    setTabShown(*this, DetailMEM, showDetailTab);
     FormResize(this);
     PatientPanelResize(this);
 
@@ -148,4 +245,17 @@ void TMainForm::ReadTDFService()
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
                                                        PrintPrevTDF, BtnClip, CloseFileButt})
         w->show();
+
+    if (loadedDataSet.detailByteCount > 0) {
+        if (leakSeriesOnFlowPlot()) {
+            setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
+            setLeftCaption(RealTimeLeakPlot, recordText(machineModelFlags.isPeloraK7 ? 363 : 313));
+        } else {
+            setLeftCaption(RealTimeFlowPlot, flowText);
+            setLeftCaption(RealTimeLeakPlot, leakText);
+        }
+        setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
+        setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
+        runLoadAnalysis(LoadAnalysisStep::DetailView);
+    }
 }

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "data/BirthDatePicker.h"
 #include "data/core/PatientRules.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
@@ -79,22 +80,12 @@ QString pickerFormat(const TMainForm &f)
 
 double TMainForm::birthDateValue() const
 {
-    const QDate d = DateTimePickerBirthDate->date();
-    if (!d.isValid() || d <= DateTimePickerBirthDate->minimumDate())
-        return data::kNoBirthDate;
-    return DateTime::fromDate(d);
+    return data::birthDatePickerValue(*DateTimePickerBirthDate);
 }
 
 void TMainForm::setBirthDateValue(double days)
 {
-    const QSignalBlocker block(DateTimePickerBirthDate);
-    if (DateTime::equal(days, data::kNoBirthDate)) {
-        // The picker's minimum date shows as blank: no birth date.
-        DateTimePickerBirthDate->setDate(DateTimePickerBirthDate->minimumDate());
-        return;
-    }
-    DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
-    DateTimePickerBirthDate->setDate(DateTime::toDate(days));
+    data::setBirthDatePickerValue(*DateTimePickerBirthDate, days, pickerFormat(*this));
 }
 
 void TMainForm::reportHandlerError(const QString &text)

@@ -49,17 +49,16 @@ QLineEdit *editForTag(TMainForm &f, quint16 tag)
     }
 }
 
-// The serial number field is editable only while it is empty.
-void setSerialEditable(TMainForm &f, bool editable)
-{
-    f.SerialNbEdit->setReadOnly(!editable);
-    QPalette p = f.SerialNbEdit->palette();
-    p.setColor(QPalette::Base, editable ? QApplication::palette().color(QPalette::Base)
-                                        : QApplication::palette().color(QPalette::Window));
-    f.SerialNbEdit->setPalette(p);
-}
-
 } // namespace
+
+void TMainForm::setSerialNumberEditable()
+{
+    const bool editable = SerialNbEdit->text().isEmpty();
+    SerialNbEdit->setReadOnly(!editable);
+    QPalette p = SerialNbEdit->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(editable ? QPalette::Base : QPalette::Window));
+    SerialNbEdit->setPalette(p);
+}
 
 data::TdfMessageTexts TMainForm::tdfMessageTexts() const
 {
@@ -201,17 +200,16 @@ int TMainForm::ReadTdf(const QString &path)
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
         const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
-        if (!day) {
+        // A date written under another date format stays empty; the file still opens.
+        setBirthDateValue(day.value_or(data::kNoBirthDate));
+        if (!day)
             reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(birth));
-            return 1;
-        }
-        setBirthDateValue(*day);
     }
     CalcBMI();
     Calcage();
     const int sexItem = SexEdit->currentIndex();
     SexEdit->setToolTip(data::sexHint(sexItem, recordText(125), recordText(126)));
-    setSerialEditable(*this, SerialNbEdit->text().isEmpty());
+    setSerialNumberEditable();
 
     const data::TdfStatus bodyStatus = r.status;
     const bool loadingBox = r.needsLoadingBox();

@@ -1,15 +1,1086 @@
 #include "patients/PeloraPatDBSrce.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "data/BirthDatePicker.h"
+#include "data/core/PatientRules.h"
+#include "patients/PatDBTexts.h"
+#include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
+#include "patients/core/PatientDbColumns.h"
+#include "patients/core/ScanRoots.h"
+#include "platform/ExecModal.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/DateTime.h"
+#include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ThemeColours.h"
+
+TPeloraPatDBForm *PeloraPatDBForm = nullptr;
+
+namespace {
+
+using platform::DateTime;
+
+constexpr QSize kStartSize(780, 500);
+constexpr QSize kMinimumSize(750, 450);
+constexpr int kTreePanelWidth = 185;
+constexpr int kTreePanelMaxWidth = 270;
+constexpr int kToolButtonSize = 26;
+constexpr int kArrowSize = 10;
+constexpr int kLabelPoints = 8;
+constexpr int kSexEditPoints = 12;
+constexpr int kColumnPadding = 10;
+constexpr int kRowGap = 4;
+
+QString folderJoined(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+// The sort arrows of the header, drawn on transparent 10 by 10 pictures.
+QPixmap arrowPixmap(bool up)
+{
+    QPixmap p(kArrowSize, kArrowSize);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(64, 64, 64));
+    const QPolygonF triangle = up ? QPolygonF({QPointF(5, 1), QPointF(9.5, 8.5), QPointF(0.5, 8.5)})
+                                  : QPolygonF({QPointF(0.5, 1.5), QPointF(9.5, 1.5), QPointF(5, 9)});
+    painter.drawPolygon(triangle);
+    return p;
+}
+
+// A tree node's picture with its state image (none, match, no match) to its left.
+QIcon nodeIcon(const QIcon &image, int state)
+{
+    constexpr int kSide = 16;
+    QPixmap p(kSide * 2 + 2, kSide);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (state == 1) {
+        painter.setPen(QPen(QColor(0, 128, 0), 2.5));
+        painter.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else if (state == 2) {
+        painter.setPen(QPen(QColor(192, 0, 0), 2.5));
+        painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+        painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+    }
+    painter.drawPixmap(kSide + 2, 0, image.pixmap(kSide, kSide));
+    return QIcon(p);
+}
+
+QString withoutAmpersand(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text;
+}
+
+int interfaceCodePage()
+{
+    const TMainForm *main = TMainForm::instance();
+    return platform::CodePage::forLanguage(main ? main->configState.uiLanguageId : 0x0009);
+}
+
+bool holdsRow(const PatientDbResult &r)
+{
+    return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
+}
+
+} // namespace
+
+// ---- database operations that need no window ----
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields)
 {
     TMainForm *main = TMainForm::instance();
     if (!main)
         return false;
-    const int codePage = platform::CodePage::forLanguage(main->configState.uiLanguageId);
-    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, fields, codePage);
-    return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
+    return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, fields, interfaceCodePage()));
+}
+
+bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
+{
+    TMainForm *main = TMainForm::instance();
+    if (!main)
+        return false;
+    return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage()));
+}
+
+bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
+{
+    TMainForm *main = TMainForm::instance();
+    if (!main)
+        return false;
+    return PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage()).rowAdded;
+}
+
+QString TPeloraPatDBForm::programPath()
+{
+    return programOverride.isEmpty() ? QCoreApplication::applicationFilePath() : programOverride;
+}
+
+void TMainForm::CallPatientSet(QObject *)
+{
+    TPeloraPatDBForm form(this);
+    form.setWindowIcon(windowIcon());
+    QPalette pal = form.palette();
+    pal.setColor(QPalette::Window, themeColours.windowColour);
+    form.setPalette(pal);
+    form.setWindowTitle(kProgramCaption + QStringLiteral(": ") + DBPatientButt->toolTip());
+    ApplyLanguageFont(&form, configState.uiLanguageId);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
+    platform::execModal(form);
+}
+
+// ---- construction ----
+
+TPeloraPatDBForm::TPeloraPatDBForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+{
+    PeloraPatDBForm = this;
+    setObjectName(QStringLiteral("PeloraPatDBForm"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    resize(kStartSize);
+    setMinimumSize(kMinimumSize);
+    m_dbPath = mainForm->patientDbPath;
+    buildToolBar();
+    buildViews();
+    buildInfoPanel();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PeloraPatDBToolbar);
+    layout->addWidget(bodySplitter, 1);
+    layout->addWidget(TDFFilesGrid, 1);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connectHandlers();
+    FormCreate(this);
+}
+
+TPeloraPatDBForm::~TPeloraPatDBForm()
+{
+    FormDestroy(this);
+    if (PeloraPatDBForm == this)
+        PeloraPatDBForm = nullptr;
+}
+
+void TPeloraPatDBForm::buildToolBar()
+{
+    PeloraPatDBToolbar = new QToolBar(this);
+    PeloraPatDBToolbar->setObjectName(QStringLiteral("PeloraPatDBToolbar"));
+    PeloraPatDBToolbar->setIconSize(QSize(kToolButtonSize - 6, kToolButtonSize - 6));
+    auto button = [this](QToolButton *&member, const char *name, QStyle::StandardPixmap glyph) {
+        member = new QToolButton(PeloraPatDBToolbar);
+        member->setObjectName(QLatin1String(name));
+        member->setIcon(style()->standardIcon(glyph));
+        member->setFixedSize(kToolButtonSize, kToolButtonSize);
+        member->setAutoRaise(true);
+        PeloraPatDBToolbar->addWidget(member);
+    };
+    using S = QStyle;
+    button(btnClose, "btnClose", S::SP_DialogCloseButton);
+    button(Btn_TabForm, "Btn_TabForm", S::SP_FileDialogDetailedView);
+    PeloraPatDBToolbar->addSeparator();
+    button(btnFirst, "btnFirst", S::SP_MediaSkipBackward);
+    button(btnPrev, "btnPrev", S::SP_MediaSeekBackward);
+    button(btnNext, "btnNext", S::SP_MediaSeekForward);
+    button(btnLast, "btnLast", S::SP_MediaSkipForward);
+    PeloraPatDBToolbar->addSeparator();
+    button(BtnFindPat, "BtnFindPat", S::SP_FileDialogContentsView);
+    button(Btn_SearchStop, "Btn_SearchStop", S::SP_DialogResetButton);
+    PeloraPatDBToolbar->addSeparator();
+    button(EditFields, "EditFields", S::SP_FileDialogNewFolder);
+    button(btnAddPat, "btnAddPat", S::SP_DialogSaveButton);
+    PeloraPatDBToolbar->addSeparator();
+    button(BtnDeletPat, "BtnDeletPat", S::SP_TrashIcon);
+    button(BtnDeletPatAll, "BtnDeletPatAll", S::SP_DialogDiscardButton);
+    PeloraPatDBToolbar->addSeparator();
+    button(SelectPat, "SelectPat", S::SP_ArrowRight);
+    button(OpenTdf, "OpenTdf", S::SP_DialogOpenButton);
+    PeloraPatDBToolbar->addSeparator();
+    button(Btn_ScanDrives, "Btn_ScanDrives", S::SP_DriveHDIcon);
+    FindNetChkBox = new QCheckBox(PeloraPatDBToolbar);
+    FindNetChkBox->setObjectName(QStringLiteral("FindNetChkBox"));
+    // A widget on a tool bar shows and hides through its action.
+    m_findNetAction = PeloraPatDBToolbar->addWidget(FindNetChkBox);
+    Btn_SearchStop->setEnabled(false);
+    btnAddPat->setEnabled(false);
+    SelectPat->setEnabled(false);
+}
+
+void TPeloraPatDBForm::buildViews()
+{
+    bodySplitter = new QSplitter(Qt::Horizontal, this);
+    bodySplitter->setObjectName(QStringLiteral("bodySplitter"));
+    bodySplitter->setChildrenCollapsible(false);
+    TreeViewPanel = new QWidget(bodySplitter);
+    TreeViewPanel->setObjectName(QStringLiteral("TreeViewPanel"));
+    TreeViewPanel->setMaximumWidth(kTreePanelMaxWidth);
+    auto *treeLayout = new QVBoxLayout(TreeViewPanel);
+    treeLayout->setContentsMargins(2, 2, 2, 2);
+    FileListTreeView = new QTreeWidget(TreeViewPanel);
+    FileListTreeView->setObjectName(QStringLiteral("FileListTreeView"));
+    FileListTreeView->setHeaderHidden(true);
+    FileListTreeView->setUniformRowHeights(true);
+    FileListTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FileListTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FileListTreeView->setIconSize(QSize(34, 16));
+    treeLayout->addWidget(FileListTreeView);
+    InfoPanel = new QWidget(bodySplitter);
+    InfoPanel->setObjectName(QStringLiteral("InfoPanel"));
+    bodySplitter->addWidget(TreeViewPanel);
+    bodySplitter->addWidget(InfoPanel);
+    bodySplitter->setStretchFactor(1, 1);
+    bodySplitter->setSizes({kTreePanelWidth, kStartSize.width() - kTreePanelWidth});
+
+    TDFFilesGrid = new QTableView(this);
+    TDFFilesGrid->setObjectName(QStringLiteral("TDFFilesGrid"));
+    m_gridModel = new PatientGridModel(TDFFilesGrid);
+    m_gridHeader = new SortArrowHeader(TDFFilesGrid);
+    TDFFilesGrid->setHorizontalHeader(m_gridHeader);
+    TDFFilesGrid->setModel(m_gridModel);
+    TDFFilesGrid->verticalHeader()->hide();
+    TDFFilesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TDFFilesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    TDFFilesGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TDFFilesGrid->setWordWrap(false);
+    TDFFilesGrid->hide();
+}
+
+void TPeloraPatDBForm::buildInfoPanel()
+{
+    auto box = [this](QGroupBox *&member, const char *name) {
+        member = new QGroupBox(InfoPanel);
+        member->setObjectName(QLatin1String(name));
+    };
+    box(GBoxPatientId, "GBoxPatientId");
+    box(GBoxAdminInfo, "GBoxAdminInfo");
+    box(GBoxDevice, "GBoxDevice");
+    auto label = [](QLabel *&member, QWidget *owner, const char *name) {
+        member = new QLabel(owner);
+        member->setObjectName(QLatin1String(name));
+        member->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto edit = [](QLineEdit *&member, QWidget *owner, const char *name) {
+        member = new QLineEdit(owner);
+        member->setObjectName(QLatin1String(name));
+    };
+    label(NameBoxLabel, GBoxPatientId, "NameBoxLabel");
+    edit(NameBox, GBoxPatientId, "NameBox");
+    label(FirstNameBoxLabel, GBoxPatientId, "FirstNameBoxLabel");
+    edit(FirstNameBox, GBoxPatientId, "FirstNameBox");
+    label(BirthdateLabel, GBoxPatientId, "BirthdateLabel");
+    edit(Birthdate, GBoxPatientId, "Birthdate");
+    PickerBirthDate = new QDateEdit(GBoxPatientId);
+    PickerBirthDate->setObjectName(QStringLiteral("PickerBirthDate"));
+    // The picker's first day stands for "no birth date" and shows as a blank field.
+    PickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
+    PickerBirthDate->setSpecialValueText(QStringLiteral(" "));
+    PickerBirthDate->setDate(QDate(1900, 1, 1));
+    label(AgeLabel, GBoxPatientId, "AgeLabel");
+    edit(Age, GBoxPatientId, "Age");
+    label(StreetLabel, GBoxPatientId, "StreetLabel");
+    edit(Adress, GBoxPatientId, "Adress");
+    label(CityLabel, GBoxPatientId, "CityLabel");
+    edit(City, GBoxPatientId, "City");
+    label(Phone1Label, GBoxPatientId, "Phone1Label");
+    edit(Phone1, GBoxPatientId, "Phone1");
+    label(Phone2Label, GBoxPatientId, "Phone2Label");
+    edit(Phone2, GBoxPatientId, "Phone2");
+    label(SizeLabel, GBoxPatientId, "SizeLabel");
+    edit(HeightEdit, GBoxPatientId, "HeightEdit");
+    label(WeightLabel, GBoxPatientId, "WeightLabel");
+    edit(WeightEdit, GBoxPatientId, "WeightEdit");
+    label(IMCLabel, GBoxPatientId, "IMCLabel");
+    edit(IMCEdit, GBoxPatientId, "IMCEdit");
+    label(SSNbLabel, GBoxPatientId, "SSNbLabel");
+    edit(SSNb, GBoxPatientId, "SSNb");
+    label(SexLabel, GBoxPatientId, "SexLabel");
+    edit(Sex, GBoxPatientId, "Sex");
+    SexEdit = new QComboBox(GBoxPatientId);
+    SexEdit->setObjectName(QStringLiteral("SexEdit"));
+
+    label(InsuranceLabel, GBoxAdminInfo, "InsuranceLabel");
+    edit(InsCy, GBoxAdminInfo, "InsCy");
+    label(InsNbLabel, GBoxAdminInfo, "InsNbLabel");
+    edit(InsNb, GBoxAdminInfo, "InsNb");
+    label(EmployerLabel, GBoxAdminInfo, "EmployerLabel");
+    edit(Employ, GBoxAdminInfo, "Employ");
+    label(PhysicianLabel, GBoxAdminInfo, "PhysicianLabel");
+    edit(Physician, GBoxAdminInfo, "Physician");
+    label(HospitalLabel, GBoxAdminInfo, "HospitalLabel");
+    edit(Hospital, GBoxAdminInfo, "Hospital");
+    label(NotesAdmMemoLabel, GBoxAdminInfo, "NotesAdmMemoLabel");
+    NotesAdmMemo = new QPlainTextEdit(GBoxAdminInfo);
+    NotesAdmMemo->setObjectName(QStringLiteral("NotesAdmMemo"));
+
+    label(MaskFieldLabel, GBoxDevice, "MaskFieldLabel");
+    edit(MaskField, GBoxDevice, "MaskField");
+    label(FirmwareLabel, GBoxDevice, "FirmwareLabel");
+    edit(Firmware, GBoxDevice, "Firmware");
+    label(SerialNbLabel, GBoxDevice, "SerialNbLabel");
+    edit(SerialNb, GBoxDevice, "SerialNb");
+    IMCEdit->setReadOnly(true);
+    InfoPanel->installEventFilter(this);
+}
+
+void TPeloraPatDBForm::connectHandlers()
+{
+    connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(btnClose); });
+    connect(Btn_TabForm, &QToolButton::clicked, this, [this] { Btn_TabFormClick(Btn_TabForm); });
+    connect(btnFirst, &QToolButton::clicked, this, [this] { btnFirstClick(btnFirst); });
+    connect(btnPrev, &QToolButton::clicked, this, [this] { btnPrevClick(btnPrev); });
+    connect(btnNext, &QToolButton::clicked, this, [this] { btnNextClick(btnNext); });
+    connect(btnLast, &QToolButton::clicked, this, [this] { btnLastClick(btnLast); });
+    connect(BtnFindPat, &QToolButton::clicked, this, [this] { BtnFindPatClick(BtnFindPat); });
+    connect(Btn_SearchStop, &QToolButton::clicked, this, [this] { Btn_SearchStopClick(Btn_SearchStop); });
+    connect(EditFields, &QToolButton::clicked, this, [this] { EditFieldsClick(EditFields); });
+    connect(btnAddPat, &QToolButton::clicked, this, [this] { btnAddPatClick(btnAddPat); });
+    connect(BtnDeletPat, &QToolButton::clicked, this, [this] { BtnDeletPatClick(BtnDeletPat); });
+    connect(BtnDeletPatAll, &QToolButton::clicked, this, [this] { BtnDeletPatAllClick(BtnDeletPatAll); });
+    connect(SelectPat, &QToolButton::clicked, this, [this] { SelectPatClick(SelectPat); });
+    connect(OpenTdf, &QToolButton::clicked, this, [this] { OpenTdfClick(OpenTdf); });
+    connect(Btn_ScanDrives, &QToolButton::clicked, this, [this] { Btn_ScanDrivesClick(Btn_ScanDrives); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(FileListTreeView, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_syncing)
+            FileListTreeViewChange(FileListTreeView);
+    });
+    connect(FileListTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { FileListTreeViewDblClick(FileListTreeView); });
+    connect(TDFFilesGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_syncing)
+            TDFFilesGridClick(TDFFilesGrid);
+    });
+    connect(TDFFilesGrid, &QTableView::doubleClicked, this, [this] { TDFFilesGridDblClick(TDFFilesGrid); });
+    connect(m_gridHeader, &QHeaderView::sectionPressed, this, [this](int column) { TDFFilesGridMouseDown(column); });
+    connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
+    connect(PickerBirthDate, &QDateEdit::userDateChanged, this, [this] { PickerBirthDateChange(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{NameBox, Age, HeightEdit, WeightEdit, PickerBirthDate})
+        w->installEventFilter(this);
+    // Pasted text passes no key filter: the last name loses path characters as it changes.
+    connect(NameBox, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString clean = data::withoutFileNameCharacters(text);
+        if (clean != text)
+            NameBox->setText(clean);
+    });
+}
+
+// ---- window events ----
+
+void TPeloraPatDBForm::FormCreate(QObject *)
+{
+    sortAscBitmap = arrowPixmap(true);
+    sortDescBitmap = arrowPixmap(false);
+    sortColumn = 0;
+    sortAscending = false;
+    m_gridHeader->setArrow(sortColumn, sortDescBitmap);
+
+    // Labels and group boxes read as those of the main window's patient panel.
+    const QList<std::pair<QWidget *, QWidget *>> copies = {
+        {GBoxPatientId, m_main->GBoxPatientId}, {GBoxAdminInfo, m_main->GBoxAdminInfo},
+        {GBoxDevice, m_main->GBoxDevice},       {NameBoxLabel, m_main->NameLabel},
+        {FirstNameBoxLabel, m_main->FirstnameLabel}, {StreetLabel, m_main->AdressLabel},
+        {Phone1Label, m_main->Phone1Label},     {Phone2Label, m_main->Phone2Label},
+        {BirthdateLabel, m_main->BirthDateLabel}, {CityLabel, m_main->CityLabel},
+        {SSNbLabel, m_main->SSNumberLabel},     {SizeLabel, m_main->HeightLabel},
+        {WeightLabel, m_main->WeightLabel},     {IMCLabel, m_main->IMCLabel},
+        {AgeLabel, m_main->AgeLabel},           {SexLabel, m_main->SexLabel},
+        {InsuranceLabel, m_main->iNSLabel},     {PhysicianLabel, m_main->PhyLabel},
+        {EmployerLabel, m_main->EmployLabel},   {InsNbLabel, m_main->InsNbLabel},
+        {HospitalLabel, m_main->HospitalLabel}, {NotesAdmMemoLabel, m_main->AdmNotesLabel},
+        {MaskFieldLabel, m_main->MaskLabel},    {FirmwareLabel, m_main->FirmwareLabel},
+        {SerialNbLabel, m_main->SerialLabel},
+    };
+    for (const auto &[own, theirs] : copies) {
+        if (!theirs)
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(own))
+            l->setText(qobject_cast<QLabel *>(theirs)->text());
+        else if (auto *g = qobject_cast<QGroupBox *>(own))
+            g->setTitle(qobject_cast<QGroupBox *>(theirs)->title());
+        QFont f = theirs->font();
+        if (qobject_cast<QLabel *>(own))
+            f.setPointSize(kLabelPoints);
+        own->setFont(f);
+    }
+    for (QLineEdit *e : GBoxPatientId->findChildren<QLineEdit *>() + GBoxAdminInfo->findChildren<QLineEdit *>()
+                            + GBoxDevice->findChildren<QLineEdit *>()) {
+        QFont f = e->font();
+        f.setBold(false);
+        e->setFont(f);
+    }
+
+    InfoPanelResize(InfoPanel);
+    m_findNetAction->setVisible(ScanRoots::anyNetwork(platform::DriveWatch::currentMounts()));
+    LocalizeWindow();
+
+    SexEdit->clear();
+    SexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
+    SexEdit->setCurrentIndex(0);
+    SexEdit->setToolTip(QStringLiteral("default"));
+    applySymbolFont();
+
+    setPickerValue(data::kNoBirthDate);
+
+    const bool rows = QFileInfo::exists(m_dbPath) && PatientDatabase::countRows(m_dbPath) > 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                       BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
+        w->setEnabled(rows);
+
+    InfoPanel->setEnabled(false);
+    FileListTreeView->setEnabled(true);
+    setFieldsEditable(false);
+}
+
+void TPeloraPatDBForm::applySymbolFont()
+{
+    // The symbol font draws "M" and "F" as the signs of the sexes.
+    QFont symbol = SexEdit->font();
+    if (!m_main->symbolFontName.isEmpty())
+        symbol.setFamilies({m_main->symbolFontName});
+    symbol.setPointSize(kSexEditPoints);
+    SexEdit->setFont(symbol);
+    if (m_main->SexEdit)
+        symbol.setPointSize(std::max(1, m_main->SexEdit->font().pointSize()));
+    Sex->setFont(symbol);
+}
+
+void TPeloraPatDBForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow(this);
+    }
+}
+
+void TPeloraPatDBForm::FormShow(QObject *)
+{
+    const QColor window = palette().color(QPalette::Window);
+    const bool light = theme::isLight(theme::colourValue(window.red(), window.green(), window.blue()));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, light ? Qt::black : Qt::white);
+    setPalette(pal);
+    // The tree and the grid keep the colours of their own kind.
+    for (QWidget *view : std::initializer_list<QWidget *>{FileListTreeView, TDFFilesGrid})
+        view->setPalette(QApplication::palette(view));
+    // The record stays readable while the panel is disabled outside edit mode.
+    QPalette fields = InfoPanel->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::Base})
+        fields.setColor(QPalette::Disabled, role, fields.color(QPalette::Active, role));
+    InfoPanel->setPalette(fields);
+    // The fonts of the interface language reached every control; the sex fields take their symbols back.
+    applySymbolFont();
+    reloadLists();
+}
+
+void TPeloraPatDBForm::FormDestroy(QObject *)
+{
+    sortAscBitmap = QPixmap();
+    sortDescBitmap = QPixmap();
+}
+
+void TPeloraPatDBForm::btnCloseClick(QObject *)
+{
+    reject();
+}
+
+bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == InfoPanel && event->type() == QEvent::Resize) {
+        InfoPanelResize(InfoPanel);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto *w = qobject_cast<QWidget *>(watched); w && LabeledEditKeyPress(w, key->key()))
+                return true;
+        }
+        QChar c = key->text().isEmpty() ? QChar() : key->text().at(0);
+        if (key->key() == Qt::Key_Backspace)
+            c = QChar(8);
+        if ((!c.isNull() && c.isPrint()) || c == QChar(8)) {
+            bool pass = true;
+            if (watched == NameBox)
+                pass = NameBoxKeyPress(c);
+            else if (watched == Age)
+                pass = AgeKeyPress(c);
+            else if (watched == HeightEdit)
+                pass = HeightEditKeyPress(c);
+            else if (watched == WeightEdit)
+                pass = WeightEditKeyPress(c);
+            if (!pass)
+                return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        if (watched == Age)
+            AgeKeyUp();
+        else if (watched == HeightEdit)
+            HeightEditKeyUp();
+        else if (watched == WeightEdit)
+            WeightEditKeyUp();
+    } else if (event->type() == QEvent::FocusIn && watched == PickerBirthDate) {
+        PickerBirthDateEnter();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TPeloraPatDBForm::InfoPanelResize(QObject *)
+{
+    const int W = InfoPanel->width();
+    const int H = InfoPanel->height();
+    GBoxPatientId->setGeometry(0, 0, W, H / 2);
+    GBoxAdminInfo->setGeometry(0, H / 2, W, H / 4);
+    GBoxDevice->setGeometry(0, H / 2 + H / 4, W, H - H / 2 - H / 4);
+
+    const int rowHeight = NameBox->sizeHint().height();
+    const int top = QFontMetrics(GBoxPatientId->font()).height() + kRowGap;
+    auto place = [&](const QList<QWidget *> &cells, int row, int cellWidth, int left = 5) {
+        int x = left;
+        for (QWidget *w : cells) {
+            if (w)
+                w->setGeometry(x, top + row * (rowHeight + kRowGap), cellWidth, rowHeight);
+            x += cellWidth + 5;
+        }
+    };
+    // Patient: label and field columns of a fifth each; the lower rows a seventh per cell.
+    const int fifth = W / 5 - 5;
+    place({NameBoxLabel, NameBox, FirstNameBoxLabel, FirstNameBox}, 0, fifth);
+    place({BirthdateLabel, Birthdate, AgeLabel, Age}, 1, fifth);
+    PickerBirthDate->setGeometry(Birthdate->geometry());
+    place({StreetLabel, Adress, CityLabel, City}, 2, fifth);
+    place({Phone1Label, Phone1, Phone2Label, Phone2}, 3, fifth);
+    const int seventh = W / 7 - 5;
+    place({SizeLabel, HeightEdit, WeightLabel, WeightEdit, IMCLabel, IMCEdit}, 4, seventh);
+    place({SSNbLabel, SSNb, SexLabel, Sex}, 5, seventh);
+    SexEdit->setGeometry(Sex->geometry());
+    // Administration: columns of a fifth; the notes take the rest of the last row.
+    place({InsuranceLabel, InsCy, InsNbLabel, InsNb}, 0, W / 5);
+    place({EmployerLabel, Employ, PhysicianLabel, Physician}, 1, W / 5);
+    place({HospitalLabel, Hospital, NotesAdmMemoLabel, NotesAdmMemo}, 2, W / 5);
+    const int adminHeight = GBoxAdminInfo->height();
+    NotesAdmMemo->setGeometry(NotesAdmMemo->x(), NotesAdmMemo->y(), W - NotesAdmMemo->x() - 10,
+                              std::max(rowHeight, adminHeight - NotesAdmMemo->y() - 6));
+    // Device: columns of a third.
+    const int third = W / 3 - 8;
+    place({MaskFieldLabel, FirmwareLabel, SerialNbLabel}, 0, third);
+    place({MaskField, Firmware, SerialNb}, 1, third);
+}
+
+void TPeloraPatDBForm::LocalizeWindow()
+{
+    const auto text = [this](int record) { return m_main->recordText(record); };
+    const QList<std::pair<QWidget *, QString>> hints = {
+        {btnClose, text(patdb::quit)},
+        {Btn_TabForm, text(patdb::items_in_list)},
+        {btnFirst, QStringLiteral("First")},
+        {btnPrev, text(patdb::previous)},
+        {btnNext, text(patdb::next)},
+        {btnLast, QStringLiteral("Last")},
+        {BtnFindPat, text(patdb::serach_assistant)},
+        {Btn_SearchStop, text(patdb::clear_current_search)},
+        {EditFields, QStringLiteral("Add a new patient ")},
+        {btnAddPat, text(patdb::Savethefilefromdb)},
+        {BtnDeletPat, text(patdb::remove_item)},
+        {BtnDeletPatAll, text(patdb::DeleteAllPatients)},
+        {SelectPat, text(patdb::btnAddPathint)},
+        {OpenTdf, text(patdb::open_item)},
+        {Btn_ScanDrives, text(patdb::find_files)},
+        {Age, m_main->AgeEdit ? m_main->AgeEdit->toolTip() : QString()},
+        {PickerBirthDate, m_main->DateTimePickerBirthDate ? m_main->DateTimePickerBirthDate->toolTip() : QString()},
+        {IMCEdit, m_main->IMCEdit ? m_main->IMCEdit->toolTip() : QString()},
+        {MaskField, m_main->MaskEdit ? m_main->MaskEdit->toolTip() : QString()},
+        {Firmware, m_main->FirmwareEdit ? m_main->FirmwareEdit->toolTip() : QString()},
+        {SerialNb, m_main->SerialNbEdit ? m_main->SerialNbEdit->toolTip() : QString()},
+    };
+    for (const auto &[control, hint] : hints) {
+        control->setToolTip(hint);
+        if (auto *b = qobject_cast<QToolButton *>(control))
+            b->setText(hint);
+    }
+    const QString network = QLatin1Char(' ') + text(patdb::NetWorkBD);
+    FindNetChkBox->setText(network);
+    FindNetChkBox->setToolTip(text(patdb::browse) + network);
+}
+
+QString TPeloraPatDBForm::hint(QWidget *control) const
+{
+    return control ? control->toolTip() : QString();
+}
+
+int TPeloraPatDBForm::codePage() const
+{
+    return platform::CodePage::forLanguage(m_main->configState.uiLanguageId);
+}
+
+int TPeloraPatDBForm::message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight)
+{
+    const int width = int(std::max(text.size(), caption.size()));
+    return m_main->MyMessageBox(text, caption, icon, buttons, width, extraHeight);
+}
+
+void TPeloraPatDBForm::showHandlerError(const QString &text)
+{
+    m_main->reportHandlerError(text);
+}
+
+// ---- lists ----
+
+void TPeloraPatDBForm::reloadLists()
+{
+    DatabaseToStringGrid();
+    StringGridToTreeView();
+    AutoSizeGridColumns(-1);
+}
+
+void TPeloraPatDBForm::DatabaseToStringGrid()
+{
+    // An unreadable database reads as an empty one; it is never overwritten.
+    PatientDatabase::loadForWindow(m_dbPath, m_snapshot);
+    QStringList captions{QStringLiteral("#"), withoutAmpersand(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
+    for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
+                      Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
+                      PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})
+        captions << l->text();
+    captions << m_main->recordText(patdb::folder);
+    m_syncing = true;
+    m_gridModel->reset(&m_snapshot, codePage(), captions);
+    const int rowHeight = 2 * std::max(1, TDFFilesGrid->font().pointSize());
+    TDFFilesGrid->verticalHeader()->setMinimumSectionSize(1);
+    TDFFilesGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_gridHeader->setFixedHeight(rowHeight + 2);
+    m_syncing = false;
+    if (rowCount(m_snapshot) == 0) {
+        message(m_main->recordText(patdb::empty_folder), windowTitle(), 2, 0, 30);
+        BtnFindPat->setEnabled(false);
+    } else {
+        // The tree is rebuilt next and chooses its own node.
+        m_syncing = true;
+        selectGridRow(1);
+        m_syncing = false;
+    }
+    ShowTab(TDFFilesGrid->isHidden());
+}
+
+void TPeloraPatDBForm::StringGridToTreeView()
+{
+    const QIcon rootImage = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    if (m_fileIcons.isEmpty())
+        for (int state = 0; state <= 2; ++state)
+            m_fileIcons << nodeIcon(style()->standardIcon(QStyle::SP_FileIcon), state);
+    m_syncing = true;
+    FileListTreeView->setUpdatesEnabled(false);
+    FileListTreeView->clear();
+    m_root = new QTreeWidgetItem(QStringList{m_dbPath});
+    m_root->setIcon(0, nodeIcon(rootImage, 0));
+    QList<QTreeWidgetItem *> children;
+    const int rows = gridRowCount();
+    children.reserve(rows);
+    for (int r = 1; r <= rows; ++r) {
+        auto *child = new QTreeWidgetItem(QStringList{QFileInfo(gridCell(r, 1)).completeBaseName()});
+        child->setIcon(0, m_fileIcons.at(0));
+        children << child;
+    }
+    m_nodeStates = QList<int>(rows, 0);
+    m_root->addChildren(children);
+    FileListTreeView->addTopLevelItem(m_root);
+    m_root->setExpanded(true);
+    FileListTreeView->setUpdatesEnabled(true);
+    FileListTreeView->setCurrentItem(m_root);
+    m_syncing = false;
+    FileListTreeViewChange(FileListTreeView);
+}
+
+void TPeloraPatDBForm::AutoSizeGridColumns(int column)
+{
+    const QFontMetrics cells(TDFFilesGrid->font());
+    const QFontMetrics header(m_gridHeader->font());
+    // Plain ASCII cells are measured from a table of character widths: exact measuring of every
+    // cell of a large database would take seconds; the widest is measured exactly at the end.
+    int advance[128];
+    for (int c = 0; c < 128; ++c)
+        advance[c] = cells.horizontalAdvance(QChar(c));
+    const int rows = gridRowCount();
+    const int columns = m_gridModel->columnCount();
+    const int first = column >= 0 ? column : 0;
+    const int last = column >= 0 ? std::min(column, columns - 1) : columns - 1;
+    QList<int> widestEstimate(columns, 0);
+    // Column 0 holds the row numbers: the last is the widest.
+    QList<int> widestRow(columns, -1);
+    if (columns > 0)
+        widestRow[0] = rows - 1;
+    // Row by row: each row's cells lie together in memory.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = std::max(first, 1); c <= last; ++c) {
+            const QByteArray &bytes = m_gridModel->cellBytes(r, c);
+            int estimate = 0;
+            for (char ch : bytes) {
+                if (uchar(ch) >= 0x80) {
+                    estimate = cells.horizontalAdvance(m_gridModel->cellText(r, c));
+                    break;
+                }
+                estimate += advance[uchar(ch)];
+            }
+            if (estimate > widestEstimate[c]) {
+                widestEstimate[c] = estimate;
+                widestRow[c] = r;
+            }
+        }
+    }
+    for (int c = first; c <= last; ++c) {
+        int widest = header.horizontalAdvance(m_gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        if (widestRow[c] >= 0)
+            widest = std::max({widest, widestEstimate[c], cells.horizontalAdvance(m_gridModel->cellText(widestRow[c], c))});
+        TDFFilesGrid->setColumnWidth(c, std::max(widest, 1) + kColumnPadding);
+    }
+}
+
+// ---- views ----
+
+void TPeloraPatDBForm::ShowTab(bool treeShown)
+{
+    bodySplitter->setVisible(treeShown);
+    TreeViewPanel->setVisible(treeShown);
+    InfoPanel->setVisible(treeShown);
+    TDFFilesGrid->setVisible(!treeShown);
+    EditFields->setEnabled(treeShown);
+    Btn_TabForm->setToolTip(m_main->recordText(treeShown ? patdb::items_in_list : patdb::list_windows));
+    Btn_TabForm->setText(Btn_TabForm->toolTip());
+    if (!searchActive())
+        return;
+    setNavigationEnabled(true);
+    enableRowCommands(false);
+    if (!treeShown) {
+        const int row = selectedGridRow();
+        if (row >= 1 && gridRowVisible(row))
+            enableRowCommands(true);
+        else
+            setNavigationEnabled(false);
+    } else if (fileNodeSelected()) {
+        enableRowCommands(true);
+    }
+}
+
+void TPeloraPatDBForm::Btn_TabFormClick(QObject *)
+{
+    ShowTab(!TDFFilesGrid->isHidden());
+}
+
+// ---- record ----
+
+void TPeloraPatDBForm::FileListTreeViewChange(QObject *)
+{
+    const bool file = fileNodeSelected();
+    OpenTdf->setEnabled(file);
+    BtnDeletPat->setEnabled(file);
+    if (documentOpen())
+        SelectPat->setEnabled(file);
+    if (!file) {
+        clear_edit();
+        m_syncing = true;
+        selectGridRow(0);
+        m_syncing = false;
+        return;
+    }
+    const int row = selectedNodeIndex() + 1;
+    m_syncing = true;
+    selectGridRow(row);
+    m_syncing = false;
+    showRecord(row);
+}
+
+void TPeloraPatDBForm::showRecord(int row)
+{
+    const QList<std::pair<QLineEdit *, int>> cells = {
+        {NameBox, 2},  {FirstNameBox, 3}, {SSNb, 5},       {Adress, 6},    {City, 7},      {Phone1, 8},
+        {Phone2, 9},   {HeightEdit, 12},  {WeightEdit, 13}, {InsCy, 14},    {InsNb, 15},    {Employ, 16},
+        {Physician, 17}, {Hospital, 18},  {Firmware, 20},  {MaskField, 21}, {SerialNb, 22},
+    };
+    for (const auto &[edit, column] : cells)
+        edit->setText(gridCell(row, column));
+    NotesAdmMemo->setPlainText(gridCell(row, 19));
+
+    const QString birth = gridCell(row, 4);
+    bool whole = false;
+    const int day = birth.toInt(&whole);
+    if (birth.isEmpty()) {
+        Birthdate->clear();
+        setPickerValue(data::kNoBirthDate);
+    } else if (whole) {
+        Birthdate->setText(DateTime::toDate(day).toString(shortDateFormat()));
+        setPickerValue(day);
+    } else {
+        // Shown as it stands; the picker holds the date only when the text is one.
+        Birthdate->setText(birth);
+        setPickerValue(data::birthDateFromHeaderText(birth, shortDateFormat()).value_or(data::kNoBirthDate));
+    }
+    const QString sex = gridCell(row, 11);
+    const bool sign = !sex.isEmpty() && QStringLiteral("MmFf").contains(sex.at(0));
+    Sex->setText(sign ? QString(sex.at(0)) : sex);
+
+    // The age is never left from the patient shown before.
+    Age->clear();
+    CalcBMI();
+    if (!Birthdate->text().isEmpty())
+        Calcage();
+}
+
+void TPeloraPatDBForm::clear_edit()
+{
+    for (QLineEdit *e : {NameBox, FirstNameBox, Birthdate, Age, Adress, City, Phone1, Phone2, SSNb, Sex, HeightEdit,
+                         WeightEdit, IMCEdit, InsCy, InsNb, Employ, Physician, Hospital, MaskField, Firmware, SerialNb})
+        e->clear();
+    NotesAdmMemo->clear();
+    SexEdit->setCurrentIndex(0);
+    setPickerValue(data::kNoBirthDate);
+}
+
+QString TPeloraPatDBForm::shortDateFormat() const
+{
+    const QString &format = m_main->translatedTexts.languageDateFormat;
+    return format.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : format;
+}
+
+double TPeloraPatDBForm::pickerValue() const
+{
+    return data::birthDatePickerValue(*PickerBirthDate);
+}
+
+void TPeloraPatDBForm::setPickerValue(double days)
+{
+    data::setBirthDatePickerValue(*PickerBirthDate, days, shortDateFormat());
+}
+
+void TPeloraPatDBForm::Calcage()
+{
+    // From the date the picker holds, not from the text: a two-digit-year format would lose the century.
+    const double birth = pickerValue();
+    if (DateTime::equal(birth, data::kNoBirthDate))
+        return;
+    Age->setText(QString::number(data::ageOn(DateTime::toDate(birth), platform::Clock::now().date())));
+}
+
+bool TPeloraPatDBForm::CalcBMI()
+{
+    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), QLocale());
+    if (r.status == data::BmiResult::Ok) {
+        IMCEdit->setText(r.text);
+        return true;
+    }
+    IMCEdit->clear();
+    if (r.status == data::BmiResult::Empty)
+        return true;
+    showHandlerError(m_main->recordText(patdb::invalid_data));
+    return false;
+}
+
+// ---- navigation and selection ----
+
+QTreeWidgetItem *TPeloraPatDBForm::fileNode(int index) const
+{
+    return m_root && index >= 0 && index < m_root->childCount() ? m_root->child(index) : nullptr;
+}
+
+int TPeloraPatDBForm::selectedNodeIndex() const
+{
+    const QTreeWidgetItem *item = FileListTreeView->currentItem();
+    return item && item->parent() == m_root ? m_root->indexOfChild(const_cast<QTreeWidgetItem *>(item)) : -1;
+}
+
+void TPeloraPatDBForm::selectTreeNode(int index)
+{
+    if (index < 0) {
+        if (m_root)
+            FileListTreeView->setCurrentItem(m_root);
+    } else if (QTreeWidgetItem *node = fileNode(index)) {
+        FileListTreeView->setCurrentItem(node);
+    }
+}
+
+bool TPeloraPatDBForm::fileNodeSelected() const
+{
+    return selectedNodeIndex() >= 0;
+}
+
+bool TPeloraPatDBForm::searchActive() const
+{
+    return !BtnFindPat->isEnabled() && Btn_SearchStop->isEnabled();
+}
+
+bool TPeloraPatDBForm::documentOpen() const
+{
+    return !m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag;
+}
+
+int TPeloraPatDBForm::selectedGridRow() const
+{
+    const QModelIndex current = TDFFilesGrid->selectionModel()->currentIndex();
+    if (!current.isValid() || !TDFFilesGrid->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return 0;
+    return current.row() + 1;
+}
+
+void TPeloraPatDBForm::selectGridRow(int row)
+{
+    QItemSelectionModel *selection = TDFFilesGrid->selectionModel();
+    if (row < 1 || row > gridRowCount()) {
+        selection->clear();
+        return;
+    }
+    selection->setCurrentIndex(m_gridModel->index(row - 1, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool TPeloraPatDBForm::gridRowVisible(int row) const
+{
+    return row >= 1 && row <= gridRowCount() && !TDFFilesGrid->isRowHidden(row - 1);
+}
+
+QString TPeloraPatDBForm::gridCell(int row, int column) const
+{
+    return m_gridModel->cellText(row - 1, column);
+}
+
+int TPeloraPatDBForm::gridRowCount() const
+{
+    return m_gridModel->rowCount();
+}
+
+int TPeloraPatDBForm::stateImage(int node) const
+{
+    return node > 0 ? m_nodeStates.value(node - 1) : 0;
+}
+
+void TPeloraPatDBForm::setNodeState(int index, int state)
+{
+    QTreeWidgetItem *node = fileNode(index);
+    if (!node || index >= m_nodeStates.size() || m_nodeStates.at(index) == state)
+        return;
+    m_nodeStates[index] = state;
+    node->setIcon(0, m_fileIcons.value(state));
+}
+
+void TPeloraPatDBForm::setNavigationEnabled(bool enabled)
+{
+    for (QToolButton *b : {btnFirst, btnLast, btnNext, btnPrev})
+        b->setEnabled(enabled);
+}
+
+void TPeloraPatDBForm::enableRowCommands(bool enabled)
+{
+    BtnDeletPat->setEnabled(enabled);
+    OpenTdf->setEnabled(enabled);
+    SelectPat->setEnabled(enabled && documentOpen());
+}
+
+void TPeloraPatDBForm::TDFFilesGridClick(QObject *)
+{
+    if (FileListTreeView->currentItem())
+        selectTreeNode(selectedGridRow() - 1);
+    if (!searchActive())
+        return;
+    setNavigationEnabled(false);
+    enableRowCommands(false);
+    const int row = selectedGridRow();
+    if (row >= 1 && gridRowVisible(row)) {
+        setNavigationEnabled(true);
+        enableRowCommands(true);
+    }
+}
+
+void TPeloraPatDBForm::navigateTo(int index)
+{
+    // Nothing moves without a selected node or a node to move to; index -1 is the root.
+    if (!FileListTreeView->currentItem() || (index >= 0 && !fileNode(index)))
+        return;
+    selectTreeNode(index);
+    if (!TDFFilesGrid->isHidden() && searchActive() && !gridRowVisible(selectedGridRow())) {
+        setNavigationEnabled(false);
+        enableRowCommands(false);
+    }
+}
+
+void TPeloraPatDBForm::btnFirstClick(QObject *)
+{
+    navigateTo(0);
+}
+
+void TPeloraPatDBForm::btnLastClick(QObject *)
+{
+    if (m_root && m_root->childCount() > 0)
+        navigateTo(m_root->childCount() - 1);
+}
+
+void TPeloraPatDBForm::btnNextClick(QObject *)
+{
+    navigateTo(FileListTreeView->currentItem() == m_root ? 0 : selectedNodeIndex() + 1);
+}
+
+void TPeloraPatDBForm::btnPrevClick(QObject *)
+{
+    // Before the first file comes the root; before the root nothing.
+    if (FileListTreeView->currentItem() != m_root)
+        navigateTo(selectedNodeIndex() - 1);
+}
+
+// ---- opening the selected file ----
+
+void TPeloraPatDBForm::FileListTreeViewDblClick(QObject *)
+{
+    if (!fileNodeSelected())
+        return;
+    const int row = selectedNodeIndex() + 1;
+    spawn_exec(folderJoined(gridCell(row, 23), gridCell(row, 1)));
+}
+
+void TPeloraPatDBForm::TDFFilesGridDblClick(QObject *)
+{
+    const int row = selectedGridRow();
+    if (row < 1 || !gridRowVisible(row))
+        return;
+    spawn_exec(folderJoined(gridCell(row, 23), gridCell(row, 1)));
+}
+
+void TPeloraPatDBForm::OpenTdfClick(QObject *)
+{
+    const int row = selectedGridRow();
+    if (row < 1)
+        return;
+    spawn_exec(folderJoined(gridCell(row, 23), gridCell(row, 1)));
 }

@@ -1,13 +1,286 @@
 #pragma once
+// The patient database window: every data file the program has seen, as a tree with the
+// selected patient's record and as a grid; search, sort, remove, a new patient file, opening
+// a file in another program instance and the drive scan.
+#include <QDialog>
+#include <QIcon>
+#include <QList>
+#include <QPixmap>
 #include <QString>
 
 #include "patients/core/PatientHeaderField.h"
+#include "shell/core/Mlb2.h"
 
-// The patient database window; its list and search are built by the database work, the
-// registration of opened files is needed by every reader.
-class TPeloraPatDBForm {
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSplitter;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMainForm;
+class PatientGridModel;
+class SortArrowHeader;
+namespace platform {
+class ColorButton;
+}
+
+class TPeloraPatDBForm : public QDialog {
+    Q_OBJECT
 public:
+    explicit TPeloraPatDBForm(TMainForm *mainForm);
+    ~TPeloraPatDBForm() override;
+
+    // ---- database operations that need no window ----
     // Adds the file's row when no row has its file name and folder; creates the database
     // file when it is missing. True when the database holds the row afterwards.
     static bool AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields);
+    static bool AddTDFFileToDatabaseOpen(const QString &path);
+    // Adds the file's row to an existing database, replacing every row of its key.
+    static bool AddTDFFileToDatabase(const QString &path);
+
+    // The program a version-3 file is opened with: this program, unless a test names a stand-in.
+    static QString programPath();
+    static inline QString programOverride;
+
+    // ---- window, views and record ----
+    void FormCreate(QObject *sender);
+    void FormShow(QObject *sender);
+    void FormDestroy(QObject *sender);
+    void btnCloseClick(QObject *sender);
+    void Btn_TabFormClick(QObject *sender);
+    void btnFirstClick(QObject *sender);
+    void btnPrevClick(QObject *sender);
+    void btnNextClick(QObject *sender);
+    void btnLastClick(QObject *sender);
+    void OpenTdfClick(QObject *sender);
+    void FileListTreeViewChange(QObject *sender);
+    void FileListTreeViewDblClick(QObject *sender);
+    void TDFFilesGridClick(QObject *sender);
+    void TDFFilesGridDblClick(QObject *sender);
+    void InfoPanelResize(QObject *sender);
+    void DatabaseToStringGrid();
+    void StringGridToTreeView();
+    // Widest text of the column's cells (every column for a negative one) plus 10 pixels.
+    void AutoSizeGridColumns(int column);
+    void ShowTab(bool treeShown);
+    void clear_edit();
+    void Calcage();
+    // False when the height or weight is not a number (the error was shown).
+    bool CalcBMI();
+    void LocalizeWindow();
+    // DatabaseToStringGrid, StringGridToTreeView, AutoSizeGridColumns over all columns.
+    void reloadLists();
+
+    // ---- search ----
+    void BtnFindPatClick(QObject *sender);
+    void Btn_SearchStopClick(QObject *sender);
+    void ALabEditEmpty(QObject *sender);
+    void ALabEditEmpty2(QObject *sender);
+    void ALabEditEmpty3(QObject *sender);
+    void ALabEditEmpty4(QObject *sender);
+    // Enter moves to the next entry as Tab does; true when the key was taken.
+    bool LabeledEditKeyPress(QWidget *entry, int key);
+
+    // ---- new patient file ----
+    void EditFieldsClick(QObject *sender);
+    void btnAddPatClick(QObject *sender);
+    // Writes the header-only data file from the edit fields; true once it is written and closed.
+    bool WriteTDFHeader(const QString &path);
+    bool NameBoxKeyPress(QChar key);
+    bool AgeKeyPress(QChar key);
+    void AgeKeyUp();
+    bool HeightEditKeyPress(QChar key);
+    void HeightEditKeyUp();
+    bool WeightEditKeyPress(QChar key);
+    void WeightEditKeyUp();
+    void SexEditChange();
+    void PickerBirthDateEnter();
+    void PickerBirthDateChange();
+    void CalcagePicker();
+    void calcYearBirth();
+    bool editMode() const { return m_editMode; }
+
+    // ---- opening a file ----
+    void spawn_exec(const QString &path);
+    void Timer1Timer(QObject *sender);
+
+    // ---- drive scan ----
+    void Btn_ScanDrivesClick(QObject *sender);
+
+    // ---- commands ----
+    // A press on the grid's header row, column c.
+    void TDFFilesGridMouseDown(int column);
+    void BtnDeletPatClick(QObject *sender);
+    void BtnDeletPatAllClick(QObject *sender);
+    void SelectPatClick(QObject *sender);
+
+    // ---- state ----
+    bool searchActive() const;
+    bool fileNodeSelected() const;
+    bool documentOpen() const;
+    // The selected grid row counted from the header (1 the first data row); 0 for none.
+    int selectedGridRow() const;
+    void selectGridRow(int row);
+    bool gridRowVisible(int row) const;
+    // The trimmed text of a grid cell (column 0 the row number, column k database position k+1).
+    QString gridCell(int row, int column) const;
+    int gridRowCount() const;
+    // Nodes under the root, in grid order.
+    QTreeWidgetItem *fileNode(int index) const;
+    // State image of tree node i (0 the root): 0 no search, 1 match, 2 no match.
+    int stateImage(int node) const;
+    const QString &databasePath() const { return m_dbPath; }
+    TMainForm *mainForm() const { return m_main; }
+    int codePage() const;
+    QString hint(QWidget *control) const;
+
+    // ---- controls (object names as given) ----
+    QToolBar *PeloraPatDBToolbar = nullptr;
+    QToolButton *btnClose = nullptr;
+    QToolButton *Btn_TabForm = nullptr;
+    QToolButton *btnFirst = nullptr;
+    QToolButton *btnPrev = nullptr;
+    QToolButton *btnNext = nullptr;
+    QToolButton *btnLast = nullptr;
+    QToolButton *BtnFindPat = nullptr;
+    QToolButton *Btn_SearchStop = nullptr;
+    QToolButton *EditFields = nullptr;
+    QToolButton *btnAddPat = nullptr;
+    QToolButton *BtnDeletPat = nullptr;
+    QToolButton *BtnDeletPatAll = nullptr;
+    QToolButton *SelectPat = nullptr;
+    QToolButton *OpenTdf = nullptr;
+    QToolButton *Btn_ScanDrives = nullptr;
+    QCheckBox *FindNetChkBox = nullptr;
+    QSplitter *bodySplitter = nullptr;
+    QWidget *TreeViewPanel = nullptr;
+    QTreeWidget *FileListTreeView = nullptr;
+    QWidget *InfoPanel = nullptr;
+    QGroupBox *GBoxPatientId = nullptr;
+    QGroupBox *GBoxAdminInfo = nullptr;
+    QGroupBox *GBoxDevice = nullptr;
+    QTableView *TDFFilesGrid = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    QLabel *NameBoxLabel = nullptr;
+    QLabel *FirstNameBoxLabel = nullptr;
+    QLabel *BirthdateLabel = nullptr;
+    QLabel *AgeLabel = nullptr;
+    QLabel *StreetLabel = nullptr;
+    QLabel *CityLabel = nullptr;
+    QLabel *Phone1Label = nullptr;
+    QLabel *Phone2Label = nullptr;
+    QLabel *SSNbLabel = nullptr;
+    QLabel *SexLabel = nullptr;
+    QLabel *SizeLabel = nullptr;
+    QLabel *WeightLabel = nullptr;
+    QLabel *IMCLabel = nullptr;
+    QLabel *InsuranceLabel = nullptr;
+    QLabel *InsNbLabel = nullptr;
+    QLabel *EmployerLabel = nullptr;
+    QLabel *PhysicianLabel = nullptr;
+    QLabel *HospitalLabel = nullptr;
+    QLabel *NotesAdmMemoLabel = nullptr;
+    QLabel *MaskFieldLabel = nullptr;
+    QLabel *FirmwareLabel = nullptr;
+    QLabel *SerialNbLabel = nullptr;
+
+    QLineEdit *NameBox = nullptr;
+    QLineEdit *FirstNameBox = nullptr;
+    QLineEdit *Birthdate = nullptr;
+    QDateEdit *PickerBirthDate = nullptr;
+    QLineEdit *Age = nullptr;
+    QLineEdit *Adress = nullptr;
+    QLineEdit *City = nullptr;
+    QLineEdit *Phone1 = nullptr;
+    QLineEdit *Phone2 = nullptr;
+    QLineEdit *SSNb = nullptr;
+    QLineEdit *Sex = nullptr;
+    QComboBox *SexEdit = nullptr;
+    QLineEdit *HeightEdit = nullptr;
+    QLineEdit *WeightEdit = nullptr;
+    QLineEdit *IMCEdit = nullptr;
+    QLineEdit *InsCy = nullptr;
+    QLineEdit *InsNb = nullptr;
+    QLineEdit *Employ = nullptr;
+    QLineEdit *Physician = nullptr;
+    QLineEdit *Hospital = nullptr;
+    QPlainTextEdit *NotesAdmMemo = nullptr;
+    QLineEdit *MaskField = nullptr;
+    QLineEdit *Firmware = nullptr;
+    QLineEdit *SerialNb = nullptr;
+
+    // The search dialog's entries, alive while it is open.
+    QLineEdit *searchSerialEdit = nullptr;
+    QLineEdit *searchLastNameEdit = nullptr;
+    QLineEdit *searchFirstNameEdit = nullptr;
+    QLineEdit *searchAllFieldsEdit = nullptr;
+    platform::ColorButton *searchFindButton = nullptr;
+
+    // Sort state: the grid column sorted last and its direction; the header arrows.
+    int sortColumn = 0;
+    bool sortAscending = false;
+    QPixmap sortAscBitmap;
+    QPixmap sortDescBitmap;
+    QString sectionDir = QStringLiteral("Dir");
+    QString sectionConfig = QStringLiteral("Config");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildInfoPanel();
+    void buildViews();
+    void connectHandlers();
+    void applySymbolFont();
+    void showRecord(int gridRow);
+    // The fields that edit mode opens, and back.
+    void setFieldsEditable(bool editable);
+    void leaveEditMode();
+    void setNavigationEnabled(bool enabled);
+    // Enables BtnDeletPat and OpenTdf, and SelectPat when a document is open.
+    void enableRowCommands(bool enabled);
+    void markSearch(const QList<bool> &matches);
+    void searchEntryChanged();
+    void beginMarking();
+    void endMarking();
+    // State image of file node i (0 none, 1 match, 2 no match), kept with its picture.
+    void setNodeState(int index, int state);
+    // After the file changed and the lists were reloaded: a search shown before is cleared.
+    void afterFileChange();
+    void selectTreeNode(int index);
+    void navigateTo(int index);
+    int selectedNodeIndex() const;
+    double pickerValue() const;
+    void setPickerValue(double days);
+    QString shortDateFormat() const;
+    void showHandlerError(const QString &text);
+    // The message box of the main window, as wide as the longer of text and caption.
+    int message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight);
+
+    TMainForm *m_main;
+    class QAction *m_findNetAction = nullptr;
+    QString m_dbPath;
+    TMlb2 m_snapshot; // the rows shown, as last loaded
+    PatientGridModel *m_gridModel = nullptr;
+    SortArrowHeader *m_gridHeader = nullptr;
+    QTreeWidgetItem *m_root = nullptr;
+    QList<QIcon> m_fileIcons; // the file picture with state image 0, 1 and 2
+    QList<int> m_nodeStates;  // the state image of each file node
+    bool m_editMode = false;
+    bool m_syncing = false;
+    bool m_shownOnce = false;
 };
+
+// The window while it exists.
+extern TPeloraPatDBForm *PeloraPatDBForm;

@@ -185,14 +185,10 @@ bool TAboutForm::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString TMainForm::deviceLinkVersionText() const
-{
-    // The device-link library's version function fills this once the library is bound.
-    return QString();
-}
-
 void TMainForm::Apropos1Click(QObject *)
 {
+    if (!bindDeviceLinkIfNeeded())
+        return;
     TAboutForm about(this);
     about.setWindowIcon(windowIcon());
     QPalette pal = about.Memo1->palette();

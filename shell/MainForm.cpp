@@ -65,6 +65,7 @@ TMainForm::~TMainForm()
 {
     if (m_driveWatch)
         UnregisterDriveNotify();
+    freeDeviceLink();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -97,8 +98,7 @@ void TMainForm::buildMenus()
     Edition1 = menuBar()->addMenu(QStringLiteral("&Settings"));
     Edition1->setObjectName(QStringLiteral("Edition1"));
     Settings1 = action(Edition1, "Settings1", QStringLiteral("&Preferences"));
-    SerPort = Edition1->addMenu(QStringLiteral("Serial port"));
-    SerPort->setObjectName(QStringLiteral("SerPort"));
+    SerPort = action(Edition1, "SerPort", QStringLiteral("Serial port"));
     Chooselanguage1 = Edition1->addMenu(QStringLiteral("Language"));
     Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
 
@@ -330,6 +330,7 @@ void TMainForm::FormCreate(QObject *)
     patientDbPath = folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
 
     deviceLinkTable.deviceLinkReady = false;
+    connectDeviceCommands();
     previewReportChecked = false;
     logsErasedThisRun = false;
 
@@ -340,6 +341,8 @@ void TMainForm::FormCreate(QObject *)
     connectPatientFields();
     connectFileCommands();
     connectReportCommands();
+    connectEmailCommand();
+    connectDocumentRoad();
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();
@@ -393,8 +396,9 @@ void TMainForm::FormShow(QObject *)
             ini.setOpenFromDB(false);
             QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }
+    } else if (request.fileKind == CommandLineRequest::TefFile) {
+        DecryptTEF(request.filePath);
     }
-    // Enciphered files are opened by the deciphering command once it is available.
 }
 
 void TMainForm::QuitButtonClick(QObject *)
@@ -406,6 +410,11 @@ void TMainForm::QuitButtonClick(QObject *)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A download or an erase wait holds the device link until it ends.
+    if (!m_closing && deviceSessionBusy()) {
+        event->ignore();
+        return;
+    }
     if (m_closing) {
         event->accept();
         return;
@@ -431,8 +440,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete downloadProgressBox;
         downloadProgressBox = nullptr;
-        deviceLinkTable.module = nullptr;
-        deviceLinkTable.deviceLinkReady = false;
+        freeDeviceLink();
         UnregisterDriveNotify();
         ClipList.clear();
         m_closing = true;
@@ -441,9 +449,6 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
         // The close question and the save question decide alone.
     }
 }
-
-void TMainForm::CallPatientSet(QObject *) {}
-void TMainForm::CallRemote(QObject *) {}
 
 bool TMainForm::RegisterDriveNotify(QWidget *)
 {
@@ -469,7 +474,7 @@ bool TMainForm::UnregisterDriveNotify()
     return true;
 }
 
-void TMainForm::onDriveEvent(int, const QString &)
+void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 {
-    // Card detection acts on media inserted and drive added.
+    WndProc(event, mountPoint);
 }

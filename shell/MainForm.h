@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QStringList>
+#include <memory>
 
 #include "platform/core/DriveWatch.h"
 #include "analysis/core/ClipboardSummary.h"
@@ -16,6 +17,8 @@
 #include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
+#include "device/core/DeviceLink.h"
+#include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/TranslatedTexts.h"
@@ -32,6 +35,7 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class QDateEdit;
+class QTimer;
 
 // Colours of the window and the shades derived from it.
 struct ThemeColours {
@@ -41,10 +45,7 @@ struct ThemeColours {
 };
 
 // The bound functions of the device-link library and its module handle.
-struct DeviceLinkTable {
-    void *module = nullptr;
-    bool deviceLinkReady = false;
-};
+using DeviceLinkTable = device::DeviceLinkTable;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -92,7 +93,7 @@ public:
     QMenu *Edition1 = nullptr;
     QMenu *Aide1 = nullptr;
     QMenu *Chooselanguage1 = nullptr;
-    QMenu *SerPort = nullptr;
+    QAction *SerPort = nullptr;
     QAction *Open1 = nullptr;
     QAction *Save1 = nullptr;
     QAction *SaveAs1 = nullptr;
@@ -454,11 +455,39 @@ public:
     bool patientFieldsConnected = false;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
+    // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
+    // reads that file. An empty path stands for the first command-line argument.
+    void DecryptTEF(const QString &path);
+    // The memory-card commands: "Load data from memory card", its folder check and name
+    // prompt, the reading of the card's logs, and the offline settings window's launcher.
+    void OpenFlashCardClick(QObject *sender);
+    void LoadDataFromMemCard(QObject *sender);
+    void ReadFILESCRD(const QString &folder);
+    void BtnSaveCardClick(QObject *sender);
+    // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
+    void WndProc(int event, const QString &path);
+    // Cancel of the progress box: ends a card import; during a download it stops the transfer.
+    void CancelDLDClick(QObject *sender);
+    void connectDocumentRoad();
+    // The steps at which the analysis joins the load follow-up (runLoadAnalysis, LoadFollowUp.cpp).
+    enum class LoadAnalysisStep { PeriodStatistics, DetailLog, BreathLog, DetailView };
+    void runLoadAnalysis(LoadAnalysisStep step);
+    // Pelora K5 and K7 draw the detail leak series in the flow plot.
+    bool leakSeriesOnFlowPlot() const;
+    // Shows the loading text for a page and lets pending messages through; false once a
+    // card import was cancelled.
+    bool setLoadProgressText(QWidget *page);
+    // The serial number field is editable only while it is empty.
+    void setSerialNumberEditable();
+    bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
+    QString userCountryName;          // English name of the user's country, for tick labels
+    bool cardImportRunning = false;
+    bool cardImportCancelled = false;
+    QString cardOfferJustAnswered; // the card just offered, until pending events have run
+
 
     // ---- detail and breath data ----
-    // The load follow-up's detail and breath steps: decoding, days and trees of each log the
-    // model keeps; marks the Detail and Graphs tabs for showing.
-    void readDetailAndBreathData();
+    // The load follow-up's detail and breath steps: decoding, days and trees of each log the model keeps.
     void ReadDetailed();
     void DetailedDays();
     void Detail2Treeview();
@@ -479,9 +508,6 @@ public:
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
     data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
-    bool leakPlotShowsFlow = false;
-    bool detailTabMarked = false;
-    bool breathTabMarked = false;
     bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
@@ -566,6 +592,43 @@ public:
     // Model identification from a device identification text (device, card or file).
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
+    // Binding: the carried library is written beside the program and its exports bound.
+    static inline QString carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
+    void ExtractQLXfromResource();
+    void LinkDLL();
+    bool checkQlxCommand(const char *name);
+    // The starters' first step: binds when not bound; false when device functions stay off.
+    bool bindDeviceLinkIfNeeded();
+    void freeDeviceLink();
+    // Every device call of the program; its calls run off the GUI thread.
+    device::DeviceLink &deviceLink();
+    class LinkCallRunner *linkCallRunner = nullptr;
+    // A device call or the erase wait holds the link.
+    bool deviceSessionBusy() const;
+    // The download command and its result.
+    void DownloadButClick(QObject *sender);
+    bool UpgradeSW();
+    void DownloadTime(int seconds);
+    void setHospitalEdit();
+    void Timer1Timer(QObject *sender);
+    void Timer2Timer(QObject *sender);
+    void Timer3Timer(QObject *sender);
+    // The progress box's Cancel during a download: the transfer stops after the exchange under way.
+    void cancelDownload();
+    void SerPortClick(QObject *sender);
+    // Menus, toolbar and pages stop taking input while a download or the erase wait runs.
+    void lockMainWindow(bool locked);
+    void connectDeviceCommands();
+    QTimer *Timer1 = nullptr; // end of the erase wait
+    QTimer *Timer2 = nullptr; // its count-down
+    QTimer *Timer3 = nullptr; // download lock-out after a remote-window write
+    bool downloadAbortFlag = false;
+    bool downloadCancelRequested = false;
+    class StatusWindow *statusWindow = nullptr;
+    std::unique_ptr<device::DeviceLink> deviceLinkCalls;
+    // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
+    int eraseWaitModel = 0;
+    bool eraseCommandTaken = false;
 
     // ---- therapy settings ----
 
@@ -660,6 +723,12 @@ public:
     void connectReportCommands();
 
     // ---- e-mail ----
+    // Saves what needs saving, offers the report and shows the e-mail window with the files.
+    void SendByEmail1Click(QObject *sender);
+    // false when the e-mail is cancelled; adds the report to the window's attachments when asked.
+    bool AskForReport();
+    void connectEmailCommand();
+    class TPeloraSMTPForm *PeloraSMTPForm = nullptr; // only while the e-mail command runs
 
     // ---- patient database ----
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "shell/MainForm.h"
+#include "shell/core/CommandLine.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/RecentFiles.h"
 
@@ -61,5 +62,8 @@ void TMainForm::DoMRUmenuClick(QAction *item)
 
 void TMainForm::openRecentFile(const QString &path)
 {
-    ReadTdf(path);
+    if (CommandLineRequest::kindOf(path) == CommandLineRequest::TefFile)
+        DecryptTEF(path);
+    else
+        ReadTdf(path);
 }

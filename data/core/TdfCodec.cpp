@@ -5,6 +5,7 @@
 #include "device/core/ModelIdentification.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -272,6 +273,22 @@ TdfHeaderRead readTdfHeaderFile(const QString &path)
         return h;
     }
     return readTdfHeader(bytes);
+}
+
+bool isHeaderOnlyTdfFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    QByteArray bytes;
+    constexpr qint64 longestHeaderOnly = 2 * 0xFFFF + 2;
+    if (readFileBytes(path, longestHeaderOnly, true, bytes) != TdfStatus::Ok)
+        return false;
+    const TdfHeaderRead h = readTdfHeader(bytes);
+    if (h.status != TdfStatus::Ok)
+        return false;
+    const QByteArrayView body = QByteArrayView(bytes).sliced(2 * qsizetype(h.headerWords));
+    return body.isEmpty() || (body.size() == 2 && qFromLittleEndian<quint16>(body.data()) == kTdfEndOfData);
 }
 
 bool TdfReadResult::needsLoadingBox() const

@@ -51,6 +51,10 @@ TdfHeaderRead readTdfHeader(QByteArrayView bytes);
 // Header of a file, reading no more than the longest header can take; CannotOpen when unreadable.
 TdfHeaderRead readTdfHeaderFile(const QString &path);
 
+// A regular file (not a link) that holds a TDF header and nothing after it but the
+// end-of-data word, as the patient database writes for a new patient.
+bool isHeaderOnlyTdfFile(const QString &path);
+
 // Whole file from bytes. loadedModelHasDetailLog: capability D of the model loaded before,
 // used when the header names no model in its firmware field.
 TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QtGlobal>
 
 namespace data {
@@ -24,6 +25,12 @@ inline constexpr quint16 kTdfEndOfData = 0x7000;
 
 // Above this many detail and breath bytes the reader shows its loading box.
 inline constexpr qint64 kTdfLoadingBoxBytes = 400000;
+
+// True when bytes begin with the magic word of a TDF file (stored big-endian).
+inline bool startsWithTdfMagic(QByteArrayView bytes)
+{
+    return bytes.size() >= 2 && quint8(bytes[0]) == (kTdfMagic >> 8) && quint8(bytes[1]) == (kTdfMagic & 0xFF);
+}
 
 // True when a header word is a tag (high byte 0xFF).
 inline constexpr bool isTdfTagWord(quint16 word) { return (word & 0xFF00) == 0xFF00; }

@@ -13,17 +13,12 @@
 #include "device/core/ModelIdentification.h"
 
 #include <cmath>
+#include "common/FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // Tree lines grow with the days each session covers; crafted dates can make that the sessions
 // times tens of thousands of days, more than a fuzzing run can hold.

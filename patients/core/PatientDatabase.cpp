@@ -1,7 +1,9 @@
 #include "patients/core/PatientDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <optional>
@@ -11,6 +13,7 @@
 #include "patients/core/PatientRecord.h"
 #include "patients/core/TdfPatientHeader.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
 
 const QString PatientDatabase::kFileName = QStringLiteral("PeloraPatDB.csv");
@@ -27,9 +30,44 @@ Load loadDatabase(const QString &dbPath, TMlb2 &table)
     return loadFromFile(table, dbPath) ? Load::Loaded : Load::Unreadable;
 }
 
+PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
+{
+    const bool created = !QFileInfo::exists(dbPath);
+    QSaveFile file(dbPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return PatientDbStatus::WriteFailed;
+    // The file holds patient names: a new one is for its owner only.
+    if (created)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return PatientDbStatus::WriteFailed;
+    }
+    return file.commit() ? PatientDbStatus::Written : PatientDbStatus::WriteFailed;
+}
+
 PatientDbStatus write(TMlb2 &table, const QString &dbPath)
 {
-    return saveToFile(table, dbPath) ? PatientDbStatus::Written : PatientDbStatus::WriteFailed;
+    QByteArray bytes;
+    if (!saveToBytes(table, bytes))
+        return PatientDbStatus::WriteFailed;
+    return writeBytes(bytes, dbPath);
+}
+
+PatientDbStatus repairUnlocked(const QString &dbPath)
+{
+    TMlb2 table;
+    if (loadDatabase(dbPath, table) == Load::Unreadable)
+        return PatientDbStatus::DatabaseUnreadable;
+    PatientDatabase::repairColumns(table);
+    return write(table, dbPath);
+}
+
+PatientDbResult lockFailed()
+{
+    PatientDbResult result;
+    result.status = PatientDbStatus::LockFailed;
+    return result;
 }
 
 PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHeaderFields *given, int codePage)
@@ -50,7 +88,7 @@ PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHea
 // Repairs and loads the database; empty result when the file could not be read or repaired.
 std::optional<PatientDbStatus> repairAndLoad(const QString &dbPath, TMlb2 &table)
 {
-    const PatientDbStatus repaired = RepairPatientDbSchema(dbPath);
+    const PatientDbStatus repaired = repairUnlocked(dbPath);
     if (repaired != PatientDbStatus::Written)
         return repaired;
     if (!loadFromFile(table, dbPath))
@@ -58,30 +96,12 @@ std::optional<PatientDbStatus> repairAndLoad(const QString &dbPath, TMlb2 &table
     return std::nullopt;
 }
 
-PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
-                              int codePage)
-{
-    PatientDbResult result;
-    if (!QFileInfo::exists(dbPath)) {
-        result.status = PatientDbStatus::NoDatabase;
-        return result;
-    }
-    TMlb2 table;
-    if (const auto failed = repairAndLoad(dbPath, table)) {
-        result.status = *failed;
-        return result;
-    }
-    const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
-    result.headerResult = added.headerResult;
-    result.rowAdded = added.rowAdded;
-    result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
-    result.status = write(table, dbPath);
-    return result;
-}
-
 PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
                                   int codePage)
 {
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
     PatientDbResult result;
     TMlb2 table;
     if (const auto failed = repairAndLoad(dbPath, table)) {
@@ -102,7 +122,128 @@ PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
     return result;
 }
 
+bool needsRepair(const TMlb2 &table)
+{
+    if (fieldCount(table) < PatientDbColumns::kCount)
+        return true;
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        if (fieldName(table, p) != PatientDbColumns::name(p))
+            return true;
+    return false;
+}
+
+bool anyRepeatedKey(const TMlb2 &table)
+{
+    QSet<QByteArray> keys;
+    keys.reserve(rowCount(table));
+    for (int r = 1; r <= rowCount(table); ++r) {
+        const QByteArray key = PatientKey::ofRow(table, r).folded();
+        if (keys.contains(key))
+            return true;
+        keys.insert(key);
+    }
+    return false;
+}
+
+// Loads an existing database under its lock, lets change alter the table and writes it back.
+template <typename Change>
+PatientDbResult changeExisting(const QString &dbPath, Change change)
+{
+    PatientDbResult result;
+    if (!QFileInfo::exists(dbPath)) {
+        result.status = PatientDbStatus::NoDatabase;
+        return result;
+    }
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    TMlb2 table;
+    switch (loadDatabase(dbPath, table)) {
+    case Load::Missing:
+        result.status = PatientDbStatus::NoDatabase;
+        return result;
+    case Load::Unreadable:
+        result.status = PatientDbStatus::DatabaseUnreadable;
+        return result;
+    case Load::Loaded:
+        break;
+    }
+    change(table, result);
+    result.status = write(table, dbPath);
+    return result;
+}
+
+PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
+                              int codePage)
+{
+    return changeExisting(dbPath, [&](TMlb2 &table, PatientDbResult &result) {
+        PatientDatabase::repairColumns(table);
+        const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
+        result.headerResult = added.headerResult;
+        result.rowAdded = added.rowAdded;
+        result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
+    });
+}
+
 } // namespace
+
+PatientDbStatus PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &table)
+{
+    clearTable(table);
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return PatientDbStatus::LockFailed;
+    const bool existed = QFileInfo::exists(dbPath);
+    if (existed && !loadFromFile(table, dbPath)) {
+        clearTable(table);
+        return PatientDbStatus::DatabaseUnreadable;
+    }
+    const bool repaired = needsRepair(table);
+    repairColumns(table);
+    // Rows equal in every column share their key: only a repeated key can mean a repeated row.
+    const int rows = rowCount(table);
+    if (anyRepeatedKey(table))
+        removeDuplicateRows(table);
+    // Only a change is written: the window loads on every reload, a rewrite would gain nothing.
+    if (existed && !repaired && rowCount(table) == rows)
+        return PatientDbStatus::Unchanged;
+    return write(table, dbPath);
+}
+
+PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending)
+{
+    return changeExisting(dbPath, [position, ascending](TMlb2 &table, PatientDbResult &) {
+        repairColumns(table);
+        sortTable(table, fieldName(table, position), ascending ? 1 : 0);
+    });
+}
+
+PatientDbResult PatientDatabase::removeRowsWithKey(const QString &dbPath, const PatientKey &key)
+{
+    return changeExisting(dbPath, [&key](TMlb2 &table, PatientDbResult &result) {
+        for (int r = rowCount(table); r >= 1; --r) {
+            if (PatientKey::ofRow(table, r).matches(key)) {
+                deleteRow(table, r);
+                ++result.rowsRemoved;
+            }
+        }
+    });
+}
+
+PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath)
+{
+    return changeExisting(dbPath, [](TMlb2 &table, PatientDbResult &result) {
+        result.rowsRemoved = rowCount(table);
+        table.rows.clear();
+        table.currentRow = 0;
+    });
+}
+
+int PatientDatabase::countRows(const QString &dbPath)
+{
+    TMlb2 table;
+    return loadDatabase(dbPath, table) == Load::Loaded ? rowCount(table) : 0;
+}
 
 QString PatientDatabase::databasePath(const QString &configuredFolder)
 {
@@ -175,34 +316,11 @@ int PatientDatabase::keepLastOfEachKey(TMlb2 &table)
 
 PatientDbStatus RepairPatientDbSchema(const QString &dbPath)
 {
-    TMlb2 table;
-    if (loadDatabase(dbPath, table) == Load::Unreadable)
-        return PatientDbStatus::DatabaseUnreadable;
-    PatientDatabase::repairColumns(table);
-    return write(table, dbPath);
+    const platform::SharedFileLock lock(dbPath);
+    return lock.isLocked() ? repairUnlocked(dbPath) : PatientDbStatus::LockFailed;
 }
 
 PatientDbResult RemoveTDFFileFromDatabase(const QString &dbPath, const QString &tdfPath, int codePage)
 {
-    PatientDbResult result;
-    TMlb2 table;
-    switch (loadDatabase(dbPath, table)) {
-    case Load::Missing:
-        result.status = PatientDbStatus::NoDatabase;
-        return result;
-    case Load::Unreadable:
-        result.status = PatientDbStatus::DatabaseUnreadable;
-        return result;
-    case Load::Loaded:
-        break;
-    }
-    const PatientKey key = PatientKey::ofPath(tdfPath, codePage);
-    for (int r = rowCount(table); r >= 1; --r) {
-        if (PatientKey::ofRow(table, r).matches(key)) {
-            deleteRow(table, r);
-            ++result.rowsRemoved;
-        }
-    }
-    result.status = write(table, dbPath);
-    return result;
+    return PatientDatabase::removeRowsWithKey(dbPath, PatientKey::ofPath(tdfPath, codePage));
 }

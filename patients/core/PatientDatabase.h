@@ -4,6 +4,7 @@
 #include "patients/core/PatientHeaderField.h"
 
 struct TMlb2;
+struct PatientKey;
 
 // What a patient database operation did with the file.
 enum class PatientDbStatus {
@@ -12,6 +13,7 @@ enum class PatientDbStatus {
     NoDatabase,         // the database file does not exist; nothing was done or created
     DatabaseUnreadable, // the file exists but could not be read (unreadable, too large): left as it was
     WriteFailed,        // the change is lost; the old file stays whole
+    LockFailed,         // another instance held the file too long; nothing was read or written
 };
 
 struct PatientDbResult {
@@ -22,7 +24,8 @@ struct PatientDbResult {
 };
 
 // The patient database "PeloraPatDB.csv": one row per TDF file, keyed by file name and folder.
-// Every operation loads the whole file, changes it in memory and writes it back whole.
+// Every operation loads the whole file, changes it in memory and writes it back whole, holding
+// "PeloraPatDB.csv.lock" meanwhile, so that program instances sharing the file lose no change.
 // Cells are bytes in codePage, the code page of the interface language.
 class PatientDatabase {
 public:
@@ -49,6 +52,18 @@ public:
                                                     int codePage = kDefaultCodePage);
     static PatientDbResult AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
                                                     const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+
+    // The database as the window shows it: brought to its columns and freed of exact repeats (without
+    // regard to case); the file is created when missing and written back when that changed it.
+    static PatientDbStatus loadForWindow(const QString &dbPath, TMlb2 &table);
+    // Sorts every row on the texts of column `position` (1..24) without regard to case and writes the file.
+    static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending);
+    // Deletes every row of the key; a missing database is left missing.
+    static PatientDbResult removeRowsWithKey(const QString &dbPath, const PatientKey &key);
+    // Deletes every row; the column names stay.
+    static PatientDbResult removeAllRows(const QString &dbPath);
+    // Rows in the file; 0 when it is missing or unreadable.
+    static int countRows(const QString &dbPath);
 
     // Brings a loaded table to the 24 columns in their order (missing names appended, positions 1..24 renamed).
     static void repairColumns(TMlb2 &table);

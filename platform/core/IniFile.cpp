@@ -1,6 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/SharedFileLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +227,22 @@ QStringList IniFile::keyNames(const QString &section) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const SharedFileLock lock(m_path);
+    return lock.isLocked() && writeStringLocked(section, key, value);
+}
+
+bool IniFile::exchangeBool(const QString &section, const QString &key, bool def, bool value)
+{
+    // Read and write under one lock: a change another instance makes in between is never overwritten.
+    const SharedFileLock lock(m_path);
+    const bool old = readBool(section, key, def);
+    if (lock.isLocked() && old != value)
+        writeStringLocked(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return old;
+}
+
+bool IniFile::writeStringLocked(const QString &section, const QString &key, const QString &value)
+{
     bool crlf = false;
     QStringList lines = readLines(&crlf);
     if (!QFileInfo::exists(m_path))
@@ -267,6 +284,9 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
+    const SharedFileLock lock(m_path);
+    if (!lock.isLocked())
+        return false;
     bool crlf = false;
     QStringList lines = readLines(&crlf);
     int header, end;
@@ -285,6 +305,9 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
 
 bool IniFile::eraseSection(const QString &section)
 {
+    const SharedFileLock lock(m_path);
+    if (!lock.isLocked())
+        return false;
     bool crlf = false;
     QStringList lines = readLines(&crlf);
     int header, end;

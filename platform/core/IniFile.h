@@ -31,6 +31,9 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
     bool deleteKey(const QString &section, const QString &key);
+    // Returns the truth value read (def when missing) and writes value in its place when it
+    // differs; both happen under the file's lock. Each write holds "<file>.lock" beside the file.
+    bool exchangeBool(const QString &section, const QString &key, bool def, bool value);
     bool eraseSection(const QString &section);
 
     // The integer rule on its own.
@@ -39,6 +42,7 @@ public:
 private:
     QStringList readLines(bool *crlf = nullptr) const;
     bool writeLines(const QStringList &lines, bool crlf);
+    bool writeStringLocked(const QString &section, const QString &key, const QString &value);
     bool isWritable() const;
 
     QString m_path;

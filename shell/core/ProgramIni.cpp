@@ -38,6 +38,7 @@ QString ProgramIni::comPort() const { return m_ini.readString(kConfig, QStringLi
 bool ProgramIni::setComPort(const QString &port) { return m_ini.writeString(kConfig, QStringLiteral("COM"), port); }
 bool ProgramIni::appliclose(bool def) const { return m_ini.readBool(kConfig, QStringLiteral("Appliclose"), def); }
 bool ProgramIni::setAppliclose(bool value) { return m_ini.writeBool(kConfig, QStringLiteral("Appliclose"), value); }
+bool ProgramIni::takeAppliclose() { return m_ini.exchangeBool(kConfig, QStringLiteral("Appliclose"), true, false); }
 bool ProgramIni::openFromDB() const { return m_ini.readBool(kConfig, QStringLiteral("OpenFromDB"), false); }
 bool ProgramIni::setOpenFromDB(bool value) { return m_ini.writeBool(kConfig, QStringLiteral("OpenFromDB"), value); }
 

@@ -24,6 +24,8 @@ public:
     bool setComPort(const QString &port);
     bool appliclose(bool def = true) const;
     bool setAppliclose(bool value);
+    // Reads Appliclose (missing counts as true) and, when true, writes it false, under one lock.
+    bool takeAppliclose();
     bool openFromDB() const;
     bool setOpenFromDB(bool value);
 

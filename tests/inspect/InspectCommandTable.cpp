@@ -6,8 +6,11 @@ namespace inspect {
 namespace {
 const Command kCommands[] = {
     {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
+    {"encipher", "IN OUT --password P", &cmdEncipher},
+    {"card", "FOLDER OUT.tdf [--name NAME]", &cmdCard},
     {"guide", "OUT.pdf", &cmdGuide},
     {"trees", "FILE.tdf", &cmdTrees},
+    {"settings-card", "OUT_FOLDER --model Kn NAME=VALUE...", &cmdSettingsCard},
     {"summary", "FILE.tdf", &cmdSummary},
     {"grid", "FILE.tdf", &cmdGrid},
     {"profile", "FILE.tdf", &cmdProfile},

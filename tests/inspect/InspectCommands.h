@@ -25,6 +25,13 @@ std::span<const Command> commandTable();
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
 void cmdGuide(InspectContext &context, const QStringList &arguments);
 void cmdTrees(InspectContext &context, const QStringList &arguments);
+void cmdEncipher(InspectContext &context, const QStringList &arguments);
+void cmdCard(InspectContext &context, const QStringList &arguments);
+
+// Removes "--password P" and returns P in the 8-bit code page of the English interface, as
+// the program hashes what its user typed; the option is required (an empty P is a password).
+QByteArray takePassword(QStringList &arguments, const char *command);
+void cmdSettingsCard(InspectContext &context, const QStringList &arguments);
 void cmdSummary(InspectContext &context, const QStringList &arguments);
 void cmdGrid(InspectContext &context, const QStringList &arguments);
 void cmdProfile(InspectContext &context, const QStringList &arguments);

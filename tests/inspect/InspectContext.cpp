@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "InspectCommands.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramIni.h"
@@ -84,6 +86,15 @@ void InspectContext::requireArguments(const QStringList &arguments, int count, c
 {
     if (arguments.size() != count)
         fail(QStringLiteral("usage: pelora-inspect %1 %2").arg(QLatin1String(command), QLatin1String(usage)));
+}
+
+QByteArray takePassword(QStringList &arguments, const char *command)
+{
+    bool present = false;
+    const QString password = InspectContext::takeOption(arguments, QStringLiteral("--password"), &present);
+    if (!present)
+        InspectContext::fail(QStringLiteral("%1: --password P is required").arg(QLatin1String(command)));
+    return platform::CodePage::fromUnicode(1252, password);
 }
 
 void InspectContext::fail(const QString &message)

@@ -3,8 +3,10 @@
 #include <QLocale>
 
 #include "InspectContext.h"
+#include "data/core/CardImport.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
 #include "device/core/ModelIdentification.h"
@@ -30,6 +32,40 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
     return m;
 }
 
+// The model from a device identification text, as the main window's identification sets it.
+void identify(InspectDocument &doc, const QString &identification)
+{
+    const device::ModelIdentification id = device::getWhichMachine(identification, false);
+    doc.set.machineModelFlags = id.machineModelFlags;
+    doc.set.capabilityFlags = id.capabilityFlags;
+    doc.set.hardwareNumber = id.hardwareNumber;
+    if (!id.messagePrefix.isEmpty())
+        doc.messagePrefix = id.messagePrefix;
+    doc.minUsageLogBytes = id.minUsageLogBytes.value_or(doc.minUsageLogBytes);
+    doc.set.firmwareVersionText = device::getFWversion(identification, doc.set.machineModelFlags);
+}
+
+// The decodings of the load follow-up.
+void decode(InspectContext &context, InspectDocument &doc)
+{
+    data::ComplianceSettings settings;
+    settings.dayStart = context.dayStart();
+    settings.now = platform::DateTime::now();
+    settings.dateFormat = context.texts().languageDateFormat;
+    settings.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    data::ComplianceResult result = data::decodeCompliance(doc.set.complianceWords, doc.set.complianceByteCount,
+                                                           doc.set.machineModelFlags, doc.set.capabilityFlags, settings);
+    doc.invalidDateCount = result.invalidDateCount;
+    doc.eventLog = result.eventLog;
+    doc.set.takeCompliance(std::move(result));
+    doc.decoded = true;
+    // The period reset and its statistics, then the detail and breath decodings.
+    const analysis::StatsSettings stats{context.dayStart(), context.minSessionMinutes(), context.minTreatmentHours()};
+    const analysis::PeriodDates dates = analysis::resetPeriodDates(doc.set, stats.dayStart, settings.now);
+    doc.period = analysis::StatsService(doc.statistics, doc.set, stats, dates.start, dates.end, settings.now);
+    doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
+}
+
 } // namespace
 
 InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
@@ -48,36 +84,41 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
     }
     doc.headerLines = r.headerLines;
     doc.header = r.header;
-    if (!r.header.firmware.isEmpty()) {
-        const device::ModelIdentification id = device::getWhichMachine(r.header.firmware, false);
-        doc.set.machineModelFlags = id.machineModelFlags;
-        doc.set.capabilityFlags = id.capabilityFlags;
-        doc.set.hardwareNumber = id.hardwareNumber;
-        if (!id.messagePrefix.isEmpty())
-            doc.messagePrefix = id.messagePrefix;
-        doc.set.firmwareVersionText = device::getFWversion(r.header.firmware, doc.set.machineModelFlags);
-    }
+    if (!r.header.firmware.isEmpty())
+        identify(doc, r.header.firmware);
     const data::TdfStatus bodyStatus = r.status;
     r.moveBodyInto(doc.set);
     if (bodyStatus != data::TdfStatus::Ok)
         InspectContext::fail(data::tdfMessage(bodyStatus, false, path, messageTexts(context, doc.messagePrefix)).text);
-
-    data::ComplianceSettings settings;
-    settings.dayStart = context.dayStart();
-    settings.now = platform::DateTime::now();
-    settings.dateFormat = context.texts().languageDateFormat;
-    settings.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    data::ComplianceResult result = data::decodeCompliance(doc.set.complianceWords, doc.set.complianceByteCount,
-                                                           doc.set.machineModelFlags, doc.set.capabilityFlags, settings);
-    doc.invalidDateCount = result.invalidDateCount;
-    doc.eventLog = result.eventLog;
-    doc.set.takeCompliance(std::move(result));
-    // The load follow-up: the period reset and its statistics, then the detail and breath decodings.
-    const analysis::StatsSettings stats{context.dayStart(), context.minSessionMinutes(), context.minTreatmentHours()};
-    const analysis::PeriodDates dates = analysis::resetPeriodDates(doc.set, stats.dayStart, settings.now);
-    doc.period = analysis::StatsService(doc.statistics, doc.set, stats, dates.start, dates.end, settings.now);
-    doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
+    decode(context, doc);
     return doc;
+}
+
+InspectDocument loadCardDocument(InspectContext &context, const QString &folder, const QString &patientName)
+{
+    const data::CardFiles files = data::findCardFiles(folder);
+    if (!files.present())
+        InspectContext::fail(context.texts().text(175));
+    InspectDocument doc;
+    doc.path = folder;
+    data::CardRead card = data::readCardFiles(files);
+    identify(doc, card.identification);
+    // The patient fields as the card import leaves them: name, firmware and serial number.
+    doc.header.patientName = patientName;
+    doc.header.firmware = card.identification;
+    doc.header.serialNumber = card.serial;
+    doc.header.birthDate = data::birthDateHeaderText(data::kNoBirthDate);
+    doc.header.sex = data::sexTextForItem(0);
+    const bool decodes = qint64(card.complianceWords.size()) * 4 > doc.minUsageLogBytes;
+    data::moveCardIntoDataSet(std::move(card), doc.set, decodes);
+    if (decodes)
+        decode(context, doc);
+    return doc;
+}
+
+QString emptyMemoryText(const InspectContext &context, const InspectDocument &doc)
+{
+    return doc.messagePrefix + QLatin1Char(' ') + context.texts().text(73) + QLatin1Char(' ') + context.texts().text(209);
 }
 
 } // namespace inspect

@@ -1,6 +1,6 @@
 #pragma once
-// A data file loaded as the main window loads it, without the window: header, model,
-// logs and the decodings the load runs.
+// A data file or a memory card loaded as the main window loads it, without the window:
+// header, model, logs and the decodings the load runs.
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +18,8 @@ struct InspectDocument {
     data::PatientHeader header;
     data::LoadedDataSet set;
     QString messagePrefix = QStringLiteral("Pelora:");
+    int minUsageLogBytes = 8;
+    bool decoded = false; // the load follow-up ran (a card with too little usage data skips it)
     int invalidDateCount = 0;
     QStringList eventLog;
     // The period statistics after the load's period reset, and where the period ended up.
@@ -28,5 +30,13 @@ struct InspectDocument {
 // Reads a TDF file and runs the load follow-up's decodings; a file the program would refuse
 // fails the command with the program's reason.
 InspectDocument loadTdfDocument(InspectContext &context, const QString &path);
+
+// Reads a memory card's folder as the card import does (patient name as typed in its prompt)
+// and runs the follow-up when the card holds more usage data than counts as empty. A folder
+// without the card's four files fails the command with the program's message.
+InspectDocument loadCardDocument(InspectContext &context, const QString &folder, const QString &patientName);
+
+// The program's message for a memory without sessions or alarms.
+QString emptyMemoryText(const InspectContext &context, const InspectDocument &doc);
 
 } // namespace inspect

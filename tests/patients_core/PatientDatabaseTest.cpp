@@ -7,8 +7,10 @@
 
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientKey.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/SharedFileLock.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -278,6 +280,104 @@ TEST_F(PatientDb, DatabasePathFallsBackToProgramFolder)
     EXPECT_EQ(PatientDatabase::databasePath(dir.filePath("nowhere")), dir.filePath("PeloraPatDB.csv"));
     EXPECT_EQ(PatientDatabase::databasePath(QString()), dir.filePath("PeloraPatDB.csv"));
     platform::AppPaths::setProgramFolder(QString());
+}
+
+TEST_F(PatientDb, WindowLoadRepairsRemovesRepeatsAndWritesOnlyChanges)
+{
+    // Missing: created with its header line and no rows, for its owner only.
+    TMlb2 shown;
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Written);
+    EXPECT_EQ(rowCount(shown), 0);
+    EXPECT_EQ(fieldCount(shown), PatientDbColumns::kCount);
+    EXPECT_EQ(dbBytes(), kHeaderLine);
+    EXPECT_EQ(QFileInfo(db()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_FALSE(QFile::exists(db() + ".lock"));
+
+    // 23 columns and a row repeated in other letter case: repaired, the repeat removed, written.
+    QByteArray names23 = kHeaderLine;
+    names23.replace(";FOLDER\r\n", "\r\n");
+    writeDb(names23 + line({{2, "A.TDF"}, {3, "Smith"}}, 23) + line({{2, "B.TDF"}, {3, "Brown"}}, 23)
+            + line({{2, "a.tdf"}, {3, "SMITH"}}, 23));
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Written);
+    EXPECT_EQ(rowCount(shown), 2);
+    const QByteArray repaired = kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}}) + line({{2, "B.TDF"}, {3, "Brown"}});
+    EXPECT_EQ(dbBytes(), repaired);
+
+    // Nothing to change: the file is left alone.
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Unchanged);
+    EXPECT_EQ(dbBytes(), repaired);
+}
+
+TEST_F(PatientDb, WindowLoadOfUnreadableFileShowsNothingAndKeepsIt)
+{
+    const QByteArray huge = QByteArray(kMlb2MaxFields + 1, ';') + "\r\n;A.TDF\r\n";
+    writeDb(huge);
+    TMlb2 shown;
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::DatabaseUnreadable);
+    EXPECT_EQ(rowCount(shown), 0);
+    EXPECT_EQ(dbBytes(), huge);
+    EXPECT_EQ(PatientDatabase::countRows(db()), 0);
+}
+
+TEST_F(PatientDb, SortRewritesTheFileInOrder)
+{
+    const QByteArray f = folder();
+    // Position 11 is the age column: numbers sort as texts.
+    writeDb(kHeaderLine + line({{2, "A.TDF"}, {3, "smith"}, {11, "9"}, {24, f}})
+            + line({{2, "B.TDF"}, {3, "Brown"}, {11, "10"}, {24, f}})
+            + line({{2, "C.TDF"}, {3, "Adams"}, {11, "100"}, {24, f}}));
+    struct Case {
+        int position;
+        bool ascending;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {3, true, {"C.TDF|Adams", "B.TDF|Brown", "A.TDF|smith"}},
+        {3, false, {"A.TDF|smith", "B.TDF|Brown", "C.TDF|Adams"}},
+        {11, true, {"B.TDF|Brown", "C.TDF|Adams", "A.TDF|smith"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(PatientDatabase::sortByPosition(db(), c.position, c.ascending).status, PatientDbStatus::Written);
+        EXPECT_EQ(rows(), c.expected);
+    }
+    EXPECT_EQ(PatientDatabase::countRows(db()), 3);
+}
+
+TEST_F(PatientDb, RemoveByKeyFindsTheRowWhereverItMoved)
+{
+    const QByteArray f = folder();
+    writeDb(kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}) + line({{2, "B.TDF"}, {3, "Brown"}, {24, f}})
+            + line({{2, "C.TDF"}, {3, "Clark"}, {24, f}}));
+    TMlb2 shown;
+    PatientDatabase::loadForWindow(db(), shown);
+    // The window shows Brown as row 2; meanwhile the file was sorted the other way round.
+    const PatientKey brown = PatientKey::ofRow(shown, 2);
+    PatientDatabase::sortByPosition(db(), 3, false);
+    PatientDbResult result = PatientDatabase::removeRowsWithKey(db(), brown);
+    EXPECT_EQ(result.rowsRemoved, 1);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"C.TDF|Clark", "A.TDF|Adams"}));
+    // Gone already: nothing else is touched.
+    result = PatientDatabase::removeRowsWithKey(db(), brown);
+    EXPECT_EQ(result.rowsRemoved, 0);
+    EXPECT_EQ(rows().size(), 2u);
+
+    result = PatientDatabase::removeAllRows(db());
+    EXPECT_EQ(result.rowsRemoved, 2);
+    EXPECT_EQ(dbBytes(), kHeaderLine);
+    QFile::remove(db());
+    EXPECT_EQ(PatientDatabase::removeAllRows(db()).status, PatientDbStatus::NoDatabase);
+    EXPECT_EQ(PatientDatabase::sortByPosition(db(), 3, true).status, PatientDbStatus::NoDatabase);
+    EXPECT_FALSE(QFile::exists(db()));
+}
+
+TEST_F(PatientDb, LockFileIsPrivateAndExclusive)
+{
+    platform::SharedFileLock other(db());
+    ASSERT_TRUE(other.isLocked());
+    EXPECT_EQ(QFileInfo(db() + ".lock").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    platform::SharedFileLock second(db(), 50);
+    EXPECT_FALSE(second.isLocked());
 }
 
 } // namespace

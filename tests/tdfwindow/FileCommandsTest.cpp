@@ -4,26 +4,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 
 using testing_support::ModalScript;
+using testing_support::chooseFile;
 
 namespace {
 
 constexpr int kYes = 6, kNo = 7, kCancel = 2;
-
-// Answers a file dialog with a path.
-testing_support::DialogAnswer chooseFile(const QString &path)
-{
-    return [path](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog)
-            return int(QDialog::Rejected);
-        dialog->selectFile(path);
-        return int(QDialog::Accepted);
-    };
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -111,6 +112,19 @@ protected:
             QApplication::processEvents();
         }
         return f;
+    }
+
+    // Answers a file dialog with a path.
+    static testing_support::DialogAnswer chooseFile(const QString &path)
+    {
+        return [path](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            dialog->selectFile(path);
+            return int(QDialog::Accepted);
+        };
     }
 
     static QByteArray readAll(const QString &path)

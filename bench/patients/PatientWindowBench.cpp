@@ -1,0 +1,140 @@
+// The patient database window on a 20,000-row database: opening it (lists, tree, column widths)
+// and a search with all four patterns, from the find button to the marked lists.
+// Targets: opening under 300 ms, the search under 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientSearch.h"
+#include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "shell/MainForm.h"
+#include "shell/core/Mlb2.h"
+
+namespace {
+
+constexpr int kRows = 20000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> main;
+
+    Fixture()
+    {
+        platform::AppPaths::setProgramFolder(dir.path());
+        main = std::make_unique<TMainForm>(QStringList{});
+        const char *lastNames[] = {"Muller", "Schmidt", "Dupont", "Van Den Berg", "Nakamura", "O'Brien", "Smith", "Garcia"};
+        const char *firstNames[] = {"Anna", "Bert", "Carla", "Dirk", "Eva", "Fritz"};
+        TMlb2 t;
+        for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+            addField(t, PatientDbColumns::name(p));
+        for (int r = 0; r < kRows; ++r) {
+            addRow(t);
+            goLast(t);
+            const QByteArray n = QByteArray::number(r);
+            setData(t, "1", "P" + n + ".TDF");
+            setData(t, "PI_LASTNAME", QByteArray(lastNames[r % 8]) + (r % 3 ? "" : " " + n));
+            setData(t, "PI_NAME", firstNames[r % 6]);
+            setData(t, "PI_DATE_OF_BIRTH", QByteArray::number(20000 + r % 9000));
+            setData(t, "PI_ID", "1" + QByteArray::number(r * 7919 % 1000000));
+            setData(t, "PI_STREET", QByteArray::number(r % 200) + " Main Street");
+            setData(t, "PI_CITY", r % 2 ? "Lyon" : "Hamburg");
+            setData(t, "PI_PHONE1", "555-" + QByteArray::number(1000 + r % 9000));
+            setData(t, "PI_AGE", QByteArray::number(20 + r % 70));
+            setData(t, "PI_SEX", r % 2 ? "M" : "F");
+            setData(t, "PI_HEIGHT", QByteArray::number(150 + r % 50));
+            setData(t, "PI_WEIGHT", QByteArray::number(50 + r % 60));
+            setData(t, "AI_INSURANCE_COMPANY", "Mutual " + QByteArray::number(r % 40));
+            setData(t, "AI_PHYSICIAN", "Dr. " + QByteArray(lastNames[(r + 3) % 8]));
+            setData(t, "AI_MACHINE", r % 5 ? "PK2 1.50" : "PK5 2.10");
+            setData(t, "MASKTYPE", "Nasal");
+            setData(t, "SERIALNO", (r % 4 ? "A" : "B") + QByteArray::number(100000 + r));
+            setData(t, "FOLDER", QFile::encodeName(dir.path()) + "/patients/group" + QByteArray::number(r % 30) + "/");
+        }
+        saveToFile(t, main->patientDbPath);
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_OpenWindow(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        TPeloraPatDBForm window(f.main.get());
+        window.show();
+        // Laid out and painted once, as a person would first see it.
+        QCoreApplication::processEvents();
+        if (window.gridRowCount() != kRows)
+            state.SkipWithError("lists not filled");
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+    }
+}
+
+void BM_FourPatternSearch(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    TPeloraPatDBForm window(f.main.get());
+    window.show();
+    platform::setModalHandler([](QDialog &d) {
+        d.findChild<QLineEdit *>("searchSerialEdit")->setText("A1#####");
+        d.findChild<QLineEdit *>("searchLastNameEdit")->setText("*m*");
+        d.findChild<QLineEdit *>("searchFirstNameEdit")->setText("[a-e]*");
+        d.findChild<QLineEdit *>("searchAllFieldsEdit")->setText("*Lyon*");
+        return int(QDialog::Accepted);
+    });
+    int shown = 0;
+    for (auto _ : state) {
+        window.BtnFindPatClick(window.BtnFindPat);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        shown = 0;
+        for (int r = 1; r <= window.gridRowCount(); ++r)
+            shown += window.gridRowVisible(r) ? 1 : 0;
+        window.Btn_SearchStopClick(window.Btn_SearchStop);
+        state.ResumeTiming();
+    }
+    platform::setModalHandler({});
+    state.counters["shown"] = shown;
+}
+
+void BM_SearchOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    TMlb2 t;
+    loadFromFile(t, f.main->patientDbPath);
+    const PatientSearchPatterns patterns{"A1#####", "*m*", "[a-e]*", "*Lyon*"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchPatientRows(t, patterns, 1252));
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FourPatternSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchOnly)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+// Opening an enciphered data file (.tef): the password, the deciphered "~" file beside it,
+// then the TDF reader.
+#include "shell/MainForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "data/QueryText.h"
+#include "data/core/DocumentFileNames.h"
+#include "data/core/TdfFormat.h"
+#include "data/core/TefFile.h"
+#include "platform/core/CodePage.h"
+
+void TMainForm::DecryptTEF(const QString &path)
+{
+    const QString tefPath = path.isEmpty() ? commandLine().value(0) : path;
+    const QFileInfo info(tefPath);
+    if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
+        return;
+    QString password;
+    if (!QueryText(QStringLiteral("Crypting"), QString(), password, true))
+        return;
+
+    const QString output = data::decryptOutputName(tefPath);
+    if (QFileInfo::exists(output)) {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(181);
+        const QString caption = recordText(182);
+        if (MyMessageBox(text, caption, 3, 4, int(std::max(text.size(), caption.size())), 40) != 6)
+            return;
+    }
+
+    // The key is made from the password's bytes in the interface's code page.
+    const QByteArray passwordBytes =
+        platform::CodePage::fromUnicode(platform::CodePage::forLanguage(configState.uiLanguageId), password);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const data::CipherResult result =
+        data::BlowfishFileTransform(false, tefPath, output, passwordBytes, data::startsWithTdfMagic);
+    QApplication::restoreOverrideCursor();
+    if (result.status == data::CipherStatus::Rejected) {
+        // A wrong password deciphers into something that is no TDF file: the reader's own message.
+        showTdfMessage(data::tdfMessage(data::TdfStatus::BadMagic, false, tefPath, tdfMessageTexts()));
+        return;
+    }
+    if (result.status != data::CipherStatus::Ok) {
+        reportHandlerError(data::cipherFailureText(result, tefPath, output));
+        return;
+    }
+    ReadTdf(output);
+}

@@ -1,0 +1,86 @@
+#include "data/core/CrdLogFile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+// Largest card file read into memory; far above the biggest log a device writes.
+constexpr qint64 kCrdMaxFileBytes = 64LL * 1024 * 1024;
+
+QString headerText(QByteArrayView file, qsizetype offset)
+{
+    const QByteArrayView field = file.sliced(std::min(offset, file.size())).first(
+        std::min<qsizetype>(kCrdTextBytes, std::max<qsizetype>(0, file.size() - offset)));
+    const qsizetype end = field.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? field : field.first(end));
+}
+
+bool allErased(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) == 0xFF; });
+}
+
+qsizetype wholeRecords(qsizetype length, int recordBytes)
+{
+    return length / recordBytes * recordBytes;
+}
+
+} // namespace
+
+CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
+{
+    CrdLog log;
+    log.opened = true;
+    log.identification = headerText(file, 0);
+    log.serial = headerText(file, kCrdSerialOffset);
+    if (file.size() >= kCrdWritePositionOffset + 4)
+        log.writePosition = qFromLittleEndian<quint32>(file.data() + kCrdWritePositionOffset);
+    if (file.size() <= kCrdHeaderBytes || recordBytes < 1)
+        return log;
+
+    const QByteArrayView area = file.sliced(kCrdHeaderBytes);
+    // A write position beyond the data area: all of it is the newer part.
+    const bool positionInside = log.writePosition <= quint64(area.size());
+    const qsizetype p = positionInside ? qsizetype(log.writePosition) : area.size();
+    qsizetype newerLength = p;
+    if (wholeRecordsOnly)
+        newerLength = wholeRecords(newerLength, recordBytes);
+    const QByteArrayView newer = area.first(newerLength);
+
+    QByteArrayView older;
+    if (positionInside) {
+        // The erased run is counted in whole records, so an oldest record that merely starts
+        // with 0xFF is kept and the records after it stay aligned.
+        qsizetype start = p;
+        while (start + recordBytes <= area.size() && allErased(area.sliced(start, recordBytes)))
+            start += recordBytes;
+        older = area.sliced(start);
+        if (allErased(older))
+            older = {};
+        if (wholeRecordsOnly)
+            older = older.first(wholeRecords(older.size(), recordBytes));
+    }
+    log.records.reserve(older.size() + newer.size());
+    log.records.append(older.data(), older.size());
+    log.records.append(newer.data(), newer.size());
+    return log;
+}
+
+CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    // Read to the size the file has: a card pulled out while it is read gives an error, not a crash.
+    const QByteArray bytes = file.read(std::min(file.size(), kCrdMaxFileBytes));
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return readCrdLog(bytes, recordBytes, wholeRecordsOnly);
+}
+
+} // namespace data

@@ -1,0 +1,45 @@
+#include "data/core/DocumentFileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace data {
+
+QString serialForFileName(const QString &serial)
+{
+    QString out;
+    for (const QChar c : serial) {
+        if (out.size() == kSerialInFileNameChars)
+            break;
+        const char16_t u = c.unicode();
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-')
+            out += c;
+    }
+    return out.isEmpty() ? QStringLiteral("unknown") : out;
+}
+
+QString decryptOutputName(const QString &tefPath)
+{
+    const QFileInfo tef(tefPath);
+    return tef.dir().filePath(QLatin1Char('~') + tef.completeBaseName() + QStringLiteral(".TDF"));
+}
+
+QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow)
+{
+    const QDateTime asUtc(localNow.date(), localNow.time(), Qt::UTC);
+    const qint64 seconds = qint64(std::llround(double(asUtc.toMSecsSinceEpoch()) / 1000.0));
+    return QDir(programFolder).filePath(QLatin1Char('~') + serialForFileName(serial) + QLatin1Char('_')
+                                        + QString::number(seconds) + QStringLiteral(".TDF"));
+}
+
+QString saveAsProposedName(const QString &patientName, const QString &serial)
+{
+    QString name = patientName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return name + QLatin1Char('_') + serialForFileName(serial);
+}
+
+} // namespace data

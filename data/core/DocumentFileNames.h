@@ -1,0 +1,25 @@
+#pragma once
+// Names of the files the program makes for a document: the deciphered "~" file beside a
+// TEF file, the temporary file of device or card data, and the name Save As proposes.
+#include <QDateTime>
+#include <QString>
+
+namespace data {
+
+inline constexpr int kSerialInFileNameChars = 24;
+
+// A serial number as it may stand in a file name: only A-Z, a-z, 0-9, "_" and "-", at most
+// 24 characters, "unknown" when nothing is left.
+QString serialForFileName(const QString &serial);
+
+// The folder of the TEF file, "~" and its name with the extension ".TDF".
+QString decryptOutputName(const QString &tefPath);
+
+// programFolder + "/~" + serial + "_" + the local time as whole seconds since 1 January 1970
+// (taken as it stands, without a time-zone shift) + ".TDF".
+QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow);
+
+// patientName + "_" + serial, with no path separator left in the name part.
+QString saveAsProposedName(const QString &patientName, const QString &serial);
+
+} // namespace data

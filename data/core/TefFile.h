@@ -1,0 +1,48 @@
+#pragma once
+// Whole-file transform of TEF files (and of the e-mail window's enciphered attachments):
+// the output is written beside its final name and takes that name only once every block
+// checked out, so a failure never leaves a partial or empty file behind.
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+#include "data/core/BlowfishCipher.h"
+
+namespace data {
+
+enum class CipherStatus {
+    Ok,
+    CannotOpen,        // the input cannot be read
+    CannotCreate,      // the output cannot be written
+    InvalidFileFormat, // short input, or a final block outside the format
+    Rejected,          // the caller's check of the deciphered start refused it
+};
+
+struct CipherResult {
+    CipherStatus status = CipherStatus::Ok;
+    QString systemError; // the system's reason for CannotOpen and CannotCreate
+};
+
+// Sees the first bytes of the output (at most 16) before the output takes its name.
+using CipherOutputCheck = std::function<bool(QByteArrayView head)>;
+
+// Transforms what remains of in into out; Ok, InvalidFileFormat or CannotCreate (a write failed).
+CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &key, bool encrypt,
+                             QByteArray *head = nullptr);
+// Input read only; output created with owner-only access, in place only after success.
+CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const tef::TefKey &key, bool encrypt,
+                           const CipherOutputCheck &check = {});
+// The key from the password's 8-bit bytes, then BFEncryptFile.
+CipherResult BlowfishFileTransform(bool encipher, const QString &inPath, const QString &outPath,
+                                   QByteArrayView password, const CipherOutputCheck &check = {});
+
+// The same transform on a file image in memory.
+CipherResult encipherTef(QByteArrayView plain, const tef::TefKey &key, QByteArray &tef);
+CipherResult decipherTef(QByteArrayView tef, const tef::TefKey &key, QByteArray &plain);
+
+// The message of a failed transform, as the system's error report words it.
+QString cipherFailureText(const CipherResult &result, const QString &inPath, const QString &outPath);
+
+} // namespace data

@@ -1,0 +1,704 @@
+// The download command: identify the device, confirm, fetch its logs block by block into the
+// loaded data set and a new data file, then offer to erase the device's logs.
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cmath>
+#include <cstring>
+
+#include "data/core/PatientRules.h"
+#include "data/core/TdfCodec.h"
+#include "device/LinkCallRunner.h"
+#include "device/RemoteC.h"
+#include "device/StatusWindow.h"
+#include "device/core/DeviceLinkBinding.h"
+#include "device/core/DeviceTimings.h"
+#include "device/core/LogDownload.h"
+#include "device/core/LogErase.h"
+#include "device/core/MeasurePointCatalogue.h"
+#include "device/core/PowerTimeouts.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "shell/Sett.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+using device::DownloadPlan;
+
+namespace {
+
+constexpr int kYes = 6;
+// Read by its number on every model, not through the catalogue.
+constexpr qint32 kSettingsVersion = 0;
+constexpr int kPacketBytes = 31;
+
+int longer(const QString &a, const QString &b)
+{
+    return int(std::max(a.size(), b.size()));
+}
+
+constexpr char kDeviceProgress[] = "deviceProgress";
+
+// While the progress box shows a device's progress it keeps the size given to it: a message
+// box would otherwise size itself again to its own (empty) text at every layout request.
+class ProgressBoxSize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::LayoutRequest && watched->property(kDeviceProgress).toBool();
+    }
+};
+
+// The progress box takes no answer: the button its kind adds of itself stays hidden.
+void showBox(QMessageBox *box, QSize size)
+{
+    static QPointer<ProgressBoxSize> keeper;
+    if (!keeper) {
+        keeper = new ProgressBoxSize(box);
+        box->installEventFilter(keeper);
+    }
+    box->setProperty(kDeviceProgress, true);
+    box->show();
+    if (auto *buttons = box->findChild<QDialogButtonBox *>())
+        buttons->hide();
+    box->setFixedSize(size);
+    box->raise();
+}
+
+// The state of one run of the download command.
+class DownloadCommand {
+public:
+    explicit DownloadCommand(TMainForm &f) : f(f), link(f.deviceLink()) {}
+
+    // Steps up to a confirmed transfer; false when the command ended (its message shown).
+    bool prepare();
+    void transfer();
+
+private:
+    QString T(int record) const { return f.recordText(record); }
+    QString prefix() const { return f.configState.messagePrefix; }
+    void message(const QString &text, const QString &caption, int icon, int extraHeight, int width = -1)
+    {
+        f.MyMessageBox(text, caption, icon, 0, width < 0 ? longer(text, caption) : width, extraHeight);
+    }
+    void communicationError() { message(T(334), T(356), 1, 40, int(T(334).size() / 2)); }
+    void logSizeRefusal()
+    {
+        message(prefix() + QLatin1Char(' ') + T(193) + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
+                    + QStringLiteral(":/getGenericLogInfo"),
+                kProgramCaption + QStringLiteral(": DLL"), 1, 40);
+    }
+    bool confirm();
+    void showProgressBox();
+    void hideProgressBox();
+    device::FetchResult fetch(const device::LogRequest &request);
+    bool bindLogEntry();
+    void abandon(bool failed);
+    bool fileHoldsDownload(const QString &path) const;
+    void offerErase();
+
+    TMainForm &f;
+    device::DeviceLink &link;
+    const device::MeasurePointCatalogue catalogue = device::MeasurePointCatalogue::filled();
+    DownloadPlan plan;
+    device::MachineModelFlags model;
+    device::CapabilityFlags caps;
+    // Progress across the whole transfer, in packets of the status window.
+    qint32 fetchedBytes = 0;
+    qint32 blockOffsetBytes = 0;
+    qint32 blockBytes = 0;
+    quint16 blockStartCount = 0;
+    bool cancelShown = false;
+};
+
+bool DownloadCommand::prepare()
+{
+    QByteArray version;
+    if (link.getDllVersion(version) == 0) {
+        message(QString::fromLatin1(device::kDeviceLinkFileName) + QLatin1Char(':') + T(193),
+                kProgramCaption + QStringLiteral(": DLL"), 1, 30);
+        return false;
+    }
+    device::LinkSession session(link, true);
+    if (!session.open(f.serialPortName)) {
+        const QString caption = kProgramCaption + QStringLiteral(": COM");
+        message(T(199) + f.serialPortName, caption, 1, 30, longer(caption, T(199)));
+        return false;
+    }
+    QByteArray id;
+    const qint16 count = link.getMeasurePointsInfo(id);
+    f.FirmwareEdit->setText(QString::fromLatin1(id));
+    f.GetWhichMachine(f.FirmwareEdit->text());
+    f.loadedDataSet.firmwareVersionText = f.getFWversion(f.FirmwareEdit->text());
+    model = f.machineModelFlags;
+    caps = f.capabilityFlags;
+
+    if (f.UpgradeSW())
+        return false;
+    const QString modelCaption = kProgramCaption + QStringLiteral(": ") + prefix();
+    if (count == 0) {
+        message(prefix() + QLatin1Char(' ') + T(112) + QLatin1Char(' ') + f.serialPortName, modelCaption, 0, 30);
+        return false;
+    }
+    std::optional<qint32> running;
+    const std::optional<device::ModelFamily> family = device::modelFamilyOf(model.model());
+    const qint32 runningPoint = family ? catalogue(*family, device::MeasurePoint::RunningState) : -1;
+    if (model.isPeloraK2) {
+        running = link.readPoint(runningPoint);
+    } else if (caps.hasDetailLog) {
+        running = link.readPoint(runningPoint);
+        plan.usageKind = device::kGenericUsageLog;
+    } else if (model.isPeloraK1) {
+        message(prefix() + QLatin1Char(' ') + T(162), kProgramCaption, 0, 30);
+        return false;
+    } else {
+        message(prefix() + QStringLiteral(" QLXGetModel: ") + f.FirmwareEdit->text() + QStringLiteral(". ") + T(47),
+                kProgramCaption, 0, 30);
+        return false;
+    }
+    if (!running) {
+        communicationError();
+        return false;
+    }
+    if (*running != 0) {
+        message(T(197) + QLatin1Char('.') + prefix() + QLatin1Char(' ') + T(196) + QStringLiteral(".\n"), modelCaption, 0, 30);
+        return false;
+    }
+
+    f.setBirthDateValue(data::kNoBirthDate);
+    QString prompt = T(228) + QStringLiteral(" %s");
+    prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(183) + QStringLiteral("\n\t")
+        + T(50) + QLatin1Char(':');
+    QString name;
+    int answer = 0;
+    do
+        answer = f.InputQueryCol(name, 3, f.Download1->text(), prompt);
+    while (answer == 1 && name.isEmpty());
+    if (answer != 1)
+        return false;
+    f.NameEdit->setText(name);
+    f.Labelpat->setText(name);
+
+    link.changeBauderate(device::kBaseBaudRate);
+    QString serial;
+    if (link.getStringValue(0, serial) == 0 || serial.size() >= 10)
+        serial.clear();
+    f.SerialNbEdit->setText(serial);
+    f.SerialNbEdit->setReadOnly(!serial.isEmpty());
+    QPalette pal = f.SerialNbEdit->palette();
+    pal.setColor(QPalette::Base, serial.isEmpty() ? QApplication::palette().color(QPalette::Base)
+                                                  : QApplication::palette().color(QPalette::Window));
+    f.SerialNbEdit->setPalette(pal);
+    f.SernbLabel->setText(serial);
+
+    data::LoadedDataSet &set = f.loadedDataSet;
+    const qint32 usageCapacity = caps.hasDetailLog ? device::kUsageCapacity : device::kUsageCapacityK2;
+    if (link.getGenericLogInfo(plan.usageKind, plan.usageVersion, set.complianceByteCount) != 1
+        || !device::logSizeAcceptable(set.complianceByteCount, usageCapacity)) {
+        logSizeRefusal();
+        return false;
+    }
+    plan.usageSeconds = device::usageEstimateSeconds(set.complianceByteCount);
+    plan.usageTime = device::displayTime(plan.usageSeconds);
+    plan.usageCapacity = device::kUsageCapacityK2;
+    if (caps.hasDetailLog) {
+        plan.usageCapacity = device::kUsageCapacity;
+        plan.detailInfoOk = link.getGenericLogInfo(device::kGenericDetailLog, plan.detailVersion, set.detailByteCount) == 1;
+        if (plan.detailInfoOk && !device::logSizeAcceptable(set.detailByteCount, device::kDetailCapacity)) {
+            logSizeRefusal();
+            return false;
+        }
+        if (link.changeBauderate(device::kFastestBaudRate) == 1)
+            plan.linkBaud = device::kFastestBaudRate;
+        else if (link.changeBauderate(device::kMiddleBaudRate) == 1)
+            plan.linkBaud = device::kMiddleBaudRate;
+        else {
+            link.changeBauderate(device::kBaseBaudRate);
+            plan.linkBaud = device::kBaseBaudRate;
+        }
+        plan.detailSeconds = device::detailEstimateSeconds(set.detailByteCount, plan.linkBaud);
+        plan.detailTime = device::displayTime(plan.detailSeconds);
+        plan.detailFillPercent = float(set.detailByteCount) / float(device::kDetailCapacity) * 100.0f;
+        if (model.isPeloraK5) {
+            plan.breathInfoOk =
+                link.getGenericLogInfo(device::kGenericBreathLog, plan.breathVersion, set.breathByteCount) == 1;
+            if (plan.breathInfoOk && !device::logSizeAcceptable(set.breathByteCount, device::kBreathCapacity)) {
+                logSizeRefusal();
+                return false;
+            }
+            plan.breathSeconds = device::breathEstimateSeconds(set.breathByteCount, plan.linkBaud);
+            plan.breathTime = device::displayTime(plan.breathSeconds);
+            plan.breathFillPercent = float(set.breathByteCount) / float(device::kBreathCapacity) * 100.0f;
+            // A K5 answers its confirmation with the link closed.
+            session.close();
+        }
+    }
+    if (!confirm())
+        return false;
+    if (plan.usageSeconds + plan.detailSeconds > 0)
+        f.DownloadTime(plan.usageSeconds + plan.detailSeconds);
+    f.DocumentState.unsavedDeviceDataFlag = true;
+    plan.confirmed = true;
+    return true;
+}
+
+bool DownloadCommand::confirm()
+{
+    data::LoadedDataSet &set = f.loadedDataSet;
+    const QString confirmText = f.translatedTexts.confirmLoadingText;
+    const QString memory = T(73);
+    auto timeText = [](const device::DisplayTime &t) { return QString::number(t.value) + t.unit; };
+    if (model.isPeloraK2) {
+        const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
+            + T(12) + QStringLiteral("-> ") + T(146) + timeText(plan.usageTime);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + f.Download1->text();
+        return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
+    }
+    const QString question = model.isPeloraK5 ? T(300) : T(280);
+    const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
+        + T(12) + QStringLiteral("->") + T(146) + timeText(plan.usageTime) + QStringLiteral("\n\n") + question
+        + QLatin1Char('\n');
+    const QString detailTick = memory + QStringLiteral(": ") + T(307) + QStringLiteral("->") + T(146) + timeText(plan.detailTime);
+    const QString breathTick =
+        model.isPeloraK5 ? memory + QStringLiteral(": ") + T(301) + QStringLiteral("->") + T(146) + timeText(plan.breathTime)
+                         : QString();
+    const int width = longer(question + confirmText, detailTick);
+    const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, model.isPeloraK5,
+                                            set.detailByteCount, set.breathByteCount);
+    return answer == kYes || answer == 7;
+}
+
+void DownloadCommand::showProgressBox()
+{
+    const data::LoadedDataSet &set = f.loadedDataSet;
+    QSize size;
+    QString timeText;
+    cancelShown = false;
+    const auto rounded = [](const device::DisplayTime &t) { return QString::number(t.value) + t.unit; };
+    if (set.detailByteCount == 0 && set.breathByteCount == 0 && (model.isPeloraK2 || caps.hasDetailLog)
+        && set.complianceByteCount > device::kProgressBoxUsageBytes) {
+        size = QSize(300, 100);
+        timeText = rounded(plan.usageTime);
+    } else if (caps.hasDetailLog && set.detailByteCount > device::kLogBlockBytes) {
+        size = QSize(300, 130);
+        cancelShown = true;
+        if (model.isPeloraK5 && set.breathByteCount > device::kLogBlockBytes) {
+            const int seconds = set.detailByteCount * 8 / (plan.linkBaud / 4) + set.breathByteCount * 8 / (plan.linkBaud / 4);
+            timeText = rounded(device::displayTime(seconds, QStringLiteral("sec")));
+        } else {
+            timeText = rounded(plan.detailTime);
+        }
+    } else if (model.isPeloraK5 && set.breathByteCount > device::kLogBlockBytes && set.detailByteCount == 0) {
+        size = QSize(300, 130);
+        cancelShown = true;
+        timeText = rounded(plan.breathTime);
+    } else {
+        return;
+    }
+    QMessageBox *box = f.downloadProgressBox;
+    if (!box)
+        return;
+    box->setWindowTitle(kProgramCaption);
+    box->setFixedSize(size);
+    if (f.HourGlass->pixmap().isNull())
+        f.HourGlass->setPixmap(box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    f.HourGlass->show();
+    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(194) + QLatin1Char('\n') + T(146) + QStringLiteral(" ~") + timeText);
+    f.eraselab->adjustSize();
+    f.eraselab->show();
+    f.CancelDLD->setVisible(cancelShown);
+    f.CancelDLD->setEnabled(true);
+    f.lockMainWindow(true);
+    showBox(box, size);
+}
+
+void DownloadCommand::hideProgressBox()
+{
+    if (f.statusWindow)
+        f.statusWindow->finish();
+    if (f.downloadProgressBox && f.downloadProgressBox->isVisible()) {
+        f.HourGlass->hide();
+        f.eraselab->hide();
+        f.CancelDLD->hide();
+        f.downloadProgressBox->hide();
+    }
+    if (f.downloadProgressBox)
+        f.downloadProgressBox->setProperty(kDeviceProgress, false);
+    f.lockMainWindow(false);
+}
+
+device::FetchResult DownloadCommand::fetch(const device::LogRequest &request)
+{
+    device::FetchHooks hooks;
+    hooks.cancelled = [this] { return f.downloadCancelRequested; };
+    hooks.blockStarting = [this](qint32 offset, qint32 count) {
+        blockOffsetBytes = offset;
+        blockBytes = count;
+        quint16 maximum = 0;
+        blockStartCount = link.statusbarPosition(maximum);
+        f.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
+    };
+    // Between polls the library's packet count since the block began moves the bar.
+    f.linkCallRunner->setPollHook([this] {
+        quint16 maximum = 0;
+        const quint16 packets = quint16(link.statusbarPosition(maximum) - blockStartCount);
+        const qint32 inBlock = qMin(qint32(packets) * kPacketBytes, blockBytes);
+        f.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
+    });
+    const device::FetchResult result = device::fetchLog(link, f.serialPortName, request, hooks);
+    f.linkCallRunner->setPollHook({});
+    if (result.status == device::FetchStatus::Complete)
+        fetchedBytes += request.size;
+    return result;
+}
+
+bool DownloadCommand::bindLogEntry()
+{
+    void *entry = device::lookupExport(f.deviceLinkTable.deviceLinkModule, "QLXGetGenericLogData");
+    f.deviceLinkTable.QLXGetGenericLogDataForLogs = reinterpret_cast<decltype(&::QLXGetGenericLogData)>(entry);
+    if (!entry)
+        message(T(193) + QStringLiteral(":QLXGetGenericLogData in dll!"), kProgramCaption + QStringLiteral(": DLL"), 1, 40);
+    return entry != nullptr;
+}
+
+void DownloadCommand::abandon(bool failed)
+{
+    f.downloadAbortFlag = true;
+    f.DocumentState.unsavedDeviceDataFlag = false;
+    hideProgressBox();
+    QApplication::restoreOverrideCursor();
+    if (failed)
+        communicationError();
+    // Nothing half-fetched stays behind.
+    f.clear_prev_info();
+}
+
+void DownloadCommand::transfer()
+{
+    data::LoadedDataSet &set = f.loadedDataSet;
+    if (set.complianceByteCount <= f.minUsageLogBytes) {
+        message(prefix() + QLatin1Char(' ') + T(209), kProgramCaption + QStringLiteral(": ") + T(73), 2, 30);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showProgressBox();
+    const qint32 detailWanted = caps.hasDetailLog && plan.detailInfoOk ? set.detailByteCount : 0;
+    const qint32 breathWanted = model.isPeloraK5 && plan.breathInfoOk ? set.breathByteCount : 0;
+    const qint32 total = set.complianceByteCount + qMax(detailWanted, 0) + qMax(breathWanted, 0);
+    f.statusWindow->start(total / kPacketBytes + 1, f.downloadProgressBox);
+    f.linkCallRunner->setUserInputAllowed(cancelShown);
+    struct InputReset {
+        LinkCallRunner *runner;
+        ~InputReset() { runner->setUserInputAllowed(false); }
+    } inputReset{f.linkCallRunner};
+
+    const qint32 usageBlock =
+        caps.hasDetailLog && set.detailByteCount > device::kLogBlockBytes ? device::kLogBlockBytes : device::kUsageBlockBytes;
+    const device::FetchResult usage =
+        fetch({plan.usageKind, plan.usageVersion, set.complianceByteCount, usageBlock, device::BaudLadder::Usage, false});
+    if (usage.status != device::FetchStatus::Complete) {
+        abandon(usage.status == device::FetchStatus::Failed);
+        return;
+    }
+    QList<qint32> words(set.complianceByteCount / 4);
+    std::memcpy(words.data(), usage.bytes.constData(), size_t(words.size()) * 4);
+
+    // A chosen log that is not fetched whole leaves the device's logs where they are.
+    bool everyChosenLog = true;
+    QByteArray detail, breath;
+    // False when the download ends with this log.
+    auto fetchChosen = [&](bool chosen, bool infoOk, quint8 kind, qint32 version, qint32 size, device::BaudLadder ladder,
+                           QByteArray &out) {
+        if (!chosen)
+            return true;
+        if (!infoOk || !bindLogEntry()) {
+            everyChosenLog = false;
+            return true;
+        }
+        const device::FetchResult r = fetch({kind, version, size, device::kLogBlockBytes, ladder, true});
+        if (r.status != device::FetchStatus::Complete) {
+            abandon(r.status == device::FetchStatus::Failed);
+            return false;
+        }
+        out = r.bytes;
+        return true;
+    };
+    if (!fetchChosen(caps.hasDetailLog && set.detailByteCount > 0, plan.detailInfoOk, device::kGenericDetailLog,
+                     plan.detailVersion, set.detailByteCount, device::BaudLadder::Detail, detail)
+        || !fetchChosen(model.isPeloraK5 && set.breathByteCount > 0, plan.breathInfoOk, device::kGenericBreathLog,
+                        plan.breathVersion, set.breathByteCount, device::BaudLadder::Breath, breath))
+        return;
+
+    // Hand-over to the data set, decoded as a file that is opened.
+    set.complianceWords = words;
+    set.complianceWordsAsRead = words;
+    set.eventIndexValues = QList<quint32>(words.size(), 0);
+    set.detailBytes = detail;
+    set.detailByteCount = qint32(detail.size());
+    set.breathBytes = breath;
+    set.breathByteCount = qint32(breath.size());
+    hideProgressBox();
+    f.ReadTDFService();
+    f.DocumentState.unsavedDeviceDataFlag = true;
+    f.setHospitalEdit();
+    if (f.DocumentState.invalidDateCount > 0)
+        f.createErrorFile();
+
+    const QString path =
+        device::downloadFileName(platform::AppPaths::programFolder(), f.SerialNbEdit->text(), platform::Clock::now());
+    f.DocumentState.deviceDataFile = path;
+    QApplication::restoreOverrideCursor();
+    const bool written = f.writeTdfReporting(path);
+    if (written)
+        f.setWindowTitle(path);
+    if (written && everyChosenLog && fileHoldsDownload(path))
+        offerErase();
+}
+
+bool DownloadCommand::fileHoldsDownload(const QString &path) const
+{
+    const data::LoadedDataSet &set = f.loadedDataSet;
+    const data::TdfReadResult r = data::readTdfFile(path, caps.hasDetailLog);
+    return r.status == data::TdfStatus::Ok && r.complianceWords == set.complianceWordsAsRead
+        && r.detailBytes == set.detailBytes && r.breathBytes == set.breathBytes;
+}
+
+void DownloadCommand::offerErase()
+{
+    const data::LoadedDataSet &set = f.loadedDataSet;
+    const QString memory = T(73);
+    const QString text = prefix() + QLatin1Char(' ') + memory + QLatin1Char(':') + T(198);
+    const QString caption = prefix() + QLatin1Char(' ') + memory;
+    const QString usage = device::fillPercentText(double(set.complianceByteCount) / plan.usageCapacity * 100.0);
+    const QString detail = QString::number(qint64(std::ceil(double(plan.detailFillPercent))));
+    const QString breath = device::fillPercentText(double(plan.breathFillPercent));
+    QString tick;
+    int width = 0;
+    if (model.isPeloraK2) {
+        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % ");
+        width = int(text.size());
+    } else if (caps.isCpapOrBilevelGroup) {
+        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(307) + QLatin1Char(':') + detail
+            + QLatin1Char('%');
+        width = int((text + QStringLiteral(" %") + T(307)).size());
+    } else if (model.isPeloraK5) {
+        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(307) + QLatin1Char(':') + detail
+            + QStringLiteral("% +") + T(301) + QLatin1Char(':') + breath + QLatin1Char('%');
+        width = int((text + QStringLiteral(" %") + T(307) + T(301) + QLatin1Char('%')).size());
+    }
+    if (TRemote::AskForConfirmation(text, tick, caption, 3, width) != 1)
+        return;
+
+    device::LinkSession session(link, false);
+    if (!session.open(f.serialPortName))
+        return;
+    QByteArray id;
+    if (link.getMeasurePointsInfo(id) == 0) {
+        session.close();
+        message(prefix() + T(112) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
+        return;
+    }
+    const QString failed = device::eraseFailedText([this](int r) { return T(r); }, prefix());
+    if (model.isPeloraK2) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The settings go back after the clear, so they must have been read whole first.
+        const std::optional<device::K2Settings> settings = device::readK2Settings(link, catalogue);
+        const device::EraseOutcome outcome =
+            settings ? device::eraseK2Logs(link, catalogue, *settings) : device::EraseOutcome::SettingsInvalid;
+        if (outcome != device::EraseOutcome::SettingsInvalid)
+            f.logsErasedThisRun = true;
+        QApplication::restoreOverrideCursor();
+        session.close();
+        if (outcome == device::EraseOutcome::Erased)
+            message(caption + QLatin1Char(' ') + T(200), caption, 2, 40);
+        else
+            message(failed, caption, 1, 40);
+        return;
+    }
+    const device::DeviceModel deviceModel = model.model();
+    f.lockMainWindow(true);
+    if (!device::sendEraseCommand(link, catalogue, deviceModel)) {
+        f.lockMainWindow(false);
+        session.close();
+        message(failed, caption, 1, 40);
+        return;
+    }
+    QMessageBox *box = f.downloadProgressBox;
+    box->setWindowTitle(caption);
+    f.CancelDLD->hide();
+    f.eraselab->setText(QString::number(device::DeviceTimings::eraseCountdownStart));
+    f.eraselab->adjustSize();
+    f.eraselab->show();
+    f.HourGlass->show();
+    showBox(box, QSize(170, 90));
+    f.eraseWaitModel = int(deviceModel);
+    f.eraseCommandTaken = true;
+    f.Timer2->setInterval(device::DeviceTimings::countdownMs);
+    f.Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
+    f.Timer2->start();
+    f.Timer1->start();
+    // The erase wait keeps this session; Timer1Timer closes it.
+    session.keepOpen();
+}
+
+} // namespace
+
+void TMainForm::connectDeviceCommands()
+{
+    auto timer = [this](const char *name) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QLatin1String(name));
+        return t;
+    };
+    Timer1 = timer("Timer1");
+    Timer2 = timer("Timer2");
+    Timer3 = timer("Timer3");
+    Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
+    Timer2->setInterval(device::DeviceTimings::countdownMs);
+    // Whoever writes to the device starts the lock-out with this interval.
+    Timer3->setInterval(device::DeviceTimings::lockOutMs);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(Timer2); });
+    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(Timer3); });
+    connect(DownloadBut, &QToolButton::clicked, this, [this] { DownloadButClick(DownloadBut); });
+    connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
+    connect(SerPort, &QAction::triggered, this, [this] { SerPortClick(SerPort); });
+    statusWindow = new StatusWindow(this);
+    deviceLink();
+}
+
+void TMainForm::lockMainWindow(bool locked)
+{
+    // The progress box is the window's own child: disabling the whole window would lock it too.
+    for (QWidget *w : std::initializer_list<QWidget *>{menuBar(), ToolBar1, centralWidget()})
+        if (w)
+            w->setEnabled(!locked);
+}
+
+void TMainForm::DownloadButClick(QObject *)
+{
+    if (deviceSessionBusy())
+        return;
+    downloadAbortFlag = false;
+    downloadCancelRequested = false;
+    QApplication::setApplicationDisplayName(kProgramCaption);
+    auto showPatientPage = [this] { PageControl1->setCurrentWidget(Tabpat); };
+    if (!Clear_Prev_Action()) {
+        AgeEdit->clear();
+        showPatientPage();
+        return;
+    }
+    clear_prev_info();
+    if (!bindDeviceLinkIfNeeded()) {
+        showPatientPage();
+        return;
+    }
+    if (Timer3->isActive()) {
+        const QString caption = configState.messagePrefix + QLatin1Char(' ') + DownloadBut->toolTip();
+        MyMessageBox(recordText(283), caption, 0, 0, longer(recordText(283), caption), 30);
+        showPatientPage();
+        return;
+    }
+    DownloadCommand command(*this);
+    if (!command.prepare()) {
+        // Sizes already asked for are dropped with the arrays they would describe.
+        loadedDataSet.complianceByteCount = 0;
+        loadedDataSet.detailByteCount = 0;
+        loadedDataSet.breathByteCount = 0;
+        QApplication::restoreOverrideCursor();
+        showPatientPage();
+        return;
+    }
+    command.transfer();
+    showPatientPage();
+}
+
+bool TMainForm::UpgradeSW()
+{
+    const std::optional<qint32> version = deviceLink().readPoint(kSettingsVersion);
+    if (!capabilityFlags.hasDetailLog)
+        return false;
+    if (!version) {
+        MyMessageBox(recordText(334), recordText(356), 1, 0, int(recordText(334).size() / 2), 40);
+        return true;
+    }
+    if (*version > 1) {
+        MyMessageBox(recordText(339), QStringLiteral("PC SW Information"), 0, 0, int(recordText(339).size() / 2), 40);
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::DownloadTime(int seconds)
+{
+    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(131),
+                                                    recordText(132), recordText(133));
+    if (lines.isEmpty())
+        return;
+    const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(122) + QStringLiteral(" \n") + lines;
+    MyMessageBox(text, kProgramCaption, 0, 0, int(std::max(text.size() / 2, kProgramCaption.size())), 100);
+}
+
+void TMainForm::setHospitalEdit()
+{
+    if (TPeloraK2Set *sett = TPeloraK2Set::instance(); sett && sett->keepHospitalNameChk->isChecked())
+        HosEdit->setText(sett->ProviderName->text());
+}
+
+void TMainForm::Timer1Timer(QObject *)
+{
+    device::DeviceLink &link = deviceLink();
+    const auto model = device::DeviceModel(eraseWaitModel);
+    // The logs are asked for in the session that erased them, before it is closed.
+    const bool verified = eraseCommandTaken && device::logsReadEmpty(link, model);
+    link.close();
+    Timer2->stop();
+    eraselab->hide();
+    HourGlass->hide();
+    downloadProgressBox->hide();
+    downloadProgressBox->setProperty(kDeviceProgress, false);
+    lockMainWindow(false);
+    Timer1->stop();
+    eraseCommandTaken = false;
+    const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(73);
+    if (verified) {
+        MyMessageBox(caption + QLatin1Char(' ') + recordText(200), caption, 2, 0,
+                     int((caption + QLatin1Char(' ') + recordText(200)).size()), 40);
+    } else {
+        const QString failed = device::eraseFailedText([this](int r) { return recordText(r); }, configState.messagePrefix);
+        MyMessageBox(failed, caption, 1, 0, longer(failed, caption), 40);
+    }
+}
+
+void TMainForm::Timer2Timer(QObject *)
+{
+    eraselab->setText(QString::number(eraselab->text().toInt() - 1));
+}
+
+void TMainForm::Timer3Timer(QObject *)
+{
+    Timer3->stop();
+}
+
+void TMainForm::cancelDownload()
+{
+    // The transfer stops after the exchange under way; the button answers at once.
+    downloadCancelRequested = true;
+    CancelDLD->setEnabled(false);
+}

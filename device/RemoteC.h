@@ -1,0 +1,309 @@
+#pragma once
+// The remote window: looks at and changes the device on the serial port. This half holds the
+// frame, the connection, the read-out, the port chooser, the messages and the maintenance
+// commands; the therapy-settings editors and the online view share the window and plug in
+// at the helpers declared under "settings half".
+#include <QDateTime>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "device/core/FamilyReadout.h"
+#include "device/core/MachineModelFlags.h"
+#include "device/core/MeasurePointCatalogue.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QRadioButton;
+class QTimeEdit;
+class QTimer;
+class TMainForm;
+class Tsp_XYPlot;
+namespace platform {
+class ColorButton;
+}
+
+// A read-only edit with its own caption label to its left.
+class LabeledEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    LabeledEdit(const char *name, QWidget *parent);
+    QLabel *EditLabel = nullptr;
+    // Places the label left of the edit and keeps it with it.
+    void place(int left, int top, int width, int labelWidth);
+    void setShown(bool visible);
+};
+
+class TRemote : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRemote(TMainForm *mainForm);
+    ~TRemote() override;
+
+    // ---- frame and lifecycle ----
+    void FormCreate(QObject *sender);
+    void FormClose(QObject *sender);
+    void CloseBtClick(QObject *sender);
+    void ConnexionBtClick(QObject *sender);
+    void Timer1Timer(QObject *sender);
+    void Timer2Timer(QObject *sender);
+    void ATimePickChange(QObject *sender);
+    void ADatePickChange(QObject *sender);
+    void FontColor();
+    void LocalizeWindow();
+
+    // ---- identification and read-out ----
+    void GetDeviceType();
+    QString getSerialNoFromDevice();
+    bool GetValuesFromDevice();
+    static std::optional<QDateTime> ExtractDateAndTime(quint32 packed);
+    // Short date and long time; a moment at midnight shows its date alone.
+    static QString deviceClockText(const QDateTime &moment);
+
+    // ---- ports and messages ----
+    static QStringList GetComPorts(const QStringList &list);
+    // 1 when a port was chosen (written into port), -1 otherwise.
+    static int SerPortClick(QString &port, int icon, QWidget *owner);
+    void COMButtonClick(QObject *sender);
+    void unitNotConnectedMessage();
+    void notAnPeloraMessage(const QString &identification);
+    void communicationErrorMessage();
+    void dateTimeErrorMessage(const QString &caption);
+    void modeChangedErrorMessage(const QString &first, const QString &second);
+    void settingsSavedOnCardMessage();
+    void notPossibleSaveSettingsOnCardMessage();
+    void couldNotCreateCRDFileMessage();
+    void deviceLockedMessage();
+    void PCSWUpgradeMessage();
+
+    // ---- maintenance ----
+    void SetDateTimeClick(QObject *sender);
+    void ClearPatCounterClick(QObject *sender);
+    void EraseMemClick(QObject *sender);
+    void Timer5Timer(QObject *sender);
+    void Timer6Timer(QObject *sender);
+
+    // ---- tick-box confirmation (needs no open remote window) ----
+    // 1 when Yes was chosen with the box ticked, -1 otherwise.
+    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption, int icon,
+                                  int widthChars);
+    static void ACheckBoxTitClicked(QCheckBox *box);
+
+    // ---- settings half: layout and state helpers the read-out and maintenance call ----
+    void enableSettingsForCPAP(bool on);
+    void enableRampTime(bool on);
+    void showSettingsForQmodePK5_Velvi(bool visible);
+    void enableSettingsForQmodePK5_Velvi(bool on);
+    void showSettingsForBilevelPK6(bool visible);
+    void enableSettingsForBilevelPK6(bool on);
+    void setWindowColorOnPK6Settings();
+    void showSettingsForBilevelPK7(bool visible);
+    void enableSettingsForBilevelPK7(bool on);
+    void setMoneyColorOnPK7Settings();
+    void showAndEnableSaveSettingsBtn(bool visible);
+    void setMoneyColorOnLogsEdit();
+    void setWindowColorOnLogsEdit();
+    void enableLogsEdit(bool on);
+    void setMoneyColorOnOperatingTime();
+    void setWindowColorOnOperatingTime();
+    void enableOperatingTime(bool on);
+    void setMoneyColorOnTimeSetting();
+    void setWindowColorOnTimeSetting();
+    void enableTimeSetting(bool on);
+    void showModeBox();
+    void showOnlinePlots(bool visible);
+    void showValueEditsAndPauseBtn(bool visible);
+    void enableShowOnlineBtn(bool on);
+    void showRadioButtons(bool visible);
+    void setRampLabelsAndHints();
+    void setBilevelPressureLabelsAndHints();
+    void setPK7BilevelPressureLabelsAndHints();
+    void setQmodePressureLabelsAndHints();
+    void setCPAPPressureLabelsAndHints();
+    void setVelviLabels();
+    void closeOnlineView();
+    int getRampValue();
+    static bool getRampOnOff(int rampState);
+    void setRampButtonAndLabels(bool canStart);
+    void enableRampOnOffButton(bool on);
+    void showRampOnOffButton(bool visible);
+    int getHumidifierValue();
+    QString getHumidifierLevel();
+    static bool getHumidifierOnOff(int humidifierValue);
+    void setHumidifierButtonText(bool canSwitchOn);
+    void showHumidifierLevelSettings(bool visible);
+    void enableHumidifierLevelSettings(bool on);
+    void enableHumidifierOnOffButton(bool on);
+    void showHumidifierOnOffButton(bool visible);
+    void setMoneyColorOnHumidifier_Level();
+    void changeQmodeSettings();
+    void OnlineBtnClick(QObject *sender);
+    void FormResize(QObject *sender);
+
+    // ---- members ----
+    QString remotePortName;
+    QString remoteModelCaption;
+    qint16 measurePointCount = 0;
+    int connectResult = 0;
+    QMessageBox *connectingDialog = nullptr;
+    QMessageBox *eraseWaitDialog = nullptr;
+    QColor buttonShade;
+    QColor remoteTextColour;
+    device::MeasurePointCatalogue MeasurePointCatalogue;
+
+    // Shared by the halves of the window, as the remote unit keeps them.
+    static inline device::MachineModelFlags deviceModelFlags;
+    static inline bool onlineSessionActive = false;
+    static inline int deviceMode = 0;
+    static inline bool qmodeWritePending = false;
+    static inline bool cardWriteFailed = false;
+    static inline bool k2RunningFlag = false;
+    static inline int k2RunningWriteCount = 0;
+    static inline int velviSetting = 0;
+    static inline qint32 usageMemoryBytes = 0;
+
+    // Controls, by their given names.
+    QLabel *Image2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *HourGlass = nullptr;
+    QLabel *Zento8Connected = nullptr;
+    QLabel *Zento8Disconnected = nullptr;
+    QLabel *OnOffRemote = nullptr;
+    QLabel *Ramplabel = nullptr;
+    QLabel *eraselab = nullptr;
+
+    QGroupBox *CPAPSet = nullptr;
+    LabeledEdit *PMin = nullptr;
+    LabeledEdit *PMax = nullptr;
+    LabeledEdit *PStart = nullptr;
+    LabeledEdit *TStart = nullptr;
+    LabeledEdit *TrigI = nullptr;
+    LabeledEdit *TrigE = nullptr;
+    LabeledEdit *BackUp = nullptr;
+    LabeledEdit *RiseTime = nullptr;
+    LabeledEdit *humidifier = nullptr;
+    platform::ColorButton *PMinDown = nullptr, *PMinUp = nullptr, *PiDown = nullptr, *PiUp = nullptr;
+    platform::ColorButton *PMaxDown = nullptr, *PMaxUp = nullptr, *TrDown = nullptr, *TrUp = nullptr;
+    platform::ColorButton *TrigIDown = nullptr, *TrigIUp = nullptr, *TrigEDown = nullptr, *TrigEUp = nullptr;
+    platform::ColorButton *BackupDown = nullptr, *BackupUp = nullptr, *RiseTimeDown = nullptr, *RiseTimeUp = nullptr;
+    platform::ColorButton *humidifierDown = nullptr, *humidifierUp = nullptr;
+    platform::ColorButton *ResetDefault = nullptr;
+    platform::ColorButton *saveSettingsOnCard = nullptr;
+    platform::ColorButton *humidifierOnOffButton = nullptr;
+    platform::ColorButton *rampOnOffButton = nullptr;
+    platform::ColorButton *ONOFFbutton = nullptr;
+    QLabel *remainingRampTimeCaption = nullptr;
+    QLabel *remainingRampTimeValue = nullptr;
+
+    QGroupBox *pk6Mode = nullptr;
+    QRadioButton *CPAPMODE = nullptr;
+    QRadioButton *BilevelMode = nullptr;
+    QRadioButton *VelviEnabled = nullptr;
+    QCheckBox *lockbox = nullptr;
+
+    QGroupBox *HourMeter = nullptr;
+    QLabel *machineLabel = nullptr;
+    QLineEdit *machineEdit = nullptr;
+    QLabel *patientLabel = nullptr;
+    QLineEdit *patientEdit = nullptr;
+    platform::ColorButton *ClearPatCounter = nullptr;
+
+    QGroupBox *MemoryInfo = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *serviceLabel = nullptr;
+    QLineEdit *serviceEdit = nullptr;
+    QLabel *detailLabel = nullptr;
+    QLineEdit *detailEdit = nullptr;
+    QLabel *breathLabel = nullptr;
+    QLineEdit *breathEdit = nullptr;
+    platform::ColorButton *EraseMembt = nullptr;
+
+    QGroupBox *DateTimeBox = nullptr;
+    QLabel *DeviceDateTime = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *PCDate = nullptr;
+    QLabel *PCTime = nullptr;
+    QDateEdit *ADatePick = nullptr;
+    QTimeEdit *ATimePick = nullptr;
+    platform::ColorButton *SetDateTime = nullptr;
+
+    platform::ColorButton *COM1bt = nullptr;
+    platform::ColorButton *Connexionbt = nullptr;
+    platform::ColorButton *OnlineBtn = nullptr;
+    platform::ColorButton *Closebt = nullptr;
+
+    Tsp_XYPlot *OnlinePresPlot = nullptr;
+    Tsp_XYPlot *OnlineFlowPlot = nullptr;
+    Tsp_XYPlot *OnlineLeakPlot = nullptr;
+    QList<QRadioButton *> timeWindowButtons; // Radio15sec .. Radio10min
+    QRadioButton *Radio15sec = nullptr;
+    QRadioButton *freeZoomRadioBtn = nullptr;
+    platform::ColorButton *PlayPause = nullptr;
+    LabeledEdit *pressureLabelEdit = nullptr;
+    LabeledEdit *flowLabelEdit = nullptr;
+    LabeledEdit *leakageLabelEdit = nullptr;
+    LabeledEdit *volumeLabelEdit = nullptr;
+    LabeledEdit *TidalVolume = nullptr;
+    LabeledEdit *BRLabelEdit = nullptr;
+    QMenu *ZoomPopUpOnline = nullptr;
+
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *Timer3 = nullptr;
+    QTimer *Timer5 = nullptr;
+    QTimer *Timer6 = nullptr;
+    QTimer *OnlineGetValueTimerpelora = nullptr;
+
+    // The first program argument is exactly "/Remote".
+    bool remoteOnlyMode() const;
+    // The port text the link is opened with.
+    QString linkPortText() const;
+    // The model of deviceModelFlags.
+    device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
+
+    // Runs FormClose once, however the window was closed.
+    void finishClose();
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void applyRemoteOnlyMode();
+    // Paints and fills the window from one family read-out.
+    void showReadout(const device::FamilyReadout &r, bool &result);
+    void showModeButtons();
+    void showRemoteOnlyState(bool running);
+    // The session frame shared by the maintenance commands, up to the running-state check.
+    enum class FrameEnd { Proceed, Done };
+    FrameEnd openMaintenanceSession(const std::function<void()> &paintWindowColour, bool servesK1,
+                                    const QString &refusal, bool setsUsageMemory, std::optional<qint32> *running);
+    void endMaintenanceSession();
+    QString T(int record) const;
+    QString mainMenuCaption(const char *objectName) const;
+    void paint(QWidget *w, const QColor &colour);
+    void paintValue(QLineEdit *edit, const std::optional<QString> &text);
+
+    TMainForm *m_main;
+    void setWaitCursor(bool on);
+    bool m_waitCursor = false;
+    int m_lock = 2;
+    int m_humidifierValue = -1;
+    // The device clock of the last read-out, as decoded.
+    std::optional<QDateTime> m_deviceClock;
+    device::DeviceModel m_eraseModel = device::DeviceModel::Unknown;
+    bool m_eraseCommandTaken = false;
+    bool m_closing = false;
+};
+
+// The one remote window while it exists.
+extern QPointer<TRemote> Remote;

@@ -1,0 +1,190 @@
+// Choosing the serial port, and the message boxes of the remote window.
+#include "device/RemoteC.h"
+#include "device/RemoteDialogs.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include "device/core/SerialPortList.h"
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramIni.h"
+
+namespace {
+
+int longer(const QString &a, const QString &b)
+{
+    return int(std::max(a.size(), b.size()));
+}
+
+QStyle::StandardPixmap iconPixmap(int icon)
+{
+    static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                                     QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
+    return pixmaps[icon];
+}
+
+} // namespace
+
+void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, int icon)
+{
+    const TMainForm *main = TMainForm::instance();
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(caption);
+    dialog.setFixedSize(size);
+    if (main) {
+        QPalette pal = dialog.palette();
+        pal.setColor(QPalette::Window, main->themeColours.windowColour);
+        pal.setColor(QPalette::WindowText, main->themeColours.textColour);
+        dialog.setPalette(pal);
+        dialog.setAutoFillBackground(true);
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    if (icon >= 0 && icon <= 3) {
+        auto *image = new QLabel(&dialog);
+        image->setObjectName(QStringLiteral("messageIcon"));
+        image->setPixmap(dialog.style()->standardIcon(iconPixmap(icon), nullptr, &dialog).pixmap(20, 20));
+        image->setGeometry(10, 25, 20, 20);
+    }
+}
+
+platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &text, int result, const QRect &geometry,
+                                             const char *name)
+{
+    auto *b = new platform::ColorButton(text, &dialog);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    QFont f = b->font();
+    f.setPointSize(9);
+    b->setFont(f);
+    b->setAutoDefault(false);
+    if (const TMainForm *main = TMainForm::instance()) {
+        b->setFaceColour(main->themeColours.shadeColour);
+        b->setTextColour(main->themeColours.textColour);
+    }
+    QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    return b;
+}
+
+QStringList TRemote::GetComPorts(const QStringList &list)
+{
+    return device::GetComPorts(list, QString());
+}
+
+int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
+{
+    TMainForm *main = TMainForm::instance();
+    QDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("SerPortDialog"));
+    dressRemoteDialog(dialog, port, QSize(180, 160), icon);
+    auto *label = new QLabel(main ? main->SerPort->text() : QString(), &dialog);
+    label->setObjectName(QStringLiteral("portLabel"));
+    label->setGeometry(50, 30, dialog.width() - 60, 20);
+    QFont big = label->font();
+    big.setPointSize(10);
+    label->setFont(big);
+    auto *ports = new QComboBox(&dialog);
+    ports->setObjectName(QStringLiteral("portList"));
+    ports->setGeometry(10, 60, dialog.width() - 20, 24);
+    QPalette black = ports->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    ports->setPalette(black);
+    ports->addItems(device::GetComPorts({}, port));
+    const int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ports->setCurrentIndex(current >= 0 ? current : 0);
+    auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(216) : QStringLiteral("Ok"), QDialog::Accepted,
+                                     QRect(20, 90, 60, 25), "OkButton");
+    // With no port that opens there is nothing to confirm.
+    ok->setEnabled(ports->count() > 0);
+    addRemoteDialogButton(dialog, main ? main->recordText(217) : QStringLiteral("Cancel"), QDialog::Rejected,
+                          QRect(90, 90, 60, 25), "CancelButton");
+    if (platform::execModal(dialog) != QDialog::Accepted || ports->currentIndex() < 0)
+        return -1;
+    port = ports->currentText().section(QLatin1Char(':'), 0, 0);
+    return 1;
+}
+
+void TRemote::COMButtonClick(QObject *)
+{
+    Timer2->stop();
+    if (SerPortClick(remotePortName, 3, this) == 1) {
+        COM1bt->setText(remotePortName);
+        ConnexionBtClick(this);
+        ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
+        m_main->serialPortName = remotePortName;
+    }
+    if (!m_closing)
+        Timer2->start();
+}
+
+void TMainForm::SerPortClick(QObject *)
+{
+    TRemote::SerPortClick(serialPortName, 3, this);
+    ProgramIni(configState.iniPath).setComPort(serialPortName);
+}
+
+void TRemote::unitNotConnectedMessage()
+{
+    const QString text = remoteModelCaption + T(112) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
+    m_main->MyMessageBox(text, windowTitle(), 0, 0, longer(text, windowTitle()), 50);
+}
+
+void TRemote::notAnPeloraMessage(const QString &identification)
+{
+    const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(47);
+    m_main->MyMessageBox(text, windowTitle(), 1, 0, longer(text, windowTitle()), 50);
+}
+
+void TRemote::communicationErrorMessage()
+{
+    const QString head = remoteModelCaption + QLatin1Char(' ') + T(199);
+    const QString caption = windowTitle() + QStringLiteral(" - COM");
+    m_main->MyMessageBox(head + QLatin1Char(':') + COM1bt->text(), caption, 1, 0, longer(head, caption), 50);
+}
+
+void TRemote::dateTimeErrorMessage(const QString &caption)
+{
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(165);
+    m_main->MyMessageBox(text, caption, 1, 0, int(std::max(text.size() - 1, caption.size())), 50);
+}
+
+void TRemote::modeChangedErrorMessage(const QString &first, const QString &second)
+{
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(159) + QStringLiteral(": ") + first + QLatin1Char(' ')
+        + pk6Mode->title() + QStringLiteral(".\n") + second;
+    m_main->MyMessageBox(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
+}
+
+void TRemote::settingsSavedOnCardMessage()
+{
+    m_main->MyMessageBox(T(372), saveSettingsOnCard->text(), 4, 0, longer(T(372), saveSettingsOnCard->text()), 50);
+}
+
+void TRemote::notPossibleSaveSettingsOnCardMessage()
+{
+    m_main->MyMessageBox(T(374), saveSettingsOnCard->text(), 2, 0, longer(T(374), saveSettingsOnCard->text()), 50);
+}
+
+void TRemote::couldNotCreateCRDFileMessage()
+{
+    m_main->MyMessageBox(T(373), saveSettingsOnCard->text(), 1, 0, longer(T(373), saveSettingsOnCard->text()), 50);
+}
+
+void TRemote::deviceLockedMessage()
+{
+    m_main->MyMessageBox(T(51) + QLatin1Char('.'), remoteModelCaption + lockbox->text(), 0, 0, int(T(51).size()), 50);
+}
+
+void TRemote::PCSWUpgradeMessage()
+{
+    m_main->MyMessageBox(T(339), QStringLiteral("PC SW Information"), 0, 0, int(T(339).size() / 2), 40);
+}

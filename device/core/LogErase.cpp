@@ -1,0 +1,91 @@
+#include "device/core/LogErase.h"
+
+#include "device/core/FamilyReadout.h"
+#include "device/core/LogDownload.h"
+#include "device/core/ModelIdentification.h"
+
+namespace device {
+
+namespace {
+
+constexpr qint32 kLowestPressure = 40;
+constexpr qint32 kHighestPressure = 200;
+constexpr qint32 kLongestRamp = 60;
+constexpr qint32 kApply = 1;
+
+} // namespace
+
+bool k2SettingsValid(const K2Settings &s)
+{
+    return s.pressure >= kLowestPressure && s.pressure <= kHighestPressure && s.rampStart >= kLowestPressure
+        && s.rampStart <= s.pressure && s.rampTime >= 0 && s.rampTime <= kLongestRamp;
+}
+
+std::optional<K2Settings> readK2Settings(DeviceLink &link, const MeasurePointCatalogue &catalogue)
+{
+    const auto pressure = link.readPoint(catalogue(ModelFamily::K2, MeasurePoint::CpapPressure));
+    const auto rampStart = pressure ? link.readPoint(catalogue(ModelFamily::K2, MeasurePoint::RampStart)) : std::nullopt;
+    const auto rampTime = rampStart ? link.readPoint(catalogue(ModelFamily::K2, MeasurePoint::RampTime)) : std::nullopt;
+    if (!rampTime)
+        return std::nullopt;
+    return K2Settings{*pressure, *rampStart, *rampTime};
+}
+
+EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const K2Settings &settings)
+{
+    if (!k2SettingsValid(settings))
+        return EraseOutcome::SettingsInvalid;
+    const ModelFamily f = ModelFamily::K2;
+    bool taken = link.clearLogInfo() == 1;
+    const std::pair<MeasurePoint, qint32> writes[] = {
+        {MeasurePoint::RampState, 0},
+        {MeasurePoint::CpapPressureWrite, settings.pressure},
+        {MeasurePoint::RampStartWrite, settings.rampStart},
+        {MeasurePoint::RampTimeWrite, settings.rampTime},
+        {MeasurePoint::ApplySettings, kApply},
+    };
+    // The settings go back even when the clear was refused: they are the device's own.
+    for (const auto &[meaning, value] : writes)
+        taken = link.setMeasurePointValue(catalogue(f, meaning), value) == 1 && taken;
+    if (!taken)
+        return EraseOutcome::CommandFailed;
+    return logsReadEmpty(link, DeviceModel::PeloraK2) ? EraseOutcome::Erased : EraseOutcome::NotVerified;
+}
+
+bool sendEraseCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
+{
+    const std::optional<ModelFamily> f = modelFamilyOf(model);
+    const std::optional<qint32> point = f ? catalogue.number(*f, MeasurePoint::EraseLogs) : std::nullopt;
+    return point && link.setMeasurePointValue(*point, 0) == 1;
+}
+
+qint32 erasedLogBytes(DeviceModel model)
+{
+    return model == DeviceModel::PeloraK2 ? kMinUsageLogBytesErasedK2 : kMinUsageLogBytesAfterIdentification;
+}
+
+bool logsReadEmpty(DeviceLink &link, DeviceModel model)
+{
+    QList<quint8> kinds;
+    if (model == DeviceModel::PeloraK2) {
+        kinds = {kGenericUsageLogK2};
+    } else {
+        kinds = {kGenericUsageLog, kGenericDetailLog};
+        if (model == DeviceModel::PeloraK5)
+            kinds.append(kGenericBreathLog);
+    }
+    const qint32 limit = erasedLogBytes(model);
+    for (quint8 kind : kinds) {
+        const std::optional<qint32> size = readLogSize(link, kind);
+        if (!size || *size > limit)
+            return false;
+    }
+    return true;
+}
+
+QString eraseFailedText(const std::function<QString(int)> &T, const QString &prefix)
+{
+    return prefix + QLatin1Char(' ') + T(73) + QStringLiteral(": ") + T(99) + QStringLiteral(": ") + T(346);
+}
+
+} // namespace device

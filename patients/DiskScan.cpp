@@ -1,0 +1,285 @@
+#include "patients/DiskScan.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <numbers>
+
+#include "patients/PatDBTexts.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/DiskScanThread.h"
+#include "patients/core/PatientDatabase.h"
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/ThemeColours.h"
+
+TDiskScanPanel *DiskScanPanel = nullptr;
+
+namespace {
+
+constexpr QSize kClientSize(342, 73);
+constexpr QSize kAnimationSize(80, 50);
+constexpr QSize kButtonSize(100, 25);
+constexpr int kIconSide = 32;
+constexpr int kFontPoints = 8;
+constexpr int kFrameMilliseconds = 100;
+
+QStyle::StandardPixmap driveGlyph(DriveKind kind)
+{
+    switch (kind) {
+    case DriveKind::Removable: return QStyle::SP_DriveFDIcon;
+    case DriveKind::Fixed: return QStyle::SP_DriveHDIcon;
+    case DriveKind::Network: return QStyle::SP_DriveNetIcon;
+    case DriveKind::CdRom: return QStyle::SP_DriveCDIcon;
+    case DriveKind::RamDisk: return QStyle::SP_ComputerIcon;
+    case DriveKind::Other: break;
+    }
+    return QStyle::SP_DirIcon;
+}
+
+} // namespace
+
+// ---- the animation ----
+
+FindFolderAnimation::FindFolderAnimation(QWidget *parent) : QWidget(parent), m_timer(new QTimer(this))
+{
+    setFixedSize(kAnimationSize);
+    m_timer->setInterval(kFrameMilliseconds);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        m_frame = (m_frame + 1) % (kLastFrame + 1);
+        update();
+    });
+}
+
+void FindFolderAnimation::start()
+{
+    if (!m_timer->isActive()) {
+        m_frame = 0;
+        m_timer->start();
+    }
+}
+
+void FindFolderAnimation::stop()
+{
+    m_timer->stop();
+    m_frame = kLastFrame;
+    update();
+}
+
+bool FindFolderAnimation::isRunning() const
+{
+    return m_timer->isActive();
+}
+
+void FindFolderAnimation::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A folder in the middle, a magnifying glass circling over it.
+    const QRectF folder(20, 16, 40, 26);
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(QColor(240, 200, 80));
+    p.drawRoundedRect(QRectF(folder.left(), folder.top() - 5, 16, 8), 2, 2);
+    p.drawRoundedRect(folder, 3, 3);
+    const double angle = 2 * std::numbers::pi * m_frame / (kLastFrame + 1);
+    const QPointF lens(40 + 14 * std::cos(angle), 24 + 8 * std::sin(angle));
+    p.setBrush(QColor(200, 230, 255, 170));
+    p.setPen(QPen(QColor(40, 40, 40), 2.5));
+    p.drawEllipse(lens, 8, 8);
+    p.drawLine(lens + QPointF(6, 6), lens + QPointF(13, 13));
+}
+
+// ---- the progress window ----
+
+TDiskScanPanel::TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNetwork)
+    : QDialog(owner), skipNetworkDrives(skipNetwork), m_main(mainForm)
+{
+    DiskScanPanel = this;
+    setObjectName(QStringLiteral("DiskScanPanel"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kClientSize);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont f = font();
+    f.setPointSize(kFontPoints);
+    setFont(f);
+    auto label = [this](QLabel *&member, const char *name) {
+        member = new QLabel(this);
+        member->setObjectName(QLatin1String(name));
+    };
+    label(Image1, "Image1");
+    label(DriveLabel, "DriveLabel");
+    label(FileCountLabel, "FileCountLabel");
+    Animate1 = new FindFolderAnimation(this);
+    Animate1->setObjectName(QStringLiteral("Animate1"));
+    StopScanThreadBtn = new platform::ColorButton(this);
+    StopScanThreadBtn->setObjectName(QStringLiteral("StopScanThreadBtn"));
+    StopScanThreadBtn->setFixedSize(kButtonSize);
+    connect(StopScanThreadBtn, &QPushButton::clicked, this, [this] { StopScanThreadBtnClick(StopScanThreadBtn); });
+    FormCreate(this);
+}
+
+TDiskScanPanel::~TDiskScanPanel()
+{
+    stopWorker();
+    if (DiskScanPanel == this)
+        DiskScanPanel = nullptr;
+}
+
+void TDiskScanPanel::FormCreate(QObject *)
+{
+    StopScanThreadBtn->setEnabled(true);
+    StopScanThreadBtn->setText(m_main->recordText(patdb::cancel));
+    StopScanThreadBtn->setToolTip(m_main->recordText(patdb::cancel_search));
+    FileCountLabel->setText(QStringLiteral("0"));
+    const int W = kClientSize.width();
+    const int H = kClientSize.height();
+    Animate1->move(W - 5 - Animate1->width(), (H - Animate1->height()) / 2);
+    Image1->setGeometry(10, (H - kIconSide) / 2, kIconSide, kIconSide);
+    // Room for a drive and a count as long as the program's drive and count texts.
+    const int textLeft = Image1->geometry().right() + 8;
+    const int textWidth = Animate1->x() - textLeft - 5;
+    DriveLabel->setGeometry(textLeft, 6, textWidth, fontMetrics().height() + 2);
+    FileCountLabel->setGeometry(textLeft, DriveLabel->geometry().bottom() + 2, textWidth, fontMetrics().height() + 2);
+    StopScanThreadBtn->move(textLeft + (textWidth - kButtonSize.width()) / 2, H - kButtonSize.height() - 6);
+
+    scanThread = new TDiskScanThread(skipNetworkDrives);
+    connect(scanThread, &TDiskScanThread::driveStarted, this, &TDiskScanPanel::driveStarted, Qt::QueuedConnection);
+    connect(scanThread, &TDiskScanThread::fileFound, this, &TDiskScanPanel::fileFound, Qt::QueuedConnection);
+    connect(scanThread, &QThread::finished, this, &TDiskScanPanel::onScanThreadTerminate, Qt::QueuedConnection);
+    scanThread->start();
+}
+
+void TDiskScanPanel::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow(this);
+}
+
+void TDiskScanPanel::FormShow(QObject *)
+{
+    const QColor window = palette().color(QPalette::Window);
+    StopScanThreadBtn->setFaceColour(window);
+    const bool light = theme::isLight(theme::colourValue(window.red(), window.green(), window.blue()));
+    const QColor text = light ? Qt::black : Qt::white;
+    StopScanThreadBtn->setTextColour(text);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, text);
+    setPalette(pal);
+}
+
+void TDiskScanPanel::driveStarted(const QString &root, int kind)
+{
+    DriveLabel->setText(fontMetrics().elidedText(root, Qt::ElideMiddle, DriveLabel->width()));
+    DriveLabel->setToolTip(root);
+    const QPixmap picture = style()->standardIcon(driveGlyph(DriveKind(kind))).pixmap(kIconSide, kIconSide);
+    Image1->setPixmap(picture.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    Image1->setVisible(!picture.isNull());
+    Animate1->start();
+}
+
+void TDiskScanPanel::fileFound(const QString &path, int count)
+{
+    FileCountLabel->setText(QString::number(count));
+    // Registered on this thread, in the order found; a file that cannot be read adds no row.
+    TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path);
+}
+
+void TDiskScanPanel::stopWorker()
+{
+    if (!scanThread)
+        return;
+    scanThread->requestStop();
+    scanThread->wait();
+    // The files handed over before the stop are registered before the window goes.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    delete scanThread;
+    scanThread = nullptr;
+}
+
+void TDiskScanPanel::StopScanThreadBtnClick(QObject *)
+{
+    stopWorker();
+    StopScanThreadBtn->setEnabled(false);
+    Animate1->stop();
+    if (!m_ended) {
+        m_ended = true;
+        done(QDialog::Rejected);
+    }
+}
+
+void TDiskScanPanel::FormCloseQuery(QObject *, bool &CanClose)
+{
+    stopWorker();
+    CanClose = true;
+}
+
+void TDiskScanPanel::reject()
+{
+    bool canClose = true;
+    FormCloseQuery(this, canClose);
+    QDialog::reject();
+}
+
+void TDiskScanPanel::onScanThreadTerminate()
+{
+    if (scanThread) {
+        scanThread->wait();
+        delete scanThread;
+        scanThread = nullptr;
+    }
+    StopScanThreadBtn->setToolTip(QString());
+    StopScanThreadBtn->setEnabled(false);
+    Animate1->stop();
+    Animate1->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{Image1, DriveLabel, FileCountLabel})
+        w->hide();
+    if (!m_ended) {
+        m_ended = true;
+        done(QDialog::Accepted);
+    }
+}
+
+// ---- the command of the database window ----
+
+void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
+{
+    RepairPatientDbSchema(m_dbPath);
+    const int before = PatientDatabase::countRows(m_dbPath);
+    {
+        TDiskScanPanel panel(this, m_main, !FindNetChkBox->isChecked());
+        QPalette pal = panel.palette();
+        pal.setColor(QPalette::Window, palette().color(QPalette::Window));
+        panel.setPalette(pal);
+        panel.setWindowTitle(hint(Btn_ScanDrives));
+        ApplyLanguageFont(&panel, m_main->configState.uiLanguageId);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            panel.move(screen->availableGeometry().center() - panel.rect().center());
+        platform::execModal(panel);
+    }
+    const int after = PatientDatabase::countRows(m_dbPath);
+    message(QString::number(after - before) + QLatin1Char(' ') + m_main->recordText(patdb::files_found), windowTitle(), 2,
+            0, 40);
+    if (after > 0) {
+        if (!BtnFindPat->isEnabled())
+            Btn_SearchStopClick(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{BtnFindPat, Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev,
+                                                           BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
+            w->setEnabled(true);
+    }
+    if (QFileInfo::exists(m_dbPath))
+        reloadLists();
+}

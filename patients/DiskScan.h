@@ -1,0 +1,72 @@
+#pragma once
+// The drive scan's progress window: the drive being searched, the files found so far, an
+// animation and a stop button; the walk runs on TDiskScanThread and its end closes the window.
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+class TDiskScanThread;
+class TMainForm;
+namespace platform {
+class ColorButton;
+}
+
+// A folder searched by a magnifying glass; stops on its last frame.
+class FindFolderAnimation : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kLastFrame = 29;
+    explicit FindFolderAnimation(QWidget *parent);
+    void start();
+    void stop();
+    bool isRunning() const;
+    int frame() const { return m_frame; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QTimer *m_timer;
+    int m_frame = kLastFrame;
+};
+
+class TDiskScanPanel : public QDialog {
+    Q_OBJECT
+public:
+    TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNetwork);
+    ~TDiskScanPanel() override;
+
+    void FormCreate(QObject *sender);
+    void FormShow(QObject *sender);
+    void FormCloseQuery(QObject *sender, bool &CanClose);
+    void StopScanThreadBtnClick(QObject *sender);
+    void onScanThreadTerminate();
+
+    bool skipNetworkDrives = true;
+    TDiskScanThread *scanThread = nullptr;
+    QLabel *DriveLabel = nullptr;
+    QLabel *FileCountLabel = nullptr;
+    QLabel *Image1 = nullptr;
+    FindFolderAnimation *Animate1 = nullptr;
+    platform::ColorButton *StopScanThreadBtn = nullptr;
+
+    // True once the worker has ended and the window closed itself.
+    bool scanEnded() const { return m_ended; }
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void stopWorker();
+    void driveStarted(const QString &root, int kind);
+    void fileFound(const QString &path, int count);
+
+    TMainForm *m_main;
+    bool m_ended = false;
+};
+
+// The window while it exists.
+extern TDiskScanPanel *DiskScanPanel;

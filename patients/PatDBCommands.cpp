@@ -1,0 +1,130 @@
+// Commands that change the database file or leave the window's data: sorting by a column,
+// removing a row by its key, removing all rows, and copying the patient to the main window.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include "data/core/PatientRules.h"
+#include "patients/PatDBTexts.h"
+#include "patients/PatientGrid.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/PatientDatabase.h"
+#include "patients/core/PatientKey.h"
+#include "platform/core/DateTime.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+constexpr int kQuestion = 3;
+constexpr int kInformation = 2;
+constexpr int kYesNo = 4;
+constexpr int kYes = 6;
+
+} // namespace
+
+void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
+{
+    // A search shows a subset; a sort would rewrite the file under it.
+    if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0)
+        return;
+    sortAscending = column != sortColumn ? true : !sortAscending;
+    PatientDatabase::sortByPosition(m_dbPath, column + 1, sortAscending);
+    DatabaseToStringGrid();
+    StringGridToTreeView();
+    sortColumn = column;
+    m_gridHeader->setArrow(sortColumn, sortAscending ? sortAscBitmap : sortDescBitmap);
+}
+
+void TPeloraPatDBForm::afterFileChange()
+{
+    // The reload shows every row again; the buttons follow.
+    if (searchActive())
+        Btn_SearchStopClick(this);
+    if (gridRowCount() == 0)
+        BtnFindPat->setEnabled(false);
+}
+
+void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
+{
+    if (!fileNodeSelected())
+        return;
+    const int row = selectedNodeIndex() + 1;
+    const QString caption = kProgramCaption + QLatin1Char(' ') + hint(BtnDeletPat);
+    const QString patient = gridCell(row, 2) + QLatin1Char(' ') + gridCell(row, 3);
+    const QString question = m_main->recordText(patdb::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
+    if (message(question, caption, kQuestion, kYesNo, 40) != kYes)
+        return;
+    // The row goes by its file name and folder: a sort or another instance may have moved it.
+    const PatientKey key = PatientKey::ofRow(m_snapshot, row);
+    if (PatientDatabase::countRows(m_dbPath) == 0) {
+        message(m_main->recordText(patdb::empty_folder), caption, kInformation, 0, 40);
+        BtnFindPat->setEnabled(false);
+    } else if (PatientDatabase::removeRowsWithKey(m_dbPath, key).rowsRemoved > 0) {
+        message(patient + QLatin1Char(' ') + m_main->recordText(patdb::RemovedFileBD), caption, kInformation, 0, 60);
+    }
+    reloadLists();
+    afterFileChange();
+    clear_edit();
+}
+
+void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
+{
+    const QString app = kProgramCaption;
+    if (PatientDatabase::countRows(m_dbPath) == 0) {
+        message(m_main->recordText(patdb::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 0, 30);
+        clear_edit();
+        return;
+    }
+    const QString first = hint(BtnDeletPatAll);
+    const int width = int((app + QLatin1Char(' ') + first).size());
+    if (m_main->MyMessageBox(first, windowTitle(), kQuestion, kYesNo, width, 40) == kYes
+        && message(m_main->recordText(patdb::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
+        PatientDatabase::removeAllRows(m_dbPath);
+        DatabaseToStringGrid();
+        StringGridToTreeView();
+        afterFileChange();
+    }
+    const bool rows = PatientDatabase::countRows(m_dbPath) > 0;
+    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                       BtnDeletPat, BtnDeletPatAll, OpenTdf})
+        w->setEnabled(rows);
+    clear_edit();
+}
+
+void TPeloraPatDBForm::SelectPatClick(QObject *)
+{
+    if (!fileNodeSelected())
+        return;
+    message(hint(SelectPat), kProgramCaption, kInformation, 0, 40);
+    TMainForm &f = *m_main;
+    f.NameEdit->setText(NameBox->text());
+    f.FirstNameEdit->setText(FirstNameBox->text());
+    f.AgeEdit->setText(Age->text());
+    // The date the record holds, not its text: a two-digit-year format would lose the century.
+    if (!platform::DateTime::equal(pickerValue(), data::kNoBirthDate))
+        f.setBirthDateValue(pickerValue());
+    f.IMCEdit->setText(IMCEdit->text());
+    f.Phone1Edit->setText(Phone1->text());
+    f.Phone2Edit->setText(Phone2->text());
+    f.SexEdit->setCurrentIndex(data::sexItemForText(Sex->text()));
+    f.SexEditChange();
+    f.HeightEdit->setText(HeightEdit->text());
+    f.SSNBEdit->setText(SSNb->text());
+    f.AdressEdit->setText(Adress->text());
+    f.CityEdit->setText(City->text());
+    f.WeightEdit->setText(WeightEdit->text());
+    f.IMCEdit->setText(IMCEdit->text());
+    f.EmployEdit->setText(Employ->text());
+    f.HosEdit->setText(Hospital->text());
+    f.InsEdit->setText(InsCy->text());
+    f.InsNbEdit->setText(InsNb->text());
+    f.PhyEdit->setText(Physician->text());
+    f.AdmNotesEdit->setText(NotesAdmMemo->toPlainText());
+    f.MaskEdit->setText(MaskField->text());
+    f.Labelpat->setText(f.NameEdit->text());
+}

@@ -1,0 +1,264 @@
+// Edit mode and the new patient file: the record panel becomes a form, and saving writes a data
+// file that holds only the patient header, then registers it in the database.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "data/core/PatientRules.h"
+#include "patients/PatDBTexts.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/NewPatientFile.h"
+#include "platform/ExecModal.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+
+namespace {
+
+using platform::DateTime;
+
+constexpr int kInformation = 2;
+constexpr int kError = 1;
+
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+void TPeloraPatDBForm::setFieldsEditable(bool editable)
+{
+    for (QLineEdit *e : {NameBox, FirstNameBox, Age, Adress, City, Phone1, Phone2, SSNb, HeightEdit, WeightEdit, InsCy,
+                         InsNb, Physician, Hospital, Employ, MaskField})
+        e->setReadOnly(!editable);
+    NotesAdmMemo->setReadOnly(!editable);
+    PickerBirthDate->setReadOnly(!editable);
+    SexEdit->setEnabled(editable);
+    for (QLineEdit *e : {Birthdate, Sex, IMCEdit, Firmware, SerialNb})
+        e->setReadOnly(true);
+    Birthdate->setVisible(!editable);
+    Sex->setVisible(!editable);
+    PickerBirthDate->setVisible(editable);
+    SexEdit->setVisible(editable);
+    if (editable) {
+        QWidget::setTabOrder(NameBox, PickerBirthDate);
+        QWidget::setTabOrder(PickerBirthDate, Birthdate);
+    } else {
+        QWidget::setTabOrder(NameBox, Birthdate);
+        QWidget::setTabOrder(Birthdate, PickerBirthDate);
+    }
+    QWidget::setTabOrder(Birthdate, Adress);
+    QWidget::setTabOrder(Adress, Phone1);
+}
+
+void TPeloraPatDBForm::EditFieldsClick(QObject *)
+{
+    if (!TDFFilesGrid->isHidden())
+        return; // edit mode belongs to the tree view
+    m_editMode = true;
+    InfoPanel->setEnabled(true);
+    btnAddPat->setEnabled(true);
+    FileListTreeView->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                       Btn_SearchStop, EditFields, BtnDeletPat, BtnDeletPatAll, SelectPat,
+                                                       OpenTdf, Btn_ScanDrives})
+        w->setEnabled(false);
+    setFieldsEditable(true);
+
+    // The picker already holds the record's birth date; a text that is no date leaves it empty.
+    if (!Birthdate->text().isEmpty()) {
+        if (DateTime::equal(pickerValue(), data::kNoBirthDate) && !Age->text().isEmpty())
+            calcYearBirth();
+        CalcagePicker();
+    }
+    const int item = data::sexItemForText(Sex->text());
+    SexEdit->setCurrentIndex(item);
+    SexEditChange();
+    Firmware->setText(m_main->recordText(patdb::NotGiven));
+    SerialNb->setText(m_main->recordText(patdb::NotGiven));
+}
+
+void TPeloraPatDBForm::leaveEditMode()
+{
+    m_editMode = false;
+    InfoPanel->setEnabled(false);
+    btnAddPat->setEnabled(false);
+    FileListTreeView->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                       EditFields, BtnDeletPatAll, Btn_ScanDrives})
+        w->setEnabled(true);
+    Btn_SearchStop->setEnabled(false);
+    if (fileNodeSelected())
+        enableRowCommands(true);
+    else
+        clear_edit();
+    setFieldsEditable(false);
+}
+
+void TPeloraPatDBForm::btnAddPatClick(QObject *)
+{
+    const QString caption = hint(btnAddPat);
+    const NewPatientFile::NameProblem problem = NewPatientFile::lastNameProblem(NameBox->text());
+    if (problem != NewPatientFile::NameProblem::None) {
+        // Pasted text never passed the key filter: the name is checked again before it names a file.
+        const int record = problem == NewPatientFile::NameProblem::Empty ? patdb::value : patdb::invalid_data;
+        message(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 0, 50);
+        return;
+    }
+    const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+    if (!QDir().mkpath(patients)) {
+        showHandlerError(QStringLiteral("Cannot create") + patients);
+        return;
+    }
+    ProgramIni ini(m_main->configState.iniPath);
+    const QString folder = ini.lastSave(patients);
+    const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
+    const QString filter = m_main->translatedTexts.tdfFileFilter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)")
+                                                                          : m_main->translatedTexts.tdfFileFilter;
+    QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder, filter);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("TDF"));
+    dialog.selectFile(QDir(folder).filePath(proposed));
+    if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return; // edit mode stays
+    const QString path = dialog.selectedFiles().first();
+    ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+
+    WriteTDFHeader(path);
+    AddTDFFileToDatabase(path);
+    reloadLists();
+    leaveEditMode();
+}
+
+bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
+{
+    const QString caption = kProgramCaption + QStringLiteral(": ") + hint(btnAddPat);
+    data::PatientHeader h;
+    h.firstName = FirstNameBox->text();
+    h.socialSecurityNumber = SSNb->text();
+    h.birthDate = data::birthDateHeaderText(pickerValue());
+    h.address = Adress->text();
+    h.city = City->text();
+    h.phone1 = Phone1->text();
+    h.phone2 = Phone2->text();
+    h.age = Age->text();
+    h.sex = data::sexTextForItem(SexEdit->currentIndex());
+    h.height = HeightEdit->text();
+    h.weight = WeightEdit->text();
+    h.insurance = InsCy->text();
+    h.insuranceNumber = InsNb->text();
+    h.employer = Employ->text();
+    h.physician = Physician->text();
+    h.hospital = Hospital->text();
+    h.adminNotes = NotesAdmMemo->toPlainText();
+    h.firmware = Firmware->text();
+    h.patientName = NameBox->text();
+    h.mask = MaskField->text();
+    h.serialNumber = SerialNb->text();
+
+    const int width = int(std::max(caption.size(), QStringLiteral("Pelora: ").size() + path.size()));
+    // "Saved" is said only once the whole file was written and closed.
+    if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
+        const QString text =
+            QStringLiteral("Pelora ") + m_main->recordText(patdb::couldNotSaveFile) + QStringLiteral(": \n") + path;
+        m_main->MyMessageBox(text, caption, kError, 0, width, 50);
+        return false;
+    }
+    QString saveAs = m_main->SaveAs1 ? m_main->SaveAs1->text() : QString();
+    saveAs.remove(QLatin1Char('&'));
+    m_main->MyMessageBox(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, caption, kInformation, 0, width, 50);
+    return true;
+}
+
+bool TPeloraPatDBForm::NameBoxKeyPress(QChar key)
+{
+    return !data::isFileNameCharacter(key);
+}
+
+bool TPeloraPatDBForm::AgeKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, Age->text().size());
+}
+
+void TPeloraPatDBForm::AgeKeyUp()
+{
+    if (m_editMode)
+        calcYearBirth();
+}
+
+bool TPeloraPatDBForm::HeightEditKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, HeightEdit->text().size());
+}
+
+void TPeloraPatDBForm::HeightEditKeyUp()
+{
+    if (data::bmiAfterHeightKey(HeightEdit->text(), WeightEdit->text()))
+        CalcBMI();
+}
+
+bool TPeloraPatDBForm::WeightEditKeyPress(QChar key)
+{
+    return data::acceptsDigitKey(key, WeightEdit->text().size());
+}
+
+void TPeloraPatDBForm::WeightEditKeyUp()
+{
+    if (data::bmiAfterWeightKey(HeightEdit->text(), WeightEdit->text()))
+        CalcBMI();
+}
+
+void TPeloraPatDBForm::SexEditChange()
+{
+    const int item = SexEdit->currentIndex();
+    SexEdit->setToolTip(item == 1 || item == 2
+                            ? data::sexHint(item, m_main->recordText(patdb::ReportSexMale),
+                                            m_main->recordText(patdb::ReportSexFemale))
+                            : QStringLiteral("default"));
+}
+
+void TPeloraPatDBForm::PickerBirthDateEnter()
+{
+    if (!m_editMode || !DateTime::equal(pickerValue(), data::kNoBirthDate))
+        return;
+    setPickerValue(DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
+    CalcagePicker();
+}
+
+void TPeloraPatDBForm::PickerBirthDateChange()
+{
+    PickerBirthDate->setDisplayFormat(shortDateFormat());
+    CalcagePicker();
+}
+
+void TPeloraPatDBForm::CalcagePicker()
+{
+    if (const std::optional<int> age = data::calcAge(pickerValue(), platform::Clock::now().date()))
+        Age->setText(QString::number(*age));
+}
+
+void TPeloraPatDBForm::calcYearBirth()
+{
+    if (Age->text().isEmpty())
+        return;
+    const data::YearBirthResult r = data::calcYearBirth(Age->text(), pickerValue(), platform::Clock::now());
+    if (r.status == data::YearBirthResult::Ok || r.status == data::YearBirthResult::InvalidDate)
+        setPickerValue(r.pickerValue);
+    if (r.status == data::YearBirthResult::InvalidDate || r.status == data::YearBirthResult::BadAge)
+        showHandlerError(m_main->recordText(patdb::invalid_data));
+}

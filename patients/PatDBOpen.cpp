@@ -1,0 +1,45 @@
+// Opening a data file from the database: in a new instance of the program (version 3 and later)
+// or with the desktop's program for the file (older files); then a poll of the program ini for
+// the other instance's save, which reloads the lists.
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include "patients/PatDBTexts.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/DataFileToOpen.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramIni.h"
+
+void TPeloraPatDBForm::spawn_exec(const QString &path)
+{
+    // Only an existing regular file named .tdf or .tef is ever handed to a program.
+    const DataFileToOpen file = DataFileToOpen::check(path);
+    if (file.status != DataFileToOpen::Ok) {
+        message(m_main->recordText(patdb::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf), 1, 0, 40);
+        return;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (file.opensInProgram()) {
+        // The path is the one argument, never part of a command line.
+        const QString program = programPath();
+        QProcess::startDetached(program, {absolute}, QFileInfo(program).absolutePath());
+    } else {
+        ProgramIni(m_main->configState.iniPath).setOpenFromDB(true);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+    }
+    Timer1->start();
+}
+
+void TPeloraPatDBForm::Timer1Timer(QObject *)
+{
+    // A missing or unreadable key counts as a save.
+    if (!ProgramIni(m_main->configState.iniPath).takeAppliclose())
+        return;
+    Timer1->stop();
+    reloadLists();
+    afterFileChange();
+}

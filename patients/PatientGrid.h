@@ -1,0 +1,50 @@
+#pragma once
+// The database grid: a model over the rows shown (cells stay bytes until they are drawn) and
+// a header that draws the sort arrow.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QStringList>
+
+struct TMlb2;
+
+// Text of a database cell: trimmed, from the code page (plain ASCII without a conversion).
+QString patientCellText(const QByteArray &cell, int codePage);
+
+class PatientGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Column 0 the row number, column k database position k + 1; the header row holds captions.
+    void reset(const TMlb2 *table, int codePage, const QStringList &captions);
+    QString cellText(int modelRow, int column) const;
+    const QByteArray &cellBytes(int modelRow, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const TMlb2 *m_table = nullptr;
+    int m_codePage = 1252;
+    int m_rows = 0;
+    int m_columns = 0;
+    QStringList m_captions;
+};
+
+// The header row; the sorted column shows its arrow at the right, its text ends before it.
+class SortArrowHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit SortArrowHeader(QWidget *parent);
+    void setArrow(int column, const QPixmap &arrow);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    int m_column = -1;
+    QPixmap m_arrow;
+};

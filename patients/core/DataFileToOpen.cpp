@@ -1,0 +1,31 @@
+#include "patients/core/DataFileToOpen.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool DataFileToOpen::hasDataFileExtension(const QString &path)
+{
+    return path.endsWith(QLatin1String(".tdf"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".tef"), Qt::CaseInsensitive);
+}
+
+DataFileToOpen DataFileToOpen::check(const QString &path)
+{
+    DataFileToOpen result;
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return result;
+    if (!hasDataFileExtension(path)) {
+        result.status = NotDataFile;
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = Unreadable;
+        return result;
+    }
+    const QByteArray lead = file.read(4);
+    result.status = Ok;
+    if (lead.size() == 4)
+        result.version = (uchar(lead[2]) << 8) | uchar(lead[3]);
+    return result;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+struct TMlb2;
+
+// The four patterns of the patient search; an empty pattern lets every row pass.
+struct PatientSearchPatterns {
+    QString serialNumber;
+    QString lastName;
+    QString firstName;
+    QString allFields; // any of the columns "#" to SERIALNO; the folder is not searched
+
+    bool isEmpty() const;
+};
+
+// One flag per row of table (row r at index r - 1): true when every non-empty pattern matches
+// with the table engine's LIKE ("*", "?", "#", "[...]", "[!...]") over the whole cell, ASCII
+// letters without regard to case. Patterns are turned into the table's code page first.
+// The table's cursor moves; its comparison options are as before afterwards.
+QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns, int codePage);

@@ -1,0 +1,156 @@
+// The main window's e-mail command: save what needs saving, offer the report, then the
+// e-mail window with the data file and the report as its attachments.
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "platform/core/AppPaths.h"
+#include "platform/core/DesktopApps.h"
+#include "platform/core/IniFile.h"
+#include "reports/EmailTexts.h"
+#include "reports/PeloraSMTP.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+constexpr int kIconInformation = 2;
+constexpr int kIconQuestion = 3;
+constexpr int kButtonsYesNoCancel = 3;
+constexpr int kYes = 6;
+constexpr int kNo = 7;
+
+int longer(const QString &a, const QString &b)
+{
+    return int(std::max(a.size(), b.size()));
+}
+
+// Yes saves (and the command goes on only when a file was written), No goes on, anything
+// else cancels.
+bool answerSaveQuestion(TMainForm &f, int answer, bool &flagToClear)
+{
+    if (answer == kNo)
+        return true;
+    if (answer != kYes)
+        return false;
+    f.SaveAs1Click(&f);
+    if (!f.DocumentState.savedFlag)
+        return false;
+    flagToClear = false;
+    f.DocumentState.savedFlag = false;
+    return true;
+}
+
+} // namespace
+
+void TMainForm::connectEmailCommand()
+{
+    SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    SendTDF->setToolTip(SendByEmail1->text());
+    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(SendByEmail1->text()); });
+    connect(SendByEmail1, &QAction::triggered, this, [this] { SendByEmail1Click(SendByEmail1); });
+    connect(SendTDF, &QToolButton::clicked, this, [this] { SendByEmail1Click(SendTDF); });
+}
+
+void TMainForm::SendByEmail1Click(QObject *)
+{
+    bool goOn = true;
+    if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
+        reportPath.clear();
+        const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
+        const QString caption = kProgramCaption + QStringLiteral(": ") + Save1->text();
+        const int answer = MyMessageBox(head + QStringLiteral(".\n") + recordText(203), caption, kIconQuestion,
+                                        kButtonsYesNoCancel, longer(head, caption), 100);
+        goOn = answerSaveQuestion(*this, answer, DocumentState.modifiedFlag);
+    }
+    // Unsaved device data are offered for saving even after a Cancel above.
+    if (DocumentState.unsavedDeviceDataFlag) {
+        reportPath.clear();
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(emailtext::saveFileBeforeEmail);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
+        const int answer = MyMessageBox(text, caption, kIconQuestion, kButtonsYesNoCancel, longer(text, caption), 30);
+        goOn = answerSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
+    }
+    if (!goOn)
+        return;
+
+    TPeloraSMTPForm form(this);
+    PeloraSMTPForm = &form;
+    form.setWindowIcon(windowIcon());
+    QPalette pal = form.palette();
+    pal.setColor(QPalette::Window, themeColours.windowColour);
+    form.setPalette(pal);
+    form.setAutoFillBackground(true);
+    QString caption = kProgramCaption + QLatin1Char('.') + SendTDF->toolTip() + QLatin1Char(':');
+    if (!DocumentState.currentFile.isEmpty())
+        caption += QFileInfo(DocumentState.currentFile).fileName();
+    form.setWindowTitle(caption);
+    form.sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
+    form.emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
+    form.Memo_Attachment->setPlainText(!DocumentState.currentFile.isEmpty() ? DocumentState.currentFile : DocumentState.deviceDataFile);
+    if (AskForReport()) {
+        ApplyLanguageFont(&form, configState.uiLanguageId);
+        form.showModal();
+    }
+    PeloraSMTPForm = nullptr;
+}
+
+bool TMainForm::AskForReport()
+{
+    previewReportChecked = false;
+    const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
+    const QString question = recordText(emailtext::AttachReport);
+    const int answer = ReportMessageBox(question, caption, kIconQuestion, kButtonsYesNoCancel, longer(question, caption), 60);
+    if (answer != kYes && answer != kNo)
+        return false;
+    if (answer == kNo && !previewReportChecked)
+        return true;
+
+    const QString optionsCaption = QStringLiteral("Report contents");
+    const QString optionsPrompt = QStringLiteral("Choose the contents of the report") + QLatin1Char(':');
+    if (ReportOptionsDialog(optionsCaption, optionsPrompt, longer(optionsCaption, optionsPrompt)) != 1)
+        return false;
+    const platform::IniFile ini(configState.iniPath);
+    bool anyContent = false;
+    for (const char *key : {"SimplifiedReportOption", "BrGraphs", "Breath", "DetailOption", "UsageGraphsOption"})
+        if (ini.readInteger(QStringLiteral("REPORT"), QLatin1String(key), 0) != 0) {
+            anyContent = true;
+            break;
+        }
+    if (!anyContent)
+        return true;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int created = 0;
+    try {
+        created = CreateReport();
+    } catch (...) {
+        created = 0;
+    }
+    QApplication::restoreOverrideCursor();
+    reportDrawing = false;
+    FontColor();
+
+    const QString reportCaption = kProgramCaption + QStringLiteral(": ") + recordText(emailtext::REPORT);
+    if (created != 1) {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(emailtext::print_error);
+        MyMessageBox(text, reportCaption, kIconInformation, 0, longer(text, reportCaption), 30);
+        return false;
+    }
+    if (previewReportChecked) {
+        // Without a viewer the report is still attached and the e-mail goes on.
+        if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath)) {
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfAssociationText;
+            MyMessageBox(text, reportCaption, kIconInformation, 0, longer(reportCaption, translatedTexts.pdfAssociationText), 30);
+        }
+    }
+    if (answer == kYes && PeloraSMTPForm) {
+        const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();
+        PeloraSMTPForm->Memo_Attachment->setPlainText(attachments + QLatin1Char('\n') + reportPath);
+    }
+    return true;
+}

@@ -1,0 +1,329 @@
+// The e-mail window's two dialogs: the [Email] settings and the address memory with its import.
+#include "reports/PeloraSMTP.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/ColorButton.h"
+#include "platform/ExecModal.h"
+#include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
+#include "platform/mail/EmailServer.h"
+#include "reports/EmailTexts.h"
+#include "reports/core/EmailBody.h"
+#include "reports/core/EmailRecipients.h"
+#include "reports/core/EmailSettings.h"
+#include "reports/core/MailAccount.h"
+#include "reports/core/PrivateTextFile.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace {
+
+constexpr int kResultOk = 1;
+constexpr int kResultCancel = 3;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 25;
+constexpr int kImportPanelWidth = 265;
+constexpr int kListRowsShown = 10;
+
+int workAreaWidth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() : 1024;
+}
+
+void centre(QWidget &w)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        w.move(screen->geometry().center() - QPoint(w.width() / 2, w.height() / 2));
+}
+
+void blackText(QWidget *w)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Text, Qt::black);
+    w->setPalette(pal);
+}
+
+// The width of a run-time dialog: "e" as wide as the text, or nine pixels per caption letter.
+int dialogWidth(const QDialog &dialog, int characters, const QString &caption)
+{
+    const int byText = dialog.fontMetrics().horizontalAdvance(QLatin1Char('e')) * characters;
+    return std::min(std::max(byText, int(caption.size()) * 9), workAreaWidth());
+}
+
+void placeButtonPair(QDialog &dialog, QWidget *first, QWidget *second, int top)
+{
+    const int W = dialog.width();
+    first->setGeometry(W / 3 - kButtonWidth / 2, top, kButtonWidth, kButtonHeight);
+    second->setGeometry(2 * W / 3 - kButtonWidth / 2, top, kButtonWidth, kButtonHeight);
+}
+
+QLabel *promptLabel(QDialog &dialog, const QString &prompt, int iconSize)
+{
+    auto *label = new QLabel(prompt, &dialog);
+    label->setObjectName(QStringLiteral("promptLabel"));
+    label->setTextFormat(Qt::PlainText);
+    QFont f = label->font();
+    f.setPointSize(9);
+    label->setFont(f);
+    label->setGeometry(50, 15, dialog.width() - 10 - iconSize - 20, iconSize);
+    return label;
+}
+
+} // namespace
+
+platform::ColorButton *TPeloraSMTPForm::addDialogButton(QDialog &dialog, const QString &caption, int result, const char *name)
+{
+    auto *b = new platform::ColorButton(caption, &dialog);
+    b->setObjectName(QLatin1String(name));
+    b->setFaceColour(m_main->themeColours.shadeColour);
+    b->setTextColour(palette().color(QPalette::WindowText));
+    b->setAutoDefault(false);
+    b->resize(kButtonWidth, kButtonHeight);
+    connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    return b;
+}
+
+void TPeloraSMTPForm::addQuestionIcon(QDialog &dialog)
+{
+    auto *icon = new QLabel(&dialog);
+    icon->setObjectName(QStringLiteral("questionIcon"));
+    const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(extent, extent));
+    icon->setGeometry(10, 10, extent, extent);
+}
+
+void TPeloraSMTPForm::SettingsBtnClick()
+{
+    using namespace emailtext;
+    const reports::MailAccount account = reports::defaultMailAccount();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("EmailSettingsDialog"));
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QString hint = SettingsBtn->toolTip();
+    const QString caption = kProgramCaption + QStringLiteral(". ") + hint;
+    dialog.setWindowTitle(caption);
+    dialog.setPalette(palette());
+    dialog.setAutoFillBackground(true);
+    dialog.setFont(font());
+    dialog.resize(dialogWidth(dialog, int(hint.size()), caption), 300);
+    const int cw = dialog.width();
+
+    addQuestionIcon(dialog);
+    const int iconSize = dialog.findChild<QLabel *>(QStringLiteral("questionIcon"))->width();
+    promptLabel(dialog, hint, iconSize);
+
+    const auto labelled = [&dialog, cw](const char *name, const QString &caption, int top) {
+        auto *edit = new QLineEdit(&dialog);
+        edit->setObjectName(QLatin1String(name));
+        edit->setGeometry(cw / 3, top, cw * 2 / 3 - 5, 21);
+        blackText(edit);
+        auto *label = new QLabel(caption, &dialog);
+        label->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(5, top, cw / 3 - 10, 21);
+        label->setBuddy(edit);
+        return edit;
+    };
+    QLineEdit *username = labelled("Username", Label_Mail_From->text() + QLatin1Char(' ') + text(bydefault), 60);
+    QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(Server), 85);
+    auto *bodyMemo = new QPlainTextEdit(&dialog);
+    bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
+    bodyMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    bodyMemo->setGeometry(cw / 3, 110, cw * 2 / 3 - 5, 100);
+    blackText(bodyMemo);
+    auto *bodyLabel = new QLabel(Label_Mail_Body->text() + QLatin1Char(' ') + text(bydefault) + QStringLiteral("\n($F$ = ")
+                                     + text(file_name) + QLatin1Char(' ') + text(and_) + QStringLiteral("\n $D$ = ")
+                                     + text(datetime) + QStringLiteral(") "),
+                                 &dialog);
+    bodyLabel->setObjectName(QStringLiteral("BodyMemoLabel"));
+    bodyLabel->setTextFormat(Qt::PlainText);
+    bodyLabel->setWordWrap(true);
+    bodyLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    bodyLabel->setGeometry(5, bodyMemo->y(), cw / 3 - 10, bodyMemo->height());
+    auto *forceMapi = new QCheckBox(QStringLiteral("»» ") + account.clientName + QLatin1Char(' ') + text(bydefault), &dialog);
+    forceMapi->setObjectName(QStringLiteral("ForceMAPI"));
+    forceMapi->setGeometry(5, bodyMemo->geometry().bottom() + 1, cw - 5, 21);
+    connect(forceMapi, &QCheckBox::clicked, &dialog, [this, forceMapi] { DynamicSetOptionForm(forceMapi); });
+
+    platform::ColorButton *ok = addDialogButton(dialog, text(emailtext::ok), kResultOk, "OkButton");
+    platform::ColorButton *cancel = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    placeButtonPair(dialog, ok, cancel, forceMapi->geometry().bottom() + 1 + 10);
+    dialog.setFixedSize(cw, ok->geometry().bottom() + 1 + 40);
+    centre(dialog);
+
+    // The desktop keeps no account: without one the proposal is empty, not " <>".
+    reports::EmailSettings proposal;
+    if (!account.displayName.isEmpty() || !account.address.isEmpty())
+        proposal.username = account.displayName + QStringLiteral(" <") + account.address + QLatin1Char('>');
+    proposal.mailServer = account.server;
+    proposal.bodyLines = QStringList{text(edtBodyMemo)};
+    platform::IniFile ini(m_main->configState.iniPath, codePage());
+    const reports::EmailSettings stored = reports::readEmailSettings(ini, proposal);
+    username->setText(stored.username);
+    mailServer->setText(stored.mailServer);
+    forceMapi->setChecked(stored.forceMapi);
+    DynamicSetOptionForm(forceMapi);
+    bodyMemo->setPlainText(stored.bodyLines.join(QLatin1Char('\n')));
+
+    if (platform::execModal(dialog) != kResultOk)
+        return;
+    reports::EmailSettings chosen;
+    chosen.username = username->text();
+    chosen.mailServer = mailServer->text();
+    chosen.forceMapi = forceMapi->isChecked();
+    chosen.bodyLines = bodyMemo->toPlainText().isEmpty() ? QStringList() : bodyMemo->toPlainText().split(QLatin1Char('\n'));
+    DSMTPServer->setUsername(chosen.username);
+    DSMTPServer->setHost(chosen.mailServer);
+    edtMailFrom->setText(chosen.username);
+    reports::writeEmailSettings(ini, chosen);
+    const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
+    const QString now = reports::mailDateTimeText(platform::Clock::now());
+    QStringList lines;
+    for (const QString &line : chosen.bodyLines)
+        lines << reports::expandBodyLine(line, names, now);
+    Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TPeloraSMTPForm::DynamicSetOptionForm(QCheckBox *forceMapiBox)
+{
+    if (auto *server = forceMapiBox->parentWidget()->findChild<QLineEdit *>(QStringLiteral("MailServer")))
+        server->setEnabled(!forceMapiBox->isChecked());
+}
+
+void TPeloraSMTPForm::EmailDirBtnClick()
+{
+    SelectEmails(this, EmailDirBtn->toolTip(), Memo_MailTo);
+    Memo_MailTo->moveCursor(QTextCursor::Start);
+    Memo_MailTo->ensureCursorVisible();
+}
+
+void TPeloraSMTPForm::resizeAddressDialog(QDialog &dialog)
+{
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
+    auto *import = dialog.findChild<QPushButton *>(QStringLiteral("ImportButton"));
+    const int rows = list->count() <= 9 ? list->count() : kListRowsShown;
+    const int fontSize = std::max(1, QFontInfo(dialog.font()).pointSize());
+    list->setGeometry(5, 60, dialog.width() - 10, rows * fontSize * 2 + 10);
+    import->setGeometry(5, list->geometry().bottom() + 1 + 10, dialog.width() - 10, 25);
+    placeButtonPair(dialog, addressOkButton, addressCancelButton, import->geometry().bottom() + 1 + 10);
+}
+
+void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextEdit *destination)
+{
+    const int page = codePage();
+    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
+    int characters = 30;
+    if (!memory.isEmpty()) {
+        characters = 0;
+        for (const QString &line : memory)
+            characters = std::max(characters, int(line.size()));
+        characters += 3;
+    }
+
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SelectEmails"));
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(windowTitle());
+    dialog.setPalette(palette());
+    dialog.setAutoFillBackground(true);
+    dialog.setFont(font());
+    dialog.resize(dialogWidth(dialog, characters, windowTitle()), 200);
+
+    addQuestionIcon(dialog);
+    promptLabel(dialog, prompt, dialog.findChild<QLabel *>(QStringLiteral("questionIcon"))->width());
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("ACheckListBox"));
+    blackText(list);
+    for (const QString &entry : memory) {
+        auto *item = new QListWidgetItem(reports::addressListItem(entry), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    QStringList clients;
+    const QString clientsText = reports::mailClientsText(clients);
+    auto *import = new platform::ColorButton(importWord + QStringLiteral(" «« ") + clientsText, &dialog);
+    import->setObjectName(QStringLiteral("ImportButton"));
+    import->setFaceColour(m_main->themeColours.shadeColour);
+    import->setTextColour(palette().color(QPalette::WindowText));
+    import->setAutoDefault(false);
+    addressOkButton = addDialogButton(dialog, text(emailtext::ok), kResultOk, "OkButton");
+    addressOkButton->setEnabled(false);
+    addressCancelButton = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    connect(list, &QListWidget::itemChanged, &dialog, [this, list] { ACheckListClicked(list); });
+    connect(import, &QPushButton::clicked, &dialog, [this, &dialog] { UpdateEmailList(&dialog); });
+    resizeAddressDialog(dialog);
+    dialog.setFixedSize(dialog.width(), addressOkButton->geometry().bottom() + 1 + 50);
+    centre(dialog);
+    ApplyLanguageFont(&dialog, m_main->configState.uiLanguageId);
+
+    const int result = platform::execModal(dialog);
+    addressOkButton = nullptr;
+    addressCancelButton = nullptr;
+    if (result != kResultOk)
+        return;
+    QStringList lines = destination->toPlainText().isEmpty() ? QStringList() : destination->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            lines << list->item(i)->text();
+    destination->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TPeloraSMTPForm::ACheckListClicked(QListWidget *list)
+{
+    bool any = false;
+    for (int i = 0; i < list->count() && !any; ++i)
+        any = list->item(i)->checkState() == Qt::Checked;
+    if (addressOkButton)
+        addressOkButton->setEnabled(any);
+}
+
+void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
+{
+    listAddressBooks(dialog);
+    auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
+    const QSignalBlocker quiet(list);
+    list->clear();
+    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, codePage()) : QStringList();
+    for (const QString &entry : memory) {
+        auto *item = new QListWidgetItem(reports::addressListItem(entry), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    ACheckListClicked(list);
+    resizeAddressDialog(*dialog);
+    dialog->setFixedSize(dialog->width(), addressOkButton->geometry().bottom() + 1 + 40);
+    dialog->update();
+}
+
+bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
+{
+    const int page = codePage();
+    const QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
+    QStringList entries = reports::importWorkingList(memory);
+
+    auto *panel = new QLabel(host);
+    panel->setObjectName(QStringLiteral("ImportPanel"));
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(host->palette());
+    panel->setGeometry((host->width() - kImportPanelWidth) / 2, (host->height() - 42) / 2, kImportPanelWidth, 42);
+    panel->show();
+    QApplication::processEvents();
+    // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
+    delete panel;
+    return reports::writePrivateTextLines(emailDirPath, entries, page);
+}

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "data_core/CrdFixture.h"
+#include "data_core/TdfFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "data/core/CardImport.h"
+#include "data/core/CrdLogFile.h"
+#include "data/core/LoadedDataSet.h"
+
+using namespace data;
+using namespace tdf_fixture;
+using crd_fixture::crdFile;
+
+namespace {
+
+// n records of recordBytes, each filled with its own byte value (never 0xFF).
+QByteArray records(int first, int n, int recordBytes)
+{
+    QByteArray out;
+    for (int i = first; i < first + n; ++i)
+        out += QByteArray(recordBytes, char(i % 200));
+    return out;
+}
+
+QByteArray erased(int bytes)
+{
+    return QByteArray(bytes, '\xFF');
+}
+
+} // namespace
+
+TEST(CrdLogFile, RingBufferIsPutInTimeOrder)
+{
+    constexpr int R = kCrdDetailRecordBytes;
+    const QByteArray oldRecord = QByteArray("\xFF\xFF", 2) + records(90, 1, R).mid(2); // starts like erased bytes
+    const struct {
+        const char *name;
+        quint32 position;
+        QByteArray area;
+        QByteArray expected;
+    } cases[] = {
+        {"not wrapped", 3 * R, records(0, 3, R) + erased(7 * R), records(0, 3, R)},
+        {"wrapped", 2 * R, records(10, 2, R) + records(0, 8, R), records(0, 8, R) + records(10, 2, R)},
+        {"wrapped after an erased run", 2 * R, records(10, 2, R) + erased(3 * R) + records(0, 5, R),
+         records(0, 5, R) + records(10, 2, R)},
+        {"wrapped to write position 0", 0, records(0, 10, R), records(0, 10, R)},
+        {"oldest record starts with 0xFF", 2 * R, records(10, 2, R) + oldRecord + records(0, 7, R),
+         oldRecord + records(0, 7, R) + records(10, 2, R)},
+        {"erased card", 0, erased(10 * R), QByteArray()},
+        {"erased card, position inside", 4 * R, erased(10 * R), erased(4 * R)},
+        {"position beyond the data", 100 * R, records(0, 10, R), records(0, 10, R)},
+        {"trailing partial record kept", 0, records(0, 2, R) + "abc", records(0, 2, R) + "abc"},
+        {"erased tail shorter than a record", 2 * R, records(10, 2, R) + erased(R + 5), records(10, 2, R)},
+    };
+    for (const auto &c : cases) {
+        const CrdLog log = readCrdLog(crdFile("PK3 1.23", "SN1", c.position, c.area), R, false);
+        EXPECT_TRUE(log.opened);
+        EXPECT_EQ(log.records, c.expected) << c.name;
+        EXPECT_EQ(log.identification, "PK3 1.23");
+        EXPECT_EQ(log.serial, "SN1");
+    }
+}
+
+TEST(CrdLogFile, EventWordsAreWholeWordsAndShortFilesAreBounded)
+{
+    // A write position inside a word: the newer part keeps its whole words, the run and the
+    // older part are looked for from the position itself.
+    const QByteArray area = QByteArray("AAAABBBBCC", 10) + erased(8) + QByteArray("DDDDEEEEF", 9);
+    const CrdLog log = readCrdLog(crdFile("PK5", "", 10, area), kCrdEventRecordBytes, true);
+    EXPECT_EQ(log.records, "DDDDEEEEAAAABBBB");
+
+    // Texts fill their whole field without a terminator; a file shorter than its header has no log.
+    const QByteArray longText(30, 'x');
+    QByteArray shortFile = crdFile(longText.left(24), "S", 1000, QByteArray());
+    shortFile.truncate(60);
+    const CrdLog cut = readCrdLog(shortFile, kCrdDetailRecordBytes, false);
+    EXPECT_EQ(cut.identification, QString(24, 'x'));
+    EXPECT_EQ(cut.writePosition, 1000u);
+    EXPECT_TRUE(cut.records.isEmpty());
+    EXPECT_TRUE(readCrdLog(QByteArray(20, 'y'), 8, false).records.isEmpty());
+    EXPECT_FALSE(readCrdLogFile(QStringLiteral("/nonexistent/EVENT.CRD"), 4, true).opened);
+}
+
+TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
+{
+    QTemporaryDir dir;
+    const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
+    ASSERT_TRUE(writeFile(dir.filePath("event.crd"), crdFile("PK5 1.00", "E1", 16, words + erased(64))));
+    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK5 1.00", "K5SERIAL", 32, records(0, 2, 16) + erased(32))));
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16))));
+    ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), "settings"));
+
+    CardFiles files = findCardFiles(dir.path());
+    ASSERT_TRUE(files.present());
+    CardRead card = readCardFiles(files);
+    EXPECT_EQ(card.identification, "PK5 1.00");
+    EXPECT_EQ(card.serial, "K5SERIAL");
+    EXPECT_EQ(card.complianceWords, (QList<qint32>{1, 2, 3, 4}));
+    EXPECT_EQ(card.detailBytes, records(0, 2, 16));
+    EXPECT_EQ(card.breathBytes, records(0, 1, 8)); // a Pelora K5 keeps a breath log
+
+    LoadedDataSet set;
+    moveCardIntoDataSet(std::move(card), set, true);
+    EXPECT_EQ(set.complianceByteCount, 16);
+    EXPECT_EQ(set.complianceWordsAsRead, set.complianceWords);
+    EXPECT_EQ(set.eventIndexValues->size(), 4);
+    EXPECT_EQ(set.detailByteCount, 32);
+    EXPECT_EQ(set.breathByteCount, 8);
+
+    // Another model: BREATH.CRD is not read.
+    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK3 1.23", "K3", 16, records(0, 1, 16))));
+    EXPECT_TRUE(readCardFiles(findCardFiles(dir.path())).breathBytes.isEmpty());
+
+    // One file missing: the card is not there.
+    QFile::remove(dir.filePath("SETTINGS.CRD"));
+    files = findCardFiles(dir.path());
+    EXPECT_FALSE(files.present());
+    EXPECT_TRUE(files.settings.isEmpty());
+    EXPECT_FALSE(findCardFiles(dir.filePath("none")).present());
+    // Without a readable DETAIL.CRD the texts stay empty and the rest is still read.
+    files.detail.clear();
+    card = readCardFiles(files);
+    EXPECT_TRUE(card.identification.isEmpty());
+    EXPECT_EQ(card.complianceWords.size(), 4);
+}
+
+TEST(CardImport, ProgressEstimate)
+{
+    EXPECT_EQ(cardImportSecondsEstimate(3145728, 524288), 50);
+    EXPECT_EQ(cardImportSecondsEstimate(3145728, 0), 40);
+    EXPECT_EQ(cardImportSecondsEstimate(0, 524288), 35);
+    EXPECT_EQ(cardImportSecondsEstimate(400001, 0), 5);
+}

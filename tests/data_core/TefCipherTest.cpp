@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "data_core/TdfFixture.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "data/core/BlowfishCipher.h"
+#include "data/core/LmdDigest.h"
+#include "data/core/TefFile.h"
+#include "platform/core/CodePage.h"
+
+using namespace data;
+using namespace tdf_fixture;
+
+namespace {
+
+QByteArray pattern(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char(i * 37 + size);
+    return b;
+}
+
+QByteArray hexKey(const tef::TefKey &key)
+{
+    return QByteArray(reinterpret_cast<const char *>(key.data()), 16).toHex();
+}
+
+// The first bytes of every TDF file.
+bool startsLikeTdf(QByteArrayView head)
+{
+    return head.size() >= 2 && quint8(head[0]) == 0xBB && quint8(head[1]) == 0xBB;
+}
+
+} // namespace
+
+// Keys and block values computed by the second implementation in tests/inspect_cli/tef_cross_check.py.
+TEST(TefCipher, KeysAndBlockValuesMatchTheSecondImplementation)
+{
+    const struct {
+        QByteArray password;
+        const char *key;
+        const char *mask;
+    } cases[] = {
+        {QByteArray(), "0bd132aa831c56ac1f92e61084a342d2", "d74c6462883ffb0d"}, // only the closing bytes pass through
+        {"secret", "60e8a60079326715d45041bc99bd2369", "7dd85d09310ed5f7"},
+        {platform::CodePage::fromUnicode(1252, QStringLiteral("Grüße")), "c6438f4767115bd5009f51865e6b24b4", "3af1f6aff132f6e9"},
+    };
+    for (const auto &c : cases) {
+        const tef::TefKey key = tef::tefKeyFromPassword(c.password);
+        EXPECT_EQ(hexKey(key), c.key) << c.password.toStdString();
+        char zero[8] = {};
+        tef::BlockTransform(key).apply(zero, 8);
+        EXPECT_EQ(QByteArray(zero, 8).toHex(), c.mask) << c.password.toStdString();
+    }
+    QByteArray tef;
+    ASSERT_EQ(encipherTef(QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"),
+                          tef::tefKeyFromPassword("secret"), tef).status, CipherStatus::Ok);
+    EXPECT_EQ(tef.toHex(), "7dd95f0a350bd3f075d157023d03dbf87dd85d09310ed5f7");
+}
+
+// The round values cancel: a block is XORed with one value, the same in both directions.
+TEST(TefCipher, BlockTransformIsOneXorValueInBothDirections)
+{
+    const tef::TefKey key = tef::tefKeyFromPassword("secret");
+    tef::BlowfishContext context;
+    tef::InitEncryptBF(key.data(), context);
+    quint8 zero[8] = {};
+    tef::EncryptBF(context, zero, true);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 200; ++i) {
+        quint8 block[8];
+        for (quint8 &b : block)
+            b = quint8(random.bounded(256));
+        quint8 enc[8], dec[8];
+        std::copy_n(block, 8, enc);
+        std::copy_n(block, 8, dec);
+        tef::EncryptBF(context, enc, true);
+        tef::EncryptBF(context, dec, false);
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_EQ(enc[k], quint8(block[k] ^ zero[k]));
+            ASSERT_EQ(dec[k], enc[k]);
+        }
+    }
+}
+
+TEST(TefCipher, LbcDecipherUndoesEncipher)
+{
+    const quint8 key[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    for (int rounds : {4, 8, 16}) {
+        tef::LbcContext enc, dec;
+        tef::InitEncryptLBC(key, enc, rounds, true);
+        tef::InitEncryptLBC(key, dec, rounds, false);
+        quint8 block[16], original[16];
+        for (int i = 0; i < 16; ++i)
+            block[i] = original[i] = quint8(i * 11);
+        tef::EncryptLBC(enc, block);
+        EXPECT_FALSE(std::equal(block, block + 16, original)) << rounds;
+        tef::EncryptLBC(dec, block);
+        EXPECT_TRUE(std::equal(block, block + 16, original)) << rounds;
+    }
+}
+
+// Sizes and final blocks: the TEF file is whole blocks, its last one counts the bytes left.
+TEST(TefCipher, FramingOfTheFinalBlock)
+{
+    const struct {
+        int plainBytes;
+        int tefBytes;
+        int count;
+    } cases[] = {{0, 8, 0}, {1, 8, 1}, {7, 8, 7}, {8, 16, 0}, {16, 24, 0}, {23, 24, 7}};
+    const tef::TefKey key = tef::tefKeyFromPassword("pw");
+    for (const auto &c : cases) {
+        QByteArray tef;
+        ASSERT_EQ(encipherTef(pattern(c.plainBytes), key, tef).status, CipherStatus::Ok);
+        ASSERT_EQ(tef.size(), c.tefBytes) << c.plainBytes;
+        QByteArray last = tef.right(8);
+        tef::BlockTransform(key).apply(last.data(), 8);
+        EXPECT_EQ(int(last[7]), c.count) << c.plainBytes;
+        EXPECT_EQ(last.left(c.count), pattern(c.plainBytes).right(c.count)) << c.plainBytes;
+    }
+}
+
+TEST(TefCipher, FilesRoundTripForEverySizeAndPassword)
+{
+    QTemporaryDir dir;
+    const QByteArray passwords[] = {QByteArray(), "secret", platform::CodePage::fromUnicode(1252, QStringLiteral("Grüße"))};
+    for (int size : {0, 1, 7, 8, 9, 4099}) {
+        for (const QByteArray &password : passwords) {
+            const QString plain = dir.filePath("plain.tdf"), tef = dir.filePath("plain.tef"), back = dir.filePath("back.tdf");
+            ASSERT_TRUE(writeFile(plain, pattern(size)));
+            ASSERT_EQ(BlowfishFileTransform(true, plain, tef, password).status, CipherStatus::Ok);
+            EXPECT_EQ(QFileInfo(tef).size(), size / 8 * 8 + 8);
+            ASSERT_EQ(BlowfishFileTransform(false, tef, back, password).status, CipherStatus::Ok);
+            EXPECT_EQ(fileBytes(back), pattern(size)) << size << " " << password.toStdString();
+            EXPECT_EQ(QFileInfo(back).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+            QFile::remove(back);
+        }
+    }
+}
+
+TEST(TefCipher, EncipheringTwiceNeedsDecipheringTwice)
+{
+    const tef::TefKey key = tef::tefKeyFromPassword("twice");
+    QByteArray once, twice, back;
+    ASSERT_EQ(encipherTef(pattern(100), key, once).status, CipherStatus::Ok);
+    ASSERT_EQ(encipherTef(once, key, twice).status, CipherStatus::Ok);
+    ASSERT_EQ(decipherTef(twice, key, back).status, CipherStatus::Ok);
+    EXPECT_EQ(back, once);
+    ASSERT_EQ(decipherTef(back, key, back).status, CipherStatus::Ok);
+    EXPECT_EQ(back, pattern(100));
+}
+
+// A bad file or the wrong password leaves no output and an existing output as it was.
+TEST(TefCipher, FailuresLeaveNoOutputBehind)
+{
+    QTemporaryDir dir;
+    const tef::TefKey key = tef::tefKeyFromPassword("right");
+    QByteArray tdf = QByteArray::fromHex("bbbb0003") + pattern(60);
+    QByteArray good;
+    ASSERT_EQ(encipherTef(tdf, key, good).status, CipherStatus::Ok);
+    // A final block that counts nine bytes.
+    QByteArray nine = good;
+    QByteArray last(8, '\0');
+    last[7] = 9;
+    tef::BlockTransform(key).apply(last.data(), 8);
+    nine.replace(nine.size() - 8, 8, last);
+
+    const struct {
+        const char *name;
+        QByteArray tef;
+        QByteArray password;
+        CipherStatus status;
+    } cases[] = {
+        {"five bytes", good.left(5), "right", CipherStatus::InvalidFileFormat},
+        {"empty", QByteArray(), "right", CipherStatus::InvalidFileFormat},
+        {"count above seven", nine, "right", CipherStatus::InvalidFileFormat},
+        {"wrong password", good, "wrong", CipherStatus::Rejected},
+    };
+    for (const auto &c : cases) {
+        const QString in = dir.filePath("in.tef"), fresh = dir.filePath("fresh.tdf"), kept = dir.filePath("kept.tdf");
+        ASSERT_TRUE(writeFile(in, c.tef));
+        ASSERT_TRUE(writeFile(kept, "old contents"));
+        const CipherResult fresh1 = BlowfishFileTransform(false, in, fresh, c.password, startsLikeTdf);
+        const CipherResult kept1 = BlowfishFileTransform(false, in, kept, c.password, startsLikeTdf);
+        // A wrong password may also break the final block's count; either way nothing is written.
+        if (c.status == CipherStatus::Rejected)
+            EXPECT_NE(fresh1.status, CipherStatus::Ok) << c.name;
+        else
+            EXPECT_EQ(fresh1.status, c.status) << c.name;
+        EXPECT_EQ(kept1.status, fresh1.status) << c.name;
+        EXPECT_FALSE(QFile::exists(fresh)) << c.name;
+        EXPECT_EQ(fileBytes(kept), "old contents") << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.name; // no temporary file left
+        EXPECT_EQ(cipherFailureText(fresh1, in, fresh), "Invalid file format") << c.name;
+    }
+
+    const CipherResult missing = BlowfishFileTransform(false, dir.filePath("none.tef"), dir.filePath("x.tdf"), "right");
+    EXPECT_EQ(missing.status, CipherStatus::CannotOpen);
+    EXPECT_TRUE(cipherFailureText(missing, dir.filePath("none.tef"), QString()).startsWith("Cannot open file \""));
+    ASSERT_TRUE(writeFile(dir.filePath("ok.tef"), good));
+    const QString unwritable = dir.filePath("no-such-folder/x.tdf");
+    const CipherResult noFolder = BlowfishFileTransform(false, dir.filePath("ok.tef"), unwritable, "right");
+    EXPECT_EQ(noFolder.status, CipherStatus::CannotCreate);
+    EXPECT_TRUE(cipherFailureText(noFolder, QString(), unwritable).startsWith("Cannot create file \"" + unwritable));
+}

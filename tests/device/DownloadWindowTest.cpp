@@ -1,0 +1,386 @@
+// The download command end to end against the simulated device: what it refuses, what it
+// fetches into the data set and the file, and the erase it offers afterwards.
+#include "DeviceWindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include "data/core/TdfCodec.h"
+#include "device/StatusWindow.h"
+
+using namespace device_test;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+using testing_support::ModalScript;
+
+namespace {
+
+// The confirmation of a model with a detail log: the named boxes ticked, then Yes.
+testing_support::DialogAnswer tickMemories(std::initializer_list<const char *> names)
+{
+    return [boxes = std::vector<const char *>(names)](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "AskForConfirmation");
+        for (const char *box : boxes)
+            tick(d, box);
+        return press(d, "confirmYesButton");
+    };
+}
+
+QList<qint32> words(const QByteArray &bytes)
+{
+    QList<qint32> w(bytes.size() / 4);
+    std::memcpy(w.data(), bytes.constData(), size_t(w.size()) * 4);
+    return w;
+}
+
+} // namespace
+
+class DownloadTest : public DeviceWindowTest {
+protected:
+    // The dialogs of a download up to the data file: name, confirmation, the file's message.
+    void queueDownload(ModalScript &script, Model model, const QString &name = QStringLiteral("Anna"))
+    {
+        script.then(typeName(name));
+        if (model == Model::K2)
+            script.then(expectMessage("Download Time:", kYes));
+        else if (model == Model::K5)
+            script.then(tickMemories({"confirmDetailBox", "confirmBreathBox"}));
+        else
+            script.then(tickMemories({"confirmDetailBox"}));
+        script.then(expectMessage(dir.path())); // the data file was written
+    }
+    QString downloadedFile() const
+    {
+        const QStringList files = filesBesideProgram(QStringLiteral("~*.TDF"));
+        return files.size() == 1 ? dir.filePath(files.first()) : QString();
+    }
+    void expectNothingKept(TMainForm &f)
+    {
+        EXPECT_TRUE(filesBesideProgram(QStringLiteral("~*.TDF")).isEmpty());
+        EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
+        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+        EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
+        EXPECT_EQ(f.loadedDataSet.breathByteCount, 0);
+        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
+        EXPECT_FALSE(f.deviceSessionBusy());
+        EXPECT_EQ(sim->baudRate(), 9600);
+    }
+};
+
+TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
+{
+    for (const Model model : {Model::K2, Model::K3, Model::K5}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        TMainForm &f = mainForm();
+        startDevice(model, 20000, 9000);
+        ModalScript script;
+        queueDownload(script, model);
+        script.then([](QDialog &d) { return press(d, "NoButton"); }); // keep the device's logs
+        f.DownloadButClick(&f);
+
+        const quint8 usageKind = model == Model::K2 ? 0 : 3;
+        const QByteArray usage = simLog(usageKind);
+        const data::LoadedDataSet &set = f.loadedDataSet;
+        EXPECT_EQ(set.complianceByteCount, usage.size());
+        EXPECT_EQ(set.complianceWords, words(usage));
+        EXPECT_EQ(set.complianceWordsAsRead, set.complianceWords);
+        EXPECT_EQ(set.detailBytes, model == Model::K2 ? QByteArray() : simLog(2));
+        EXPECT_EQ(set.breathBytes, model == Model::K5 ? simLog(1) : QByteArray());
+        EXPECT_GT(set.sessionCount, 0);
+        EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+        EXPECT_EQ(f.NameEdit->text(), "Anna");
+        const QString serial = QString::fromStdString(sim->stringValue(0));
+        EXPECT_EQ(f.SerialNbEdit->text(), serial);
+        EXPECT_TRUE(f.SerialNbEdit->isReadOnly());
+
+        const QString path = downloadedFile();
+        ASSERT_FALSE(path.isEmpty());
+        // 2024-03-20 09:00:00 on the wall clock.
+        EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("~%1_1710925200.TDF").arg(serial));
+        EXPECT_EQ(f.DocumentState.deviceDataFile, path);
+        const data::TdfReadResult r = data::readTdfFile(path, model != Model::K2);
+        ASSERT_EQ(r.status, data::TdfStatus::Ok);
+        EXPECT_EQ(r.complianceWords, set.complianceWords);
+        EXPECT_EQ(r.detailBytes, set.detailBytes);
+        EXPECT_EQ(r.breathBytes, set.breathBytes);
+        EXPECT_EQ(r.header.firmware, QString::fromStdString(sim->withProfile([](auto &p) { return p.idText; })));
+        EXPECT_EQ(r.header.serialNumber, serial);
+        EXPECT_EQ(r.header.patientName, "Anna");
+        // Every session ended at 9600 and closed.
+        EXPECT_EQ(sim->baudRate(), 9600);
+        EXPECT_FALSE(f.deviceSessionBusy());
+        form.reset();
+        QFile::remove(path);
+    }
+}
+
+TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::function<void(devsim::DeviceSimulator &)> setUp;
+        const char *message;
+        bool asksName;
+    } cases[] = {
+        {"running K2", Model::K2, [](auto &s) { s.setPoint(10, 1); }, "Impossible to download.PeloraK2: on.\n", false},
+        {"running K3", Model::K3, [](auto &s) { s.setPoint(86, 1); }, "Impossible to download.PeloraK3: on.\n", false},
+        {"too new K5", Model::K5, [](auto &s) { s.setPoint(0, 2); }, "not compatible with the connected Pelora device", false},
+        {"K1", Model::K1, nullptr, "PeloraK1: There is no usage memory in PeloraK1", false},
+        {"unknown", Model::K3, [](auto &s) { s.withProfile([](auto &p) { p.idText = "ZX9 1.00"; }); },
+         "QLXGetModel: ZX9 1.00. Unknown or incorrect device.", false},
+        {"silent", Model::K3, [](auto &s) { s.injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500}); },
+         "No response from", false},
+        {"running state not read", Model::K4,
+         [](auto &s) { s.injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 1}); }, "A communication error",
+         false},
+        {"usage log beyond memory", Model::K2,
+         [](auto &s) { s.withProfile([](auto &p) { p.genericLogs[0].bytes.assign(57345, 0); }); }, ":/getGenericLogInfo", true},
+        {"breath log beyond memory", Model::K5,
+         [](auto &s) { s.withProfile([](auto &p) { p.genericLogs[1].bytes.assign(524289, 0); }); }, ":/getGenericLogInfo",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMainForm &f = mainForm();
+        startDevice(c.model);
+        if (c.setUp)
+            c.setUp(*sim);
+        ModalScript script;
+        if (c.asksName)
+            script.then(typeName("Bert"));
+        script.then(expectMessage(QString::fromUtf8(c.message)));
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+        expectNothingKept(f);
+        EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
+        form.reset();
+    }
+}
+
+TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K2).setPoint(0, 2);
+    ModalScript script;
+    script.thenReturn(kCancel); // the name query
+    f.DownloadButClick(&f);
+    EXPECT_TRUE(sim->receivedPackets(qlx::kGetGenericLogInfo).empty());
+    expectNothingKept(f);
+}
+
+TEST_F(DownloadTest, PortAndLockOutRefusals)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    {
+        f.Timer3->start(); // the remote window has just written to the device
+        ModalScript script;
+        script.then(expectMessage("Please wait during the writing of the data"));
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(sim->receivedPackets().empty()); // not even the port was opened
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer3->isActive(), 5000); // the lock-out ends by itself
+    }
+    f.serialPortName = QStringLiteral("COM31");
+    ModalScript script;
+    script.then(expectMessage("Open Com FailedCOM31"));
+    f.DownloadButClick(&f);
+}
+
+TEST_F(DownloadTest, ABlockThatFailsTwiceIsFetchedOnTheThirdTry)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3).injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, 2});
+    ModalScript script;
+    queueDownload(script, Model::K3);
+    script.thenReturn(kNo);
+    f.DownloadButClick(&f);
+    EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
+    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+    EXPECT_FALSE(downloadedFile().isEmpty());
+}
+
+TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3).injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, -1, 1});
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    script.then(expectMessage("A communication error has occured"));
+    f.DownloadButClick(&f); // no file message and no erase offer follow
+    expectNothingKept(f);
+    EXPECT_TRUE(f.downloadAbortFlag);
+    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_TRUE(f.menuBar()->isEnabled());
+}
+
+TEST_F(DownloadTest, ADeviceThatRefuses38400IsReadAt19200)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K5).withProfile([](auto &p) { p.acceptedBaudRates = {9600, 19200}; });
+    ModalScript script;
+    queueDownload(script, Model::K5);
+    script.thenReturn(kNo);
+    QString detailTick;
+    f.DownloadButClick(&f);
+    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+    EXPECT_EQ(f.loadedDataSet.breathBytes, simLog(1));
+    QList<qint32> rates;
+    for (const auto &p : sim->receivedPackets(qlx::kChangeBaudrate))
+        rates << qint32(qlx::getLe32(p.packet.data));
+    EXPECT_TRUE(rates.contains(19200));
+    EXPECT_EQ(rates.last(), 9600);
+    EXPECT_EQ(sim->baudRate(), 9600);
+}
+
+TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    ModalScript script;
+    script.then(typeName("Anna")).thenReturn(kNo);
+    script.then(expectMessage(dir.path()));
+    script.thenReturn(kNo); // erase offer
+    f.DownloadButClick(&f);
+    EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
+    EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
+    for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
+        if (p.packet.length == qlx::kGenericLogRequestSize)
+            EXPECT_EQ(p.packet.data[0], 3); // only the usage log was asked for
+}
+
+TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K4, 80000);
+    auto detailBlocks = [this] {
+        int n = 0;
+        for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
+            if (p.packet.length == qlx::kGenericLogRequestSize && p.packet.data[0] == 2)
+                ++n;
+        return n;
+    };
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    QTimer clicker;
+    int blocksAtClick = -1;
+    QImage progress;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (blocksAtClick >= 0 || !f.CancelDLD->isVisible() || detailBlocks() < 4)
+            return;
+        // The progress box and the status window under it, as the user sees them.
+        const QRect both = f.downloadProgressBox->frameGeometry().united(f.statusWindow->frameGeometry());
+        progress = QImage(both.size(), QImage::Format_RGB32);
+        progress.fill(Qt::darkGray);
+        QPainter p(&progress);
+        p.drawPixmap(f.downloadProgressBox->geometry().topLeft() - both.topLeft(), f.downloadProgressBox->grab());
+        p.drawPixmap(f.statusWindow->geometry().topLeft() - both.topLeft(), f.statusWindow->grab());
+        blocksAtClick = detailBlocks();
+        f.CancelDLD->click();
+        EXPECT_FALSE(f.CancelDLD->isEnabled()); // the button answers at once
+    });
+    clicker.start(5);
+    f.DownloadButClick(&f);
+    clicker.stop();
+    ASSERT_GT(blocksAtClick, 0);
+    EXPECT_LT(blocksAtClick, 10);
+    // The block under way was finished, and no other one was asked for.
+    EXPECT_EQ(detailBlocks(), blocksAtClick);
+    EXPECT_TRUE(script.allUsed()); // no message, no file, no erase offer
+    expectNothingKept(f);
+    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_TRUE(f.menuBar()->isEnabled());
+    keepPicture(progress, QStringLiteral("download-progress"));
+    // The program goes on: the next download runs to its end.
+    ModalScript again;
+    queueDownload(again, Model::K4);
+    again.thenReturn(kNo);
+    f.DownloadButClick(&f);
+    EXPECT_EQ(f.loadedDataSet.detailBytes, simLog(2));
+}
+
+TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadEmpty)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K5);
+    ModalScript script;
+    queueDownload(script, Model::K5);
+    QString tickText;
+    script.then([&](QDialog &d) {
+        tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
+        return tickAndYes(d);
+    });
+    f.DownloadButClick(&f);
+    // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
+    EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
+    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(f.deviceSessionBusy());
+    EXPECT_FALSE(f.menuBar()->isEnabled());
+    EXPECT_EQ(f.eraselab->text(), "70");
+    QTest::qWait(150);
+    EXPECT_LT(f.eraselab->text().toInt(), 70);
+    script.then(expectMessage("PeloraK5: Memory Operation successful"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), 5000);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(simLog(3).isEmpty());
+    EXPECT_TRUE(simLog(2).isEmpty());
+    EXPECT_TRUE(f.menuBar()->isEnabled());
+    EXPECT_FALSE(f.deviceSessionBusy());
+}
+
+TEST_F(DownloadTest, K2EraseRestoresItsSettings)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K2);
+    sim->setPoint(12, 85);
+    sim->setPoint(15, 45);
+    sim->setPoint(14, 20);
+    ModalScript script;
+    queueDownload(script, Model::K2);
+    script.then(tickAndYes);
+    script.then(expectMessage("PeloraK2: Memory Operation successful"));
+    f.DownloadButClick(&f);
+    EXPECT_TRUE(simLog(0).isEmpty());
+    EXPECT_EQ(sim->point(22), 85);
+    EXPECT_EQ(sim->point(25), 45);
+    EXPECT_EQ(sim->point(24), 20);
+    EXPECT_EQ(sim->point(26), 1);
+    EXPECT_TRUE(f.logsErasedThisRun);
+}
+
+TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    // A folder stands where the data file would go.
+    const QString serial = QString::fromStdString(sim->stringValue(0));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("~%1_1710925200.TDF").arg(serial)));
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    script.then(expectMessage(dir.path()));
+    f.DownloadButClick(&f); // the write failure was the last dialog
+    EXPECT_EQ(simLog(3).size(), f.loadedDataSet.complianceByteCount);
+    EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+}
+
+TEST_F(DownloadTest, APowerSavingTimeOutShorterThanTheTransferIsWarnedOf)
+{
+    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{10, 0, true, 600}; });
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    ModalScript script;
+    script.then(typeName("Anna")).then(tickMemories({"confirmDetailBox"}));
+    script.then(expectMessage("connect your laptop to power. \nVideo Time out:\t\t10\n\r"));
+    script.then(expectMessage(dir.path()));
+    script.thenReturn(kNo);
+    f.DownloadButClick(&f);
+    EXPECT_FALSE(script.texts().at(2).contains("ScreenSaver")); // 600 s is longer than the transfer
+}
+

@@ -1,0 +1,452 @@
+// The remote window end to end against the simulated device: its read-out of every family,
+// the clock, the patient counter, the log erase, the port chooser and the remote-only start.
+#include "DeviceWindowFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLocale>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "device/RemoteC.h"
+#include "device/core/DevicePackedDateTime.h"
+#include "platform/ColorButton.h"
+#include "platform/core/IniFile.h"
+
+using namespace device_test;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+using testing_support::ModalScript;
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+
+QColor base(const QWidget *w) { return w->palette().color(QPalette::Base); }
+
+} // namespace
+
+class RemoteTest : public DeviceWindowTest {
+protected:
+    // The remote window's turn in the script: inside runs while it is shown. Answers for
+    // the dialogs that inside opens are queued after this one.
+    static void queueRemote(ModalScript &script, const std::function<void(TRemote &)> &inside)
+    {
+        script.then([inside](QDialog &d) {
+            auto *remote = qobject_cast<TRemote *>(&d);
+            EXPECT_NE(remote, nullptr) << d.objectName().toStdString();
+            if (remote)
+                inside(*remote);
+            return 0;
+        });
+    }
+    void openRemote()
+    {
+        TMainForm &f = mainForm();
+        f.serialPortName = port();
+        f.CallRemote(&f);
+    }
+    void withRemote(const std::function<void(TRemote &)> &inside, ModalScript &script)
+    {
+        queueRemote(script, inside);
+        openRemote();
+    }
+    static void setPickers(TRemote &r, const QDateTime &at)
+    {
+        r.ADatePick->setDate(at.date());
+        r.ATimePick->setTime(at.time());
+    }
+    QDateTime deviceClock() const
+    {
+        const int point = devsim::familyOf(sim->withProfile([](auto &p) { return p.model; })) == devsim::Family::K2 ? 16 : 35;
+        return *device::decodeDevicePackedDateTime(quint32(sim->point(point)));
+    }
+};
+
+TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
+{
+    const struct {
+        Model model;
+        std::map<int, int32_t> points;
+        const char *sequence;
+        const char *pMin, *pMax, *trigI, *breath;
+    } cases[] = {
+        {Model::K1, {}, "info 0 serial 43 43 10 13 11 15 12 14 19 20", "10", nullptr, nullptr, nullptr},
+        {Model::K2, {}, "info 0 serial 43 10 43 10 13 11 15 12 14 19 20 16 log0", "10", nullptr, nullptr, nullptr},
+        {Model::K3, {}, "info 0 serial 27 28 36 20 86 10 39 21 87 88 35 log2 log3 36", "10", nullptr, nullptr, nullptr},
+        {Model::K4, {}, "info 0 serial 27 28 36 20 86 log2 19 21 35 87 88 10 39 147 148 log3 36", "10", "2", nullptr,
+         nullptr},
+        {Model::K5, {}, "info 0 serial 27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36", "10", nullptr, nullptr,
+         "2 %"},
+        {Model::K6, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 8 9 15 40 21 87 88 35 log2 log3 36", "12", "6", "0",
+         nullptr},
+        {Model::K7, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3 36", "12", "6",
+         "auto", nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(devsim::modelName(c.model));
+        SCOPED_TRACE(name.toStdString());
+        startDevice(c.model);
+        for (const auto &[n, v] : c.points)
+            sim->setPoint(n, v);
+        const bool k2Family = c.model == Model::K1 || c.model == Model::K2;
+        ModalScript script;
+        withRemote(
+            [&](TRemote &r) {
+                EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.sequence));
+                EXPECT_EQ(r.windowTitle(), QStringLiteral("Control panel - PeloraK%1:").arg(name.mid(1)));
+                EXPECT_EQ(r.Label5->text(), QString::fromStdString(sim->stringValue(0)));
+                EXPECT_EQ(r.OnOffRemote->text(), "Connected");
+                EXPECT_EQ(r.PMin->text(), QString::fromLatin1(c.pMin));
+                EXPECT_EQ(base(r.PMin), kMoneyGreen);
+                if (c.pMax) {
+                    EXPECT_TRUE(r.PMax->isVisibleTo(&r));
+                    EXPECT_EQ(r.PMax->text(), QString::fromLatin1(c.pMax));
+                }
+                if (c.trigI)
+                    EXPECT_EQ(r.TrigI->text(), QString::fromLatin1(c.trigI));
+                EXPECT_EQ(r.machineEdit->text(), "1520 h");
+                EXPECT_EQ(r.patientEdit->text(), "830 h");
+                if (c.model != Model::K1)
+                    EXPECT_EQ(r.serviceEdit->text(), k2Family ? "2.0 %" : "0.9 %");
+                EXPECT_EQ(r.detailEdit->isVisibleTo(&r), !k2Family);
+                if (!k2Family)
+                    EXPECT_EQ(r.detailEdit->text(), "1 %");
+                EXPECT_EQ(r.breathEdit->isVisibleTo(&r), c.breath != nullptr);
+                if (c.breath)
+                    EXPECT_EQ(r.breathEdit->text(), QString::fromLatin1(c.breath));
+                if (c.model == Model::K1) {
+                    EXPECT_TRUE(r.Label3->text().isEmpty());
+                    // A K1 keeps no logs and no clock.
+                    EXPECT_FALSE(r.EraseMembt->isEnabled());
+                    EXPECT_FALSE(r.SetDateTime->isEnabled());
+                    EXPECT_NE(base(r.serviceEdit), kMoneyGreen);
+                }
+                else
+                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1)));
+                EXPECT_TRUE(r.Connexionbt->isEnabled());
+                EXPECT_EQ(r.ClearPatCounter->isEnabled(), true);
+                keepPicture(r.grab().toImage(), QStringLiteral("remote-") + name);
+            },
+            script);
+        EXPECT_EQ(sim->baudRate(), 9600);
+        form.reset();
+    }
+}
+
+TEST_F(RemoteTest, AValueThatWasNotReadIsNeverShownAsRead)
+{
+    startDevice(Model::K3).injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 6}); // the pressure
+    ModalScript script;
+    withRemote(
+        [](TRemote &r) {
+            EXPECT_EQ(r.PMin->text(), "--");
+            EXPECT_NE(base(r.PMin), kMoneyGreen);
+            EXPECT_EQ(base(r.TStart), kMoneyGreen);
+        },
+        script);
+}
+
+TEST_F(RemoteTest, ARunningDeviceOffersNothingThatWrites)
+{
+    startDevice(Model::K5).setPoint(86, 1);
+    ModalScript script;
+    withRemote(
+        [](TRemote &r) {
+            EXPECT_FALSE(r.SetDateTime->isEnabled());
+            EXPECT_FALSE(r.ClearPatCounter->isEnabled());
+            EXPECT_FALSE(r.EraseMembt->isEnabled());
+            EXPECT_FALSE(r.Connexionbt->isEnabled());
+            EXPECT_TRUE(r.OnlineBtn->isEnabled());
+            EXPECT_EQ(r.ONOFFbutton->faceColour(), kMoneyGreen);
+        },
+        script);
+}
+
+TEST_F(RemoteTest, SettingTheClock)
+{
+    const QDateTime march20(QDate(2024, 3, 20), QTime(8, 0, 0));
+    const QDateTime asShown(QDate(2024, 3, 15), QTime(10, 30, 1)); // the device clock plus one second
+    const struct {
+        const char *name;
+        Model model;
+        qint32 usageBytes; // -1: the fixture's log
+        QDateTime picked;
+        bool asked;        // the question about logged data
+        const char *refusal;
+        bool written;
+    } cases[] = {
+        {"K3 with logged data", Model::K3, -1, march20, true, nullptr, true},
+        {"K2 back before the shown time", Model::K2, -1, asShown.addSecs(-1), false, "prior to the actual device date", false},
+        {"K2 at the shown time", Model::K2, -1, asShown, true, nullptr, true},
+        {"K2 with 32 bytes", Model::K2, 32, asShown.addSecs(-3600), false, nullptr, true},
+        {"K3 earlier is fine", Model::K3, -1, asShown.addDays(-30), true, nullptr, true},
+        {"the device's own time", Model::K3, 20, asShown.addSecs(-1), false, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDevice(c.model);
+        if (c.usageBytes >= 0)
+            sim->withProfile([&](auto &p) { p.genericLogs[c.model == Model::K2 ? 0 : 3].bytes.assign(size_t(c.usageBytes), 1); });
+        const quint32 before = quint32(sim->point(c.model == Model::K2 ? 16 : 35));
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            sim->clearReceived();
+            setPickers(r, c.picked);
+            r.SetDateTime->click();
+            EXPECT_EQ(base(r.ADatePick), kMoneyGreen);
+            // A write to a K3 to K7 keeps downloads away for a while.
+            EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
+            if (c.written)
+                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1)));
+        });
+        if (c.refusal)
+            script.then(expectMessage(QString::fromLatin1(c.refusal)));
+        if (c.asked)
+            script.then(expectMessage("This action will modify the dates", kYes));
+        openRemote();
+        form.reset();
+        const quint32 after = quint32(sim->point(c.model == Model::K2 ? 16 : 35));
+        if (c.written)
+            EXPECT_EQ(after, device::encodeDevicePackedDateTime(c.picked));
+        else
+            EXPECT_EQ(after, before);
+    }
+}
+
+TEST_F(RemoteTest, ARunningDeviceRefusesTheCommandsThatWrite)
+{
+    startDevice(Model::K3);
+    ModalScript script;
+    queueRemote(script, [this](TRemote &r) {
+        sim->setPoint(86, 1); // switched on after the window read it
+        sim->clearReceived();
+        r.SetDateTime->click();
+        r.ClearPatCounter->click();
+        r.EraseMembt->click();
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+    });
+    script.then(expectMessage("Not possible to: Set date and time. PeloraK3::on.\nRefresh."));
+    script.then(expectMessage("Not possible to: Clear patient hour counter Patient. PeloraK3::on.\nRefresh."));
+    script.then(expectMessage("Not possible to: Clear logs Calendar. PeloraK3::on.\nRefresh."));
+    openRemote();
+}
+
+TEST_F(RemoteTest, ClearingThePatientCounter)
+{
+    for (const Model model : {Model::K6, Model::K1}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        startDevice(model);
+        const int patientPoint = model == Model::K1 ? 20 : 88;
+        QString tickText;
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            r.ClearPatCounter->click();
+            EXPECT_EQ(r.patientEdit->text(), "0");
+            EXPECT_EQ(r.machineEdit->text(), "1520");
+            EXPECT_EQ(base(r.patientEdit), kMoneyGreen);
+        });
+        script.then([&](QDialog &d) {
+            tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
+            return tickAndYes(d);
+        });
+        openRemote();
+        EXPECT_EQ(tickText, "Patient: 830 h");
+        EXPECT_EQ(sim->point(patientPoint), 0);
+        form.reset();
+    }
+}
+
+TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
+{
+    startDevice(Model::K5);
+    QString tickText;
+    ModalScript script;
+    queueRemote(script, [&](TRemote &r) {
+        r.EraseMembt->click();
+        EXPECT_TRUE(r.Timer5->isActive());
+        EXPECT_FALSE(r.isEnabled());
+        EXPECT_TRUE(r.eraseWaitDialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!r.Timer5->isActive(), 5000);
+        EXPECT_TRUE(r.isEnabled());
+        EXPECT_EQ(r.serviceEdit->text(), "0.0 %");
+    });
+    script.then([&](QDialog &d) {
+        tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
+        return tickAndYes(d);
+    });
+    script.then(expectMessage("PeloraK5: Memory Operation successful"));
+    openRemote();
+    EXPECT_EQ(tickText, "Calendar:0.9 %+Detailed data:1 %+Breath data:2 %");
+    EXPECT_TRUE(simLog(3).isEmpty());
+    EXPECT_TRUE(simLog(2).isEmpty());
+    EXPECT_TRUE(simLog(1).isEmpty());
+}
+
+TEST_F(RemoteTest, ErasingTheLogsOfAK2GivesItsSettingsBack)
+{
+    startDevice(Model::K2);
+    sim->setPoint(12, 85);
+    ModalScript script;
+    queueRemote(script, [](TRemote &r) {
+        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
+        r.EraseMembt->click();
+        EXPECT_EQ(r.serviceEdit->text(), "0.0 %");
+    });
+    script.then(tickAndYes);
+    openRemote();
+    EXPECT_TRUE(simLog(0).isEmpty());
+    EXPECT_EQ(sim->point(22), 85);
+    EXPECT_EQ(sim->point(25), 40);
+    EXPECT_EQ(sim->point(24), 10);
+    EXPECT_EQ(sim->point(26), 1);
+    EXPECT_TRUE(form->logsErasedThisRun);
+}
+
+TEST_F(RemoteTest, AnEmptyLogIsNotErased)
+{
+    startDevice(Model::K3).withProfile([](auto &p) { p.genericLogs[3].bytes.assign(8, 0); });
+    ModalScript script;
+    queueRemote(script, [](TRemote &r) { r.EraseMembt->click(); });
+    script.then(expectMessage("PeloraK3:Memory Empty"));
+    openRemote();
+    EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+}
+
+TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
+{
+    const struct {
+        QString alfa;
+        double opacity;
+    } cases[] = {{"/alfa:50", 100 / 255.0}, {"/alfa:180", 180 / 255.0}, {"/alfa:300", 1.0}, {"/alfa:x", 1.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alfa.toStdString());
+        startDevice(Model::K3);
+        ModalScript script;
+        queueRemote(script, [&](TRemote &r) {
+            EXPECT_EQ(r.windowTitle(), "Pelora - Bed4");
+            EXPECT_EQ(QApplication::applicationDisplayName(), "Pelora - Bed4");
+            EXPECT_DOUBLE_EQ(r.windowOpacity(), c.opacity);
+            EXPECT_TRUE(r.windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_FALSE(r.windowFlags() & Qt::WindowMaximizeButtonHint);
+            for (QWidget *w : std::initializer_list<QWidget *>{r.MemoryInfo, r.HourMeter, r.DateTimeBox, r.COM1bt,
+                                                               r.Closebt, r.Connexionbt, r.OnlineBtn})
+                EXPECT_FALSE(w->isVisibleTo(&r)) << w->objectName().toStdString();
+            EXPECT_EQ(r.CPAPSet->size(), QSize(300, 400));
+            EXPECT_EQ(r.Label1->text(), QStringLiteral("PeloraK3: ") + QString::fromStdString(sim->stringValue(0)));
+            if (c.alfa == QLatin1String("/alfa:50"))
+                keepPicture(r.grab().toImage(), QStringLiteral("remote-only"));
+        });
+        mainForm({"/Remote", QStringLiteral("/port:") + port(), "/caption:Bed4", c.alfa});
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(form->serialPortName, port());
+        form.reset();
+        QApplication::setApplicationDisplayName(QString());
+    }
+    // Lower case is no remote-only start.
+    startDevice(Model::K3);
+    mainForm({"/remote", QStringLiteral("/port:") + port()});
+    EXPECT_TRUE(sim->receivedPackets().empty());
+}
+
+TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
+{
+    startDevice(Model::K3);
+    TMainForm &f = mainForm();
+    const QString current = port();
+    {
+        QString port = current;
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto *list = d.findChild<QComboBox *>("portList");
+            EXPECT_TRUE(list->findText(current) >= 0);
+            EXPECT_EQ(list->currentText(), current);
+            EXPECT_EQ(d.windowTitle(), current);
+            return press(d, "OkButton");
+        });
+        EXPECT_EQ(TRemote::SerPortClick(port, 3, &f), 1);
+        EXPECT_EQ(port, current);
+    }
+    // The main window's menu writes the port back also after Cancel.
+    f.serialPortName = QStringLiteral("COM4");
+    ModalScript script;
+    script.then([](QDialog &d) { return press(d, "CancelButton"); });
+    f.SerPort->trigger();
+    EXPECT_EQ(f.serialPortName, "COM4");
+    EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), "COM4");
+}
+
+TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
+{
+    startDevice(Model::K3);
+    TMainForm &f = mainForm();
+    for (const char *name : {"COMX", "LPT1"}) {
+        f.serialPortName = QString::fromLatin1(name);
+        ModalScript script;
+        script.then([](QDialog &d) { return press(d, "CancelButton"); }); // no window follows
+        f.CallRemote(&f);
+        EXPECT_TRUE(sim->receivedPackets().empty()) << name;
+    }
+}
+
+TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
+{
+    mainForm();
+    const struct {
+        const char *name;
+        std::function<int(QDialog &)> answer;
+        int result;
+    } cases[] = {
+        {"ticked and Yes", tickAndYes, 1},
+        {"No", [](QDialog &d) { return press(d, "NoButton"); }, -1},
+        {"closed", [](QDialog &) { return int(QDialog::Rejected); }, -1},
+        {"ticked twice",
+         [](QDialog &d) {
+             auto *yes = d.findChild<QPushButton *>("YesButton");
+             EXPECT_FALSE(yes->isEnabled());
+             tick(d, "ACheckBoxTit");
+             EXPECT_TRUE(yes->isEnabled());
+             tick(d, "ACheckBoxTit");
+             EXPECT_FALSE(yes->isEnabled());
+             return kYes; // Yes without the tick counts as No
+         },
+         -1},
+    };
+    for (const auto &c : cases) {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.size(), QSize(20 * 5 + 100, 160));
+            EXPECT_EQ(d.windowTitle(), "Memory");
+            return c.answer(d);
+        });
+        EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", 3, 20), c.result) << c.name;
+    }
+}
+
+TEST_F(RemoteTest, PortButtonAndRefresh)
+{
+    startDevice(Model::K6);
+    ModalScript script;
+    queueRemote(script, [this](TRemote &r) {
+        r.COM1bt->click(); // the same port chosen again: read once more and kept
+        EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), port());
+        EXPECT_TRUE(r.Timer2->isActive());
+        // A device that no longer answers closes the window after its message.
+        sim->injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500});
+        r.Connexionbt->click();
+        EXPECT_EQ(r.connectingDialog, nullptr); // the window has closed
+        EXPECT_FALSE(r.Timer2->isActive());
+    });
+    script.then([](QDialog &d) { return press(d, "OkButton"); });
+    // A silent device leaves the library's version text where the model caption stands.
+    script.then(expectMessage("QLX Dll 0.37No response from /dev/"));
+    openRemote();
+}
+

@@ -1,0 +1,295 @@
+// The download transfer, the read-out plans and the erase through the real device-link
+// library, against the simulated device on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DeviceSimulator.h"
+#include "device/core/DeviceLinkBinding.h"
+#include "device/core/FamilyReadout.h"
+#include "device/core/LogDownload.h"
+#include "device/core/LogErase.h"
+
+using namespace device;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+
+namespace {
+
+class LinkCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("QLX_TIME_SCALE", "0.1", 1);
+        module = loadLibraryFile(QStringLiteral(QLXLINK_FILE));
+        ASSERT_NE(module, nullptr);
+        ASSERT_TRUE(bindExports(table, [this](const char *name) { return lookupExport(module, name); }).isEmpty());
+        table.QLXGetGenericLogDataForLogs = table.QLXGetGenericLogData;
+    }
+    void TearDown() override
+    {
+        link.close();
+        if (sim)
+            sim->stop();
+        unloadLibrary(module);
+    }
+    void start(Model model, std::size_t detailBytes = 20000, std::size_t breathBytes = 6000)
+    {
+        sim = std::make_unique<devsim::DeviceSimulator>(devsim::makeProfile(model, detailBytes, breathBytes));
+        ASSERT_TRUE(sim->start());
+        port = QString::fromStdString(sim->portPath());
+    }
+    QByteArray simLog(quint8 kind)
+    {
+        const auto bytes = sim->genericLog(kind);
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    }
+    qint32 version(quint8 kind)
+    {
+        return sim->withProfile([kind](auto &p) { return p.genericLogs[kind].version; });
+    }
+    // Baud rates asked of the device, in order.
+    QList<qint32> baudRequests()
+    {
+        QList<qint32> rates;
+        for (const auto &p : sim->receivedPackets(qlx::kChangeBaudrate))
+            rates << qint32(qlx::getLe32(p.packet.data));
+        return rates;
+    }
+    // (offset, count) of every generic-log data request.
+    QList<BlockRequest> dataRequests()
+    {
+        QList<BlockRequest> blocks;
+        for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
+            if (p.packet.length == qlx::kGenericLogRequestSize)
+                blocks << BlockRequest{qint32(qlx::getLe32(p.packet.data + 5)), qint32(qlx::getLe32(p.packet.data + 9))};
+        return blocks;
+    }
+    // The measure points read (as the program numbers them) and the log kinds asked for, in order.
+    QStringList readSequence()
+    {
+        QStringList seq;
+        for (const auto &p : sim->receivedPackets()) {
+            if (p.packet.code == qlx::kGetMeasurePointValue)
+                seq << QString::number(qlx::getLe16(p.packet.data) - 1);
+            else if (p.packet.code == qlx::kGetGenericLogInfo)
+                seq << QStringLiteral("log%1").arg(p.packet.data[0]);
+        }
+        return seq;
+    }
+
+    void *module = nullptr;
+    DeviceLinkTable table;
+    DeviceLink link{table};
+    std::unique_ptr<devsim::DeviceSimulator> sim;
+    QString port;
+};
+
+} // namespace
+
+TEST_F(LinkCoreTest, DetailLogBlockByBlockAtTheFastestRate)
+{
+    start(Model::K4);
+    const LogRequest request{kGenericDetailLog, version(kGenericDetailLog), 20000, kLogBlockBytes, BaudLadder::Detail, true};
+    const FetchResult r = fetchLog(link, port, request);
+    ASSERT_EQ(r.status, FetchStatus::Complete);
+    EXPECT_EQ(r.bytes, simLog(kGenericDetailLog));
+    EXPECT_EQ(dataRequests(), (QList<BlockRequest>{{0, 8000}, {8000, 8000}, {16000, 4000}}));
+    // Each block's session raises the rate and sets it back to 9600 before closing.
+    EXPECT_EQ(baudRequests(), (QList<qint32>{38400, 9600, 38400, 9600, 38400, 9600}));
+    EXPECT_EQ(sim->baudRate(), 9600);
+}
+
+TEST_F(LinkCoreTest, RateLadderOfADeviceThatRefusesTheFastRates)
+{
+    const struct {
+        const char *name;
+        std::set<int> accepted;
+        BaudLadder ladder;
+        QList<qint32> asked; // one block
+    } cases[] = {
+        {"no 38400", {9600, 19200}, BaudLadder::Detail, {38400, 19200, 9600}},
+        {"9600 only", {9600}, BaudLadder::Detail, {38400, 19200, 9600, 9600}},
+        {"breath", {9600, 19200, 38400}, BaudLadder::Breath, {9600, 38400, 9600}},
+        {"usage", {9600, 19200, 38400}, BaudLadder::Usage, {9600, 9600}},
+    };
+    for (const auto &c : cases) {
+        start(Model::K5, 4000, 4000);
+        sim->withProfile([&](auto &p) { p.acceptedBaudRates = c.accepted; });
+        const quint8 kind = c.ladder == BaudLadder::Usage ? kGenericUsageLog : kGenericBreathLog;
+        const qint32 size = qint32(simLog(kind).size());
+        const FetchResult r = fetchLog(link, port, {kind, version(kind), size, kLogBlockBytes, c.ladder, true});
+        EXPECT_EQ(r.status, FetchStatus::Complete) << c.name;
+        EXPECT_EQ(r.bytes, simLog(kind)) << c.name;
+        EXPECT_EQ(baudRequests(), c.asked) << c.name;
+        EXPECT_EQ(sim->baudRate(), 9600) << c.name;
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, FiveTriesPerBlock)
+{
+    const struct {
+        const char *name;
+        Fault fault;
+        FetchStatus status;
+        int requests; // data requests sent in all
+    } cases[] = {
+        {"refused twice", {FaultKind::Refuse, 2}, FetchStatus::Complete, 3 + 2},
+        {"dropped once", {FaultKind::Drop, 1}, FetchStatus::Complete, 2 + 2},
+        {"refused five times", {FaultKind::Refuse, 5}, FetchStatus::Failed, 5},
+        // A reply that ends early brings fewer bytes than asked: that try failed too.
+        {"short every time", {FaultKind::ShortReply, -1}, FetchStatus::Failed, 5},
+        {"short once", {FaultKind::ShortReply, 1}, FetchStatus::Complete, 2 + 2},
+    };
+    for (const auto &c : cases) {
+        start(Model::K4);
+        sim->injectFault(qlx::kGetGenericLogData, c.fault);
+        const FetchResult r =
+            fetchLog(link, port, {kGenericDetailLog, version(kGenericDetailLog), 20000, kLogBlockBytes, BaudLadder::Detail, true});
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(dataRequests().size(), c.requests) << c.name;
+        if (c.status == FetchStatus::Complete)
+            EXPECT_EQ(r.bytes, simLog(kGenericDetailLog)) << c.name;
+        else
+            EXPECT_TRUE(r.bytes.isEmpty()) << c.name;
+        // Every session ended at 9600 and closed: the next one opens.
+        EXPECT_EQ(sim->baudRate(), 9600) << c.name;
+        LinkSession again(link, false);
+        EXPECT_TRUE(again.open(port)) << c.name;
+        again.close();
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, CancelStopsAfterTheExchangeUnderWay)
+{
+    start(Model::K4);
+    int blocks = 0;
+    FetchHooks hooks;
+    hooks.blockStarting = [&](qint32, qint32) { ++blocks; };
+    hooks.cancelled = [&] { return blocks >= 2 && !dataRequests().isEmpty() && dataRequests().size() >= 2; };
+    const FetchResult r =
+        fetchLog(link, port, {kGenericDetailLog, version(kGenericDetailLog), 20000, kLogBlockBytes, BaudLadder::Detail, true},
+                 hooks);
+    EXPECT_EQ(r.status, FetchStatus::Cancelled);
+    EXPECT_TRUE(r.bytes.isEmpty());
+    EXPECT_EQ(dataRequests().size(), 2); // the third block is never asked for
+    EXPECT_EQ(baudRequests().last(), 9600);
+    EXPECT_EQ(sim->baudRate(), 9600);
+    LinkSession again(link, false);
+    EXPECT_TRUE(again.open(port));
+}
+
+TEST_F(LinkCoreTest, ReadOutOfEachFamilyInTheDevicesOrder)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    const struct {
+        Model model;
+        qint32 deviceMode;
+        std::map<int, int32_t> points;
+        const char *sequence;
+    } cases[] = {
+        {Model::K2, 0, {}, "10 13 11 15 12 14 19 20 16 log0"},
+        {Model::K1, 0, {}, "10 13 11 15 12 14 19 20"},
+        {Model::K3, 0, {}, "36 20 86 10 39 21 87 88 35 log2 log3"},
+        {Model::K6, 1, {{36, 1}}, "36 20 86 38 8 9 15 40 21 87 88 35 log2 log3"},
+        {Model::K5, 3, {}, "36 20 86 17 18 41 21 87 88 35 log2 log1 log3"},
+        {Model::K5, 2, {}, "36 20 86 10 39 21 87 88 35 log2 log1 log3"},
+        {Model::K4, 0, {}, "36 20 86 log2 19 21 35 87 88 10 39 147 148 log3"},
+        {Model::K7, 1, {{19, 1}}, "36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3"},
+        {Model::K7, 2, {}, "36 20 86 log2 19 21 35 87 88 10 39 log3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(devsim::modelName(c.model));
+        start(c.model);
+        for (const auto &[n, v] : c.points)
+            sim->setPoint(n, v);
+        ASSERT_EQ(link.init(port), 1);
+        sim->clearReceived();
+        const auto model = DeviceModel(int(c.model) + int(DeviceModel::PeloraK1) - 1);
+        const FamilyReadout r = readFamilyValues(link, catalogue, model, c.deviceMode);
+        EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.sequence));
+        EXPECT_EQ(r.runningState, 0);
+        EXPECT_EQ(r.lock, 2);
+        EXPECT_EQ(r.patientHours, sim->point(devsim::familyOf(c.model) == devsim::Family::K2 ? 20 : 88));
+        if (c.model != Model::K1)
+            EXPECT_EQ(r.usageSize, qint32(simLog(r.usageKind).size()));
+        link.close();
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, AReadThatFailsStaysUnread)
+{
+    start(Model::K3);
+    ASSERT_EQ(link.init(port), 1);
+    // The fourth point read (pressure) is refused.
+    sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 3});
+    const FamilyReadout r = readFamilyValues(link, MeasurePointCatalogue::filled(), DeviceModel::PeloraK3, 0);
+    EXPECT_FALSE(r.pressure);
+    EXPECT_EQ(r.rampStart, sim->point(39));
+    EXPECT_EQ(r.rampTime, sim->point(21));
+}
+
+TEST_F(LinkCoreTest, K2EraseGivesTheSettingsBack)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    start(Model::K2);
+    sim->setPoint(12, 85);
+    sim->setPoint(15, 45);
+    sim->setPoint(14, 20);
+    ASSERT_EQ(link.init(port), 1);
+    const std::optional<K2Settings> s = readK2Settings(link, catalogue);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(eraseK2Logs(link, catalogue, *s), EraseOutcome::Erased);
+    EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+    EXPECT_EQ(sim->point(13), 0);
+    EXPECT_EQ(sim->point(22), 85);
+    EXPECT_EQ(sim->point(25), 45);
+    EXPECT_EQ(sim->point(24), 20);
+    EXPECT_EQ(sim->point(26), 1);
+}
+
+TEST_F(LinkCoreTest, K2EraseRefusedBeforeClearing)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    const struct {
+        const char *name;
+        K2Settings settings;
+    } cases[] = {{"pressure 0", {0, 40, 10}},
+                 {"pressure 25 cmH2O", {250, 40, 10}},
+                 {"ramp start above pressure", {80, 90, 10}},
+                 {"ramp of 61 minutes", {80, 40, 61}},
+                 {"negative ramp", {80, 40, -1}}};
+    for (const auto &c : cases) {
+        start(Model::K2);
+        const QByteArray before = simLog(kGenericUsageLogK2);
+        ASSERT_EQ(link.init(port), 1);
+        EXPECT_EQ(eraseK2Logs(link, catalogue, c.settings), EraseOutcome::SettingsInvalid) << c.name;
+        EXPECT_EQ(simLog(kGenericUsageLogK2), before) << c.name;
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty()) << c.name;
+        link.close();
+        sim->stop();
+    }
+    // A settings read that fails leaves nothing to give back.
+    start(Model::K2);
+    ASSERT_EQ(link.init(port), 1);
+    sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 1});
+    EXPECT_FALSE(readK2Settings(link, catalogue));
+}
+
+TEST_F(LinkCoreTest, ErasedOnlyWhenTheLogsReadEmpty)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    start(Model::K5);
+    ASSERT_EQ(link.init(port), 1);
+    EXPECT_FALSE(logsReadEmpty(link, DeviceModel::PeloraK5));
+    EXPECT_TRUE(sendEraseCommand(link, catalogue, DeviceModel::PeloraK5));
+    EXPECT_EQ(sim->point(128), 0);
+    EXPECT_TRUE(logsReadEmpty(link, DeviceModel::PeloraK5));
+    // A query that does not answer is no proof of an empty log.
+    sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
+    EXPECT_FALSE(logsReadEmpty(link, DeviceModel::PeloraK5));
+}

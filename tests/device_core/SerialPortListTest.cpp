@@ -1,0 +1,88 @@
+// The port list and the port names the windows pass to the device link.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "device/core/SerialPortList.h"
+
+using namespace device;
+
+namespace {
+
+void makeEntry(const QDir &root, const QString &name, const char *type = nullptr)
+{
+    root.mkpath(name + QStringLiteral("/device"));
+    if (type) {
+        QFile f(root.filePath(name + QStringLiteral("/type")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(type);
+    }
+}
+
+} // namespace
+
+TEST(SerialPortList, PortsFromSysfsThatOpenInOrder)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    makeEntry(root, "ttyS0", "4\n");
+    makeEntry(root, "ttyS2", "4\n");
+    makeEntry(root, "ttyS1", "0\n"); // no hardware behind it
+    makeEntry(root, "ttyS10", "4\n");
+    makeEntry(root, "ttyS40", "4\n"); // beyond COM31
+    makeEntry(root, "ttyUSB1");
+    makeEntry(root, "ttyUSB0");
+    makeEntry(root, "ttyACM0");
+    makeEntry(root, "tty5");
+    QStringList asked;
+    const auto opens = [&asked](const QString &port) {
+        asked << port;
+        return port != QLatin1String("COM3"); // held by another program
+    };
+    EXPECT_EQ(GetComPorts({}, QStringLiteral("/dev/pts/7"), dir.path(), opens),
+              (QStringList{"COM1", "COM11", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0", "/dev/pts/7"}));
+    EXPECT_TRUE(asked.contains("COM3"));
+    // The configured port is not listed twice; a description after ":" does not stop the test.
+    EXPECT_EQ(GetComPorts({QStringLiteral("COM1:on board")}, QStringLiteral("COM1"), dir.path(), opens),
+              (QStringList{"COM1:on board", "COM11", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyACM0"}));
+}
+
+TEST(SerialPortList, ExclusiveOpenOfAPseudoTerminal)
+{
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    EXPECT_TRUE(canOpenExclusively(QString::fromLatin1(name)));
+    const int holder = ::open(name, O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(canOpenExclusively(QString::fromLatin1(name))); // another program holds it
+    ::close(holder);
+    EXPECT_FALSE(canOpenExclusively(QStringLiteral("LPT1")));
+    EXPECT_FALSE(canOpenExclusively(QStringLiteral("/nonexistent/tty")));
+    ::close(slave);
+    ::close(master);
+}
+
+TEST(SerialPortList, PortNamesOfTheRemoteWindow)
+{
+    const struct {
+        const char *name;
+        bool usable;
+        const char *linkText;
+    } cases[] = {{"COM7", true, "COM7:"},        {"com7", true, "com7:"},      {"COM12", true, "COM12:"},
+                 {"COMX", false, "COMX:"},       {"LPT1", false, "LPT1:"},     {"COM", false, "COM:"},
+                 {"/dev/pts/3", true, "/dev/pts/3"}, {"/dev/ttyUSB0", true, "/dev/ttyUSB0"},
+                 {"COM1234567", true, "COM123456:7"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(isUsablePortName(QString::fromLatin1(c.name)), c.usable) << c.name;
+        EXPECT_EQ(remoteLinkPortText(QString::fromLatin1(c.name)), QString::fromLatin1(c.linkText)) << c.name;
+    }
+}

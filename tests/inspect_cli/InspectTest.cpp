@@ -1,0 +1,161 @@
+// pelora-inspect run from outside: what it writes, and that a failure writes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
+#include "data_core/CrdFixture.h"
+#include "data_core/TdfFixture.h"
+
+using namespace tdf_fixture;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome inspect(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(PELORA_INSPECT), arguments);
+    Outcome r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// A K3 file with one night and its event-index block.
+QByteArray k3File()
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Ines");
+    h.firmware = QStringLiteral("PK3 1.23");
+    data::LoadedDataSet set;
+    set.capabilityFlags.hasDetailLog = true;
+    set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
+                             qint32(timeWord(4, 0, 1, 2, 6, 0, 0)), qint32(valueWord(18, 2)), qint32(valueWord(18, 2)),
+                             qint32(valueWord(18, 2))},
+                            true);
+    set.detailBytes = QByteArray(48, '\x33');
+    set.detailByteCount = 48;
+    return *data::encodeTdf(h, set);
+}
+
+QByteArray littleWords(const QList<qint32> &words)
+{
+    QByteArray b(4 * words.size(), '\0');
+    qToLittleEndian<qint32>(words.constData(), words.size(), b.data());
+    return b;
+}
+
+} // namespace
+
+TEST(Inspect, EncipheredFilesDecipherToTheSameBytes)
+{
+    QTemporaryDir dir;
+    const QString tdf = dir.filePath("in.tdf"), tef = dir.filePath("in.tef"), back = dir.filePath("back.tdf");
+    ASSERT_TRUE(writeFile(tdf, k3File()));
+    for (const QString &password : {QString(), QStringLiteral("Grüße")}) {
+        Outcome r = inspect({"encipher", tdf, tef, "--password", password});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(QFileInfo(tef).size(), k3File().size() / 8 * 8 + 8);
+        r = inspect({"--ini", dir.filePath("none.ini"), "decipher", tef, back, "--password", password});
+        EXPECT_NE(r.exitCode, 0); // a named ini file must exist
+        r = inspect({"decipher", tef, back, "--password", password});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(fileBytes(back), k3File());
+        EXPECT_EQ(QFileInfo(back).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    }
+}
+
+TEST(Inspect, CardFolderGivesTheTemporaryTdfFile)
+{
+    QTemporaryDir dir;
+    using crd_fixture::crdFile;
+    const QList<qint32> newer{qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
+                              qint32(timeWord(4, 0, 1, 2, 6, 0, 0))};
+    const QList<qint32> older{qint32(valueWord(18, 2)), qint32(valueWord(18, 2)), qint32(valueWord(18, 2))};
+    // A wrapped event log: the older words lie after the write position and an erased record.
+    const QByteArray events = littleWords(newer) + QByteArray(4, '\xFF') + littleWords(older);
+    ASSERT_TRUE(writeFile(dir.filePath("EVENT.CRD"), crdFile("PK3 1.23", "K3-77", 12, events)));
+    ASSERT_TRUE(writeFile(dir.filePath("DETAIL.CRD"), crdFile("PK3 1.23", "K3-77", 16, QByteArray(16, 'n') + QByteArray(32, 'o'))));
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK3 1.23", "K3-77", 8, QByteArray(8, 'b'))));
+    ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), QByteArray(16, '\0')));
+
+    const QString out = dir.filePath("card.tdf");
+    const Outcome r = inspect({"card", dir.path(), out, "--name", "Ines"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const data::TdfReadResult tdf = data::readTdfFile(out, false);
+    ASSERT_EQ(tdf.status, data::TdfStatus::Ok);
+    EXPECT_EQ(tdf.header.patientName, "Ines");
+    EXPECT_EQ(tdf.header.firmware, "PK3 1.23");
+    EXPECT_EQ(tdf.header.serialNumber, "K3-77");
+    EXPECT_EQ(tdf.complianceWords, older + newer);
+    EXPECT_EQ(tdf.detailBytes, QByteArray(32, 'o') + QByteArray(16, 'n'));
+    EXPECT_TRUE(tdf.breathBytes.isEmpty()); // a K3 has no breath log
+}
+
+// A failure: exit status 1, one line on standard error, nothing on standard output, and no
+// output file (an existing one stays as it was).
+TEST(Inspect, FailuresWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString tdf = dir.filePath("in.tdf"), tef = dir.filePath("in.tef"), shortTef = dir.filePath("short.tef");
+    ASSERT_TRUE(writeFile(tdf, k3File()));
+    ASSERT_EQ(inspect({"encipher", tdf, tef, "--password", "right"}).exitCode, 0);
+    ASSERT_TRUE(writeFile(shortTef, "12345"));
+    const QString emptyCard = dir.filePath("emptycard");
+    QDir().mkpath(emptyCard);
+    for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+        ASSERT_TRUE(writeFile(QDir(emptyCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 0, QByteArray(64, '\xFF'))));
+
+    const QString out = dir.filePath("out.bin");
+    const struct {
+        const char *name;
+        QStringList arguments;
+        const char *message; // alternatives separated by "|"
+    } cases[] = {
+        // The wrong key breaks the final block's count or makes a file that is no TDF file.
+        {"wrong password", {"decipher", tef, out, "--password", "wrong"}, "Invalid file format|TDF"},
+        {"short file", {"decipher", shortTef, out, "--password", "right"}, "Invalid file format"},
+        {"no password", {"decipher", tef, out}, "--password P is required"},
+        {"missing input", {"encipher", dir.filePath("none"), out, "--password", "x"}, "Cannot open file"},
+        {"not a card", {"card", dir.path(), out}, "Please, check that the card is correctly inserted"},
+        {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
+        {"too many arguments", {"card", emptyCard, out, "extra"}, "usage: pelora-inspect card"},
+        {"unknown command", {"decrypt", tef, out}, "unknown command"},
+    };
+    for (const auto &c : cases) {
+        for (bool existing : {false, true}) {
+            QFile::remove(out);
+            if (existing)
+                ASSERT_TRUE(writeFile(out, "kept"));
+            const Outcome r = inspect(c.arguments);
+            EXPECT_EQ(r.exitCode, 1) << c.name;
+            EXPECT_TRUE(r.out.isEmpty()) << c.name;
+            EXPECT_TRUE(r.err.startsWith("pelora-inspect: ")) << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(r.err.count('\n'), 1) << c.name;
+            const QList<QByteArray> messages = QByteArray(c.message).split('|');
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QByteArray &m) { return r.err.contains(m); }))
+                << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(QFile::exists(out), existing) << c.name;
+            if (existing)
+                EXPECT_EQ(fileBytes(out), "kept") << c.name;
+        }
+    }
+    // No temporary files are left beside the outputs.
+    for (const QString &entry : QDir(dir.path()).entryList(QDir::Files))
+        EXPECT_FALSE(entry.contains(".tmp") || entry.startsWith("~")) << entry.toStdString();
+}

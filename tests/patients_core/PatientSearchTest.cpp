@@ -1,0 +1,103 @@
+// The patient search over the rows shown: the four patterns, wildcards, case and the columns looked at.
+#include <gtest/gtest.h>
+
+#include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientSearch.h"
+#include "platform/core/CodePage.h"
+#include "shell/core/Mlb2.h"
+
+namespace {
+
+struct Row {
+    const char *file;
+    const char *lastName;
+    const char *firstName;
+    const char *serial;
+    const char *phone;
+    const char *folder;
+};
+
+TMlb2 tableOf(std::initializer_list<Row> rows, int codePage = 1252)
+{
+    TMlb2 t;
+    for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+        addField(t, PatientDbColumns::name(p));
+    for (const Row &r : rows) {
+        addRow(t);
+        goLast(t);
+        const auto put = [&](const char *column, const char *text) {
+            setData(t, column, platform::CodePage::fromUnicode(codePage, QString::fromUtf8(text)));
+        };
+        put("1", r.file);
+        put("PI_LASTNAME", r.lastName);
+        put("PI_NAME", r.firstName);
+        put("SERIALNO", r.serial);
+        put("PI_PHONE1", r.phone);
+        put("FOLDER", r.folder);
+    }
+    return t;
+}
+
+// The files of the rows that match.
+QStringList hits(TMlb2 &t, const PatientSearchPatterns &p)
+{
+    const QList<bool> flags = searchPatientRows(t, p, 1252);
+    QStringList out;
+    for (int r = 1; r <= rowCount(t); ++r)
+        if (flags.value(r - 1))
+            out << QString::fromLatin1(getCell(t, 2, r));
+    return out;
+}
+
+TEST(PatientSearch, PatternsWildcardsAndColumns)
+{
+    TMlb2 t = tableOf({
+        {"a.tdf", "Smith", "Anna", "A100", "555-1234", "/data/"},
+        {"b.tdf", "SMALL", "Bert", "B200", "555-0000", "/data/"},
+        {"c.tdf", "Desmond", "Carl", "A300", "", "/data/1234/"},
+        {"d.tdf", "Brown", "Dora", "A412349", "", "/data/"},
+        {"e.tdf", "Berg", "Eva", "C7", "", "/data/"},
+        {"f.tdf", "smith jr", "Finn", "", "", "/data/"},
+    });
+    struct Case {
+        const char *name;
+        PatientSearchPatterns patterns;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"prefix ignores case", {"", "sm*", "", ""}, {"a.tdf", "b.tdf", "f.tdf"}},
+        {"no wildcard matches the whole cell only", {"", "smith", "", ""}, {"a.tdf"}},
+        {"blanks count", {"", "smith*jr", "", ""}, {"f.tdf"}},
+        {"one character", {"", "?mith", "", ""}, {"a.tdf"}},
+        {"a digit", {"#", "", "", ""}, {}},
+        {"digits and letters", {"A#0#", "", "", ""}, {"a.tdf", "c.tdf"}},
+        {"character set", {"", "[b-d]*", "", ""}, {"c.tdf", "d.tdf", "e.tdf"}},
+        {"outside a set", {"", "[!bs]*", "", ""}, {"c.tdf"}},
+        {"all fields, not the folder", {"", "", "", "*1234*"}, {"a.tdf", "d.tdf"}},
+        {"all fields reach the file name", {"", "", "", "e.*"}, {"e.tdf"}},
+        {"two patterns must both match", {"A*", "B*", "", ""}, {"d.tdf"}},
+        {"first name", {"", "", "e*", ""}, {"e.tdf"}},
+        {"no match", {"", "nobody", "", ""}, {}},
+        {"empty patterns pass every row", {"", "", "", ""}, {"a.tdf", "b.tdf", "c.tdf", "d.tdf", "e.tdf", "f.tdf"}},
+    };
+    t.concordances = {true, true, false};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hits(t, c.patterns), c.expected);
+    }
+    // The table compares as it did before the search.
+    EXPECT_TRUE(t.concordances.caseSignificant);
+    EXPECT_FALSE(t.concordances.wildcards);
+}
+
+TEST(PatientSearch, PatternsInTheDatabaseCodePage)
+{
+    TMlb2 latin = tableOf({{"a.tdf", "Hélène", "", "", "", "/"}, {"b.tdf", "Helene", "", "", "", "/"}});
+    EXPECT_EQ(hits(latin, {"", "h\u00e9*", "", ""}), QStringList{"a.tdf"});
+    TMlb2 cyrillic = tableOf({{"a.tdf", "Иванов", "", "", "", "/"}}, 1251);
+    EXPECT_EQ(searchPatientRows(cyrillic, {"", "Иван*", "", ""}, 1251), QList<bool>{true});
+    TMlb2 empty = tableOf({});
+    EXPECT_TRUE(searchPatientRows(empty, {"", "x", "", ""}, 1252).isEmpty());
+}
+
+} // namespace

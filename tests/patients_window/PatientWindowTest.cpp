@@ -1,0 +1,752 @@
+// The patient database window on a database of a few hundred rows: lists and record, search,
+// sort, remove, new patient file, opening a file elsewhere, the back channel and the drive scan.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <memory>
+
+#include "common/ModalScript.h"
+#include "patients/DiskScan.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "patients/core/PatientDatabase.h"
+#include "patients/core/PatientDbColumns.h"
+#include "patients/core/TdfPatientHeader.h"
+#include "patients_core/TdfHeaderBuilder.h"
+#include "platform/ColorButton.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DriveWatch.h"
+#include "platform/core/IniFile.h"
+#include "shell/MainForm.h"
+#include "shell/core/Mlb2.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kRows = 300;
+constexpr int kYes = 6, kNo = 7;
+
+// Takes the URLs the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+class PatientWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        // The drive scan and the network box see only the test's own drive.
+        writeMountTable();
+        data = dir.filePath("data");
+        QDir().mkpath(data);
+        main = std::make_unique<TMainForm>(QStringList{});
+    }
+    void TearDown() override
+    {
+        window.reset();
+        main.reset();
+        TPeloraPatDBForm::programOverride.clear();
+        platform::DriveWatch::setSystemFiles(QString(), QString());
+        platform::Clock::setSource({});
+        platform::AppPaths::setProgramFolder(QString());
+    }
+
+    QString db() const { return main->patientDbPath; }
+    QString iniPath() const { return main->configState.iniPath; }
+
+    void writeMountTable(const QString &drive = QString())
+    {
+        QFile f(dir.filePath("mounts"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (!drive.isEmpty())
+            f.write("/dev/vdz " + QFile::encodeName(drive) + " ext4 rw 0 0\n");
+        f.close();
+        platform::DriveWatch::setSystemFiles(dir.filePath("mounts"), dir.filePath("sys"));
+    }
+
+    QString writeTdf(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = QDir(data).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    // Four patients to search for, then fillers; the first two have files on disk.
+    void writeDatabase(int rows = kRows)
+    {
+        TMlb2 t;
+        for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+            addField(t, PatientDbColumns::name(p));
+        const QByteArray folder = QFile::encodeName(data) + "/";
+        struct Special {
+            const char *last, *first, *serial, *phone, *age, *folder;
+        };
+        const Special specials[] = {
+            {"Smith", "Anna", "A100", "555-1234", "9", folder.constData()},
+            {"SMALL", "Bert", "B200", "555-0000", "10", folder.constData()},
+            {"Desmond", "Carl", "A300", "", "100", "/elsewhere/1234/"},
+            {"Brown", "Dora", "A412349", "", "", folder.constData()},
+        };
+        for (int r = 0; r < rows; ++r) {
+            addRow(t);
+            goLast(t);
+            setData(t, "1", QStringLiteral("P%1.TDF").arg(r, 3, 10, QLatin1Char('0')).toLatin1());
+            if (r < 4) {
+                const Special &s = specials[r];
+                setData(t, "PI_LASTNAME", s.last);
+                setData(t, "PI_NAME", s.first);
+                setData(t, "SERIALNO", s.serial);
+                setData(t, "PI_PHONE1", s.phone);
+                setData(t, "PI_AGE", s.age);
+                setData(t, "FOLDER", s.folder);
+            } else {
+                setData(t, "PI_LASTNAME", QStringLiteral("Filler%1").arg(r, 3, 10, QLatin1Char('0')).toLatin1());
+                setData(t, "PI_NAME", "Fred");
+                setData(t, "SERIALNO", QStringLiteral("Z%1").arg(r).toLatin1());
+                setData(t, "FOLDER", folder);
+            }
+        }
+        goFirst(t);
+        setData(t, "PI_DATE_OF_BIRTH", "25000");
+        setData(t, "PI_SEX", "F");
+        setData(t, "PI_HEIGHT", "175");
+        setData(t, "PI_WEIGHT", "70");
+        setData(t, "PI_CITY", "Lyon");
+        setData(t, "AI_MACHINE", "PK2 1.50");
+        setData(t, "MASKTYPE", "Nasal");
+        setData(t, "AI_INSURANCE_COMPANY", "Mutual");
+        ASSERT_TRUE(saveToFile(t, db()));
+        writeTdf("P000.TDF", tdftest::header({{0xFFA7, "Smith"}}, 3));
+        writeTdf("P001.TDF", tdftest::header({{0xFFA7, "SMALL"}}, 2));
+    }
+
+    TPeloraPatDBForm &openWindow()
+    {
+        window = std::make_unique<TPeloraPatDBForm>(main.get());
+        window->setWindowTitle(QStringLiteral("Patients"));
+        window->show();
+        return *window;
+    }
+
+    // The last names of the database file, in file order.
+    QStringList fileLastNames() const
+    {
+        TMlb2 t;
+        EXPECT_TRUE(loadFromFile(t, db()));
+        QStringList out;
+        for (int r = 1; r <= rowCount(t); ++r)
+            out << QString::fromLatin1(getCell(t, 3, r));
+        return out;
+    }
+
+    int nodeOf(TPeloraPatDBForm &w, const QString &lastName) const
+    {
+        for (int r = 1; r <= w.gridRowCount(); ++r)
+            if (w.gridCell(r, 2) == lastName)
+                return r - 1;
+        return -1;
+    }
+
+    void selectPatient(TPeloraPatDBForm &w, const QString &lastName) const
+    {
+        const int node = nodeOf(w, lastName);
+        ASSERT_GE(node, 0) << lastName.toStdString();
+        w.FileListTreeView->setCurrentItem(w.fileNode(node));
+    }
+
+    static int hiddenRows(TPeloraPatDBForm &w)
+    {
+        int hidden = 0;
+        for (int r = 1; r <= w.gridRowCount(); ++r)
+            hidden += w.gridRowVisible(r) ? 0 : 1;
+        return hidden;
+    }
+
+    // Answers the search dialog with the four patterns and the find button.
+    static testing_support::DialogAnswer search(const QString &serial, const QString &last, const QString &first,
+                                                const QString &all)
+    {
+        return [=](QDialog &d) {
+            auto *find = d.findChild<platform::ColorButton *>("searchFindButton");
+            EXPECT_FALSE(find->isEnabled());
+            d.findChild<QLineEdit *>("searchSerialEdit")->setText(serial);
+            d.findChild<QLineEdit *>("searchLastNameEdit")->setText(last);
+            d.findChild<QLineEdit *>("searchFirstNameEdit")->setText(first);
+            d.findChild<QLineEdit *>("searchAllFieldsEdit")->setText(all);
+            EXPECT_TRUE(find->isEnabled());
+            return int(QDialog::Accepted);
+        };
+    }
+
+    QTemporaryDir dir;
+    QString data;
+    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<TPeloraPatDBForm> window;
+};
+
+TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
+{
+    writeDatabase();
+    TPeloraPatDBForm &w = openWindow();
+    EXPECT_EQ(w.gridRowCount(), kRows);
+    ASSERT_EQ(w.FileListTreeView->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = w.FileListTreeView->topLevelItem(0);
+    EXPECT_EQ(root->text(0), db());
+    EXPECT_EQ(root->childCount(), kRows);
+    EXPECT_EQ(root->child(0)->text(0), "P000");
+    EXPECT_EQ(root->child(kRows - 1)->text(0), QStringLiteral("P%1").arg(kRows - 1));
+
+    // The grid: the row number first, then positions 2 to 24; no "#" column of the file.
+    QAbstractItemModel *grid = w.TDFFilesGrid->model();
+    EXPECT_EQ(grid->columnCount(), 24);
+    EXPECT_EQ(grid->headerData(0, Qt::Horizontal).toString(), "#");
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), "File");
+    EXPECT_EQ(grid->headerData(2, Qt::Horizontal).toString(), w.NameBoxLabel->text());
+    EXPECT_EQ(grid->headerData(23, Qt::Horizontal).toString(), "Folder");
+    EXPECT_EQ(w.gridCell(5, 0), "5");
+    EXPECT_EQ(w.gridCell(1, 1), "P000.TDF");
+    EXPECT_EQ(w.gridCell(4, 22), "A412349");
+    EXPECT_EQ(w.gridCell(3, 23), "/elsewhere/1234/");
+    EXPECT_GT(w.TDFFilesGrid->columnWidth(23), w.TDFFilesGrid->columnWidth(0));
+
+    // The root shows nothing; the first patient shows the record with derived age and BMI.
+    EXPECT_TRUE(w.NameBox->text().isEmpty());
+    EXPECT_FALSE(w.BtnDeletPat->isEnabled());
+    w.btnFirstClick(w.btnFirst);
+    EXPECT_EQ(w.NameBox->text(), "Smith");
+    EXPECT_EQ(w.FirstNameBox->text(), "Anna");
+    EXPECT_EQ(w.Birthdate->text(), QDate(1968, 6, 11).toString(main->translatedTexts.languageDateFormat));
+    EXPECT_EQ(w.Age->text(), "58");
+    EXPECT_EQ(w.IMCEdit->text(), "22.9");
+    EXPECT_EQ(w.Sex->text(), "F");
+    EXPECT_EQ(w.City->text(), "Lyon");
+    EXPECT_EQ(w.Firmware->text(), "PK2 1.50");
+    EXPECT_EQ(w.MaskField->text(), "Nasal");
+    EXPECT_EQ(w.InsCy->text(), "Mutual");
+    EXPECT_EQ(w.selectedGridRow(), 1);
+    EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+    EXPECT_FALSE(w.SelectPat->isEnabled()); // no document is open
+
+    // Navigation: next, last, previous back to the root, which empties the record.
+    w.btnNextClick(w.btnNext);
+    EXPECT_EQ(w.NameBox->text(), "SMALL");
+    EXPECT_TRUE(w.Birthdate->text().isEmpty());
+    EXPECT_TRUE(w.Age->text().isEmpty());
+    EXPECT_TRUE(w.IMCEdit->text().isEmpty());
+    w.btnLastClick(w.btnLast);
+    EXPECT_EQ(w.selectedGridRow(), kRows);
+    w.btnFirstClick(w.btnFirst);
+    w.btnPrevClick(w.btnPrev);
+    EXPECT_EQ(w.FileListTreeView->currentItem(), root);
+    EXPECT_TRUE(w.NameBox->text().isEmpty());
+    EXPECT_EQ(w.selectedGridRow(), 0);
+
+    // A grid click selects the tree node of its row.
+    w.selectGridRow(4);
+    EXPECT_EQ(w.NameBox->text(), "Brown");
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    EXPECT_FALSE(w.TDFFilesGrid->isHidden());
+    EXPECT_TRUE(w.InfoPanel->isHidden());
+    EXPECT_FALSE(w.EditFields->isEnabled());
+    EXPECT_EQ(w.Btn_TabForm->toolTip(), "List/Window");
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    EXPECT_TRUE(w.TDFFilesGrid->isHidden());
+    EXPECT_TRUE(w.EditFields->isEnabled());
+}
+
+TEST_F(PatientWindowTest, WindowWithoutDatabaseCreatesItAndSaysItIsEmpty)
+{
+    ModalScript script;
+    script.thenReturn(1);
+    TPeloraPatDBForm &w = openWindow();
+    EXPECT_TRUE(script.texts().value(0).contains("The folder is empty"));
+    TMlb2 t;
+    ASSERT_TRUE(loadFromFile(t, db()));
+    EXPECT_EQ(fieldCount(t), 24);
+    EXPECT_EQ(rowCount(t), 0);
+    EXPECT_FALSE(w.BtnFindPat->isEnabled());
+    EXPECT_EQ(w.fileNode(0), nullptr);
+}
+
+TEST_F(PatientWindowTest, SearchHidesWhatDoesNotMatchUntilCleared)
+{
+    writeDatabase();
+    TPeloraPatDBForm &w = openWindow();
+    struct Case {
+        const char *name;
+        QString serial, last, first, all;
+        QStringList matches;
+    };
+    const Case cases[] = {
+        {"last name prefix", "", "sm*", "", "", {"Smith", "SMALL"}},
+        {"serial and last name both", "A*", "B*", "", "", {"Brown"}},
+        {"all fields, folder left out", "", "", "", "*1234*", {"Smith", "Brown"}},
+        {"one character and a set", "", "[a-c]?own", "", "", {"Brown"}},
+        {"nothing", "", "", "nobody", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            ModalScript script;
+            script.then(search(c.serial, c.last, c.first, c.all));
+            w.BtnFindPatClick(w.BtnFindPat);
+        }
+        QStringList shown;
+        for (int r = 1; r <= w.gridRowCount(); ++r) {
+            if (w.gridRowVisible(r)) {
+                shown << w.gridCell(r, 2);
+                EXPECT_EQ(w.stateImage(r), 1);
+            } else {
+                EXPECT_EQ(w.stateImage(r), 2);
+            }
+        }
+        EXPECT_EQ(shown, c.matches);
+        EXPECT_TRUE(w.searchActive());
+
+        // A search is no time to rewrite the file's order.
+        const QStringList before = fileLastNames();
+        w.TDFFilesGridMouseDown(2);
+        EXPECT_EQ(fileLastNames(), before);
+
+        w.Btn_SearchStopClick(w.Btn_SearchStop);
+        EXPECT_EQ(hiddenRows(w), 0);
+        EXPECT_EQ(w.stateImage(1), 0);
+        EXPECT_FALSE(w.searchActive());
+    }
+
+    // Grid view: a hidden selected row leaves nothing to act on; clearing brings the commands back.
+    w.btnFirstClick(w.btnFirst);
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    {
+        ModalScript script;
+        script.then(search("", "Brown", "", ""));
+        w.BtnFindPatClick(w.BtnFindPat);
+    }
+    EXPECT_FALSE(w.BtnDeletPat->isEnabled());
+    EXPECT_FALSE(w.btnNext->isEnabled());
+    w.Btn_SearchStopClick(w.Btn_SearchStop);
+    EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+    EXPECT_TRUE(w.btnNext->isEnabled());
+
+    // Cancel leaves everything shown.
+    ModalScript script;
+    script.thenReturn(3);
+    w.BtnFindPatClick(w.BtnFindPat);
+    EXPECT_FALSE(w.searchActive());
+    EXPECT_EQ(hiddenRows(w), 0);
+}
+
+TEST_F(PatientWindowTest, HeaderPressSortsTheFile)
+{
+    writeDatabase(6);
+    TPeloraPatDBForm &w = openWindow();
+    // Grid column 2 is the last name: ascending, then descending on the next press.
+    w.TDFFilesGridMouseDown(2);
+    EXPECT_EQ(fileLastNames(), (QStringList{"Brown", "Desmond", "Filler004", "Filler005", "SMALL", "Smith"}));
+    EXPECT_EQ(w.gridCell(1, 2), "Brown");
+    EXPECT_EQ(w.FileListTreeView->topLevelItem(0)->child(0)->text(0), "P003");
+    w.TDFFilesGridMouseDown(2);
+    EXPECT_EQ(fileLastNames(), (QStringList{"Smith", "SMALL", "Filler005", "Filler004", "Desmond", "Brown"}));
+    EXPECT_FALSE(w.sortAscending);
+    // Another column starts ascending again; numbers order as texts.
+    w.TDFFilesGridMouseDown(10);
+    const QStringList order = fileLastNames();
+    EXPECT_LT(order.indexOf("SMALL"), order.indexOf("Desmond")); // "10" < "100"
+    EXPECT_LT(order.indexOf("Desmond"), order.indexOf("Smith")); // "100" < "9"
+    EXPECT_EQ(w.sortColumn, 10);
+    EXPECT_TRUE(w.sortAscending);
+}
+
+TEST_F(PatientWindowTest, RemoveGoesByKeyAfterTheFileWasResorted)
+{
+    writeDatabase();
+    TPeloraPatDBForm &w = openWindow();
+    selectPatient(w, "Desmond");
+    // Meanwhile another instance sorted the file: the row's position in it changed.
+    PatientDatabase::sortByPosition(db(), 3, false);
+    ModalScript script;
+    script.then([](QDialog &d) {
+               EXPECT_TRUE(testing_support::dialogText(d).contains(
+                   "Are you sure you want to remove it?\n\rPatient:\tDesmond Carl"));
+               return kYes;
+           })
+        .thenReturn(1);
+    w.BtnDeletPatClick(w.BtnDeletPat);
+    EXPECT_TRUE(script.texts().value(1).contains("Desmond Carl removed."));
+    const QStringList names = fileLastNames();
+    EXPECT_EQ(names.size(), kRows - 1);
+    EXPECT_FALSE(names.contains("Desmond"));
+    EXPECT_TRUE(names.contains("Brown"));
+    EXPECT_EQ(w.gridRowCount(), kRows - 1);
+    EXPECT_EQ(nodeOf(w, "Desmond"), -1);
+    EXPECT_TRUE(w.NameBox->text().isEmpty());
+
+    // No keeps the row.
+    selectPatient(w, "Brown");
+    script.thenReturn(kNo);
+    w.BtnDeletPatClick(w.BtnDeletPat);
+    EXPECT_EQ(fileLastNames().size(), kRows - 1);
+}
+
+TEST_F(PatientWindowTest, RemoveAllNeedsTwoYes)
+{
+    writeDatabase(5);
+    TPeloraPatDBForm &w = openWindow();
+    struct Case {
+        QList<int> answers;
+        int rowsAfter;
+    };
+    const Case cases[] = {{{kNo}, 5}, {{kYes, kNo}, 5}, {{kYes, kYes, 1}, 0}};
+    for (const Case &c : cases) {
+        ModalScript script;
+        for (int a : c.answers)
+            script.thenReturn(a);
+        w.BtnDeletPatAllClick(w.BtnDeletPatAll);
+        EXPECT_TRUE(script.texts().value(0).contains("Do you want to delete all the patients from the list?"));
+        if (c.answers.size() > 1)
+            EXPECT_TRUE(script.texts().value(1).contains("Confirm remove"));
+        EXPECT_EQ(fileLastNames().size(), c.rowsAfter);
+        EXPECT_EQ(w.gridRowCount(), c.rowsAfter);
+        EXPECT_EQ(w.BtnFindPat->isEnabled(), c.rowsAfter > 0);
+    }
+    QFile f(db());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("#;1;PI_LASTNAME;"));
+    // Nothing left to remove.
+    ModalScript script;
+    script.thenReturn(1);
+    w.BtnDeletPatAllClick(w.BtnDeletPatAll);
+    EXPECT_TRUE(script.texts().value(0).contains("0 tdf files found"));
+}
+
+TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    w.EditFieldsClick(w.EditFields);
+    ASSERT_TRUE(w.editMode());
+    EXPECT_TRUE(w.InfoPanel->isEnabled());
+    EXPECT_FALSE(w.NameBox->isReadOnly());
+    EXPECT_FALSE(w.PickerBirthDate->isHidden());
+    EXPECT_TRUE(w.Birthdate->isHidden());
+    EXPECT_FALSE(w.FileListTreeView->isEnabled());
+    EXPECT_FALSE(w.BtnFindPat->isEnabled());
+    EXPECT_TRUE(w.btnAddPat->isEnabled());
+    EXPECT_EQ(w.SerialNb->text(), "Not Given");
+
+    // A pasted name with path characters is refused at save time; edit mode stays.
+    w.NameBox->setText("../evil");
+    {
+        ModalScript script;
+        script.thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        EXPECT_TRUE(script.texts().value(0).contains("Invalid data\n\t" + w.NameBoxLabel->text()));
+    }
+    EXPECT_TRUE(w.editMode());
+    w.NameBox->clear();
+    {
+        ModalScript script;
+        script.thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        EXPECT_TRUE(script.texts().value(0).contains("You must type a value in this field"));
+    }
+
+    w.NameBox->setText("Smith");
+    const QString path = QDir(data).filePath("Smith_Not Given.TDF");
+    QString proposed;
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(dialog, nullptr);
+            proposed = dialog->selectedFiles().value(0);
+            dialog->selectFile(path);
+            return int(QDialog::Accepted);
+        })
+        .thenReturn(1);
+    w.btnAddPatClick(w.btnAddPat);
+    EXPECT_TRUE(proposed.endsWith("/Patients/Smith_Not Given.TDF")) << proposed.toStdString();
+    EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + path));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.size(), 100);
+    PatientHeaderFields lines;
+    EXPECT_EQ(ReadTdfPatientHeader(path, lines), 49);
+    EXPECT_EQ(lines.size(), 22);
+    bool registered = false;
+    for (int r = 1; r <= w.gridRowCount(); ++r)
+        registered = registered || w.gridCell(r, 1) == "Smith_Not Given.TDF";
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()), data + "/");
+
+    // Back to browsing.
+    EXPECT_FALSE(w.editMode());
+    EXPECT_FALSE(w.InfoPanel->isEnabled());
+    EXPECT_TRUE(w.NameBox->isReadOnly());
+    EXPECT_TRUE(w.PickerBirthDate->isHidden());
+    EXPECT_TRUE(w.FileListTreeView->isEnabled());
+    EXPECT_TRUE(w.BtnFindPat->isEnabled());
+    EXPECT_FALSE(w.btnAddPat->isEnabled());
+}
+
+TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
+{
+    writeDatabase(4);
+    TPeloraPatDBForm &w = openWindow();
+    TPeloraPatDBForm::programOverride = QStringLiteral(ARGV_RECORDER);
+    const QString record = dir.filePath("argv.txt");
+    qputenv("PELORA_ARGV_RECORD", QFile::encodeName(record));
+
+    // Version 3: a new instance with the path as its one argument.
+    selectPatient(w, "Smith");
+    EXPECT_FALSE(w.Timer1->isActive());
+    w.OpenTdfClick(w.OpenTdf);
+    EXPECT_TRUE(w.Timer1->isActive());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(record) && waited.elapsed() < 20000)
+        QThread::msleep(10);
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QFile::encodeName(QDir(data).filePath("P000.TDF")) + "\n");
+    w.Timer1->stop();
+
+    // Version 2: the desktop's program, after the back channel learned where the file came from.
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    selectPatient(w, "SMALL");
+    w.FileListTreeViewDblClick(w.FileListTreeView);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl::fromLocalFile(QDir(data).filePath("P001.TDF"))});
+    EXPECT_TRUE(platform::IniFile(iniPath()).readBool("Config", "OpenFromDB", false));
+    EXPECT_TRUE(w.Timer1->isActive());
+    w.Timer1->stop();
+
+    // A row whose file is gone: a message, nothing started, no poll.
+    selectPatient(w, "Brown");
+    ModalScript script;
+    script.thenReturn(1);
+    w.OpenTdfClick(w.OpenTdf);
+    EXPECT_TRUE(script.texts().value(0).contains("Specified file can not be found " + QDir(data).filePath("P003.TDF")));
+    EXPECT_FALSE(w.Timer1->isActive());
+    qunsetenv("PELORA_ARGV_RECORD");
+}
+
+TEST_F(PatientWindowTest, SaveInAnotherInstanceReloadsTheLists)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    platform::IniFile ini(iniPath());
+    ASSERT_TRUE(ini.writeBool("Config", "Appliclose", false));
+    // Another instance saves a file and says so.
+    const QString saved = writeTdf("Later.TDF", tdftest::header({{0xFFA7, "Later"}}, 3));
+    PatientDatabase::AddTDFFileToDatabaseOpen(db(), saved);
+    w.Timer1->start();
+    w.Timer1Timer(w.Timer1);
+    EXPECT_EQ(w.gridRowCount(), 3);
+    EXPECT_TRUE(w.Timer1->isActive());
+    ASSERT_TRUE(ini.writeBool("Config", "Appliclose", true));
+    w.Timer1Timer(w.Timer1);
+    EXPECT_EQ(w.gridRowCount(), 4);
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(ini.readBool("Config", "Appliclose", true));
+    // A missing key counts as a save.
+    ASSERT_TRUE(ini.deleteKey("Config", "Appliclose"));
+    w.Timer1->start();
+    w.Timer1Timer(w.Timer1);
+    EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
+{
+    const QString drive = dir.filePath("drive");
+    QDir().mkpath(drive + "/deep/er");
+    const auto put = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(drive + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put("new.tdf", tdftest::header({{0xFFA7, "Found"}}, 3));
+    put("deep/er/Other.TDF", tdftest::header({{0xFFA7, "Deep"}}, 3));
+    put("deep/newer.tdf", tdftest::header({}, 4)); // counted, but its header is refused
+    put("OLD.TDF", tdftest::header({}, 2));
+    writeMountTable(drive);
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    EXPECT_TRUE(w.FindNetChkBox->isHidden());
+
+    QString countShown;
+    const auto waitForScan = [&](QDialog &d) {
+        auto *panel = qobject_cast<TDiskScanPanel *>(&d);
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(panel->StopScanThreadBtn->text(), "Cancel");
+        QEventLoop loop;
+        QObject::connect(panel, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        if (!panel->scanEnded())
+            loop.exec();
+        EXPECT_TRUE(panel->scanEnded());
+        countShown = panel->FileCountLabel->text();
+        return panel->result();
+    };
+    {
+        ModalScript script;
+        script.then(waitForScan).thenReturn(1);
+        w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+        EXPECT_TRUE(script.texts().value(1).contains("2 TDF files found"));
+    }
+    EXPECT_EQ(countShown, "3");
+    EXPECT_EQ(w.gridRowCount(), 5);
+    EXPECT_GE(nodeOf(w, "Found"), 0);
+    EXPECT_GE(nodeOf(w, "Deep"), 0);
+
+    // Scanning again adds nothing.
+    {
+        ModalScript script;
+        script.then(waitForScan).thenReturn(1);
+        w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+        EXPECT_TRUE(script.texts().value(1).contains("0 TDF files found"));
+    }
+
+    // Stop at once: the window closes when the worker has ended; what was added stays and is counted.
+    for (const QString &found : {drive + "/new.tdf", drive + "/deep/er/Other.TDF"})
+        RemoveTDFFileFromDatabase(db(), found);
+    ASSERT_EQ(PatientDatabase::countRows(db()), 3);
+    ModalScript script;
+    script
+        .then([](QDialog &d) {
+            auto *panel = qobject_cast<TDiskScanPanel *>(&d);
+            panel->StopScanThreadBtn->click();
+            EXPECT_TRUE(panel->scanEnded());
+            EXPECT_EQ(panel->scanThread, nullptr);
+            EXPECT_FALSE(panel->StopScanThreadBtn->isEnabled());
+            return panel->result();
+        })
+        .thenReturn(1);
+    w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+    const int added = PatientDatabase::countRows(db()) - 3;
+    EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+}
+
+TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    selectPatient(w, "Smith");
+    ModalScript script;
+    script.thenReturn(1);
+    w.SelectPatClick(w.SelectPat);
+    EXPECT_TRUE(script.texts().value(0).contains("Copy administrative and patient information"));
+    EXPECT_EQ(main->NameEdit->text(), "Smith");
+    EXPECT_EQ(main->FirstNameEdit->text(), "Anna");
+    EXPECT_EQ(main->SexEdit->currentIndex(), 2);
+    EXPECT_EQ(main->HeightEdit->text(), "175");
+    EXPECT_EQ(main->IMCEdit->text(), "22.9");
+    EXPECT_EQ(main->CityEdit->text(), "Lyon");
+    EXPECT_EQ(main->MaskEdit->text(), "Nasal");
+    EXPECT_EQ(main->DateTimePickerBirthDate->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(main->Labelpat->text(), "Smith");
+    EXPECT_TRUE(main->DocumentState.modifiedFlag);
+    // The device fields stay the main window's own.
+    EXPECT_TRUE(main->FirmwareEdit->text().isEmpty());
+}
+
+TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
+{
+    writeDatabase(40);
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *w = qobject_cast<TPeloraPatDBForm *>(&d);
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return 0;
+        EXPECT_EQ(PeloraPatDBForm, w);
+        EXPECT_EQ(w->windowTitle(), " Pelora Soft K2 Compliance - 2008: Aldmark TDF Explorer");
+        EXPECT_EQ(w->BtnFindPat->toolTip(), "Opens search assistant");
+        EXPECT_EQ(w->Btn_ScanDrives->toolTip(), "Find TDF files");
+        w->show();
+        EXPECT_EQ(w->gridRowCount(), 40);
+        w->btnFirstClick(w->btnFirst);
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath("patdb-tree.png")));
+        w->Btn_TabFormClick(w->Btn_TabForm);
+        w->TDFFilesGridMouseDown(2);
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath("patdb-grid.png")));
+        w->Btn_TabFormClick(w->Btn_TabForm);
+        ModalScript inner;
+        inner.then([](QDialog &s) {
+            s.findChild<QLineEdit *>("searchLastNameEdit")->setText("sm*");
+            EXPECT_TRUE(s.grab().save(QDir::temp().filePath("patdb-search.png")));
+            return 3;
+        });
+        w->BtnFindPatClick(w->BtnFindPat);
+
+        // A scan of a large real folder, pictured while it runs, then stopped.
+        writeMountTable(QStringLiteral("/usr"));
+        ModalScript scan;
+        scan.then([](QDialog &p) {
+                auto *panel = qobject_cast<TDiskScanPanel *>(&p);
+                QElapsedTimer waited;
+                waited.start();
+                while (panel->DriveLabel->text().isEmpty() && !panel->scanEnded() && waited.elapsed() < 10000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                EXPECT_TRUE(panel->grab().save(QDir::temp().filePath("patdb-scan.png")));
+                panel->StopScanThreadBtn->click();
+                return panel->result();
+            })
+            .thenReturn(1);
+        w->Btn_ScanDrivesClick(w->Btn_ScanDrives);
+
+        // Edit mode on a patient: the record as a form.
+        selectPatient(*w, "Smith");
+        w->EditFieldsClick(w->EditFields);
+        EXPECT_FALSE(w->SexEdit->isHidden());
+        EXPECT_EQ(w->SexEdit->currentIndex(), 2);
+        EXPECT_EQ(w->PickerBirthDate->date(), QDate(1968, 6, 11));
+        EXPECT_TRUE(w->grab().save(QDir::temp().filePath("patdb-edit.png")));
+        return 0;
+    });
+    main->CallPatientSet(main->DBPatientButt);
+    EXPECT_EQ(PeloraPatDBForm, nullptr);
+}
+
+} // namespace
+
+#include "PatientWindowTest.moc"

@@ -1,0 +1,91 @@
+// Press, hold and release of an editor's button against a journalling device.
+#include <gtest/gtest.h>
+
+#include "TherapyTestSupport.h"
+#include "therapy/core/HoldToRepeat.h"
+
+using namespace therapy;
+using namespace therapy::testing;
+using M = DeviceModel;
+using E = SettingEdit;
+using A = ActiveControl;
+
+namespace {
+
+struct HeldRig : Rig {
+    HeldRig(M model, std::map<int, qint32> points, int mode) : Rig(model, std::move(points)), buttons(controller, shared)
+    {
+        shared.deviceModelFlags = device::MachineModelFlags::forModel(model);
+        shared.deviceMode = mode;
+        shared.modelCaption = QStringLiteral("PeloraK%1:").arg(modelNumber(model));
+    }
+    HoldToRepeat buttons;
+};
+
+std::map<int, qint32> cpapDevice() { return {{19, 2}, {20, 2}, {36, 0}, {86, 0}, {10, 190}, {39, 40}, {21, 10}}; }
+
+TEST(HoldToRepeat, HoldingUpToTheLimitWritesTheLastValueAllowedOnce)
+{
+    HeldRig rig(M::PeloraK3, cpapDevice(), 2);
+    rig.view.edits.set(E::PMin, QStringLiteral("19"));
+    auto r = rig.buttons.press(rig.view, A::PMinUp);
+    EXPECT_TRUE(r.repeat);
+    EXPECT_EQ(rig.view.edits.text(E::PMin), "19.5");
+    r = rig.buttons.tick(rig.view);
+    EXPECT_TRUE(r.repeat);
+    EXPECT_EQ(rig.view.edits.text(E::PMin), "20");
+    EXPECT_TRUE(rig.link.journal().isEmpty());
+
+    r = rig.buttons.tick(rig.view);
+    EXPECT_FALSE(r.repeat);
+    ASSERT_FALSE(r.effects.isEmpty());
+    EXPECT_EQ(effectText(r.effects.first()), "Msg:Limit(PeloraK3: Pressure <= 20 cmH2O)");
+    EXPECT_EQ(rig.link.writes(), QStringList{"10=200"});
+
+    r = rig.buttons.release(rig.view, A::PMinUp);
+    EXPECT_TRUE(r.effects.isEmpty());
+    EXPECT_EQ(rig.link.writes(), QStringList{"10=200"});
+}
+
+TEST(HoldToRepeat, ReleaseWritesWhatTheEditShows)
+{
+    HeldRig rig(M::PeloraK3, cpapDevice(), 2);
+    rig.view.edits.set(E::TStart, QStringLiteral("10"));
+    rig.buttons.press(rig.view, A::TrUp);
+    rig.buttons.tick(rig.view);
+    const auto r = rig.buttons.release(rig.view, A::TrUp);
+    EXPECT_EQ(rig.link.writes(), QStringList{"21=20"});
+    EXPECT_TRUE(messages(r.effects).isEmpty());
+}
+
+TEST(HoldToRepeat, RefusedFirstStepReadsTheDeviceBackAndWritesNothing)
+{
+    HeldRig rig(M::PeloraK3, cpapDevice(), 2);
+    rig.view.edits.set(E::PMin, QStringLiteral("20"));
+    const auto r = rig.buttons.press(rig.view, A::PMinUp);
+    EXPECT_FALSE(r.repeat);
+    EXPECT_EQ(messages(r.effects), QStringList{"Msg:Limit(PeloraK3: Pressure <= 20 cmH2O)"});
+    EXPECT_TRUE(rig.link.writes().isEmpty());
+    EXPECT_EQ(rig.view.edits.text(E::PMin), "19"); // the device's value
+}
+
+TEST(HoldToRepeat, ButtonWithoutASettingInTheModeSaysTheModeChanged)
+{
+    HeldRig rig(M::PeloraK6, cpapDevice(), 2);
+    const auto r = rig.buttons.press(rig.view, A::TrigIUp);
+    EXPECT_FALSE(r.repeat);
+    EXPECT_EQ(messages(r.effects), QStringList{"Msg:ModeChanged(CPAP|Refresh.)"});
+    EXPECT_TRUE(rig.link.writes().isEmpty());
+}
+
+TEST(HoldToRepeat, TickWithoutAPressedButtonDoesNothing)
+{
+    HeldRig rig(M::PeloraK3, cpapDevice(), 2);
+    rig.view.activeControl = A::None;
+    const auto r = rig.buttons.tick(rig.view);
+    EXPECT_TRUE(r.repeat);
+    EXPECT_TRUE(r.effects.isEmpty());
+    EXPECT_TRUE(rig.link.journal().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// The offline settings window without its widgets: serial number rules, types, modes,
+// limits and defaults.
+#include <gtest/gtest.h>
+
+#include "TherapyTestSupport.h"
+#include "therapy/core/OfflineSettings.h"
+
+using namespace therapy;
+using namespace therapy::testing;
+using E = SettingEdit;
+using C = OfflineChoice;
+
+namespace {
+
+TEST(SerialNumber, CheckedAsItIsTyped)
+{
+    const struct {
+        const char *typed;
+        const char *shown;
+        bool fault;
+        bool valid;
+    } cases[] = {
+        {"x", "X", false, false},         {"X5", "X5", false, false},         {"X54", "X54", true, false},
+        {"1", "1", true, false},          {"x123456", "X123456", false, true}, {"X533333", "X533333", false, true},
+        {"X540000", "X540000", true, false}, {"XAB1234", "XAB1234", true, false}, {"X12345", "X12345", false, false},
+        {"X1234567", "X1234567", false, false}, {"", "", false, false},    {"1123456", "1123456", true, false},
+    };
+    for (const auto &c : cases) {
+        const SerialCheck check = checkSerialNumber(QString::fromLatin1(c.typed));
+        EXPECT_EQ(check.text, QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(check.fault, c.fault) << c.typed;
+        EXPECT_EQ(check.valid, c.valid) << c.typed;
+    }
+}
+
+TEST(SerialNumber, VelviSeries)
+{
+    const struct {
+        const char *serial;
+        bool velvi;
+    } cases[] = {{"A123456", true},  {"J123456", true},  {"K123456", false}, {"W123456", false},
+                 {"Y123456", true},  {"Z123456", true},  {"X380386", true},  {"X380385", false},
+                 {"T250316", true},  {"T250317", false}, {"X38038A", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(isVelviSeries(QString::fromLatin1(c.serial)), c.velvi) << c.serial;
+}
+
+TEST(OfflineWindow, FirstTypeTellsAK4FromAK3ByItsSerialNumber)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(0);
+    o.setSerialText(QStringLiteral("X380386"));
+    EXPECT_TRUE(o.velviSeries());
+    EXPECT_TRUE(o.choiceVisible(C::ChkVelvi));
+    EXPECT_EQ(o.checkedChoice(), C::ChkVelvi);
+    EXPECT_TRUE(o.rowVisible(E::PMax));
+    EXPECT_TRUE(o.velviChoicesVisible());
+    EXPECT_EQ(o.pMaxLabel(englishTexts()), "Velvi Level");
+    EXPECT_EQ(o.record().variant, CardVariant::A);
+
+    // Leaving the Velvi series goes back to CPAP, the first type's only mode.
+    o.setSerialText(QStringLiteral("X380385"));
+    EXPECT_FALSE(o.velviSeries());
+    EXPECT_FALSE(o.choiceVisible(C::ChkVelvi));
+    EXPECT_EQ(o.checkedChoice(), C::ChkCPAP);
+    EXPECT_FALSE(o.rowVisible(E::PMax));
+    const CardSettingsRecord r = o.record();
+    EXPECT_EQ(r.variant, CardVariant::C);
+    EXPECT_EQ(r.modelText, "PK3 x.xx");
+    EXPECT_EQ(r.cpapPressure, 16); // the CPAP pressure of 8 is kept
+}
+
+TEST(OfflineWindow, K5OpensInQmodeWithTheRampAlwaysStarted)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(1);
+    EXPECT_FALSE(o.settingsVisible());
+    o.setSerialText(QStringLiteral("A123456"));
+    EXPECT_TRUE(o.settingsVisible());
+    EXPECT_EQ(o.checkedChoice(), C::ChkQMode);
+    EXPECT_EQ(o.pMinLabel(englishTexts()), "P_cmH2O");
+    EXPECT_FALSE(o.rampDisabled());
+    EXPECT_FALSE(o.rampDisabledEnabled());
+    EXPECT_TRUE(o.rampActive());
+    EXPECT_FALSE(o.rampActiveEnabled());
+    EXPECT_EQ(o.therapyMode(), 3);
+    const QStringList shown{o.editText(E::PMin), o.editText(E::PMax), o.editText(E::PStart), o.editText(E::TStart)};
+    EXPECT_EQ(shown, (QStringList{"4", "10", "4", "15"}));
+}
+
+TEST(OfflineWindow, ChangingTheTypeAsksForTheSerialNumberAgain)
+{
+    OfflineSettings o;
+    o.setSerialText(QStringLiteral("A123456"));
+    EXPECT_TRUE(o.serialValid());
+    EXPECT_FALSE(o.settingsVisible()); // no type yet
+    o.chooseDeviceType(2);
+    EXPECT_TRUE(o.serialText().isEmpty());
+    EXPECT_FALSE(o.settingsVisible());
+    o.setSerialText(QStringLiteral("A123456"));
+    EXPECT_TRUE(o.settingsVisible());
+    EXPECT_TRUE(o.choiceVisible(C::ChkBilevel));
+    EXPECT_FALSE(o.choiceVisible(C::ChkQMode));
+}
+
+TEST(OfflineWindow, K7TriggersGoDownToAutoAndK6OnlyTo1)
+{
+    OfflineSettings k7;
+    k7.chooseDeviceType(3);
+    EXPECT_EQ(k7.editText(E::TrigI), "auto");
+    EXPECT_EQ(k7.editText(E::TrigE), "auto");
+    EXPECT_EQ(k7.editText(E::BackUp), "4");
+    EXPECT_EQ(k7.editText(E::RiseTime), "2");
+    k7.step(E::TrigI, -1);
+    EXPECT_EQ(k7.editText(E::TrigI), "auto");
+    k7.step(E::TrigI, +1);
+    EXPECT_EQ(k7.editText(E::TrigI), "1");
+
+    OfflineSettings k6;
+    k6.chooseDeviceType(2);
+    EXPECT_EQ(k6.editText(E::TrigI), "3");
+    for (int i = 0; i < 5; ++i)
+        k6.step(E::TrigI, -1);
+    EXPECT_EQ(k6.editText(E::TrigI), "1");
+    EXPECT_TRUE(k6.rowVisible(E::TrigI));
+    EXPECT_FALSE(k6.rowVisible(E::BackUp));
+}
+
+TEST(OfflineWindow, BilevelPressuresStopAtEachOther)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(2);
+    o.setSerialText(QStringLiteral("A123456"));
+    ASSERT_EQ(o.editText(E::PMin), "6"); // EPAP
+    ASSERT_EQ(o.editText(E::PMax), "10"); // IPAP
+    for (int i = 0; i < 20; ++i)
+        o.step(E::PMin, +1);
+    EXPECT_EQ(o.editText(E::PMin), "10");
+    o.chooseDeviceType(2);
+    for (int i = 0; i < 20; ++i)
+        o.step(E::PMax, -1);
+    EXPECT_EQ(o.editText(E::PMax), "6");
+}
+
+TEST(OfflineWindow, CpapPressureUpTo20AndTheRampStartUpToIt)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(0);
+    o.setSerialText(QStringLiteral("K123456"));
+    for (int i = 0; i < 40; ++i)
+        o.step(E::PMin, +1);
+    EXPECT_EQ(o.editText(E::PMin), "20");
+    for (int i = 0; i < 40; ++i)
+        o.step(E::PStart, +1);
+    EXPECT_EQ(o.editText(E::PStart), "20");
+    // Now the pressure cannot go below the ramp start.
+    o.step(E::PMin, -1);
+    EXPECT_EQ(o.editText(E::PMin), "20");
+    o.step(E::PStart, -1);
+    o.step(E::PMin, -1);
+    EXPECT_EQ(o.editText(E::PMin), "19.5");
+}
+
+TEST(OfflineWindow, RampAndHumidifierSwitches)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(3);
+    o.setSerialText(QStringLiteral("A123456"));
+    EXPECT_FALSE(o.rowEnabled(E::humidifier));
+    o.setHumidifierActive(true);
+    EXPECT_TRUE(o.rowEnabled(E::humidifier));
+    EXPECT_EQ(o.editText(E::humidifier), "3");
+
+    o.setRampActive(true);
+    o.setRampDisabled(true);
+    EXPECT_FALSE(o.rampActive());
+    EXPECT_FALSE(o.rampActiveEnabled());
+    EXPECT_FALSE(o.rowEnabled(E::PStart));
+    EXPECT_FALSE(o.rowEnabled(E::TStart));
+    o.setRampDisabled(false);
+    EXPECT_TRUE(o.rampActiveEnabled());
+    EXPECT_TRUE(o.rowEnabled(E::TStart));
+    const CardSettingsRecord r = o.record();
+    EXPECT_EQ(r.rampDisabled, 0);
+    EXPECT_EQ(r.humidifierActive, 1);
+}
+
+TEST(OfflineWindow, ModeChangeKeepsValuesAndDeliverySettingsResetThem)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(2);
+    o.setSerialText(QStringLiteral("A123456"));
+    o.step(E::PMin, +1);
+    o.chooseMode(C::ChkCPAP);
+    EXPECT_EQ(o.editText(E::PMin), "6.5");
+    EXPECT_EQ(o.pMinLabel(englishTexts()), "PcmH2O");
+    EXPECT_FALSE(o.rowVisible(E::TrigI));
+    EXPECT_EQ(o.therapyMode(), 2);
+    o.resetDefaults();
+    EXPECT_EQ(o.editText(E::PMin), "8");
+    EXPECT_EQ(o.editText(E::PMax), "10"); // kept in CPAP
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#pragma once
+// The offline settings window: prepares the therapy settings of a device that is not
+// connected and writes them to its memory card as SETTINGS.CRD.
+#include <QDialog>
+#include <QHash>
+
+#include <array>
+
+#include "therapy/core/OfflineSettings.h"
+#include "therapy/core/SettingsTexts.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+class TMainForm;
+namespace platform {
+class ColorButton;
+}
+
+class TOffLineForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 325;
+    static constexpr int kClientHeight = 409;
+    static constexpr int kRepeatIntervalMs = 250;
+
+    explicit TOffLineForm(TMainForm *mainForm);
+    ~TOffLineForm() override;
+
+    // The main window's save-settings-to-card command: creates the window with the main
+    // window's font, colours and caption, runs it modally and destroys it.
+    static void run(TMainForm *mainForm);
+
+    void FormCreate(QObject *sender);
+    void FormShow(QObject *sender);
+    void FormDestroy(QObject *sender);
+    void CbBoxDeviceTypeChange(QObject *sender);
+    void SerialEditChange(QObject *sender);
+    void UpdateLabels(QObject *sender);
+    void UpdateSettings();
+    void UpdateAllSettings();
+    void SetButtonClick(QObject *sender);
+    void TimerBtnMouseDown(QObject *sender);
+    void TimerBtnMouseUp(QObject *sender);
+    void MouseDownTimerProc(QObject *button);
+    void HumidActiveClick(QObject *sender);
+    void ChkRampDisabledClick(QObject *sender);
+    void ResetDefaultClick(QObject *sender);
+    void saveSettingsOnCardClick(QObject *sender);
+
+    const therapy::OfflineSettings &settings() const { return m_settings; }
+    QTimer *repeatTimer() const { return offlineRepeatTimer; }
+
+    QLabel *LblDeviceType = nullptr;
+    QComboBox *CbBoxDeviceType = nullptr;
+    QLabel *LblSerial = nullptr;
+    QLineEdit *EdtSerial = nullptr;
+    QLabel *Image2 = nullptr;
+    QRadioButton *ChkCPAP = nullptr;
+    QRadioButton *ChkBilevel = nullptr;
+    QRadioButton *ChkQMode = nullptr;
+    QRadioButton *ChkVelvi = nullptr;
+    QGroupBox *CPAPSet = nullptr;
+    QRadioButton *VelviInactive = nullptr;
+    QRadioButton *VelviRampOnly = nullptr;
+    QCheckBox *ChkRampDisabled = nullptr;
+    QCheckBox *ChkRampActive = nullptr;
+    QCheckBox *HumidActive = nullptr;
+    platform::ColorButton *ResetDefault = nullptr;
+    platform::ColorButton *saveSettingsOnCard = nullptr;
+    // Per setting row: the edit, its label and its down and up buttons.
+    struct Row {
+        QLineEdit *edit = nullptr;
+        QLabel *label = nullptr;
+        platform::ColorButton *down = nullptr;
+        platform::ColorButton *up = nullptr;
+    };
+    std::array<Row, therapy::kSettingEditCount> rows;
+
+private:
+    void buildControls();
+    // Puts the state of the settings on the controls.
+    void render();
+    // The system message box of the window, task-modal; icon 1 error, 2 information.
+    void showMessage(int icon, const QString &text);
+    therapy::SettingEdit editOfButton(QObject *button) const;
+
+    TMainForm *m_main;
+    therapy::SettingsTexts m_texts;
+    therapy::OfflineSettings m_settings;
+    QTimer *offlineRepeatTimer = nullptr;
+    QObject *m_repeatButton = nullptr;
+    bool m_rendering = false;
+};

@@ -1,0 +1,182 @@
+#include "therapy/core/CardSettingsRecord.h"
+
+#include <QSaveFile>
+
+#include "therapy/core/Crc16.h"
+#include "therapy/core/SettingsReaders.h"
+
+namespace therapy {
+
+namespace {
+
+constexpr int kFormatWord = 2;
+constexpr int kSerialBytes = 24;
+constexpr int kModelTextBytes = 24;
+constexpr quint8 kEndMark = 0xFF;
+
+void put16(QByteArray &b, int at, quint16 v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+void putText(QByteArray &b, int at, const QByteArray &text, int size, bool blankPadded)
+{
+    // Zero-filled texts keep room for their NUL; blank-padded ones fill all bytes.
+    const int room = blankPadded ? size : size - 1;
+    const QByteArray t = text.left(room);
+    for (int i = 0; i < size; ++i)
+        b[at + i] = i < t.size() ? t[i] : (blankPadded ? ' ' : '\0');
+}
+
+} // namespace
+
+std::optional<CardVariant> cardVariantFor(DeviceModel model)
+{
+    switch (model) {
+    case DeviceModel::PeloraK4:
+    case DeviceModel::PeloraK7: return CardVariant::A;
+    case DeviceModel::PeloraK5: return CardVariant::B;
+    case DeviceModel::PeloraK3:
+    case DeviceModel::PeloraK6: return CardVariant::C;
+    default: return std::nullopt;
+    }
+}
+
+int cardRecordSize(CardVariant variant)
+{
+    return variant == CardVariant::A ? 112 : variant == CardVariant::B ? 110 : 108;
+}
+
+int cardRampBlockStart(CardVariant variant) { return variant == CardVariant::C ? 47 : 49; }
+
+int cardModelTextOffset(CardVariant variant)
+{
+    return variant == CardVariant::A ? 75 : variant == CardVariant::B ? 73 : 71;
+}
+
+int cardCrcOffset(CardVariant variant) { return cardRecordSize(variant) - 2; }
+
+quint8 halfCentimetres(float cmH2O)
+{
+    const float doubled = cmH2O * 2.0f;
+    // Out-of-range device values keep their low byte, as a byte field takes them.
+    if (!(doubled > -2147483648.0f && doubled < 2147483647.0f))
+        return 0;
+    return quint8(int(doubled) & 0xFF);
+}
+
+QByteArray CardSettingsRecord::toBytes() const
+{
+    QByteArray b(cardRecordSize(variant), '\0');
+    auto at = [&](int offset, quint8 v) { b[offset] = char(v); };
+    put16(b, 0, kFormatWord);
+    putText(b, 2, serialNumber, kSerialBytes, false);
+    at(26, 1);
+    at(27, therapyMode);
+    at(32, ipap);
+    at(33, epap);
+    at(34, cpapPressure);
+    at(35, backupRate);
+    at(36, 15);
+    put16(b, 39, 5);
+    at(41, riseTime);
+    at(42, inspTrigger);
+    at(43, expTrigger);
+    at(44, 100);
+    switch (variant) {
+    case CardVariant::A:
+        at(45, velviLevel);
+        at(46, velviSetting);
+        at(47, 10);
+        at(48, 20);
+        break;
+    case CardVariant::B:
+        at(45, qmodeMinPressure);
+        at(46, qmodeMaxPressure);
+        at(47, 0);
+        at(48, 10);
+        break;
+    case CardVariant::C:
+        at(45, 10);
+        at(46, 20);
+        break;
+    }
+    const int s = cardRampBlockStart(variant);
+    at(s + 0, 20);
+    at(s + 1, 20);
+    at(s + 2, 200);
+    at(s + 3, 0);
+    at(s + 4, 8);
+    at(s + 5, rampDisabled);
+    at(s + 6, rampTime);
+    at(s + 7, cpapRampStartPressure);
+    at(s + 8, bilevelRampStartPressure);
+    at(s + 9, qmodeRampStartPressure);
+    at(s + 10, rampActive);
+    at(s + 11, humidifierActive);
+    at(s + 12, humidifierLevel);
+    putText(b, cardModelTextOffset(variant), modelText, kModelTextBytes, modelTextBlankPadded);
+    const int crcAt = cardCrcOffset(variant);
+    at(crcAt - 1, kEndMark);
+    put16(b, crcAt, Crc16::of(b.left(crcAt)));
+    return b;
+}
+
+std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const QString &serial,
+                                                       const QString &idText, const PointReader &readPoint)
+{
+    const std::optional<CardVariant> variant = cardVariantFor(model);
+    if (!variant)
+        return std::nullopt;
+    SettingsReaders r(model, readPoint);
+    CardSettingsRecord rec;
+    rec.variant = *variant;
+    rec.serialNumber = serial.toLatin1();
+    rec.therapyMode = r.getMode();
+    const bool a = rec.variant == CardVariant::A;
+    const bool b = rec.variant == CardVariant::B;
+    rec.ipap = b ? 20 : halfCentimetres(r.getIPAPPressure());
+    rec.epap = b ? 10 : halfCentimetres(r.getEPAPPressure());
+    rec.cpapPressure = halfCentimetres(r.getCPAPPressure());
+    rec.backupRate = a ? quint8(int(r.getBreathRate()) & 0xFF) : 6;
+    rec.riseTime = a ? quint8(int(r.getRiseTime()) & 0xFF) : 4;
+    rec.inspTrigger = b ? 3 : quint8(int(r.getInspTrig()) & 0xFF);
+    rec.expTrigger = b ? 5 : quint8(int(r.getExpTrig()) & 0xFF);
+    if (a) {
+        rec.velviLevel = r.getVelviLevel();
+        rec.velviSetting = r.getVelviSetting();
+    }
+    if (b) {
+        rec.qmodeMinPressure = halfCentimetres(r.getQModeMinPressure());
+        rec.qmodeMaxPressure = halfCentimetres(r.getQModeMaxPressure());
+    }
+    rec.rampDisabled = 0;
+    rec.rampTime = quint8(int(r.getRampTime()) & 0xFF);
+    rec.cpapRampStartPressure = halfCentimetres(r.getCPAPRampStartP());
+    rec.bilevelRampStartPressure = b ? 8 : halfCentimetres(r.getIPAPRampStartP());
+    rec.qmodeRampStartPressure = b ? halfCentimetres(r.getQModeRampStartP()) : 8;
+    rec.rampActive = 0;
+    rec.humidifierActive = 0;
+    rec.humidifierLevel = 3;
+    rec.modelText = idText.toLatin1();
+    rec.modelTextBlankPadded = false;
+    if (r.failed())
+        return std::nullopt;
+    return rec;
+}
+
+CardFileStatus writeSettingsCard(const QString &path, const CardSettingsRecord &record)
+{
+    const QByteArray bytes = record.toBytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return CardFileStatus::CouldNotCreate;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return CardFileStatus::CouldNotCreate;
+    }
+    return file.commit() ? CardFileStatus::Written : CardFileStatus::CouldNotCreate;
+}
+
+} // namespace therapy

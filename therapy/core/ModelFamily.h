@@ -1,0 +1,62 @@
+#pragma once
+// The three numberings of the device's measure points and the points the settings half uses.
+#include "device/core/MachineModelFlags.h"
+
+namespace therapy {
+
+using device::DeviceModel;
+
+enum class ModelFamily { K2, K3K5K6, K4K7 };
+
+// Unknown models take the K2 numbering, as the K1 and K2 do.
+ModelFamily familyOf(DeviceModel model);
+
+// Number of a model (1 for Pelora K1 .. 7 for Pelora K7), 0 for Unknown.
+int modelNumber(DeviceModel model);
+DeviceModel modelFromNumber(int number);
+
+inline constexpr int kNoPoint = -1;
+
+// The settings measure points of one family; kNoPoint where the family has no such point.
+struct SettingsPoints {
+    int runningState;     // 0 stopped, other running
+    int startStop;        // K2: 1 start, 0 stop; others: kStartStopCommand toggles
+    int lock;             // 2 unlocked, any other value locked
+    int rampState;
+    int remainingRampTime;
+    int mode;             // 1 bi-level, 2 CPAP, 3 Q-mode
+    int cpapPressureRead;
+    int cpapPressureWrite;
+    int ipap;
+    int epap;
+    int qmodeMinPressure;
+    int qmodeMaxPressure;
+    int cpapRampStartRead;
+    int cpapRampStartWrite;
+    int bilevelRampStart;
+    int qmodeRampStart;
+    int rampTimeRead;
+    int rampTimeWrite;
+    int apply;            // K2: written 1 last, or nothing takes effect
+    int inspTrigger;
+    int expTrigger;
+    int backupRate;
+    int riseTime;
+    int velviLevel;
+    int velviSetting;
+    int humidifierOnOff;  // -1 none connected, 0 off, other on
+    int humidifierLevel;
+    int onlineSample;
+    int onlineLeak;
+    int tidalVolume;
+    int breathRate;
+};
+
+// The value that starts or stops a K3..K7 device through startStop.
+inline constexpr int kStartStopCommand = 33;
+inline constexpr int kUnlocked = 2;
+
+const SettingsPoints &settingsPoints(ModelFamily family);
+inline const SettingsPoints &settingsPoints(DeviceModel model) { return settingsPoints(familyOf(model)); }
+
+} // namespace therapy

@@ -1,0 +1,589 @@
+#include "therapy/core/SettingsController.h"
+
+namespace therapy {
+
+using M = DeviceModel;
+
+namespace {
+
+DeliverySettings values(float main, float rampStart, float rampTime, float second)
+{
+    DeliverySettings d;
+    d.mainPressure = main;
+    d.rampStart = rampStart;
+    d.rampTime = rampTime;
+    d.secondPressure = second;
+    return d;
+}
+
+} // namespace
+
+std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
+{
+    const bool bilevelOrQ = mode == 1 || mode == 3;
+    DeliverySettings d;
+    if (model != M::PeloraK4 && model != M::PeloraK5 && !bilevelOrQ) {
+        d = values(8.0f, 4.0f, 10, 0);
+    } else if (model == M::PeloraK5 && mode == 2) {
+        d = values(8.0f, 4.0f, 15, 0);
+    } else if (model == M::PeloraK6 && mode == 1) {
+        d = values(10.0f, 4.0f, 10, 6.0f);
+        d.inspTrigger = 3;
+    } else if (model == M::PeloraK7 && mode == 1) {
+        d = values(10.0f, 4.0f, 10, 6.0f);
+        d.inspTrigger = 0;
+        d.bilevelK7 = true;
+    } else if (mode == 3) {
+        d = values(4.0f, 4.0f, 15, 10.0f);
+    } else if (model == M::PeloraK4) {
+        d = values(8.0f, 4.0f, 10, 0);
+        d.velviSetting = 2;
+    } else {
+        return std::nullopt;
+    }
+    return d;
+}
+
+SettingsController::SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode,
+                                       SettingsTexts texts)
+    : m_link(link), m_shared(shared), m_qmode(qmode), m_texts(std::move(texts))
+{
+}
+
+SettingsController::ModelSet SettingsController::models(std::initializer_list<DeviceModel> list)
+{
+    ModelSet s;
+    for (DeviceModel m : list)
+        s.bits |= 1u << int(m);
+    return s;
+}
+
+SettingsController::ModelSet SettingsController::allModels()
+{
+    return models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+}
+
+SettingsController::ModelSet SettingsController::anyDevice()
+{
+    ModelSet s = allModels();
+    s.bits |= 1u << int(M::Unknown);
+    return s;
+}
+
+bool SettingsController::isK3toK7() const
+{
+    const int n = modelNumber(m_model);
+    return n >= 3 && n <= 7;
+}
+
+// ---- session ----
+
+SettingsController::Start SettingsController::openSession(SettingsView *view, const SessionOptions &o)
+{
+    m_failed = false;
+    m_model = M::Unknown;
+    device::MachineModelFlags &flags = m_shared.deviceModelFlags;
+    bool *flag[] = {nullptr, &flags.isPeloraK1, &flags.isPeloraK2, &flags.isPeloraK3, &flags.isPeloraK4,
+                    &flags.isPeloraK5, &flags.isPeloraK6, &flags.isPeloraK7};
+    for (int n = 1; n <= 7; ++n)
+        if (o.cleared.has(DeviceModel(n)))
+            *flag[n] = false;
+    if (!m_shared.onlineSessionActive) {
+        if (!m_link.open(sessionPortName(m_portCaption))) {
+            emitMessage(MessageKind::CommunicationError);
+            m_link.close();
+            return Start::PortFailed;
+        }
+    }
+    m_linkOpen = true;
+    const DeviceIdentity identity = m_link.identify();
+    m_model = identity.measurePointCount > 0 ? modelOfIdentity(identity) : M::Unknown;
+    if (m_model != M::Unknown)
+        *flag[int(m_model)] = true;
+    m_idText = identity.idText;
+    m_shared.modelCaption = modelCaptionOf(identity);
+    m_shared.measurePointCount = identity.measurePointCount;
+    if (o.titleRefresh && !m_remoteOnly) {
+        Effect e;
+        e.kind = EffectKind::SetTitle;
+        e.text = m_shared.modelCaption;
+        m_fx << e;
+    }
+    if (identity.measurePointCount == 0) {
+        if (o.noAnswerMessage) {
+            if (view)
+                view->connected = false;
+            emitEffect(EffectKind::ShowDisconnected);
+            emitMessage(MessageKind::UnitNotConnected);
+        }
+        closeSession();
+        return Start::NoAnswer;
+    }
+    if (!o.served.has(m_model)) {
+        if (o.notServedMessage)
+            emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
+        closeSession();
+        return Start::NotServed;
+    }
+    return Start::Ready;
+}
+
+void SettingsController::closeSession()
+{
+    if (m_linkOpen && !m_shared.onlineSessionActive)
+        m_link.close();
+    m_linkOpen = false;
+}
+
+// After the first failed read or write the session sends nothing more: the link is in doubt,
+// and writes that depend on what could not be read must not be made.
+bool SettingsController::read(int point, qint32 &value)
+{
+    if (m_failed || !m_linkOpen || point == kNoPoint)
+        return false;
+    if (!m_link.read(point, value)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsController::write(int point, qint32 value)
+{
+    if (m_failed || !m_linkOpen || point == kNoPoint)
+        return false;
+    if (!m_link.write(point, value)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+void SettingsController::reportFailure()
+{
+    if (m_failed && m_messageOnFailure)
+        emitMessage(MessageKind::CommunicationError);
+    m_failed = false;
+}
+
+std::optional<qint32> SettingsController::readPoint(int point)
+{
+    qint32 v = 0;
+    if (!read(point, v))
+        return std::nullopt;
+    return v;
+}
+
+Effects SettingsController::readCardRecord(SettingsView &view, const QString &serial,
+                                           std::optional<CardSettingsRecord> &record)
+{
+    return collect([&] {
+        record.reset();
+        const Start start = openSession(&view, {ModelSet{}, anyDevice()});
+        if (start == Start::NoAnswer)
+            emitEffect(EffectKind::StartClock);
+        if (start == Start::Ready) {
+            if (!cardVariantFor(m_model))
+                emitMessage(MessageKind::NotPossibleSaveSettingsOnCard);
+            else
+                record = cardRecordFromDevice(m_model, serial, m_idText, [this](int point) { return readPoint(point); });
+        }
+        closeSession();
+        if (m_failed)
+            record.reset();
+        reportFailure();
+    });
+}
+
+// ---- effects ----
+
+void SettingsController::emitMessage(MessageKind kind, const QString &text, const QString &second)
+{
+    Effect e;
+    e.kind = EffectKind::Message;
+    e.message = {kind, text, second};
+    m_fx << e;
+}
+
+void SettingsController::emitEffect(EffectKind kind)
+{
+    Effect e;
+    e.kind = kind;
+    m_fx << e;
+}
+
+void SettingsController::emitState(EffectKind kind, bool on)
+{
+    Effect e;
+    e.kind = kind;
+    e.on = on;
+    m_fx << e;
+}
+
+void SettingsController::enable(ControlGroup group, bool on)
+{
+    emitState(EffectKind::Enable, on);
+    m_fx.last().group = group;
+}
+
+void SettingsController::layout(ModeLayout l, SettingsView &view, bool paint)
+{
+    if (paint) {
+        switch (l) {
+        case ModeLayout::Cpap: view.edits.paintWindow(kCpapSettingEdits); break;
+        case ModeLayout::BilevelK6: view.edits.paintWindow(kPK6SettingEdits); break;
+        case ModeLayout::QmodeK5: view.edits.paintWindow(kPressureAndRampEdits); break;
+        case ModeLayout::BilevelK7: view.edits.paintWindow(kPK7SettingEdits); break;
+        }
+    }
+    Effect e;
+    e.kind = EffectKind::ApplyModeLayout;
+    e.layout = l;
+    m_fx << e;
+}
+
+// ---- read-out ----
+
+Effects SettingsController::getProgram(SettingsView &view)
+{
+    return collect([&] { doGetProgram(view); });
+}
+
+void SettingsController::doGetProgram(SettingsView &view)
+{
+    const int remembered = m_shared.deviceMode;
+    m_shared.deviceMode = 0;
+    view.edits.paintWindow(kPressureAndRampEdits);
+    if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
+        m_shared.deviceMode = remembered;
+        return;
+    }
+    const SettingsPoints &pt = points();
+    qint32 rampState = 0, main = 0, rampStart = 0, rampTime = 0, humidifier = 0, mode = 0;
+    qint32 second = 0, trigI = 0, trigE = 0, backup = 0, rise = 0;
+    bool mainRead = false, secondRead = false;
+    enum { NoTriggers, K6Triggers, K7Triggers } triggers = NoTriggers;
+    std::optional<ModeLayout> newLayout;
+    if (family() == ModelFamily::K2) {
+        read(pt.rampState, rampState);
+        mainRead = read(pt.cpapPressureRead, main);
+        read(pt.cpapRampStartRead, rampStart);
+        read(pt.rampTimeRead, rampTime);
+        if (is(M::PeloraK2))
+            read(pt.humidifierLevel, humidifier);
+    } else {
+        read(pt.mode, mode);
+        read(pt.humidifierLevel, humidifier);
+        const bool changed = mode != remembered;
+        if (mode != 1 && mode != 3) {
+            mainRead = read(pt.cpapPressureRead, main);
+            read(pt.cpapRampStartRead, rampStart);
+            if (changed && (is(M::PeloraK6) || is(M::PeloraK5) || is(M::PeloraK7)))
+                newLayout = ModeLayout::Cpap;
+        } else if (mode == 1 && is(M::PeloraK6)) {
+            if (changed)
+                newLayout = ModeLayout::BilevelK6;
+            mainRead = read(pt.ipap, main);
+            secondRead = read(pt.epap, second);
+            read(pt.inspTrigger, trigI);
+            read(pt.bilevelRampStart, rampStart);
+            triggers = K6Triggers;
+        } else if (mode == 1 && is(M::PeloraK7)) {
+            if (changed)
+                newLayout = ModeLayout::BilevelK7;
+            mainRead = read(pt.ipap, main);
+            secondRead = read(pt.epap, second);
+            read(pt.inspTrigger, trigI);
+            read(pt.bilevelRampStart, rampStart);
+            read(pt.expTrigger, trigE);
+            read(pt.backupRate, backup);
+            read(pt.riseTime, rise);
+            triggers = K7Triggers;
+        } else if (mode == 3) {
+            if (changed && is(M::PeloraK5))
+                newLayout = ModeLayout::QmodeK5;
+            const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+            mainRead = read(q.qmodeMinPressure, main);
+            secondRead = read(q.qmodeMaxPressure, second);
+            read(pt.rampTimeRead, rampTime);
+            read(q.qmodeRampStart, rampStart);
+        }
+        read(pt.rampTimeRead, rampTime);
+    }
+    closeSession();
+    if (m_failed) {
+        // Nothing read is shown: the edits keep their texts in the window colour.
+        m_shared.deviceMode = remembered;
+        reportFailure();
+        return;
+    }
+    if (family() != ModelFamily::K2)
+        m_shared.deviceMode = mode;
+    if (newLayout)
+        layout(*newLayout, view, false);
+    SettingsEdits &e = view.edits;
+    const bool readsMainAndStart = family() == ModelFamily::K2 || mainRead;
+    if (readsMainAndStart) {
+        e.set(SettingEdit::PMin, formatTenths(main));
+        e.set(SettingEdit::PStart, formatTenths(rampStart));
+    }
+    e.set(SettingEdit::TStart, QString::number(rampTime));
+    if (secondRead)
+        e.set(SettingEdit::PMax, formatTenths(second));
+    if (triggers != NoTriggers)
+        e.set(SettingEdit::TrigI, triggerText(trigI, triggers == K7Triggers));
+    if (triggers == K7Triggers) {
+        e.set(SettingEdit::TrigE, triggerText(trigE, true));
+        e.set(SettingEdit::BackUp, QString::number(backup));
+        e.set(SettingEdit::RiseTime, QString::number(rise));
+    }
+    if (!is(M::PeloraK1))
+        e.set(SettingEdit::humidifier, levelText(humidifier, is(M::PeloraK2), m_texts.stringOff));
+    e.paintConfirmed(kPK7SettingEdits);
+    e.paintConfirmed({SettingEdit::humidifier});
+    if (newLayout)
+        showModeChange(view, false);
+}
+
+void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral)
+{
+    const int mode = m_shared.deviceMode;
+    QString name;
+    if (mode == 1 || mode == 3) {
+        name = mode == 1 ? m_texts.psv : qmodeLiteral ? QStringLiteral("qmode") : m_texts.qmode;
+        selectChoice(view, ModeChoice::Bilevel);
+    } else if (mode == 2) {
+        name = m_texts.cpap;
+        selectChoice(view, ModeChoice::Cpap);
+    }
+    emitMessage(MessageKind::ModeChanged, name, QString());
+}
+
+void SettingsController::selectChoice(SettingsView &view, ModeChoice choice)
+{
+    if (view.selectedChoice == choice)
+        return;
+    view.selectedChoice = choice;
+    doModeClick(view, choice);
+}
+
+// ---- writes ----
+
+Effects SettingsController::program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart,
+                                    float rampTime, float secondPressure)
+{
+    return collect([&] { doProgram(view, secondGiven, mainPressure, rampStart, rampTime, secondPressure); });
+}
+
+bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float mainP, float rampStartP,
+                                   float rampTimeMin, float secondP)
+{
+    qint32 lock = kUnlocked, running = 0, ramp = 0;
+    bool closing = false, lockRead = false, writeFailed = false;
+    const int remembered = m_shared.deviceMode;
+    m_shared.deviceMode = 0;
+    view.edits.paintWindow(kPressureAndRampEdits);
+    if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
+        m_shared.deviceMode = remembered;
+        return true;
+    }
+    const SettingsPoints &pt = points();
+    // Pressures leave as 0.1 cmH2O from the single-precision value; the K4 Velvi level unscaled.
+    const qint32 main = qint32(mainP * 10.0f);
+    const qint32 rampStart = qint32(rampStartP * 10.0f);
+    const qint32 rampTime = qint32(rampTimeMin);
+    const qint32 second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
+    const ActiveControl focus = view.activeControl;
+    const bool rampTimeFocus = focus == ActiveControl::TrDown || focus == ActiveControl::TrUp;
+    const bool pmaxFocus = focus == ActiveControl::PMaxUp || focus == ActiveControl::PMaxDown;
+    auto writeAll = [&](std::initializer_list<std::pair<int, qint32>> list) {
+        for (const auto &[point, value] : list)
+            if (!write(point, value))
+                return false;
+        return true;
+    };
+    if (family() == ModelFamily::K2) {
+        read(pt.rampState, ramp);
+        lockRead = read(pt.lock, lock);
+        if (m_failed) {
+        } else if (ramp != 0) {
+            emitMessage(MessageKind::RampActivation);
+        } else if (read(pt.runningState, running)) {
+            if (is(M::PeloraK1) && running != 0)
+                closing = true;
+            if (lock == kUnlocked || rampTimeFocus) {
+                if (writeAll({{pt.rampState, 0}, {pt.cpapPressureWrite, main}, {pt.cpapRampStartWrite, rampStart},
+                              {pt.rampTimeWrite, rampTime}, {pt.apply, 1}})) {
+                    if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
+                        emitMessage(MessageKind::StopChanges);
+                } else {
+                    writeFailed = true;
+                }
+            } else {
+                emitMessage(MessageKind::DeviceLocked);
+            }
+        }
+    } else {
+        read(pt.rampState, ramp);
+        qint32 mode = 0;
+        read(pt.mode, mode);
+        lockRead = read(pt.lock, lock);
+        if (!m_failed) {
+            m_shared.deviceMode = mode;
+            auto writeNonZero = [&](int point, qint32 value) { return value == 0 || write(point, value); };
+            if (lock == kUnlocked) {
+                bool ok;
+                if (mode == 1)
+                    ok = writeNonZero(pt.bilevelRampStart, rampStart) && writeNonZero(pt.ipap, main)
+                        && writeNonZero(pt.epap, second);
+                else if (mode == 3)
+                    ok = writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeRampStart, rampStart)
+                        && writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeMinPressure, main)
+                        && writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeMaxPressure, second);
+                else
+                    ok = writeNonZero(pt.cpapRampStartWrite, rampStart) && writeNonZero(pt.cpapPressureWrite, main)
+                        && (!(is(M::PeloraK4) && secondGiven) || write(pt.velviLevel, second));
+                ok = ok && (rampTimeMin == 0.0f || write(pt.rampTimeWrite, rampTime));
+                writeFailed = !ok;
+                emitEffect(EffectKind::StartLockOut);
+            } else if (ramp == 2 || ramp == 5) {
+                if (is(M::PeloraK4)) {
+                    if (pmaxFocus)
+                        writeFailed = !write(pt.velviLevel, second);
+                } else {
+                    emitMessage(MessageKind::DeviceLocked);
+                }
+            } else {
+                switch (focus) {
+                case ActiveControl::PMinUp:
+                case ActiveControl::PMinDown:
+                case ActiveControl::PiUp:
+                case ActiveControl::PiDown:
+                case ActiveControl::TrigIUp:
+                case ActiveControl::TrigIDown: emitMessage(MessageKind::DeviceLocked); break;
+                case ActiveControl::PMaxUp:
+                case ActiveControl::PMaxDown:
+                    if (is(M::PeloraK4) && secondGiven)
+                        writeFailed = !write(pt.velviLevel, second);
+                    else
+                        emitMessage(MessageKind::DeviceLocked);
+                    break;
+                case ActiveControl::TrUp:
+                case ActiveControl::TrDown:
+                    writeFailed = !write(pt.rampTimeWrite, rampTime);
+                    emitEffect(EffectKind::StartLockOut);
+                    break;
+                case ActiveControl::ResetDefault:
+                    writeFailed = !(write(pt.rampTimeWrite, rampTime)
+                                    && (!(is(M::PeloraK4) && secondGiven) || write(pt.velviLevel, second)));
+                    emitEffect(EffectKind::StartLockOut);
+                    emitMessage(MessageKind::DeviceLocked);
+                    break;
+                default: break;
+                }
+            }
+        }
+    }
+    closeSession();
+    if (m_failed && !writeFailed)
+        m_shared.deviceMode = remembered;
+    const bool failed = m_failed;
+    reportFailure();
+    if (closing) {
+        emitEffect(EffectKind::CloseWindow);
+        return !writeFailed;
+    }
+    updateLockBox(view, lockRead && !failed, lock);
+    return !writeFailed;
+}
+
+void SettingsController::updateLockBox(SettingsView &view, bool lockRead, qint32 lock)
+{
+    // A lock value that was not read says nothing about the device: the box stays as it is.
+    if (!lockRead)
+        return;
+    const bool ticked = lock != kUnlocked;
+    if (ticked == view.lockTicked)
+        return;
+    view.lockTicked = ticked;
+    doLockClick(view);
+}
+
+Effects SettingsController::programTrigger(SettingsView &view, int inspTrigger)
+{
+    return collect([&] { doProgramTrigger(view, inspTrigger); });
+}
+
+bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint,
+                                          bool lockedMessage, const std::function<bool()> &writes)
+{
+    qint32 lock = kUnlocked;
+    bool writeFailed = false;
+    if (openSession(&view, options) != Start::Ready)
+        return true;
+    const bool lockRead = read(lockPoint, lock);
+    if (lockRead && lock == kUnlocked)
+        writeFailed = !writes();
+    else if (lockRead && lockedMessage)
+        emitMessage(MessageKind::DeviceLocked);
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    updateLockBox(view, lockRead && !failed, lock);
+    return !writeFailed;
+}
+
+bool SettingsController::doProgramTrigger(SettingsView &view, int value)
+{
+    view.edits.paintWindow({SettingEdit::TrigI});
+    const SessionOptions o{models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7}),
+                           models({M::PeloraK6, M::PeloraK7})};
+    return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true,
+                            [&] { return write(points().inspTrigger, value); });
+}
+
+Effects SettingsController::programVelviSetting(SettingsView &view, int velviSetting)
+{
+    return collect([&] { doProgramVelviSetting(view, velviSetting); });
+}
+
+bool SettingsController::doProgramVelviSetting(SettingsView &view, int value)
+{
+    return lockGuardedWrite(view, {models({M::PeloraK4}), models({M::PeloraK4})}, settingsPoints(ModelFamily::K4K7).lock,
+                            true, [&] { return write(points().velviSetting, value); });
+}
+
+Effects SettingsController::programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime)
+{
+    return collect([&] { doProgramBilevelPK7(view, expTrigger, backupRate, riseTime); });
+}
+
+bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise)
+{
+    view.edits.paintWindow(kPK7SettingEdits);
+    // The K4/K7 numbering, whatever model answered; a locked device gets nothing, silently.
+    const SettingsPoints &pt = settingsPoints(ModelFamily::K4K7);
+    return lockGuardedWrite(view, {ModelSet{}, anyDevice()}, pt.lock, false, [&] {
+        return write(pt.expTrigger, exp) && (rise == 0 || write(pt.riseTime, rise))
+            && (backup == 0 || write(pt.backupRate, backup));
+    });
+}
+
+Effects SettingsController::programHumidifierLevel(SettingsView &view, int level)
+{
+    return collect([&] { doProgramHumidifierLevel(view, level); });
+}
+
+bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)
+{
+    const SessionOptions o{models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7, M::PeloraK4}),
+                           models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4})};
+    if (openSession(&view, o) != Start::Ready)
+        return true;
+    const bool ok = write(points().humidifierLevel, level);
+    closeSession();
+    reportFailure();
+    return ok;
+}
+
+} // namespace therapy

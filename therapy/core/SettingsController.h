@@ -1,0 +1,198 @@
+#pragma once
+// The settings half of the remote window without its widgets: every read-out, write, mode
+// switch and switch of the device runs here, in link sessions over a SettingsLink, and
+// returns the effects the window applies.
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <optional>
+
+#include "therapy/core/CardSettingsRecord.h"
+#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsEdits.h"
+#include "therapy/core/SettingsEffects.h"
+#include "therapy/core/SettingsLink.h"
+#include "therapy/core/SettingsTexts.h"
+
+namespace therapy {
+
+// State the two halves of the remote window share.
+struct RemoteShared {
+    device::MachineModelFlags deviceModelFlags;
+    QString modelCaption;
+    int measurePointCount = 0;
+    int deviceMode = 0; // 1 bi-level, 2 CPAP, 3 Q-mode; 0 not read
+    bool k2RunningFlag = false;
+    int k2RunningWriteCount = 0;
+    bool onlineSessionActive = false;
+};
+
+// The Q-mode values a K5 switched into Q-mode while running gets back after its ramp; kept
+// for the whole run of the program.
+struct QmodeRestore {
+    bool pending = false;
+    qint32 savedMinPressure = 4;
+    qint32 savedRampStart = 4;
+};
+
+enum class ModeChoice { None, Cpap, Bilevel, Velvi };
+
+// The controls of the window the operations read and change.
+struct SettingsView {
+    SettingsEdits edits;
+    bool lockTicked = false;
+    bool connected = true;     // OnOffRemote does not read the disconnected text
+    bool shownRunning = false; // OnOffRemote drawn green
+    ModeChoice selectedChoice = ModeChoice::None;
+    ActiveControl activeControl = ActiveControl::None;
+};
+
+// The values of the delivery settings of a model and mode, as passed to the write routines.
+struct DeliverySettings {
+    float mainPressure = 0, rampStart = 0, rampTime = 0, secondPressure = 0;
+    std::optional<int> inspTrigger;  // programTrigger afterwards
+    std::optional<int> velviSetting; // programVelviSetting afterwards
+    bool bilevelK7 = false;          // programBilevelPK7(0, 4, 2) afterwards
+};
+// Nothing for a model and mode no row of the table serves.
+std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
+
+class SettingsController {
+public:
+    SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode, SettingsTexts texts);
+
+    void setPortCaption(const QString &caption) { m_portCaption = caption; }
+    // The program runs as the remote window only ("/Remote"): the title stays as it is.
+    void setRemoteOnlyMode(bool on) { m_remoteOnly = on; }
+    const SettingsTexts &texts() const { return m_texts; }
+
+    // Read-out of the settings into the edits; reports a mode changed on the device.
+    Effects getProgram(SettingsView &view);
+    // The pressure and ramp write; 0 means unchanged (K3..K7); secondGiven forces the K4 Velvi level.
+    Effects program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart, float rampTime,
+                    float secondPressure);
+    Effects programTrigger(SettingsView &view, int inspTrigger);
+    Effects programVelviSetting(SettingsView &view, int velviSetting);
+    Effects programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime);
+    Effects programHumidifierLevel(SettingsView &view, int level);
+
+    // Mode choices: the gate of a mouse press, and the click that writes the mode.
+    Effects modeMouseDown(SettingsView &view, ModeChoice choice);
+    Effects modeClick(SettingsView &view, ModeChoice choice);
+    Effects deliverySettings(SettingsView &view);
+    // The user (or the program) ticked or cleared the lock box: view.lockTicked is the new state.
+    Effects lockClick(SettingsView &view);
+    // Therapy on/off; confirmStop asks before a running device is stopped.
+    Effects onOffClick(SettingsView &view, const std::function<bool()> &confirmStop);
+    // The deferred Q-mode restore, after each re-read while it is pending.
+    Effects changeQmodeSettings();
+    // Closing the window while the restore is pending writes the values back at once.
+    Effects restoreQmodeBeforeClose();
+
+    // The writes on release of a step button (also after a refused repeat step).
+    Effects releaseEditor(SettingsView &view, ActiveControl button);
+    Effects rampSwitchClick(SettingsView &view);
+    Effects humidifierSwitchClick(SettingsView &view);
+
+    // The model of the last identification.
+    DeviceModel model() const { return m_model; }
+
+    // The card settings record of the connected device, read in one session; nothing when the
+    // device cannot be read whole. serial is the serial number the window shows.
+    Effects readCardRecord(SettingsView &view, const QString &serial, std::optional<CardSettingsRecord> &record);
+
+private:
+    enum class Start { Ready, PortFailed, NoAnswer, NotServed };
+    struct ModelSet {
+        unsigned bits = 0;
+        bool has(DeviceModel m) const { return bits & (1u << int(m)); }
+    };
+    static ModelSet models(std::initializer_list<DeviceModel> list);
+    static ModelSet allModels();  // the seven models
+    static ModelSet anyDevice();  // every answering device, unknown ones too
+    struct SessionOptions {
+        ModelSet cleared;
+        ModelSet served;
+        bool titleRefresh = true;
+        bool notServedMessage = true;
+        bool noAnswerMessage = true; // the disconnected captions and the no-response message
+    };
+
+    // Session steps 2 to 7; steps 3 and 9 are skipped while the online view holds the link.
+    Start openSession(SettingsView *view, const SessionOptions &options);
+    void closeSession();
+    bool read(int point, qint32 &value);
+    bool write(int point, qint32 value);
+    std::optional<qint32> readPoint(int point);
+    // After a session: the communication error once when a read or write failed.
+    void reportFailure();
+
+    void emitMessage(MessageKind kind, const QString &text = {}, const QString &second = {});
+    void emitEffect(EffectKind kind);
+    void emitState(EffectKind kind, bool on);
+    // Runs an operation and hands over the effects it gathered.
+    template <class F> Effects collect(F &&operation)
+    {
+        m_fx.clear();
+        operation();
+        return std::exchange(m_fx, {});
+    }
+    // A write routine guarded by the keypad lock: writes runs only when lockPoint reads
+    // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
+    bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
+                          const std::function<bool()> &writes);
+    void enable(ControlGroup group, bool on);
+    // paint: the mode's edits go to the window colour as well.
+    void layout(ModeLayout layout, SettingsView &view, bool paint = true);
+
+    void doGetProgram(SettingsView &view);
+    // Returns false when a write failed.
+    bool doProgram(SettingsView &view, bool secondGiven, float main, float rampStart, float rampTime, float second);
+    bool doProgramTrigger(SettingsView &view, int value);
+    bool doProgramVelviSetting(SettingsView &view, int value);
+    bool doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise);
+    bool doProgramHumidifierLevel(SettingsView &view, int level);
+    void doModeClick(SettingsView &view, ModeChoice choice);
+    void doLockClick(SettingsView &view);
+    // Step 10 of the write routines: the lock box follows the lock value read.
+    void updateLockBox(SettingsView &view, bool lockRead, qint32 lock);
+    // Selecting a choice the program chose runs its click when it was not selected.
+    void selectChoice(SettingsView &view, ModeChoice choice);
+    void showModeChange(SettingsView &view, bool qmodeLiteral);
+    void pressureAdjustmentPeloraK5();
+
+    // Reads of the ramp and humidifier states over the open link (0 for models without them).
+    bool getRampValue(qint32 &value);
+    bool getHumidifierValue(qint32 &value);
+    bool setRampValue(qint32 value);
+    bool setHumidifierValue(qint32 value);
+    // Enable the two switches and set their captions from the device.
+    void rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent = false);
+
+    enum class Display { OnOffRunning, OnOffStopped, DeliveryRunning, DeliveryStopped };
+    void runningDisplay(Display display, SettingsView &view);
+
+    enum class Release { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };
+    void doRelease(SettingsView &view, Release kind);
+
+    bool is(DeviceModel m) const { return m_model == m; }
+    bool isK3toK7() const;
+    ModelFamily family() const { return familyOf(m_model); }
+    const SettingsPoints &points() const { return settingsPoints(m_model); }
+
+    SettingsLink &m_link;
+    RemoteShared &m_shared;
+    QmodeRestore &m_qmode;
+    SettingsTexts m_texts;
+    QString m_portCaption = QStringLiteral("COM1");
+    bool m_remoteOnly = false;
+    DeviceModel m_model = DeviceModel::Unknown;
+    QString m_idText; // identification text of the session
+    bool m_linkOpen = false;
+    bool m_failed = false;
+    bool m_messageOnFailure = true;
+    Effects m_fx;
+};
+
+} // namespace therapy

@@ -1,0 +1,527 @@
+// Mode choices, delivery settings, keypad lock, therapy on/off and the Q-mode restore.
+#include "therapy/core/SettingsController.h"
+
+namespace therapy {
+
+using M = DeviceModel;
+
+namespace {
+
+ControlGroup choiceGroup(ModeChoice choice)
+{
+    switch (choice) {
+    case ModeChoice::Bilevel: return ControlGroup::ChoiceBilevel;
+    case ModeChoice::Velvi: return ControlGroup::ChoiceVelvi;
+    default: return ControlGroup::ChoiceCpap;
+    }
+}
+
+bool rampCanStart(qint32 rampState)
+{
+    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
+}
+
+bool humidifierCanSwitchOn(qint32 value) { return value == -1 || value == 0; }
+
+} // namespace
+
+// ---- ramp and humidifier values over the open link ----
+
+bool SettingsController::getRampValue(qint32 &value)
+{
+    value = 0;
+    return !isK3toK7() || read(points().rampState, value);
+}
+
+bool SettingsController::setRampValue(qint32 value) { return !isK3toK7() || write(points().rampState, value); }
+
+bool SettingsController::getHumidifierValue(qint32 &value)
+{
+    value = 0;
+    const bool served = is(M::PeloraK2) || isK3toK7();
+    return !served || read(points().humidifierOnOff, value);
+}
+
+bool SettingsController::setHumidifierValue(qint32 value)
+{
+    const bool served = is(M::PeloraK2) || isK3toK7();
+    return !served || write(points().humidifierOnOff, value);
+}
+
+void SettingsController::rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent)
+{
+    enable(ControlGroup::RampButton, enableFlag);
+    qint32 ramp = 0;
+    if (getRampValue(ramp)) {
+        emitState(EffectKind::RampButtonState, rampCanStart(ramp));
+    }
+    qint32 humidifier = 0;
+    if (!getHumidifierValue(humidifier))
+        return;
+    if (humidifierOnlyWhenPresent && humidifier == -1)
+        return;
+    enable(ControlGroup::HumidifierButton, enableFlag);
+    emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(humidifier));
+}
+
+void SettingsController::runningDisplay(Display display, SettingsView &view)
+{
+    const bool running = display == Display::OnOffRunning || display == Display::DeliveryRunning;
+    const bool onOff = display == Display::OnOffRunning || display == Display::OnOffStopped;
+    const bool k1 = is(M::PeloraK1), k2 = is(M::PeloraK2);
+    if (onOff) {
+        emitState(EffectKind::OnOffButtonActive, running);
+        enable(ControlGroup::ResetDefault, !running);
+        enable(ControlGroup::SaveSettingsOnCard, !running);
+    }
+    enable(ControlGroup::TimeSetting, !running && !k1);
+    enable(ControlGroup::OperatingTime, !running);
+    enable(ControlGroup::LogsEdit, !running && !k1);
+    if (running) {
+        if (onOff && isK3toK7())
+            enable(ControlGroup::OnlineButton, true);
+        if (onOff ? isK3toK7() : !k1 && !k2)
+            rampAndHumidifierRefresh(true, onOff);
+        if (onOff ? k2 : !k1)
+            enable(ControlGroup::HumidifierLevel, true);
+    } else {
+        if (onOff || isK3toK7())
+            enable(ControlGroup::OnlineButton, false);
+        if (onOff) {
+            // Stopping therapy stops the ramp and switches the humidifier off.
+            if (isK3toK7()) {
+                setRampValue(0);
+                enable(ControlGroup::RampButton, false);
+                qint32 ramp = 0;
+                if (getRampValue(ramp)) {
+                    emitState(EffectKind::RampButtonState, rampCanStart(ramp));
+                }
+            }
+            qint32 humidifier = 0;
+            if (getHumidifierValue(humidifier) && humidifier != -1) {
+                setHumidifierValue(0);
+                enable(ControlGroup::HumidifierButton, false);
+                if (getHumidifierValue(humidifier)) {
+                    emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(humidifier));
+                }
+            }
+        } else if (isK3toK7()) {
+            rampAndHumidifierRefresh(false);
+        }
+        if (k1 || k2)
+            enable(ControlGroup::HumidifierLevel, false);
+    }
+    enable(ControlGroup::RefreshButton, !running);
+    emitState(EffectKind::RunningShown, running);
+    view.shownRunning = running;
+    if (onOff && k2) {
+        if (running && !m_shared.k2RunningFlag)
+            m_shared.k2RunningWriteCount = 0;
+        if (!running)
+            m_shared.k2RunningWriteCount = 0;
+        m_shared.k2RunningFlag = running;
+    }
+}
+
+// ---- mode choices ----
+
+Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
+{
+    m_fx.clear();
+    const bool velvi = choice == ModeChoice::Velvi;
+    const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    const ModelSet cleared = velvi ? models({M::PeloraK4})
+                                   : models({M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    qint32 lock = kUnlocked, running = -1;
+    const bool ready = openSession(&view, {cleared, served}) == Start::Ready;
+    bool lockRead = false;
+    if (ready) {
+        lockRead = read(points().lock, lock);
+        read(points().runningState, running);
+    }
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    const ControlGroup group = choiceGroup(choice);
+    enable(group, false);
+    if (!ready || !lockRead || failed) {
+        enable(group, true);
+    } else if (lock != kUnlocked) {
+        emitMessage(MessageKind::CannotChangeMode);
+        enable(group, true);
+    } else {
+        enable(group, true);
+        selectChoice(view, choice);
+    }
+    return std::exchange(m_fx, {});
+}
+
+Effects SettingsController::modeClick(SettingsView &view, ModeChoice choice)
+{
+    return collect([&] {
+        view.selectedChoice = choice;
+        doModeClick(view, choice);
+    });
+}
+
+void SettingsController::doModeClick(SettingsView &view, ModeChoice choice)
+{
+    const bool velvi = choice == ModeChoice::Velvi;
+    const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    const ModelSet cleared = velvi ? models({M::PeloraK4})
+                                   : models({M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    if (openSession(&view, {cleared, served}) == Start::Ready) {
+        const SettingsPoints &pt = points();
+        qint32 lock = kUnlocked;
+        if (read(pt.lock, lock) && lock == kUnlocked) {
+            bool lockOut = true;
+            switch (choice) {
+            case ModeChoice::Cpap:
+                if (is(M::PeloraK4))
+                    write(pt.velviSetting, 0);
+                else
+                    write(pt.mode, 2);
+                lockOut = !is(M::PeloraK5) && !is(M::PeloraK6);
+                break;
+            case ModeChoice::Bilevel:
+                if (is(M::PeloraK4))
+                    write(pt.velviSetting, 1);
+                else if (is(M::PeloraK5))
+                    pressureAdjustmentPeloraK5();
+                else
+                    write(pt.mode, 1);
+                break;
+            case ModeChoice::Velvi: write(pt.velviSetting, 2); break;
+            case ModeChoice::None: lockOut = false; break;
+            }
+            if (lockOut)
+                emitEffect(EffectKind::StartLockOut);
+        }
+    }
+    closeSession();
+    reportFailure();
+    emitEffect(EffectKind::ReadOut);
+}
+
+// The running switch of a K5 into Q-mode: a running device enters Q-mode at its CPAP pressure
+// with the ramp on, and gets its own Q-mode values back once the ramp is over.
+void SettingsController::pressureAdjustmentPeloraK5()
+{
+    const SettingsPoints &pt = points();
+    qint32 running = 0;
+    read(pt.runningState, running);
+    const bool wasQmode = m_shared.deviceMode == 3;
+    if (!wasQmode && running == 1) {
+        qint32 savedMin = m_qmode.savedMinPressure, cpap = 4, savedRampStart = m_qmode.savedRampStart;
+        // The saved values count only when all three were read; otherwise nothing is changed.
+        if (read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
+            && read(pt.qmodeRampStart, savedRampStart)) {
+            m_qmode.pending = true;
+            m_qmode.savedMinPressure = savedMin;
+            m_qmode.savedRampStart = savedRampStart;
+            write(pt.qmodeMinPressure, cpap);
+            write(pt.qmodeRampStart, cpap);
+        }
+    }
+    if (write(pt.mode, 3))
+        enable(ControlGroup::QmodeVelviEditor, true);
+    if (!wasQmode)
+        write(pt.rampState, 1);
+}
+
+Effects SettingsController::changeQmodeSettings()
+{
+    m_fx.clear();
+    if (!m_qmode.pending)
+        return {};
+    // The restore is tried again after the next re-read; a failed read says nothing more.
+    m_messageOnFailure = false;
+    if (openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false}) == Start::Ready) {
+        const SettingsPoints &pt = points();
+        qint32 remaining = 0;
+        if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
+            && write(pt.qmodeMinPressure, m_qmode.savedMinPressure)
+            && write(pt.qmodeRampStart, m_qmode.savedRampStart))
+            m_qmode.pending = false;
+    }
+    closeSession();
+    reportFailure();
+    m_messageOnFailure = true;
+    return std::exchange(m_fx, {});
+}
+
+Effects SettingsController::restoreQmodeBeforeClose()
+{
+    m_fx.clear();
+    if (!m_qmode.pending)
+        return {};
+    m_messageOnFailure = false;
+    bool restored = false;
+    const Start start = openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false});
+    // The port message of the session is replaced by the one that says what was lost.
+    m_fx.clear();
+    if (start == Start::Ready && is(M::PeloraK5)) {
+        const SettingsPoints &pt = points();
+        restored = write(pt.qmodeMinPressure, m_qmode.savedMinPressure)
+            && write(pt.qmodeRampStart, m_qmode.savedRampStart);
+    }
+    closeSession();
+    m_failed = false;
+    m_messageOnFailure = true;
+    if (restored)
+        m_qmode.pending = false;
+    else
+        emitMessage(MessageKind::QmodeNotRestored);
+    return std::exchange(m_fx, {});
+}
+
+// ---- delivery settings ----
+
+Effects SettingsController::deliverySettings(SettingsView &view)
+{
+    m_fx.clear();
+    view.activeControl = ActiveControl::ResetDefault;
+    qint32 running = 0, mode = m_shared.deviceMode;
+    bool closing = false, modeChanged = false;
+    const Start start = openSession(&view, {allModels(), allModels(), true, false});
+    if (start == Start::NoAnswer)
+        emitEffect(EffectKind::StartClock);
+    if (start == Start::Ready) {
+        const SettingsPoints &pt = points();
+        if (family() == ModelFamily::K2 || is(M::PeloraK3) || is(M::PeloraK4) || is(M::PeloraK5)
+            || is(M::PeloraK6) || is(M::PeloraK7))
+            read(pt.runningState, running);
+        if (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))
+            read(pt.mode, mode);
+        if (!m_failed && view.connected) {
+            if (running != 0 && !view.shownRunning) {
+                runningDisplay(Display::DeliveryRunning, view);
+                closing = is(M::PeloraK1);
+            } else if (running == 0 && view.shownRunning) {
+                runningDisplay(Display::DeliveryStopped, view);
+            }
+        }
+    }
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    if (closing) {
+        emitEffect(EffectKind::CloseWindow);
+        return std::exchange(m_fx, {});
+    }
+    if (start != Start::Ready && start != Start::NotServed)
+        return std::exchange(m_fx, {});
+    if (failed)
+        return std::exchange(m_fx, {});
+    if (view.connected && mode != m_shared.deviceMode) {
+        if ((is(M::PeloraK6) && mode != 1) || (is(M::PeloraK5) && mode != 3) || (is(M::PeloraK7) && mode != 1)) {
+            layout(ModeLayout::Cpap, view);
+            modeChanged = true;
+        } else if (is(M::PeloraK6)) {
+            layout(ModeLayout::BilevelK6, view);
+            modeChanged = true;
+        } else if (is(M::PeloraK5)) {
+            layout(ModeLayout::QmodeK5, view);
+            modeChanged = true;
+        } else if (is(M::PeloraK7)) {
+            layout(ModeLayout::BilevelK7, view);
+            modeChanged = true;
+        }
+        if (modeChanged)
+            m_shared.deviceMode = mode;
+    }
+    if (running == 0 && view.connected) {
+        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_model, m_shared.deviceMode)) {
+            const DeviceModel model = m_model;
+            bool ok = doProgram(view, true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure);
+            if (ok && d->inspTrigger)
+                ok = doProgramTrigger(view, *d->inspTrigger);
+            if (ok && d->bilevelK7)
+                ok = doProgramBilevelPK7(view, 0, 4, 2);
+            if (ok && d->velviSetting && model == M::PeloraK4)
+                doProgramVelviSetting(view, *d->velviSetting);
+        }
+    }
+    if (view.connected)
+        doGetProgram(view);
+    if (modeChanged) {
+        const int m = m_shared.deviceMode;
+        QString name;
+        if (m == 1 || m == 3) {
+            name = m == 1 ? m_texts.psv : m_texts.qmode;
+            selectChoice(view, ModeChoice::Bilevel);
+        } else if (m == 2 && !is(M::PeloraK4)) {
+            name = m_texts.cpap;
+            selectChoice(view, ModeChoice::Cpap);
+        }
+        emitMessage(MessageKind::ModeChanged, name, QString());
+    }
+    return std::exchange(m_fx, {});
+}
+
+// ---- keypad lock ----
+
+Effects SettingsController::lockClick(SettingsView &view)
+{
+    return collect([&] { doLockClick(view); });
+}
+
+void SettingsController::doLockClick(SettingsView &view)
+{
+    qint32 lock = kUnlocked, ramp = 0;
+    const int remembered = m_shared.deviceMode;
+    m_shared.deviceMode = 0;
+    bool modeChanged = false;
+    const bool locking = view.lockTicked;
+    const Start start = openSession(&view, {allModels(), allModels()});
+    if (start == Start::Ready) {
+        const SettingsPoints &pt = points();
+        const bool k2family = family() == ModelFamily::K2;
+        qint32 mode = 0;
+        if (!locking) {
+            if (!k2family) {
+                if (read(pt.lock, lock)) {
+                    if (lock == 1)
+                        write(pt.lock, 3);
+                    else if (lock == 0)
+                        write(pt.lock, kUnlocked);
+                }
+                if (read(pt.mode, mode))
+                    m_shared.deviceMode = mode;
+                emitEffect(EffectKind::StartLockOut);
+            } else if (read(pt.rampState, ramp)) {
+                write(pt.lock, kUnlocked);
+            }
+        } else {
+            if (!k2family) {
+                if (read(pt.lock, lock) && lock == kUnlocked) {
+                    write(pt.lock, 1);
+                    emitEffect(EffectKind::StartLockOut);
+                }
+                read(pt.rampState, ramp);
+                if (read(pt.mode, mode))
+                    m_shared.deviceMode = mode;
+            } else {
+                if (read(pt.lock, lock) && lock == kUnlocked)
+                    write(pt.lock, 1);
+                read(pt.rampState, ramp);
+            }
+        }
+        if (!m_failed) {
+            const int m = m_shared.deviceMode;
+            const bool k4to7 = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+            if (!locking) {
+                if (ramp == 0) {
+                    enable(ControlGroup::CpapButtons, true);
+                    enable(ControlGroup::RampTimeButtons, true);
+                    if (!view.shownRunning) {
+                        enable(ControlGroup::ResetDefault, true);
+                        enable(ControlGroup::SaveSettingsOnCard, true);
+                    }
+                }
+                if (m == 1 || m == 3 || is(M::PeloraK4)) {
+                    if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
+                        enable(ControlGroup::QmodeVelviEditor, true);
+                    if (is(M::PeloraK6))
+                        enable(ControlGroup::BilevelK6Editors, true);
+                    if (is(M::PeloraK7))
+                        enable(ControlGroup::BilevelK7Editors, true);
+                }
+                if (k4to7) {
+                    enable(ControlGroup::ModeGroup, true);
+                    enable(ControlGroup::ModeChoices, true);
+                }
+            } else {
+                enable(ControlGroup::CpapButtons, false);
+                enable(ControlGroup::ResetDefault, false);
+                enable(ControlGroup::SaveSettingsOnCard, false);
+                if (k2family)
+                    enable(ControlGroup::RampTimeButtons, ramp == 0);
+                else if (ramp == 2 || ramp == 5)
+                    enable(ControlGroup::RampTimeButtons, false);
+                if (m == 1 || m == 3) {
+                    if (m != remembered) {
+                        if (is(M::PeloraK6)) {
+                            layout(ModeLayout::BilevelK6, view, false);
+                            modeChanged = true;
+                        } else if (is(M::PeloraK5)) {
+                            layout(ModeLayout::QmodeK5, view, false);
+                            modeChanged = true;
+                        } else if (is(M::PeloraK7)) {
+                            layout(ModeLayout::BilevelK7, view, false);
+                            modeChanged = true;
+                        }
+                    }
+                    if (is(M::PeloraK5))
+                        enable(ControlGroup::QmodeVelviEditor, false);
+                    if (is(M::PeloraK6))
+                        enable(ControlGroup::BilevelK6Editors, false);
+                    if (is(M::PeloraK7))
+                        enable(ControlGroup::BilevelK7Editors, false);
+                } else if (m != remembered && (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))) {
+                    layout(ModeLayout::Cpap, view, false);
+                    modeChanged = true;
+                }
+                if (k4to7) {
+                    enable(ControlGroup::ModeChoices, false);
+                    enable(ControlGroup::LockBox, true);
+                }
+            }
+        }
+    }
+    closeSession();
+    const bool failed = m_failed;
+    reportFailure();
+    if (start != Start::Ready || failed) {
+        // The device was not changed: the box goes back to what it showed.
+        m_shared.deviceMode = remembered;
+        view.lockTicked = !locking;
+        return;
+    }
+    if (modeChanged)
+        showModeChange(view, false);
+}
+
+// ---- therapy on/off ----
+
+Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
+{
+    m_fx.clear();
+    qint32 running = -1;
+    const Start start = openSession(&view, {models({M::PeloraK2}), anyDevice(), true, false});
+    if (start == Start::Ready) {
+        const SettingsPoints &pt = points();
+        qint32 state = 0;
+        if (family() == ModelFamily::K2 && m_model != M::Unknown) {
+            if (read(pt.runningState, state)) {
+                if (state == 0)
+                    write(pt.startStop, 1);
+                else if (state == 1 && confirmStop())
+                    write(pt.startStop, 0);
+                read(pt.runningState, running);
+            }
+        } else if (isK3toK7()) {
+            if (read(pt.runningState, state)) {
+                running = state;
+                if (state == 0) {
+                    running = 1;
+                    write(pt.startStop, kStartStopCommand);
+                } else if (state == 1 && confirmStop() && read(pt.runningState, running) && running == 1) {
+                    if (write(pt.startStop, kStartStopCommand))
+                        running = 0;
+                }
+            }
+        }
+        if (!m_failed) {
+            if (running != 0 && running != -1)
+                runningDisplay(Display::OnOffRunning, view);
+            else if (running == 0)
+                runningDisplay(Display::OnOffStopped, view);
+        }
+    }
+    closeSession();
+    reportFailure();
+    return std::exchange(m_fx, {});
+}
+
+} // namespace therapy

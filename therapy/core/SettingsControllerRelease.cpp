@@ -1,0 +1,237 @@
+// The writes on release of the step buttons, with the device check before them, and the
+// ramp and humidifier switches.
+#include "therapy/core/SettingsController.h"
+#include "therapy/core/StepRules.h"
+
+namespace therapy {
+
+using M = DeviceModel;
+
+namespace {
+
+bool rampCanStart(qint32 rampState)
+{
+    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
+}
+
+} // namespace
+
+Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl button)
+{
+    m_fx.clear();
+    view.activeControl = button;
+    switch (editorWriteOf(button)) {
+    case EditorWrite::PressureAndRamp: doRelease(view, Release::PressureAndRamp); break;
+    case EditorWrite::InspirationTrigger: doRelease(view, Release::InspirationTrigger); break;
+    case EditorWrite::ExpTriggerBackupRiseTime: doRelease(view, Release::ExpTriggerBackupRiseTime); break;
+    case EditorWrite::Humidifier: doRelease(view, Release::Humidifier); break;
+    }
+    return std::exchange(m_fx, {});
+}
+
+void SettingsController::doRelease(SettingsView &view, Release kind)
+{
+    const SettingsEdits &e = view.edits;
+    const ActiveControl focus = view.activeControl;
+    auto focused = [&](ActiveControl a, ActiveControl b) { return focus == a || focus == b; };
+    // Values of the setting being edited; K1 and K2 send their three values together.
+    const bool k2Family = m_shared.deviceModelFlags.isPeloraK1 || m_shared.deviceModelFlags.isPeloraK2;
+    float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
+    bool maxEdited = false;
+    if (k2Family || focused(ActiveControl::PMinUp, ActiveControl::PMinDown))
+        pMin = readNumber(e.text(SettingEdit::PMin));
+    if (focused(ActiveControl::PMaxUp, ActiveControl::PMaxDown)) {
+        pMax = readNumber(e.text(SettingEdit::PMax));
+        maxEdited = true;
+    }
+    if (k2Family || focused(ActiveControl::PiUp, ActiveControl::PiDown))
+        pStart = readNumber(e.text(SettingEdit::PStart));
+    if (k2Family || focused(ActiveControl::TrUp, ActiveControl::TrDown))
+        tStart = float(readInteger(e.text(SettingEdit::TStart)));
+    const int trigI = readTrigger(e.text(SettingEdit::TrigI));
+    const int trigE = readTrigger(e.text(SettingEdit::TrigE));
+    const int backup = focused(ActiveControl::BackupUp, ActiveControl::BackupDown) ? readInteger(e.text(SettingEdit::BackUp)) : 0;
+    const int rise = focused(ActiveControl::RiseTimeUp, ActiveControl::RiseTimeDown) ? readInteger(e.text(SettingEdit::RiseTime)) : 0;
+    const int level = readInteger(e.text(SettingEdit::humidifier));
+
+    ModelSet cleared;
+    switch (kind) {
+    case Release::PressureAndRamp: cleared = allModels(); break;
+    case Release::InspirationTrigger:
+        cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK1, M::PeloraK6, M::PeloraK7});
+        break;
+    case Release::ExpTriggerBackupRiseTime: cleared = models({M::PeloraK7}); break;
+    case Release::Humidifier:
+        cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4});
+        break;
+    }
+    int newMode = m_shared.deviceMode;
+    qint32 running = 0;
+    const Start start = openSession(&view, {cleared, anyDevice(), true, false});
+    if (start == Start::NoAnswer)
+        emitEffect(EffectKind::StartClock);
+    bool readFailed = false, closing = false, refreshed = false;
+    if (start == Start::Ready) {
+        const SettingsPoints &pt = points();
+        const bool k1k2 = is(M::PeloraK1) || is(M::PeloraK2);
+        bool readsRunning = false, readsMode = false;
+        switch (kind) {
+        case Release::PressureAndRamp:
+            readsRunning = m_model != M::Unknown;
+            readsMode = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+            break;
+        case Release::InspirationTrigger:
+            readsRunning = k1k2 || is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
+            readsMode = is(M::PeloraK6) || is(M::PeloraK7);
+            break;
+        case Release::ExpTriggerBackupRiseTime:
+            readsRunning = readsMode = is(M::PeloraK7);
+            break;
+        case Release::Humidifier:
+            readsRunning = is(M::PeloraK2) || (isK3toK7());
+            break;
+        }
+        if (readsRunning)
+            read(pt.runningState, running);
+        qint32 mode = newMode;
+        if (readsMode && read(pt.mode, mode))
+            newMode = mode;
+        readFailed = m_failed;
+        if (!readFailed && view.connected) {
+            const bool k3toK7 = isK3toK7();
+            if (running != 0 && !view.shownRunning) {
+                enable(ControlGroup::TimeSetting, false);
+                enable(ControlGroup::OperatingTime, false);
+                enable(ControlGroup::LogsEdit, false);
+                enable(ControlGroup::RefreshButton, false);
+                bool buttons = false;
+                switch (kind) {
+                case Release::PressureAndRamp:
+                case Release::Humidifier: buttons = !k1k2; break;
+                case Release::InspirationTrigger: buttons = true; break;
+                case Release::ExpTriggerBackupRiseTime: buttons = is(M::PeloraK7); break;
+                }
+                if (buttons)
+                    rampAndHumidifierRefresh(true);
+                if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && !is(M::PeloraK1))
+                    enable(ControlGroup::HumidifierLevel, true);
+                emitState(EffectKind::RunningShown, true);
+                view.shownRunning = true;
+                closing = is(M::PeloraK1);
+                refreshed = true;
+            } else if (running == 0 && view.shownRunning) {
+                enable(ControlGroup::TimeSetting, !is(M::PeloraK1));
+                enable(ControlGroup::OperatingTime, true);
+                enable(ControlGroup::LogsEdit, !is(M::PeloraK1));
+                bool online = false, buttons = false;
+                const bool k3k6k7 = is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
+                switch (kind) {
+                case Release::PressureAndRamp: online = buttons = k3toK7; break;
+                case Release::InspirationTrigger: online = buttons = k3k6k7; break;
+                case Release::ExpTriggerBackupRiseTime:
+                    online = true;
+                    buttons = is(M::PeloraK7);
+                    break;
+                case Release::Humidifier:
+                    online = is(M::PeloraK3) || is(M::PeloraK6);
+                    buttons = !k1k2;
+                    break;
+                }
+                if (online)
+                    enable(ControlGroup::OnlineButton, false);
+                if (buttons)
+                    rampAndHumidifierRefresh(false);
+                if ((kind == Release::PressureAndRamp || kind == Release::Humidifier) && k1k2)
+                    enable(ControlGroup::HumidifierLevel, false);
+                enable(ControlGroup::RefreshButton, true);
+                emitState(EffectKind::RunningShown, false);
+                view.shownRunning = false;
+                refreshed = true;
+            }
+        }
+    }
+    closeSession();
+    reportFailure();
+    if (closing) {
+        emitEffect(EffectKind::CloseWindow);
+        return;
+    }
+    if (kind == Release::ExpTriggerBackupRiseTime && refreshed)
+        return;
+    // A mode changed on the device's own keys: the window follows it and nothing is written.
+    bool modeChanged = false;
+    if (start == Start::Ready && !readFailed && view.connected && newMode != m_shared.deviceMode) {
+        const bool k5 = is(M::PeloraK5) && kind == Release::PressureAndRamp;
+        const bool k6 = is(M::PeloraK6) && (kind == Release::PressureAndRamp || kind == Release::InspirationTrigger);
+        const bool k7 = is(M::PeloraK7) && kind != Release::Humidifier;
+        if (k6)
+            layout(newMode == 1 ? ModeLayout::BilevelK6 : ModeLayout::Cpap, view);
+        else if (k5)
+            layout(newMode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
+        else if (k7)
+            layout(newMode == 1 ? ModeLayout::BilevelK7 : ModeLayout::Cpap, view);
+        modeChanged = k5 || k6 || k7;
+        if (modeChanged)
+            m_shared.deviceMode = newMode;
+    }
+    bool written = true;
+    if (!modeChanged && view.connected) {
+        switch (kind) {
+        case Release::PressureAndRamp: written = doProgram(view, maxEdited, pMin, pStart, tStart, pMax); break;
+        case Release::InspirationTrigger: written = doProgramTrigger(view, trigI); break;
+        case Release::ExpTriggerBackupRiseTime: written = doProgramBilevelPK7(view, trigE, backup, rise); break;
+        case Release::Humidifier: written = doProgramHumidifierLevel(view, level); break;
+        }
+    }
+    // A failed write leaves the edit in the window colour: its value is not on the device.
+    if (view.connected && written)
+        doGetProgram(view);
+    if (modeChanged)
+        showModeChange(view, kind == Release::PressureAndRamp);
+}
+
+// ---- the ramp and humidifier switches ----
+
+Effects SettingsController::rampSwitchClick(SettingsView &view)
+{
+    m_fx.clear();
+    if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
+        qint32 ramp = 0;
+        // The ramp is started or stopped only from a state that was read.
+        if (getRampValue(ramp)) {
+            const bool canStart = rampCanStart(ramp);
+            if (setRampValue(canStart ? 1 : 0)) {
+                emitState(EffectKind::RampButtonState, !canStart);
+            }
+        }
+    }
+    closeSession();
+    reportFailure();
+    return std::exchange(m_fx, {});
+}
+
+Effects SettingsController::humidifierSwitchClick(SettingsView &view)
+{
+    m_fx.clear();
+    if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
+        qint32 value = 0;
+        if (getHumidifierValue(value)) {
+            bool canSwitchOn;
+            if (value == -1) {
+                emitMessage(MessageKind::NoHumidifier);
+                enable(ControlGroup::HumidifierButton, false);
+                canSwitchOn = false;
+            } else {
+                canSwitchOn = value == 0;
+            }
+            if (setHumidifierValue(canSwitchOn ? 1 : 0)) {
+                emitState(EffectKind::HumidifierButtonState, !canSwitchOn);
+            }
+        }
+    }
+    closeSession();
+    reportFailure();
+    return std::exchange(m_fx, {});
+}
+
+} // namespace therapy

@@ -1,0 +1,17 @@
+#include "therapy/core/SettingsEffects.h"
+
+namespace therapy {
+
+const char *groupName(ControlGroup group)
+{
+    static const char *names[] = {
+        "CpapButtons",     "RampTimeButtons",  "QmodeVelviEditor", "BilevelK6Editors",   "BilevelK7Editors",
+        "TimeSetting",     "OperatingTime",    "LogsEdit",         "OnlineButton",       "RampButton",
+        "HumidifierButton", "HumidifierLevel", "RefreshButton",    "ResetDefault",       "SaveSettingsOnCard",
+        "ModeGroup",       "ModeChoices",      "ChoiceCpap",       "ChoiceBilevel",      "ChoiceVelvi",
+        "LockBox",
+    };
+    return names[int(group)];
+}
+
+} // namespace therapy

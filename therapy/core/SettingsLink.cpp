@@ -1,0 +1,76 @@
+#include "therapy/core/SettingsLink.h"
+
+#include <cstring>
+
+#include "device/core/ModelIdentification.h"
+
+namespace therapy {
+
+namespace {
+// Position where the session inserts the colon into the port caption.
+constexpr int kPortColonPosition = 10;
+// Identification text buffer of the library: 24 characters and a NUL.
+constexpr int kIdTextBytes = 25;
+} // namespace
+
+bool QlxFunctionLink::open(const QString &port)
+{
+    if (!m_f.init)
+        return false;
+    const QByteArray bytes = port.toLocal8Bit();
+    return m_f.init(bytes.constData()) == 1;
+}
+
+bool QlxFunctionLink::close() { return m_f.close && m_f.close() == 1; }
+
+bool QlxFunctionLink::read(int point, qint32 &value)
+{
+    if (!m_f.getMeasurePointValue)
+        return false;
+    qint32 v = value;
+    if (m_f.getMeasurePointValue(point, &v) != 1)
+        return false;
+    value = v;
+    return true;
+}
+
+bool QlxFunctionLink::write(int point, qint32 value)
+{
+    return m_f.setMeasurePointValue && m_f.setMeasurePointValue(point, value) == 1;
+}
+
+DeviceIdentity QlxFunctionLink::identify()
+{
+    DeviceIdentity identity;
+    if (!m_f.getMeasurePointsInfo)
+        return identity;
+    char text[kIdTextBytes + 7] = {};
+    const qint16 count = m_f.getMeasurePointsInfo(text);
+    text[sizeof text - 1] = '\0';
+    identity.idText = QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes)));
+    identity.measurePointCount = count > 0 ? count : 0;
+    return identity;
+}
+
+QString sessionPortName(const QString &portCaption)
+{
+    if (portCaption.startsWith(QLatin1Char('/')))
+        return portCaption;
+    QString port = portCaption;
+    port.insert(qMin<qsizetype>(kPortColonPosition, port.size()), QLatin1Char(':'));
+    return port;
+}
+
+device::DeviceModel modelOfIdentity(const DeviceIdentity &identity)
+{
+    const device::ModelCode *code = device::matchModelCode(identity.idText);
+    return code ? code->model : device::DeviceModel::Unknown;
+}
+
+QString modelCaptionOf(const DeviceIdentity &identity)
+{
+    const device::ModelCode *code = device::matchModelCode(identity.idText);
+    return code ? QString::fromLatin1(code->captionPrefix) : identity.idText;
+}
+
+} // namespace therapy

@@ -1,0 +1,61 @@
+#pragma once
+// The device as the settings half sees it: the four link calls and the identification that
+// every settings session makes. The window binds it to the loaded device-link library;
+// tests bind it to a fake or to the library linked in directly.
+#include <QString>
+#include <QtGlobal>
+
+#include "device/core/MachineModelFlags.h"
+
+namespace therapy {
+
+// What identifying the device on the open link found.
+struct DeviceIdentity {
+    QString idText;            // the raw identification text
+    int measurePointCount = 0; // 0: no device answered
+};
+
+class SettingsLink {
+public:
+    virtual ~SettingsLink() = default;
+    virtual bool open(const QString &port) = 0;
+    virtual bool close() = 0;
+    // On failure value keeps what it held.
+    virtual bool read(int point, qint32 &value) = 0;
+    virtual bool write(int point, qint32 value) = 0;
+    virtual DeviceIdentity identify() = 0;
+};
+
+// The exported functions of the device-link library the settings half calls, as bound.
+struct QlxFunctions {
+    qint16 (*init)(const char *port) = nullptr;
+    qint16 (*close)() = nullptr;
+    qint16 (*getMeasurePointValue)(qint32 point, qint32 *value) = nullptr;
+    qint16 (*setMeasurePointValue)(qint32 point, qint32 value) = nullptr;
+    qint16 (*getMeasurePointsInfo)(char *text) = nullptr; // text holds 25 bytes
+};
+
+class QlxFunctionLink : public SettingsLink {
+public:
+    explicit QlxFunctionLink(const QlxFunctions &functions) : m_f(functions) {}
+    bool open(const QString &port) override;
+    bool close() override;
+    bool read(int point, qint32 &value) override;
+    bool write(int point, qint32 value) override;
+    DeviceIdentity identify() override;
+
+private:
+    QlxFunctions m_f;
+};
+
+// The port text of a session from the port button's caption: ":" inserted at character 10,
+// which appends it to shorter captions. A device path is passed as it is, since a colon
+// inside it would name another file.
+QString sessionPortName(const QString &portCaption);
+
+// The model whose code begins the identification text, Unknown when none does.
+device::DeviceModel modelOfIdentity(const DeviceIdentity &identity);
+// "PeloraK5:" for a recognised model, the raw text for an unknown device.
+QString modelCaptionOf(const DeviceIdentity &identity);
+
+} // namespace therapy

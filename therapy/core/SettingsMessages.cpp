@@ -1,0 +1,69 @@
+#include "therapy/core/SettingsMessages.h"
+
+namespace therapy {
+
+namespace {
+
+int longer(const QString &a, const QString &b) { return int(qMax(a.size(), b.size())); }
+
+} // namespace
+
+std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const MessageContext &c,
+                                                 const SettingsTexts &t)
+{
+    MessageBoxSpec s;
+    switch (m.kind) {
+    case MessageKind::Limit:
+        s.text = m.text;
+        s.caption = c.settingsCaption;
+        s.icon = 2;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 40;
+        return s;
+    case MessageKind::RampActivation:
+        s.text = c.modelCaption + QLatin1Char(' ') + t.rampActivation;
+        s.caption = c.windowTitle + QStringLiteral(" - RAMP");
+        s.icon = 0;
+        s.widthChars = longer(c.modelCaption + t.rampActivation, s.caption);
+        s.extraHeight = 50;
+        return s;
+    case MessageKind::StopChanges:
+        s.text = t.stopChanges;
+        s.caption = c.settingsCaption;
+        s.icon = 0;
+        s.widthChars = int(s.text.size());
+        s.extraHeight = 40;
+        return s;
+    case MessageKind::CannotChangeMode:
+        s.text = c.modelCaption + QLatin1Char(' ') + c.lockBoxCaption + QStringLiteral(". ") + t.cannotChangeMode;
+        s.caption = c.lockBoxCaption;
+        s.icon = 0;
+        s.widthChars = int(s.text.size()) - 1;
+        s.extraHeight = 50;
+        return s;
+    case MessageKind::NoHumidifier:
+        s.text = c.modelCaption + QLatin1Char(' ') + t.noHumidifier;
+        s.caption = c.settingsCaption;
+        s.icon = 2;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 40;
+        return s;
+    case MessageKind::StartDeviceForOnline:
+        s.text = t.startDeviceForOnline;
+        s.caption = c.windowTitle;
+        s.icon = 0;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 30;
+        return s;
+    default: return std::nullopt;
+    }
+}
+
+RemoteMessage stepRefusalMessage(const StepOutcome &outcome, const QString &modelCaption, const SettingsTexts &texts)
+{
+    if (outcome.kind == StepOutcome::ModeMismatch)
+        return {MessageKind::ModeChanged, texts.cpap, texts.refresh + QLatin1Char('.')};
+    return {MessageKind::Limit, limitMessageText(modelCaption, outcome, texts), QString()};
+}
+
+} // namespace therapy

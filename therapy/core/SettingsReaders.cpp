@@ -1,0 +1,98 @@
+#include "therapy/core/SettingsReaders.h"
+
+namespace therapy {
+
+namespace {
+const SettingsPoints &k3k5k6() { return settingsPoints(ModelFamily::K3K5K6); }
+const SettingsPoints &k4k7() { return settingsPoints(ModelFamily::K4K7); }
+} // namespace
+
+qint32 SettingsReaders::value(int point)
+{
+    if (m_failed)
+        return 0;
+    const std::optional<qint32> v = m_read(point);
+    if (!v) {
+        m_failed = true;
+        return 0;
+    }
+    return *v;
+}
+
+// The factor is applied in double precision and the result kept in single precision.
+float SettingsReaders::tenths(int point) { return float(double(value(point)) * 0.1); }
+
+bool SettingsReaders::k3toK7() const
+{
+    const int n = modelNumber(m_model);
+    return n >= 3 && n <= 7;
+}
+
+quint8 SettingsReaders::getMode()
+{
+    return k3toK7() ? quint8(value(settingsPoints(m_model).mode) & 0xFF) : quint8(2);
+}
+
+float SettingsReaders::getIPAPPressure()
+{
+    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    return served ? tenths(settingsPoints(m_model).ipap) : 10.0f;
+}
+
+float SettingsReaders::getEPAPPressure()
+{
+    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    return served ? tenths(settingsPoints(m_model).epap) : 5.0f;
+}
+
+float SettingsReaders::getCPAPPressure()
+{
+    return k3toK7() ? tenths(settingsPoints(m_model).cpapPressureRead) : 5.0f;
+}
+
+float SettingsReaders::getExpTrig()
+{
+    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    return served ? float(value(settingsPoints(m_model).expTrigger)) : 5.0f;
+}
+
+float SettingsReaders::getInspTrig()
+{
+    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    return served ? float(value(settingsPoints(m_model).inspTrigger)) : 3.0f;
+}
+
+float SettingsReaders::getBreathRate() { return float(value(k4k7().backupRate)); }
+float SettingsReaders::getRiseTime() { return float(value(k4k7().riseTime)); }
+
+float SettingsReaders::getIPAPRampStartP()
+{
+    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    return served ? tenths(settingsPoints(m_model).bilevelRampStart) : 4.0f;
+}
+
+float SettingsReaders::getCPAPRampStartP()
+{
+    return k3toK7() ? tenths(settingsPoints(m_model).cpapRampStartRead) : 4.0f;
+}
+
+float SettingsReaders::getRampTime()
+{
+    return k3toK7() ? float(value(settingsPoints(m_model).rampTimeRead)) : 10.0f;
+}
+
+float SettingsReaders::getQModeMinPressure() { return tenths(k3k5k6().qmodeMinPressure); }
+float SettingsReaders::getQModeMaxPressure() { return tenths(k3k5k6().qmodeMaxPressure); }
+float SettingsReaders::getQModeRampStartP() { return tenths(k3k5k6().qmodeRampStart); }
+
+quint8 SettingsReaders::getVelviLevel()
+{
+    return m_model == DeviceModel::PeloraK4 ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
+}
+
+quint8 SettingsReaders::getVelviSetting()
+{
+    return m_model == DeviceModel::PeloraK4 ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
+}
+
+} // namespace therapy

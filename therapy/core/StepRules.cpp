@@ -1,0 +1,367 @@
+#include "therapy/core/StepRules.h"
+
+namespace therapy {
+
+namespace {
+
+// One composition: first key, literal, second key, literal.
+enum class Key { None, Pressure, Unit, Ipap, Epap, RampPressure, RampTime, VelviLevel, StringOff, TriggerInsp,
+                 TriggerExp, BackupRate, RiseTime, HumidifierLevel };
+
+struct Composition {
+    LimitText id;
+    Key first;
+    const char *middle; // UTF-8
+    Key second;
+    const char *last;
+};
+
+constexpr Composition kLimitTexts[] = {
+    {LimitText::PressureMax, Key::Pressure, " <= 20 ", Key::Unit, ""},
+    {LimitText::PressureMin, Key::Pressure, " >=4 ", Key::Unit, ""},
+    {LimitText::IpapMax20, Key::Ipap, " <= 20 ", Key::Unit, ""},
+    {LimitText::IpapMax25, Key::Ipap, " <= 25 ", Key::None, ""},
+    {LimitText::IpapMinEpap, Key::Ipap, " >=", Key::Epap, ""},
+    {LimitText::IpapEpapMax20, Key::Ipap, " >= ", Key::Epap, " <= 20"},
+    {LimitText::EpapIpapMin4, Key::Epap, " <= ", Key::Ipap, " >= 4"},
+    {LimitText::EpapMin4Unit, Key::Epap, " >= 4 ", Key::Unit, ""},
+    {LimitText::EpapMin4, Key::Epap, " >= 4 ", Key::None, ""},
+    {LimitText::QmodeMaxMax20, Key::None, "P\u00AF <= 20 ", Key::Unit, ""},
+    {LimitText::QmodeMaxMinQmodeMin, Key::None, "P\u00AF >= P_ ", Key::Unit, ""},
+    {LimitText::QmodeMinMaxQmodeMax, Key::None, "P_ <= P\u00AF ", Key::Unit, ""},
+    {LimitText::QmodeMinMin4, Key::None, "P_ >= 4 ", Key::Unit, ""},
+    {LimitText::RampPressureMaxPressure, Key::RampPressure, " <= ", Key::Pressure, " ("},
+    {LimitText::RampPressureMaxEpap, Key::RampPressure, " <=", Key::Epap, " ("},
+    {LimitText::RampPressureMaxQmodeMin, Key::RampPressure, " <= P_ (", Key::None, ""},
+    {LimitText::RampPressureMin4, Key::RampPressure, " >= 4 ", Key::Unit, ""},
+    {LimitText::RampTimeMax, Key::RampTime, " <= 60 min", Key::None, ""},
+    {LimitText::RampTimeMin, Key::RampTime, ">= 5 min", Key::None, ""},
+    {LimitText::VelviLevelMax, Key::VelviLevel, " <=5 ", Key::None, ""},
+    {LimitText::VelviLevelMin, Key::VelviLevel, " >= ", Key::StringOff, ""},
+    {LimitText::InspTriggerMax, Key::TriggerInsp, " <= 9", Key::None, ""},
+    {LimitText::InspTriggerMin, Key::TriggerInsp, " >= auto", Key::None, ""},
+    {LimitText::InspTriggerMin1, Key::TriggerInsp, " >=1", Key::None, ""},
+    {LimitText::ExpTriggerMax, Key::TriggerExp, " <= 9", Key::None, ""},
+    {LimitText::ExpTriggerMin, Key::TriggerExp, " >= auto", Key::None, ""},
+    {LimitText::BackupRateMax, Key::BackupRate, " <= 30", Key::None, ""},
+    {LimitText::BackupRateMin, Key::BackupRate, " >= 4", Key::None, ""},
+    {LimitText::RiseTimeMax, Key::RiseTime, " <= 5", Key::None, ""},
+    {LimitText::RiseTimeMin, Key::RiseTime, " >= 1", Key::None, ""},
+    {LimitText::HumidifierLevelOff, Key::HumidifierLevel, " >=off ", Key::None, ""},
+    {LimitText::HumidifierLevelMin, Key::HumidifierLevel, " >=1 ", Key::None, ""},
+    {LimitText::HumidifierLevelMax, Key::HumidifierLevel, " <=9 ", Key::None, ""},
+};
+
+QString keyText(Key key, const SettingsTexts &t)
+{
+    switch (key) {
+    case Key::Pressure: return t.pressure;
+    case Key::Unit: return t.unit;
+    case Key::Ipap: return t.ipap;
+    case Key::Epap: return t.epap;
+    case Key::RampPressure: return t.rampPressure;
+    case Key::RampTime: return t.rampTime;
+    case Key::VelviLevel: return t.velviLevel;
+    case Key::StringOff: return t.stringOff;
+    case Key::TriggerInsp: return t.triggerInsp;
+    case Key::TriggerExp: return t.triggerExp;
+    case Key::BackupRate: return t.backupRate;
+    case Key::RiseTime: return t.riseTime;
+    case Key::HumidifierLevel: return t.humidifierLevel;
+    case Key::None: break;
+    }
+    return {};
+}
+
+// Pressures and their steps are single precision, as the edits hold them.
+struct Values {
+    float p, q, s;
+    int t;
+};
+
+Values pressureValues(const SettingsEdits &edits)
+{
+    return {readNumber(edits.text(SettingEdit::PMin)), readNumber(edits.text(SettingEdit::PMax)),
+            readNumber(edits.text(SettingEdit::PStart)), readInteger(edits.text(SettingEdit::TStart))};
+}
+
+StepOutcome refused(LimitText limit, bool space = true, QString tail = {})
+{
+    StepOutcome o;
+    o.kind = StepOutcome::Refused;
+    o.limit = limit;
+    o.spaceAfterCaption = space;
+    o.tail = std::move(tail);
+    return o;
+}
+
+StepOutcome modeMismatch()
+{
+    StepOutcome o;
+    o.kind = StepOutcome::ModeMismatch;
+    return o;
+}
+
+StepOutcome stepped() { return {}; }
+
+QString boundTail(const SettingsEdits &edits, SettingEdit bound, const SettingsTexts &t)
+{
+    return edits.text(bound) + QLatin1Char(')') + t.unit;
+}
+
+// The ramp start pressure follows a pressure lowered below it.
+void carryRampStart(SettingsEdits &edits, float s, float lowered)
+{
+    if (s > lowered)
+        edits.set(SettingEdit::PStart, formatPressure(lowered));
+}
+
+StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
+{
+    const Values v = pressureValues(e);
+    const float p = v.p, q = v.q, s = v.s;
+    const bool k7 = model == DeviceModel::PeloraK7;
+    if (up) {
+        bool ok;
+        StepOutcome no;
+        if (mode == 1 && k7) {
+            ok = q <= p && p >= 4.0f && p <= 24.5f;
+            no = refused(LimitText::IpapMax25);
+        } else if (mode == 1) {
+            ok = q <= p && p <= 19.5f;
+            no = refused(LimitText::IpapMax20, false);
+        } else if (mode == 3) {
+            ok = p < q && p >= 4.0f;
+            no = refused(LimitText::QmodeMinMaxQmodeMax, false);
+        } else {
+            ok = p >= 4.0f && p <= 19.5f;
+            no = refused(LimitText::PressureMax);
+        }
+        if (!ok)
+            return no;
+        e.set(SettingEdit::PMin, formatPressure(p + 0.5f));
+        return stepped();
+    }
+    const float n = p - 0.5f;
+    if (mode == 1 && k7) {
+        if (!(q + 0.5f <= p && p >= 4.5f && p <= 25.0f))
+            return refused(LimitText::EpapIpapMin4);
+        e.set(SettingEdit::PMin, formatPressure(n));
+    } else if (mode == 1) {
+        if (!(q + 0.5f <= p && p <= 20.0f))
+            return refused(LimitText::IpapMinEpap, true, QStringLiteral(" (") + boundTail(e, SettingEdit::PMax, t));
+        e.set(SettingEdit::PMin, formatPressure(n));
+    } else if (mode == 3) {
+        const bool ok = phase == StepPhase::First ? p >= 4.5f && p <= q : p > 4.0f && p <= q;
+        if (!ok)
+            return refused(LimitText::QmodeMinMin4);
+        e.set(SettingEdit::PMin, formatPressure(n));
+        if (phase == StepPhase::Repeat)
+            carryRampStart(e, s, n);
+    } else {
+        if (!(p >= 4.5f && p <= 20.0f))
+            return refused(LimitText::PressureMin);
+        e.set(SettingEdit::PMin, formatPressure(n));
+        carryRampStart(e, s, n);
+    }
+    return stepped();
+}
+
+StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
+{
+    const Values v = pressureValues(e);
+    const float p = v.p, q = v.q, s = v.s;
+    const bool k7 = model == DeviceModel::PeloraK7;
+    if (mode == 1 || mode == 3) {
+        if (up) {
+            if (mode == 1 && k7 && !(q >= 4.0f && q <= p - 0.5f))
+                return refused(LimitText::IpapMinEpap);
+            if (mode == 1 && !k7 && !(q >= 4.0f && q <= 19.5f && q <= p - 0.5f))
+                return refused(LimitText::IpapEpapMax20);
+            if (mode == 3 && !(q < 20.0f && q >= p))
+                return refused(LimitText::QmodeMaxMax20);
+            e.set(SettingEdit::PMax, formatPressure(q + 0.5f));
+            return stepped();
+        }
+        const float n = q - 0.5f;
+        if (mode == 1 && k7 && !(q >= 4.5f && q <= p))
+            return refused(LimitText::EpapMin4Unit);
+        if (mode == 1 && !k7 && !(q >= 4.5f && q <= 20.0f && q <= p))
+            return refused(LimitText::EpapMin4);
+        if (mode == 3 && !(q > p && q <= 20.0f))
+            return refused(LimitText::QmodeMaxMinQmodeMin);
+        e.set(SettingEdit::PMax, formatPressure(n));
+        if (mode == 1)
+            carryRampStart(e, s, n);
+        return stepped();
+    }
+    if (model != DeviceModel::PeloraK4)
+        return modeMismatch();
+    // The Pelora K4 holds its Velvi level here, 0 shown as the Off text.
+    const int level = int(q);
+    if (up) {
+        if (!(q >= 0.0f && q < 5.0f))
+            return refused(LimitText::VelviLevelMax);
+        e.set(SettingEdit::PMax, QString::number(level + 1));
+        return stepped();
+    }
+    if (!(q > 0.0f && q <= 5.0f))
+        return refused(LimitText::VelviLevelMin);
+    e.set(SettingEdit::PMax, levelText(level - 1, true, t.stringOff));
+    return stepped();
+}
+
+StepOutcome stepPStart(bool up, int mode, SettingsEdits &e, const SettingsTexts &t)
+{
+    const Values v = pressureValues(e);
+    const float s = v.s;
+    const float r = mode == 1 ? v.q : v.p;
+    if (up) {
+        if (!(s >= 4.0f && r - 0.5f >= s)) {
+            if (mode == 1)
+                return refused(LimitText::RampPressureMaxEpap, true, boundTail(e, SettingEdit::PMax, t));
+            if (mode == 3)
+                return refused(LimitText::RampPressureMaxQmodeMin, true, boundTail(e, SettingEdit::PMin, t));
+            return refused(LimitText::RampPressureMaxPressure, true, boundTail(e, SettingEdit::PMin, t));
+        }
+        e.set(SettingEdit::PStart, formatPressure(s + 0.5f));
+        return stepped();
+    }
+    if (!(s >= 4.5f && s <= r))
+        return refused(LimitText::RampPressureMin4);
+    e.set(SettingEdit::PStart, formatPressure(s - 0.5f));
+    return stepped();
+}
+
+StepOutcome stepTStart(bool up, SettingsEdits &e)
+{
+    const int t = readInteger(e.text(SettingEdit::TStart));
+    if (up) {
+        if (!(t >= 5 && t <= 55))
+            return refused(LimitText::RampTimeMax);
+        e.set(SettingEdit::TStart, QString::number(t + 5));
+        return stepped();
+    }
+    if (!(t >= 10 && t <= 60))
+        return refused(LimitText::RampTimeMin);
+    e.set(SettingEdit::TStart, QString::number(t - 5));
+    return stepped();
+}
+
+// An integer editor: step within [low, high] of the value before the step.
+struct IntRule {
+    int low, high, delta;
+    LimitText limit;
+    bool autoForZero = false;
+    bool offForZero = false;
+};
+
+StepOutcome stepInteger(SettingEdit edit, const IntRule &rule, SettingsEdits &e, const SettingsTexts &t)
+{
+    const QString text = e.text(edit);
+    const bool trigger = edit == SettingEdit::TrigI || edit == SettingEdit::TrigE;
+    const int value = trigger ? readTrigger(text) : readInteger(text);
+    if (value < rule.low || value > rule.high)
+        return refused(rule.limit);
+    const int n = value + rule.delta;
+    if (rule.offForZero)
+        e.set(edit, levelText(n, true, t.stringOff));
+    else
+        e.set(edit, triggerText(n, rule.autoForZero));
+    return stepped();
+}
+
+} // namespace
+
+QString limitText(LimitText id, const SettingsTexts &texts)
+{
+    for (const Composition &c : kLimitTexts)
+        if (c.id == id)
+            return keyText(c.first, texts) + QString::fromUtf8(c.middle) + keyText(c.second, texts)
+                + QString::fromUtf8(c.last);
+    return {};
+}
+
+StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e,
+                        const SettingsTexts &t)
+{
+    const SettingEdit edit = editOf(button);
+    e[edit].confirmed = false;
+    const bool up = isUpButton(button);
+    const bool k6 = model == DeviceModel::PeloraK6;
+    const bool k7 = model == DeviceModel::PeloraK7;
+    const bool first = phase == StepPhase::First;
+    switch (button) {
+    case ActiveControl::PMinUp:
+    case ActiveControl::PMinDown: return stepPMin(up, phase, model, mode, e, t);
+    case ActiveControl::PMaxUp:
+    case ActiveControl::PMaxDown: return stepPMax(up, model, mode, e, t);
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown: return stepPStart(up, mode, e, t);
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown: return stepTStart(up, e);
+    case ActiveControl::TrigIUp:
+    case ActiveControl::TrigIDown: {
+        // The first step serves the K6 and K7 in bi-level; the repeat tells the K7 from all others.
+        if (mode != 1 || (first && !k6 && !k7))
+            return modeMismatch();
+        if (k7)
+            return up ? stepInteger(edit, {0, 8, 1, LimitText::InspTriggerMax, true}, e, t)
+                      : stepInteger(edit, {1, 9, -1, LimitText::InspTriggerMin, true}, e, t);
+        return up ? stepInteger(edit, {1, 8, 1, LimitText::InspTriggerMax}, e, t)
+                  : stepInteger(edit, {2, 9, -1, LimitText::InspTriggerMin1}, e, t);
+    }
+    case ActiveControl::TrigEUp:
+    case ActiveControl::TrigEDown:
+        if (mode != 1 || (first && !up && !k7))
+            return modeMismatch();
+        return up ? stepInteger(edit, {0, 8, 1, LimitText::ExpTriggerMax, true}, e, t)
+                  : stepInteger(edit, {1, 9, -1, LimitText::ExpTriggerMin, true}, e, t);
+    case ActiveControl::BackupUp:
+    case ActiveControl::BackupDown:
+        if (mode != 1)
+            return modeMismatch();
+        return up ? stepInteger(edit, {4, 29, 1, LimitText::BackupRateMax}, e, t)
+                  : stepInteger(edit, {5, 30, -1, LimitText::BackupRateMin}, e, t);
+    case ActiveControl::RiseTimeUp:
+    case ActiveControl::RiseTimeDown:
+        if (mode != 1)
+            return modeMismatch();
+        return up ? stepInteger(edit, {1, 4, 1, LimitText::RiseTimeMax}, e, t)
+                  : stepInteger(edit, {2, 5, -1, LimitText::RiseTimeMin}, e, t);
+    case ActiveControl::humidifierUp:
+    case ActiveControl::humidifierDown: {
+        const bool k2 = model == DeviceModel::PeloraK2;
+        if (up)
+            return stepInteger(edit, {k2 ? 0 : 1, 8, 1, LimitText::HumidifierLevelMax, false, k2}, e, t);
+        return k2 ? stepInteger(edit, {1, 9, -1, LimitText::HumidifierLevelOff, false, true}, e, t)
+                  : stepInteger(edit, {2, 9, -1, LimitText::HumidifierLevelMin}, e, t);
+    }
+    default: return modeMismatch();
+    }
+}
+
+QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts)
+{
+    return modelCaption + (outcome.spaceAfterCaption ? QStringLiteral(" ") : QString()) + limitText(outcome.limit, texts)
+        + outcome.tail;
+}
+
+EditorWrite editorWriteOf(ActiveControl button)
+{
+    switch (button) {
+    case ActiveControl::TrigIUp:
+    case ActiveControl::TrigIDown: return EditorWrite::InspirationTrigger;
+    case ActiveControl::TrigEUp:
+    case ActiveControl::TrigEDown:
+    case ActiveControl::BackupUp:
+    case ActiveControl::BackupDown:
+    case ActiveControl::RiseTimeUp:
+    case ActiveControl::RiseTimeDown: return EditorWrite::ExpTriggerBackupRiseTime;
+    case ActiveControl::humidifierUp:
+    case ActiveControl::humidifierDown: return EditorWrite::Humidifier;
+    default: return EditorWrite::PressureAndRamp;
+    }
+}
+
+} // namespace therapy

@@ -1,0 +1,50 @@
+#pragma once
+// The step rules of the remote window's up/down editors: what one press or one repeat tick
+// of a button does to the edits, and the limit text of a refusal.
+#include <QString>
+
+#include "therapy/core/ModelFamily.h"
+#include "therapy/core/SettingsEdits.h"
+#include "therapy/core/SettingsTexts.h"
+
+namespace therapy {
+
+enum class LimitText {
+    PressureMax, PressureMin, IpapMax20, IpapMax25, IpapMinEpap, IpapEpapMax20, EpapIpapMin4, EpapMin4Unit,
+    EpapMin4, QmodeMaxMax20, QmodeMaxMinQmodeMin, QmodeMinMaxQmodeMax, QmodeMinMin4, RampPressureMaxPressure,
+    RampPressureMaxEpap, RampPressureMaxQmodeMin, RampPressureMin4, RampTimeMax, RampTimeMin, VelviLevelMax,
+    VelviLevelMin, InspTriggerMax, InspTriggerMin, InspTriggerMin1, ExpTriggerMax, ExpTriggerMin, BackupRateMax,
+    BackupRateMin, RiseTimeMax, RiseTimeMin, HumidifierLevelOff, HumidifierLevelMin, HumidifierLevelMax,
+};
+
+// The limit text as the window composes it from the translated texts.
+QString limitText(LimitText id, const SettingsTexts &texts);
+
+enum class StepPhase { First, Repeat };
+
+struct StepOutcome {
+    enum Kind {
+        Stepped,      // the edit shows the new value
+        Refused,      // at a limit: the limit message
+        ModeMismatch, // the button has no setting in the device's mode
+    } kind = Stepped;
+    LimitText limit = LimitText::PressureMax;
+    bool spaceAfterCaption = true;
+    QString tail; // added after the limit text: " (" bound ")" unit where the rule shows the bound
+};
+
+// One step of the editor of button, first step on press or repeat step on a tick. Paints
+// the edit in the window colour and, when allowed, writes the new text (and the ramp start
+// pressure it carries down).
+StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model, int deviceMode,
+                        SettingsEdits &edits, const SettingsTexts &texts);
+
+// Text of the limit message of a refusal: the model caption, the space the rule asks for, the
+// limit text and its tail.
+QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts);
+
+// The write that a release (or a refused repeat step) of the button runs.
+enum class EditorWrite { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };
+EditorWrite editorWriteOf(ActiveControl button);
+
+} // namespace therapy
