@@ -208,6 +208,7 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_TRUE(tip.startsWith(f.recordText(19) + ' ' + f.recordText(80) + QStringLiteral(":3\n"))) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(f.recordText(282) + QStringLiteral(":06 h:00 min:00 sec\n")));
     EXPECT_TRUE(tip.contains(f.recordText(179) + QStringLiteral(":5\n")));
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
     EXPECT_TRUE(f.gridTipAlertShown);
