@@ -29,6 +29,7 @@ void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
     switch (step) {
     case LoadAnalysisStep::PeriodStatistics:
         // ResetButtonClick: the calendar period from the sessions and alarms, and its statistics.
+        resetPeriodStatistics();
         break;
     case LoadAnalysisStep::DetailLog:
         ReadDetailed();
@@ -38,7 +39,7 @@ void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
     case LoadAnalysisStep::BreathLog:
         ReadBreathLog();
         BreathDays();
-        // Titration2Grid: the Data Summary grid is rebuilt here from the breath days, before the tree selects its rows.
+        Titration2Grid();
         BreathTreeview();
         break;
     case LoadAnalysisStep::DetailView:

@@ -11,6 +11,9 @@ const Command kCommands[] = {
     {"guide", "OUT.pdf", &cmdGuide},
     {"trees", "FILE.tdf", &cmdTrees},
     {"settings-card", "OUT_FOLDER --model Kn NAME=VALUE...", &cmdSettingsCard},
+    {"summary", "FILE.tdf", &cmdSummary},
+    {"grid", "FILE.tdf", &cmdGrid},
+    {"profile", "FILE.tdf", &cmdProfile},
 };
 } // namespace
 

@@ -32,5 +32,8 @@ void cmdCard(InspectContext &context, const QStringList &arguments);
 // the program hashes what its user typed; the option is required (an empty P is a password).
 QByteArray takePassword(QStringList &arguments, const char *command);
 void cmdSettingsCard(InspectContext &context, const QStringList &arguments);
+void cmdSummary(InspectContext &context, const QStringList &arguments);
+void cmdGrid(InspectContext &context, const QStringList &arguments);
+void cmdProfile(InspectContext &context, const QStringList &arguments);
 
 } // namespace inspect

@@ -59,7 +59,10 @@ void decode(InspectContext &context, InspectDocument &doc)
     doc.eventLog = result.eventLog;
     doc.set.takeCompliance(std::move(result));
     doc.decoded = true;
-    // The detail, breath and statistics decodings of the load follow-up join here.
+    // The period reset and its statistics, then the detail and breath decodings.
+    const analysis::StatsSettings stats{context.dayStart(), context.minSessionMinutes(), context.minTreatmentHours()};
+    const analysis::PeriodDates dates = analysis::resetPeriodDates(doc.set, stats.dayStart, settings.now);
+    doc.period = analysis::StatsService(doc.statistics, doc.set, stats, dates.start, dates.end, settings.now);
     doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
 }
 

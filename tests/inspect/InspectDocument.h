@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/core/StatsService.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientHeader.h"
 
@@ -21,6 +22,9 @@ struct InspectDocument {
     bool decoded = false; // the load follow-up ran (a card with too little usage data skips it)
     int invalidDateCount = 0;
     QStringList eventLog;
+    // The period statistics after the load's period reset, and where the period ended up.
+    analysis::PeriodAnalysis statistics;
+    analysis::PeriodOutcome period;
 };
 
 // Reads a TDF file and runs the load follow-up's decodings; a file the program would refuse
