@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "platform/core/DriveWatch.h"
+#include "analysis/core/StatsService.h"
+#include "analysis/core/WindowStats.h"
 #include "data/core/DocumentState.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionTree.h"
@@ -480,6 +482,65 @@ public:
     bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
+    // Period statistics (analysis/core): day records, usage-profile tables and period texts.
+    analysis::PeriodAnalysis periodAnalysis;
+    QList<analysis::DayRecord> &dayRecords = periodAnalysis.dayRecords;
+    analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
+    analysis::PeriodStats &periodStats = periodAnalysis.stats;
+    analysis::PeriodOutcome periodOutcome; // where the last run put the period and the calendar's time axes
+    double lastResetStart = 0;             // the pickers' dates as the last reset set them; 0 before one
+    double lastResetEnd = 0;
+    analysis::StatsSettings statsSettings() const;
+    // Runs the statistics for the pickers' period (moving them to whole data days), fills the
+    // statistics labels, the usage-profile grid and the report's hooks, then signals the calendar.
+    void StatsService(QObject *sender);
+    // The statistics half of the Calendar reset: the pickers to the days that hold all data,
+    // remembered in lastResetStart/lastResetEnd, then StatsService.
+    void resetPeriodStatistics();
+    void fillStatisticsLabels();
+    // Window statistics of the loaded data; with drawing on, the histogram points land in
+    // windowHistograms for the breath and detail views to draw.
+    analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
+    analysis::SpO2Stats calcSpO2Stats(bool drawHistogram, bool forDetailView, double start, double end);
+    bool isInOximetryRange(double start, double end) const;
+    bool hasSpO2InWindow(double start, double end) const;
+    void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
+    analysis::WindowHistograms windowHistograms;
+    bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
+    // Usage-profile grid (CompGrid): painter, tool-tips and texts.
+    void CompGridDrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
+    void CompGridMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
+    void CompGridTopLeftChanged(QObject *sender);
+    void CompGridClick(QObject *sender);
+    void CompGridDblClick(QObject *sender);
+    void CodeError(int code);
+    QString VelviSettingValueToString(int value, QString &text) const;
+    QString VelviLevelValueToString(int value, QString &text) const;
+    void AddRichEditText(class QTextEdit *edit, const QString &text);
+    void setupUsageProfileGrid();
+    class QTextEdit *RichEdit1 = nullptr;
+    class QTextEdit *RichEdit2 = nullptr;
+    bool gridTipOverItem = false;
+    bool gridTipRampShown = false;
+    bool gridTipAlertShown = false;
+    bool gridTipSessionShown = false;
+    QString gridTipAlertText;
+    // Data Summary grid (StringGrid1) of a K5 breath log and its two statistics rows.
+    void Titration2Grid();
+    void AdjustColWidths(class QTableWidget *grid, int column);
+    void ShowHideColumns(QObject *sender);
+    void StringGrid1Click(QObject *sender);
+    void StrinGrid1StatRow();
+    // Called by the breath view when a tree selection chose the days firstDay .. lastDay: the
+    // grid selects their rows and fills its selected-days row unless they are the whole recording.
+    void showDataSummarySelection(int firstDay, int lastDay, bool wholeRecording);
+    void setupDataSummaryGrid();
+    // Copies the patient fields and the period statistics to the clipboard.
+    void BtnCopyClibClick(QObject *sender);
+Q_SIGNALS:
+    // After StatsService: the calendar redraws its series from dayRecords over periodOutcome.
+    void periodStatisticsChanged();
+public:
 
     // ---- graph views and clips ----
 

@@ -1,0 +1,87 @@
+#pragma once
+#include "analysis/core/DayRecord.h"
+#include "analysis/core/PeriodStats.h"
+#include "analysis/core/UsageProfileDays.h"
+#include "device/core/CapabilityFlags.h"
+#include "device/core/MachineModelFlags.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+namespace data {
+struct LoadedDataSet;
+}
+
+namespace analysis {
+
+// The session settings the period statistics depend on ([Sessions] of the program ini).
+struct StatsSettings {
+    QTime dayStart{12, 0};        // DayStart: a therapy day begins here and lasts 24 h
+    int minSessionMinutes = 30;   // DayFiltMin: days at or below this many minutes count as unused
+    int minTreatmentHours = 3;    // DayFiltTreat: treated days have more use than this
+};
+
+// What the statistics keep on the main window from one run to the next.
+struct PeriodAnalysis {
+    QList<DayRecord> dayRecords;  // days of the period with a counted session, plus at most one empty trailing record
+    UsageProfileDays profile;
+    PeriodStats stats;
+
+    // As the data set's clearing leaves them.
+    void clear()
+    {
+        dayRecords.clear();
+        profile.clear();
+        stats.clear();
+    }
+};
+
+// Where a run of the statistics put the period.
+struct PeriodOutcome {
+    QDate startDate;              // the start picker's date after the run (moved earlier to the data's first day)
+    QDate endDate;                // the end picker's date after the run (moved later to the data's last day)
+    double periodStart = 0;       // P0: first day's start
+    double periodEnd = 0;         // P1: end of the last day
+    qint32 periodDayCount = 0;    // N, days from P0 to P1
+    double axisMin = 0;           // time range of the three calendar plots: the period and one day each side
+    double axisMax = 0;
+};
+
+// The period statistics of the loaded data for the pickers' dates: rebuilds the day records,
+// the usage-profile tables and the period texts in `analysis`, writes each counted session's
+// day index into the set's session records, and returns where the period ended up. Without
+// session records the day records stay as they are. `now` is the first day record's start.
+PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
+                           QDate pickerStart, QDate pickerEnd, double now);
+
+// The period reset: the dates of the first and last therapy day that hold every session and
+// alert of the set; today's therapy day when there is neither (`now` decides it).
+struct PeriodDates {
+    QDate start;
+    QDate end;
+};
+PeriodDates resetPeriodDates(const data::LoadedDataSet &set, QTime dayStart, double now);
+
+// Days whose use exceeds both the minimum treatment (hours) and the minimum session (minutes).
+qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings &settings);
+
+// The captions of the treated-day lines: record 69 + hours + " h :", and
+// record 70 + hours + "(h)/" + record 71 + ":".
+QString treatedDaysCaption(const QString &record69, int minTreatmentHours);
+QString treatedDayPercentCaption(const QString &record70, const QString &record71, int minTreatmentHours);
+
+// The model groups the statistics test.
+struct ModelGroups {
+    bool k2 = false;              // Pelora K2
+    bool k6 = false;              // Pelora K6
+    bool groupB = false;          // bi-level: K6, K7
+    bool groupE = false;          // pressure and leak: K3, K4, K5
+    bool groupF = false;          // single AHI value: K7, K2 with hardware number 50 or more
+    bool hasDetailLog = false;
+    bool hasAhi = false;
+    static ModelGroups of(const device::MachineModelFlags &m, const device::CapabilityFlags &c);
+};
+
+} // namespace analysis
