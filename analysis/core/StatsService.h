@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QString>
 #include <QTime>
 
 namespace data {
@@ -66,11 +65,6 @@ PeriodDates resetPeriodDates(const data::LoadedDataSet &set, QTime dayStart, dou
 
 // Days whose use exceeds both the minimum treatment (hours) and the minimum session (minutes).
 qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings &settings);
-
-// The captions of the treated-day lines: record 69 + hours + " h :", and
-// record 70 + hours + "(h)/" + record 71 + ":".
-QString treatedDaysCaption(const QString &record69, int minTreatmentHours);
-QString treatedDayPercentCaption(const QString &record70, const QString &record71, int minTreatmentHours);
 
 // The model groups the statistics test.
 struct ModelGroups {

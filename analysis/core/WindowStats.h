@@ -73,6 +73,16 @@ bool hasSpO2InWindow(const data::LoadedDataSet &set, double start, double end);
 // outside the breath days.
 bool findRecordRange(const data::LoadedDataSet &set, int firstDay, int lastDay, double &start, double &end);
 
+// Per breath day, the first and the last session (array order) that start in it, -1 when none;
+// built once where many day windows are looked up.
+struct BreathDayIndex {
+    QList<int> firstSession;
+    QList<int> lastSession;
+    static BreathDayIndex of(const data::LoadedDataSet &set);
+};
+bool findRecordRange(const data::LoadedDataSet &set, const BreathDayIndex &index, int firstDay, int lastDay,
+                     double &start, double &end);
+
 // Indexes a+1 .. b-1 of the points strictly inside [start, end] of a series with `count`
 // points and times `x`: the first point at or after start and the last at or before end are
 // left out. Sorted times are searched by bisection, others walked.

@@ -1,0 +1,73 @@
+#pragma once
+#include "analysis/core/DayRecord.h"
+#include "analysis/core/PeriodStats.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace data {
+struct LoadedDataSet;
+}
+
+namespace analysis {
+
+// The Data Summary grid of a K5 breath log: a header, one row per breath day, the selected
+// days' row and the all days' row, sixteen columns each.
+inline constexpr int kDataSummaryColumns = 16;
+
+// The language-dependent texts of the grid.
+struct DataSummaryTexts {
+    QString dateFormat = QStringLiteral("dd/MM/yyyy"); // the short date format (Qt notation)
+    QString date;          // record 45 "Date"
+    QString maskCaption;   // the caption of MaskLabel (record 49 and ":")
+    QString pmax;          // record 312
+    QString pmin;          // record 311
+    QString abnormalResp;  // record 313; its first character heads column 8
+    QString leakage;       // record 157; its first character heads column 9
+    QString ahi;           // record 179
+    QString session;       // record 19; its first character marks sessions in column 0
+    QString day;           // record 318 "D"
+    bool codePage932 = false; // Japanese interface: columns 8 and 9 are headed "R=" and "L="
+};
+
+// Sixteen cells; a null text is a cell the row leaves as it was.
+using DataSummaryCells = QStringList;
+
+struct DataSummaryDayRow {
+    DataSummaryCells cells;
+    bool shown = false;    // a day below the minimum session duration is hidden and written nowhere
+};
+
+struct DataSummaryTable {
+    DataSummaryCells header;
+    QList<DataSummaryDayRow> days;   // day i of the breath days in row i + 1
+    DataSummaryCells allDays;        // empty when the breath log holds no day
+};
+
+// The settings and period data the rows read besides the breath log.
+struct DataSummaryInput {
+    const QList<DayRecord> *dayRecords = nullptr;
+    const PeriodStats *period = nullptr;
+    int minSessionMinutes = 30;
+    DataSummaryTexts texts;
+};
+
+// The header, every day row and the all days' row of a rebuild.
+DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSummaryInput &input);
+
+// The selected days' row for the breath days firstDay .. lastDay. `enableGrid` is false when
+// no selected day is shown or their mean use is 0: the grid then stays disabled.
+DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSummaryInput &input, int firstDay, int lastDay,
+                                 bool &enableGrid);
+
+// The header texts of columns 0 to 15.
+DataSummaryCells dataSummaryHeader(const DataSummaryTexts &texts);
+
+// "%d S/%d D" in English: sessions and days of a statistics row.
+QString sessionDayText(const DataSummaryTexts &texts, int sessions, int days);
+
+// Sessions that start in a breath day (a session running in from the day before is not one).
+int sessionsStartingIn(const data::LoadedDataSet &set, int day);
+
+} // namespace analysis

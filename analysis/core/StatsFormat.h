@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+namespace analysis {
+
+// printf-style "%W.Df": at least `width` characters (spaces on the left), `decimals` places.
+// Rounding follows one rule: the exact stored value is rounded to the nearest, and a value
+// exactly halfway goes away from zero ("%2.1f" of 0.25 is "0.3", of 0.125 at two places
+// "0.13"); 0.35f is stored as 0.34999999 and gives "0.3". A result of zero has no sign.
+QString formatFixed(double value, int width, int decimals);
+
+// "%2.2u": at least two digits, zero-padded.
+QString formatTwoDigits(qint64 value);
+
+// "hh:mm" of a number of seconds, the minutes rounded to the nearest whole minute with
+// halves up and 60 carried into the hours (29 s 00:00, 30 s 00:01, 3570 s 01:00).
+QString formatUseTime(qint64 seconds);
+
+// "hh:mm" of a number of seconds with the minutes truncated.
+QString formatHoursMinutes(qint64 seconds);
+
+// An AHI as the statistics show it: "--" for none (255), ">30" above 30, else "%W.1f".
+QString ahiText(float ahi, int width);
+
+// The shortest decimal text that reads back as the same float (4.3f gives "4.3").
+QString shortestText(float value);
+
+} // namespace analysis

@@ -1,0 +1,491 @@
+#include "analysis/core/StatsService.h"
+
+#include "analysis/core/StatsFormat.h"
+#include "data/core/LoadedDataSet.h"
+#include "platform/core/DateTime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace analysis {
+
+namespace {
+
+using platform::DateTime;
+
+constexpr qint64 kMsPerDay = 86400000;
+constexpr qint64 kSecondsPerDay = 86400;
+constexpr float kNoAhi = 255.0f;
+
+qint64 msAt(QDate date, int hour, int minute, int second)
+{
+    return DateTime::toMs(DateTime::encode(date.year(), date.month(), date.day(), hour, minute, second));
+}
+
+double daysOf(qint64 ms)
+{
+    return DateTime::fromMs(ms);
+}
+
+QDate dateOf(qint64 ms)
+{
+    return DateTime::toDate(daysOf(ms));
+}
+
+// The day start on the date of t (with the seconds of the setting).
+qint64 dayStartOnDateOf(qint64 t, QTime dayStart)
+{
+    return msAt(dateOf(t), dayStart.hour(), dayStart.minute(), dayStart.second());
+}
+
+// Start of the therapy day that holds t.
+qint64 therapyDayStartOf(qint64 t, QTime dayStart)
+{
+    const qint64 d = dayStartOnDateOf(t, dayStart);
+    return t < d ? msAt(dateOf(t).addDays(-1), dayStart.hour(), dayStart.minute(), dayStart.second()) : d;
+}
+
+// End of the therapy day in which a span ending at t lies: an end exactly at the day start
+// closes the day before (days are half-open).
+qint64 therapyDayEndOf(qint64 t, QTime dayStart)
+{
+    const qint64 d = dayStartOnDateOf(t, dayStart);
+    return t <= d ? d : msAt(dateOf(t).addDays(1), dayStart.hour(), dayStart.minute(), dayStart.second());
+}
+
+// A session's times in ms.
+struct SessionSpan {
+    qint64 start = 0;
+    qint64 minuteEnd = 0;  // start plus whole minutes of the duration
+    qint64 secondEnd = 0;  // start plus the duration in seconds
+};
+
+std::vector<SessionSpan> sessionSpans(const QList<data::SessionRecord> &sessions, int count)
+{
+    std::vector<SessionSpan> spans(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        const data::SessionRecord &s = sessions[i];
+        SessionSpan &p = spans[size_t(i)];
+        p.start = DateTime::toMs(s.startTime);
+        p.minuteEnd = p.start + qint64(s.durationSeconds / 60) * 60000;
+        p.secondEnd = p.start + qint64(s.durationSeconds) * 1000;
+    }
+    return spans;
+}
+
+DayRecord freshRecord(double dayStart)
+{
+    DayRecord r;
+    r.dayStart = dayStart;
+    return r;
+}
+
+// The accumulators of one day of the day loop.
+struct DaySums {
+    qint64 use = 0;          // H
+    double pressure = 0;     // Ip
+    qint64 pressureWeight = 0; // Lp
+    double leak = 0;         // Jl
+    qint64 leakWeight = 0;   // Ml
+    qint64 ahi = 0;          // Ka
+    qint64 ahiWeight = 0;    // Na
+};
+
+// The period sums of the day loop.
+struct PeriodSums {
+    double pressure = 0;
+    qint64 pressureWeight = 0;
+    qint64 use = 0;
+    qint64 maskOff = 0;
+    qint32 usedDays = 0;
+    qint64 sessions = 0;
+};
+
+} // namespace
+
+ModelGroups ModelGroups::of(const device::MachineModelFlags &m, const device::CapabilityFlags &c)
+{
+    ModelGroups g;
+    g.k2 = m.isPeloraK2;
+    g.k6 = m.isPeloraK6;
+    g.groupB = c.isBilevelGroup;
+    g.groupE = c.hasPressureAndLeak;
+    g.groupF = c.hasAhiSingleValue;
+    g.hasDetailLog = c.hasDetailLog;
+    g.hasAhi = c.hasAhi;
+    return g;
+}
+
+PeriodDates resetPeriodDates(const data::LoadedDataSet &set, QTime dayStart, double now)
+{
+    const int sessions = std::min<int>(set.sessionCount, int(set.sessionRecords.size()));
+    const int alarms = std::min<int>(set.alarmCount, int(set.alarmTimes.size()));
+    qint64 a = DateTime::toMs(now), b = a;
+    if (sessions > 0) {
+        int latest = 0;
+        a = DateTime::toMs(set.sessionRecords[0].startTime);
+        for (int i = 1; i < sessions; ++i) {
+            const qint64 t = DateTime::toMs(set.sessionRecords[i].startTime);
+            a = std::min(a, t);
+            if (t > DateTime::toMs(set.sessionRecords[latest].startTime))
+                latest = i;
+        }
+        const data::SessionRecord &last = set.sessionRecords[latest];
+        b = DateTime::toMs(last.startTime) + qint64(last.durationSeconds) * 1000;
+        for (int i = 0; i < alarms; ++i) {
+            const qint64 t = DateTime::toMs(set.alarmTimes[i]);
+            a = std::min(a, t);
+            b = std::max(b, t);
+        }
+    } else if (alarms > 0) {
+        a = DateTime::toMs(set.alarmTimes[0]);
+        b = DateTime::toMs(set.alarmTimes[alarms - 1]);
+    }
+    return {dateOf(therapyDayStartOf(a, dayStart)), dateOf(therapyDayEndOf(b, dayStart))};
+}
+
+qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings &settings)
+{
+    qint32 n = 0;
+    for (const DayRecord &r : dayRecords)
+        if (qint64(r.useSeconds) > qint64(settings.minTreatmentHours) * 3600 && qint64(r.useSeconds) > qint64(settings.minSessionMinutes) * 60)
+            ++n;
+    return n;
+}
+
+PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
+                           QDate pickerStart, QDate pickerEnd, double now)
+{
+    const ModelGroups model = ModelGroups::of(set.machineModelFlags, set.capabilityFlags);
+    const QTime ds = settings.dayStart;
+    const qint64 minUse = qint64(settings.minSessionMinutes) * 60;
+    const int sessionCount = std::max(0, std::min<int>(set.sessionCount, int(set.sessionRecords.size())));
+    const int alarmCount = std::max(0, std::min<int>(set.alarmCount, int(set.alarmTimes.size())));
+    const std::vector<SessionSpan> spans = sessionSpans(set.sessionRecords, sessionCount);
+    std::vector<qint64> alarms(static_cast<size_t>(alarmCount));
+    for (int i = 0; i < alarmCount; ++i)
+        alarms[size_t(i)] = DateTime::toMs(set.alarmTimes[i]);
+
+    // 1. Period bounds at the day-start hour and minute.
+    PeriodOutcome out;
+    QDate startDate = std::min(pickerStart, pickerEnd), endDate = std::max(pickerStart, pickerEnd);
+    qint64 p0 = msAt(startDate, ds.hour(), ds.minute(), 0);
+    qint64 p1 = msAt(endDate, ds.hour(), ds.minute(), 0);
+    if (startDate == endDate)
+        p1 = msAt(endDate.addDays(1), ds.hour(), ds.minute(), 0);
+
+    // 2. and 3. Sessions and alerts of the period.
+    int periodSessions = 0, firstSession = -1, lastSession = -1;
+    for (int i = 0; i < sessionCount; ++i) {
+        const qint64 t = spans[size_t(i)].start;
+        if (t < p0 || t >= p1)
+            continue;
+        ++periodSessions;
+        if (firstSession < 0 || t < spans[size_t(firstSession)].start)
+            firstSession = i;
+        if (lastSession < 0 || t > spans[size_t(lastSession)].start)
+            lastSession = i;
+    }
+    int periodAlarms = 0, firstAlarm = -1, lastAlarm = alarmCount - 1;
+    for (int i = 0; i < alarmCount; ++i) {
+        if (alarms[size_t(i)] >= p0 && alarms[size_t(i)] < p1)
+            ++periodAlarms;
+        if (firstAlarm < 0 && alarms[size_t(i)] >= p0)
+            firstAlarm = i;
+    }
+    for (int i = 0; i < alarmCount; ++i)
+        if (alarms[size_t(i)] >= p1) {
+            lastAlarm = i - 1;
+            break;
+        }
+
+    // 4. and 5. Data bounds, aligned to therapy days; the period widens to hold them.
+    qint64 t0 = p0, t1 = p1;
+    const bool anyData = periodSessions > 0 || periodAlarms > 0;
+    if (anyData) {
+        if (periodSessions > 0) {
+            t0 = spans[size_t(firstSession)].start;
+            t1 = spans[size_t(lastSession)].secondEnd;
+        } else {
+            t0 = alarms[size_t(firstAlarm)];
+            t1 = lastAlarm >= 0 ? alarms[size_t(lastAlarm)] : t0;
+        }
+        for (qint64 t : alarms) {
+            if (t < t0 && t >= p0)
+                t0 = t;
+            if (t > t1 && t <= p1)
+                t1 = t;
+        }
+        t0 = therapyDayStartOf(t0, ds);
+        if (t0 < p0) {
+            p0 = t0;
+            startDate = dateOf(t0);
+        }
+        t1 = therapyDayEndOf(t1, ds);
+        if (t1 > p1) {
+            p1 = t1;
+            endDate = dateOf(t1);
+        }
+    }
+
+    // 6. and 7. Period days (a 16-bit count) and the calendar's time range.
+    const qint32 n = qint32(quint16((p1 - p0) / kMsPerDay));
+    out.startDate = startDate;
+    out.endDate = endDate;
+    out.periodStart = daysOf(p0);
+    out.periodEnd = daysOf(p1);
+    out.periodDayCount = n;
+    out.axisMin = daysOf(msAt(dateOf(p0).addDays(-1), ds.hour(), ds.minute(), 0));
+    out.axisMax = daysOf(msAt(dateOf(p1).addDays(1), ds.hour(), ds.minute(), 0));
+
+    // 8. Profile length: the period less the empty days before and after the data.
+    qint32 profileDays = 1;
+    if (anyData) {
+        profileDays = n;
+        if (dateOf(p0) < dateOf(t0))
+            profileDays -= qint32(std::min<qint64>((t0 - p0) / kMsPerDay, profileDays));
+        if (dateOf(p1) > dateOf(t1) && profileDays > 1)
+            profileDays -= qint32(std::min<qint64>((p1 - t1) / kMsPerDay, profileDays));
+    }
+
+    // 9. Fresh tables.
+    UsageProfileDays &profile = analysis.profile;
+    profile.clear();
+    profile.profileDayCount = profileDays;
+    profile.builtDayCount = profileDays;
+    profile.profileDayStarts.fill(0, profileDays);
+    profile.profileUseSeconds.fill(0, profileDays);
+    profile.profilePressure.fill(0, profileDays);
+    profile.profileLeak.fill(0, profileDays);
+    if (model.hasAhi)
+        profile.profileAhi.fill(kNoAhi, profileDays);
+    profile.profileRowThin.fill(false, profileDays);
+    profile.sessionCarrySeconds.fill(0, sessionCount);
+    profile.sessionBarRects.resize(profileDays);
+    profile.sessionBarSession.resize(profileDays);
+    profile.rampMarkRects.resize(sessionCount);
+    for (int i = 0; i < sessionCount; ++i)
+        profile.rampMarkRects[i].fill(QRect(), std::max(0, std::min<int>(set.sessionRecords[i].rampCount,
+                                                                          int(set.sessionRecords[i].rampStartTimes.size()))));
+    profile.alarmMarkRects.fill(QRect(), alarmCount);
+    std::vector<qint64> dayStarts(static_cast<size_t>(profileDays));
+    for (qint32 d = 0; d < profileDays; ++d)
+        dayStarts[size_t(d)] = t0 + qint64(d) * kMsPerDay;
+    for (qint32 d = 0; d < profileDays; ++d)
+        profile.profileDayStarts[d] = daysOf(dayStarts[size_t(d)]);
+
+    // 10. Rows of days without data are thin; the last row never is.
+    for (qint32 r = 1; r < profileDays; ++r) {
+        const qint64 dStart = dayStarts[size_t(r - 1)], dEnd = dayStarts[size_t(r)];
+        bool holds = false;
+        for (int i = 0; i < sessionCount && !holds; ++i) {
+            const SessionSpan &s = spans[size_t(i)];
+            holds = (s.start >= dStart && s.start < dEnd) || (s.minuteEnd >= dStart && s.minuteEnd < dEnd)
+                    || (r >= 3 && s.start >= dayStarts[size_t(r - 3)] && s.start < dStart && s.minuteEnd >= dEnd
+                        && s.minuteEnd < dStart + 3 * kMsPerDay);
+        }
+        for (int i = 0; i < alarmCount && !holds; ++i)
+            holds = alarms[size_t(i)] >= dStart && alarms[size_t(i)] < dEnd;
+        profile.profileRowThin[r - 1] = !holds;
+    }
+
+    // A session from before the first day brings its carried seconds along as if its own day had been walked.
+    for (int i = 0; i < sessionCount && profileDays > 0; ++i) {
+        const SessionSpan &sp = spans[size_t(i)];
+        if (sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
+            continue;
+        const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
+        for (int k = 1; k <= 3; ++k)
+            if (total > k * kSecondsPerDay)
+                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsPerDay);
+    }
+
+    // 11. to 13. The day loop; without session records the day records stay as they are.
+    PeriodSums period;
+    if (sessionCount > 0) {
+        QList<DayRecord> &records = analysis.dayRecords;
+        records = {freshRecord(now)};
+        const double year2000 = DateTime::encode(2000, 1, 1);
+        bool previousCounted = false;
+        for (qint32 d = 0; d < profileDays; ++d) {
+            const qint64 h = dayStarts[size_t(d)], e = h + kMsPerDay;
+            if (previousCounted)
+                records.append(freshRecord(year2000));
+            DayRecord &rec = records.last();
+            DaySums sum;
+            bool counted = false;
+            for (int i = 0; i < sessionCount; ++i) {
+                data::SessionRecord &s = set.sessionRecords[i];
+                const SessionSpan &sp = spans[size_t(i)];
+                qint32 &carry = profile.sessionCarrySeconds[i];
+                if (sp.start < h && sp.secondEnd > h) {
+                    // Carried into the day (a session that ends exactly at h is the day before's).
+                    if (sp.minuteEnd < e) {
+                        const qint64 c = carry;
+                        sum.use = c;
+                        if ((!model.groupB || s.mode == 2) && c > minUse) {
+                            sum.pressure = double(s.meanPressure) * double(c);
+                            sum.pressureWeight = c;
+                        }
+                        if (!model.k2 && s.meanLeak > 0 && c > minUse) {
+                            sum.leak = double(c) * s.meanLeak;
+                            sum.leakWeight = c;
+                        }
+                        if (model.hasAhi && s.ahi != kNoAhi && c > 1800 && c > minUse) {
+                            sum.ahi = qint64(double(c) * s.ahi);
+                            sum.ahiWeight = c;
+                        }
+                    } else {
+                        sum.use = kSecondsPerDay;
+                        if (!model.groupB) {
+                            sum.pressure = double(s.meanPressure) * kSecondsPerDay;
+                            sum.pressureWeight = kSecondsPerDay;
+                        }
+                        if (!model.k2 && s.meanLeak > 0) {
+                            sum.leak = double(s.meanLeak) * kSecondsPerDay;
+                            sum.leakWeight = kSecondsPerDay;
+                        }
+                        if (model.hasAhi && s.ahi != kNoAhi) {
+                            sum.ahi = qint64(double(kSecondsPerDay) * s.ahi);
+                            sum.ahiWeight = kSecondsPerDay;
+                        }
+                    }
+                    rec.dayNumber = qint32(records.size());
+                    rec.dayStart = daysOf(h);
+                    rec.useSeconds = qint32(sum.use);
+                    rec.maskOffSeconds = s.durationSeconds > 0
+                                             ? qint32(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
+                                             : 0;
+                    rec.meanPressure = s.meanPressure;
+                    rec.sessionCount = 1;
+                    if (model.hasAhi)
+                        rec.ahi = s.ahi;
+                    counted = true;
+                } else if (sp.start >= h && sp.start < e) {
+                    // Starting in the day.
+                    const qint64 o = ((sp.start - h) / 1000) % kSecondsPerDay;
+                    const qint64 total = qint64(s.durationSeconds) + o;
+                    const qint64 inDay = std::min(total, kSecondsPerDay) - o;
+                    sum.use += inDay;
+                    if (!model.groupB && inDay > minUse) {
+                        sum.pressure += double(s.meanPressure) * double(inDay);
+                        sum.pressureWeight += inDay;
+                    }
+                    if (!model.k2 && s.meanLeak > 0 && inDay > minUse) {
+                        sum.leak += double(s.meanLeak) * double(inDay);
+                        sum.leakWeight += inDay;
+                    }
+                    // A ramp as long as the use leaves nothing to weigh.
+                    const qint64 w = inDay - s.rampTotalSeconds;
+                    if (model.hasAhi && s.ahi != kNoAhi && inDay > 1800 && inDay > minUse && w > 0) {
+                        sum.ahi = qint64(double(sum.ahi) + double(w) * s.ahi);
+                        sum.ahiWeight += w;
+                    }
+                    // A session is followed over at most three day boundaries.
+                    if (total > kSecondsPerDay)
+                        carry = qint32(total - kSecondsPerDay);
+                    if (total > 2 * kSecondsPerDay)
+                        carry = qint32(total - 2 * kSecondsPerDay);
+                    if (total > 3 * kSecondsPerDay)
+                        carry = qint32(total - 3 * kSecondsPerDay);
+                    s.dayIndex = qint32(records.size());
+                    rec.dayNumber = qint32(records.size());
+                    rec.dayStart = daysOf(h);
+                    rec.pressureWeight = qint32(sum.pressureWeight);
+                    rec.leakWeight = qint32(sum.leakWeight);
+                    rec.useSeconds = sum.use > minUse ? qint32(sum.use) : 0;
+                    const qint64 share = (carry > minUse && s.durationSeconds > 0)
+                                             ? qint64(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
+                                             : 0;
+                    rec.maskOffSeconds += qint32(s.maskOffSeconds - share);
+                    if (sum.pressureWeight > minUse)
+                        rec.meanPressure = qint32(sum.pressure / double(sum.pressureWeight));
+                    if (!model.k2 && sum.leakWeight > minUse)
+                        rec.meanLeak = float(sum.leak / double(sum.leakWeight));
+                    ++rec.sessionCount;
+                    if (model.hasAhi && rec.useSeconds > 1800 && rec.useSeconds > minUse && sum.ahiWeight > 0)
+                        rec.ahi = float(double(sum.ahi) / double(sum.ahiWeight));
+                    counted = true;
+                }
+            }
+            // 13. End of the day.
+            profile.profileUseSeconds[d] = qint32(sum.use);
+            if (sum.use > minUse) {
+                period.pressure += sum.pressure;
+                period.pressureWeight += sum.pressureWeight;
+                period.use += sum.use;
+                period.maskOff += rec.maskOffSeconds;
+                if (rec.useSeconds != 0) {
+                    ++period.usedDays;
+                    period.sessions += rec.sessionCount;
+                }
+            }
+            double dayPressure = sum.pressure, dayLeak = sum.leak;
+            if (sum.pressureWeight > minUse)
+                dayPressure /= double(sum.pressureWeight);
+            if (sum.leakWeight > minUse)
+                dayLeak /= double(sum.leakWeight);
+            profile.profilePressure[d] = float(dayPressure * 0.1);
+            profile.profileLeak[d] = float(dayLeak);
+            if (model.hasAhi && rec.ahi != kNoAhi)
+                profile.profileAhi[d] = rec.ahi;
+            previousCounted = counted;
+        }
+    }
+
+    // 14. The treated days, counted as the calendar counts them.
+    PeriodStats &st = analysis.stats;
+    st.treatedDayCount = countTreatedDays(analysis.dayRecords, settings);
+
+    // 15. Texts.
+    const qint64 used = period.usedDays, total = period.use;
+    st.sessionsPerDayText = used > 0 ? QString::number(period.sessions / used) : QStringLiteral("0");
+    st.meanUsePerPeriodDayText = n > 0 ? formatHoursMinutes(total / n) : QStringLiteral("0:0");
+    st.meanUsePerUsedDayText = used > 0 ? formatHoursMinutes(total / used) : QStringLiteral("0:0");
+    if (period.pressure > 0 && period.pressureWeight != 0 && !model.groupB) {
+        st.periodMeanPressure = float(period.pressure / double(period.pressureWeight) * 0.1);
+        st.meanPressureText = formatFixed(st.periodMeanPressure, 2, 1);
+    } else {
+        st.meanPressureText = QStringLiteral("--");
+    }
+    st.meanLeakText.clear();
+    if (model.hasDetailLog) {
+        st.meanLeakText = QStringLiteral("--\n");
+        double leakSum = 0;
+        int leakDays = 0;
+        for (qint32 d = 0; d < profileDays; ++d)
+            if (profile.profileUseSeconds[d] > minUse) {
+                leakSum += profile.profileLeak[d];
+                ++leakDays;
+            }
+        if (leakSum > 0 && leakDays > 0) {
+            st.periodMeanLeak = float(leakSum / leakDays);
+            st.meanLeakText = formatFixed(st.periodMeanLeak, 2, 0) + QLatin1Char('\n');
+        }
+    }
+    st.maskOffPercentText = total > 0 ? formatFixed(double(period.maskOff) * 100.0 / double(total), 2, 2) : QStringLiteral("0");
+    st.totalUseText = formatUseTime(total);
+    st.periodDayCountText = QString::number(n);
+    st.usedDayCountText = QString::number(used);
+    st.treatedDayCountText = QString::number(st.treatedDayCount);
+    st.treatedDayPercentText = QString::number(n > 0 ? qint64(st.treatedDayCount) * 100 / n : 0);
+    st.meanAhiText.clear();
+    if (model.hasAhi) {
+        st.meanAhiText = QStringLiteral("--\n");
+        double ahiSum = 0;
+        int ahiDays = 0;
+        for (qint32 d = 0; d < profileDays; ++d)
+            if (profile.profileUseSeconds[d] > minUse && profile.profileAhi[d] != kNoAhi) {
+                ahiSum += profile.profileAhi[d];
+                ++ahiDays;
+            }
+        if (ahiDays > 0) {
+            st.periodMeanAhi = float(ahiSum / ahiDays);
+            st.meanAhiText = ahiText(st.periodMeanAhi, 2) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+} // namespace analysis
