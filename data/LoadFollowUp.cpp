@@ -73,6 +73,7 @@ void TMainForm::ReadTDFService()
         setLeftAxis(sp_XYPlot4, 0, 20, 5);
     setLeftAxis(sp_XYPlot5, 0, 24);
     setLeftAxis(AHIPlot, 0, 35);
+    ResetButtonClick(this);
 
     // Analysis follow-up, built with the statistics and views: ResetButtonClick (period
     // statistics and calendar), the detail reader, days and tree, the breath reader, days,
@@ -141,6 +142,9 @@ void TMainForm::ReadTDFService()
     PageControl1->setTabVisible(PageControl1->indexOf(DetailMEM), detailTabMarked);
     FormResize(this);
     PatientPanelResize(this);
+
+    if (loadedDataSet.detailByteCount > 0)
+        showLoadedDetailView();
 
     for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
         a->setEnabled(true);

@@ -365,8 +365,12 @@ void TMainForm::buildLayoutControls()
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const
 {
-    // No device model is known before data are loaded.
-    capabilityE = capabilityF = capabilityH = modelK6 = modelK7 = false;
+    // The model of the loaded data; all clear before data are loaded.
+    capabilityE = capabilityFlags.hasPressureAndLeak;
+    capabilityF = capabilityFlags.hasAhiSingleValue;
+    capabilityH = capabilityFlags.hasAhi;
+    modelK6 = machineModelFlags.isPeloraK6;
+    modelK7 = machineModelFlags.isPeloraK7;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -440,7 +444,9 @@ void TMainForm::FormResize(QObject *)
     {
         const MainLayout::DetailPage d = MainLayout::detailPage(DetailMEM->contentsRect().size(), TreeView2->x(), own, flags, {});
         applyPlacements(d.placements);
-        RealTimeLeakPlot->leftAxis().setMargin(d.leakAxisMargin);
+        // The four detail plots keep one field edge over their shared time axis.
+        for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
+            p->leftAxis().setMargin(d.leakAxisMargin);
         if (flags.detailSpO2)
             setHistogramPen(DetailedSpO2Stat, DetailedSpO2Stat->width());
     }
