@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "analysis/GraphViewParts.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -401,6 +402,9 @@ void TMainForm::setupGraphViews()
     });
     new FieldAligner(f, breathPlots, TimePlot, kWidestValueLabel);
 
+    // A press in a tree applies its selection again, also when the press does not change it.
+    connect(TreeView2, &QTreeWidget::itemPressed, this, [this] { TreeView2EvtHandler(); });
+    connect(TreeView1, &QTreeWidget::itemPressed, this, [this] { TreeView1EvtHandler(); });
     connect(BtnClip, &QToolButton::clicked, this, [this] { Clip1Click(BtnClip); });
 
     setDefaultAxesDetailView();
