@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QTest>
+#include <QToolButton>
+
+#include "analysis/ClipBrowser.h"
+#include "common/ModalScript.h"
 
 #include "platform/core/DateTime.h"
 
@@ -35,7 +39,16 @@ TEST_F(GraphViewsTest, Screenshots)
             f.PageControl1->setCurrentWidget(f.*page);
             settle();
             f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
+            f.Clip1Click(f.BtnClip);
         }
+        testing_support::ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            settle();
+            d.grab().save(QDir(shotFolder()).filePath(QStringLiteral("clipbrowser") + suffix));
+            return 1;
+        });
+        f.showClipBrowser();
         form.reset();
     }
 }
