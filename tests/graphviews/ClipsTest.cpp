@@ -153,3 +153,18 @@ TEST_F(ClipsTest, HeldButtonsRepeatTheirClick)
         EXPECT_FALSE(repeat->isActive());
     });
 }
+
+TEST_F(ClipsTest, AClipThatCannotBeWrittenIsToldAndNotKept)
+{
+    TMainForm &f = loaded(&TMainForm::Tabuse);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", writeFile("not-a-folder", "x").toUtf8()); // a file where the folder should be
+    {
+        testing_support::ModalScript script;
+        script.thenReturn(1);
+        QTest::mouseClick(f.BtnClip, Qt::LeftButton);
+        EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
+    }
+    qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(f.ClipList.isEmpty());
+}

@@ -106,6 +106,12 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
         expectWindow(f, s.lo, s.lo + hour);
     }
 
+    // Two steps before the plots have painted still move two windows on.
+    f.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    f.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    settle();
+    expectWindow(f, start + 2 * hour, start + 3 * hour);
+
     // "Full recording" returns to the whole span and disables the bar.
     click(f.fullRecordingRadioBtnDetail);
     expectWindow(f, start, end);
@@ -256,4 +262,21 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
     f.PageControl1->setCurrentWidget(f.Tabuse);
     f.PageControl1->setCurrentWidget(f.DetailMEM);
     EXPECT_TRUE(f.RealTimeLeakPlot->isEnabled());
+}
+
+TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
+{
+    TMainForm &f = detail();
+    Tsp_XYPlot *flow = f.RealTimeFlowPlot;
+    f.DrawTextInPlot(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
+    f.DrawTextInPlot(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
+    const QImage shown = flow->grab().toImage();
+    const QFontMetrics metrics(flow->font());
+    const int right = flow->width() - flow->rightAxis().margin() - 5;
+    const int top = flow->topAxis().margin() + 5;
+    // Where the longer text began, left of the shorter one, only the field's colour remains.
+    for (int x = right - metrics.horizontalAdvance(QStringLiteral(" Flow:-100 l/min")) + 2;
+         x < right - metrics.horizontalAdvance(QStringLiteral(" Flow:+1")) - 2; ++x)
+        for (int y = top + 2; y < top + metrics.height() - 2; ++y)
+            ASSERT_EQ(shown.pixelColor(x, y), flow->fieldColor()) << x << "," << y;
 }
