@@ -36,7 +36,7 @@ void TMainForm::clear_edit()
 
 void TMainForm::clearbuffers()
 {
-    // The usage-profile tables are rebuilt by the statistics; nothing else holds them.
+    usageProfileDays.clear();
 }
 
 void TMainForm::clear_prev_info()
@@ -58,6 +58,7 @@ void TMainForm::clear_prev_info()
             s->setEnabled(false);
         }
     clearbuffers();
+    clearStatistics();
     reportPath.clear();
     DocumentState.deviceDataFile.clear();
 

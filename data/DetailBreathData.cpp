@@ -80,7 +80,7 @@ void TMainForm::readDetailAndBreathData()
         showLoadingStep(*this, Graphs);
         ReadBreathLog();
         BreathDays();
-        // The Data Summary grid is rebuilt here from the breath days, before the tree selects its rows.
+        Titration2Grid();
         BreathTreeview();
         showPatientTab(*this);
         breathTabMarked = true;
@@ -95,7 +95,7 @@ void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChan
     }
     if (data::breathLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
         BreathDays();
-        // The Data Summary grid is rebuilt here from the breath days, before the tree selects its rows.
+        Titration2Grid();
         BreathTreeview();
     }
 }

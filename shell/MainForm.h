@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include "platform/core/DriveWatch.h"
+#include "analysis/core/ClipboardSummary.h"
+#include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
+#include "analysis/core/UsageProfileTips.h"
 #include "analysis/core/WindowStats.h"
 #include "data/core/DocumentState.h"
 #include "data/core/LoadedDataSet.h"
@@ -497,7 +500,13 @@ public:
     // The statistics half of the Calendar reset: the pickers to the days that hold all data,
     // remembered in lastResetStart/lastResetEnd, then StatsService.
     void resetPeriodStatistics();
+    // After the settings window saved changed values: the reset when the pickers still show the
+    // last reset's period, else the statistics of the user's period.
+    void rerunStatisticsForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     void fillStatisticsLabels();
+    // Part of the data set's clearing: the statistics, tables and report hooks of the closed data.
+    void clearStatistics();
+    static constexpr int kUsageProfileRowHeight = 13;
     // Window statistics of the loaded data; with drawing on, the histogram points land in
     // windowHistograms for the breath and detail views to draw.
     analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
@@ -518,6 +527,11 @@ public:
     QString VelviLevelValueToString(int value, QString &text) const;
     void AddRichEditText(class QTextEdit *edit, const QString &text);
     void setupUsageProfileGrid();
+    void paintDayBar(int day, const QRect &cell, class QPainter &painter);
+    analysis::TipContext tipContext() const;
+    // The short date format of the interface language (the system's when the language has none).
+    QString shortDateFormat() const;
+    void showGridTip(class QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
     class QTextEdit *RichEdit1 = nullptr;
     class QTextEdit *RichEdit2 = nullptr;
     bool gridTipOverItem = false;
@@ -535,8 +549,12 @@ public:
     // grid selects their rows and fills its selected-days row unless they are the whole recording.
     void showDataSummarySelection(int firstDay, int lastDay, bool wholeRecording);
     void setupDataSummaryGrid();
+    void StringGrid1DrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
+    QList<class QCheckBox *> dataSummaryBoxes() const;
+    analysis::DataSummaryInput dataSummaryInput() const;
     // Copies the patient fields and the period statistics to the clipboard.
     void BtnCopyClibClick(QObject *sender);
+    analysis::ClipboardSummaryInput clipboardSummaryInput() const;
 Q_SIGNALS:
     // After StatsService: the calendar redraws its series from dayRecords over periodOutcome.
     void periodStatisticsChanged();

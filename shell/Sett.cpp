@@ -507,7 +507,7 @@ void TMainForm::CallFormReg(QObject *)
 
 void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    // The period statistics are rebuilt here once the analysis exists.
+    rerunStatisticsForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
     rebuildSessionDays(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
 }
 

@@ -292,7 +292,8 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
 
         double start = 0, end = 0;
         findRecordRange(set, index, i, i, start, end);
-        WindowStats w = calcWindowStats(set, period, start, end);
+        // The grid shows no oximetry value.
+        WindowStats w = calcBreathWindowStats(set, period, start, end);
         // The window's extremes are shown within the day's Q-mode pressure settings.
         if (bounded && d.lowestQmodeMinPressure != -1 && d.highestQmodeMaxPressure != -1) {
             const float low = float(d.lowestQmodeMinPressure * 0.1), high = float(d.highestQmodeMaxPressure * 0.1);
@@ -361,7 +362,7 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
 
     double start = 0, end = 0;
     findRecordRange(set, firstDay, lastDay, start, end);
-    const WindowStats w = calcWindowStats(set, period, start, end);
+    const WindowStats w = calcBreathWindowStats(set, period, start, end);
     c[7] = fixed(w.meanPressure, 4, 1);
     if (settings.qmodeSeen) {
         c[5] = fixed(w.maxPressure, 4, 1);

@@ -62,14 +62,20 @@ QString formatTwoDigits(qint64 value)
     return QString::number(value).rightJustified(2, QLatin1Char('0'));
 }
 
-QString formatUseTime(qint64 seconds)
+void roundedHoursMinutes(qint64 seconds, qint64 &hours, qint64 &minutes)
 {
-    qint64 hours = seconds / 3600;
-    qint64 minutes = (seconds % 3600 + 30) / 60;
+    hours = seconds / 3600;
+    minutes = (seconds % 3600 + 30) / 60;
     if (minutes == 60) {
         minutes = 0;
         ++hours;
     }
+}
+
+QString formatUseTime(qint64 seconds)
+{
+    qint64 hours = 0, minutes = 0;
+    roundedHoursMinutes(seconds, hours, minutes);
     return formatTwoDigits(hours) + QLatin1Char(':') + formatTwoDigits(minutes);
 }
 

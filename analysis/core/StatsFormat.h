@@ -16,6 +16,8 @@ QString formatTwoDigits(qint64 value);
 // "hh:mm" of a number of seconds, the minutes rounded to the nearest whole minute with
 // halves up and 60 carried into the hours (29 s 00:00, 30 s 00:01, 3570 s 01:00).
 QString formatUseTime(qint64 seconds);
+// The hours and minutes of that text.
+void roundedHoursMinutes(qint64 seconds, qint64 &hours, qint64 &minutes);
 
 // "hh:mm" of a number of seconds with the minutes truncated.
 QString formatHoursMinutes(qint64 seconds);

@@ -137,8 +137,9 @@ SpO2Stats calcSpO2Stats(const data::LoadedDataSet &set, double start, double end
     std::array<qint32, 101> bins{};
     qint64 sum = 0;
     int minimum = 100, maximum = 0;
+    const double *values = spo2.yData();
     for (int i = r.first; i <= r.last; ++i) {
-        const double y = spo2.y(i);
+        const double y = values[i];
         if (!(y >= 41 && y < 101))
             continue;
         const int v = int(y);
@@ -165,8 +166,10 @@ SpO2Stats calcSpO2Stats(const data::LoadedDataSet &set, double start, double end
     return out;
 }
 
-WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
-                            WindowHistograms *histograms)
+namespace {
+
+WindowStats breathWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
+                              WindowHistograms *histograms)
 {
     WindowStats w;
     const SeriesData &pres = *set.graphSeries.Pres;
@@ -272,7 +275,15 @@ WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &p
     }
     if (windowSeconds <= kMinWindowSeconds)
         w.ahi = kNoAhi;
+    return w;
+}
 
+} // namespace
+
+WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
+                            WindowHistograms *histograms)
+{
+    WindowStats w = breathWindowStats(set, period, start, end, histograms);
     const SpO2Stats o = calcSpO2Stats(set, start, end, histograms);
     w.odi = o.odi;
     w.meanDesatDuration = o.meanDesatDuration;
@@ -280,6 +291,11 @@ WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &p
     w.minSpO2 = o.minSpO2;
     w.spo2SampleCount = o.spo2SampleCount;
     return w;
+}
+
+WindowStats calcBreathWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end)
+{
+    return breathWindowStats(set, period, start, end, nullptr);
 }
 
 BreathDayIndex BreathDayIndex::of(const data::LoadedDataSet &set)

@@ -56,6 +56,8 @@ struct WindowHistograms {
 // `period`). With `histograms` the histogram points are added there.
 WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
                             WindowHistograms *histograms = nullptr);
+// The same without the five oximetry values (they stay 0), for callers that show none of them.
+WindowStats calcBreathWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end);
 
 // The oximetry values of [start, end]; all 0 outside the detail recording.
 SpO2Stats calcSpO2Stats(const data::LoadedDataSet &set, double start, double end,

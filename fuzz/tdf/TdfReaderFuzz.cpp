@@ -1,6 +1,10 @@
 // Reads arbitrary bytes as a TDF file, decodes the compliance words it finds and checks
 // that writing what was read and reading it again gives the same header and body; then
-// decodes its detail and breath logs into sessions, days and session trees.
+// decodes its detail and breath logs into sessions, days and session trees, and runs the
+// period statistics and the Data Summary rows on them.
+#include "analysis/core/DataSummary.h"
+#include "analysis/core/StatsService.h"
+#include "analysis/core/UsageProfileBars.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/LoadedDataSet.h"
@@ -24,6 +28,8 @@ void check(bool condition)
 // Tree lines grow with the days each session covers; crafted dates can make that the sessions
 // times tens of thousands of days, more than a fuzzing run can hold.
 constexpr qsizetype kMaxTreeParts = 20000;
+// The period statistics walk every session for every day of the period.
+constexpr qint64 kMaxPeriodWork = 2000000;
 
 template <typename Day>
 qsizetype partCount(const QList<Day> &days)
@@ -51,6 +57,36 @@ void checkTree(const QList<data::TreeLine> &lines, qsizetype sessions, qsizetype
     for (const data::TreeLine &l : lines) {
         check(l.level >= 0 && l.level <= 3 && l.data < qMax(sessions, days));
         check(l.firstSession < sessions && l.lastSession < sessions && l.day < days);
+    }
+}
+
+// The load's period reset and statistics, the usage-profile bars and the Data Summary rows.
+void checkStatistics(data::LoadedDataSet &set, double now)
+{
+    const analysis::PeriodDates dates = analysis::resetPeriodDates(set, QTime(12, 0), now);
+    const qint64 days = std::abs(dates.start.daysTo(dates.end)) + 1;
+    if (days * (set.sessionCount + set.alarmCount + 1) > kMaxPeriodWork)
+        return;
+    analysis::PeriodAnalysis a;
+    const analysis::PeriodOutcome o = analysis::StatsService(a, set, {}, dates.start, dates.end, now);
+    const analysis::UsageProfileDays &p = a.profile;
+    check(o.periodDayCount >= 1 && p.profileDayCount >= 1 && p.profileDayCount <= o.periodDayCount);
+    check(p.profileDayStarts.size() == p.profileDayCount && p.profileUseSeconds.size() == p.profileDayCount);
+    for (int d = 0; d < p.profileDayCount; ++d) {
+        for (const analysis::DayBarLayout::Span &bar : analysis::layoutDayBar(set, p.profileDayStarts[d], 0, 200).bars)
+            check(bar.left >= 0 && bar.right <= 200 && bar.left <= bar.right);
+    }
+    check(a.stats.texts().size() == 12);
+    analysis::DataSummaryInput in;
+    in.dayRecords = &a.dayRecords;
+    in.period = &a.stats;
+    const analysis::DataSummaryTable table = analysis::buildDataSummary(set, in);
+    check(table.days.size() == set.breathDays.size() && table.header.size() == analysis::kDataSummaryColumns);
+    check(table.days.isEmpty() == table.allDays.isEmpty());
+    if (!set.breathDays.isEmpty()) {
+        bool enable = false;
+        const int last = int(set.breathDays.size()) - 1;
+        check(analysis::selectedDaysRow(set, in, 0, last, enable).size() == analysis::kDataSummaryColumns);
     }
 }
 
@@ -87,6 +123,7 @@ void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, u
         const int last = int(lines.size() - 1);
         check(!data::breathTreeSelection(set, lines, last, last).hasSpan() || !set.breathSessions.isEmpty());
     }
+    checkStatistics(set, now);
 }
 
 } // namespace

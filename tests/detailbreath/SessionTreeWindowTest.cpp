@@ -20,16 +20,7 @@ protected:
     // The main window with the K5 recording read from a file; shown on a page when given.
     TMainForm &loaded(QWidget *TMainForm::*page = nullptr)
     {
-        const QString path = writeFile("bert.tdf", recording_fixture::k5File());
-        TMainForm &f = mainForm();
-        EXPECT_EQ(f.ReadTdf(path), 0);
-        if (page) {
-            f.resize(1280, 860);
-            f.show();
-            f.PageControl1->setCurrentWidget(f.*page);
-            QApplication::processEvents();
-        }
-        return f;
+        return readIntoWindow(QStringLiteral("bert.tdf"), recording_fixture::k5File(), page);
     }
 };
 

@@ -8,6 +8,9 @@ const Command kCommands[] = {
     {"decipher", "IN.tef OUT.tdf --password P", &cmdDecipher},
     {"guide", "OUT.pdf", &cmdGuide},
     {"trees", "FILE.tdf", &cmdTrees},
+    {"summary", "FILE.tdf", &cmdSummary},
+    {"grid", "FILE.tdf", &cmdGrid},
+    {"profile", "FILE.tdf", &cmdProfile},
 };
 } // namespace
 

@@ -25,5 +25,8 @@ std::span<const Command> commandTable();
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
 void cmdGuide(InspectContext &context, const QStringList &arguments);
 void cmdTrees(InspectContext &context, const QStringList &arguments);
+void cmdSummary(InspectContext &context, const QStringList &arguments);
+void cmdGrid(InspectContext &context, const QStringList &arguments);
+void cmdProfile(InspectContext &context, const QStringList &arguments);
 
 } // namespace inspect

@@ -72,7 +72,10 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
     doc.invalidDateCount = result.invalidDateCount;
     doc.eventLog = result.eventLog;
     doc.set.takeCompliance(std::move(result));
-    // The detail, breath and statistics decodings of the load follow-up join here.
+    // The load follow-up: the period reset and its statistics, then the detail and breath decodings.
+    const analysis::StatsSettings stats{context.dayStart(), context.minSessionMinutes(), context.minTreatmentHours()};
+    const analysis::PeriodDates dates = analysis::resetPeriodDates(doc.set, stats.dayStart, settings.now);
+    doc.period = analysis::StatsService(doc.statistics, doc.set, stats, dates.start, dates.end, settings.now);
     doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
     return doc;
 }

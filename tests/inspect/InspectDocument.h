@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/core/StatsService.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientHeader.h"
 
@@ -19,6 +20,9 @@ struct InspectDocument {
     QString messagePrefix = QStringLiteral("Pelora:");
     int invalidDateCount = 0;
     QStringList eventLog;
+    // The period statistics after the load's period reset, and where the period ended up.
+    analysis::PeriodAnalysis statistics;
+    analysis::PeriodOutcome period;
 };
 
 // Reads a TDF file and runs the load follow-up's decodings; a file the program would refuse

@@ -2,7 +2,9 @@
 // A main window in a temporary program folder, with TDF files built in code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -94,6 +96,21 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
+    }
+
+    // The main window with a file written and read, shown 1280 x 860 on a page when given.
+    TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, QWidget *TMainForm::*page = nullptr)
+    {
+        const QString path = writeFile(name, bytes);
+        TMainForm &f = mainForm();
+        EXPECT_EQ(f.ReadTdf(path), 0);
+        if (page) {
+            f.resize(1280, 860);
+            f.show();
+            f.PageControl1->setCurrentWidget(f.*page);
+            QApplication::processEvents();
+        }
+        return f;
     }
 
     static QByteArray readAll(const QString &path)

@@ -1,0 +1,150 @@
+// The period statistics on the main window: the Calendar's statistics labels, the reset's
+// statistics half, the window statistics of the views and the report's hooks.
+#include "shell/MainForm.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "platform/core/DateTime.h"
+#include "shell/LanguageFonts.h"
+#include "shell/Sett.h"
+
+using platform::DateTime;
+
+namespace {
+
+// Moves a picker without running its change handler, which would start the statistics again.
+void setPickerDate(QDateEdit *picker, QDate date)
+{
+    if (!picker || picker->date() == date)
+        return;
+    const bool blocked = picker->blockSignals(true);
+    picker->setDate(date);
+    picker->blockSignals(blocked);
+}
+
+} // namespace
+
+analysis::StatsSettings TMainForm::statsSettings() const
+{
+    analysis::StatsSettings s;
+    if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {
+        s.dayStart = sett->dayStartTime();
+        s.minSessionMinutes = sett->minSessionMinutes();
+        s.minTreatmentHours = sett->minTreatmentHours();
+    }
+    return s;
+}
+
+void TMainForm::StatsService(QObject *)
+{
+    setupUsageProfileGrid();
+    const QDate first = std::min(CompDateStart->date(), CompDateEnd->date());
+    const QDate last = std::max(CompDateStart->date(), CompDateEnd->date());
+    clearbuffers();
+    periodOutcome = analysis::StatsService(periodAnalysis, loadedDataSet, statsSettings(), CompDateStart->date(),
+                                           CompDateEnd->date(), DateTime::now());
+    if (periodOutcome.startDate < first)
+        setPickerDate(CompDateStart, periodOutcome.startDate);
+    if (periodOutcome.endDate > last)
+        setPickerDate(CompDateEnd, periodOutcome.endDate);
+
+    // Rows of the usage profile: row 0 holds the header, row r day r - 1; days without data are thin.
+    const analysis::UsageProfileDays &p = usageProfileDays;
+    CompGrid->setRowCount(p.profileDayCount + 1);
+    for (int d = 0; d < p.profileDayCount; ++d)
+        CompGrid->setRowHeight(d + 1, p.profileRowThin.value(d) ? 2 : kUsageProfileRowHeight);
+    CompGrid->viewport()->update();
+
+    fillStatisticsLabels();
+    reportPeriodTexts = periodStats.texts();
+    reportUsageDays.clear();
+    for (int d = 0; d < p.profileDayCount; ++d)
+        reportUsageDays << ReportUsageDay{p.profileDayStarts[d], p.profileUseSeconds[d], p.profilePressure[d], p.profileLeak[d],
+                                          p.profileAhi.value(d, 255)};
+    emit periodStatisticsChanged();
+}
+
+void TMainForm::resetPeriodStatistics()
+{
+    const analysis::PeriodDates d = analysis::resetPeriodDates(loadedDataSet, statsSettings().dayStart, DateTime::now());
+    setPickerDate(CompDateStart, d.start);
+    setPickerDate(CompDateEnd, d.end);
+    lastResetStart = DateTime::fromDate(d.start);
+    lastResetEnd = DateTime::fromDate(d.end);
+    StatsService(this);
+}
+
+void TMainForm::rerunStatisticsForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+{
+    if (CompDateStart->date() == DateTime::toDate(lastResetStart) && CompDateEnd->date() == DateTime::toDate(lastResetEnd))
+        resetPeriodStatistics();
+    else if (sessMinDurChanged || startDayTimeChanged || treatMinDurChanged)
+        StatsService(this);
+    CompGrid->viewport()->update();
+}
+
+void TMainForm::fillStatisticsLabels()
+{
+    // The treated-day captions follow the minimum treatment the statistics used.
+    translatedTexts.composeUsageDaysTexts(statsSettings().minTreatmentHours);
+    QList<ControlText> captions;
+    for (const ControlText &t : controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()))
+        if (t.objectName == QLatin1String("Label1Stat") || t.objectName == QLatin1String("daysOfUsageLabel"))
+            captions << t;
+    applyControlTexts(this, captions);
+
+    const analysis::PeriodStats &s = periodStats;
+    const QString nl = QStringLiteral("\n");
+    const QString head = s.totalUseText + nl + s.periodDayCountText + nl + s.usedDayCountText + nl;
+    if (capabilityFlags.hasPressureAndLeak)
+        Label3Stat->setText(head + s.meanPressureText + nl + s.meanLeakText + s.treatedDayCountText);
+    else if (capabilityFlags.isBilevelGroup)
+        Label3Stat->setText(head + s.meanLeakText + s.treatedDayCountText);
+    else
+        Label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
+    meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(35) + QLatin1Char(' ') + recordText(179) : QString());
+    const QString ahi = machineModelFlags.isPeloraK6 ? QString() : s.meanAhiText;
+    Label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
+                        + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
+                        + QStringLiteral(" %") + nl);
+}
+
+void TMainForm::clearStatistics()
+{
+    periodAnalysis.clear();
+    periodOutcome = {};
+    reportPeriodTexts.clear();
+    reportUsageDays.clear();
+    gridTipOverItem = gridTipRampShown = gridTipAlertShown = gridTipSessionShown = false;
+}
+
+analysis::WindowStats TMainForm::calcWindowStats(bool drawHistograms, double start, double end)
+{
+    windowHistograms = {};
+    windowHistogramsForDetailView = false;
+    return analysis::calcWindowStats(loadedDataSet, periodStats, start, end, drawHistograms ? &windowHistograms : nullptr);
+}
+
+analysis::SpO2Stats TMainForm::calcSpO2Stats(bool drawHistogram, bool forDetailView, double start, double end)
+{
+    windowHistograms = {};
+    windowHistogramsForDetailView = forDetailView;
+    return analysis::calcSpO2Stats(loadedDataSet, start, end, drawHistogram ? &windowHistograms : nullptr);
+}
+
+bool TMainForm::isInOximetryRange(double start, double end) const
+{
+    return analysis::isInOximetryRange(loadedDataSet, start, end);
+}
+
+bool TMainForm::hasSpO2InWindow(double start, double end) const
+{
+    return analysis::hasSpO2InWindow(loadedDataSet, start, end);
+}
+
+void TMainForm::findRecordRange(int firstDay, int lastDay, double &start, double &end) const
+{
+    analysis::findRecordRange(loadedDataSet, firstDay, lastDay, start, end);
+}

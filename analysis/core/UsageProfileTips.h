@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+#include "device/core/CapabilityFlags.h"
+#include "device/core/MachineModelFlags.h"
+
+namespace data {
+struct SessionRecord;
+}
+
+namespace analysis {
+
+// What the usage-profile tool-tips need besides the session or alert.
+struct TipContext {
+    std::function<QString(int)> record;   // language-table text of a record
+    QString settingsCaption;              // the Settings menu's caption without "&"
+    QString dateFormat = QStringLiteral("dd/MM/yyyy");
+    QString timeFormat = QStringLiteral("HH:mm:ss");
+    QString firmwareText;                 // the device identification field
+    QString firmwareUpdateNotice = QStringLiteral("Firmware update!!");
+    QString alertHighPressureText;        // record 403 without "&"
+    QString alertHighLeakageText;         // record 404 without "&"
+    device::MachineModelFlags model;
+    device::CapabilityFlags capabilities;
+};
+
+// Ramp `ramp` (from 0) of a session: number, start, end when valid, minutes and pressure setting.
+QString rampTipText(const data::SessionRecord &session, int ramp, const TipContext &c);
+// Session number `number` (from 1): start, end, duration, mean pressure, leak, ramp time,
+// settings, AHI, Velvi values on the K4 and how it was stopped.
+QString sessionTipText(const data::SessionRecord &session, int number, const TipContext &c);
+// An alert's time and its code text.
+QString alertTipText(double time, const QString &alertText, const TipContext &c);
+
+// The alert text of a code: "code:text" for a code with a text, else empty.
+QString alertCodeText(int code, const TipContext &c);
+// The record of an alert code's text; 0 for a code without one.
+int alertCodeRecord(int code);
+
+// Velvi values: 0 "Disabled", 1 "Ramp Only", 2 "Enabled", else empty; level 0 "Off", else the number.
+QString velviSettingText(int value, const std::function<QString(int)> &record);
+QString velviLevelText(int value, const std::function<QString(int)> &record);
+
+// A date from 1980 to 2107 (one that makes a file date).
+bool isValidFileDate(double days);
+
+} // namespace analysis

@@ -1,0 +1,67 @@
+// grid FILE.tdf: the Data Summary grid of a K5 breath log as the window holds it after the
+// file is loaded: the header, one line per breath day (a hidden day's line starts with "#"),
+// the selected days' row of the breath tree's last line and the all days' row; cells are
+// separated by a tab. Other files have no such grid and print nothing.
+#include "InspectCommands.h"
+#include "InspectContext.h"
+#include "InspectDocument.h"
+
+#include "analysis/core/DataSummary.h"
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/SessionTree.h"
+#include "shell/core/FontNames.h"
+
+namespace inspect {
+
+void cmdGrid(InspectContext &context, const QStringList &arguments)
+{
+    InspectContext::requireArguments(arguments, 1, "grid", "FILE.tdf");
+    const InspectDocument doc = loadTdfDocument(context, arguments.first());
+    if (!data::breathLogToRead(doc.set))
+        return;
+    const TranslatedTexts &t = context.texts();
+    analysis::DataSummaryInput in;
+    in.dayRecords = &doc.statistics.dayRecords;
+    in.period = &doc.statistics.stats;
+    in.minSessionMinutes = context.minSessionMinutes();
+    in.texts.dateFormat = t.languageDateFormat;
+    in.texts.date = t.text(45);
+    in.texts.maskCaption = t.text(49) + QLatin1Char(':');
+    in.texts.pmax = t.text(312);
+    in.texts.pmin = t.text(311);
+    in.texts.abnormalResp = t.text(313);
+    in.texts.leakage = t.text(157);
+    in.texts.ahi = t.text(179);
+    in.texts.session = t.text(19);
+    in.texts.day = t.text(318);
+    in.texts.codePage932 = CodePageOfLocale(0x0009) == 932;
+    const analysis::DataSummaryTable table = analysis::buildDataSummary(doc.set, in);
+    const auto print = [&context](const QString &prefix, const QStringList &cells) {
+        QStringList row = cells;
+        row.resize(analysis::kDataSummaryColumns);
+        context.print(prefix + row.join(QLatin1Char('\t')));
+    };
+    print(QString(), table.header);
+    for (const analysis::DataSummaryDayRow &day : table.days)
+        print(day.shown ? QString() : QStringLiteral("#"), day.cells);
+    if (table.days.isEmpty())
+        return;
+
+    // After the load the breath tree selects its last line and the grid that line's days.
+    data::TreeTexts treeTexts;
+    treeTexts.record = [&t](int record) { return t.text(record); };
+    const QList<data::TreeLine> lines = data::breathTreeLines(doc.set, treeTexts);
+    const int last = int(lines.size()) - 1;
+    const data::TreeSelection sel = data::breathTreeSelection(doc.set, lines, last, last);
+    QStringList selected(analysis::kDataSummaryColumns, QString());
+    const bool whole = sel.firstSession == doc.set.firstBreathSession && sel.lastSession == doc.set.lastBreathSession
+                       && sel.firstDay == 0 && sel.lastDay == doc.set.breathDayCount() - 1;
+    if (sel.firstDay >= 0 && !whole) {
+        bool enable = false;
+        selected = analysis::selectedDaysRow(doc.set, in, sel.firstDay, sel.lastDay, enable);
+    }
+    print(QString(), selected);
+    print(QString(), table.allDays);
+}
+
+} // namespace inspect

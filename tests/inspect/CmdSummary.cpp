@@ -1,0 +1,70 @@
+// summary FILE.tdf: the text the Copy command puts on the clipboard after the file is loaded
+// (the period of the load's reset), byte for byte.
+#include "InspectCommands.h"
+#include "InspectContext.h"
+#include "InspectDocument.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include "analysis/core/ClipboardSummary.h"
+#include "data/core/PatientRules.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "shell/core/TranslatedTextsTable.h"
+
+namespace inspect {
+
+void cmdSummary(InspectContext &context, const QStringList &arguments)
+{
+    InspectContext::requireArguments(arguments, 1, "summary", "FILE.tdf");
+    const InspectDocument doc = loadTdfDocument(context, arguments.first());
+    const TranslatedTexts &texts = context.texts();
+    QHash<QString, QString> captions;
+    for (const ControlText &t : controlTexts(TranslatedWindow::Main, texts))
+        if (t.kind == ControlTextKind::Caption)
+            captions.insert(t.objectName, t.text);
+    const auto line = [&captions](const char *label, const QString &value) {
+        return analysis::ClipboardLine{captions.value(QLatin1String(label)), value};
+    };
+
+    // The patient page as the load fills it: header fields, birth date, body mass index and age.
+    const data::PatientHeader &h = doc.header;
+    const QString format = texts.languageDateFormat;
+    double birth = data::kNoBirthDate;
+    if (!h.birthDate.isEmpty()) {
+        const std::optional<double> day = data::birthDateFromHeaderText(h.birthDate, QLocale().dateFormat(QLocale::ShortFormat));
+        if (!day)
+            InspectContext::fail(QStringLiteral("'%1' is not a valid date").arg(h.birthDate));
+        birth = *day;
+    }
+    const QString birthText = platform::DateTime::toDate(birth).toString(format);
+    const std::optional<int> age = data::calcAge(birth, platform::Clock::now().date());
+    const data::BmiResult bmi = data::calcBmi(h.height, h.weight, QLocale());
+    const QString sex = data::sexTextForItem(data::sexItemForText(h.sex));
+
+    analysis::ClipboardSummaryInput in;
+    in.patient = {line("NameLabel", h.patientName),
+                  line("FirstnameLabel", h.firstName),
+                  line("SSNumberLabel", h.socialSecurityNumber),
+                  line("BirthDateLabel", birthText),
+                  line("AdressLabel", h.address),
+                  line("CityLabel", h.city),
+                  line("Phone1Label", h.phone1),
+                  line("Phone2Label", h.phone2),
+                  line("AgeLabel", age ? QString::number(*age) : h.age),
+                  line("SexLabel", analysis::sexWord(sex, texts)),
+                  line("HeightLabel", h.height),
+                  line("WeightLabel", h.weight),
+                  line("IMCLabel", bmi.status == data::BmiResult::Ok ? bmi.text : QString())};
+    in.administrative = {line("iNSLabel", h.insurance),   line("InsNbLabel", h.insuranceNumber),
+                         line("PhyLabel", h.physician),   line("HospitalLabel", h.hospital),
+                         line("EmployLabel", h.employer), line("AdmNotesLabel", h.adminNotes)};
+    in.device = {line("FirmwareLabel", h.firmware), line("SerialLabel", data::serialNumberFromHeader(h.serialNumber)),
+                 line("MaskLabel", h.mask)};
+    in.period = line("DataLabel", doc.period.startDate.toString(format) + QLatin1Char(' ') + captions.value(QStringLiteral("AuLabel"))
+                                      + QLatin1Char(' ') + doc.period.endDate.toString(format));
+    context.printRaw(analysis::clipboardSummaryText(in, doc.statistics.stats, texts));
+}
+
+} // namespace inspect
