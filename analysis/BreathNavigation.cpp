@@ -170,7 +170,7 @@ void TMainForm::PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers, int X,
         under->setCursor(Qt::PointingHandCursor);
     for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot, SpO2Plot, TimePlot})
         p->setXCursorPosition(p->bottomAxis().pixelToValue(X));
-    setLabelText(TimeLabel, cursorTimeText(t));
+    setCentredText(TimeLabel, cursorTimeText(t), PresPlot);
     analysis::BreathReadoutInput in;
     in.t = t;
     in.flowOnLeakPlot = leakPlotShowsFlow;

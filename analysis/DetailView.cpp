@@ -104,19 +104,6 @@ void TMainForm::showLoadedDetailView()
     for (const char *name : {"LeakLine", "LeakLimitLine"})
         if (PlotSeries *s = series(*this, name))
             s->setPlot(leakPlot);
-    const QString flow = recordText(166), leak = recordText(157);
-    if (leakOnFlowPlot(*this)) {
-        RealTimeFlowPlot->leftAxis().setCaption(flow + QLatin1Char(',') + leak);
-        RealTimeLeakPlot->leftAxis().setCaption(recordText(machineModelFlags.isPeloraK7 ? 363 : 313));
-    } else {
-        RealTimeFlowPlot->leftAxis().setCaption(flow);
-        RealTimeLeakPlot->leftAxis().setCaption(leak);
-    }
-    RealTimeSpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
-    SpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
-    const QString country = QLocale::territoryToString(QLocale().territory());
-    if (!country.isEmpty())
-        userCountryName = country.left(32);
     // Over the detail sessions from the first to the last in list order.
     const QList<data::DetailSession> &sessions = loadedDataSet.detailSessions;
     const bool spo2 = !sessions.isEmpty() && hasSpO2InWindow(sessions.first().startTime, sessions.last().endTime);
@@ -174,7 +161,7 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
     if (under)
         under->setCursor(Qt::PointingHandCursor);
     RealTimePresPlot->setXCursorPosition(t);
-    setLabelText(LabelValuesT, cursorTimeText(t));
+    setCentredText(LabelValuesT, cursorTimeText(t), RealTimePresPlot);
     RealTimeFlowPlot->setXCursorPosition(RealTimeFlowPlot->bottomAxis().pixelToValue(X));
     RealTimeLeakPlot->setXCursorPosition(RealTimeLeakPlot->bottomAxis().pixelToValue(X));
 

@@ -63,6 +63,12 @@ void setLabelText(QLabel *label, const QString &text)
     label->adjustSize();
 }
 
+void setCentredText(QLabel *label, const QString &text, const QWidget *over)
+{
+    setLabelText(label, text);
+    label->move(over->x() + over->width() / 2 - label->width() / 2, label->y());
+}
+
 void moveHistogramBars(PlotSeries *bars, Tsp_XYPlot *histogram)
 {
     bars->setPlot(histogram);

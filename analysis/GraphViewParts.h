@@ -44,6 +44,9 @@ void focusBar(QScrollBar *bar);
 // A label's text, with the label resized to it.
 void setLabelText(QLabel *label, const QString &text);
 
+// A label's text, with the label resized to it and kept centred over a widget.
+void setCentredText(QLabel *label, const QString &text, const QWidget *over);
+
 // The visible time range of a plot.
 inline analysis::TimeWindow timeRange(Tsp_XYPlot *plot)
 {

@@ -239,6 +239,9 @@ void TMainForm::setupGraphViews()
     onEvent(Tabuse, QEvent::Show, [this] { AuLabel->setEnabled(!DocumentState.currentFile.isEmpty()); });
 
     // Detail view.
+    QFont bold = LabelValuesT->font();
+    bold.setBold(true);
+    LabelValuesT->setFont(bold);
     const QList<Tsp_XYPlot *> detailPlots{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
     for (Tsp_XYPlot *p : detailPlots) {
         setTimeZoomAndPan(p);

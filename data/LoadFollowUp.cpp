@@ -143,8 +143,21 @@ void TMainForm::ReadTDFService()
     FormResize(this);
     PatientPanelResize(this);
 
-    if (loadedDataSet.detailByteCount > 0)
+    if (loadedDataSet.detailByteCount > 0 || loadedDataSet.breathByteCount > 0) {
+        const QLocale::Territory territory = QLocale::system().territory();
+        if (territory != QLocale::AnyTerritory)
+            userCountryName = QLocale::territoryToString(territory).left(32);
+    }
+    if (loadedDataSet.detailByteCount > 0) {
+        const QString flowText = recordText(166), leakText = recordText(157);
+        const bool leakOnFlowPlot = machineModelFlags.isPeloraK5 || machineModelFlags.isPeloraK7;
+        RealTimeFlowPlot->leftAxis().setCaption(leakOnFlowPlot ? flowText + QLatin1Char(',') + leakText : flowText);
+        RealTimeLeakPlot->leftAxis().setCaption(
+            leakOnFlowPlot ? recordText(machineModelFlags.isPeloraK7 ? 363 : 313) : leakText);
+        RealTimeSpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
+        SpO2Plot->leftAxis().setCaption(QStringLiteral("SpO2"));
         showLoadedDetailView();
+    }
 
     for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
         a->setEnabled(true);

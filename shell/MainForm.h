@@ -563,8 +563,8 @@ public:
     // ---- graph views and clips ----
     // Series, handlers, menus and default axes of the calendar, detail and breath plots; once, at creation.
     void setupGraphViews();
-    // The load follow-up's last step for detail data: default axes, the leak series' plot,
-    // the user's country for the tick labels and both oximetry panels.
+    // The load follow-up's last step for detail data: default axes, the leak series' plot and
+    // both oximetry panels.
     void showLoadedDetailView();
     // The plots of a view filled for a time window without the window being shown (the report).
     void fillDetailPlotsForWindow(double start, double end);

@@ -280,3 +280,26 @@ TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
         for (int y = top + 2; y < top + metrics.height() - 2; ++y)
             ASSERT_EQ(shown.pixelColor(x, y), flow->fieldColor()) << x << "," << y;
 }
+
+TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File())), 0);
+    ASSERT_FALSE(f.isVisible());
+    f.fillDetailPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
+    expectWindow(f, kNight3, kNight3 + 900 * kSecond);
+    EXPECT_TRUE(f.RealTimeSpO2Plot->isEnabled());
+    EXPECT_TRUE(f.DetailedSpO2Min_Label->text().endsWith("90 %"));
+    // The report's picture of a plot: its curve on white.
+    const QImage picture = f.RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
+    EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::white));
+    bool curve = false;
+    for (int y = 0; y < picture.height() && !curve; ++y)
+        curve = picture.pixelColor(350, y) == QColor(255, 0, 255);
+    EXPECT_TRUE(curve);
+
+    f.fillBreathPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
+    EXPECT_EQ(f.TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
+    EXPECT_TRUE(f.PmeanLabel->text().startsWith("Pmean: "));
+    EXPECT_GT(f.findChild<PointSeries *>("LeakStatLine")->count(), 0);
+}
