@@ -88,7 +88,5 @@ void TMainForm::clear_prev_info()
     configState.messagePrefix = QStringLiteral("Pelora:");
     loadedDataSet.hardwareNumber = 0;
 
-    for (const QString &clip : std::as_const(ClipList))
-        QFile::remove(clip);
-    ClipList.clear();
+    deleteTemporaryViewFiles();
 }

@@ -177,16 +177,6 @@ void TMainForm::BreathTreeview()
     applyBreathTreeSelection(data::breathTreeSelection(loadedDataSet, breathTreeLines, last, last));
 }
 
-void TMainForm::applyDetailTreeSelection(const data::TreeSelection &selection)
-{
-    detailTreeSelection = selection;
-}
-
-void TMainForm::applyBreathTreeSelection(const data::TreeSelection &selection)
-{
-    breathTreeSelection = selection;
-}
-
 namespace {
 
 struct SeriesPlace {

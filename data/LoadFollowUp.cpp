@@ -28,8 +28,8 @@ void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
 {
     switch (step) {
     case LoadAnalysisStep::PeriodStatistics:
-        // ResetButtonClick: the calendar period from the sessions and alarms, and its statistics.
-        resetPeriodStatistics();
+        // The calendar period from the sessions and alarms, its statistics and its plots.
+        ResetButtonClick(this);
         break;
     case LoadAnalysisStep::DetailLog:
         ReadDetailed();
@@ -43,9 +43,8 @@ void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
         BreathTreeview();
         break;
     case LoadAnalysisStep::DetailView:
-        // setDefaultAxesDetailView; LeakLine and LeakLimitLine onto RealTimeFlowPlot when
-        // leakSeriesOnFlowPlot(), else onto RealTimeLeakPlot; then updateOximetryPanelDetail
-        // and updateOximetryPanelBreath, each with hasSpO2InWindow over the detail sessions.
+        // Default axes, the leak series' plot and both oximetry panels.
+        showLoadedDetailView();
         break;
     }
 }

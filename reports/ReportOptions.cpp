@@ -206,7 +206,7 @@ void TMainForm::CheckBrSessionInList(int index, bool checked)
 
 void TMainForm::ClipViewClick(QObject *)
 {
-    // Hook: the clip browser window opens here, modally, once it exists.
+    showClipBrowser();
 }
 
 int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)

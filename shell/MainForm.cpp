@@ -65,6 +65,7 @@ TMainForm::~TMainForm()
 {
     if (m_driveWatch)
         UnregisterDriveNotify();
+    deleteTemporaryViewFiles();
     freeDeviceLink();
     if (s_instance == this)
         s_instance = nullptr;
@@ -317,6 +318,7 @@ void TMainForm::FormCreate(QObject *)
     configState.messagePrefix = QStringLiteral("Pelora:");
     reportPath.clear();
     reportDrawing = false;
+    setupGraphViews();
 
     FormResize(this);
     PatientPanelResize(this);
@@ -442,7 +444,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
         downloadProgressBox = nullptr;
         freeDeviceLink();
         UnregisterDriveNotify();
-        ClipList.clear();
+        deleteTemporaryViewFiles();
         m_closing = true;
         CanClose = true;
     } catch (...) {

@@ -480,7 +480,7 @@ public:
     // The serial number field is editable only while it is empty.
     void setSerialNumberEditable();
     bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
-    QString userCountryName;          // English name of the user's country, for tick labels
+    QString userCountryName;          // English name of the user's country; "United States" orders month first
     bool cardImportRunning = false;
     bool cardImportCancelled = false;
     QString cardOfferJustAnswered; // the card just offered, until pending events have run
@@ -587,6 +587,136 @@ Q_SIGNALS:
 public:
 
     // ---- graph views and clips ----
+    // Series, handlers, menus and default axes of the calendar, detail and breath plots; once, at creation.
+    void setupGraphViews();
+    // The load follow-up's last step for detail data: default axes, the leak series' plot and
+    // both oximetry panels.
+    void showLoadedDetailView();
+    // The plots of a view filled for a time window without the window being shown (the report).
+    void fillDetailPlotsForWindow(double start, double end);
+    void fillBreathPlotsForWindow(double start, double end);
+    bool reportPlotMode() const { return reportDrawing; }
+
+    // Calendar plots.
+    void RedrawCompl();
+    void ResetButtonClick(QObject *sender);
+    void CompDateStartChange(QObject *sender);
+    void CompDateEndChange(QObject *sender);
+    void sp_XYPlot5MouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void sp_XYPlot5MouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void sp_XYPlot5DblClick(QObject *sender, Qt::KeyboardModifiers shift);
+    void sp_XYPlot4AxisZoom(class Tsp_Axis &axis);
+    void sp_XYPlot5DrawEnd(QObject *sender, class QPainter &painter);
+    void sp_XYPlot5GetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    // Writes the event log beside the data file (0600) and opens it; a failed write is told.
+    void AuLabelClick(QObject *sender);
+    int calendarPressX = 0;
+    int calendarPressY = 0;
+    double calendarPressMin = 0;   // the use plot's time range at the last press
+    double calendarPressMax = 0;
+    class Tsp_SpectrLines *CompTime = nullptr;
+    class Tsp_SpectrLines *CompMask = nullptr;
+    class Tsp_SpectrLines *CompPres = nullptr;
+    class Tsp_SpectrLines *AHILines = nullptr;
+    class Tsp_LineMarker *TIPSLine = nullptr;
+
+    // Detail view.
+    void TreeView2EvtHandler();
+    void updateVolumeGraph(bool cpapOnly);
+    void setDefaultAxesDetailView();
+    void RealTimePresPlotDrawEnd(QObject *sender);
+    void RealTimeFlowPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void RealTimeLeakPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void RealTimeSpO2PlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
+    // A value box in the top right corner of a plot, in the colour of the series it names.
+    void DrawTextInPlot(PlotControl *plot, const QString &text, const QString &seriesName);
+    void RealTimeFlowPlotFieldDraw(QObject *sender);
+    void updateOximetryPanelDetail(bool show);
+    void DrawDetailOximetryStat();
+    int showTimeAxisOnLowestDetailPlot();
+    void resetTimeAxisDetailPlots();
+    // Detail view zoom and scroll.
+    void fullRecordingRadioBtnDetailClick(QObject *sender);
+    void RadioBtnClickDetailView(QObject *sender);
+    void ScrollBar2Scroll(QObject *sender, int scrollCode, int &scrollPos);
+    void ResetGraphsDetailView();
+    void RealTimeFlowPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void RealTimePresPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void RealTimeFlowPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
+    void zoomPlotsInDetailView();
+    void adaptScrollBar2AfterZooming(int seconds);
+    void RealTimePresPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void RealTimeFlowPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void RealTimeLeakPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void RealTimeSpO2PlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void zoomInFlowBtnDetClick(QObject *sender);
+    void zoomOutFlowBtnDetClick(QObject *sender);
+    void scaleToFitFlowBtnDetClick(QObject *sender);
+    // The window length in force: 0 full recording, a button's length, or the last free zoom.
+    int windowLengthSeconds() const;
+    int detailWindowSeconds = 0;   // length of the last free zoom of the detail view; 0 none
+    int graphPressX = 0;
+    int graphPressY = 0;
+    int graphReleaseX = 0;
+    class QMenu *ZoomPopUpMenuDetail = nullptr;
+    QAction *ZoomInDetail = nullptr;
+    QAction *AutoscaleDetail = nullptr;
+    QAction *ZoomOutDetail = nullptr;
+
+    // Breath-log view.
+    void TreeView1EvtHandler();
+    void updateIndicesHistograms(bool noBreathIndex);
+    void PresPlotDrawEnd(QObject *sender);
+    void DrawBreathStat();
+    void updateOximetryPanelBreath(bool show);
+    void setDefaultAxesBreathView();
+    void ResetGraphsBreathView();
+    int showTimeAxisOnLowestBreathPlot();
+    void resetTimeAxisBreathPlots();
+    // Breath-log navigation.
+    void fullRecordingRadioBtnBreathClick(QObject *sender);
+    void RadioBtnClickBreathView(QObject *sender);
+    void ScrollBar1Scroll(QObject *sender, int scrollCode, int &scrollPos);
+    void PresPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
+    void PresPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
+    void LeakPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void BreaPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void SpO2PlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
+    void PresPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void LeakPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void BreaPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void SpO2PlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
+    void zoomInLeakageBtnClick(QObject *sender);
+    void zoomOutLeakageBtnClick(QObject *sender);
+    void scaleToFitLeakageBtnClick(QObject *sender);
+    void zoomPlotsInBreathView();
+    void adaptScrollBar1AfterZooming(int seconds);
+    int breathZoomWidth = 0;       // length of the last free zoom of the breath view; 0 none
+    bool breathPageHidden = false; // the selection is too short to show the breath graphs
+    class QMenu *ZoomPopupMenuBreath = nullptr;
+    QAction *ZoomInBreath = nullptr;
+    QAction *AutoscaleBreath = nullptr;
+    QAction *ZoomOutBreath = nullptr;
+
+    // Tick labels of the time axes.
+    void RealTimeFlowPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void RealTimeLeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void RealTimeSpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void RealTimePresPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void TimePlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void LeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void BreaPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+    void SpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
+
+    // Clips: JPEG pictures of the page on view, kept in private temporary files until the data close.
+    void Clip1Click(QObject *sender);
+    // Runs the clip browser over ClipList; removed clips lose their files.
+    void showClipBrowser();
+    // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
+    void deleteTemporaryViewFiles();
+    QStringList eventLogFiles;     // the event logs written for the text editor
 
     // ---- device sessions ----
     // Model identification from a device identification text (device, card or file).

@@ -444,7 +444,9 @@ void TMainForm::FormResize(QObject *)
     {
         const MainLayout::DetailPage d = MainLayout::detailPage(DetailMEM->contentsRect().size(), TreeView2->x(), own, flags, {});
         applyPlacements(d.placements);
-        RealTimeLeakPlot->leftAxis().setMargin(d.leakAxisMargin);
+        // The four detail plots keep one field edge over their shared time axis.
+        for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
+            p->leftAxis().setMargin(d.leakAxisMargin);
         if (flags.detailSpO2)
             setHistogramPen(DetailedSpO2Stat, DetailedSpO2Stat->width());
     }

@@ -69,8 +69,8 @@ void setFace(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-// The data set's oximetry flag; nothing is loaded before the data commands fill the views.
-bool oximetryLoaded(const TMainForm &) { return false; }
+// The data set's oximetry flag.
+bool oximetryLoaded(const TMainForm &f) { return f.HasOximetryData(); }
 
 // Hands the painting of every tab of one page control to the main window's drawing handler.
 class OwnerDrawnTabStyle : public QProxyStyle {
@@ -187,6 +187,8 @@ void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRe
 void TMainForm::PageControl1Change(QObject *)
 {
     moveSharedSeries(PageControl1->currentWidget());
+    if (PageControl1->currentWidget() == DetailMEM)
+        updateVolumeGraph(false);
 }
 
 void TMainForm::moveSharedSeries(QWidget *activePage)

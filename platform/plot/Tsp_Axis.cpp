@@ -95,6 +95,15 @@ void Tsp_Axis::setMargin(int pixels)
     changed();
 }
 
+void Tsp_Axis::setLabelExtent(int pixels)
+{
+    pixels = std::clamp(pixels, 0, 10000);
+    if (pixels == m_labelExtent)
+        return;
+    m_labelExtent = pixels;
+    changed();
+}
+
 void Tsp_Axis::setVisible(bool visible)
 {
     if (visible == m_visible)

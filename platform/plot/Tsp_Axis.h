@@ -47,6 +47,10 @@ public:
     // Pixels between the axis' texts and the edge of the plot.
     int margin() const { return m_margin; }
     void setMargin(int pixels);
+    // Room for the tick labels of a vertical axis in pixels; 0 sizes it to the widest default
+    // label. Plots stacked over one time axis give their value axes the same room.
+    int labelExtent() const { return m_labelExtent; }
+    void setLabelExtent(int pixels);
 
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
@@ -89,6 +93,7 @@ private:
     bool m_ticksAdjusted = true;
     bool m_noTicksLabel = false;
     int m_margin = 4;
+    int m_labelExtent = 0;
     bool m_visible = true;
     QString m_caption;
     QString m_labelFormat;

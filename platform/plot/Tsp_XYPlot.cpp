@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -132,6 +133,8 @@ plot::PlotLayout Tsp_XYPlot::layoutFor(const QFontMetrics &metrics) const
         space.margin = a.margin();
         if (a.isHorizontal()) {
             space.labelExtent = metrics.height();
+        } else if (space.visible && space.labelsShown && a.labelExtent() > 0) {
+            space.labelExtent = a.labelExtent();
         } else if (space.visible && space.labelsShown) {
             int widest = 0;
             for (const QString &label : a.defaultLabels())
@@ -425,6 +428,8 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
     painter.setPen(m_fontColor);
     if (!axis.noTicksLabel()) {
         const QStringList defaults = axis.defaultLabels();
+        // Labels along a horizontal axis that would run into the one before are left out.
+        int freeFrom = std::numeric_limits<int>::min();
         for (size_t i = 0; i < ticks.size(); ++i) {
             QString label = i < size_t(defaults.size()) ? defaults.at(qsizetype(i)) : QString();
             if (OnGetTickLabel) {
@@ -445,11 +450,14 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
                 painter.drawText(lineAt + gap, p + (fm.ascent() - fm.descent()) / 2, label);
                 break;
             case Tsp_Axis::Bottom:
-                painter.drawText(std::clamp(p - w / 2, 0, std::max(0, size.width() - w)), lineAt + gap + fm.ascent(), label);
+            case Tsp_Axis::Top: {
+                const int x = std::clamp(p - w / 2, 0, std::max(0, size.width() - w));
+                if (x < freeFrom)
+                    break;
+                freeFrom = x + w + fm.horizontalAdvance(QLatin1Char(' '));
+                painter.drawText(x, axis.side() == Tsp_Axis::Bottom ? lineAt + gap + fm.ascent() : lineAt - gap - fm.descent(), label);
                 break;
-            case Tsp_Axis::Top:
-                painter.drawText(std::clamp(p - w / 2, 0, std::max(0, size.width() - w)), lineAt - gap - fm.descent(), label);
-                break;
+            }
             }
         }
     }

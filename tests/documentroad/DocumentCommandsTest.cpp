@@ -137,12 +137,13 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         int columns;
         const char *flowCaption;
         const char *leakCaption;
+        bool flowOnLeakPlot; // a breath log without sessions takes the flow off the breath view again
     } cases[] = {
-        {"PK2 1.40", 0, 0, false, false, 4, "", ""},
-        {"PK2 1.50", 0, 0, false, false, 5, "", ""},
-        {"PK7 1.00", 32, 0, true, false, 5, "Flow,Leakage", "Tidal volume"},
-        {"PK5 1.20", 32, 16, true, true, 6, "Flow,Leakage", "Abnormal Resp"},
-        {"PK3 1.23", 32, 16, true, false, 6, "Flow", "Leakage"},
+        {"PK2 1.40", 0, 0, false, false, 4, "", "", false},
+        {"PK2 1.50", 0, 0, false, false, 5, "", "", false},
+        {"PK7 1.00", 32, 0, true, false, 5, "Flow,Leakage", "Tidal volume", true},
+        {"PK5 1.20", 32, 16, true, true, 6, "Flow,Leakage", "Abnormal Resp", false},
+        {"PK3 1.23", 32, 16, true, false, 6, "Flow", "Leakage", true},
     };
     for (const auto &c : cases) {
         data::PatientHeader h;
@@ -166,13 +167,13 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)), c.detailTab) << c.firmware;
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
         EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
-        EXPECT_EQ(f.leakPlotShowsFlow, c.detailTab) << c.firmware;
+        EXPECT_EQ(f.leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(f.CompGrid->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
             EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
             EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
             EXPECT_EQ(f.RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
-            EXPECT_EQ(f.LeakPlot->leftAxis().caption(), "Leakage,Flow") << c.firmware;
+            EXPECT_EQ(f.LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
         }
         for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
             EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();

@@ -181,9 +181,10 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
 {
     TMainForm &f = mainForm();
     showAllPages(f);
+    // The views made the shared series; each starts on the plot given here.
     auto line = [&](const char *name, Tsp_XYPlot *plot) {
-        auto *s = new Tsp_XYLine(&f);
-        s->setObjectName(QLatin1String(name));
+        auto *s = f.findChild<Tsp_XYLine *>(QLatin1String(name));
+        EXPECT_NE(s, nullptr) << name;
         s->setPlot(plot);
         return s;
     };

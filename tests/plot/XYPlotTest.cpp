@@ -451,3 +451,53 @@ TEST_F(XYPlotTest, AFailingEventLeavesThePlotUsable)
 }
 
 } // namespace
+
+TEST_F(XYPlotTest, StackedPlotsWithTheSameLabelRoomShareTheirFieldEdge)
+{
+    Tsp_XYPlot other;
+    other.resize(plot.size());
+    other.setBorder(false);
+    other.leftAxis().setMinMax(-1000, 2000);
+    // Different labels, different fields; the same label room, one field edge.
+    EXPECT_NE(other.fieldRect().left(), plot.fieldRect().left());
+    for (Tsp_XYPlot *p : {&plot, &other})
+        p->leftAxis().setLabelExtent(40);
+    EXPECT_EQ(other.fieldRect().left(), plot.fieldRect().left());
+    plot.leftAxis().setLabelExtent(0); // back to the widest label
+    EXPECT_LT(plot.fieldRect().left(), other.fieldRect().left());
+}
+
+TEST_F(XYPlotTest, TimeLabelsThatWouldRunTogetherAreLeftOut)
+{
+    plot.resize(200, 100);
+    plot.bottomAxis().setTickCount(7);
+    plot.bottomAxis().setTicksAdjusted(false);
+    int asked = 0;
+    plot.OnGetTickLabel = [&](Tsp_Axis &axis, int, double, QString &label) {
+        if (axis.side() != Tsp_Axis::Bottom)
+            return;
+        ++asked;
+        label = QStringLiteral("MMMM");
+    };
+    const QImage picture = plot.renderToImage(plot.size());
+    EXPECT_EQ(asked, 7); // every label is asked for
+    // Runs of label ink along the label row: each one label wide, at least two of them.
+    const int width = QFontMetrics(plot.font()).horizontalAdvance(QStringLiteral("MMMM"));
+    const int top = plot.fieldRect().bottom() + 7; // below the axis line and its tick marks
+    std::vector<std::pair<int, int>> runs;
+    for (int x = plot.fieldRect().left(); x < picture.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < picture.height() && !ink; ++y)
+            ink = picture.pixelColor(x, y).lightness() < 220;
+        if (!ink)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= 3)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    ASSERT_GE(runs.size(), 2u);
+    ASSERT_LT(runs.size(), 7u);
+    for (const auto &r : runs)
+        EXPECT_LE(r.second - r.first, width + 1);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Pieces the graph views share: colours, series by name, scroll bars as the window system
+// drives them, and labels that keep their size to their text.
+#include <QColor>
+#include <QEvent>
+#include <QAbstractButton>
+#include <QLabel>
+#include <functional>
+#include <QScrollBar>
+
+#include "analysis/core/GraphNavigation.h"
+#include "analysis/core/Readouts.h"
+#include "platform/plot/PlotSeries.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/MainForm.h"
+
+namespace graphviews {
+
+// A colour stored as a 0x00BBGGRR value.
+inline QColor winColour(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// The system's greyed text and the inactive-border field of a disabled plot.
+QColor grayText();
+QColor inactiveBorder();
+
+// A series of the main window by its given name; null when it does not exist.
+template <typename S = PlotSeries>
+S *series(const TMainForm &f, const char *name)
+{
+    return f.findChild<S *>(QLatin1String(name));
+}
+
+// The scroll bar's state as the navigation arithmetic sees it, and back.
+analysis::ScrollBarState barState(const QScrollBar *bar);
+void applyBarState(QScrollBar *bar, const analysis::ScrollBarState &state);
+// Position 0, page size 0, disabled.
+void resetBar(QScrollBar *bar);
+// Focus to the bar while it can take it.
+void focusBar(QScrollBar *bar);
+
+// A label's text, with the label resized to it.
+void setLabelText(QLabel *label, const QString &text);
+
+// A label's text, with the label resized to it and kept centred over a widget.
+void setCentredText(QLabel *label, const QString &text, const QWidget *over);
+
+// The visible time range of a plot.
+inline analysis::TimeWindow timeRange(Tsp_XYPlot *plot)
+{
+    return {plot->bottomAxis().min(), plot->bottomAxis().max()};
+}
+inline void setTimeRange(Tsp_XYPlot *plot, double lo, double hi)
+{
+    plot->bottomAxis().setMinMax(lo, hi);
+}
+
+// Puts the SpO2 histogram bars onto a histogram plot, as wide as the plot's layout made them.
+void moveHistogramBars(PlotSeries *bars, Tsp_XYPlot *histogram);
+
+// The released plot's time range goes to the other plots of its view.
+void copyTimeRange(Tsp_XYPlot *from, const QList<Tsp_XYPlot *> &view);
+// The window length of a view's checked button: a fixed button's tag, the free-zoom length
+// for the free button, else 0 (the full recording).
+int checkedWindowLength(const QList<QAbstractButton *> &fixed, const QAbstractButton *freeZoom, int freeWidth);
+
+// A drag zoom of a view's time axis to [newMin, newMax]: checks the view's free-zoom button,
+// keeps the dragged whole seconds as its free-zoom length and fits the scroll bar to them.
+void dragZoom(TMainForm &f, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
+              QScrollBar *bar);
+// A value axis zoomed in or out by a fifth of its range.
+void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
+
+// Black on white while enabled, greyed text on the inactive-border colour while disabled.
+void setPlotEnabledLook(Tsp_XYPlot *plot, bool enabled, const QColor &enabledText = Qt::black);
+
+// The time under a pixel x and the value under a pixel y of a plot, and whether they lie in
+// the axis' range (bounds included).
+bool timeInRange(Tsp_XYPlot *plot, int x, double *time = nullptr);
+bool valueInRange(Tsp_XYPlot *plot, int y);
+
+// Runs `run` whenever `widget` receives an event of `type`; the event goes on as usual.
+void onEvent(QObject *widget, QEvent::Type type, std::function<void()> run);
+
+// A read-out's time as the labels above the plots show it.
+QString cursorTimeText(double t);
+
+// Draws the read-out boxes of a view into their plots.
+struct ReadoutPlots {
+    Tsp_XYPlot *pressure = nullptr;
+    Tsp_XYPlot *flow = nullptr;
+    Tsp_XYPlot *leak = nullptr;
+    Tsp_XYPlot *breath = nullptr;
+    Tsp_XYPlot *spo2 = nullptr;
+};
+void drawReadouts(TMainForm &f, const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &boxes);
+
+} // namespace graphviews

@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic of the Calendar plots: where a day's bars stand, how a double click zooms the
+// three time axes, which period a pan or zoom of them chooses, and where the event log goes.
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+#include "analysis/core/GraphNavigation.h"
+
+namespace analysis {
+
+// A day's bars stand at its date and the day-start time.
+double calendarBarTime(double dayStart, QTime dayStartTime);
+// The AHI as the AHI plot draws it: 0 for none (255), 35 above 30.
+double plottedAhi(float ahi);
+
+// The three time axes after a double click at time t over [axisMin, axisMax]: t -/+ (n div 2)
+// days with n = the whole days shown x 0.5 (x 1.5 zooming out); unset when n is below 4.
+std::optional<TimeWindow> calendarZoomRange(double axisMin, double axisMax, double t, bool zoomOut);
+
+// The period that a panned or zoomed time axis shows: the dates inside its one-day margins.
+struct CalendarPeriod {
+    QDate start;
+    QDate end;
+    bool operator==(const CalendarPeriod &) const = default;
+};
+CalendarPeriod calendarPeriodOfAxis(double axisMin, double axisMax);
+
+} // namespace analysis

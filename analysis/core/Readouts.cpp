@@ -1,0 +1,91 @@
+#include "analysis/core/Readouts.h"
+
+#include "analysis/core/GraphNavigation.h"
+#include "data/core/GraphSeries.h"
+
+#include <cmath>
+
+namespace analysis {
+
+namespace {
+
+// The value of the first point at or after t, searching from `from`; NaN for no points.
+double valueAt(const data::GraphLine &line, double t, int from, int *index = nullptr)
+{
+    const int i = pointAtOrAfter(*line, t, from);
+    if (index)
+        *index = std::max(0, i);
+    return i < 0 ? std::nan("") : line->y(i);
+}
+
+// The read-outs are C formats with a point in every locale.
+QString cText(const char *format, const QString &name, double value, const QString &unit = QString())
+{
+    if (std::isnan(value))
+        return QString();
+    return unit.isNull() ? QString::asprintf(format, qUtf8Printable(name), value)
+                         : QString::asprintf(format, qUtf8Printable(name), value, qUtf8Printable(unit));
+}
+
+ReadoutBox flowBox(const data::GraphSeries &s, double t, int from, bool fullRate, ReadoutPlot plot, const RecordText &record)
+{
+    const double v = valueAt(fullRate ? s.FlowLine : s.FlowLine2, t, from);
+    return {plot, QStringLiteral("FlowLine"),
+            cText(fullRate ? " %s:%+ 03.0f l/min" : "  %s:%+ 03.0f l/min", record(166), v)};
+}
+
+} // namespace
+
+QList<ReadoutBox> detailReadout(const data::GraphSeries &s, const DetailReadoutInput &in, const RecordText &record)
+{
+    QList<ReadoutBox> boxes;
+    boxes << ReadoutBox{ReadoutPlot::Pressure, QStringLiteral("PressLine"),
+                        cText(" %s:%4.1f %s", record(18), valueAt(s.PressLine, in.t, 0), record(48))};
+    boxes << flowBox(s, in.t, 0, in.fullRateFlow, ReadoutPlot::Flow, record);
+    int k = 0;
+    const double leak = valueAt(s.LeakLine, in.t, 0, &k);
+    boxes << ReadoutBox{in.leakOnFlowPlot ? ReadoutPlot::Flow : ReadoutPlot::Leak, QStringLiteral("LeakLine"),
+                        cText(" %s:%3.0f l/min", record(157), leak)};
+    // The third curve is searched from the leak point on.
+    if (in.volume)
+        boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("Volume"),
+                            in.thirdPlotEnabled ? cText("  %s:%3.0f ml", record(363), valueAt(s.Volume, in.t, k)) : QString()};
+    else if (in.response)
+        boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("Response"),
+                            in.thirdPlotEnabled ? cText(" %s:%03.0f%%", record(313), valueAt(s.Response, in.t, k)) : QString()};
+    if (in.oximetry)
+        boxes << ReadoutBox{ReadoutPlot::SpO2, QStringLiteral("SpO2"),
+                            cText(" %s:%3.0f %%", QStringLiteral("SpO2 "), valueAt(s.SpO2Line, in.spo2Time, 0))};
+    return boxes;
+}
+
+QList<ReadoutBox> breathReadout(const data::GraphSeries &s, const BreathReadoutInput &in, const RecordText &record)
+{
+    QList<ReadoutBox> boxes;
+    boxes << ReadoutBox{ReadoutPlot::Pressure, QStringLiteral("PressLine"),
+                        cText(" %s:%04.1f ", record(18), valueAt(s.Pres, in.t, 0)) + record(48)};
+    int k = 0;
+    const double leak = valueAt(s.Leak, in.t, 0, &k);
+    boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("LeakLine"), cText(" %s:%3.0f l/min", record(157), leak)};
+    if (in.detailData && in.flowOnLeakPlot)
+        boxes << flowBox(s, in.t, k, in.fullRateFlow, ReadoutPlot::Leak, record);
+    else
+        boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("FlowLine"), QString()};
+    boxes << ReadoutBox{ReadoutPlot::Breath, QStringLiteral("Response"),
+                        in.breathIndexEnabled ? cText(" %s:%02.0f%%", record(313), valueAt(s.Brea, in.t, 0)) : QString()};
+    if (in.oximetry)
+        boxes << ReadoutBox{ReadoutPlot::SpO2, QStringLiteral("SpO2"),
+                            cText(" %s:%3.0f%%", QStringLiteral("SpO2 "), valueAt(s.SpO2Line, in.t, 0))};
+    return boxes;
+}
+
+QString localeNumber(const char *format, double value, const QLocale &locale)
+{
+    QString text = QString::asprintf(format, value);
+    const QString point = locale.decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+} // namespace analysis

@@ -1,0 +1,109 @@
+// Repaint time of the detail view on an eight-hour night of a Pelora K5: the four plots drawn
+// afresh after each pan of the pressure plot (the others follow it), and the whole recording.
+// Prints the median and the worst frame of each run.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "data_core/RecordingFixture.h"
+#include "platform/core/AppPaths.h"
+#include "platform/plot/PointSeries.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/MainForm.h"
+#include "shell/Sett.h"
+
+namespace {
+
+constexpr int kFrames = 100;
+
+struct Figures {
+    double median = 0;
+    double worst = 0;
+};
+
+Figures figures(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+// Draws the four plots afresh now, the pressure plot first as the view does.
+double repaintDetail(TMainForm &f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot})
+        p->repaint();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Pans a window of `seconds` across the night in kFrames steps.
+Figures pan(TMainForm &f, double start, double end, double seconds)
+{
+    const double width = seconds / 86400.0;
+    const double step = (end - start - width) / kFrames;
+    std::vector<double> ms;
+    for (int i = 0; i < kFrames; ++i) {
+        f.RealTimePresPlot->bottomAxis().setMinMax(start + i * step, start + i * step + width);
+        ms.push_back(repaintDetail(f));
+    }
+    return figures(ms);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    platform::AppPaths::setProgramFolder(dir.path());
+
+    const double night = log_fixture::at(2024, 3, 1, 22);
+    const QString path = dir.filePath(QStringLiteral("night.tdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(recording_fixture::k5File({{night, 8, 8 * 3600, 8 * 60}})) <= 0)
+        qFatal("cannot write the recording");
+    file.close();
+
+    TMainForm f(QStringList{});
+    f.settingsWindow = new TPeloraK2Set(&f);
+    f.resize(1600, 1000);
+    f.show();
+    if (f.ReadTdf(path) != 0)
+        qFatal("cannot read the recording");
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    app.processEvents();
+    // The night's session, as a click on it chooses it.
+    int sessionLine = 0;
+    while (sessionLine < f.detailTreeLines.size() && f.detailTreeLines[sessionLine].level != 2)
+        ++sessionLine;
+    f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, sessionLine, sessionLine));
+    app.processEvents();
+    const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
+    std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
+                f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
+                f.RealTimePresPlot->width(), f.RealTimePresPlot->height());
+
+    std::vector<double> whole;
+    for (int i = 0; i < 20; ++i) {
+        f.RealTimePresPlot->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
+        whole.push_back(repaintDetail(f));
+    }
+    const Figures w = figures(whole);
+    std::printf("whole recording painted: median %.2f ms, worst %.2f ms (target 50 ms)\n", w.median, w.worst);
+
+    for (const double seconds : {4.0 * 3600, 3600.0, 240.0}) {
+        const Figures p = pan(f, start, end, seconds);
+        std::printf("pan of a %.0f s window over the night: median %.2f ms, worst %.2f ms of %d frames (target 16 ms)\n",
+                    seconds, p.median, p.worst, kFrames);
+    }
+    return 0;
+}

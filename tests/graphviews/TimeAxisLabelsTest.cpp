@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "analysis/core/TimeAxisLabels.h"
+#include "platform/core/DateTime.h"
+
+using analysis::PlacedText;
+using analysis::TimeAxisPlot;
+using analysis::TimeAxisTick;
+using analysis::timeAxisTickLabel;
+
+namespace {
+
+double at(int day, int hour, int minute = 0, int second = 0)
+{
+    return platform::DateTime::encode(2024, 3, day, hour, minute, second);
+}
+
+// A plot 600 x 200 on a main window 1000 wide, ticks spread evenly over [min, max].
+TimeAxisTick tick(TimeAxisPlot plot, int index, int count, double min, double max, const QString &country = QString())
+{
+    TimeAxisTick t;
+    t.plot = plot;
+    t.index = index;
+    t.tickCount = count;
+    t.axisMin = min;
+    t.axisMax = max;
+    t.value = count > 1 ? min + (max - min) * index / (count - 1) : min;
+    t.countryName = country;
+    t.plotWidth = 600;
+    t.surfaceHeight = 200;
+    t.mainClientWidth = 1000;
+    return t;
+}
+
+const QLocale kUk(QLocale::English, QLocale::UnitedKingdom);
+const QLocale kUs(QLocale::English, QLocale::UnitedStates);
+
+} // namespace
+
+TEST(TimeAxisLabels, LabelsAndEndTextsByTickAndSpan)
+{
+    const double start = at(1, 22);
+    struct Case {
+        const char *what;
+        TimeAxisTick tick;
+        QString label;
+        QList<PlacedText> drawn;
+    } cases[] = {
+        {"short span, first tick: its time, the date at the left",
+         tick(TimeAxisPlot::Detail, 0, 6, start, at(2, 0)), "22:00:00", {{20, 180, "01/03/2024"}}},
+        {"short span, inner tick: its time",
+         tick(TimeAxisPlot::Detail, 2, 6, start, at(2, 0)), "22:48:00", {}},
+        {"short span, last tick: blank, end time and date at width - 50",
+         tick(TimeAxisPlot::Detail, 5, 6, start, at(2, 0)), "", {{550, 170, "00:00:00"}, {550, 180, "02/03/2024"}}},
+        {"exactly one day is still short",
+         tick(TimeAxisPlot::Detail, 5, 6, start, start + 1.0), "", {{550, 170, "22:00:00"}, {550, 180, "02/03/2024"}}},
+        {"one day and a second is long: day/month at the first tick, the year at x 40",
+         tick(TimeAxisPlot::Detail, 0, 6, start, start + 1.0 + 1.0 / 86400), "01/03", {{40, 180, "2024"}}},
+        {"long span, inner tick: the short date",
+         tick(TimeAxisPlot::Detail, 1, 6, at(1, 12), at(6, 12)), "02/03/2024", {}},
+        {"long span, last tick: day/month and year at width - 30",
+         tick(TimeAxisPlot::Detail, 5, 6, at(1, 12), at(6, 12)), "", {{570, 170, "06/03"}, {570, 180, "2024"}}},
+        {"time strip: short end at width - 60, the left date at 20 also when long",
+         tick(TimeAxisPlot::TimeStrip, 5, 6, start, at(2, 1)), "", {{540, 170, "01:00:00"}, {540, 180, "02/03/2024"}}},
+        {"time strip, long span: the year still at x 20",
+         tick(TimeAxisPlot::TimeStrip, 0, 6, at(1, 12), at(6, 12)), "01/03", {{20, 180, "2024"}}},
+        {"breath plots: the right end at the main window's width - 105",
+         tick(TimeAxisPlot::Breath, 5, 6, start, at(2, 0)), "", {{895, 170, "00:00:00"}, {895, 180, "02/03/2024"}}},
+        {"a single tick is a first tick: labelled, no right-hand text",
+         tick(TimeAxisPlot::Detail, 0, 1, start, at(2, 0)), "22:00:00", {{20, 180, "01/03/2024"}}},
+        {"a country other than the exact United States keeps the day/month order",
+         tick(TimeAxisPlot::Detail, 0, 6, at(1, 12), at(6, 12), "united states"), "01/03", {{40, 180, "2024"}}},
+    };
+    for (const Case &c : cases) {
+        const analysis::TimeAxisLabel l = timeAxisTickLabel(c.tick, kUk);
+        EXPECT_EQ(l.label, c.label) << c.what;
+        EXPECT_EQ(l.drawn, c.drawn) << c.what;
+    }
+}
+
+TEST(TimeAxisLabels, UnitedStatesOrderAndPlaces)
+{
+    const QString us = QStringLiteral("United States");
+    const QString longTime = analysis::longTimeFormat(kUs);
+    const double start = at(1, 22);
+    const analysis::TimeAxisLabel first = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 0, 6, at(1, 12), at(6, 12), us), kUs);
+    EXPECT_EQ(first.label, "03/01");
+    const analysis::TimeAxisLabel last = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 5, 6, at(1, 12), at(6, 12), us), kUs);
+    EXPECT_EQ(last.drawn.value(0), (PlacedText{570, 170, "03/06"}));
+    // Short spans use the locale's long time format and move the right text to width - 65.
+    const analysis::TimeAxisLabel inner = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 1, 6, start, at(2, 0), us), kUs);
+    EXPECT_EQ(inner.label, platform::DateTime::toQDateTime(at(1, 22, 24)).toString(longTime));
+    EXPECT_NE(inner.label, "22:24:00");
+    for (TimeAxisPlot p : {TimeAxisPlot::Detail, TimeAxisPlot::TimeStrip}) {
+        const analysis::TimeAxisLabel end = timeAxisTickLabel(tick(p, 5, 6, start, at(2, 0), us), kUs);
+        ASSERT_EQ(end.drawn.size(), 2);
+        EXPECT_EQ(end.drawn[0].x, 535);
+        EXPECT_EQ(end.drawn[1].text, kUs.toString(QDate(2024, 3, 2), QLocale::ShortFormat));
+    }
+}
+
+TEST(TimeAxisLabels, ReportDrawingMovesOnlyTheDetailRightText)
+{
+    const double start = at(1, 22);
+    for (const bool longSpan : {false, true}) {
+        const double end = longSpan ? at(4, 22) : at(2, 0);
+        TimeAxisTick detail = tick(TimeAxisPlot::Detail, 5, 6, start, end);
+        detail.reportPlotMode = true;
+        EXPECT_EQ(timeAxisTickLabel(detail, kUk).drawn.value(0).x, 895) << longSpan;
+        TimeAxisTick strip = tick(TimeAxisPlot::TimeStrip, 5, 6, start, end);
+        strip.reportPlotMode = true;
+        EXPECT_EQ(timeAxisTickLabel(strip, kUk).drawn.value(0).x, longSpan ? 570 : 540) << longSpan;
+    }
+}
