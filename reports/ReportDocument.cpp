@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QShortcut>
+#include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -124,30 +126,75 @@ void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title)
     pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, title);
 }
 
+namespace {
+
+// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
+QRect pageArea(QTabWidget *tabs)
+{
+    QWidget *current = tabs->currentWidget();
+    if (current && current->isVisible())
+        return current->geometry();
+    const QSize bar = tabs->tabBar()->sizeHint();
+    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
+    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
+    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
+}
+
+void givePagesTheirArea(QTabWidget *tabs)
+{
+    const QRect area = pageArea(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (QWidget *page = tabs->widget(i); page->geometry() != area)
+            page->setGeometry(area);
+}
+
+} // namespace
+
+void layoutPagesForReport(TMainForm &f)
+{
+    // A window not yet shown lays out its central control first.
+    if (QLayout *layout = f.layout(); layout && !f.isVisible())
+        layout->activate();
+    givePagesTheirArea(f.PageControl1);
+    f.FormResize(&f);
+    givePagesTheirArea(f.PageControl2);
+    f.FormResize(&f);
+}
+
 } // namespace reports
 
 using namespace reports;
 
 int TMainForm::reportDayCount(bool breath) const
 {
-    return static_cast<int>((breath ? reportBreathDays : reportDetailDays).size());
+    return breath ? loadedDataSet.breathDayCount() : loadedDataSet.detailDayCount();
 }
 
 TMainForm::ReportDay TMainForm::reportDay(bool breath, int index) const
 {
-    return (breath ? reportBreathDays : reportDetailDays).value(index);
+    if (index < 0 || index >= reportDayCount(breath))
+        return ReportDay{};
+    if (breath) {
+        const data::BreathDay &d = loadedDataSet.breathDays.at(index);
+        return ReportDay{d.dayStart, d.dayEnd, d.breathSeconds, d.reportSelected};
+    }
+    const data::DetailDay &d = loadedDataSet.detailDays.at(index);
+    return ReportDay{d.dayStart, d.dayEnd, d.detailSeconds, d.reportSelected};
 }
 
 void TMainForm::setReportDaySelected(bool breath, int index, bool on)
 {
-    QList<ReportDay> &days = breath ? reportBreathDays : reportDetailDays;
-    if (index >= 0 && index < days.size())
-        days[index].reportSelected = on;
+    if (index < 0 || index >= reportDayCount(breath))
+        return;
+    if (breath)
+        loadedDataSet.breathDays[index].reportSelected = on;
+    else
+        loadedDataSet.detailDays[index].reportSelected = on;
 }
 
 int TMainForm::reportDetailSessionCount() const
 {
-    return reportDetailSessions;
+    return loadedDataSet.detailSessionCount();
 }
 
 QSizeF TMainForm::getPrintableSize(PdfWriter &) const
@@ -160,6 +207,7 @@ int TMainForm::CreateReport()
 {
     reportPath.clear();
     reportDrawing = false;
+    layoutPagesForReport(*this);
     ReportTempFolder pictures;
     if (!pictures.isValid())
         return 0;

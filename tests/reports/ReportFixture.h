@@ -13,6 +13,7 @@
 
 #include "common/ModalScript.h"
 #include "common/PdfProbe.h"
+#include "data_core/RecordingFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
 #include "platform/ShellOpen.h"
@@ -99,6 +100,17 @@ protected:
     void loadK2()
     {
         const QString path = writeK2File();
+        ASSERT_EQ(mainForm().ReadTdf(path), 0);
+        mainForm().DocumentState.currentFile = path;
+    }
+    // A K5 recording (detail, breath and SpO2 data) of Bert read as the window reads it.
+    void loadK5(const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        const QString path = dir.filePath("bert.tdf");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recording_fixture::k5File(nights));
+        f.close();
         ASSERT_EQ(mainForm().ReadTdf(path), 0);
         mainForm().DocumentState.currentFile = path;
     }
