@@ -817,8 +817,8 @@ public:
     void CheckBrSessionInList(int index, bool checked);
     void ClipViewClick(QObject *sender);
     void Print1Click(QObject *sender);
-    // The options dialog's controls, kept while it is open.
-    class QDialog *reportOptionsForm = nullptr;
+    // The options dialog's sheet of controls (the dialog scrolls over it) and its controls, kept while it is open.
+    QWidget *reportOptionsForm = nullptr;
     class QCheckBox *reportDetailBox = nullptr;
     class QCheckBox *reportBreathBox = nullptr;
     class QCheckBox *reportBrGraphsBox = nullptr;

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "common/PdfProbe.h"
 #include "reports/core/JpegFile.h"
@@ -152,6 +155,34 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"STSong-Light", "GB-EUC-H", "患者报告", "STSong-Light", false},
                       LanguageCase{"HYGoThic-Medium", "KSC-EUC-H", "환자 보고서", "HYGoThic-Medium", false},
                       LanguageCase{"MHei-Medium", "ETen-B5-H", "患者報告", "MHei-Medium", false}));
+
+// Blanks between CJK text leave the paper white in a reader: a substitute font without the
+// glyph of a blank's character draws a box in its place.
+TEST_F(PdfWriterTest, CjkBlanksDrawNothing)
+{
+    const std::pair<const char *, const char *> fonts[] = {{"HeiseiKakuGo-W5", "90ms-RKSJ-H"}, {"STSong-Light", "GB-EUC-H"},
+                                                           {"HYGoThic-Medium", "KSC-EUC-H"}, {"MHei-Medium", "ETen-B5-H"}};
+    int n = 0;
+    for (const auto &[font, encoding] : fonts) {
+        page(++n);
+        pdf.beginTextBlock();
+        pdf.selectFont(QLatin1String(font), QLatin1String(encoding), 20);
+        pdf.drawTextPt(100, 700, 0, QStringLiteral("I          I"));
+        pdf.endTextBlock();
+    }
+    const QString path = save();
+    for (int p = 1; p <= n; ++p) {
+        // The blanks lie between x 120 and 190 and y 122 to 142 from the top, at 72 pixels an inch.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {"-gray", "-r", "72", "-f", QString::number(p), "-l", QString::number(p), "-x",
+                                                  "120", "-y", "122", "-W", "70", "-H", "20", path});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        const QByteArray pgm = render.readAllStandardOutput();
+        ASSERT_GT(pgm.size(), 70 * 20);
+        const QByteArray pixels = pgm.right(70 * 20);
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](char c) { return quint8(c) < 128; }), 0) << fonts[p - 1].first;
+    }
+}
 
 TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
 {
