@@ -100,8 +100,10 @@ QString newReportPicture(TMainForm &f)
 void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(f.reportPageBox);
-    pdf.beginPage(page, 0, f.reportPageBox, f.reportPageBox);
+    pdf.beginPage(page, 0, f.reportPaperBox, f.reportPaperBox);
     pdf.selectPage(page);
+    if (f.reportPageScale != 1)
+        pdf.scalePage(f.reportPageScale);
     pdf.setGrey(0);
     pdf.setLineWidth(1);
     pdf.moveTo(120.0f / 72, 9.7f);
@@ -236,7 +238,10 @@ int TMainForm::CreateReport()
         pdf.setCompression(1);
         pdf.startDocument();
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        reportPageBox = systemPageBox();
+        reportPaperBox = systemPageBox();
+        const ReportLayout layout = reportLayoutFor(reportPaperBox);
+        reportPageBox = layout.pageBox;
+        reportPageScale = layout.scale;
         const QString report = recordText(85);
         const QString calendar = tabCaption(*this, Tabuse);
         pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
@@ -249,9 +254,9 @@ int TMainForm::CreateReport()
             if (inputs.switches.usage)
                 page = writeUsagePages(pdf, page);
             const float step = kReportLineStep;
-            page = WriteDetailReportPages(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
-            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
-            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
+            page = WriteDetailReportPages(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
+            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
+            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
             if (clipPagesWanted(inputs))
                 page = writeClipPages(pdf, page);
         }

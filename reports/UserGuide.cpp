@@ -195,7 +195,8 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.startDocument();
         // The Cyrillic fonts lie beside the program, as for the report.
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        f.reportPageBox = systemPageBox();
+        f.reportPageBox = f.reportPaperBox = systemPageBox();
+        f.reportPageScale = 1;
         pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
         GuideWriter w(f, pdf, pictures);
         const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);

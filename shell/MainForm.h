@@ -787,7 +787,9 @@ public:
     // The device's settings at the end of the last session, as the summary page prints them.
     QString getLastSettings() const;
     class PdfWriter *pdfDocument = nullptr; // the document while a report or the guide is written
-    QString reportPageBox;                  // chosen once per document
+    QString reportPaperBox;                 // the paper of the locale, chosen once per document
+    QString reportPageBox;                  // the box the pages are laid out in (reportLayoutFor)
+    float reportPageScale = 1;              // from the layout box to the paper
     int reportPageTotal = 0;
     QString reportPicturesFolder;           // private folder of the current report's pictures
     QStringList *reportTempFiles = nullptr; // the current report's pictures

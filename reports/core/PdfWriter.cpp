@@ -263,6 +263,16 @@ void PdfWriter::selectPage(int n)
     m_current = n;
 }
 
+void PdfWriter::scalePage(float factor)
+{
+    HPDF_Page p = static_cast<HPDF_Page>(page());
+    if (!p || HPDF_Page_GetGMode(p) != HPDF_GMODE_PAGE_DESCRIPTION) {
+        complain(QStringLiteral("no page to scale"));
+        return;
+    }
+    HPDF_Page_Concat(p, factor, 0, 0, factor, 0, 0);
+}
+
 void *PdfWriter::page() const
 {
     return m_pages.value(m_current, nullptr);
