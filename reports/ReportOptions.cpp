@@ -75,6 +75,9 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     list->setPalette(pal);
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
+    // The list is made as wide as its columns: a scroll bar would only take rows away.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
     const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
     for (int i = 0; i < f.reportDayCount(breath); ++i) {
@@ -97,20 +100,21 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     return list;
 }
 
-// Entries, columns of rowsPerColumn and the list's size from its first entry's text.
-void sizeDayList(QListWidget *list, int rowsPerColumn, int heightRows, int extraHeight)
+// Columns of rowsPerColumn entries (one more than the entries fill), each as wide as the widest
+// entry with its tick box, so that no entry is cut.
+void sizeDayList(QListWidget *list, int rowsPerColumn)
 {
     const int entries = list->count();
-    const QFontMetrics metrics(list->font());
-    int height = 15 * entries + 2;
-    int width = list->width();
-    if (entries > 0) {
-        const int columns = entries / rowsPerColumn + 1;
-        const QString first = list->item(0)->text();
-        width = (metrics.horizontalAdvance(first) + 25) * columns;
-        height = heightRows * metrics.height() + extraHeight;
+    if (entries == 0) {
+        list->resize(list->width(), 2);
+        return;
     }
-    list->resize(width, height);
+    const int columns = entries / rowsPerColumn + 1;
+    const int frame = 2 * list->frameWidth();
+    const int columnWidth = list->sizeHintForColumn(0) + 2 * list->spacing() + 4;
+    const int rowHeight = list->sizeHintForRow(0) + 2 * list->spacing();
+    // Half a row more: the view keeps a margin below its last row.
+    list->resize(columns * columnWidth + frame, rowsPerColumn * rowHeight + rowHeight / 2 + frame);
 }
 
 // The sheet of controls at a new size, and the window with it: at most the screen's work area
@@ -233,6 +237,8 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     pal.setColor(QPalette::Window, themeColours.windowColour);
     pal.setColor(QPalette::WindowText, themeColours.textColour);
     dialog.setPalette(pal);
+    // The controls take the language's font family from the start, so that they are sized in it.
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
     // The controls sit on a sheet of their own size; the window scrolls over it when it is smaller.
     auto *scroll = new QScrollArea(&dialog);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -305,7 +311,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportDetailList = dayList(*this, &form, false, "DetailDaysList");
         reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
         reportDetailList->resize(W - 80, reportDetailList->height());
-        sizeDayList(reportDetailList, 10, 10, 0);
+        sizeDayList(reportDetailList, 10);
         resizeSheet(&form, std::max(form.width(), reportDetailList->x() + reportDetailList->width() + 25), form.height());
         if (reportDetailBox->isChecked()) {
             reportDetailList->show();
@@ -321,7 +327,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
         reportBreathList = dayList(*this, &form, true, "BreathDaysList");
         reportBreathList->resize(W - 80, reportBreathList->height());
-        sizeDayList(reportBreathList, 13, 13, 26);
+        sizeDayList(reportBreathList, 13);
         placeBreathControls(*this);
         resizeSheet(&form, std::max(form.width(), reportBreathList->x() + reportBreathList->width() + 35), form.height());
         if (reportBrGraphsBox->isChecked()) {

@@ -3,7 +3,12 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "platform/core/DateTime.h"
 
@@ -120,6 +125,35 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/4").arg(i + 1))) << pages[i].toStdString();
     EXPECT_TRUE(pages[3].contains("Clipboard"));
+}
+
+// A month of breath days makes a sheet taller than a small window: the window scrolls over it.
+TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
+{
+    QList<recording_fixture::Night> nights;
+    for (int d = 0; d < 30; ++d)
+        nights << recording_fixture::Night{log_fixture::at(2024, 3, 1, 22) + d, 7, d < 12 ? 600 : 0, 7 * 60, 3};
+    loadK5(nights);
+    setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}});
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *sheet = d.findChild<QWidget *>("ReportOptionsSheet");
+        auto *scroll = d.findChild<QScrollArea *>();
+        EXPECT_TRUE(sheet && scroll);
+        if (!sheet || !scroll)
+            return 2;
+        EXPECT_EQ(d.findChild<QListWidget *>("BreathDaysList")->count(), 30);
+        // Shown as the window system shows it, then made smaller by the user.
+        d.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(QDir::temp().filePath("pelora-report-options.png")));
+        d.resize(sheet->width() / 2, sheet->height() / 2);
+        QApplication::processEvents();
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+        return 2;
+    });
+    EXPECT_EQ(mainForm().ReportOptionsDialog("Report contents", "Choose the contents of the report:", 34), 2);
 }
 
 } // namespace
