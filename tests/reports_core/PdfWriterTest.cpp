@@ -4,12 +4,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
-
-#include <algorithm>
 
 #include "common/PdfProbe.h"
 #include "reports/core/JpegFile.h"
@@ -171,17 +168,9 @@ TEST_F(PdfWriterTest, CjkBlanksDrawNothing)
         pdf.endTextBlock();
     }
     const QString path = save();
-    for (int p = 1; p <= n; ++p) {
-        // The blanks lie between x 120 and 190 and y 122 to 142 from the top, at 72 pixels an inch.
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"), {"-gray", "-r", "72", "-f", QString::number(p), "-l", QString::number(p), "-x",
-                                                  "120", "-y", "122", "-W", "70", "-H", "20", path});
-        ASSERT_TRUE(render.waitForFinished(60000));
-        const QByteArray pgm = render.readAllStandardOutput();
-        ASSERT_GT(pgm.size(), 70 * 20);
-        const QByteArray pixels = pgm.right(70 * 20);
-        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(), [](char c) { return quint8(c) < 128; }), 0) << fonts[p - 1].first;
-    }
+    // The blanks lie between x 120 and 190 and y 122 to 142 from the top.
+    for (int p = 1; p <= n; ++p)
+        EXPECT_EQ(darkPixels(path, p, 120, 122, 70, 20), 0) << fonts[p - 1].first;
 }
 
 TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
