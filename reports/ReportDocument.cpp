@@ -389,8 +389,15 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
         int w = 0, h = 0;
         if (!file.open(QIODevice::ReadOnly) || !jpegSize(file.readAll(), &w, &h) || w <= 0)
             throw ReportFailure{QStringLiteral("cannot read the clip %1").arg(clip)};
-        const float width = g.width() - 30;
-        pdf.placeJpeg(clip, 0, g.width() - 30, 50, 90, width, width * float(h) / float(w));
+        // Turned upright, the clip runs up the page W - 30 long; a clip taller than wide is made
+        // smaller so that it does not run off the page's left edge.
+        float width = g.width() - 30;
+        float height = width * float(h) / float(w);
+        if (height > g.width() - 60) {
+            width *= (g.width() - 60) / height;
+            height = g.width() - 60;
+        }
+        pdf.placeJpeg(clip, 0, g.width() - 30, 50, 90, width, height);
         pdf.endPage(page);
     }
     return lastPage;

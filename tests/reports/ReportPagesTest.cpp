@@ -204,6 +204,21 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
     }
 }
 
+// Clips are turned upright: a wide one runs up the page, a tall one is made smaller so that it
+// stays on the page.
+TEST_F(ReportPagesTest, ClipsStayOnThePage)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    f.ClipList << writeJpeg("wide.jpg", 320, 200, Qt::black) << writeJpeg("tall.jpg", 200, 320, Qt::black);
+    setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    for (int page : {1, 2}) {
+        EXPECT_EQ(darkPixels(f.reportPath, page, 0, 0, 28, 842), 0) << page;   // the left margin
+        EXPECT_GT(darkPixels(f.reportPath, page, 300, 600, 100, 100), 9000) << page; // the picture
+    }
+}
+
 // The number of glyphs of a TrueType font drawn from other glyphs (composite glyphs); -1 when
 // the font's tables cannot be read.
 int compositeGlyphs(const QByteArray &font)
