@@ -178,7 +178,7 @@ private:
 
     bool is(DeviceModel m) const { return m_model == m; }
     bool isK3toK7() const;
-    ModelFamily family() const { return familyOf(m_model); }
+    ModelFamily family() const { return device::modelFamilyOf(m_model).value_or(ModelFamily::K2); }
     const SettingsPoints &points() const { return settingsPoints(m_model); }
 
     SettingsLink &m_link;
