@@ -3,6 +3,7 @@
 #include "device/RemoteC.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -55,6 +56,11 @@ void TRemote::setUpOnlineView()
     Radio5min = findChild<QRadioButton *>(QStringLiteral("Radio5min"));
     Radio10min = findChild<QRadioButton *>(QStringLiteral("Radio10min"));
     freeZoomRadioBtn->setText(QStringLiteral("---"));
+    // One choice among the time windows, whatever else the window holds.
+    auto *windowChoice = new QButtonGroup(this);
+    for (QRadioButton *b : timeWindowButtons)
+        windowChoice->addButton(b);
+    windowChoice->addButton(freeZoomRadioBtn);
     const struct {
         QRadioButton *button;
         void (TRemote::*handler)(QObject *);
@@ -96,6 +102,7 @@ void TRemote::setUpOnlineView()
     // Time runs along the pressure plot's top axis and the flow and leak plots' bottom axes;
     // only the pressure and leak plots label it.
     OnlinePresPlot->bottomAxis().setVisible(false);
+    OnlinePresPlot->topAxis().setVisible(true);
     OnlineFlowPlot->topAxis().setVisible(false);
     OnlineFlowPlot->bottomAxis().setNoTicksLabel(true);
     OnlineLeakPlot->topAxis().setVisible(false);
@@ -121,6 +128,12 @@ void TRemote::setUpOnlineView()
     connect(OnlineFlowPlot, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { ZoomPopUpOnline->popup(OnlineFlowPlot->mapToGlobal(at)); });
 
+    // The captions of the value boxes fit the narrow column beside the plots.
+    for (LabeledEdit *e : {pressureLabelEdit, flowLabelEdit, leakageLabelEdit, volumeLabelEdit, TidalVolume, BRLabelEdit}) {
+        QFont small = e->EditLabel->font();
+        small.setPointSize(7);
+        e->EditLabel->setFont(small);
+    }
     ImageListPlayPause = {style()->standardIcon(QStyle::SP_MediaPause), style()->standardIcon(QStyle::SP_MediaPlay)};
     PlayPause->setIcon(ImageListPlayPause.at(0));
     connect(PlayPause, &QPushButton::clicked, this, [this] { PlayPauseClick(PlayPause); });
@@ -547,10 +560,12 @@ void TRemote::drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double v
     // The ends of the time axis stand inside the plot, where the axis would cut their labels.
     label.clear();
     if (QPainter *painter = plot.canvas()) {
+        const QString text = therapy::minutesSecondsText(index == 0 ? axis.min() : axis.max());
+        // The last one stays whole inside the plot's right edge.
+        const int right = plot.canvasSize().width() - QFontMetrics(plot.font()).horizontalAdvance(text) - 2;
         painter->save();
         painter->setPen(plot.fontColor());
-        Tsp_XYPlot::textOut(*painter, index == 0 ? 50 : plot.canvasSize().width() - 30, y,
-                            therapy::minutesSecondsText(index == 0 ? axis.min() : axis.max()));
+        Tsp_XYPlot::textOut(*painter, index == 0 ? 50 : std::min(plot.canvasSize().width() - 30, right), y, text);
         painter->restore();
     }
 }

@@ -72,6 +72,19 @@ void TRemote::connectSettingsHalf()
         r->installEventFilter(this);
         r->setFocusPolicy(Qt::NoFocus);
     }
+    // The lock box is the user's to tick or clear; its handler asks the device.
+    lockbox->setEnabled(true);
+    // Sizes of the stored layout: wide enough for the translated captions.
+    for (QWidget *w : std::initializer_list<QWidget *>{rampOnOffButton, humidifierOnOffButton})
+        w->resize(130, w->height());
+    ClearPatCounter->resize(190, ClearPatCounter->height());
+    // The grid's narrow edits take the stored layout's 8-point face, so "auto" fits.
+    for (LabeledEdit *e : {PMin, PMax, PStart, TStart, TrigI, TrigE, BackUp, RiseTime, humidifier}) {
+        QFont small = e->font();
+        small.setPointSize(8);
+        e->setFont(small);
+        e->setTextMargins(0, 0, 0, 0);
+    }
     Timer3->setInterval(therapy::kRepeatIntervalMs);
     connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(Timer3); });
     connect(CPAPMODE, &QRadioButton::clicked, this, [this] { CPAPMODEClick(CPAPMODE); });

@@ -333,4 +333,16 @@ void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QS
     for (const QString &name : hidden)
         if (QWidget *w = findChild<QWidget *>(name))
             w->hide();
+    // A caption ends where its value begins.
+    const std::pair<QLabel *, QWidget *> captions[] = {{serviceLabel, serviceEdit}, {detailLabel, detailEdit},
+                                                        {breathLabel, breathEdit},   {machineLabel, machineEdit},
+                                                        {patientLabel, patientEdit}, {PCDate, ADatePick},
+                                                        {PCTime, ATimePick}};
+    for (const auto &[label, value] : captions) {
+        // A caption longer than its room starts further left, as far as the group's edge.
+        const int wanted = label->fontMetrics().horizontalAdvance(label->text());
+        const int left = std::max(4, std::min(label->x(), value->x() - 4 - wanted));
+        if (value->x() > left)
+            label->setGeometry(left, label->y(), value->x() - left - 4, label->height());
+    }
 }
