@@ -377,16 +377,13 @@ void TRemote::closeOnlineView()
 
 void TRemote::appendToCurves(double time, const therapy::OnlineSample &s)
 {
-    // The curves keep what the history keeps; the oldest points go in blocks, not one by one.
+    // The curves keep what the history keeps; the oldest points go in blocks, not one by one,
+    // and one curve a sample, so no sample carries the moving of all four.
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine}) {
-        if (l->count() < m_onlineHistory->capacity() + kCurveTrimBlock)
-            continue;
-        const platform::SharedSeries &old = l->data();
-        auto kept = std::make_shared<platform::SeriesData>();
-        const int first = old->count() - m_onlineHistory->capacity();
-        kept->setCapacity(m_onlineHistory->capacity() + kCurveTrimBlock);
-        kept->append(old->xData() + first, old->yData() + first, m_onlineHistory->capacity());
-        l->setData(kept);
+        if (l->count() >= m_onlineHistory->capacity() + kCurveTrimBlock) {
+            l->deleteFirst(l->count() - m_onlineHistory->capacity());
+            break;
+        }
     }
     PressLine->append(time, s.pressure);
     FlowLine->append(time, s.flow);
@@ -401,15 +398,18 @@ void TRemote::OnlineGetValueTimerpeloraTimer(QObject *)
     if (!onlineSessionActive || settingsBusy())
         return;
     const double now = platform::DateTime::now();
+    const DeviceModel model = connectedModel();
+    const std::optional<therapy::OnlineSample> sample =
+        therapy::hasOnlineView(model) ? therapy::readOnlineSample(*m_settingsLink, model) : std::nullopt;
+    // The view may have ended while the device was read.
+    if (!onlineSessionActive)
+        return;
+    // The axes move to end at the sample's time together with the new points, so the plots
+    // are drawn once per sample, not once while the device is read and again after.
     const therapy::TimeRange axis = onlineTimeAxis();
     if (onlineCurvesRunning && now > axis.left)
         setOnlineTimeAxes(therapy::followNow(axis, now));
-    const DeviceModel model = connectedModel();
-    if (!therapy::hasOnlineView(model))
-        return;
-    const std::optional<therapy::OnlineSample> sample = therapy::readOnlineSample(*m_settingsLink, model);
-    // The view may have ended while the device was read.
-    if (!sample || !onlineSessionActive)
+    if (!sample)
         return;
     const double at = platform::DateTime::now();
     if (onlineCurvesRunning) {

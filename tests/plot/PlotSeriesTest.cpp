@@ -46,6 +46,28 @@ TEST(PointSeries, DeletesTheLastPoints)
     }
 }
 
+TEST(PointSeries, DeletesTheFirstPoints)
+{
+    struct Case { int remove, left; };
+    for (const Case c : {Case{0, 6}, Case{-3, 6}, Case{2, 4}, Case{6, 0}, Case{1000, 0}}) {
+        Tsp_XYLine line;
+        filled(line, 6);
+        line.deleteFirst(c.remove);
+        EXPECT_EQ(line.count(), c.left) << "removing " << c.remove;
+        if (c.left > 0) {
+            EXPECT_EQ(line.x(0), 6.0 - c.left);
+            EXPECT_EQ(line.lastY(), 50.0);
+        }
+    }
+    // Times that stopped ascending only before the removed points ascend again.
+    Tsp_XYLine line;
+    line.append(5.0, 0);
+    filled(line, 3);
+    EXPECT_FALSE(line.xAscending());
+    line.deleteFirst(1);
+    EXPECT_TRUE(line.xAscending());
+}
+
 TEST(PointSeries, CapacityIsAHintWithABound)
 {
     Tsp_XYLine line;

@@ -67,6 +67,14 @@ protected:
             return 0;
         });
     }
+    // A device of the model with these measure points changed.
+    devsim::DeviceSimulator &startWith(Model model, const std::map<int, int32_t> &points)
+    {
+        startDevice(model);
+        for (const auto &[n, v] : points)
+            sim->setPoint(n, v);
+        return *sim;
+    }
     void openRemote(const QStringList &arguments = {})
     {
         TMainForm &f = mainForm(arguments);
@@ -117,9 +125,7 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        startDevice(c.model);
-        for (const auto &[n, v] : c.points)
-            sim->setPoint(n, v);
+        startWith(c.model, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             EXPECT_EQ(r.PMin->EditLabel->text(), QString::fromUtf8(c.pMinLabel));
@@ -207,9 +213,7 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        startDevice(c.model);
-        for (const auto &[n, v] : c.points)
-            sim->setPoint(n, v);
+        startWith(c.model, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
@@ -299,9 +303,7 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        startDevice(c.model);
-        for (const auto &[n, v] : c.points)
-            sim->setPoint(n, v);
+        startWith(c.model, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             QWidget *button = control(r, c.button);
@@ -372,9 +374,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
 {
     for (const bool reachable : {true, false}) {
         SCOPED_TRACE(reachable ? "device reachable" : "device gone");
-        startDevice(Model::K5);
-        for (const auto &[n, v] : std::map<int, int32_t>{{86, 1}, {10, 90}, {17, 50}, {41, 40}})
-            sim->setPoint(n, v);
+        startWith(Model::K5, {{86, 1}, {10, 90}, {17, 50}, {41, 40}});
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
@@ -410,9 +410,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
 
 TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
 {
-    startDevice(Model::K7);
-    for (const auto &[n, v] : std::map<int, int32_t>{{86, 1}, {6, 300}, {23, 480}, {83, 159}})
-        sim->setPoint(n, v);
+    startWith(Model::K7, {{86, 1}, {6, 300}, {23, 480}, {83, 159}});
     sim->setPoint(7, qint32((60u << 24) | (561u << 14) | (40u << 4)));
     platform::Clock::setSource({}); // samples are stamped with the time they were taken
     ModalScript script;
@@ -502,9 +500,7 @@ TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
 
 TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
 {
-    startDevice(Model::K6);
-    for (const auto &[n, v] : std::map<int, int32_t>{{19, 1}, {8, 125}, {9, 60}})
-        sim->setPoint(n, v);
+    startWith(Model::K6, {{19, 1}, {8, 125}, {9, 60}});
     const QString card = dir.filePath("card");
     QDir().mkpath(card);
     ModalScript script;
