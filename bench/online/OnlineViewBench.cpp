@@ -5,6 +5,7 @@
 // re-read of the device runs meanwhile, as it does on a clinician's screen.
 // Run by hand: online_view_bench [--samples N] [--model K6|K7]
 #include "DeviceSimulator.h"
+#include "common/MedianWorst.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -47,17 +48,6 @@ double threadCpuMs()
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
-struct Figures {
-    double median = 0, worst = 0;
-};
-
-Figures figures(std::vector<double> v)
-{
-    if (v.empty())
-        return {};
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.back()};
-}
 
 // Six hours of samples in the history and on the curves, the newest just now; the curves
 // a few samples short of dropping their oldest block, so the run meets that drop too.
@@ -178,7 +168,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "online_view_bench: the online view did not start\n");
         return 1;
     }
-    const Figures cpu = figures(cpuMs), interval = figures(intervalMs);
+    const bench::MedianWorst cpu = bench::medianWorst(cpuMs), interval = bench::medianWorst(intervalMs);
     if (qEnvironmentVariableIsSet("ONLINE_BENCH_TRACE"))
         for (std::size_t i = 0; i < cpuMs.size(); ++i)
             std::fprintf(stderr, "%zu %.2f %.1f\n", i, cpuMs[i], intervalMs[i]);
