@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -403,6 +404,72 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
         }
         form.reset();
         therapy::qmodeRestoreState() = {};
+    }
+}
+
+TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
+{
+    startDevice(Model::K6);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.lockbox->isEnabled());
+        sim->clearReceived();
+        r.lockbox->click();
+        EXPECT_EQ(writes(), QStringList{"20=1"});
+        EXPECT_TRUE(form->Timer3->isActive());
+        EXPECT_FALSE(r.PMinUp->isEnabled());
+        EXPECT_FALSE(r.ResetDefault->isEnabled());
+        EXPECT_FALSE(r.BilevelMode->isEnabled());
+        sim->clearReceived();
+        r.lockbox->click();
+        EXPECT_EQ(writes(), QStringList{"20=3"}); // unlocking from 1
+        EXPECT_TRUE(r.PMinUp->isEnabled());
+        EXPECT_TRUE(r.BilevelMode->isEnabled());
+    });
+    openRemote();
+    EXPECT_TRUE(script.allUsed());
+}
+
+TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
+{
+    startWith(Model::K7, {{19, 1}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearReceived();
+        r.ResetDefault->click();
+        EXPECT_EQ(writes(), (QStringList{"40=40", "8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"}));
+        EXPECT_EQ(r.PMin->text(), "10");
+        EXPECT_EQ(r.PMax->text(), "6");
+        EXPECT_EQ(r.TrigI->text(), "auto");
+        EXPECT_TRUE(confirmed(r.RiseTime));
+    });
+    openRemote();
+    EXPECT_TRUE(script.allUsed());
+}
+
+TEST_F(RemoteSettingsTest, StoppingTherapyAsksFirst)
+{
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        startWith(Model::K3, {{86, 1}, {36, 1}});
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->clearReceived();
+            r.ONOFFbutton->click();
+            EXPECT_EQ(writes(), ok ? (QStringList{"132=33", "36=0", "27=0"}) : QStringList{});
+            EXPECT_EQ(r.ONOFFbutton->faceColour() == kMoneyGreen, !ok);
+            EXPECT_EQ(r.ResetDefault->isEnabled(), ok);
+        });
+        script.then([ok](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "onOffConfirmation");
+            EXPECT_EQ(d.windowTitle(), "Aldmark");
+            EXPECT_TRUE(testing_support::dialogText(d).contains("PeloraK3:\nConfirm (Off)"))
+                << testing_support::dialogText(d).toStdString();
+            return ok ? int(QMessageBox::Ok) : int(QMessageBox::Cancel);
+        });
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
     }
 }
 
