@@ -430,7 +430,8 @@ private:
     bool settingsBusy() const;
     // Online view.
     void setUpOnlineView();
-    void leaveOnlineView(bool fromFailedEntry);
+    // Leaving the view, also after an entry that failed.
+    void leaveOnlineView();
     void onlineCommonEnd();
     void setOnlineTimeAxes(const therapy::TimeRange &range);
     therapy::TimeRange onlineTimeAxis() const;
@@ -439,7 +440,8 @@ private:
     void appendToCurves(double time, const therapy::OnlineSample &sample);
     void timeWindowClick(QRadioButton *button, int seconds);
     void drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double value, QString &label, int y);
-    bool writeCardFile(const QString &path, const therapy::CardSettingsRecord &record);
+    // SETTINGS.CRD into folder; false when it could not be created.
+    bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
 
     void placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden);
     bool m_placing = false;

@@ -213,7 +213,7 @@ void TRemote::OnlineBtnClick(QObject *)
         centreVertically(*this);
         ResetDefault->setEnabled(false);
         saveSettingsOnCard->setEnabled(false);
-        leaveOnlineView(false);
+        leaveOnlineView();
         return;
     }
     if (settingsBusy())
@@ -248,7 +248,7 @@ void TRemote::OnlineBtnClick(QObject *)
         onlineSessionActive = false;
         link.close();
         message();
-        leaveOnlineView(true);
+        leaveOnlineView();
     };
     if (link.init(linkPortText()) != 1) {
         failedEntry([this] { communicationErrorMessage(); });
@@ -316,9 +316,8 @@ void TRemote::OnlineBtnClick(QObject *)
     onlineCommonEnd();
 }
 
-void TRemote::leaveOnlineView(bool fromFailedEntry)
+void TRemote::leaveOnlineView()
 {
-    Q_UNUSED(fromFailedEntry);
     COM1bt->setEnabled(true);
     Connexionbt->setEnabled(true);
     onlineCurvesRunning = false;
@@ -371,6 +370,7 @@ void TRemote::closeOnlineView()
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine})
         l->clear();
     resize(width(), std::max(Closebt->y() + Closebt->height() + 5, kSettingsClientHeight));
+    FormResize(this);
 }
 
 // ---- sampling ----
