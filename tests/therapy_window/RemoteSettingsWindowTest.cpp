@@ -82,6 +82,14 @@ protected:
         f.serialPortName = port();
         f.CallRemote(&f);
     }
+    // Opens the window for the script's turns, checks that every answer was used, and ends the
+    // main window for the next case.
+    void runRemote(ModalScript &script)
+    {
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+    }
     // The measure points set on the device since the last clear, as "19=1".
     QStringList writes() const
     {
@@ -150,9 +158,7 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
                     EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
             keepPicture(r.grab().toImage(), QStringLiteral("settings-") + QLatin1String(c.name));
         });
-        openRemote();
-    EXPECT_TRUE(script.allUsed());
-        form.reset();
+        runRemote(script);
     }
 }
 
@@ -234,9 +240,7 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
             EXPECT_EQ(form->Timer3->isActive(), c.lockOut);
             EXPECT_TRUE(r.Timer2->isActive());
         });
-        openRemote();
-    EXPECT_TRUE(script.allUsed());
-        form.reset();
+        runRemote(script);
     }
 }
 
@@ -257,8 +261,7 @@ TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
         EXPECT_TRUE(confirmed(r.PMin));
     });
     script.then(expectMessage("PeloraK3: Pressure <= 20 cmH2O"));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
@@ -275,8 +278,7 @@ TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
         EXPECT_TRUE(writes().isEmpty());
     });
     script.then(expectMessage("PeloraK6: Insp Trig <= 9"));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 // ---- failures ----
@@ -318,9 +320,7 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
         });
         script.then(expectMessage("Open Com Failed"));
-        openRemote();
-        EXPECT_TRUE(script.allUsed());
-        form.reset();
+        runRemote(script);
     }
 }
 
@@ -343,8 +343,7 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
         EXPECT_EQ(r.rampOnOffButton->faceColour(), kMoneyGreen);
     });
     script.then(expectMessage("Open Com Failed"));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 // ---- mode choices and the Q-mode restore ----
@@ -367,8 +366,7 @@ TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
             << testing_support::dialogText(d).toStdString();
         return kOk;
     });
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBackOnClose)
@@ -395,14 +393,12 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
         if (!reachable) {
             script.then(expectMessage("were not restored"));
         }
-        openRemote();
-    EXPECT_TRUE(script.allUsed());
+        runRemote(script);
         EXPECT_EQ(TRemote::pendingQmodeRestore, !reachable);
         if (reachable) {
             EXPECT_EQ(writes(), (QStringList{"17=50", "41=40"}));
             EXPECT_EQ(sim->point(17), 50);
         }
-        form.reset();
         therapy::qmodeRestoreState() = {};
     }
 }
@@ -426,8 +422,7 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
         EXPECT_TRUE(r.PMinUp->isEnabled());
         EXPECT_TRUE(r.BilevelMode->isEnabled());
     });
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
@@ -443,8 +438,7 @@ TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
         EXPECT_EQ(r.TrigI->text(), "auto");
         EXPECT_TRUE(confirmed(r.RiseTime));
     });
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 TEST_F(RemoteSettingsTest, StoppingTherapyAsksFirst)
@@ -467,9 +461,7 @@ TEST_F(RemoteSettingsTest, StoppingTherapyAsksFirst)
                 << testing_support::dialogText(d).toStdString();
             return ok ? int(QMessageBox::Ok) : int(QMessageBox::Cancel);
         });
-        openRemote();
-        EXPECT_TRUE(script.allUsed());
-        form.reset();
+        runRemote(script);
     }
 }
 
@@ -543,8 +535,7 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         EXPECT_TRUE(r.COM1bt->isEnabled());
         EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
     });
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
@@ -559,8 +550,7 @@ TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
         EXPECT_TRUE(r.Timer2->isActive());
     });
     script.then(expectMessage("Please, Start the device for the Online Mode."));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
 }
 
 // ---- the card file from the device ----
@@ -579,8 +569,7 @@ TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
         EXPECT_TRUE(writes().isEmpty());
     });
     script.then(expectMessage("Settings are saved on card"));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
     QFile file(card + "/SETTINGS.CRD");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -613,8 +602,7 @@ TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFol
         return int(QDialog::Accepted);
     });
     script.then(expectMessage("Settings are saved on card"));
-    openRemote();
-    EXPECT_TRUE(script.allUsed());
+    runRemote(script);
     EXPECT_EQ(QFile(chosen + "/SETTINGS.CRD").size(), 108);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Dir", "FlashCard", QString()), chosen + "/");
