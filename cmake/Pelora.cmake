@@ -78,6 +78,10 @@ function(pelora_gtest name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)
+  # Test code is compiled once and run for seconds: light optimisation halves its build time.
+  if(NOT PELORA_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   # Core libraries come through pelora_core's one link group; naming them again would make a
   # second group that CMake sees as a cycle once core libraries depend on each other.

@@ -32,7 +32,7 @@ QPointer<TRemote> Remote;
 
 namespace {
 
-constexpr int kButtonTop = 383;
+constexpr int kButtonTop = 410;
 constexpr int kButtonHeight = 25;
 constexpr int kOpacityLowest = 100;
 constexpr int kOpacityHighest = 255;
@@ -317,6 +317,7 @@ void TRemote::connectHandlers()
     connect(Timer6, &QTimer::timeout, this, [this] { Timer6Timer(Timer6); });
     connect(ATimePick, &QTimeEdit::timeChanged, this, [this] { ATimePickChange(ATimePick); });
     connect(ADatePick, &QDateEdit::dateChanged, this, [this] { ADatePickChange(ADatePick); });
+    connectSettingsHalf();
 }
 
 QString TRemote::T(int record) const
@@ -361,7 +362,6 @@ void TRemote::paintValue(QLineEdit *edit, const std::optional<QString> &text)
 
 void TRemote::FormCreate(QObject *)
 {
-    cardWriteFailed = false;
     connectResult = 0;
     remoteModelCaption = QStringLiteral("Pelora:");
 
@@ -467,6 +467,7 @@ void TRemote::FormCreate(QObject *)
     }
     if (remoteOnlyMode())
         applyRemoteOnlyMode();
+    FormResize(this);
     setWaitCursor(false);
 }
 
@@ -503,14 +504,8 @@ void TRemote::applyRemoteOnlyMode()
         opacity = ok ? qBound(kOpacityLowest, value, kOpacityHighest) : kOpacityHighest;
     }
     setWindowOpacity(opacity / 255.0);
-    // The panel holds the settings group alone: its command buttons go under the setting rows.
-    ONOFFbutton->setGeometry(10, 300, 135, 40);
-    rampOnOffButton->setGeometry(155, 300, 135, kButtonHeight);
-    humidifierOnOffButton->setGeometry(155, 335, 135, kButtonHeight);
-    remainingRampTimeCaption->setGeometry(10, 350, 135, 30);
-    remainingRampTimeValue->setGeometry(155, 365, 135, 17);
-    setMinimumSize(0, 0);
-    resize(CPAPSet->x() + CPAPSet->width() + 5, CPAPSet->y() + CPAPSet->height() + 5);
+    // The panel holds the settings group alone, placed by the resize handler's compact layout.
+    FormResize(this);
 }
 
 void TRemote::FontColor()
@@ -552,6 +547,7 @@ void TRemote::FormClose(QObject *)
         t->stop();
     if (onlineSessionActive)
         OnlineBtnClick(this);
+    restoreQmodeBeforeClose();
     if (remoteOnlyMode())
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -656,7 +652,7 @@ void TRemote::Timer2Timer(QObject *)
         CloseBtClick(this);
         return;
     }
-    if (qmodeWritePending)
+    if (pendingQmodeRestore)
         changeQmodeSettings();
 }
 

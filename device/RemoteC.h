@@ -5,12 +5,26 @@
 // at the helpers declared under "settings half".
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
+#include <QSet>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
+#include "therapy/core/DeviceLinkSettingsLink.h"
+#include "therapy/core/HoldToRepeat.h"
+#include "therapy/core/OnlineAxes.h"
+#include "therapy/core/OnlineHistory.h"
+#include "therapy/core/OnlineSample.h"
+#include "therapy/core/RemoteShared.h"
+#include "therapy/core/SettingsController.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -21,7 +35,10 @@ class QMessageBox;
 class QRadioButton;
 class QTimeEdit;
 class QTimer;
+class QAction;
 class TMainForm;
+class Tsp_Axis;
+class Tsp_XYLine;
 class Tsp_XYPlot;
 namespace platform {
 class ColorButton;
@@ -96,14 +113,17 @@ public:
     // ---- settings half: layout and state helpers the read-out and maintenance call ----
     void enableSettingsForCPAP(bool on);
     void enableRampTime(bool on);
+    void setWindowColorOnCPAPSettings();
     void showSettingsForQmodePK5_Velvi(bool visible);
     void enableSettingsForQmodePK5_Velvi(bool on);
+    void setWindowColorOnPK5_Velvi_Settings();
     void showSettingsForBilevelPK6(bool visible);
     void enableSettingsForBilevelPK6(bool on);
     void setWindowColorOnPK6Settings();
     void showSettingsForBilevelPK7(bool visible);
     void enableSettingsForBilevelPK7(bool on);
     void setMoneyColorOnPK7Settings();
+    void setWindowColorOnPK7Settings();
     void showAndEnableSaveSettingsBtn(bool visible);
     void setMoneyColorOnLogsEdit();
     void setWindowColorOnLogsEdit();
@@ -129,6 +149,7 @@ public:
     int getRampValue();
     static bool getRampOnOff(int rampState);
     void setRampButtonAndLabels(bool canStart);
+    void showRampTimeLeft(bool visible);
     void enableRampOnOffButton(bool on);
     void showRampOnOffButton(bool visible);
     int getHumidifierValue();
@@ -140,13 +161,92 @@ public:
     void enableHumidifierOnOffButton(bool on);
     void showHumidifierOnOffButton(bool visible);
     void setMoneyColorOnHumidifier_Level();
-    void changeQmodeSettings();
-    void OnlineBtnClick(QObject *sender);
     void FormResize(QObject *sender);
+
+    // ---- settings half: read-out, writes and the controls that change the device ----
+    void GetProgram();
+    void program(bool secondGiven, float mainPressure, float rampStart, float rampTime, float secondPressure);
+    void programTrigger(int inspTrigger);
+    void programVelviSetting(int velviSetting);
+    void programBilevelPK7(int expTrigger, int backupRate, int riseTime);
+    // The up/down buttons: first step on press, repeat while held, the editor's write on release.
+    void PMinUpMouseDown(QObject *sender);
+    void PMinDownMouseDown(QObject *sender);
+    void PMaxUpMouseDown(QObject *sender);
+    void PMaxDownMouseDown(QObject *sender);
+    void PiUpMouseDown(QObject *sender);
+    void PiDownMouseDown(QObject *sender);
+    void TrUpMouseDown(QObject *sender);
+    void TrDownMouseDown(QObject *sender);
+    void TrigIUpMouseDown(QObject *sender);
+    void TrigIDownMouseDown(QObject *sender);
+    void TrigEUpMouseDown(QObject *sender);
+    void TrigEDownMouseDown(QObject *sender);
+    void BackupUpMouseDown(QObject *sender);
+    void BackupDownMouseDown(QObject *sender);
+    void RiseTimeUpMouseDown(QObject *sender);
+    void RiseTimeDownMouseDown(QObject *sender);
+    void humidifierUpMouseDown(QObject *sender);
+    void humidifierDownMouseDown(QObject *sender);
+    void TrDownMouseUp(QObject *sender);      // the pressure and ramp editors
+    void TrigIUpMouseUp(QObject *sender);     // the inspiration trigger
+    void TrigEDownMouseUp(QObject *sender);   // expiration trigger, backup rate, rise time
+    void humidifierDownMouseUp(QObject *sender);
+    void Timer3Timer(QObject *sender);
+    void programPressureAndRampSettings();
+    void programInspirationTrigger();
+    void programExpTriggerBackupRateRiseTime();
+    void programHumidifier();
+    // Mode choices, keypad lock, delivery settings, therapy on/off, the two switches.
+    void CPAPMODEMouseDown(QObject *sender);
+    void BilevelModeMouseDown(QObject *sender);
+    void VelviEnabledMouseDown(QObject *sender);
+    void CPAPMODEClick(QObject *sender);
+    void BilevelModeClick(QObject *sender);
+    void VelviEnabledClick(QObject *sender);
+    void lockboxClick(QObject *sender);
+    void ResetDefaultClick(QObject *sender);
+    void ONOFFbuttonClick(QObject *sender);
+    void rampOnOffButtonClick(QObject *sender);
+    void humidifierOnOffButtonClick(QObject *sender);
+    void changeQmodeSettings();
+    // The Q-mode values still owed to the device are written back before the window goes.
+    void restoreQmodeBeforeClose();
+    void qmodeNotRestoredMessage();
+    // The card settings file from the connected device.
+    void saveSettingsOnCardClick(QObject *sender);
+    void createSettingsCRDFile();
+
+    // ---- online view ----
+    void OnlineBtnClick(QObject *sender);
+    void OnlineGetValueTimerpeloraTimer(QObject *sender);
+    void PlayPauseClick(QObject *sender);
+    void Radio15secClick(QObject *sender);
+    void Radio30secClick(QObject *sender);
+    void Radio1minClick(QObject *sender);
+    void Radio2minClick(QObject *sender);
+    void Radio5minClick(QObject *sender);
+    void Radio10minClick(QObject *sender);
+    void zoomXAxisDuringOnline(int seconds);
+    void zoomXAxisDuringPause(int seconds);
+    void OnlineFlowPlotDblClick(QObject *sender, Qt::KeyboardModifiers keys);
+    void OnlinePresPlotMouseDown(QObject *sender, int x, int y);
+    void OnlineLeakPlotMouseUp(QObject *sender);
+    void onlineflowplotPlusClick(QObject *sender);
+    void onlineflowplotMinusClick(QObject *sender);
+    void onlineflowplotScaleClick(QObject *sender);
+    void OnlinePresPlotGetTickLabel(Tsp_Axis &axis, int index, double value, QString &label);
+    void OnlineLeakPlotGetTickLabel(Tsp_Axis &axis, int index, double value, QString &label);
+    void FlowLineDrawCustomPoint(QObject *sender);
+    // Samples of the view since it was entered (six hours at most).
+    therapy::OnlineHistory &onlineHistory() { return *m_onlineHistory; }
+    bool onlineCurvesRunning = false;
+    int pausedSampleCount = 0;
+    QPoint lastPlotMousePos;
 
     // ---- members ----
     QString remotePortName;
-    QString remoteModelCaption;
+    QString &remoteModelCaption = therapy::remoteUnitState().modelCaption;
     qint16 measurePointCount = 0;
     int connectResult = 0;
     QMessageBox *connectingDialog = nullptr;
@@ -155,14 +255,15 @@ public:
     QColor remoteTextColour;
     device::MeasurePointCatalogue MeasurePointCatalogue;
 
-    // Shared by the halves of the window, as the remote unit keeps them.
-    static inline device::MachineModelFlags deviceModelFlags;
-    static inline bool onlineSessionActive = false;
-    static inline int deviceMode = 0;
-    static inline bool qmodeWritePending = false;
-    static inline bool cardWriteFailed = false;
-    static inline bool k2RunningFlag = false;
-    static inline int k2RunningWriteCount = 0;
+    // Shared by the halves of the window, as the remote unit keeps them for the whole run.
+    static inline device::MachineModelFlags &deviceModelFlags = therapy::remoteUnitState().deviceModelFlags;
+    static inline bool &onlineSessionActive = therapy::remoteUnitState().onlineSessionActive;
+    static inline int &deviceMode = therapy::remoteUnitState().deviceMode;
+    static inline bool &pendingQmodeRestore = therapy::qmodeRestoreState().pending;
+    // The first card file that could not be created asks to check the card; later ones offer a folder.
+    static inline bool cardRetryOffered = false;
+    static inline bool &k2RunningFlag = therapy::remoteUnitState().k2RunningFlag;
+    static inline int &k2RunningWriteCount = therapy::remoteUnitState().k2RunningWriteCount;
     static inline int velviSetting = 0;
     static inline qint32 usageMemoryBytes = 0;
 
@@ -243,6 +344,19 @@ public:
     Tsp_XYPlot *OnlineLeakPlot = nullptr;
     QList<QRadioButton *> timeWindowButtons; // Radio15sec .. Radio10min
     QRadioButton *Radio15sec = nullptr;
+    QRadioButton *Radio30sec = nullptr;
+    QRadioButton *Radio1min = nullptr;
+    QRadioButton *Radio2min = nullptr;
+    QRadioButton *Radio5min = nullptr;
+    QRadioButton *Radio10min = nullptr;
+    Tsp_XYLine *PressLine = nullptr;
+    Tsp_XYLine *FlowLine = nullptr;
+    Tsp_XYLine *LeakLine = nullptr;
+    Tsp_XYLine *VolumeLine = nullptr;
+    QAction *ZoomInOnline = nullptr;
+    QAction *AutoscaleOnline = nullptr;
+    QAction *ZoomOutOnline = nullptr;
+    QList<QIcon> ImageListPlayPause; // 0 running, 1 paused
     QRadioButton *freeZoomRadioBtn = nullptr;
     platform::ColorButton *PlayPause = nullptr;
     LabeledEdit *pressureLabelEdit = nullptr;
@@ -292,6 +406,51 @@ private:
     QString mainMenuCaption(const char *objectName) const;
     void paint(QWidget *w, const QColor &colour);
     void paintValue(QLineEdit *edit, const std::optional<QString> &text);
+
+    // ---- settings half ----
+    void connectSettingsHalf();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The controls' state as the settings operations read it, and back.
+    therapy::SettingsView settingsView();
+    void showSettingsView(const therapy::SettingsView &view);
+    // Runs a settings operation on the window's state and applies its effects in order.
+    void runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
+    // A handler's frame: the re-read waits while the operation talks to the device.
+    void runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
+    void applySettingsEffects(const therapy::Effects &effects);
+    void applyModeLayout(therapy::ModeLayout layout);
+    void enableGroup(therapy::ControlGroup group, bool on);
+    // A step button pressed or released; hold-to-repeat runs on Timer3.
+    void stepButtonDown(therapy::ActiveControl button);
+    void stepButtonUp(therapy::ActiveControl button);
+    void modeChoiceMouseDown(therapy::ModeChoice choice);
+    void modeChoiceClick(therapy::ModeChoice choice);
+    // The main window's download lock-out after a write; a running lock-out is not restarted.
+    void startLockOut();
+    bool settingsBusy() const;
+    // Online view.
+    void setUpOnlineView();
+    // Leaving the view, also after an entry that failed.
+    void leaveOnlineView();
+    void onlineCommonEnd();
+    void setOnlineTimeAxes(const therapy::TimeRange &range);
+    therapy::TimeRange onlineTimeAxis() const;
+    void replayOnlineHistory();
+    void applyFlowRange(const std::optional<therapy::ValueRange> &range);
+    void appendToCurves(double time, const therapy::OnlineSample &sample);
+    void timeWindowClick(QRadioButton *button, int seconds);
+    void drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double value, QString &label, int y);
+    // SETTINGS.CRD into folder; false when it could not be created.
+    bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
+
+    void placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden);
+    bool m_placing = false;
+    std::unique_ptr<therapy::DeviceLinkSettingsLink> m_settingsLink;
+    std::unique_ptr<therapy::SettingsController> m_settings;
+    std::unique_ptr<therapy::HoldToRepeat> m_repeat;
+    std::unique_ptr<therapy::OnlineHistory> m_onlineHistory;
+    therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
+    bool m_settingsRunning = false;
 
     TMainForm *m_main;
     void setWaitCursor(bool on);

@@ -761,6 +761,8 @@ public:
     bool eraseCommandTaken = false;
 
     // ---- therapy settings ----
+    // The remote card writer's search of the removable drives when no card folder is known.
+    void findSettingsCardFolder();
 
     // ---- reports and user guide ----
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.

@@ -16,6 +16,7 @@
 
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
+#include "therapy/CardFolderDialog.h"
 #include "platform/core/IniFile.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
@@ -55,13 +56,6 @@ void setWrappedText(QCheckBox *box, const QString &text)
     if (!line.isEmpty())
         lines << line;
     box->setText(lines.join(QLatin1Char('\n')));
-}
-
-QString folderWithDelimiter(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
 }
 
 } // namespace
@@ -403,15 +397,10 @@ void TOffLineForm::saveSettingsOnCardClick(QObject *)
     const therapy::CardSettingsRecord record = m_settings.record();
     QString &cardFolder = m_main->configState.cardFolder;
     // An empty card folder is no folder: its delimiter alone would name the system's root.
-    QString folder = folderWithDelimiter(cardFolder);
+    QString folder = therapy::cardFolderWithDelimiter(cardFolder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        QFileDialog dialog(this, m_texts.memoryCardDrive, folder.isEmpty() ? QDir::rootPath() : folder);
-        dialog.setObjectName(QStringLiteral("folderDialog"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setFileMode(QFileDialog::Directory);
-        if (platform::execModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            folder = folderWithDelimiter(dialog.selectedFiles().first());
+        if (const std::optional<QString> chosen = chooseCardFolder(this, m_texts.memoryCardDrive, folder)) {
+            folder = *chosen;
             cardFolder = folder;
             ProgramIni ini(m_main->configState.iniPath);
             ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DeviceSimulator.h"
+#include "common/MedianWorst.h"
 #include "therapy_core/LinkedQlxFunctions.h"
 #include "therapy/core/OnlineAxes.h"
 #include "therapy/core/OnlineHistory.h"
@@ -21,17 +22,6 @@ using namespace therapy;
 
 namespace {
 
-struct Figures {
-    double median = 0, worst = 0;
-};
-
-Figures figures(std::vector<double> ms)
-{
-    if (ms.empty())
-        return {};
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
 
 } // namespace
 
@@ -91,7 +81,7 @@ int main(int argc, char **argv)
     }
     link.close();
     sim.stop();
-    const Figures reads = figures(readMs), core = figures(coreMs);
+    const bench::MedianWorst reads = bench::medianWorst(readMs), core = bench::medianWorst(coreMs);
     std::printf("online sample, %s, %d samples, history %d (six hours), link %s\n", k7 ? "Pelora K7" : "Pelora K6",
                 samples, history.count(), paced ? "paced at 9600 baud" : "unpaced");
     std::printf("  device reads:            median %.3f ms, worst %.3f ms\n", reads.median, reads.worst);

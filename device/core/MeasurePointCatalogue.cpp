@@ -45,6 +45,10 @@ constexpr SlotRow kSlots[] = {
     {MeasurePoint::MachineHours, 19, 63, 79},
     {MeasurePoint::PatientHours, 20, 64, 80},
     {MeasurePoint::EraseLogs, kNone, 66, 81},
+    {MeasurePoint::OnlineSample, kNone, 6, 7},
+    {MeasurePoint::OnlineLeak, kNone, 5, 6},
+    {MeasurePoint::TidalVolume, kNone, kNone, 23},
+    {MeasurePoint::BreathRate, kNone, kNone, 77},
 };
 
 } // namespace

@@ -47,6 +47,10 @@ enum class MeasurePoint {
     MachineHours,
     PatientHours,
     EraseLogs,
+    OnlineSample, // pressure, flow and volume packed in one value
+    OnlineLeak,
+    TidalVolume,
+    BreathRate,
 };
 
 struct MeasurePointCatalogue {

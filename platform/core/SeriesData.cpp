@@ -81,6 +81,17 @@ void SeriesData::deleteLast(int n)
         recomputeAscending();
 }
 
+void SeriesData::deleteFirst(int n)
+{
+    if (n <= 0 || m_x.empty())
+        return;
+    const size_t drop = std::min(size_t(n), m_x.size());
+    m_x.erase(m_x.begin(), m_x.begin() + std::ptrdiff_t(drop));
+    m_y.erase(m_y.begin(), m_y.begin() + std::ptrdiff_t(drop));
+    if (!m_ascending)
+        recomputeAscending();
+}
+
 int SeriesData::firstIndexAtOrAfter(double x, int from) const
 {
     for (int i = std::max(0, from); i < count(); ++i)

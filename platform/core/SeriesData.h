@@ -31,6 +31,8 @@ public:
     void clear();
     // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
     void deleteLast(int n);
+    // Removes the first n points, in place (all when n exceeds the count; nothing when n <= 0).
+    void deleteFirst(int n);
 
     // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
     int firstIndexAtOrAfter(double x, int from = 0) const;

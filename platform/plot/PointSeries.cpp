@@ -32,6 +32,14 @@ void PointSeries::clear()
     changed();
 }
 
+void PointSeries::deleteFirst(int n)
+{
+    if (n <= 0 || m_data->isEmpty())
+        return;
+    m_data->deleteFirst(n);
+    changed();
+}
+
 void PointSeries::deleteLast(int n)
 {
     if (n <= 0 || m_data->isEmpty())

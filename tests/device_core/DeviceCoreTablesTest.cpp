@@ -26,7 +26,8 @@ TEST(MeasurePointCatalogue, NumbersByMeaningAndFamily)
         {P::ExpTrigger, -1, 16, 16},      {P::BackupRate, -1, -1, 13},     {P::RiseTime, -1, -1, 11},
         {P::VelviLevel, -1, -1, 147},     {P::VelviSetting, -1, -1, 148},  {P::HumidifierOnOff, 43, 27, 27},
         {P::HumidifierLevel, 43, 28, 28}, {P::Clock, 16, 35, 35},          {P::MachineHours, 19, 87, 87},
-        {P::PatientHours, 20, 88, 88},    {P::EraseLogs, -1, 128, 128},
+        {P::PatientHours, 20, 88, 88},    {P::EraseLogs, -1, 128, 128},    {P::OnlineSample, -1, 7, 7},
+        {P::OnlineLeak, -1, 6, 6},        {P::TidalVolume, -1, -1, 23},    {P::BreathRate, -1, -1, 83},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(int(r.meaning));

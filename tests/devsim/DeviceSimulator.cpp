@@ -602,6 +602,13 @@ DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
             return nack();
         const int32_t v = int32_t(qlx::getLe32(d + 2));
         profile_.points[n] = v;
+        // A K1 or K2 takes the pressure, ramp start and ramp time written to 22, 25 and 24 into
+        // its settings 12, 15 and 14 once the apply point 26 is written.
+        if (family == Family::K2 && n == 26 && v == 1) {
+            for (const auto &[written, setting] : {std::pair{22, 12}, std::pair{25, 15}, std::pair{24, 14}})
+                if (auto it = profile_.points.find(written); it != profile_.points.end())
+                    profile_.points[setting] = it->second;
+        }
         if (n == 128 && family != Family::K2) {
             clearLog(qlx::kUsageLog);
             clearLog(qlx::kDetailLog);

@@ -33,17 +33,28 @@ TEST(PointSeries, AppendsAndReadsPoints)
     EXPECT_TRUE(std::isnan(line.x(5)));
 }
 
-TEST(PointSeries, DeletesTheLastPoints)
+TEST(PointSeries, DeletesTheLastOrTheFirstPoints)
 {
     struct Case { int remove, left; };
-    for (const Case c : {Case{0, 6}, Case{-3, 6}, Case{2, 4}, Case{6, 0}, Case{1000, 0}}) {
-        Tsp_XYLine line;
-        filled(line, 6);
-        line.deleteLast(c.remove);
-        EXPECT_EQ(line.count(), c.left) << "removing " << c.remove;
-        if (c.left > 0)
-            EXPECT_EQ(line.lastY(), (c.left - 1) * 10.0);
+    for (const bool first : {false, true}) {
+        for (const Case c : {Case{0, 6}, Case{-3, 6}, Case{2, 4}, Case{6, 0}, Case{1000, 0}}) {
+            Tsp_XYLine line;
+            filled(line, 6);
+            first ? line.deleteFirst(c.remove) : line.deleteLast(c.remove);
+            EXPECT_EQ(line.count(), c.left) << (first ? "first " : "last ") << c.remove;
+            if (c.left > 0) {
+                EXPECT_EQ(line.x(0), first ? 6.0 - c.left : 0.0);
+                EXPECT_EQ(line.lastY(), first ? 50.0 : (c.left - 1) * 10.0);
+            }
+        }
     }
+    // Times that stopped ascending only before the removed points ascend again.
+    Tsp_XYLine line;
+    line.append(5.0, 0);
+    filled(line, 3);
+    EXPECT_FALSE(line.xAscending());
+    line.deleteFirst(1);
+    EXPECT_TRUE(line.xAscending());
 }
 
 TEST(PointSeries, CapacityIsAHintWithABound)

@@ -408,15 +408,23 @@ TEST(SettingsPoints, EachFamilyNumbersItsSettings)
         {"humidifier on/off", &SettingsPoints::humidifierOnOff, 43, 27, 27},
         {"humidifier level", &SettingsPoints::humidifierLevel, 43, 28, 28},
         {"breath rate", &SettingsPoints::breathRate, kNoPoint, kNoPoint, 83},
+        {"online sample", &SettingsPoints::onlineSample, kNoPoint, 7, 7},
+        {"online leak", &SettingsPoints::onlineLeak, kNoPoint, 6, 6},
+        {"tidal volume", &SettingsPoints::tidalVolume, kNoPoint, kNoPoint, 23},
+        {"remaining ramp time", &SettingsPoints::remainingRampTime, kNoPoint, 38, 38},
+        {"bi-level ramp start", &SettingsPoints::bilevelRampStart, kNoPoint, 40, 40},
+        {"Q-mode ramp start", &SettingsPoints::qmodeRampStart, kNoPoint, 41, kNoPoint},
+        {"Velvi level", &SettingsPoints::velviLevel, kNoPoint, kNoPoint, 147},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(settingsPoints(ModelFamily::K2).*c.member, c.k2) << c.setting;
         EXPECT_EQ(settingsPoints(ModelFamily::K3K5K6).*c.member, c.k3k5k6) << c.setting;
         EXPECT_EQ(settingsPoints(ModelFamily::K4K7).*c.member, c.k4k7) << c.setting;
     }
-    EXPECT_EQ(familyOf(M::PeloraK1), ModelFamily::K2);
-    EXPECT_EQ(familyOf(M::PeloraK5), ModelFamily::K3K5K6);
-    EXPECT_EQ(familyOf(M::PeloraK4), ModelFamily::K4K7);
+    // Unknown models read their settings with the K2 numbering.
+    EXPECT_EQ(&settingsPoints(M::Unknown), &settingsPoints(ModelFamily::K2));
+    EXPECT_EQ(&settingsPoints(M::PeloraK5), &settingsPoints(ModelFamily::K3K5K6));
+    EXPECT_EQ(&settingsPoints(M::PeloraK4), &settingsPoints(ModelFamily::K4K7));
 }
 
 TEST(SettingsPoints, PortOfTheSessionFromThePortButton)

@@ -166,6 +166,13 @@ std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const 
     return rec;
 }
 
+QString cardFolderWithDelimiter(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
 CardFileStatus writeSettingsCard(const QString &path, const CardSettingsRecord &record)
 {
     const QByteArray bytes = record.toBytes();

@@ -63,6 +63,9 @@ std::optional<CardSettingsRecord> cardRecordFromDevice(DeviceModel model, const 
                                                        const QString &idText,
                                                        const PointReader &readPoint);
 
+// The card folder with a trailing delimiter; an empty folder stays empty, as it names no folder.
+QString cardFolderWithDelimiter(const QString &folder);
+
 enum class CardFileStatus { Written, CouldNotCreate };
 // Writes the record to path through a temporary file renamed at the end: an existing file is
 // replaced whole or left as it was.

@@ -1,52 +1,52 @@
 #include "therapy/core/ModelFamily.h"
 
+#include <array>
+
 namespace therapy {
 
 namespace {
 
-constexpr int N = kNoPoint;
+using P = device::MeasurePoint;
 
-// K1 and K2 read and write the CPAP pressure, ramp start and ramp time under different numbers.
-constexpr SettingsPoints kK2Points{
-    .runningState = 10, .startStop = 10, .lock = 11, .rampState = 13, .remainingRampTime = N, .mode = N,
-    .cpapPressureRead = 12, .cpapPressureWrite = 22, .ipap = N, .epap = N, .qmodeMinPressure = N,
-    .qmodeMaxPressure = N, .cpapRampStartRead = 15, .cpapRampStartWrite = 25, .bilevelRampStart = N,
-    .qmodeRampStart = N, .rampTimeRead = 14, .rampTimeWrite = 24, .apply = 26, .inspTrigger = N,
-    .expTrigger = N, .backupRate = N, .riseTime = N, .velviLevel = N, .velviSetting = N,
-    .humidifierOnOff = 43, .humidifierLevel = 43, .onlineSample = N, .onlineLeak = N, .tidalVolume = N,
-    .breathRate = N};
-
-constexpr SettingsPoints kK3K5K6Points{
-    .runningState = 86, .startStop = 132, .lock = 20, .rampState = 36, .remainingRampTime = 38, .mode = 19,
-    .cpapPressureRead = 10, .cpapPressureWrite = 10, .ipap = 8, .epap = 9, .qmodeMinPressure = 17,
-    .qmodeMaxPressure = 18, .cpapRampStartRead = 39, .cpapRampStartWrite = 39, .bilevelRampStart = 40,
-    .qmodeRampStart = 41, .rampTimeRead = 21, .rampTimeWrite = 21, .apply = N, .inspTrigger = 15,
-    .expTrigger = 16, .backupRate = N, .riseTime = N, .velviLevel = N, .velviSetting = N,
-    .humidifierOnOff = 27, .humidifierLevel = 28, .onlineSample = 7, .onlineLeak = 6, .tidalVolume = N,
-    .breathRate = N};
-
-constexpr SettingsPoints kK4K7Points{
-    .runningState = 86, .startStop = 132, .lock = 20, .rampState = 36, .remainingRampTime = 38, .mode = 19,
-    .cpapPressureRead = 10, .cpapPressureWrite = 10, .ipap = 8, .epap = 9, .qmodeMinPressure = N,
-    .qmodeMaxPressure = N, .cpapRampStartRead = 39, .cpapRampStartWrite = 39, .bilevelRampStart = 40,
-    .qmodeRampStart = N, .rampTimeRead = 21, .rampTimeWrite = 21, .apply = N, .inspTrigger = 15,
-    .expTrigger = 16, .backupRate = 13, .riseTime = 11, .velviLevel = 147, .velviSetting = 148,
-    .humidifierOnOff = 27, .humidifierLevel = 28, .onlineSample = 7, .onlineLeak = 6, .tidalVolume = 23,
-    .breathRate = 83};
+SettingsPoints pointsOf(const device::MeasurePointCatalogue &c, ModelFamily f)
+{
+    auto n = [&](P meaning) { return int(c.number(f, meaning).value_or(kNoPoint)); };
+    SettingsPoints s{};
+    s.runningState = n(P::RunningState);
+    s.startStop = n(P::StartStop);
+    s.lock = n(P::KeypadLock);
+    s.rampState = n(P::RampState);
+    s.remainingRampTime = n(P::RemainingRampTime);
+    s.mode = n(P::Mode);
+    s.cpapPressureRead = n(P::CpapPressure);
+    s.cpapPressureWrite = n(P::CpapPressureWrite);
+    s.ipap = n(P::Ipap);
+    s.epap = n(P::Epap);
+    s.qmodeMinPressure = n(P::QmodeMinimum);
+    s.qmodeMaxPressure = n(P::QmodeMaximum);
+    s.cpapRampStartRead = n(P::RampStart);
+    s.cpapRampStartWrite = n(P::RampStartWrite);
+    s.bilevelRampStart = n(P::IpapRampStart);
+    s.qmodeRampStart = n(P::QmodeRampStart);
+    s.rampTimeRead = n(P::RampTime);
+    s.rampTimeWrite = n(P::RampTimeWrite);
+    s.apply = n(P::ApplySettings);
+    s.inspTrigger = n(P::InspTrigger);
+    s.expTrigger = n(P::ExpTrigger);
+    s.backupRate = n(P::BackupRate);
+    s.riseTime = n(P::RiseTime);
+    s.velviLevel = n(P::VelviLevel);
+    s.velviSetting = n(P::VelviSetting);
+    s.humidifierOnOff = n(P::HumidifierOnOff);
+    s.humidifierLevel = n(P::HumidifierLevel);
+    s.onlineSample = n(P::OnlineSample);
+    s.onlineLeak = n(P::OnlineLeak);
+    s.tidalVolume = n(P::TidalVolume);
+    s.breathRate = n(P::BreathRate);
+    return s;
+}
 
 } // namespace
-
-ModelFamily familyOf(DeviceModel model)
-{
-    switch (model) {
-    case DeviceModel::PeloraK3:
-    case DeviceModel::PeloraK5:
-    case DeviceModel::PeloraK6: return ModelFamily::K3K5K6;
-    case DeviceModel::PeloraK4:
-    case DeviceModel::PeloraK7: return ModelFamily::K4K7;
-    default: return ModelFamily::K2;
-    }
-}
 
 int modelNumber(DeviceModel model) { return int(model); }
 
@@ -57,11 +57,12 @@ DeviceModel modelFromNumber(int number)
 
 const SettingsPoints &settingsPoints(ModelFamily family)
 {
-    switch (family) {
-    case ModelFamily::K3K5K6: return kK3K5K6Points;
-    case ModelFamily::K4K7: return kK4K7Points;
-    default: return kK2Points;
-    }
+    static const std::array<SettingsPoints, 3> tables = [] {
+        const device::MeasurePointCatalogue c = device::MeasurePointCatalogue::filled();
+        return std::array<SettingsPoints, 3>{pointsOf(c, ModelFamily::K2), pointsOf(c, ModelFamily::K3K5K6),
+                                             pointsOf(c, ModelFamily::K4K7)};
+    }();
+    return tables[std::size_t(family)];
 }
 
 } // namespace therapy

@@ -1,15 +1,13 @@
 #pragma once
-// The three numberings of the device's measure points and the points the settings half uses.
+// The points the settings half uses, by their meaning, as the measure-point catalogue of the
+// device sessions numbers them for each model family.
 #include "device/core/MachineModelFlags.h"
+#include "device/core/MeasurePointCatalogue.h"
 
 namespace therapy {
 
 using device::DeviceModel;
-
-enum class ModelFamily { K2, K3K5K6, K4K7 };
-
-// Unknown models take the K2 numbering, as the K1 and K2 do.
-ModelFamily familyOf(DeviceModel model);
+using device::ModelFamily;
 
 // Number of a model (1 for Pelora K1 .. 7 for Pelora K7), 0 for Unknown.
 int modelNumber(DeviceModel model);
@@ -57,6 +55,10 @@ inline constexpr int kStartStopCommand = 33;
 inline constexpr int kUnlocked = 2;
 
 const SettingsPoints &settingsPoints(ModelFamily family);
-inline const SettingsPoints &settingsPoints(DeviceModel model) { return settingsPoints(familyOf(model)); }
+// Unknown models take the K2 numbering, as the K1 and K2 do.
+inline const SettingsPoints &settingsPoints(DeviceModel model)
+{
+    return settingsPoints(device::modelFamilyOf(model).value_or(ModelFamily::K2));
+}
 
 } // namespace therapy

@@ -136,7 +136,8 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     // 6: the hour counters under it.
     {
         const QRect m = R("MemoryInfo");
-        place("HourMeter", m.left(), bottom(m), m.width());
+        // Down to the settings group's bottom, as the date and time group beside it.
+        place("HourMeter", m.left(), bottom(m), m.width(), bottom(cpapSet) - bottom(m));
         const QRect g = R("HourMeter");
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
         place("machineLabel", fifteenPercent(gw), fifteenPercent(gh));

@@ -10,31 +10,13 @@
 
 #include "therapy/core/CardSettingsRecord.h"
 #include "therapy/core/ModelFamily.h"
+#include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsEffects.h"
 #include "therapy/core/SettingsLink.h"
 #include "therapy/core/SettingsTexts.h"
 
 namespace therapy {
-
-// State the two halves of the remote window share.
-struct RemoteShared {
-    device::MachineModelFlags deviceModelFlags;
-    QString modelCaption;
-    int measurePointCount = 0;
-    int deviceMode = 0; // 1 bi-level, 2 CPAP, 3 Q-mode; 0 not read
-    bool k2RunningFlag = false;
-    int k2RunningWriteCount = 0;
-    bool onlineSessionActive = false;
-};
-
-// The Q-mode values a K5 switched into Q-mode while running gets back after its ramp; kept
-// for the whole run of the program.
-struct QmodeRestore {
-    bool pending = false;
-    qint32 savedMinPressure = 4;
-    qint32 savedRampStart = 4;
-};
 
 enum class ModeChoice { None, Cpap, Bilevel, Velvi };
 
@@ -95,8 +77,9 @@ public:
     Effects rampSwitchClick(SettingsView &view);
     Effects humidifierSwitchClick(SettingsView &view);
 
-    // The model of the last identification.
+    // The model and the raw text of the last identification.
     DeviceModel model() const { return m_model; }
+    const QString &identificationText() const { return m_idText; }
 
     // The card settings record of the connected device, read in one session; nothing when the
     // device cannot be read whole. serial is the serial number the window shows.
@@ -178,7 +161,7 @@ private:
 
     bool is(DeviceModel m) const { return m_model == m; }
     bool isK3toK7() const;
-    ModelFamily family() const { return familyOf(m_model); }
+    ModelFamily family() const { return device::modelFamilyOf(m_model).value_or(ModelFamily::K2); }
     const SettingsPoints &points() const { return settingsPoints(m_model); }
 
     SettingsLink &m_link;

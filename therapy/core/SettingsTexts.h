@@ -73,6 +73,7 @@ inline constexpr int RampOff = 390;
 inline constexpr int RemainingRampTime = 391;
 inline constexpr int NoHumidifier = 392;
 inline constexpr int OfflineRemote = 394;
+inline constexpr int QmodeNotRestored = 405;
 } // namespace rec
 
 // The symbols of the maximum and minimum pressure: P with a bar above (0xAF in code page

@@ -1,0 +1,627 @@
+// The settings half of the remote window end to end against the simulated device: what each
+// model and mode shows, the writes of every editor's release, hold-to-repeat, the failures a
+// clinician sees, the mode gate, the Q-mode restore on close, the online view and the card file.
+#include "device/DeviceWindowFixture.h"
+
+#include <QApplication>
+#include <cmath>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "device/RemoteC.h"
+#include "devicelink/DeviceProtocol.h"
+#include "platform/ColorButton.h"
+#include "platform/core/IniFile.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "therapy/OffLineRemote.h"
+#include "therapy/core/OnlineHistory.h"
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
+using namespace device_test;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+using testing_support::ModalScript;
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+
+bool confirmed(const QWidget *edit) { return edit->palette().color(QPalette::Base) == kMoneyGreen; }
+
+QWidget *control(TRemote &r, const char *name)
+{
+    auto *w = r.findChild<QWidget *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QString editText(TRemote &r, const char *name) { return static_cast<QLineEdit *>(control(r, name))->text(); }
+
+class RemoteSettingsTest : public DeviceWindowTest {
+protected:
+    void TearDown() override
+    {
+        therapy::qmodeRestoreState() = {};
+        TRemote::cardRetryOffered = false;
+        DeviceWindowTest::TearDown();
+    }
+    // The remote window's turn in the script: inside runs while it is open. The answers for
+    // the dialogs inside opens are queued after it, then openRemote opens the window.
+    static void inRemote(ModalScript &script, const std::function<void(TRemote &)> &inside)
+    {
+        script.then([inside](QDialog &d) {
+            auto *remote = qobject_cast<TRemote *>(&d);
+            EXPECT_NE(remote, nullptr) << d.objectName().toStdString();
+            if (remote)
+                inside(*remote);
+            return 0;
+        });
+    }
+    // A device of the model with these measure points changed.
+    devsim::DeviceSimulator &startWith(Model model, const std::map<int, int32_t> &points)
+    {
+        startDevice(model);
+        for (const auto &[n, v] : points)
+            sim->setPoint(n, v);
+        return *sim;
+    }
+    void openRemote(const QStringList &arguments = {})
+    {
+        TMainForm &f = mainForm(arguments);
+        f.serialPortName = port();
+        f.CallRemote(&f);
+    }
+    // Opens the window for the script's turns, checks that every answer was used, and ends the
+    // main window for the next case.
+    void runRemote(ModalScript &script)
+    {
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+    }
+    // The measure points set on the device since the last clear, as "19=1".
+    QStringList writes() const
+    {
+        QStringList list;
+        for (const auto &p : sim->receivedPackets(qlx::kSetMeasurePointValue))
+            list << QStringLiteral("%1=%2").arg(qlx::getLe16(p.packet.data) - 1).arg(qint32(qlx::getLe32(p.packet.data + 2)));
+        return list;
+    }
+    static void press(QWidget *w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    static void release(QWidget *w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(4, 4)); }
+    static void clickButton(QWidget *w)
+    {
+        press(w);
+        release(w);
+    }
+};
+
+// ---- layout ----
+
+TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *pMinLabel;
+        const char *pMinUpHint;
+        const char *pMaxLabel; // nullptr: no PMax row
+        bool trigI, k7Rows, choices, velvi, switches, saveOnCard;
+    } cases[] = {
+        {"k1", Model::K1, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
+        {"k2", Model::K2, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, false, false},
+        {"k3", Model::K3, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, false, false, true, true},
+        {"k4", Model::K4, {}, "PcmH2O", "Increase value :Pressure", "Velvi Level", false, false, true, true, true, true},
+        {"k5-cpap", Model::K5, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k5-qmode", Model::K5, {{19, 3}, {17, 50}, {18, 100}}, "P_cmH2O", "Increase value : P_", "P\u00AFcmH2O", false, false, true, false, true,
+         true},
+        {"k6-cpap", Model::K6, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k6-bilevel", Model::K6, {{19, 1}, {15, 3}}, "IPAP cmH2O", "Increase value :IPAP", "EPAP cmH2O", true, false, true, false, true, true},
+        {"k7-cpap", Model::K7, {}, "PcmH2O", "Increase value :Pressure", nullptr, false, false, true, false, true, true},
+        {"k7-bilevel", Model::K7, {{19, 1}}, "IPAP cmH2O", "Increase value :IPAP", "EPAP cmH2O", true, true, true, false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            EXPECT_EQ(r.PMin->EditLabel->text(), QString::fromUtf8(c.pMinLabel));
+            EXPECT_EQ(r.PMax->isVisibleTo(&r), c.pMaxLabel != nullptr);
+            if (c.pMaxLabel)
+                EXPECT_EQ(r.PMax->EditLabel->text(), QString::fromUtf8(c.pMaxLabel));
+            EXPECT_EQ(r.TrigI->isVisibleTo(&r), c.trigI);
+            for (QWidget *w : std::initializer_list<QWidget *>{r.TrigE, r.BackUp, r.RiseTime, r.RiseTimeUp})
+                EXPECT_EQ(w->isVisibleTo(&r), c.k7Rows) << w->objectName().toStdString();
+            EXPECT_EQ(r.BilevelMode->isVisibleTo(&r), c.choices);
+            EXPECT_EQ(r.VelviEnabled->isVisibleTo(&r), c.velvi);
+            EXPECT_TRUE(r.lockbox->isVisibleTo(&r));
+            EXPECT_EQ(r.rampOnOffButton->isVisibleTo(&r), c.switches);
+            EXPECT_EQ(r.saveSettingsOnCard->isVisibleTo(&r), c.saveOnCard);
+            EXPECT_EQ(r.PStart->EditLabel->text(), "Ra P cmH2O");
+            EXPECT_EQ(r.TStart->EditLabel->text(), "Ra T(min)");
+            EXPECT_EQ(r.PMinUp->toolTip(), QString::fromUtf8(c.pMinUpHint));
+            // Every edit shown is read from the device.
+            for (LabeledEdit *e : {r.PMin, r.PStart, r.TStart, r.PMax, r.TrigI})
+                if (e->isVisibleTo(&r))
+                    EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+            keepPicture(r.grab().toImage(), QStringLiteral("settings-") + QLatin1String(c.name));
+        });
+        runRemote(script);
+    }
+}
+
+TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
+{
+    for (Model model : {Model::K2, Model::K7}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        startDevice(model);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+                EXPECT_EQ(r.CPAPSet->geometry(), QRect(5, 30, 300, 400));
+                EXPECT_EQ(r.minimumSize(), QSize(315, 340));
+                EXPECT_EQ(r.maximumSize(), QSize(315, 465));
+                EXPECT_EQ(r.pos(), QPoint(40, 60));
+                EXPECT_EQ(r.humidifier->isVisibleTo(&r), false);
+                const QRect onOff = r.ONOFFbutton->geometry();
+                if (model == Model::K2) {
+                    EXPECT_EQ(r.humidifierDown->geometry().top(), onOff.top() - r.humidifierOnOffButton->height() - 5);
+                } else {
+                    EXPECT_EQ(r.humidifierOnOffButton->geometry().bottom() + 1, onOff.top() - 5);
+                    EXPECT_EQ(r.rampOnOffButton->geometry().bottom() + 1, r.humidifierOnOffButton->geometry().top() - 5);
+                }
+                keepPicture(r.grab().toImage(), QStringLiteral("settings-compact-") + QLatin1String(devsim::modelName(model)));
+            });
+        // The remote-only start opens the window as the main window is made.
+        mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+        QApplication::setApplicationDisplayName(QString());
+    }
+}
+
+// ---- the editors' writes ----
+
+TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *button;
+        const char *edit;
+        const char *shown; // after the press
+        QStringList written;
+        bool lockOut;
+    } cases[] = {
+        {"K2 pressure, with its ramp values and apply", Model::K2, {}, "PMinUp", "PMin", "10.5",
+         {"13=0", "22=105", "25=40", "24=10", "26=1"}, false},
+        {"K3 pressure alone", Model::K3, {}, "PMinDown", "PMin", "9.5", {"10=95"}, true},
+        {"K3 humidifier level", Model::K3, {}, "humidifierUp", "humidifier", "5", {"28=5"}, false},
+        {"K5 Q-mode maximum", Model::K5, {{19, 3}, {17, 50}, {18, 100}, {41, 40}}, "PMaxDown", "PMax", "9.5", {"18=95"},
+         true},
+        {"K6 ramp start in bi-level", Model::K6, {{19, 1}, {40, 45}}, "PiUp", "PStart", "5", {"40=50"}, true},
+        {"K6 inspiration trigger", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", "4", {"15=4"}, false},
+        {"K7 backup rate with the expiration trigger", Model::K7, {{19, 1}}, "BackupUp", "BackUp", "13", {"16=0", "13=13"},
+         false},
+        {"K7 rise time", Model::K7, {{19, 1}, {16, 2}}, "RiseTimeDown", "RiseTime", "2", {"16=2", "11=2"}, false},
+        {"K7 ramp time in CPAP", Model::K7, {}, "TrUp", "TStart", "20", {"21=20"}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->clearReceived();
+            QWidget *button = control(r, c.button);
+            ASSERT_TRUE(button->isEnabled());
+            press(button);
+            EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
+            EXPECT_FALSE(confirmed(control(r, c.edit)));
+            EXPECT_TRUE(r.Timer3->isActive());
+            EXPECT_TRUE(writes().isEmpty());
+            release(button);
+            EXPECT_FALSE(r.Timer3->isActive());
+            EXPECT_EQ(writes(), c.written);
+            // Read back from the device.
+            EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
+            EXPECT_TRUE(confirmed(control(r, c.edit)));
+            EXPECT_EQ(form->Timer3->isActive(), c.lockOut);
+            EXPECT_TRUE(r.Timer2->isActive());
+        });
+        runRemote(script);
+    }
+}
+
+TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
+{
+    startDevice(Model::K3).setPoint(10, 190);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearReceived();
+        press(r.PMinUp);
+        EXPECT_EQ(r.PMin->text(), "19.5");
+        QTRY_COMPARE_WITH_TIMEOUT(r.PMin->text(), QStringLiteral("20"), 5000);
+        // The next tick is refused: its message, and the value reached is written at once.
+        QTRY_COMPARE_WITH_TIMEOUT(writes(), QStringList{"10=200"}, 5000);
+        EXPECT_FALSE(r.Timer3->isActive());
+        release(r.PMinUp);
+        EXPECT_EQ(writes(), QStringList{"10=200"});
+        EXPECT_TRUE(confirmed(r.PMin));
+    });
+    script.then(expectMessage("PeloraK3: Pressure <= 20 cmH2O"));
+    runRemote(script);
+}
+
+TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
+{
+    startDevice(Model::K6).setPoint(19, 1);
+    sim->setPoint(15, 9);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearReceived();
+        press(r.TrigIUp);
+        EXPECT_EQ(r.TrigI->text(), "9");
+        EXPECT_TRUE(confirmed(r.TrigI));
+        EXPECT_FALSE(r.Timer3->isActive());
+        EXPECT_TRUE(writes().isEmpty());
+    });
+    script.then(expectMessage("PeloraK6: Insp Trig <= 9"));
+    runRemote(script);
+}
+
+// ---- failures ----
+
+TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNothing)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *button;
+        const char *edit;
+        uint8_t code;
+        int skip;              // matching requests let through first
+        const char *journal;   // what the release sent, up to the failure
+        const char *shown;     // the edit afterwards
+        bool confirmedAfter;   // read back from the device
+    } cases[] = {
+        // Nothing is written without the lock; the device's own value is read back.
+        {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", qlx::kGetMeasurePointValue, 2,
+         "info 86 19 info 20", "3", true},
+        // A value the device refused stays in the window colour.
+        {"the write is refused", Model::K3, {}, "PMinUp", "PMin", qlx::kSetMeasurePointValue, 0,
+         "info 86 info 36 19 20 set10=105", "10.5", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            QWidget *button = control(r, c.button);
+            press(button);
+            sim->clearReceived();
+            sim->injectFault(c.code, Fault{FaultKind::Refuse, 1, c.skip});
+            release(button);
+            EXPECT_TRUE(readSequence().join(' ').startsWith(QLatin1String(c.journal))) << readSequence().join(' ').toStdString();
+            EXPECT_EQ(sim->receivedPackets(qlx::kSetMeasurePointValue).size(), c.code == qlx::kSetMeasurePointValue ? 1u : 0u);
+            EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
+            EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
+        });
+        script.then(expectMessage("Open Com Failed"));
+        runRemote(script);
+    }
+}
+
+TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
+{
+    startDevice(Model::K3).setPoint(86, 1);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.rampOnOffButton->isEnabled());
+        EXPECT_EQ(r.rampOnOffButton->text(), "Start Ramp");
+        sim->clearReceived();
+        sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 0});
+        r.rampOnOffButton->click();
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(r.rampOnOffButton->text(), "Start Ramp");
+        // With the state read, the ramp starts.
+        r.rampOnOffButton->click();
+        EXPECT_EQ(writes(), QStringList{"36=1"});
+        EXPECT_EQ(r.rampOnOffButton->text(), "Stop Ramp");
+        EXPECT_EQ(r.rampOnOffButton->faceColour(), kMoneyGreen);
+    });
+    script.then(expectMessage("Open Com Failed"));
+    runRemote(script);
+}
+
+// ---- mode choices and the Q-mode restore ----
+
+TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
+{
+    startDevice(Model::K7).setPoint(20, 1);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        EXPECT_TRUE(r.CPAPMODE->isChecked());
+        sim->clearReceived();
+        clickButton(r.BilevelMode);
+        EXPECT_FALSE(r.BilevelMode->isChecked());
+        EXPECT_TRUE(r.CPAPMODE->isChecked());
+        EXPECT_TRUE(writes().isEmpty());
+    });
+    script.then([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Locked");
+        EXPECT_TRUE(testing_support::dialogText(d).contains("PeloraK7: Locked. You can't change the mode."))
+            << testing_support::dialogText(d).toStdString();
+        return kOk;
+    });
+    runRemote(script);
+}
+
+TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBackOnClose)
+{
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "device reachable" : "device gone");
+        startWith(Model::K5, {{86, 1}, {10, 90}, {17, 50}, {41, 40}});
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->clearReceived();
+            clickButton(r.BilevelMode);
+            EXPECT_EQ(writes(), (QStringList{"17=90", "41=90", "19=3", "36=1"}));
+            EXPECT_TRUE(r.BilevelMode->isChecked());
+            EXPECT_TRUE(TRemote::pendingQmodeRestore);
+            EXPECT_TRUE(form->Timer3->isActive());
+            // The window redrew itself for Q-mode.
+            EXPECT_TRUE(r.PMax->isVisibleTo(&r));
+            EXPECT_EQ(r.PMin->EditLabel->text(), "P_cmH2O");
+            sim->clearReceived();
+            if (!reachable)
+                sim->stop();
+            r.CloseBtClick(&r);
+        });
+        if (!reachable) {
+            script.then(expectMessage("were not restored"));
+        }
+        runRemote(script);
+        EXPECT_EQ(TRemote::pendingQmodeRestore, !reachable);
+        if (reachable) {
+            EXPECT_EQ(writes(), (QStringList{"17=50", "41=40"}));
+            EXPECT_EQ(sim->point(17), 50);
+        }
+        therapy::qmodeRestoreState() = {};
+    }
+}
+
+TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
+{
+    startDevice(Model::K6);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.lockbox->isEnabled());
+        sim->clearReceived();
+        r.lockbox->click();
+        EXPECT_EQ(writes(), QStringList{"20=1"});
+        EXPECT_TRUE(form->Timer3->isActive());
+        EXPECT_FALSE(r.PMinUp->isEnabled());
+        EXPECT_FALSE(r.ResetDefault->isEnabled());
+        EXPECT_FALSE(r.BilevelMode->isEnabled());
+        sim->clearReceived();
+        r.lockbox->click();
+        EXPECT_EQ(writes(), QStringList{"20=3"}); // unlocking from 1
+        EXPECT_TRUE(r.PMinUp->isEnabled());
+        EXPECT_TRUE(r.BilevelMode->isEnabled());
+    });
+    runRemote(script);
+}
+
+TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
+{
+    startWith(Model::K7, {{19, 1}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearReceived();
+        r.ResetDefault->click();
+        EXPECT_EQ(writes(), (QStringList{"40=40", "8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"}));
+        EXPECT_EQ(r.PMin->text(), "10");
+        EXPECT_EQ(r.PMax->text(), "6");
+        EXPECT_EQ(r.TrigI->text(), "auto");
+        EXPECT_TRUE(confirmed(r.RiseTime));
+    });
+    runRemote(script);
+}
+
+TEST_F(RemoteSettingsTest, StoppingTherapyAsksFirst)
+{
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        startWith(Model::K3, {{86, 1}, {36, 1}});
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            sim->clearReceived();
+            r.ONOFFbutton->click();
+            EXPECT_EQ(writes(), ok ? (QStringList{"132=33", "36=0", "27=0"}) : QStringList{});
+            EXPECT_EQ(r.ONOFFbutton->faceColour() == kMoneyGreen, !ok);
+            EXPECT_EQ(r.ResetDefault->isEnabled(), ok);
+        });
+        script.then([ok](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "onOffConfirmation");
+            EXPECT_EQ(d.windowTitle(), "Aldmark");
+            EXPECT_TRUE(testing_support::dialogText(d).contains("PeloraK3:\nConfirm (Off)"))
+                << testing_support::dialogText(d).toStdString();
+            return ok ? int(QMessageBox::Ok) : int(QMessageBox::Cancel);
+        });
+        runRemote(script);
+    }
+}
+
+// ---- online view ----
+
+TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
+{
+    startWith(Model::K7, {{86, 1}, {6, 300}, {23, 480}, {83, 159}});
+    sim->setPoint(7, qint32((60u << 24) | (561u << 14) | (40u << 4)));
+    platform::Clock::setSource({}); // samples are stamped with the time they were taken
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.OnlineBtn->isEnabled());
+        r.OnlineBtn->click();
+        ASSERT_TRUE(TRemote::onlineSessionActive);
+        EXPECT_FALSE(r.COM1bt->isEnabled());
+        EXPECT_TRUE(r.Radio30sec->isChecked());
+        EXPECT_EQ(r.OnlineGetValueTimerpelora->interval(), 100);
+        EXPECT_EQ(r.Timer2->interval(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 3, 10000);
+        EXPECT_EQ(r.pressureLabelEdit->text(), "12.0");
+        EXPECT_EQ(r.flowLabelEdit->text(), "30.0");
+        EXPECT_EQ(r.leakageLabelEdit->text(), "18.0");
+        EXPECT_EQ(r.volumeLabelEdit->text(), "400");
+        EXPECT_EQ(r.TidalVolume->text(), "480");
+        EXPECT_EQ(r.BRLabelEdit->text(), "15");
+        EXPECT_EQ(r.LeakLine->plot(), r.OnlineFlowPlot);
+        EXPECT_EQ(r.VolumeLine->plot(), r.OnlineLeakPlot);
+        EXPECT_EQ(r.OnlinePresPlot->leftAxis().max(), 25);
+
+        // Paused: the curves stand still, the history goes on; resuming replays it all.
+        r.PlayPause->click();
+        const int shown = r.FlowLine->count();
+        EXPECT_EQ(r.pausedSampleCount, r.onlineHistory().count());
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= r.pausedSampleCount + 3, 10000);
+        EXPECT_EQ(r.FlowLine->count(), shown);
+        r.PlayPause->click();
+        EXPECT_GE(r.FlowLine->count(), r.pausedSampleCount + 3);
+        EXPECT_EQ(r.FlowLine->count(), r.onlineHistory().count());
+
+        // Autoscale of the flow axis over the samples, every one at 30 l/min.
+        r.AutoscaleOnline->trigger();
+        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().min(), 29);
+        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().max(), 31);
+        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().tickCount(), 3);
+        r.Radio1min->click();
+        EXPECT_FALSE(r.Radio30sec->isChecked());
+        const Tsp_Axis &time = r.OnlineLeakPlot->bottomAxis();
+        EXPECT_NEAR((time.max() - time.min()) * 86400.0, 60.0, 0.01);
+
+        // A breathing device for the picture.
+        QTimer breathing;
+        int phase = 0;
+        QObject::connect(&breathing, &QTimer::timeout, [&] {
+            const double s = std::sin(++phase * 0.35);
+            sim->setPoint(7, qint32((quint32(50 + 10 * s) << 24) | (quint32(511 + 80 * s) << 14) | (quint32(40 + 30 * s) << 4)));
+            sim->setPoint(6, int32_t(300 + 100 * s));
+        });
+        breathing.start(60);
+        const int before = r.onlineHistory().count();
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= before + 25, 20000);
+        r.onlineflowplotScaleClick(&r);
+        keepPicture(r.grab().toImage(), QStringLiteral("online-k7"));
+        breathing.stop();
+
+        r.OnlineBtn->click();
+        EXPECT_FALSE(TRemote::onlineSessionActive);
+        EXPECT_FALSE(r.OnlineGetValueTimerpelora->isActive());
+        EXPECT_EQ(r.onlineHistory().count(), 0);
+        EXPECT_FALSE(r.OnlineFlowPlot->isVisibleTo(&r));
+        EXPECT_TRUE(r.COM1bt->isEnabled());
+        EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
+    });
+    runRemote(script);
+}
+
+TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
+{
+    startDevice(Model::K6);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        r.OnlineBtnClick(&r);
+        EXPECT_FALSE(TRemote::onlineSessionActive);
+        EXPECT_FALSE(r.OnlineGetValueTimerpelora->isActive());
+        EXPECT_FALSE(r.OnlinePresPlot->isVisibleTo(&r));
+        EXPECT_TRUE(r.Timer2->isActive());
+    });
+    script.then(expectMessage("Please, Start the device for the Online Mode."));
+    runRemote(script);
+}
+
+// ---- the card file from the device ----
+
+TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
+{
+    startWith(Model::K6, {{19, 1}, {8, 125}, {9, 60}});
+    const QString card = dir.filePath("card");
+    QDir().mkpath(card);
+    ModalScript script;
+    mainForm().configState.cardFolder = card;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.saveSettingsOnCard->isEnabled());
+        sim->clearReceived();
+        r.saveSettingsOnCard->click();
+        EXPECT_TRUE(writes().isEmpty());
+    });
+    script.then(expectMessage("Settings are saved on card"));
+    runRemote(script);
+    QFile file(card + "/SETTINGS.CRD");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 108);
+    EXPECT_EQ(quint8(bytes[27]), 1);  // bi-level
+    EXPECT_EQ(quint8(bytes[32]), 25); // IPAP 12.5 cmH2O in half centimetres
+    EXPECT_EQ(quint8(bytes[33]), 12);
+    EXPECT_EQ(bytes.mid(2, 7), QByteArray("A12346\0", 7));
+    EXPECT_EQ(bytes.mid(71, 8), QByteArray("PK6 1.35"));
+    EXPECT_EQ(quint8(bytes[105]), 0xFF);
+}
+
+TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFolder)
+{
+    startDevice(Model::K3);
+    const QString missing = dir.filePath("no-card");
+    const QString chosen = dir.filePath("chosen");
+    QDir().mkpath(chosen);
+    mainForm().configState.cardFolder = missing;
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        r.saveSettingsOnCard->click();
+        r.saveSettingsOnCard->click();
+    });
+    script.then(expectMessage("Please, check that the card is correctly inserted"));
+    script.then([&](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "folderDialog");
+        EXPECT_EQ(d.windowTitle(), "Select the correct memory card drive.");
+        static_cast<QFileDialog &>(d).selectFile(chosen);
+        return int(QDialog::Accepted);
+    });
+    script.then(expectMessage("Settings are saved on card"));
+    runRemote(script);
+    EXPECT_EQ(QFile(chosen + "/SETTINGS.CRD").size(), 108);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Dir", "FlashCard", QString()), chosen + "/");
+}
+
+// ---- the main window's offline settings command ----
+
+TEST_F(RemoteSettingsTest, TheMainWindowsSaveToCardButtonOpensTheOfflineWindow)
+{
+    TMainForm &f = mainForm();
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        EXPECT_TRUE(qobject_cast<TOffLineForm *>(&d)) << d.objectName().toStdString();
+        EXPECT_EQ(d.windowTitle(), f.BtnSaveCard->toolTip());
+        keepPicture(d.grab().toImage(), QStringLiteral("offline-opened"));
+        return int(QDialog::Rejected);
+    });
+    f.BtnSaveCard->click();
+    EXPECT_TRUE(script.allUsed());
+}
+
+} // namespace

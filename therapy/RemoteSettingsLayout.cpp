@@ -1,0 +1,348 @@
+// The show, enable, colour and label operations of the remote window's settings half, and
+// the resize handler that places every control of the window.
+#include "device/RemoteC.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include "platform/ColorButton.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/MainForm.h"
+#include "therapy/core/RemoteLayout.h"
+#include "therapy/core/SettingsTexts.h"
+
+using device::DeviceModel;
+namespace rec = therapy::rec;
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+// Height of an edit's caption above it.
+constexpr int kEditLabelHeight = 17;
+// Room the caption of an edit may take: up to the next column of the grid.
+constexpr int kEditLabelWidth = 105;
+
+QColor windowColour()
+{
+    return QApplication::palette().color(QPalette::Base);
+}
+
+void setBase(std::initializer_list<QWidget *> widgets, const QColor &c)
+{
+    for (QWidget *w : widgets) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, c);
+        w->setPalette(pal);
+    }
+}
+
+void setEnabledAll(std::initializer_list<QWidget *> widgets, bool on)
+{
+    for (QWidget *w : widgets)
+        w->setEnabled(on);
+}
+
+void setVisibleAll(std::initializer_list<QWidget *> widgets, bool visible)
+{
+    for (QWidget *w : widgets)
+        w->setVisible(visible);
+}
+
+} // namespace
+
+void TRemote::enableSettingsForCPAP(bool on) { setEnabledAll({PMinDown, PMinUp, PiDown, PiUp}, on); }
+void TRemote::enableRampTime(bool on) { setEnabledAll({TrDown, TrUp}, on); }
+void TRemote::setWindowColorOnCPAPSettings() { setBase({PMin, PStart, TStart}, windowColour()); }
+
+void TRemote::showSettingsForQmodePK5_Velvi(bool visible)
+{
+    PMax->setShown(visible);
+    setVisibleAll({PMaxDown, PMaxUp}, visible);
+}
+
+void TRemote::enableSettingsForQmodePK5_Velvi(bool on) { setEnabledAll({PMaxDown, PMaxUp}, on); }
+void TRemote::setWindowColorOnPK5_Velvi_Settings() { setBase({PMin, PStart, TStart, PMax}, windowColour()); }
+
+void TRemote::showSettingsForBilevelPK6(bool visible)
+{
+    PMax->setShown(visible);
+    TrigI->setShown(visible);
+    setVisibleAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp}, visible);
+}
+
+void TRemote::enableSettingsForBilevelPK6(bool on) { setEnabledAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp}, on); }
+void TRemote::setWindowColorOnPK6Settings() { setBase({PMin, PStart, TStart, PMax, TrigI}, windowColour()); }
+
+void TRemote::showSettingsForBilevelPK7(bool visible)
+{
+    for (LabeledEdit *e : {PMax, TrigI, TrigE, BackUp, RiseTime})
+        e->setShown(visible);
+    setVisibleAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp, TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown, RiseTimeUp},
+                  visible);
+}
+
+void TRemote::enableSettingsForBilevelPK7(bool on)
+{
+    setEnabledAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp, TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown, RiseTimeUp},
+                  on);
+}
+
+void TRemote::setMoneyColorOnPK7Settings()
+{
+    setBase({PMin, PStart, TStart, PMax, TrigI, TrigE, BackUp, RiseTime}, kMoneyGreen);
+}
+
+void TRemote::setWindowColorOnPK7Settings()
+{
+    setBase({PMin, PStart, TStart, PMax, TrigI, TrigE, BackUp, RiseTime}, windowColour());
+}
+
+void TRemote::showAndEnableSaveSettingsBtn(bool visible) { saveSettingsOnCard->setVisible(visible); }
+void TRemote::setMoneyColorOnLogsEdit() { setBase({serviceEdit, detailEdit, breathEdit}, kMoneyGreen); }
+void TRemote::setWindowColorOnLogsEdit() { setBase({serviceEdit, detailEdit, breathEdit}, windowColour()); }
+
+void TRemote::enableLogsEdit(bool on)
+{
+    setEnabledAll({serviceLabel, detailLabel, breathLabel, serviceEdit, detailEdit, breathEdit, EraseMembt}, on);
+}
+
+void TRemote::setMoneyColorOnOperatingTime() { setBase({machineEdit, patientEdit}, kMoneyGreen); }
+void TRemote::setWindowColorOnOperatingTime() { setBase({machineEdit, patientEdit}, windowColour()); }
+
+void TRemote::enableOperatingTime(bool on)
+{
+    setEnabledAll({machineLabel, machineEdit, patientLabel, patientEdit, ClearPatCounter}, on);
+}
+
+void TRemote::setMoneyColorOnTimeSetting() { setBase({ADatePick, ATimePick}, kMoneyGreen); }
+void TRemote::setWindowColorOnTimeSetting() { setBase({ADatePick, ATimePick}, windowColour()); }
+void TRemote::enableTimeSetting(bool on) { setEnabledAll({ATimePick, ADatePick, PCDate, PCTime, SetDateTime}, on); }
+
+void TRemote::showModeBox()
+{
+    const DeviceModel m = connectedModel();
+    const bool modes = m == DeviceModel::PeloraK4 || m == DeviceModel::PeloraK5 || m == DeviceModel::PeloraK6
+        || m == DeviceModel::PeloraK7;
+    pk6Mode->show();
+    CPAPMODE->setVisible(modes);
+    BilevelMode->setVisible(modes);
+    VelviEnabled->setVisible(m == DeviceModel::PeloraK4);
+    lockbox->show();
+}
+
+// ---- labels and hints ----
+
+namespace {
+
+// The hints of a row's buttons: "Decrease value :" and "Increase value :" before the name.
+void setRowHints(platform::ColorButton *down, platform::ColorButton *up, const QString &decrease,
+                 const QString &increase, const QString &separator, const QString &name)
+{
+    down->setToolTip(decrease + separator + name);
+    up->setToolTip(increase + separator + name);
+}
+
+} // namespace
+
+void TRemote::setRampLabelsAndHints()
+{
+    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
+    PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(rec::unit));
+    setRowHints(PiDown, PiUp, dec, inc, sep, T(rec::RampPressure));
+    TStart->EditLabel->setText(QStringLiteral("Ra T(min)"));
+    setRowHints(TrDown, TrUp, dec, inc, sep, T(rec::RampTime));
+    setRowHints(humidifierDown, humidifierUp, dec, inc, sep, humidifier->EditLabel->text());
+}
+
+void TRemote::setCPAPPressureLabelsAndHints()
+{
+    ResetDefault->setToolTip(T(rec::CPAP) + QStringLiteral(" :") + T(rec::ResetCPAPvalues));
+    PMin->EditLabel->setText(QStringLiteral("P") + T(rec::unit));
+    setRowHints(PMinDown, PMinUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(" :"), T(rec::pressure));
+}
+
+void TRemote::setBilevelPressureLabelsAndHints()
+{
+    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(rec::PSV) + sep + T(rec::ResetCPAPvalues));
+    PMin->EditLabel->setText(T(rec::IPAP) + QLatin1Char(' ') + T(rec::unit));
+    setRowHints(PMinDown, PMinUp, dec, inc, sep, T(rec::IPAP));
+    PMax->EditLabel->setText(T(rec::EPAP) + QLatin1Char(' ') + T(rec::unit));
+    setRowHints(PMaxDown, PMaxUp, dec, inc, sep, T(rec::EPAP));
+    TrigI->EditLabel->setText(T(rec::TriggerInsp));
+    setRowHints(TrigIDown, TrigIUp, dec, inc, sep, TrigI->EditLabel->text());
+}
+
+void TRemote::setPK7BilevelPressureLabelsAndHints()
+{
+    setBilevelPressureLabelsAndHints();
+    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
+    TrigE->EditLabel->setText(T(rec::TriggerExp));
+    setRowHints(TrigEDown, TrigEUp, dec, inc, sep, TrigE->EditLabel->text());
+    BackUp->EditLabel->setText(T(rec::backupRate));
+    setRowHints(BackupDown, BackupUp, dec, inc, sep, BackUp->EditLabel->text());
+    RiseTime->EditLabel->setText(T(rec::riseTime));
+    setRowHints(RiseTimeDown, RiseTimeUp, dec, inc, sep, RiseTime->EditLabel->text());
+}
+
+void TRemote::setQmodePressureLabelsAndHints()
+{
+    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(rec::QMode) + sep + T(rec::ResetCPAPvalues));
+    PMin->EditLabel->setText(therapy::pMinSymbol() + T(rec::unit));
+    setRowHints(PMinDown, PMinUp, dec, inc, QStringLiteral(" : "), therapy::pMinSymbol());
+    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(rec::unit));
+    setRowHints(PMaxDown, PMaxUp, dec, inc, QStringLiteral(" : "), therapy::pMaxSymbol());
+}
+
+void TRemote::setVelviLabels()
+{
+    setCPAPPressureLabelsAndHints();
+    PMax->EditLabel->setText(T(rec::VelviLevel));
+    setRowHints(PMaxDown, PMaxUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(": "), T(rec::VelviLevel));
+}
+
+// ---- ramp and humidifier switches ----
+
+int TRemote::getRampValue()
+{
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
+    if (!f || *f == device::ModelFamily::K2)
+        return 0;
+    return m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::RampState)).value_or(-1);
+}
+
+bool TRemote::getRampOnOff(int rampState)
+{
+    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
+}
+
+void TRemote::setRampButtonAndLabels(bool canStart)
+{
+    rampOnOffButton->setText(canStart ? T(rec::RampOn) : T(rec::RampOff));
+    rampOnOffButton->setFaceColour(canStart ? buttonShade : kMoneyGreen);
+    showRampTimeLeft(!canStart);
+}
+
+void TRemote::showRampTimeLeft(bool visible) { setVisibleAll({remainingRampTimeCaption, remainingRampTimeValue}, visible); }
+void TRemote::enableRampOnOffButton(bool on) { rampOnOffButton->setEnabled(on); }
+void TRemote::showRampOnOffButton(bool visible) { rampOnOffButton->setVisible(visible); }
+
+int TRemote::getHumidifierValue()
+{
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
+    if (!f)
+        return -1;
+    // A humidifier whose state cannot be read is left alone like a missing one.
+    return m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::HumidifierOnOff)).value_or(-1);
+}
+
+QString TRemote::getHumidifierLevel()
+{
+    const std::optional<device::ModelFamily> f = device::modelFamilyOf(connectedModel());
+    if (!f)
+        return QStringLiteral("0");
+    const std::optional<qint32> level =
+        m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::HumidifierLevel));
+    if (!level)
+        return QString();
+    if (connectedModel() == DeviceModel::PeloraK2 && *level == 0)
+        return T(rec::stringOff);
+    return QString::number(*level);
+}
+
+bool TRemote::getHumidifierOnOff(int humidifierValue) { return humidifierValue == -1 || humidifierValue == 0; }
+
+void TRemote::setHumidifierButtonText(bool canSwitchOn)
+{
+    humidifierOnOffButton->setText(canSwitchOn ? T(rec::HumidifierOn) : T(rec::HumidifierOff));
+    humidifierOnOffButton->setFaceColour(canSwitchOn ? buttonShade : kMoneyGreen);
+}
+
+void TRemote::showHumidifierLevelSettings(bool visible)
+{
+    const bool shown = visible && !remoteOnlyMode();
+    humidifier->setShown(shown);
+    setVisibleAll({humidifierDown, humidifierUp}, shown);
+}
+
+void TRemote::enableHumidifierLevelSettings(bool on) { setEnabledAll({humidifier, humidifierDown, humidifierUp}, on); }
+void TRemote::enableHumidifierOnOffButton(bool on) { humidifierOnOffButton->setEnabled(on); }
+void TRemote::showHumidifierOnOffButton(bool visible) { humidifierOnOffButton->setVisible(visible); }
+void TRemote::setMoneyColorOnHumidifier_Level() { setBase({humidifier}, kMoneyGreen); }
+
+// ---- the resize handler ----
+
+void TRemote::FormResize(QObject *)
+{
+    if (m_placing || !CPAPSet)
+        return;
+    m_placing = true;
+    // The size limits the layout sets may change the size: the layout then follows once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        therapy::RemoteLayoutInput in;
+        in.client = size();
+        in.windowWidth = frameGeometry().width();
+        in.model = connectedModel();
+        in.onlineShown = onlineSessionActive;
+        in.arguments = m_main->commandLine();
+        for (QWidget *w : findChildren<QWidget *>())
+            if (!w->objectName().isEmpty())
+                in.stored.insert(w->objectName(), w->size());
+        in.editorLeft = 10;
+        in.captionTextWidth =
+            remainingRampTimeCaption->fontMetrics().horizontalAdvance(remainingRampTimeCaption->text());
+        const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
+        placeControls(r.geometry, r.hidden);
+        if (r.compact) {
+            setMinimumSize(r.minWidth, r.minHeight);
+            setMaximumSize(r.maxWidth, r.maxHeight);
+            if (r.position)
+                move(*r.position);
+        } else {
+            setMinimumSize(r.minWidth, r.minHeight);
+        }
+        if (size() == in.client)
+            break;
+    }
+    m_placing = false;
+}
+
+void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden)
+{
+    for (auto it = geometry.constBegin(); it != geometry.constEnd(); ++it) {
+        QWidget *w = findChild<QWidget *>(it.key());
+        if (!w || w->isWindow())
+            continue;
+        w->setGeometry(*it);
+        // Each edit's caption stands above it: over its row in the settings group, else over the box.
+        if (auto *edit = qobject_cast<LabeledEdit *>(w)) {
+            const bool gridEdit = edit->parentWidget() == CPAPSet;
+            const int left = gridEdit ? it->left() - it->height() : it->left();
+            const int labelWidth = gridEdit ? kEditLabelWidth : std::min(it->width() + 60, width() - left);
+            edit->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            edit->EditLabel->setGeometry(left, it->top() - kEditLabelHeight - 1, labelWidth, kEditLabelHeight);
+        }
+    }
+    for (const QString &name : hidden)
+        if (QWidget *w = findChild<QWidget *>(name))
+            w->hide();
+    // A caption ends where its value begins.
+    const std::pair<QLabel *, QWidget *> captions[] = {{serviceLabel, serviceEdit}, {detailLabel, detailEdit},
+                                                        {breathLabel, breathEdit},   {machineLabel, machineEdit},
+                                                        {patientLabel, patientEdit}, {PCDate, ADatePick},
+                                                        {PCTime, ATimePick}};
+    for (const auto &[label, value] : captions) {
+        // A caption longer than its room starts further left, as far as the group's edge.
+        const int wanted = label->fontMetrics().horizontalAdvance(label->text());
+        const int left = std::max(4, std::min(label->x(), value->x() - 4 - wanted));
+        if (value->x() > left)
+            label->setGeometry(left, label->y(), value->x() - left - 4, label->height());
+    }
+}

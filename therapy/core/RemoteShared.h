@@ -1,0 +1,33 @@
+#pragma once
+// What the two halves of the remote window share, kept for the whole run of the program as
+// the remote unit keeps its globals: one instance of each, reached through the functions below.
+#include <QString>
+
+#include "device/core/MachineModelFlags.h"
+
+namespace therapy {
+
+// State the two halves of the remote window share.
+struct RemoteShared {
+    device::MachineModelFlags deviceModelFlags;
+    QString modelCaption;
+    int measurePointCount = 0;
+    int deviceMode = 0; // 1 bi-level, 2 CPAP, 3 Q-mode; 0 not read
+    bool k2RunningFlag = false;
+    int k2RunningWriteCount = 0;
+    bool onlineSessionActive = false;
+};
+
+// The Q-mode values a K5 switched into Q-mode while running gets back after its ramp; kept
+// for the whole run of the program.
+struct QmodeRestore {
+    bool pending = false;
+    qint32 savedMinPressure = 4;
+    qint32 savedRampStart = 4;
+};
+
+// The program's one instance of each.
+RemoteShared &remoteUnitState();
+QmodeRestore &qmodeRestoreState();
+
+} // namespace therapy
