@@ -58,11 +58,6 @@ void TMainForm::StatsService(QObject *)
     CompGrid->viewport()->update();
 
     fillStatisticsLabels();
-    reportPeriodTexts = periodStats.texts();
-    reportUsageDays.clear();
-    for (int d = 0; d < p.profileDayCount; ++d)
-        reportUsageDays << ReportUsageDay{p.profileDayStarts[d], p.profileUseSeconds[d], p.profilePressure[d], p.profileLeak[d],
-                                          p.profileAhi.value(d, 255)};
     emit periodStatisticsChanged();
 }
 
@@ -115,8 +110,6 @@ void TMainForm::clearStatistics()
 {
     periodAnalysis.clear();
     periodOutcome = {};
-    reportPeriodTexts.clear();
-    reportUsageDays.clear();
     gridTipOverItem = gridTipRampShown = gridTipAlertShown = gridTipSessionShown = false;
 }
 

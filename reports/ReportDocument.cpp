@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QShortcut>
+#include <QLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -98,8 +100,10 @@ QString newReportPicture(TMainForm &f)
 void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(f.reportPageBox);
-    pdf.beginPage(page, 0, f.reportPageBox, f.reportPageBox);
+    pdf.beginPage(page, 0, f.reportPaperBox, f.reportPaperBox);
     pdf.selectPage(page);
+    if (f.reportPageScale != 1)
+        pdf.scalePage(f.reportPageScale);
     pdf.setGrey(0);
     pdf.setLineWidth(1);
     pdf.moveTo(120.0f / 72, 9.7f);
@@ -124,30 +128,75 @@ void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title)
     pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, title);
 }
 
+namespace {
+
+// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
+QRect pageArea(QTabWidget *tabs)
+{
+    QWidget *current = tabs->currentWidget();
+    if (current && current->isVisible())
+        return current->geometry();
+    const QSize bar = tabs->tabBar()->sizeHint();
+    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
+    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
+    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
+}
+
+void givePagesTheirArea(QTabWidget *tabs)
+{
+    const QRect area = pageArea(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (QWidget *page = tabs->widget(i); page->geometry() != area)
+            page->setGeometry(area);
+}
+
+} // namespace
+
+void layoutPagesForReport(TMainForm &f)
+{
+    // A window not yet shown lays out its central control first.
+    if (QLayout *layout = f.layout(); layout && !f.isVisible())
+        layout->activate();
+    givePagesTheirArea(f.PageControl1);
+    f.FormResize(&f);
+    givePagesTheirArea(f.PageControl2);
+    f.FormResize(&f);
+}
+
 } // namespace reports
 
 using namespace reports;
 
 int TMainForm::reportDayCount(bool breath) const
 {
-    return static_cast<int>((breath ? reportBreathDays : reportDetailDays).size());
+    return breath ? loadedDataSet.breathDayCount() : loadedDataSet.detailDayCount();
 }
 
 TMainForm::ReportDay TMainForm::reportDay(bool breath, int index) const
 {
-    return (breath ? reportBreathDays : reportDetailDays).value(index);
+    if (index < 0 || index >= reportDayCount(breath))
+        return ReportDay{};
+    if (breath) {
+        const data::BreathDay &d = loadedDataSet.breathDays.at(index);
+        return ReportDay{d.dayStart, d.dayEnd, d.breathSeconds, d.reportSelected};
+    }
+    const data::DetailDay &d = loadedDataSet.detailDays.at(index);
+    return ReportDay{d.dayStart, d.dayEnd, d.detailSeconds, d.reportSelected};
 }
 
 void TMainForm::setReportDaySelected(bool breath, int index, bool on)
 {
-    QList<ReportDay> &days = breath ? reportBreathDays : reportDetailDays;
-    if (index >= 0 && index < days.size())
-        days[index].reportSelected = on;
+    if (index < 0 || index >= reportDayCount(breath))
+        return;
+    if (breath)
+        loadedDataSet.breathDays[index].reportSelected = on;
+    else
+        loadedDataSet.detailDays[index].reportSelected = on;
 }
 
 int TMainForm::reportDetailSessionCount() const
 {
-    return reportDetailSessions;
+    return loadedDataSet.detailSessionCount();
 }
 
 QSizeF TMainForm::getPrintableSize(PdfWriter &) const
@@ -160,6 +209,7 @@ int TMainForm::CreateReport()
 {
     reportPath.clear();
     reportDrawing = false;
+    layoutPagesForReport(*this);
     ReportTempFolder pictures;
     if (!pictures.isValid())
         return 0;
@@ -188,7 +238,10 @@ int TMainForm::CreateReport()
         pdf.setCompression(1);
         pdf.startDocument();
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        reportPageBox = systemPageBox();
+        reportPaperBox = systemPageBox();
+        const ReportLayout layout = reportLayoutFor(reportPaperBox);
+        reportPageBox = layout.pageBox;
+        reportPageScale = layout.scale;
         const QString report = recordText(85);
         const QString calendar = tabCaption(*this, Tabuse);
         pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
@@ -201,9 +254,9 @@ int TMainForm::CreateReport()
             if (inputs.switches.usage)
                 page = writeUsagePages(pdf, page);
             const float step = kReportLineStep;
-            page = WriteDetailReportPages(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
-            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
-            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPageBox, reportPageBox, reportPageTotal, page, step);
+            page = WriteDetailReportPages(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
+            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
+            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
             if (clipPagesWanted(inputs))
                 page = writeClipPages(pdf, page);
         }
@@ -336,8 +389,15 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
         int w = 0, h = 0;
         if (!file.open(QIODevice::ReadOnly) || !jpegSize(file.readAll(), &w, &h) || w <= 0)
             throw ReportFailure{QStringLiteral("cannot read the clip %1").arg(clip)};
-        const float width = g.width() - 30;
-        pdf.placeJpeg(clip, 0, g.width() - 30, 50, 90, width, width * float(h) / float(w));
+        // Turned upright, the clip runs up the page W - 30 long; a clip taller than wide is made
+        // smaller so that it does not run off the page's left edge.
+        float width = g.width() - 30;
+        float height = width * float(h) / float(w);
+        if (height > g.width() - 60) {
+            width *= (g.width() - 60) / height;
+            height = g.width() - 60;
+        }
+        pdf.placeJpeg(clip, 0, g.width() - 30, 50, 90, width, height);
         pdf.endPage(page);
     }
     return lastPage;

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -64,7 +66,7 @@ public:
 };
 
 // One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
-QListWidget *dayList(TMainForm &f, QDialog *form, bool breath, const char *name)
+QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
 {
     auto *list = new QListWidget(form);
     list->setObjectName(QLatin1String(name));
@@ -73,6 +75,9 @@ QListWidget *dayList(TMainForm &f, QDialog *form, bool breath, const char *name)
     list->setPalette(pal);
     list->setFlow(QListView::TopToBottom);
     list->setWrapping(true);
+    // The list is made as wide as its columns: a scroll bar would only take rows away.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
     const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
     for (int i = 0; i < f.reportDayCount(breath); ++i) {
@@ -95,20 +100,32 @@ QListWidget *dayList(TMainForm &f, QDialog *form, bool breath, const char *name)
     return list;
 }
 
-// Entries, columns of rowsPerColumn and the list's size from its first entry's text.
-void sizeDayList(QListWidget *list, int rowsPerColumn, int heightRows, int extraHeight)
+// Columns of rowsPerColumn entries (one more than the entries fill), each as wide as the widest
+// entry with its tick box, so that no entry is cut.
+void sizeDayList(QListWidget *list, int rowsPerColumn)
 {
     const int entries = list->count();
-    const QFontMetrics metrics(list->font());
-    int height = 15 * entries + 2;
-    int width = list->width();
-    if (entries > 0) {
-        const int columns = entries / rowsPerColumn + 1;
-        const QString first = list->item(0)->text();
-        width = (metrics.horizontalAdvance(first) + 25) * columns;
-        height = heightRows * metrics.height() + extraHeight;
+    if (entries == 0) {
+        list->resize(list->width(), 2);
+        return;
     }
-    list->resize(width, height);
+    const int columns = entries / rowsPerColumn + 1;
+    const int frame = 2 * list->frameWidth();
+    const int columnWidth = list->sizeHintForColumn(0) + 2 * list->spacing() + 4;
+    const int rowHeight = list->sizeHintForRow(0) + 2 * list->spacing();
+    // Half a row more: the view keeps a margin below its last row.
+    list->resize(columns * columnWidth + frame, rowsPerColumn * rowHeight + rowHeight / 2 + frame);
+}
+
+// The sheet of controls at a new size, and the window with it: at most the screen's work area
+// less the window's top, so that a sheet taller than the screen scrolls.
+void resizeSheet(QWidget *sheet, int width, int height)
+{
+    sheet->resize(width, height);
+    QSize size = sheet->size();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 80));
+    sheet->window()->resize(size);
 }
 
 } // namespace
@@ -172,7 +189,7 @@ void TMainForm::DetailSessionsList(QObject *)
     if (show == reportDetailList->isHidden()) {
         reportDetailList->setVisible(show);
         const int grow = reportDetailList->height() + 10;
-        reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+        resizeSheet(reportOptionsForm, reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
     }
     if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
         placeBreathControls(*this);
@@ -188,7 +205,7 @@ void TMainForm::BreathDaysList(QObject *)
     if (show == reportBreathList->isHidden()) {
         reportBreathList->setVisible(show);
         const int grow = reportBreathList->height();
-        reportOptionsForm->resize(reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+        resizeSheet(reportOptionsForm, reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
     }
     placeButtons(*this);
     writeSwitch(*this, kBrGraphsKey, show);
@@ -213,16 +230,30 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
 {
     const bool breathDays = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
     const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
-    QDialog form(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    form.setObjectName(QStringLiteral("ReportOptionsForm"));
-    form.setWindowTitle(caption);
-    const int W = 10 * widthChars;
-    form.resize(W, breathDays ? 240 : detailDays ? 200 : 180);
-    QPalette pal = form.palette();
+    QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
+    dialog.setWindowTitle(caption);
+    QPalette pal = dialog.palette();
     pal.setColor(QPalette::Window, themeColours.windowColour);
     pal.setColor(QPalette::WindowText, themeColours.textColour);
-    form.setPalette(pal);
-    form.setAutoFillBackground(true);
+    dialog.setPalette(pal);
+    // The controls take the language's font family from the start, so that they are sized in it.
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    // The controls sit on a sheet of their own size; the window scrolls over it when it is smaller.
+    auto *scroll = new QScrollArea(&dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(false);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    auto *sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("ReportOptionsSheet"));
+    sheet->setPalette(pal);
+    sheet->setAutoFillBackground(true);
+    scroll->setWidget(sheet);
+    QWidget &form = *sheet;
+    const int W = 10 * widthChars;
+    resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
     reportOptionsForm = &form;
 
     auto *icon = new QLabel(&form);
@@ -257,7 +288,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         b->setFaceColour(themeColours.shadeColour);
         b->setTextColour(themeColours.textColour);
         b->resize(60, 25);
-        connect(b, &QPushButton::clicked, &form, [&form, result] { form.done(result); });
+        connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
     reportOkButton = button(recordText(216), "ReportOK", 1);
@@ -280,11 +311,11 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportDetailList = dayList(*this, &form, false, "DetailDaysList");
         reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
         reportDetailList->resize(W - 80, reportDetailList->height());
-        sizeDayList(reportDetailList, 10, 10, 0);
-        form.resize(std::max(form.width(), reportDetailList->x() + reportDetailList->width() + 25), form.height());
+        sizeDayList(reportDetailList, 10);
+        resizeSheet(&form, std::max(form.width(), reportDetailList->x() + reportDetailList->width() + 25), form.height());
         if (reportDetailBox->isChecked()) {
             reportDetailList->show();
-            form.resize(form.width(), form.height() + reportDetailList->height() + 10);
+            resizeSheet(&form, form.width(), form.height() + reportDetailList->height() + 10);
         }
         connect(reportDetailBox, &QCheckBox::clicked, this, [this] { DetailSessionsList(reportDetailBox); });
         placeButtons(*this);
@@ -296,12 +327,12 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
         reportBreathList = dayList(*this, &form, true, "BreathDaysList");
         reportBreathList->resize(W - 80, reportBreathList->height());
-        sizeDayList(reportBreathList, 13, 13, 26);
+        sizeDayList(reportBreathList, 13);
         placeBreathControls(*this);
-        form.resize(std::max(form.width(), reportBreathList->x() + reportBreathList->width() + 35), form.height());
+        resizeSheet(&form, std::max(form.width(), reportBreathList->x() + reportBreathList->width() + 35), form.height());
         if (reportBrGraphsBox->isChecked()) {
             reportBreathList->show();
-            form.resize(form.width(), form.height() + reportBreathList->height());
+            resizeSheet(&form, form.width(), form.height() + reportBreathList->height());
         }
         QCheckBox *breath = reportBreathBox;
         connect(breath, &QCheckBox::clicked, this, [this, breath] { BreathChecked(breath); });
@@ -330,10 +361,10 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        form.move(area.x() + (area.width() - form.width()) / 2, area.y() + 80);
+        dialog.move(area.x() + (area.width() - dialog.width()) / 2, area.y() + 80);
     }
-    ApplyLanguageFont(&form, configState.uiLanguageId);
-    int result = platform::execModal(form);
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    int result = platform::execModal(dialog);
     if (result != 1)
         result = 2;
 

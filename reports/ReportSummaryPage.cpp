@@ -2,6 +2,7 @@
 // statistics, the device's last settings and the notes.
 #include "reports/ReportWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -11,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "analysis/core/Readouts.h"
 #include "platform/core/DateTime.h"
+#include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportText.h"
@@ -32,9 +35,92 @@ QString pairs(std::initializer_list<std::pair<const QLabel *, QString>> items)
     return parts.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n");
 }
 
-bool windowCharsetAboveOne(const TMainForm &f)
+// The breath block of a K5 with breath data: the histograms of the whole breath recording, the
+// label and value columns of the Data Summary's all days' row and the two means. Opens the text
+// block the rest of the page writes in.
+void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
 {
-    return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1;
+    double start = 0, end = 0;
+    const bool sessions = wholeBreathWindow(f, start, end);
+    analysis::WindowStats st;
+    if (sessions) {
+        BreathStatWindow window(f, start, end);
+        st = window.stats();
+        window.showMarkers();
+        for (TMainForm::PlotControl *p : {f.PresStat, f.LeakStat})
+            p->setFontColor(Qt::black);
+        f.PresStat->setFieldColor(Qt::white);
+        constexpr float kHistogramY = 180 - 11 * kStatLeading;
+        f.drawPlotIntoReport(pdf, f.PresStat, w - 270, kHistogramY, newReportPicture(f), 120, 120);
+        f.drawPlotIntoReport(pdf, f.LeakStat, w - 150, kHistogramY, newReportPicture(f), 120, 120);
+    }
+
+    pdf.beginTextBlock();
+    const TranslatedTexts &t = f.translatedTexts;
+    const QString ramp = t.text(75);
+    const QString mean = t.text(35);
+    const QString unit = t.text(48);
+    pdf.setGrey(0);
+    useFont(pdf, f, FontStyle::Bold, 0);
+    if (sessions)
+        pdf.drawTextPt(30, 178, 0, tabCaption(f, f.Graphs) + QStringLiteral(": ") + shortDate(f, platform::DateTime::toDate(start))
+                                       + QStringLiteral("->") + shortDate(f, platform::DateTime::toDate(end))
+                                       + QStringLiteral(" (Inc.") + ramp + QLatin1Char(')'));
+
+    // One line a label: the value column keeps the same lines.
+    const QString settings = f.Edition1->title().remove(QLatin1Char('&'));
+    const QString rampLabel = settings + QStringLiteral(" (") + ramp + QStringLiteral(" Pi/Ti)");
+    const bool ardi = f.ARDIChk && f.ARDIChk->isChecked();
+    const bool ahi = f.AHIChk && f.AHIChk->isChecked();
+    auto roman = [&] { pdf.setGrey(0); useFont(pdf, f, FontStyle::Roman, 0); };
+    auto italic = [&] { useFont(pdf, f, FontStyle::Italic, 0); };
+    auto redBold = [&] { pdf.setColour(1, 0.1f, 0); useFont(pdf, f, FontStyle::Bold, 0); };
+    roman();
+    pdf.setLeading(kStatLeading);
+    pdf.startLinesPt(30, 160);
+    pdf.showText(t.text(315));
+    italic();
+    pdf.nextLineShow(settings + QStringLiteral(" <P>"));
+    pdf.nextLineShow(rampLabel);
+    roman();
+    pdf.nextLineShow(t.text(312) + QStringLiteral(" (") + mean + QLatin1Char(')'));
+    for (const char *p : {"P95", "P90", "P85", "P80"})
+        pdf.nextLineShow(QStringLiteral("%1 (%2)").arg(QLatin1String(p), mean));
+    if (ardi)
+        pdf.nextLineShow(QStringLiteral("ARDI (%1)").arg(mean));
+    if (ahi) {
+        redBold();
+        pdf.nextLineShow(t.text(179) + QStringLiteral(" (") + mean + QLatin1Char(')'));
+    }
+
+    roman();
+    const float x = 66 + pdf.textWidth(rampLabel);
+    const DataSummaryRows grid = dataSummaryRows(f);
+    const QStringList all = grid.cells.isEmpty() ? QStringList() : grid.cells.last();
+    pdf.startLinesPt(x, 160);
+    pdf.showText(all.value(0));
+    italic();
+    pdf.nextLineShow(all.value(3) + QLatin1Char(' ') + unit);
+    pdf.nextLineShow(all.value(4) + QLatin1Char(' ') + unit + QStringLiteral("/min"));
+    roman();
+    for (int c : {5, 10, 11, 12, 13})
+        pdf.nextLineShow(all.value(c) + QLatin1Char(' ') + unit);
+    if (ardi)
+        pdf.nextLineShow(all.value(14));
+    if (ahi) {
+        redBold();
+        // A window without AHI has none to show.
+        pdf.nextLineShow(st.ahi == 255 ? QStringLiteral("--") : analysis::localeNumber("%2.1f", st.ahi, QLocale()));
+    }
+    roman();
+
+    italic();
+    const QLocale locale;
+    const QString meanPressure = analysis::localeNumber("%2.1f", st.meanPressure, locale);
+    pdf.drawAlignedTextPt(w - 210, 175, 0, 1,
+                          QStringLiteral("Pmean: ") + meanPressure + QStringLiteral("  P95: ")
+                              + (st.p95 != -1 ? analysis::localeNumber("%2.1f", st.p95, locale) : QStringLiteral("--")));
+    pdf.drawAlignedTextPt(w - 90, 175, 0, 1, QStringLiteral("Lmean: ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
 }
 
 } // namespace
@@ -50,7 +136,14 @@ struct StatLines {
 StatLines statLines(const TMainForm &f)
 {
     const TranslatedTexts &t = f.translatedTexts;
-    auto v = [&f](int i) { return f.reportPeriodTexts.value(i); };
+    const QStringList texts = f.periodStats.texts();
+    // Two texts of the statistics end with their label's line break; the pages break lines themselves.
+    auto v = [&texts](int i) {
+        QString text = texts.value(i);
+        while (text.endsWith(QLatin1Char('\n')))
+            text.chop(1);
+        return text;
+    };
     auto label = [&t](int record) { return t.calendarStatLabels[static_cast<size_t>(record - 37)]; };
     StatLines s;
     s.useTime = label(37) + v(0);
@@ -152,7 +245,7 @@ QString TMainForm::getLastSettings() const
         }
         break;
     case 3:
-        text += (windowCharsetAboveOne(*this) ? QStringLiteral("<P> ") : QStringLiteral("P_\u00AF "))
+        text += (charsetAboveOne(*this) ? QStringLiteral("<P> ") : QStringLiteral("P_\u00AF "))
             + floatText(last.qmodeMinPressure * 0.1) + QLatin1Char('/') + floatText(last.qmodeMaxPressure)
             + QLatin1Char(' ') + unit;
         break;
@@ -232,9 +325,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
         useFont(pdf, *this, FontStyle::Roman, 3);
         pdf.drawAlignedTextPt(w / 2, 200, 0, 1, recordText(124));
         pdf.endTextBlock();
-        // Hook: the breath histograms and their statistics of the whole breath recording join
-        // here once the window statistics exist.
-        pdf.beginTextBlock();
+        writeBreathBlock(*this, pdf, w);
     }
 
     pdf.setGrey(0);

@@ -91,14 +91,14 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     page += 1;
     const ProfileColumns columns = profileColumns(capabilityFlags.hasPressureAndLeak, capabilityFlags.hasAhiSingleValue);
     QList<ProfileDay> days;
-    for (int d = 0; d < reportUsageDays.size(); ++d) {
-        const ReportUsageDay &u = reportUsageDays.at(d);
+    const analysis::UsageProfileDays &p = usageProfileDays;
+    for (int d = 0; d < p.profileDayCount; ++d) {
         ProfileDay day;
-        day.start = u.start;
-        day.useSeconds = u.useSeconds;
-        day.meanPressure = u.meanPressure;
-        day.meanLeak = u.meanLeak;
-        day.ahi = u.ahi;
+        day.start = p.profileDayStarts.value(d);
+        day.useSeconds = p.profileUseSeconds.value(d);
+        day.meanPressure = p.profilePressure.value(d);
+        day.meanLeak = p.profileLeak.value(d);
+        day.ahi = p.profileAhi.value(d, 255);
         // Row d + 1 of the grid is day d; a row lower than 3 is hidden.
         day.hidden = CompGrid && d + 1 < CompGrid->rowCount() && CompGrid->rowHeight(d + 1) < 3;
         days << day;

@@ -165,7 +165,8 @@ QString TMainForm::saveToolIconAsJpeg(int index)
 void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
 {
     useFont(pdf, *this, FontStyle::Italic, 0);
-    pdf.drawText(0.5f, 0.4f, 0, noAmpersands(Index1->text()));
+    // Right of the product logo, which takes the corner below 37 points up to x 93.
+    pdf.drawText(1.5f, 0.4f, 0, noAmpersands(Index1->text()));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
                  QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
@@ -194,7 +195,8 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.startDocument();
         // The Cyrillic fonts lie beside the program, as for the report.
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        f.reportPageBox = systemPageBox();
+        f.reportPageBox = f.reportPaperBox = systemPageBox();
+        f.reportPageScale = 1;
         pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
         GuideWriter w(f, pdf, pictures);
         const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);

@@ -521,7 +521,7 @@ public:
     double lastResetEnd = 0;
     analysis::StatsSettings statsSettings() const;
     // Runs the statistics for the pickers' period (moving them to whole data days), fills the
-    // statistics labels, the usage-profile grid and the report's hooks, then signals the calendar.
+    // statistics labels and the usage-profile grid, then signals the calendar.
     void StatsService(QObject *sender);
     // The statistics half of the Calendar reset: the pickers to the days that hold all data,
     // remembered in lastResetStart/lastResetEnd, then StatsService.
@@ -530,7 +530,7 @@ public:
     // last reset's period, else the statistics of the user's period.
     void rerunStatisticsForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     void fillStatisticsLabels();
-    // Part of the data set's clearing: the statistics, tables and report hooks of the closed data.
+    // Part of the data set's clearing: the statistics and tables of the closed data.
     void clearStatistics();
     static constexpr int kUsageProfileRowHeight = 13;
     // Window statistics of the loaded data; with drawing on, the histogram points land in
@@ -789,12 +789,15 @@ public:
     // The device's settings at the end of the last session, as the summary page prints them.
     QString getLastSettings() const;
     class PdfWriter *pdfDocument = nullptr; // the document while a report or the guide is written
-    QString reportPageBox;                  // chosen once per document
+    QString reportPaperBox;                 // the paper of the locale, chosen once per document
+    QString reportPageBox;                  // the box the pages are laid out in (reportLayoutFor)
+    float reportPageScale = 1;              // from the layout box to the paper
     int reportPageTotal = 0;
     QString reportPicturesFolder;           // private folder of the current report's pictures
     QStringList *reportTempFiles = nullptr; // the current report's pictures
 
-    // The days the report offers for its detail and breath pages, each with its report tick.
+    // The data set's detail days (breath false) or breath days (breath true) as the report offers
+    // them, each with its report tick.
     struct ReportDay {
         double dayStart = 0;
         double dayEnd = 0;
@@ -805,21 +808,6 @@ public:
     ReportDay reportDay(bool breath, int index) const;
     void setReportDaySelected(bool breath, int index, bool on);
     int reportDetailSessionCount() const;
-    // Hooks the detail and breath decodings fill until the days live in the data set.
-    QList<ReportDay> reportDetailDays;
-    QList<ReportDay> reportBreathDays;
-    int reportDetailSessions = 0;
-    // One day of the usage profile and the twelve texts of the period statistics, as the
-    // statistics give them (hooks the statistics fill).
-    struct ReportUsageDay {
-        double start = 0;
-        qint32 useSeconds = 0;
-        float meanPressure = 0;
-        float meanLeak = 0;
-        float ahi = 255;
-    };
-    QList<ReportUsageDay> reportUsageDays;
-    QStringList reportPeriodTexts;
 
     // Report options dialog and the print command.
     int ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars);
@@ -833,8 +821,8 @@ public:
     void CheckBrSessionInList(int index, bool checked);
     void ClipViewClick(QObject *sender);
     void Print1Click(QObject *sender);
-    // The options dialog's controls, kept while it is open.
-    class QDialog *reportOptionsForm = nullptr;
+    // The options dialog's sheet of controls (the dialog scrolls over it) and its controls, kept while it is open.
+    QWidget *reportOptionsForm = nullptr;
     class QCheckBox *reportDetailBox = nullptr;
     class QCheckBox *reportBreathBox = nullptr;
     class QCheckBox *reportBrGraphsBox = nullptr;

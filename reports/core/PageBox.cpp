@@ -88,4 +88,14 @@ PageGeometry parsePageBox(const QString &box)
     return pageBoxNumbers(box).value_or(PageGeometry());
 }
 
+ReportLayout reportLayoutFor(const QString &paperBox)
+{
+    constexpr float kLayoutHeight = 842; // A4
+    const PageGeometry paper = parsePageBox(paperBox);
+    if (paper.height() >= kLayoutHeight)
+        return ReportLayout{paperBox, 1};
+    const float scale = paper.height() / kLayoutHeight;
+    return ReportLayout{QStringLiteral("0 0 %1 %2").arg(double(paper.width() / scale), 0, 'f', 2).arg(double(kLayoutHeight)), scale};
+}
+
 } // namespace reports

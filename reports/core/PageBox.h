@@ -33,4 +33,13 @@ PageGeometry parsePageBox(const QString &box);
 // The numbers, or nothing when the text is not four numbers with x2 > x1 and y2 > y1.
 std::optional<PageGeometry> pageBoxNumbers(const QString &box);
 
+// The page the report pages are laid out on for a paper. Their positions are made for the height
+// of A4: a shorter paper (Letter) gets a page of that height in the paper's proportions, drawn
+// scaled down to the paper; any other paper is laid out as it is.
+struct ReportLayout {
+    QString pageBox;  // the box the pages are laid out in
+    float scale = 1;  // from that box to the paper
+};
+ReportLayout reportLayoutFor(const QString &paperBox);
+
 } // namespace reports

@@ -36,15 +36,18 @@ const char *const kBase14[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Co
 struct CidFamily {
     const char *name;
     const char *encoding; // the CMap the family is written with
+    const char *named;    // the encoding name callers give for it
     int codePage;
     HPDF_STATUS (*useEncodings)(HPDF_Doc);
     bool serif;
 };
 const CidFamily kCidFamilies[] = {
-    {"HeiseiKakuGo-W5", "90ms-RKSJ-H", 932, &HPDF_UseJPEncodings, false},
-    {"STSong-Light", "GB-EUC-H", 936, &HPDF_UseCNSEncodings, true},
-    {"HYGoThic-Medium", "KSC-EUC-H", 949, &HPDF_UseKREncodings, false},
-    {"MHei-Medium", "ETen-B5-H", 950, &HPDF_UseCNTEncodings, false},
+    // The same Shift-JIS bytes with the Latin letters at their proportional character IDs: a
+    // reader's substitute font has no glyph for the half-width blank, and draws a box instead.
+    {"HeiseiKakuGo-W5", "90msp-RKSJ-H", "90ms-RKSJ-H", 932, &HPDF_UseJPEncodings, false},
+    {"STSong-Light", "GB-EUC-H", "GB-EUC-H", 936, &HPDF_UseCNSEncodings, true},
+    {"HYGoThic-Medium", "KSC-EUC-H", "KSC-EUC-H", 949, &HPDF_UseKREncodings, false},
+    {"MHei-Medium", "ETen-B5-H", "ETen-B5-H", 950, &HPDF_UseCNTEncodings, false},
 };
 
 const CidFamily *cidFamilyOf(const QString &name)
@@ -258,6 +261,16 @@ void PdfWriter::selectPage(int n)
         return;
     }
     m_current = n;
+}
+
+void PdfWriter::scalePage(float factor)
+{
+    HPDF_Page p = static_cast<HPDF_Page>(page());
+    if (!p || HPDF_Page_GetGMode(p) != HPDF_GMODE_PAGE_DESCRIPTION) {
+        complain(QStringLiteral("no page to scale"));
+        return;
+    }
+    HPDF_Page_Concat(p, factor, 0, 0, factor, 0, 0);
 }
 
 void *PdfWriter::page() const
@@ -570,7 +583,10 @@ void *PdfWriter::fontFor(const QString &name, const QString &encoding)
         return nullptr;
     }
     HPDF_Font font = nullptr;
-    const QByteArray enc = encoding.toLatin1();
+    QByteArray enc = encoding.toLatin1();
+    for (const CidFamily &f : kCidFamilies)
+        if (enc == f.named)
+            enc = f.encoding;
     bool base14 = false;
     for (const char *b : kBase14)
         base14 = base14 || name == QLatin1String(b);

@@ -52,6 +52,8 @@ public:
     // Page n (1 <= n < page limit) with boxes given as "x1 y1 x2 y2" in points; it becomes current.
     void beginPage(int n, int rotation, const QString &mediaBox, const QString &cropBox);
     void selectPage(int n);
+    // Everything drawn on the current page from now on is scaled by factor about its lower-left corner.
+    void scalePage(float factor);
     void endPage(int n);
     // Ends every begun page.
     void finishDocument();

@@ -7,6 +7,8 @@ Usage: subset_pdf_font.py SOURCE.ttf OUTPUT.ttf
 import sys
 
 from fontTools import subset
+from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
 
@@ -19,6 +21,21 @@ def codepage_characters():
             except UnicodeDecodeError:
                 pass
     return sorted(chars)
+
+
+def decompose_composites(font):
+    """Draws every composite glyph as plain outlines: the PDF library embeds the glyphs a text
+    uses, not the glyphs a composite is made of, so "и" drawn from "u" would stay blank."""
+    glyf = font["glyf"]
+    glyphs = font.getGlyphSet()
+    for name in font.getGlyphOrder():
+        if not glyf[name].isComposite():
+            continue
+        recording = DecomposingRecordingPen(glyphs)
+        glyphs[name].draw(recording)
+        pen = TTGlyphPen(None)
+        recording.replay(pen)
+        glyf[name] = pen.glyph()
 
 
 def main(argv):
@@ -35,6 +52,7 @@ def main(argv):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=codepage_characters())
     subsetter.subset(font)
+    decompose_composites(font)
     font.save(argv[2])
     return 0
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace testing_support {
 
 // Standard output of a poppler tool; empty when it fails.
@@ -92,6 +94,24 @@ inline QStringList pdfImages(const QString &path)
 {
     QStringList lines = popplerRun(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
+}
+
+// Pixels darker than mid-grey in a region of a page drawn at 72 pixels an inch (x, y from the
+// top-left corner); -1 when the page cannot be drawn.
+inline int darkPixels(const QString &path, int page, int x, int y, int width, int height)
+{
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                              QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-x"),
+                                              QString::number(x), QStringLiteral("-y"), QString::number(y), QStringLiteral("-W"),
+                                              QString::number(width), QStringLiteral("-H"), QString::number(height), path});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return -1;
+    const QByteArray pgm = render.readAllStandardOutput();
+    if (pgm.size() < width * height)
+        return -1;
+    const QByteArray pixels = pgm.right(width * height);
+    return int(std::count_if(pixels.begin(), pixels.end(), [](char c) { return quint8(c) < 128; }));
 }
 
 } // namespace testing_support

@@ -54,16 +54,19 @@ inline data::LoadedDataSet k5Recording(const QList<Night> &nights = defaultNight
         if (n == 0) // a ten-minute ramp in the first night
             words << qint32(timeWord(7, night.start + 5 * kSecond)) << qint32(timeWord(8, night.start + 605 * kSecond));
         words << qint32(timeWord(4, night.start + night.hours / 24.0))
-              << qint32(valueWord(19, 90)) << qint32(valueWord(27, 95, 12)) << qint32(valueWord(29, 3 + int(n)));
-        detail.start(night.start, 33).settings({night.mode, 0, 90, 120, 40, 0, 0, 40, 40, 45, 15});
-        for (int s = 0; s < night.detailSeconds; ++s) {
-            // SpO2 around 96 % with a fall to 90 % in the third minute.
-            const int spo2 = s >= 130 && s < 160 ? 90 : 96 + s % 2;
-            detail.flow(1, 128 + (s % 4) * 8, 90 + s % 20, 95, 10 + s % 15, 6, spo2);
+              << qint32(valueWord(19, 90)) << qint32(valueWord(27, 95, 12)) << qint32(valueWord(29, 3 + int(n % 8)));
+        // A night without detail seconds has no detail session.
+        if (night.detailSeconds > 0) {
+            detail.start(night.start, 33).settings({night.mode, 0, 90, 120, 40, 0, 0, 40, 40, 45, 15});
+            for (int s = 0; s < night.detailSeconds; ++s) {
+                // SpO2 around 96 % with a fall to 90 % in the third minute.
+                const int spo2 = s >= 130 && s < 160 ? 90 : 96 + s % 2;
+                detail.flow(1, 128 + (s % 4) * 8, 90 + s % 20, 95, 10 + s % 15, 6, spo2);
+            }
+            detail.end(night.start + night.detailSeconds * kSecond, 3 + int(n % 8), 95, 12, 0, 62);
         }
-        detail.end(night.start + night.detailSeconds * kSecond, 3 + int(n), 95, 12, 0, 62);
         breath.start(night.start).settings(night.mode, 90, 120, 40, 40, 15).qmodeRamp(45).samples(night.breathMinutes * 2, 95, 14, 90)
-            .end(night.start + night.breathMinutes * 60 * kSecond, 4 + int(n));
+            .end(night.start + night.breathMinutes * 60 * kSecond, 4 + int(n % 8));
     }
     set.loadComplianceWords(words, true);
     log_fixture::setDetail(set, detail.bytes());

@@ -9,6 +9,7 @@ const Command kCommands[] = {
     {"encipher", "IN OUT --password P", &cmdEncipher},
     {"card", "FOLDER OUT.tdf [--name NAME]", &cmdCard},
     {"guide", "OUT.pdf", &cmdGuide},
+    {"report", "FILE.tdf OUT.pdf [--all-days]", &cmdReport},
     {"trees", "FILE.tdf", &cmdTrees},
     {"settings-card", "OUT_FOLDER --model Kn NAME=VALUE...", &cmdSettingsCard},
     {"summary", "FILE.tdf", &cmdSummary},

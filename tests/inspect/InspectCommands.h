@@ -24,6 +24,7 @@ std::span<const Command> commandTable();
 // One function per subcommand, defined in Cmd<Name>.cpp.
 void cmdDecipher(InspectContext &context, const QStringList &arguments);
 void cmdGuide(InspectContext &context, const QStringList &arguments);
+void cmdReport(InspectContext &context, const QStringList &arguments);
 void cmdTrees(InspectContext &context, const QStringList &arguments);
 void cmdEncipher(InspectContext &context, const QStringList &arguments);
 void cmdCard(InspectContext &context, const QStringList &arguments);

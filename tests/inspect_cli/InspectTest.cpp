@@ -9,7 +9,10 @@
 
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
+#include "common/PdfProbe.h"
 #include "data_core/CrdFixture.h"
+#include "data_core/RecordingFixture.h"
+#include "platform/core/IniFile.h"
 #include "data_core/TdfFixture.h"
 
 using namespace tdf_fixture;
@@ -136,6 +139,8 @@ TEST(Inspect, FailuresWriteNothing)
         {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
         {"too many arguments", {"card", emptyCard, out, "extra"}, "usage: pelora-inspect card"},
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
+        {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},
+        {"report of no PDF name", {"report", tdf}, "usage: pelora-inspect report"},
     };
     for (const auto &c : cases) {
         for (bool existing : {false, true}) {
@@ -158,4 +163,34 @@ TEST(Inspect, FailuresWriteNothing)
     // No temporary files are left beside the outputs.
     for (const QString &entry : QDir(dir.path()).entryList(QDir::Files))
         EXPECT_FALSE(entry.contains(".tmp") || entry.startsWith("~")) << entry.toStdString();
+}
+
+// The report of a K5 file: with the options the dialog leaves at once (the summary page only),
+// and with every page the ini asks for and every day long enough to choose.
+TEST(Inspect, ReportWritesThePagesTheOptionsAskFor)
+{
+    QTemporaryDir dir;
+    const QString tdf = dir.filePath("bert.tdf"), out = dir.filePath("report.pdf"), ini = dir.filePath("PeloraK2.ini");
+    ASSERT_TRUE(writeFile(tdf, recording_fixture::k5File()));
+    Outcome r = inspect({"report", tdf, out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(testing_support::pdfInfo(out).value("Pages"), "1");
+
+    platform::IniFile settings(ini);
+    for (const char *key : {"UsageGraphsOption", "DetailOption", "Breath", "BrGraphs"})
+        settings.writeString("REPORT", QLatin1String(key), "1");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    settings.writeString("Dir", "LastSave", dir.filePath("elsewhere")); // never written to
+    r = inspect({"--ini", ini, "report", tdf, out, "--all-days"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Summary, two usage pages, the breath statistics and the two breath days of 3 hours or more;
+    // no detail day is that long.
+    const QStringList pages = testing_support::pdfPageTexts(out);
+    ASSERT_EQ(pages.size(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/6").arg(i + 1))) << i;
+    EXPECT_TRUE(pages[5].contains("Therapy graphs"));
+    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }

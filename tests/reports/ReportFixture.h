@@ -13,6 +13,8 @@
 
 #include "common/ModalScript.h"
 #include "common/PdfProbe.h"
+#include "data_core/RecordingFixture.h"
+#include "statistics/StatisticsFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
 #include "platform/ShellOpen.h"
@@ -99,6 +101,42 @@ protected:
     void loadK2()
     {
         const QString path = writeK2File();
+        ASSERT_EQ(mainForm().ReadTdf(path), 0);
+        mainForm().DocumentState.currentFile = path;
+    }
+    // A K5 recording (detail, breath and SpO2 data) of Bert read as the window reads it.
+    void loadK5(const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        const QString path = dir.filePath("bert.tdf");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(recording_fixture::k5File(nights));
+        f.close();
+        ASSERT_EQ(mainForm().ReadTdf(path), 0);
+        mainForm().DocumentState.currentFile = path;
+    }
+    // A K6 file of Carl: two bi-level nights with 3 h 10 min of detail data each (IPAP 12, EPAP 6 cmH2O).
+    void loadK6()
+    {
+        using statistics_fixture::Session;
+        const QList<Session> nights{{log_fixture::at(2024, 5, 1, 22), 4 * 3600}, {log_fixture::at(2024, 5, 2, 22), 4 * 3600}};
+        data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK6);
+        set.loadComplianceWords(statistics_fixture::complianceWords(nights, 1), true);
+        log_fixture::DetailLog detail;
+        constexpr int kSeconds = 3 * 3600 + 600;
+        for (const Session &n : nights)
+            detail.start(n.start, 33).settings({1, 0, 0, 0, 0, 120, 60, 0, 40, 0, 10}).flow(kSeconds, 140, 120, 60, 25)
+                .end(n.start + kSeconds / 86400.0, 6, 85, 25);
+        log_fixture::setDetail(set, detail.bytes());
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Carl");
+        h.firmware = QStringLiteral("PK6 1.10");
+        h.serialNumber = QStringLiteral("K6-1");
+        const QString path = dir.filePath("carl.tdf");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*data::encodeTdf(h, set));
+        f.close();
         ASSERT_EQ(mainForm().ReadTdf(path), 0);
         mainForm().DocumentState.currentFile = path;
     }

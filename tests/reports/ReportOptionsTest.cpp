@@ -3,7 +3,12 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "platform/core/DateTime.h"
 
@@ -39,16 +44,13 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
 
 TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
 {
-    loadK2();
+    // Three K5 days with detail data: too short, just too short when rounded, long enough.
+    using log_fixture::at;
+    loadK5({{at(2024, 3, 1, 22), 9, 9000, 60}, {at(2024, 3, 2, 22), 9, 2 * 3600 + 59 * 60 + 40, 60},
+            {at(2024, 3, 3, 22), 9, 3 * 3600, 60}});
     TMainForm &f = mainForm();
-    // A model with detail data and three days: too short, just enough when rounded, long.
-    f.machineModelFlags = device::MachineModelFlags{};
-    f.machineModelFlags.isPeloraK3 = true;
-    f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
-    f.loadedDataSet.detailByteCount = 64;
-    f.reportDetailSessions = 3;
-    const double day = platform::DateTime::encode(2009, 3, 1, 12);
-    f.reportDetailDays = {{day, day + 1, 9000, true}, {day + 1, day + 2, 2 * 3600 + 59 * 60 + 40, false}, {day + 2, day + 3, 8 * 3600, false}};
+    ASSERT_EQ(f.reportDayCount(false), 3);
+    f.setReportDaySelected(false, 0, true);
     setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}});
     testing_support::ModalScript script;
     script.then([](QDialog &d) {
@@ -61,6 +63,7 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
         EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsEnabled); // below 3 hours
         EXPECT_TRUE(list->item(1)->text().endsWith("<< 03 h:00 >>"));
         EXPECT_FALSE(list->item(1)->flags() & Qt::ItemIsEnabled); // 10,780 s is still below 3 hours
+        EXPECT_TRUE(list->item(2)->text().endsWith("<< 03 h:00 >>"));
         EXPECT_TRUE(list->item(2)->flags() & Qt::ItemIsEnabled);
         list->item(2)->setCheckState(Qt::Checked);
         // Unticking the box hides the list and shrinks the dialog.
@@ -90,14 +93,9 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
 
 TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
 {
-    loadK2();
+    loadK5();
     TMainForm &f = mainForm();
-    f.machineModelFlags = device::MachineModelFlags{};
-    f.machineModelFlags.isPeloraK5 = true;
-    f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
-    f.loadedDataSet.breathByteCount = 80;
-    const double day = platform::DateTime::encode(2009, 3, 1, 12);
-    f.reportBreathDays = {{day, day + 1, 2 * 3600, false}, {day + 1, day + 2, 7 * 3600, false}};
+    ASSERT_EQ(f.reportDayCount(true), 4); // the third night runs into a fourth day
     f.ClipList << writeJpeg("clip.jpg", 100, 60);
     setSwitches({{"Breath", "1"}, {"BrGraphs", "1"}});
     testing_support::ModalScript script;
@@ -107,8 +105,9 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
         EXPECT_TRUE(list && !list->isHidden());
         if (!list)
             return 0;
-        EXPECT_TRUE(list->item(0)->text().contains(" << 02 h:00 >>"));
-        list->item(1)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(list->item(0)->text().contains(" << 07 h:00 >>")) << list->item(0)->text().toStdString();
+        EXPECT_FALSE(list->item(1)->flags() & Qt::ItemIsEnabled); // 20 minutes
+        list->item(2)->setCheckState(Qt::Checked);
         auto *clips = d.findChild<QCheckBox *>("ClipImages");
         EXPECT_TRUE(clips && !clips->isChecked());
         if (clips)
@@ -118,7 +117,7 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
     });
     ASSERT_EQ(f.ReportOptionsDialog("Report contents", "Choose:", 30), 1);
     EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
-    EXPECT_TRUE(f.reportDay(true, 1).reportSelected);
+    EXPECT_TRUE(f.reportDay(true, 2).reportSelected);
     ASSERT_EQ(f.CreateReport(), 1);
     // Summary, breath statistics, one breath day, one clip.
     const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
@@ -126,6 +125,35 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/4").arg(i + 1))) << pages[i].toStdString();
     EXPECT_TRUE(pages[3].contains("Clipboard"));
+}
+
+// A month of breath days makes a sheet taller than a small window: the window scrolls over it.
+TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
+{
+    QList<recording_fixture::Night> nights;
+    for (int d = 0; d < 30; ++d)
+        nights << recording_fixture::Night{log_fixture::at(2024, 3, 1, 22) + d, 7, d < 12 ? 600 : 0, 7 * 60, 3};
+    loadK5(nights);
+    setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}});
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        auto *sheet = d.findChild<QWidget *>("ReportOptionsSheet");
+        auto *scroll = d.findChild<QScrollArea *>();
+        EXPECT_TRUE(sheet && scroll);
+        if (!sheet || !scroll)
+            return 2;
+        EXPECT_EQ(d.findChild<QListWidget *>("BreathDaysList")->count(), 30);
+        // Shown as the window system shows it, then made smaller by the user.
+        d.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d.grab().save(QDir::temp().filePath("pelora-report-options.png")));
+        d.resize(sheet->width() / 2, sheet->height() / 2);
+        QApplication::processEvents();
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+        return 2;
+    });
+    EXPECT_EQ(mainForm().ReportOptionsDialog("Report contents", "Choose the contents of the report:", 34), 2);
 }
 
 } // namespace

@@ -62,6 +62,25 @@ TEST_F(ReportWindowTest, GuideColumnsFollowTheLoadedData)
     }
 }
 
+// With the product logo beside the program (a report wrote it), the footer stays clear of it.
+TEST_F(ReportWindowTest, GuideFooterStaysClearOfTheProductLogo)
+{
+    TMainForm &f = mainForm();
+    ASSERT_TRUE(QFile::copy(":/PeloraJPG", dir.filePath("Pelora.jpg")));
+    const QString path = dir.filePath("guide.pdf");
+    ASSERT_TRUE(reports::writeUserGuide(f, path));
+    const QStringList images = pdfImages(path).filter(QRegularExpression(" 218 +78 "));
+    EXPECT_EQ(images.size(), 1); // on the first page, 62 x 22 points from (30, 15)
+    const QString caption = f.Index1->text().remove('&').section(' ', -1);
+    int footers = 0;
+    for (const PdfWord &w : pdfWords(path))
+        if (w.text == caption && 842 - w.yMax < 40) {
+            ++footers;
+            EXPECT_GT(w.xMin, 30 + 218 * 2.0 / 7) << w.page;
+        }
+    EXPECT_EQ(footers, 2);
+}
+
 TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
 {
     TMainForm &f = mainForm();

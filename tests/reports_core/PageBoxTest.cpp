@@ -108,4 +108,23 @@ TEST_F(PaperLocaleTest, TheLocalePaperDecidesAndTheCountryOnlyWithoutIt)
     }
 }
 
+// The pages are laid out at A4 height: a shorter paper draws them scaled down, whole.
+TEST(PageBox, ShorterPapersGetTheLayoutScaledDown)
+{
+    struct Case {
+        const char *paper;
+        const char *layout;
+        float scale;
+    };
+    const Case cases[] = {{"0 0 595 842", "0 0 595 842", 1}, {"0 0 612 1008", "0 0 612 1008", 1},
+                          {"0 0 612 792", "0 0 650.64 842", 792.0f / 842}};
+    for (const Case &c : cases) {
+        const ReportLayout l = reportLayoutFor(QString::fromLatin1(c.paper));
+        EXPECT_EQ(l.pageBox, QString::fromLatin1(c.layout)) << c.paper;
+        EXPECT_FLOAT_EQ(l.scale, c.scale) << c.paper;
+        const PageGeometry layout = parsePageBox(l.pageBox), paper = parsePageBox(QString::fromLatin1(c.paper));
+        EXPECT_NEAR(layout.width() * l.scale, paper.width(), 0.01) << c.paper;
+    }
+}
+
 } // namespace

@@ -153,6 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"HYGoThic-Medium", "KSC-EUC-H", "환자 보고서", "HYGoThic-Medium", false},
                       LanguageCase{"MHei-Medium", "ETen-B5-H", "患者報告", "MHei-Medium", false}));
 
+// Blanks between CJK text leave the paper white in a reader: a substitute font without the
+// glyph of a blank's character draws a box in its place.
+TEST_F(PdfWriterTest, CjkBlanksDrawNothing)
+{
+    const std::pair<const char *, const char *> fonts[] = {{"HeiseiKakuGo-W5", "90ms-RKSJ-H"}, {"STSong-Light", "GB-EUC-H"},
+                                                           {"HYGoThic-Medium", "KSC-EUC-H"}, {"MHei-Medium", "ETen-B5-H"}};
+    int n = 0;
+    for (const auto &[font, encoding] : fonts) {
+        page(++n);
+        pdf.beginTextBlock();
+        pdf.selectFont(QLatin1String(font), QLatin1String(encoding), 20);
+        pdf.drawTextPt(100, 700, 0, QStringLiteral("I          I"));
+        pdf.endTextBlock();
+    }
+    const QString path = save();
+    // The blanks lie between x 120 and 190 and y 122 to 142 from the top.
+    for (int p = 1; p <= n; ++p)
+        EXPECT_EQ(darkPixels(path, p, 120, 122, 70, 20), 0) << fonts[p - 1].first;
+}
+
 TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
 {
     const QString subject = QString(60, QChar('s')) + QStringLiteral("ab") + QStringLiteral("cut");

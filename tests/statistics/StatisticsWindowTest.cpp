@@ -84,9 +84,8 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_TRUE(f.CompGrid->isRowHidden(0));
     for (int r = 1; r < 8; ++r)
         EXPECT_EQ(f.CompGrid->rowHeight(r), TMainForm::kUsageProfileRowHeight) << r;
-    EXPECT_EQ(f.reportPeriodTexts, f.periodStats.texts());
-    ASSERT_EQ(f.reportUsageDays.size(), 7);
-    EXPECT_EQ(f.reportUsageDays[5].useSeconds, 16 * 3600);
+    ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
+    EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
 
     f.BtnCopyClib->click();
     const QString copied = QApplication::clipboard()->text();
@@ -268,7 +267,7 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     EXPECT_TRUE(f.dayRecords.isEmpty());
     EXPECT_EQ(f.usageProfileDays.profileDayCount, 0);
     EXPECT_EQ(f.periodStats.periodMeanAhi, 255);
-    EXPECT_TRUE(f.reportUsageDays.isEmpty());
+    EXPECT_TRUE(f.usageProfileDays.profileUseSeconds.isEmpty());
 }
 
 TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)

@@ -1,0 +1,225 @@
+// The breath pages of the report: the breath statistics page (the Data Summary table and the
+// histograms of the whole breath recording) and one graph page for every ticked breath day.
+#include "reports/ReportWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableWidget>
+
+#include "analysis/GraphViewParts.h"
+#include "analysis/core/Readouts.h"
+#include "platform/plot/Tsp_SpectrLines.h"
+#include "reports/core/PdfWriter.h"
+
+using namespace reports;
+
+namespace reports {
+
+void windowLine(TMainForm &f, PdfWriter &pdf, double start, double end);
+void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines);
+
+DataSummaryRows dataSummaryRows(const TMainForm &f)
+{
+    DataSummaryRows rows;
+    const QTableWidget *grid = f.StringGrid1;
+    if (!grid)
+        return rows;
+    // Row 0 is the header, whether the grid keeps it as a row or as its header items.
+    bool headerItems = false;
+    for (int c = 0; c < grid->columnCount() && !headerItems; ++c)
+        headerItems = grid->horizontalHeaderItem(c) != nullptr;
+    const int first = headerItems ? 0 : 1;
+    auto cells = [grid](auto item, int columns) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c) {
+            const QTableWidgetItem *i = item(c);
+            row << (i ? i->text() : QString());
+        }
+        return row;
+    };
+    const int columns = grid->columnCount();
+    rows.header = headerItems ? cells([grid](int c) { return grid->horizontalHeaderItem(c); }, columns)
+                              : cells([grid](int c) { return grid->item(0, c); }, columns);
+    for (int r = first; r < grid->rowCount(); ++r) {
+        rows.cells << cells([grid, r](int c) { return grid->item(r, c); }, columns);
+        rows.shown << (grid->rowHeight(r) > 0 && !grid->isRowHidden(r));
+    }
+    return rows;
+}
+
+} // namespace reports
+
+namespace {
+
+QString number(const char *format, double value)
+{
+    return analysis::localeNumber(format, value, QLocale());
+}
+
+// A label of the breath view given its report text, which is then written at (x, y) points.
+void labelText(PdfWriter &pdf, QLabel *label, float x, float y, const QString &text)
+{
+    graphviews::setLabelText(label, text);
+    pdf.drawTextPt(x, y, 0, text);
+}
+
+} // namespace
+
+int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
+                                         int lastPage, float)
+{
+    double start = 0, end = 0;
+    if (!breathStatPageWanted(pageInputs(*this)) || !wholeBreathWindow(*this, start, end))
+        return lastPage;
+    const int page = ++lastPage;
+    commonPageTop(*this, pdf, page, tabCaption(*this, Graphs));
+    pdf.setSolid();
+    useFont(pdf, *this, FontStyle::Roman, 0);
+
+    // The Data Summary table: columns 8 to 15 as their boxes show them, the statistics row of the
+    // selected days left out, the all days' row in red, at most 40 rows.
+    const DataSummaryRows grid = dataSummaryRows(*this);
+    const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
+    const QCheckBox *optional[8] = {RChk, LChk, P95Chk, P90Chk, P85Chk, P80Chk, ARDIChk, AHIChk};
+    auto columnShown = [&](int c) { return c < 8 || (optional[c - 8] && optional[c - 8]->isChecked()); };
+    for (int c = 0; c < 16; ++c)
+        if (columnShown(c))
+            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && charsetAboveOne(*this) ? QStringLiteral("<P>") : grid.header.value(c));
+    pdf.setGrey(0);
+    useFont(pdf, *this, FontStyle::Roman, -1);
+    const int rows = int(grid.cells.size());
+    float y = 660;
+    int written = 0;
+    for (int r = 0; r < rows && written < 40; ++r) {
+        if (!grid.shown.value(r) || r == rows - 2)
+            continue;
+        if (r == rows - 1)
+            pdf.setColour(1, 0.1f, 0.1f);
+        else
+            pdf.setGrey(0);
+        for (int c = 0; c < 16; ++c)
+            if (columnShown(c))
+                pdf.drawTextPt(30 + offsets[c], y, 0, grid.cells[r].value(c));
+        y -= 10;
+        ++written;
+    }
+
+    const float Y = y - 30;
+    const QSizeF size = getPrintableSize(pdf);
+    pdf.setGrey(0);
+    useFont(pdf, *this, FontStyle::Bold, 0);
+    pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,
+                        pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QStringLiteral(" (Inc.")
+                            + recordText(75) + QStringLiteral("):"));
+
+    BreathStatWindow window(*this, start, end);
+    const analysis::WindowStats &st = window.stats();
+    const bool spo2 = st.spo2SampleCount > 0;
+    window.showMarkers();
+    useFont(pdf, *this, FontStyle::Bold, -1);
+    labelText(pdf, PmeanLabel, 30, Y - 20, QStringLiteral("Pmean") + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    pdf.setColour(0.45f, 0.27f, 0.09f);
+    labelText(pdf, P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
+    pdf.setGrey(0);
+    labelText(pdf, Lmean, 170, Y - 20, QStringLiteral("Lmean: ") + number("%3.1f", st.meanLeak));
+    if (spo2)
+        labelText(pdf, SpO2MeanLabel, 310, Y - 20, recordText(35) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+    pdf.drawTextPt(450, Y - 20, 0, DurIndex_Label->text());
+    useFont(pdf, *this, FontStyle::Roman, -1);
+    labelText(pdf, ARDI_Label, 450, Y - 30,
+              st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
+                            : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
+    const QString ahi = recordText(35) + QLatin1Char(' ') + recordText(179);
+    labelText(pdf, AHI_Label, 450, Y - 40,
+              st.ahi == 0 || st.ahi == 255 ? ahi + QStringLiteral(": --")
+              : st.ahi > 30               ? ahi + QStringLiteral(": >30")
+                                          : ahi + QStringLiteral(": ") + number("%4.1f", st.ahi));
+    pdf.setGrey(0);
+    writeReportPageFooter(pdf, page, total);
+    if (spo2) {
+        useFont(pdf, *this, FontStyle::Bold, -1);
+        pdf.drawTextPt(450, Y - 60, 0, Oximetry_Label->text());
+        useFont(pdf, *this, FontStyle::Roman, -1);
+        labelText(pdf, ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
+        const QString desat = recordText(398) + QStringLiteral(": ");
+        labelText(pdf, DesatDur_Label, 450, Y - 80,
+                  st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) : desat + QStringLiteral("--"));
+        const QString minimum = recordText(399) + QStringLiteral(": ");
+        labelText(pdf, SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) : minimum + QStringLiteral("--"));
+    }
+    pdf.endTextBlock();
+
+    for (PlotControl *p : {PresStat, LeakStat})
+        p->setFontColor(Qt::black);
+    if (HasOximetryData())
+        for (PlotControl *p : {SpO2Stat, DetailedSpO2Stat})
+            p->setFontColor(Qt::black);
+    drawPlotIntoReport(pdf, PresStat, 25, Y - 130, newReportPicture(*this), 130, 100);
+    drawPlotIntoReport(pdf, LeakStat, 165, Y - 130, newReportPicture(*this), 130, 100);
+    if (spo2) {
+        PlotSeries *bars = graphviews::series(*this, "SpO2StatLine");
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() + 2);
+        drawPlotIntoReport(pdf, SpO2Stat, 305, Y - 130, newReportPicture(*this), 130, 100);
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() - 2);
+    }
+    // The page is left open; finishing the document ends it.
+    return lastPage;
+}
+
+int TMainForm::WriteBreathGraphsReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
+                                           int lastPage, float)
+{
+    if (!breathGraphPagesWanted(pageInputs(*this)))
+        return lastPage;
+    reportDrawing = true;
+    moveSharedSeries(Graphs);
+    for (PlotControl *p : {PresPlot, LeakPlot, BreaPlot})
+        p->setFontColor(Qt::black);
+    if (HasOximetryData())
+        SpO2Plot->setFontColor(Qt::black);
+
+    const DayPageTexts texts = dayPageTexts(*this);
+    const int minSession = statsSettings().minSessionMinutes;
+    PlotSeries *brea = graphviews::series(*this, "Brea");
+    for (const data::BreathDay &day : std::as_const(loadedDataSet.breathDays)) {
+        if (!day.reportSelected)
+            continue;
+        const int page = ++lastPage;
+        commonPageTop(*this, pdf, page, tabCaption(*this, DetGraphs));
+        const DayWindow w = breathDayWindow(loadedDataSet.breathSessions, day, minSession);
+        windowLine(*this, pdf, w.start, w.end);
+        const analysis::WindowStats st = calcWindowStats(false, w.start, w.end);
+        const BreathDayText text = breathDayText(loadedDataSet.breathSessions, day, minSession, st, texts);
+        useFont(pdf, *this, FontStyle::Roman, 0);
+        const bool breaWasEnabled = BreaPlot->isEnabled();
+        if (text.breathPlot != BreathPlotState::AsIs) {
+            const bool on = text.breathPlot == BreathPlotState::Enabled;
+            graphviews::setPlotEnabledLook(BreaPlot, on);
+            if (brea)
+                brea->setActive(on);
+        }
+        writeLinesDown(pdf, 0.4f, 9.2f, text.lines);
+        writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
+        pdf.setGrey(0);
+        writeReportPageFooter(pdf, page, total);
+        pdf.endTextBlock();
+
+        if (TimePlot->bottomAxis().min() != w.start || TimePlot->bottomAxis().max() != w.end)
+            fillBreathPlotsForWindow(w.start, w.end);
+        showTimeAxisOnLowestBreathPlot();
+        const QList<PlotControl *> plots = shownPlots(*this, {PresPlot, LeakPlot, BreaPlot, SpO2Plot});
+        constexpr float kStretch = 1.28f;
+        drawPlotStack(*this, pdf, plots, 590, kStretch, kStretch);
+
+        graphviews::setPlotEnabledLook(BreaPlot, breaWasEnabled);
+        if (brea)
+            brea->setActive(breaWasEnabled);
+        pdf.endPage(page);
+        resetTimeAxisBreathPlots();
+    }
+    fillBreathPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
+    moveSharedSeries(PageControl1->currentWidget());
+    return lastPage;
+}

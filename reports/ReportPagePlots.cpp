@@ -1,0 +1,130 @@
+// What the detail, breath and summary pages share: the texts of their lines, the stacked plot
+// pictures and the breath statistics drawn for a window.
+#include "reports/ReportWindow.h"
+
+#include <QMenu>
+
+#include <cmath>
+
+#include "analysis/GraphViewParts.h"
+#include "analysis/core/TimeAxisLabels.h"
+#include "platform/core/DateTime.h"
+#include "platform/plot/Tsp_LineMarker.h"
+#include "platform/plot/Tsp_SpectrLines.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "shell/core/FontNames.h"
+
+namespace reports {
+
+bool charsetAboveOne(const TMainForm &f)
+{
+    return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1;
+}
+
+QString pageDateTime(const TMainForm &f, double days)
+{
+    const QDateTime t = platform::DateTime::toQDateTime(days);
+    return t.date().toString(f.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(analysis::longTimeFormat(QLocale()));
+}
+
+DayPageTexts dayPageTexts(const TMainForm &f)
+{
+    DayPageTexts t;
+    t.record = [&f](int record) { return f.recordText(record); };
+    t.charsetAboveOne = charsetAboveOne(f);
+    t.settingsCaption = f.Edition1->title().remove(QLatin1Char('&'));
+    t.dateTime = [&f](double days) { return pageDateTime(f, days); };
+    return t;
+}
+
+QList<TMainForm::PlotControl *> shownPlots(TMainForm &f, const std::array<TMainForm::PlotControl *, 4> &view)
+{
+    QList<TMainForm::PlotControl *> plots{view[0], view[1]};
+    if (view[2]->isEnabled())
+        plots << view[2];
+    if (view[3]->isEnabled()) {
+        if (PlotSeries *spo2 = graphviews::series(f, "SpO2Line")) {
+            spo2->setPlot(view[3]);
+            spo2->bringToFront();
+        }
+        plots << view[3];
+    }
+    return plots;
+}
+
+void drawPlotStack(TMainForm &f, PdfWriter &pdf, const QList<TMainForm::PlotControl *> &plots, float top, float stretch,
+                   float controlStretch)
+{
+    constexpr float kLeft = 20, kWidth = 550, kGap = 25, kBottom = 50;
+    const float h = (top - kBottom - 3 * kGap) / (3 + stretch);
+    TMainForm::PlotControl *lowest = plots.isEmpty() ? nullptr : plots.last();
+    const int lowestHeight = lowest ? lowest->height() : 0;
+    float y = top + kGap;
+    for (TMainForm::PlotControl *plot : plots) {
+        const bool last = plot == lowest;
+        const float height = last && plots.size() > 1 ? stretch * h : h;
+        y -= height + kGap;
+        if (last && plots.size() > 1)
+            plot->resize(plot->width(), int(lowestHeight * controlStretch));
+        f.drawPlotIntoReport(pdf, plot, kLeft, y, newReportPicture(f), kWidth, height);
+    }
+    // The control gets its own height back, not one shrunk by truncation.
+    if (lowest && plots.size() > 1)
+        lowest->resize(lowest->width(), lowestHeight);
+}
+
+bool wholeBreathWindow(const TMainForm &f, double &start, double &end)
+{
+    const QList<data::BreathSession> &sessions = f.loadedDataSet.breathSessions;
+    if (sessions.isEmpty())
+        return false;
+    start = sessions.first().startTime;
+    end = sessions.last().endTime;
+    return true;
+}
+
+namespace {
+
+QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
+{
+    return {f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot};
+}
+
+} // namespace
+
+BreathStatWindow::BreathStatWindow(TMainForm &f, double start, double end) : m_f(f)
+{
+    for (TMainForm::PlotControl *p : breathPlots(f))
+        m_ranges << qMakePair(p->bottomAxis().min(), p->bottomAxis().max());
+    f.fillBreathPlotsForWindow(start, end);
+    m_stats = f.calcWindowStats(false, start, end);
+}
+
+BreathStatWindow::~BreathStatWindow()
+{
+    const QList<TMainForm::PlotControl *> plots = breathPlots(m_f);
+    for (int i = 0; i < plots.size(); ++i)
+        graphviews::setTimeRange(plots[i], m_ranges[i].first, m_ranges[i].second);
+}
+
+void BreathStatWindow::showMarkers()
+{
+    using graphviews::series;
+    if (auto *p95 = series<Tsp_LineMarker>(m_f, "PresP95Mark")) {
+        p95->setPosition(std::floor(m_stats.p95));
+        p95->setVisible(true);
+    }
+    if (auto *mean = series<Tsp_LineMarker>(m_f, "presMeanMarker")) {
+        mean->setPosition(std::floor(m_stats.meanPressure));
+        mean->setVisible(true);
+    }
+    if (auto *cumulative = series(m_f, "PresStatCum"))
+        cumulative->setActive(true);
+    if (auto *leak = series<Tsp_LineMarker>(m_f, "LeakAMark"))
+        leak->setPosition(std::floor(m_stats.meanLeak));
+    if (m_f.HasOximetryData())
+        if (auto *spo2 = series<Tsp_LineMarker>(m_f, "SpO2MeanMarker"))
+            spo2->setPosition(std::floor(m_stats.meanSpO2));
+}
+
+} // namespace reports

@@ -1,0 +1,260 @@
+// The report's pages on real K5 and K6 files as a reader sees them: every page kind in order
+// with its total, the detail, breath statistics and breath graph texts and pictures, the
+// summary's numbers against the statistics, the page size and the languages.
+#include "ReportFixture.h"
+
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "platform/plot/Tsp_XYPlot.h"
+
+using namespace testing_support;
+using log_fixture::at;
+
+namespace {
+
+// Nights whose detail data are long enough to count: a Q-mode night with a ramp, a short CPAP
+// night whose detail is too short to qualify, and a CPAP night after 03:00.
+QList<recording_fixture::Night> k5Nights()
+{
+    return {{at(2024, 3, 1, 22), 7, 2400, 420, 3}, {at(2024, 3, 2, 23, 30), 1, 300, 20, 2}, {at(2024, 3, 4, 3), 11, 3000, 600, 2}};
+}
+
+QString tab(TMainForm &f, QWidget *page)
+{
+    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2})
+        if (tabs->indexOf(page) >= 0)
+            return tabs->tabText(tabs->indexOf(page)).simplified();
+    return QString();
+}
+
+// Pictures per page, the product logo included.
+QMap<int, int> picturesPerPage(const QString &path)
+{
+    QMap<int, int> count;
+    for (const QString &line : pdfImages(path))
+        ++count[line.simplified().section(QLatin1Char(' '), 0, 0).toInt()];
+    return count;
+}
+
+// Words that leave the page, or that overlap another word of their page by more than a point.
+QStringList misplacedWords(const QString &path, double width, double height)
+{
+    QStringList found;
+    const QList<PdfWord> words = pdfWords(path);
+    for (int i = 0; i < words.size(); ++i) {
+        const PdfWord &a = words[i];
+        if (a.xMin < 0 || a.yMin < 0 || a.xMax > width || a.yMax > height)
+            found << QStringLiteral("off page %1: %2").arg(a.page).arg(a.text);
+        for (int j = i + 1; j < words.size() && words[j].page == a.page; ++j) {
+            const PdfWord &b = words[j];
+            const double dx = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+            const double dy = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+            if (dx > 1 && dy > 1)
+                found << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(a.page).arg(a.text, b.text);
+        }
+    }
+    return found;
+}
+
+class ReportPagesTest : public ReportWindowTest {
+protected:
+    // Every switch on, detail days 1 and 2 and breath days 1 and 3 ticked, one clip.
+    TMainForm &fullK5Report()
+    {
+        loadK5(k5Nights());
+        TMainForm &f = mainForm();
+        f.ClipList << writeJpeg("clip.jpg", 300, 200);
+        f.NotesMemo->setPlainText("first note\nsecond note");
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
+                     {"BrGraphs", "1"}, {"ClipImages", "1"}});
+        f.setReportDaySelected(false, 0, true);
+        f.setReportDaySelected(false, 1, true);
+        f.setReportDaySelected(true, 0, true);
+        f.setReportDaySelected(true, 2, true);
+        breathPlotWasEnabled = f.BreaPlot->isEnabled();
+        EXPECT_EQ(f.CreateReport(), 1);
+        return f;
+    }
+    bool breathPlotWasEnabled = false;
+};
+
+TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
+{
+    TMainForm &f = fullK5Report();
+    const QString titles[] = {tab(f, f.Tabpat),    "Usage graphs",      tab(f, f.Tabserv),   tab(f, f.DetailMEM), tab(f, f.DetailMEM),
+                              tab(f, f.Graphs),    tab(f, f.DetGraphs), tab(f, f.DetGraphs), "Clipboard"};
+    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 9);
+    EXPECT_EQ(pdfInfo(f.reportPath).value("Pages"), "9");
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(pages[i].simplified().contains(titles[i])) << i << pages[i].toStdString();
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/9").arg(i + 1))) << i;
+    }
+
+    // The Q-mode night: its settings, means and oximetry; no AHI line on a K5 Q-mode session.
+    const QString detail = pages[3].simplified();
+    for (const char *line : {"Q-mode: P_\u00AF 4.0/12.0cmH2O", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 12 l/min",
+                             "SpO2 min: 90 %", "HR mean: 62 / min"})
+        EXPECT_TRUE(detail.contains(QString::fromUtf8(line))) << line << "\n" << detail.toStdString();
+    EXPECT_FALSE(detail.contains("AHI"));
+    // A day whose detail is too short for the minimum session: no settings, no means.
+    const QString short_ = pages[4].simplified();
+    EXPECT_TRUE(short_.contains(" : --")) << short_.toStdString();
+    EXPECT_TRUE(short_.contains("Leakage (Mean): -- l/min")) << short_.toStdString();
+
+    // The breath statistics of the whole recording and the two breath days.
+    const QString stats = pages[5].simplified();
+    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 12.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
+        EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
+    const QString qmodeDay = pages[6].simplified();
+    for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14 l/min", "AHI (Mean): 4.0"})
+        EXPECT_TRUE(qmodeDay.contains(QLatin1String(line))) << line << "\n" << qmodeDay.toStdString();
+    const QString cpapDay = pages[7].simplified();
+    for (const char *line : {"CPAP:9.0cmH2O", "CPAP (Mean): 9.5 cmH2O", "AHI (Mean): 6.0"})
+        EXPECT_TRUE(cpapDay.contains(QLatin1String(line))) << line << "\n" << cpapDay.toStdString();
+
+    // Pictures besides the product logo: four detail plots with SpO2, three histograms, four
+    // breath plots on the Q-mode day and three (no breath index) on the CPAP day, the clip.
+    const QMap<int, int> pictures = picturesPerPage(f.reportPath);
+    EXPECT_EQ(pictures.value(1), 3);
+    EXPECT_EQ(pictures.value(2), 4);
+    EXPECT_EQ(pictures.value(4), 5);
+    EXPECT_EQ(pictures.value(6), 4);
+    EXPECT_EQ(pictures.value(7), 5);
+    EXPECT_EQ(pictures.value(8), 4);
+    EXPECT_EQ(pictures.value(9), 2);
+
+    // The window is as before: no tick left, the breath-index plot as the view had it, though
+    // the Q-mode day enabled it and the CPAP day disabled it.
+    for (bool breath : {false, true})
+        for (int d = 0; d < f.reportDayCount(breath); ++d)
+            EXPECT_FALSE(f.reportDay(breath, d).reportSelected);
+    EXPECT_EQ(f.BreaPlot->isEnabled(), breathPlotWasEnabled);
+    EXPECT_TRUE(f.reportDrawing); // until the command that ran the report ends
+}
+
+TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
+{
+    TMainForm &f = fullK5Report();
+    const QString summary = pdfPageTexts(f.reportPath).value(0).simplified();
+    const analysis::PeriodStats &s = f.periodStats;
+    for (const QString &value : {s.totalUseText, s.periodDayCountText, s.usedDayCountText, s.meanPressureText,
+                                 s.treatedDayCountText, s.sessionsPerDayText, s.meanUsePerPeriodDayText,
+                                 s.meanUsePerUsedDayText, s.maskOffPercentText + " %", s.treatedDayPercentText + " %",
+                                 s.meanLeakText.trimmed(), s.meanAhiText.trimmed()})
+        EXPECT_TRUE(summary.contains(value)) << value.toStdString() << "\n" << summary.toStdString();
+    EXPECT_TRUE(summary.contains(f.translatedTexts.calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
+    // The breath block's values are the Data Summary's all days' row.
+    const QTableWidget *grid = f.StringGrid1;
+    const int all = grid->rowCount() - 1;
+    for (int c : {0, 5, 10, 11, 12, 13}) {
+        const QString cell = grid->item(all, c)->text();
+        EXPECT_TRUE(summary.contains(c == 0 ? cell : cell + " cmH2O")) << c << " " << cell.toStdString();
+    }
+    EXPECT_TRUE(summary.contains(grid->item(all, 4)->text() + " cmH2O/min"));
+}
+
+TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
+{
+    loadK6();
+    TMainForm &f = mainForm();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"DetailOption", "1"}, {"Breath", "1"},
+                 {"BrGraphs", "1"}, {"ClipImages", "0"}});
+    ASSERT_EQ(f.reportDayCount(false), 2);
+    f.setReportDaySelected(false, 0, true);
+    f.setReportDaySelected(false, 1, true);
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 1; i < 3; ++i) {
+        const QString page = pages[i].simplified();
+        EXPECT_TRUE(page.contains(tab(f, f.DetailMEM))) << i;
+        EXPECT_TRUE(page.contains(QStringLiteral("%1/3").arg(i + 1))) << i;
+        EXPECT_TRUE(page.contains("IPAP: 12.0/EPAP:6.0cmH2O")) << page.toStdString();
+        EXPECT_TRUE(page.contains("Leakage (Mean): 25 l/min")) << page.toStdString();
+        EXPECT_FALSE(page.contains("cmH2O (")) << page.toStdString();
+        EXPECT_FALSE(page.contains("(Mean): 8.5")) << page.toStdString();
+    }
+}
+
+// Every word on its page and clear of the others, on A4 and Letter.
+TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
+{
+    for (auto [paper, width, height] : {std::tuple{"qq_DE.UTF-8", 595.0, 842.0}, std::tuple{"qq_US.UTF-8", 612.0, 792.0}}) {
+        ::setenv("LC_PAPER", paper, 1);
+        form.reset();
+        TMainForm &f = fullK5Report();
+        EXPECT_EQ(misplacedWords(f.reportPath, width, height), QStringList()) << paper;
+    }
+}
+
+TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
+{
+    for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        TMainForm &f = fullK5Report();
+        const QString text = pdfText(f.reportPath).simplified();
+        for (QWidget *page : {f.DetailMEM, f.Graphs, f.DetGraphs})
+            EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
+        for (int record : {157, 35, 310, 48})
+            EXPECT_TRUE(text.contains(f.recordText(record).simplified())) << language << " " << record;
+        EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
+    }
+}
+
+// Clips are turned upright: a wide one runs up the page, a tall one is made smaller so that it
+// stays on the page.
+TEST_F(ReportPagesTest, ClipsStayOnThePage)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    f.ClipList << writeJpeg("wide.jpg", 320, 200, Qt::black) << writeJpeg("tall.jpg", 200, 320, Qt::black);
+    setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    for (int page : {1, 2}) {
+        EXPECT_EQ(darkPixels(f.reportPath, page, 0, 0, 28, 842), 0) << page;   // the left margin
+        EXPECT_GT(darkPixels(f.reportPath, page, 300, 600, 100, 100), 9000) << page; // the picture
+    }
+}
+
+// The number of glyphs of a TrueType font drawn from other glyphs (composite glyphs); -1 when
+// the font's tables cannot be read.
+int compositeGlyphs(const QByteArray &font)
+{
+    auto u16 = [&font](qsizetype at) { return at + 2 <= font.size() ? int(quint8(font[at])) << 8 | quint8(font[at + 1]) : -1; };
+    auto u32 = [&](qsizetype at) { return qint64(u16(at)) << 16 | u16(at + 2); };
+    QHash<QByteArray, qint64> tables;
+    for (int t = 0; t < u16(4); ++t)
+        tables.insert(font.mid(12 + 16 * t, 4), u32(12 + 16 * t + 8));
+    if (!tables.contains("head") || !tables.contains("maxp") || !tables.contains("loca") || !tables.contains("glyf"))
+        return -1;
+    const bool longOffsets = u16(tables["head"] + 50) == 1;
+    const int glyphs = u16(tables["maxp"] + 4);
+    auto offset = [&](int g) { return longOffsets ? u32(tables["loca"] + 4 * g) : 2 * qint64(u16(tables["loca"] + 2 * g)); };
+    int composites = 0;
+    for (int g = 0; g < glyphs; ++g)
+        if (offset(g + 1) > offset(g) && u16(tables["glyf"] + offset(g)) == 0xFFFF)
+            ++composites;
+    return composites;
+}
+
+// The PDF library embeds the glyphs a text uses, not those a composite glyph is built from
+// (the italic "и" from "u"), so the Cyrillic fonts the program writes beside itself have none.
+TEST_F(ReportPagesTest, CyrillicFontsHaveNoCompositeGlyphs)
+{
+    ini().writeString("Config", "LAN", "0x0019");
+    mainForm();
+    for (const char *name : {"times8.ttf", "timesi8.ttf", "timesbd8.ttf"}) {
+        QFile font(dir.filePath(name));
+        ASSERT_TRUE(font.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(compositeGlyphs(font.readAll()), 0) << name;
+    }
+    // The reading itself finds composites where a font has them.
+    QFile dejaVu("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf");
+    ASSERT_TRUE(dejaVu.open(QIODevice::ReadOnly));
+    EXPECT_GT(compositeGlyphs(dejaVu.readAll()), 100);
+}
+
+} // namespace
