@@ -380,6 +380,27 @@ void Tsp_XYPlot::drawGrid(QPainter &painter, const QRect &field)
     }
 }
 
+void fitAxisCaption(QFont &font, QString &text, int room)
+{
+    if (room <= 0 || QFontMetrics(font).horizontalAdvance(text) <= room)
+        return;
+    constexpr qreal kSmallestPoints = 6.0;
+    if (font.pointSizeF() > 0) {
+        qreal points = font.pointSizeF();
+        while (points > kSmallestPoints && QFontMetrics(font).horizontalAdvance(text) > room) {
+            points = std::max(kSmallestPoints, points - 0.5);
+            font.setPointSizeF(points);
+        }
+    } else if (font.pixelSize() > 0) {
+        int pixels = font.pixelSize();
+        while (pixels > 8 && QFontMetrics(font).horizontalAdvance(text) > room)
+            font.setPixelSize(--pixels);
+    }
+    const QFontMetrics fitted(font);
+    if (fitted.horizontalAdvance(text) > room)
+        text = fitted.elidedText(text, Qt::ElideRight, room);
+}
+
 void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field, const QSize &size)
 {
     using L = plot::PlotLayout;
@@ -462,26 +483,39 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
         }
     }
     if (!axis.caption().isEmpty()) {
-        const QString text = axis.caption();
-        const int w = fm.horizontalAdvance(text);
-        const int midX = field.left() + field.width() / 2;
-        const int midY = field.top() + field.height() / 2;
+        // A caption longer than its side is drawn smaller, then cut, rather than clipped.
+        const bool vertical = axis.side() == Tsp_Axis::Left || axis.side() == Tsp_Axis::Right;
+        const int room = (vertical ? size.height() : size.width()) - 2 * edge - 2;
+        QFont captionFont = font();
+        QString text = axis.caption();
+        fitAxisCaption(captionFont, text, room);
+        painter.setFont(captionFont);
+        const QFontMetrics cfm(captionFont);
+        const int w = cfm.horizontalAdvance(text);
+        // Centred on the field, moved inwards where that would run over the surface's edge.
+        const auto centred = [w](int mid, int extent) {
+            const int low = w / 2 + 1;
+            const int high = extent - (w + 1) / 2 - 1;
+            return low > high ? extent / 2 : std::clamp(mid, low, high);
+        };
+        const int midX = centred(field.left() + field.width() / 2, size.width());
+        const int midY = centred(field.top() + field.height() / 2, size.height());
         switch (axis.side()) {
         case Tsp_Axis::Left:
             painter.translate(edge, midY);
             painter.rotate(-90);
-            painter.drawText(-w / 2, fm.ascent(), text);
+            painter.drawText(-w / 2, cfm.ascent(), text);
             break;
         case Tsp_Axis::Right:
             painter.translate(size.width() - edge, midY);
             painter.rotate(90);
-            painter.drawText(-w / 2, fm.ascent(), text);
+            painter.drawText(-w / 2, cfm.ascent(), text);
             break;
         case Tsp_Axis::Bottom:
-            painter.drawText(midX - w / 2, size.height() - edge - fm.descent(), text);
+            painter.drawText(midX - w / 2, size.height() - edge - cfm.descent(), text);
             break;
         case Tsp_Axis::Top:
-            painter.drawText(midX - w / 2, edge + fm.ascent(), text);
+            painter.drawText(midX - w / 2, edge + cfm.ascent(), text);
             break;
         }
     }

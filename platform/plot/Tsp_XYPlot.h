@@ -14,6 +14,10 @@
 class PlotSeries;
 class QPainter;
 
+// Makes an axis caption fit into room pixels along its axis: a smaller font first, down to
+// 6 points, then the text cut with an ellipsis. A caption that fits is left as it is.
+void fitAxisCaption(QFont &font, QString &text, int room);
+
 // The plot widget of the graph views: a field inside up to four axes, the series drawn in it,
 // a time cursor, zoom by a drag with a modifier key, pan by a plain drag, event hooks for
 // tick labels, drawing and the mouse, and pictures of itself at any size.

@@ -501,3 +501,48 @@ TEST_F(XYPlotTest, TimeLabelsThatWouldRunTogetherAreLeftOut)
     for (const auto &r : runs)
         EXPECT_LE(r.second - r.first, width + 1);
 }
+
+TEST_F(XYPlotTest, CaptionsLongerThanTheirSideAreMadeSmallerThenCut)
+{
+    QFont font = plot.font();
+    font.setPointSizeF(8);
+    const QString caption = QStringLiteral("Abnormal Resp");
+    const int full = QFontMetrics(font).horizontalAdvance(caption);
+    struct Case {
+        int room;
+        bool smaller;
+        bool cut;
+    };
+    for (const Case c : {Case{full + 10, false, false}, Case{full - 8, true, false}, Case{8, true, true}}) {
+        SCOPED_TRACE(c.room);
+        QFont f = font;
+        QString text = caption;
+        fitAxisCaption(f, text, c.room);
+        EXPECT_EQ(f.pointSizeF() < 8, c.smaller);
+        EXPECT_GE(f.pointSizeF(), 6);
+        EXPECT_EQ(text != caption, c.cut);
+        if (c.smaller)
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(text), c.room);
+    }
+}
+
+TEST_F(XYPlotTest, ALongSideCaptionStaysInsideAShortPlot)
+{
+    plot.resize(300, 70);
+    plot.leftAxis().setCaption(QStringLiteral("Abnormal Respiration Events"));
+    const QImage picture = plot.renderToImage(plot.size());
+    // The caption's column, left of the value labels: ink, none of it on the first or last row.
+    const int column = QFontMetrics(plot.font()).height();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < column; ++x)
+            if (picture.pixelColor(x, y).lightness() < 200) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_GT(first, 0);
+    EXPECT_LT(last, picture.height() - 1);
+}
