@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
@@ -115,17 +116,7 @@ protected:
     }
 
     // Answers a file dialog with a path.
-    static testing_support::DialogAnswer chooseFile(const QString &path)
-    {
-        return [path](QDialog &d) {
-            auto *dialog = qobject_cast<QFileDialog *>(&d);
-            EXPECT_NE(dialog, nullptr);
-            if (!dialog)
-                return int(QDialog::Rejected);
-            dialog->selectFile(path);
-            return int(QDialog::Accepted);
-        };
-    }
+    static testing_support::DialogAnswer chooseFile(const QString &path) { return testing_support::chooseFile(path); }
 
     static QByteArray readAll(const QString &path)
     {
