@@ -12,8 +12,6 @@ using device::DeviceModel;
 
 namespace {
 
-constexpr double kSecond = 1.0 / 86400;
-
 QList<std::pair<int, int>> spans(const QList<DayBarLayout::Span> &list)
 {
     QList<std::pair<int, int>> out;

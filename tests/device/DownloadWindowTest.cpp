@@ -252,8 +252,9 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
-        if (p.packet.length == qlx::kGenericLogRequestSize)
+        if (p.packet.length == qlx::kGenericLogRequestSize) {
             EXPECT_EQ(p.packet.data[0], 3); // only the usage log was asked for
+        }
 }
 
 TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)

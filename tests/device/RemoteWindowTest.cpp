@@ -110,18 +110,22 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
                     EXPECT_TRUE(r.PMax->isVisibleTo(&r));
                     EXPECT_EQ(r.PMax->text(), QString::fromLatin1(c.pMax));
                 }
-                if (c.trigI)
+                if (c.trigI) {
                     EXPECT_EQ(r.TrigI->text(), QString::fromLatin1(c.trigI));
+                }
                 EXPECT_EQ(r.machineEdit->text(), "1520 h");
                 EXPECT_EQ(r.patientEdit->text(), "830 h");
-                if (c.model != Model::K1)
+                if (c.model != Model::K1) {
                     EXPECT_EQ(r.serviceEdit->text(), k2Family ? "2.0 %" : "0.9 %");
+                }
                 EXPECT_EQ(r.detailEdit->isVisibleTo(&r), !k2Family);
-                if (!k2Family)
+                if (!k2Family) {
                     EXPECT_EQ(r.detailEdit->text(), "1 %");
+                }
                 EXPECT_EQ(r.breathEdit->isVisibleTo(&r), c.breath != nullptr);
-                if (c.breath)
+                if (c.breath) {
                     EXPECT_EQ(r.breathEdit->text(), QString::fromLatin1(c.breath));
+                }
                 if (c.model == Model::K1) {
                     EXPECT_TRUE(r.Label3->text().isEmpty());
                     // A K1 keeps no logs and no clock.
@@ -204,8 +208,9 @@ TEST_F(RemoteTest, SettingTheClock)
             EXPECT_EQ(base(r.ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
             EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
-            if (c.written)
+            if (c.written) {
                 EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1)));
+            }
         });
         if (c.refusal)
             script.then(expectMessage(QString::fromLatin1(c.refusal)));

@@ -214,8 +214,9 @@ TEST_F(LinkCoreTest, ReadOutOfEachFamilyInTheDevicesOrder)
         EXPECT_EQ(r.runningState, 0);
         EXPECT_EQ(r.lock, 2);
         EXPECT_EQ(r.patientHours, sim->point(devsim::familyOf(c.model) == devsim::Family::K2 ? 20 : 88));
-        if (c.model != Model::K1)
+        if (c.model != Model::K1) {
             EXPECT_EQ(r.usageSize, qint32(simLog(r.usageKind).size()));
+        }
         link.close();
         sim->stop();
     }

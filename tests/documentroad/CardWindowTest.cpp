@@ -131,8 +131,9 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
                 script.then(a);
             f.OpenFlashCardClick(f.OpenFlashCard);
         }
-        if (s.lastMessage)
+        if (s.lastMessage) {
             EXPECT_TRUE(seen.contains(QLatin1String(s.lastMessage))) << s.name << ": " << seen.toStdString();
+        }
         EXPECT_EQ(f.configState.cardFolder, s.folderAfter) << s.name;
         EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0) << s.name; // nothing was read
         EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << s.name;

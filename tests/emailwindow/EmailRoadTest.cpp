@@ -120,8 +120,9 @@ TEST_F(EmailWindowTest, TheReportAnswerDecidesWhatIsMadeShownAndAttached)
         EXPECT_EQ(seen.attachments.size(), c.reportAttached ? 2 : 1);
         EXPECT_EQ(seen.attachments.first(), path);
         // The viewer is started and not waited for.
-        if (c.reportOpened)
+        if (c.reportOpened) {
             EXPECT_TRUE(mailtest::waitFor([&] { return !programs.arguments(QStringLiteral("xdg-open")).isEmpty(); }, 10000));
+        }
         EXPECT_EQ(programs.arguments(QStringLiteral("xdg-open")), c.reportOpened ? QStringList{f.reportPath} : QStringList());
     }
 }
@@ -178,8 +179,9 @@ TEST_F(EmailWindowTest, SaveQuestionsComeFirstAndEitherCancelEndsTheCommand)
             script.then(noteWindow(seen));
         f.SendByEmail1Click(&f);
         EXPECT_EQ(seen.shown, c.windowShown);
-        if (c.windowShown)
+        if (c.windowShown) {
             EXPECT_EQ(seen.attachments, QStringList{c.attachment});
+        }
         form.reset();
         loadAnna();
     }

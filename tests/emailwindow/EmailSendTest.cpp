@@ -141,8 +141,9 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         w.edtSubject->setText(QString::fromUtf8(c.subject));
         w.Memo_MailTo->setPlainText(recipient + " <bob@lab.example>");
         const QString body = w.Memo_Message->toPlainText();
-        if (c.body)
+        if (c.body) {
             EXPECT_EQ(body, QString::fromUtf8(c.body));
+        }
         EXPECT_TRUE(body.contains("13/12/2026") && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
         ModalScript script;
         script.then(typePassword(sender));

@@ -254,8 +254,9 @@ TEST_F(EmailWindowTest, SendsThatStopBeforeTheNetwork)
         EXPECT_EQ(w.EmailLog_SG->rowCount(), 0) << "nothing was sent";
         EXPECT_FALSE(w.DSMTPServer->inProgress());
         EXPECT_FALSE(w.SendSMTPBtn->isHidden());
-        if (QString(c.name) != "no network")
+        if (QString(c.name) != "no network") {
             EXPECT_FALSE(QFile::exists(dir.filePath("Meyer_S1234.TEF")));
+        }
     }
     // Every send remembered its recipients, also those that stopped.
     EXPECT_EQ(readAll(dir.filePath("SMTPMDir.log")), "bob@lab.example=Bob\r\n");

@@ -145,8 +145,9 @@ TEST(Inspect, FailuresWriteNothing)
     for (const auto &c : cases) {
         for (bool existing : {false, true}) {
             QFile::remove(out);
-            if (existing)
+            if (existing) {
                 ASSERT_TRUE(writeFile(out, "kept"));
+            }
             const Outcome r = inspect(c.arguments);
             EXPECT_EQ(r.exitCode, 1) << c.name;
             EXPECT_TRUE(r.out.isEmpty()) << c.name;
@@ -156,8 +157,9 @@ TEST(Inspect, FailuresWriteNothing)
             EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const QByteArray &m) { return r.err.contains(m); }))
                 << c.name << ": " << r.err.toStdString();
             EXPECT_EQ(QFile::exists(out), existing) << c.name;
-            if (existing)
+            if (existing) {
                 EXPECT_EQ(fileBytes(out), "kept") << c.name;
+            }
         }
     }
     // No temporary files are left beside the outputs.

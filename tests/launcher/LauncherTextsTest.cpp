@@ -29,8 +29,9 @@ TEST(LauncherTexts, EveryLanguageNamesTheDocumentAndProgramAndIsTranslated)
             EXPECT_EQ(message.count(document), 1);
             EXPECT_EQ(message.count(program), namesProgram(t) ? 1 : 0);
             EXPECT_EQ(message.count('%'), 2 + (namesProgram(t) ? 1 : 0));
-            if (id != 0x09)
+            if (id != 0x09) {
                 EXPECT_NE(launcherText(t, id), launcherText(t, 0x09));
+            }
         }
     }
 }

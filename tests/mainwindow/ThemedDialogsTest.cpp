@@ -69,11 +69,13 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
             EXPECT_EQ(text->text(), "Pelora: Do you really want to quit?");
             for (const auto &[name, left] : c.lefts) {
                 EXPECT_NE(button(d, name), nullptr) << name;
-                if (button(d, name))
+                if (button(d, name)) {
                     EXPECT_EQ(button(d, name)->geometry(), QRect(left, 90, 60, 25)) << name;
+                }
             }
-            if (c.buttons == 1 || c.buttons == 2)
+            if (c.buttons == 1 || c.buttons == 2) {
                 EXPECT_TRUE(d.findChildren<QPushButton *>().isEmpty());
+            }
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
         EXPECT_EQ(f.MyMessageBox("Pelora: Do you really want to quit?", "Pelora Soft: &Close", 3, c.buttons, 40, 40), c.result);

@@ -186,8 +186,9 @@ TEST(DataFileToOpen, OnlyRegularDataFilesWithTheirVersion)
         const DataFileToOpen r = DataFileToOpen::check(c.path);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.version, c.version);
-        if (r.status == DataFileToOpen::Ok)
+        if (r.status == DataFileToOpen::Ok) {
             EXPECT_EQ(r.opensInProgram(), c.inProgram);
+        }
     }
 }
 

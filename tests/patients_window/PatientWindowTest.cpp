@@ -438,8 +438,9 @@ TEST_F(PatientWindowTest, RemoveAllNeedsTwoYes)
             script.thenReturn(a);
         w.BtnDeletPatAllClick(w.BtnDeletPatAll);
         EXPECT_TRUE(script.texts().value(0).contains("Do you want to delete all the patients from the list?"));
-        if (c.answers.size() > 1)
+        if (c.answers.size() > 1) {
             EXPECT_TRUE(script.texts().value(1).contains("Confirm remove"));
+        }
         EXPECT_EQ(fileLastNames().size(), c.rowsAfter);
         EXPECT_EQ(w.gridRowCount(), c.rowsAfter);
         EXPECT_EQ(w.BtnFindPat->isEnabled(), c.rowsAfter > 0);

@@ -521,8 +521,9 @@ TEST_F(XYPlotTest, CaptionsLongerThanTheirSideAreMadeSmallerThenCut)
         EXPECT_EQ(f.pointSizeF() < 8, c.smaller);
         EXPECT_GE(f.pointSizeF(), 6);
         EXPECT_EQ(text != caption, c.cut);
-        if (c.smaller)
+        if (c.smaller) {
             EXPECT_LE(QFontMetrics(f).horizontalAdvance(text), c.room);
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
             EXPECT_TRUE(script.texts().at(1).contains("PeloraK2: ")) << script.texts().at(1).toStdString();
         }
         EXPECT_EQ(opened.size(), c.opened ? 1 : 0);
-        if (c.opened)
+        if (c.opened) {
             EXPECT_EQ(opened.value(0), f.reportPath);
+        }
         EXPECT_FALSE(f.reportDrawing);
     }
 }

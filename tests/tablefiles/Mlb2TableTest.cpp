@@ -390,8 +390,9 @@ TEST(Mlb2Sort, LargeInputsSortAndKeepEveryRow)
         std::vector<bool> seen(n, false);
         for (int r = 1; r <= n; ++r) {
             seen[size_t(table.rows.at(r).at(2).toInt())] = true;
-            if (r > 1)
+            if (r > 1) {
                 ASSERT_LE(table.rows.at(r - 1).at(1), table.rows.at(r).at(1));
+            }
         }
         EXPECT_EQ(std::count(seen.begin(), seen.end(), true), n);
     }

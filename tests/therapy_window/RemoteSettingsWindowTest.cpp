@@ -139,8 +139,9 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
         inRemote(script, [&](TRemote &r) {
             EXPECT_EQ(r.PMin->EditLabel->text(), QString::fromUtf8(c.pMinLabel));
             EXPECT_EQ(r.PMax->isVisibleTo(&r), c.pMaxLabel != nullptr);
-            if (c.pMaxLabel)
+            if (c.pMaxLabel) {
                 EXPECT_EQ(r.PMax->EditLabel->text(), QString::fromUtf8(c.pMaxLabel));
+            }
             EXPECT_EQ(r.TrigI->isVisibleTo(&r), c.trigI);
             for (QWidget *w : std::initializer_list<QWidget *>{r.TrigE, r.BackUp, r.RiseTime, r.RiseTimeUp})
                 EXPECT_EQ(w->isVisibleTo(&r), c.k7Rows) << w->objectName().toStdString();
@@ -154,8 +155,9 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
             EXPECT_EQ(r.PMinUp->toolTip(), QString::fromUtf8(c.pMinUpHint));
             // Every edit shown is read from the device.
             for (LabeledEdit *e : {r.PMin, r.PStart, r.TStart, r.PMax, r.TrigI})
-                if (e->isVisibleTo(&r))
+                if (e->isVisibleTo(&r)) {
                     EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+                }
             keepPicture(r.grab().toImage(), QStringLiteral("settings-") + QLatin1String(c.name));
         });
         runRemote(script);
