@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -264,6 +265,8 @@ private:
     double pickerValue() const;
     void setPickerValue(double days);
     QString shortDateFormat() const;
+    // The one place this window turns a date into its short text (grid, record).
+    QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
     // The message box of the main window, as wide as the longer of text and caption.
     int message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight);

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +45,12 @@
 #include "shell/core/Mlb2.h"
 
 using testing_support::ModalScript;
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -286,6 +293,96 @@ TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
     w.Btn_TabFormClick(w.Btn_TabForm);
     EXPECT_TRUE(w.TDFFilesGrid->isHidden());
     EXPECT_TRUE(w.EditFields->isEnabled());
+}
+
+TEST_F(PatientWindowTest, AMouseClickOnAGridRowSelectsItsPatient)
+{
+    writeDatabase(12);
+    main->DocumentState.currentFile = dir.filePath("open.TDF");
+    TPeloraPatDBForm &w = openWindow();
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    ASSERT_FALSE(w.TDFFilesGrid->isHidden());
+    QCoreApplication::processEvents();
+
+    // A click as a person makes it: pressed and released on the row in the grid's viewport.
+    const auto click = [&w](int gridRow) {
+        const QModelIndex cell = w.TDFFilesGrid->model()->index(gridRow - 1, 2);
+        w.TDFFilesGrid->scrollTo(cell);
+        QTest::mouseClick(w.TDFFilesGrid->viewport(), Qt::LeftButton, {}, w.TDFFilesGrid->visualRect(cell).center());
+    };
+    struct Case {
+        const char *name;
+        int row;
+        const char *lastName;
+    };
+    const Case cases[] = {
+        {"first click", 4, "Brown"},
+        {"another row", 2, "SMALL"},
+        {"the same row again", 2, "SMALL"},
+        {"a row further down", 11, "Filler010"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.row);
+        EXPECT_EQ(w.selectedGridRow(), c.row);
+        EXPECT_EQ(w.FileListTreeView->currentItem(), w.fileNode(c.row - 1));
+        EXPECT_EQ(w.NameBox->text().toStdString(), c.lastName);
+        EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+        EXPECT_TRUE(w.OpenTdf->isEnabled());
+        EXPECT_TRUE(w.SelectPat->isEnabled());
+    }
+
+    // While a search is shown, a click on a matching row gives its commands back.
+    {
+        ModalScript script;
+        script.then(search("", "sm*", "", ""));
+        w.BtnFindPatClick(w.BtnFindPat);
+    }
+    click(1);
+    EXPECT_EQ(w.selectedGridRow(), 1);
+    EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+    EXPECT_TRUE(w.btnNext->isEnabled());
+}
+
+TEST_F(PatientWindowTest, TheGridShowsBirthDatesAsDates)
+{
+    writeDatabase(3);
+    TMlb2 t;
+    ASSERT_TRUE(loadFromFile(t, db()));
+    const struct {
+        const char *stored;
+        QString shown;
+    } cases[] = {
+        {"25000", QDate(1968, 6, 11).toString(main->shortDateFormat())},
+        {"22415", QDate(1961, 5, 14).toString(main->shortDateFormat())},
+        {"", ""},
+        {"12/03/1950", "12/03/1950"}, // a text that is no day number stands as it is
+    };
+    for (int r = 1; r <= 3; ++r) {
+        goRow(t, r);
+        setData(t, "PI_DATE_OF_BIRTH", cases[r - 1].stored);
+    }
+    ASSERT_TRUE(saveToFile(t, db()));
+    TPeloraPatDBForm &w = openWindow();
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    QCoreApplication::processEvents();
+    QAbstractItemModel *grid = w.TDFFilesGrid->model();
+    const QFontMetrics metrics(w.TDFFilesGrid->font());
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(cases[r - 1].stored);
+        const QString shown = grid->data(grid->index(r - 1, 4)).toString();
+        EXPECT_EQ(shown, cases[r - 1].shown);
+        // The column is wide enough for the date as shown.
+        EXPECT_GT(w.TDFFilesGrid->columnWidth(4), metrics.horizontalAdvance(shown));
+        // The record panel shows the same text.
+        w.selectGridRow(r);
+        EXPECT_EQ(w.Birthdate->text(), shown);
+    }
+    // The file keeps its day numbers.
+    ASSERT_TRUE(loadFromFile(t, db()));
+    goRow(t, 1);
+    EXPECT_EQ(getData(t, "PI_DATE_OF_BIRTH"), "25000");
 }
 
 TEST_F(PatientWindowTest, WindowWithoutDatabaseCreatesItAndSaysItIsEmpty)
