@@ -29,6 +29,7 @@
 
 #include <memory>
 
+#include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "patients/DiskScan.h"
 #include "patients/PeloraPatDBSrce.h"
@@ -598,7 +599,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
         })
         .thenReturn(1);
     w.btnAddPatClick(w.btnAddPat);
-    EXPECT_TRUE(proposed.endsWith("/Patients/Smith_Not Given.TDF")) << proposed.toStdString();
+    EXPECT_EQ(proposed, dir.path() + "/Patients/Smith_Not Given.TDF");
     EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + path));
 
     QFile f(path);
@@ -621,6 +622,105 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
     EXPECT_TRUE(w.FileListTreeView->isEnabled());
     EXPECT_TRUE(w.BtnFindPat->isEnabled());
     EXPECT_FALSE(w.btnAddPat->isEnabled());
+}
+
+TEST_F(PatientWindowTest, NewPatientFileIsProposedWhereItCanBeSaved)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    const QString patients = dir.path() + "/Patients";
+    struct Case {
+        const char *name;
+        QString lastSave; // empty: none in the ini
+        QString proposedFolder;
+    };
+    const Case cases[] = {
+        {"fresh install", "", patients},
+        {"the folder saved in last", data + "/", data},
+        {"a last folder that is gone", dir.path() + "/gone/", patients},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::IniFile ini(iniPath());
+        if (c.lastSave.isEmpty())
+            ini.deleteKey("Dir", "LastSave");
+        else
+            ini.writeString("Dir", "LastSave", c.lastSave);
+        w.EditFieldsClick(w.EditFields);
+        ASSERT_TRUE(w.editMode());
+        const QString name = QStringLiteral("Case%1").arg(&c - cases);
+        w.NameBox->setText(name);
+        w.FirstNameBox->setText("Anna");
+        QString proposed;
+        ModalScript script;
+        script
+            .then([&](QDialog &d) {
+                auto *dialog = qobject_cast<QFileDialog *>(&d);
+                EXPECT_NE(dialog, nullptr);
+                if (!dialog)
+                    return int(QDialog::Rejected);
+                proposed = dialog->selectedFiles().value(0);
+                // The dialog's own OK: it takes the proposed name as it stands.
+                d.accept();
+                return d.result();
+            })
+            .thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        const QString expected = c.proposedFolder + "/" + name + "_Not Given.TDF";
+        EXPECT_EQ(proposed, expected);
+        EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + expected)) << script.texts().value(1).toStdString();
+        EXPECT_TRUE(QFileInfo(expected).isFile());
+        EXPECT_FALSE(w.editMode());
+        EXPECT_GE(nodeOf(w, name), 0);
+        EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()), c.proposedFolder + "/");
+    }
+    EXPECT_FALSE(QFileInfo::exists(patients + "/Patients"));
+}
+
+TEST_F(PatientWindowTest, AFailedNewPatientSaveKeepsTheEntries)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    w.EditFieldsClick(w.EditFields);
+    w.NameBox->setText("Meyer");
+    w.FirstNameBox->setText("Anna");
+    w.Phone1->setText("555-1234");
+    w.City->setText("Lyon");
+    // A folder that cannot be: a plain file stands where it would be.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString impossible = dir.filePath("blocker/Meyer_Not Given.TDF");
+    {
+        ModalScript script;
+        script.then(testing_support::chooseFile(impossible)).thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        EXPECT_TRUE(script.texts().value(1).contains("Could not save file")) << script.texts().value(1).toStdString();
+        EXPECT_EQ(script.seen(), 2);
+    }
+    EXPECT_TRUE(w.editMode());
+    EXPECT_TRUE(w.btnAddPat->isEnabled());
+    EXPECT_EQ(w.NameBox->text(), "Meyer");
+    EXPECT_EQ(w.FirstNameBox->text(), "Anna");
+    EXPECT_EQ(w.Phone1->text(), "555-1234");
+    EXPECT_EQ(w.City->text(), "Lyon");
+    EXPECT_TRUE(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()).isEmpty());
+    EXPECT_EQ(nodeOf(w, "Meyer"), -1);
+
+    // The kept entries are saved by the next attempt.
+    const QString path = QDir(data).filePath("Meyer_Not Given.TDF");
+    ModalScript script;
+    script.then(testing_support::chooseFile(path)).thenReturn(1);
+    w.btnAddPatClick(w.btnAddPat);
+    EXPECT_FALSE(w.editMode());
+    PatientHeaderFields fields;
+    ReadTdfPatientHeader(path, fields);
+    QStringList lines;
+    for (const PatientHeaderField &f : fields)
+        lines << f.line();
+    EXPECT_TRUE(lines.contains("65281=Anna")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("65286=555-1234"));
+    EXPECT_GE(nodeOf(w, "Meyer"), 0);
 }
 
 TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
