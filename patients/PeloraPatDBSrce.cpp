@@ -140,6 +140,14 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
     return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage()));
 }
 
+int TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
+{
+    TMainForm *main = TMainForm::instance();
+    if (!main)
+        return 0;
+    return PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage()).rowsAdded;
+}
+
 bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
 {
     TMainForm *main = TMainForm::instance();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include "patients/core/PatientHeaderField.h"
 #include "shell/core/Mlb2.h"
@@ -44,6 +45,9 @@ public:
     // file when it is missing. True when the database holds the row afterwards.
     static bool AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields);
     static bool AddTDFFileToDatabaseOpen(const QString &path);
+    // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
+    // Returns the number of rows added.
+    static int AddTDFFilesToDatabaseOpen(const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key.
     static bool AddTDFFileToDatabase(const QString &path);
 

@@ -32,6 +32,7 @@
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "patients/DiskScan.h"
+#include "patients/core/DiskScanThread.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
@@ -85,6 +86,7 @@ protected:
         window.reset();
         main.reset();
         TPeloraPatDBForm::programOverride.clear();
+        TDiskScanPanel::walkObserver = {};
         platform::DriveWatch::setSystemFiles(QString(), QString());
         platform::Clock::setSource({});
         platform::AppPaths::setProgramFolder(QString());
@@ -862,6 +864,86 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
     w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
     const int added = PatientDatabase::countRows(db()) - 3;
     EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+}
+
+TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
+{
+    // A database as large as a clinic's, and a drive whose walk takes seconds.
+    constexpr int kDatabaseRows = 20000;
+    constexpr int kFolders = 30, kFilesPerFolder = 10;
+    const QString drive = dir.filePath("drive");
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = QStringLiteral("%1/group%2").arg(drive).arg(f);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < kFilesPerFolder; ++i) {
+            QFile file(QStringLiteral("%1/S%2.TDF").arg(folder).arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(tdftest::header({{0xFFA7, QStringLiteral("Scan%1_%2").arg(f).arg(i)}}, 3));
+        }
+    }
+    writeMountTable(drive);
+    writeDatabase(kDatabaseRows);
+    TPeloraPatDBForm &w = openWindow();
+    TDiskScanPanel::walkObserver = [] { QThread::msleep(6); };
+
+    int shownAtStop = -1;
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            auto *panel = qobject_cast<TDiskScanPanel *>(&d);
+            EXPECT_NE(panel, nullptr);
+            if (!panel)
+                return int(QDialog::Rejected);
+            const auto found = [panel] { return panel->scanThread ? panel->scanThread->foundCount() : -1; };
+            const auto shown = [panel] { return panel->FileCountLabel->text().toInt(); };
+            QElapsedTimer waited;
+            waited.start();
+            while (found() >= 0 && found() < 40 && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_GE(found(), 40) << "the walk ended early";
+
+            // The counter follows the walk: what the worker has found is shown at once.
+            const int target = found();
+            QElapsedTimer live;
+            live.start();
+            while (shown() < target && live.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_GE(shown(), target);
+            EXPECT_LT(live.elapsed(), 1000) << "the counter lagged the walk";
+
+            // The animation runs meanwhile.
+            const int frame = panel->Animate1->frame();
+            QElapsedTimer moving;
+            moving.start();
+            while (panel->Animate1->frame() == frame && moving.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_NE(panel->Animate1->frame(), frame) << "the animation stood still";
+            EXPECT_TRUE(panel->Animate1->isRunning());
+            EXPECT_FALSE(panel->scanEnded()) << "the walk ended before Cancel";
+
+            // Cancel is honoured within about a second, the files found so far registered.
+            QElapsedTimer stopping;
+            stopping.start();
+            panel->StopScanThreadBtn->click();
+            EXPECT_LT(stopping.elapsed(), 1500) << "Cancel took too long";
+            EXPECT_TRUE(panel->scanEnded());
+            shownAtStop = shown();
+            return panel->result();
+        })
+        .thenReturn(1);
+    w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+    const int added = PatientDatabase::countRows(db()) - kDatabaseRows;
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(added, shownAtStop) << "every file counted is registered, no more";
+    EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+
+    // Nothing goes on adding rows after the window closed.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(PatientDatabase::countRows(db()) - kDatabaseRows, added);
+    EXPECT_EQ(w.gridRowCount(), kDatabaseRows + added);
 }
 
 TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
