@@ -335,6 +335,12 @@ TEST_F(PatientWindowTest, AMouseClickOnAGridRowSelectsItsPatient)
         EXPECT_TRUE(w.SelectPat->isEnabled());
     }
 
+    // The keys go on from the clicked row as before.
+    QTest::keyClick(w.TDFFilesGrid, Qt::Key_Up);
+    EXPECT_EQ(w.selectedGridRow(), 10);
+    EXPECT_EQ(w.NameBox->text().toStdString(), "Filler009");
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+
     // While a search is shown, a click on a matching row gives its commands back.
     {
         ModalScript script;
