@@ -34,6 +34,8 @@ constexpr QSize kButtonSize(100, 25);
 constexpr int kIconSide = 32;
 constexpr int kFontPoints = 8;
 constexpr int kFrameMilliseconds = 100;
+// Hits are written together: one load and one write of the database per batch, not per file.
+constexpr int kBatchMilliseconds = 500;
 
 QStyle::StandardPixmap driveGlyph(DriveKind kind)
 {
@@ -129,6 +131,10 @@ TDiskScanPanel::TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNet
     StopScanThreadBtn->setObjectName(QStringLiteral("StopScanThreadBtn"));
     StopScanThreadBtn->setFixedSize(kButtonSize);
     connect(StopScanThreadBtn, &QPushButton::clicked, this, [this] { StopScanThreadBtnClick(StopScanThreadBtn); });
+    m_batchTimer = new QTimer(this);
+    m_batchTimer->setSingleShot(true);
+    m_batchTimer->setInterval(kBatchMilliseconds);
+    connect(m_batchTimer, &QTimer::timeout, this, &TDiskScanPanel::registerPendingHits);
     FormCreate(this);
 }
 
@@ -157,6 +163,7 @@ void TDiskScanPanel::FormCreate(QObject *)
     StopScanThreadBtn->move(textLeft + (textWidth - kButtonSize.width()) / 2, H - kButtonSize.height() - 6);
 
     scanThread = new TDiskScanThread(skipNetworkDrives);
+    scanThread->setEntryObserver(walkObserver);
     connect(scanThread, &TDiskScanThread::driveStarted, this, &TDiskScanPanel::driveStarted, Qt::QueuedConnection);
     connect(scanThread, &TDiskScanThread::fileFound, this, &TDiskScanPanel::fileFound, Qt::QueuedConnection);
     connect(scanThread, &QThread::finished, this, &TDiskScanPanel::onScanThreadTerminate, Qt::QueuedConnection);
@@ -194,8 +201,19 @@ void TDiskScanPanel::driveStarted(const QString &root, int kind)
 void TDiskScanPanel::fileFound(const QString &path, int count)
 {
     FileCountLabel->setText(QString::number(count));
-    // Registered on this thread, in the order found; a file that cannot be read adds no row.
-    TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path);
+    // Registered on this thread, in the order found, a batch at a time; a file that cannot be read adds no row.
+    m_pendingHits << path;
+    if (!m_batchTimer->isActive())
+        m_batchTimer->start();
+}
+
+void TDiskScanPanel::registerPendingHits()
+{
+    m_batchTimer->stop();
+    if (m_pendingHits.isEmpty())
+        return;
+    TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_pendingHits);
+    m_pendingHits.clear();
 }
 
 void TDiskScanPanel::stopWorker()
@@ -208,6 +226,7 @@ void TDiskScanPanel::stopWorker()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete scanThread;
     scanThread = nullptr;
+    registerPendingHits();
 }
 
 void TDiskScanPanel::StopScanThreadBtnClick(QObject *)
@@ -241,6 +260,8 @@ void TDiskScanPanel::onScanThreadTerminate()
         delete scanThread;
         scanThread = nullptr;
     }
+    // Every hit came before the end: the last batch completes the database.
+    registerPendingHits();
     StopScanThreadBtn->setToolTip(QString());
     StopScanThreadBtn->setEnabled(false);
     Animate1->stop();

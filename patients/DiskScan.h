@@ -2,6 +2,9 @@
 // The drive scan's progress window: the drive being searched, the files found so far, an
 // animation and a stop button; the walk runs on TDiskScanThread and its end closes the window.
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -53,6 +56,9 @@ public:
     // True once the worker has ended and the window closed itself.
     bool scanEnded() const { return m_ended; }
 
+    // Runs on the worker before each directory entry; tests slow the walk with it to stand for a large disk.
+    static inline std::function<void()> walkObserver;
+
 public slots:
     void reject() override;
 
@@ -63,9 +69,13 @@ private:
     void stopWorker();
     void driveStarted(const QString &root, int kind);
     void fileFound(const QString &path, int count);
+    // Registers the files found since the last batch with one database write.
+    void registerPendingHits();
 
     TMainForm *m_main;
     bool m_ended = false;
+    QStringList m_pendingHits; // found, in order, not yet in the database
+    QTimer *m_batchTimer = nullptr;
 };
 
 // The window while it exists.

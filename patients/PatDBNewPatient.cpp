@@ -123,7 +123,10 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         return;
     }
     ProgramIni ini(m_main->configState.iniPath);
-    const QString folder = ini.lastSave(patients);
+    // A last folder that is gone would leave the dialog nowhere to save: the default folder stands in.
+    QString folder = ini.lastSave(platform::AppPaths::programFolder());
+    if (!QFileInfo(folder).isDir())
+        folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
     const QString filter = m_main->translatedTexts.tdfFileFilter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)")
                                                                           : m_main->translatedTexts.tdfFileFilter;
@@ -137,9 +140,10 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return; // edit mode stays
     const QString path = dialog.selectedFiles().first();
+    // A failed write keeps edit mode and the typed entries for another try, and remembers no folder.
+    if (!WriteTDFHeader(path))
+        return;
     ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
-
-    WriteTDFHeader(path);
     AddTDFFileToDatabase(path);
     reloadLists();
     leaveEditMode();

@@ -6,6 +6,7 @@
 
 #include "patients/core/PatientKey.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/DateTime.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -31,11 +32,20 @@ QString patientCellText(const QByteArray &cell, int codePage)
     return isAscii(text) ? QString::fromLatin1(text) : platform::CodePage::toUnicode(codePage, text);
 }
 
-void PatientGridModel::reset(const TMlb2 *table, int codePage, const QStringList &captions)
+QString birthDateShown(const QString &cell, const DateText &dateText)
+{
+    bool whole = false;
+    const int day = cell.toInt(&whole);
+    const QDate date = whole ? platform::DateTime::toDate(day) : QDate();
+    return date.isValid() && dateText ? dateText(date) : cell;
+}
+
+void PatientGridModel::reset(const TMlb2 *table, int codePage, const QStringList &captions, DateText dateText)
 {
     beginResetModel();
     m_table = table;
     m_codePage = codePage;
+    m_dateText = std::move(dateText);
     m_rows = table ? ::rowCount(*table) : 0;
     m_columns = table ? fieldCount(*table) : 0;
     m_captions = captions;
@@ -58,6 +68,12 @@ QString PatientGridModel::cellText(int modelRow, int column) const
     return patientCellText(cellBytes(modelRow, column), m_codePage);
 }
 
+QString PatientGridModel::displayText(int modelRow, int column) const
+{
+    const QString text = cellText(modelRow, column);
+    return column == kBirthDateColumn ? birthDateShown(text, m_dateText) : text;
+}
+
 int PatientGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -76,7 +92,7 @@ QVariant PatientGridModel::data(const QModelIndex &index, int role) const
     const bool oddGridRow = index.row() % 2 == 0;
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(index.row(), index.column());
+        return displayText(index.row(), index.column());
     case Qt::BackgroundRole:
         return oddGridRow ? QVariant(kOddRowBackground) : QVariant();
     case Qt::ForegroundRole:

@@ -6,19 +6,33 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include <functional>
+
+class QDate;
 struct TMlb2;
 
 // Text of a database cell: trimmed, from the code page (plain ASCII without a conversion).
 QString patientCellText(const QByteArray &cell, int codePage);
+
+// Turns a date into the text the window shows for it.
+using DateText = std::function<QString(const QDate &)>;
+
+// A birth date cell as shown: a day number as a date, any other text as it stands.
+QString birthDateShown(const QString &cell, const DateText &dateText);
 
 class PatientGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The grid column of the birth date, stored as a day number.
+    static constexpr int kBirthDateColumn = 4;
+
     // Column 0 the row number, column k database position k + 1; the header row holds captions.
-    void reset(const TMlb2 *table, int codePage, const QStringList &captions);
+    void reset(const TMlb2 *table, int codePage, const QStringList &captions, DateText dateText);
+    // The cell as stored (trimmed); displayText is what the grid draws.
     QString cellText(int modelRow, int column) const;
+    QString displayText(int modelRow, int column) const;
     const QByteArray &cellBytes(int modelRow, int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -32,6 +46,7 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     QStringList m_captions;
+    DateText m_dateText;
 };
 
 // The header row; the sorted column shows its arrow at the right, its text ends before it.

@@ -140,6 +140,14 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
     return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage()));
 }
 
+int TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
+{
+    TMainForm *main = TMainForm::instance();
+    if (!main)
+        return 0;
+    return PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage()).rowsAdded;
+}
+
 bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
 {
     TMainForm *main = TMainForm::instance();
@@ -384,7 +392,8 @@ void TPeloraPatDBForm::connectHandlers()
             FileListTreeViewChange(FileListTreeView);
     });
     connect(FileListTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { FileListTreeViewDblClick(FileListTreeView); });
-    connect(TDFFilesGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    // A mouse press makes the row current before it selects it: the row is read once selected.
+    connect(TDFFilesGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_syncing)
             TDFFilesGridClick(TDFFilesGrid);
     });
@@ -680,7 +689,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
         captions << l->text();
     captions << m_main->recordText(patdb::folder);
     m_syncing = true;
-    m_gridModel->reset(&m_snapshot, codePage(), captions);
+    m_gridModel->reset(&m_snapshot, codePage(), captions, [this](const QDate &date) { return shortDate(date); });
     const int rowHeight = 2 * std::max(1, TDFFilesGrid->font().pointSize());
     TDFFilesGrid->verticalHeader()->setMinimumSectionSize(1);
     TDFFilesGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
@@ -748,11 +757,14 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     // Row by row: each row's cells lie together in memory.
     for (int r = 0; r < rows; ++r) {
         for (int c = std::max(first, 1); c <= last; ++c) {
-            const QByteArray &bytes = m_gridModel->cellBytes(r, c);
+            // The birth date is drawn as a date, not as its stored day number.
+            const QByteArray bytes = c == PatientGridModel::kBirthDateColumn
+                                         ? m_gridModel->displayText(r, c).toUtf8()
+                                         : m_gridModel->cellBytes(r, c);
             int estimate = 0;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {
-                    estimate = cells.horizontalAdvance(m_gridModel->cellText(r, c));
+                    estimate = cells.horizontalAdvance(m_gridModel->displayText(r, c));
                     break;
                 }
                 estimate += advance[uchar(ch)];
@@ -766,7 +778,7 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     for (int c = first; c <= last; ++c) {
         int widest = header.horizontalAdvance(m_gridModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         if (widestRow[c] >= 0)
-            widest = std::max({widest, widestEstimate[c], cells.horizontalAdvance(m_gridModel->cellText(widestRow[c], c))});
+            widest = std::max({widest, widestEstimate[c], cells.horizontalAdvance(m_gridModel->displayText(widestRow[c], c))});
         TDFFilesGrid->setColumnWidth(c, std::max(widest, 1) + kColumnPadding);
     }
 }
@@ -836,14 +848,14 @@ void TPeloraPatDBForm::showRecord(int row)
         edit->setText(gridCell(row, column));
     NotesAdmMemo->setPlainText(gridCell(row, 19));
 
-    const QString birth = gridCell(row, 4);
+    const QString birth = gridCell(row, PatientGridModel::kBirthDateColumn);
     bool whole = false;
     const int day = birth.toInt(&whole);
     if (birth.isEmpty()) {
         Birthdate->clear();
         setPickerValue(data::kNoBirthDate);
     } else if (whole) {
-        Birthdate->setText(DateTime::toDate(day).toString(shortDateFormat()));
+        Birthdate->setText(birthDateShown(birth, [this](const QDate &date) { return shortDate(date); }));
         setPickerValue(day);
     } else {
         // Shown as it stands; the picker holds the date only when the text is one.
@@ -873,8 +885,12 @@ void TPeloraPatDBForm::clear_edit()
 
 QString TPeloraPatDBForm::shortDateFormat() const
 {
-    const QString &format = m_main->translatedTexts.languageDateFormat;
-    return format.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : format;
+    return m_main->shortDateFormat();
+}
+
+QString TPeloraPatDBForm::shortDate(const QDate &date) const
+{
+    return date.toString(shortDateFormat());
 }
 
 double TPeloraPatDBForm::pickerValue() const

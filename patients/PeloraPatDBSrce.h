@@ -7,12 +7,14 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 #include "patients/core/PatientHeaderField.h"
 #include "shell/core/Mlb2.h"
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -43,6 +45,9 @@ public:
     // file when it is missing. True when the database holds the row afterwards.
     static bool AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields);
     static bool AddTDFFileToDatabaseOpen(const QString &path);
+    // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
+    // Returns the number of rows added.
+    static int AddTDFFilesToDatabaseOpen(const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key.
     static bool AddTDFFileToDatabase(const QString &path);
 
@@ -264,6 +269,8 @@ private:
     double pickerValue() const;
     void setPickerValue(double days);
     QString shortDateFormat() const;
+    // The one place this window turns a date into its short text (grid, record).
+    QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
     // The message box of the main window, as wide as the longer of text and caption.
     int message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight);

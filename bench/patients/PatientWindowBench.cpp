@@ -1,9 +1,13 @@
-// The patient database window on a 20,000-row database: opening it (lists, tree, column widths)
-// and a search with all four patterns, from the find button to the marked lists.
-// Targets: opening under 300 ms, the search under 100 ms.
+// The patient database window on a 20,000-row database: opening it (lists, tree, column widths),
+// a search with all four patterns, from the find button to the marked lists, and registering a
+// drive scan's hits (one batch, against one write per file before).
+// Targets: opening under 300 ms, the search under 100 ms, a batch of 50 hits (the GUI thread's
+// longest pause during a scan, and what Cancel waits for) under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
 #include <QLineEdit>
 #include <QToolButton>
@@ -12,6 +16,7 @@
 #include <memory>
 
 #include "patients/PeloraPatDBSrce.h"
+#include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/ExecModal.h"
@@ -122,11 +127,66 @@ void BM_SearchOnly(benchmark::State &state)
         benchmark::DoNotOptimize(searchPatientRows(t, patterns, 1252));
 }
 
+// Fifty data files a scan finds, none of them in the database yet.
+QStringList scanHits(Fixture &f)
+{
+    static QStringList hits;
+    if (hits.isEmpty()) {
+        QDir(f.dir.path()).mkpath(QStringLiteral("drive"));
+        for (int i = 0; i < 50; ++i) {
+            const QString path = f.dir.filePath(QStringLiteral("drive/Hit%1.TDF").arg(i));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            // Magic, version 3, a header of four words: the last-name tag and the terminator.
+            file.write(QByteArray::fromHex("BBBB00030005FFA7EEEE0070"));
+            hits << path;
+        }
+    }
+    return hits;
+}
+
+template <typename Register>
+void registerHits(benchmark::State &state, Register registerAll)
+{
+    Fixture &f = fixture();
+    const QStringList hits = scanHits(f);
+    QFile db(f.main->patientDbPath);
+    db.open(QIODevice::ReadOnly);
+    const QByteArray original = db.readAll();
+    db.close();
+    for (auto _ : state) {
+        registerAll(f.main->patientDbPath, hits);
+        state.PauseTiming();
+        if (PatientDatabase::countRows(f.main->patientDbPath) != kRows + int(hits.size()))
+            state.SkipWithError("hits not registered");
+        QFile restore(f.main->patientDbPath);
+        restore.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        restore.write(original);
+        restore.close();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ScanHitsOneBatch(benchmark::State &state)
+{
+    registerHits(state, [](const QString &db, const QStringList &hits) { PatientDatabase::AddTDFFilesToDatabaseOpen(db, hits); });
+}
+
+void BM_ScanHitsOneByOne(benchmark::State &state)
+{
+    registerHits(state, [](const QString &db, const QStringList &hits) {
+        for (const QString &hit : hits)
+            PatientDatabase::AddTDFFileToDatabaseOpen(db, hit);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourPatternSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanHitsOneBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanHitsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -187,6 +187,42 @@ PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, con
 
 } // namespace
 
+PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath, const QStringList &tdfPaths,
+                                                           int codePage)
+{
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    PatientDbResult result;
+    TMlb2 table;
+    const Load loaded = loadDatabase(dbPath, table);
+    if (loaded == Load::Unreadable) {
+        result.status = PatientDbStatus::DatabaseUnreadable;
+        return result;
+    }
+    const bool repaired = needsRepair(table);
+    repairColumns(table);
+    QSet<QByteArray> keys;
+    keys.reserve(rowCount(table) + int(tdfPaths.size()));
+    for (int r = 1; r <= rowCount(table); ++r)
+        keys.insert(PatientKey::ofRow(table, r).folded());
+    for (const QString &path : tdfPaths) {
+        const QByteArray key = PatientKey::ofPath(path, codePage).folded();
+        if (keys.contains(key))
+            continue;
+        const PatientDbResult added = addRecord(table, path, nullptr, codePage);
+        if (added.rowAdded) {
+            keys.insert(key);
+            ++result.rowsAdded;
+        }
+    }
+    result.rowAdded = result.rowsAdded > 0;
+    if (loaded == Load::Loaded && !repaired && result.rowsAdded == 0)
+        return result; // Unchanged: the file is not rewritten for nothing
+    result.status = write(table, dbPath);
+    return result;
+}
+
 PatientDbStatus PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &table)
 {
     clearTable(table);

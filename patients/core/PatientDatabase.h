@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "patients/core/PatientHeaderField.h"
 
@@ -21,6 +22,7 @@ struct PatientDbResult {
     int headerResult = 0;  // ReadTdfPatientHeader's result when the header was read from the file
     bool rowAdded = false;
     int rowsRemoved = 0;
+    int rowsAdded = 0;     // rows a batch added
 };
 
 // The patient database "PeloraPatDB.csv": one row per TDF file, keyed by file name and folder.
@@ -52,6 +54,11 @@ public:
                                                     int codePage = kDefaultCodePage);
     static PatientDbResult AddTDFFileToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
                                                     const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+
+    // A batch of files (a drive scan's hits): adds, in order, the row of every file whose key no row
+    // has yet, with one load and at most one write; creates a missing database.
+    static PatientDbResult AddTDFFilesToDatabaseOpen(const QString &dbPath, const QStringList &tdfPaths,
+                                                     int codePage = kDefaultCodePage);
 
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
     // regard to case); the file is created when missing and written back when that changed it.

@@ -233,6 +233,7 @@ QString EmailServer::TranslateError(int code)
         {kErrorTls, QStringLiteral("Secure connection failed: the mail server's certificate is not trusted")},
         {kErrorConnectionLost, QStringLiteral("The connection to the mail server was lost")},
         {kErrorBadServerName, QStringLiteral("The SMTP server name is not valid")},
+        {kErrorTlsRefused, QStringLiteral("The mail server offered a secure connection and then refused it: nothing was sent")},
     };
     return texts.value(code, QStringLiteral("Unknown error"));
 }

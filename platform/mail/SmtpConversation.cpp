@@ -24,7 +24,18 @@ struct CallbackState {
     const ConversationEvents *events = nullptr;
     bool greeted = false;
     int lastPercent = -kProgressStepPercent;
+    bool startTlsOffered = false;   // the server listed STARTTLS in its EHLO reply
+    bool awaitingStartTlsReply = false;
+    bool startTlsAccepted = false;  // the server answered our STARTTLS with 220
+    bool startTlsRefused = false;   // so the conversation was ended before the envelope
 };
+
+// One line of an EHLO reply that lists the STARTTLS extension ("250-STARTTLS", "250 STARTTLS").
+bool listsStartTls(const QByteArray &line)
+{
+    return line.size() >= 12 && line.startsWith("250") && (line.at(3) == '-' || line.at(3) == ' ')
+        && line.mid(4, 8).toUpper() == "STARTTLS" && (line.size() == 12 || line.at(12) == ' ');
+}
 
 size_t readMessage(char *buffer, size_t size, size_t count, void *user)
 {
@@ -54,9 +65,21 @@ int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t upTotal, curl_off_
 // The server's replies arrive here; the first one is its greeting.
 int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
+    auto *state = static_cast<CallbackState *>(user);
+    if (type == CURLINFO_HEADER_OUT && QByteArray(data, qsizetype(size)).trimmed().toUpper() == "STARTTLS")
+        state->awaitingStartTlsReply = true;
     if (type != CURLINFO_HEADER_IN)
         return 0;
-    auto *state = static_cast<CallbackState *>(user);
+    for (const QByteArray &line : QByteArray(data, qsizetype(size)).split('\n')) {
+        const QByteArray reply = line.trimmed();
+        if (reply.isEmpty())
+            continue;
+        if (state->awaitingStartTlsReply) {
+            state->awaitingStartTlsReply = false;
+            state->startTlsAccepted = reply.startsWith("220");
+        }
+        state->startTlsOffered = state->startTlsOffered || listsStartTls(reply);
+    }
     if (!state->greeted) {
         state->greeted = true;
         if (state->events->connected)
@@ -67,6 +90,20 @@ int onDebug(CURL *, curl_infotype type, char *data, size_t size, void *user)
             if (!line.trimmed().isEmpty())
                 state->events->message(QString::fromUtf8(line.trimmed()));
     return 0;
+}
+
+// Runs after the greeting, EHLO and STARTTLS and before MAIL FROM: an upgrade the server
+// offered and then refused ends the conversation here, so nothing goes out in clear.
+int beforeEnvelope(void *user, char *, char *, int, int)
+{
+    auto *state = static_cast<CallbackState *>(user);
+    if (state->startTlsOffered && !state->startTlsAccepted) {
+        state->startTlsRefused = true;
+        if (state->events->message)
+            state->events->message(QStringLiteral("STARTTLS refused: conversation ended"));
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
 }
 
 curl_socket_t openSocket(void *user, curlsocktype, curl_sockaddr *address)
@@ -201,8 +238,11 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    // STARTTLS whenever the server offers it; the certificate is checked like any other.
+    // STARTTLS whenever the server offers it (then required, see beforeEnvelope); the
+    // certificate is checked like any other.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, beforeEnvelope);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &state);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -229,6 +269,8 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     curl_easy_cleanup(curl);
     if (events.interrupt && events.interrupt->interrupted())
         return {0, true, false};
+    if (state.startTlsRefused)
+        return {kErrorTlsRefused, false, false};
     return resultOf(code, replyCode);
 }
 

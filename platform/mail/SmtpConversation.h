@@ -18,6 +18,7 @@ constexpr int kErrorTimedOut = 1003;        // the server stopped answering
 constexpr int kErrorTls = 1004;             // STARTTLS failed or the certificate is not trusted
 constexpr int kErrorConnectionLost = 1005;  // the conversation broke off
 constexpr int kErrorBadServerName = 1006;   // the configured server is no host name
+constexpr int kErrorTlsRefused = 1007;      // the server offered STARTTLS and then refused it
 
 struct ConversationSettings {
     QString host;

@@ -175,6 +175,27 @@ TEST_F(EmailSendTest, AnUnreachableServerEndsWithItsMessageAndTheButtonsBack)
     EXPECT_TRUE(w.AbortBtn->isHidden());
 }
 
+TEST_F(EmailSendTest, ARefusedStartTlsSendsNothingAndSaysSo)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start({false, 0, true}));
+    TPeloraSMTPForm &w = windowFor(server, {loadAnna()});
+    QFile::remove(dir.filePath("Meyer_S1234.TEF"));
+    ModalScript script;
+    script.then(typePassword("s3cret"));
+    script.then(expectMessage("Error 1007  : The mail server offered a secure connection and then refused it: nothing was sent"));
+    w.SendSMTPBtn->click();
+    ASSERT_TRUE(waitUntilSendEnds(w));
+    EXPECT_EQ(script.seen(), 2);
+    EXPECT_EQ(status(w), "1") << "no tick for a mail that was not sent";
+    EXPECT_TRUE(w.AbortBtn->isHidden());
+    const QStringList commands = server.commands();
+    EXPECT_TRUE(commands.contains("STARTTLS")) << commands.join(" | ").toStdString();
+    for (const QString &c : commands)
+        EXPECT_FALSE(c.startsWith("MAIL") || c.startsWith("RCPT") || c.startsWith("DATA")) << c.toStdString();
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
 TEST_F(EmailSendTest, TheWatchdogEndsAStalledSendOnce)
 {
     SmtpTestServer server;

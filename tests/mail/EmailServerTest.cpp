@@ -157,6 +157,29 @@ TEST_F(EmailServerTest, StartTlsWithATrustedCertificateAndNothingSentPastAnUntru
     EXPECT_TRUE(server.messages().at(0).value("tls").toBool());
 }
 
+TEST_F(EmailServerTest, AServerThatOffersStartTlsAndRefusesItGetsNoEnvelopeAndNoData)
+{
+    startServer({false, 0, true});
+    network->exchangers[QStringLiteral("lab.example")] = {QStringLiteral("127.0.0.1")};
+    Recorder r(component);
+    ASSERT_TRUE(component.doConnect(nullptr));
+    ASSERT_TRUE(r.waitUntilFinished());
+    EXPECT_EQ(*r.finished, false);
+    EXPECT_EQ(r.sent, 0);
+    ASSERT_EQ(r.processed.size(), 1);
+    EXPECT_EQ(r.processed.at(0).code, platform::mail::kErrorTlsRefused);
+    EXPECT_EQ(EmailServer::TranslateError(r.processed.at(0).code),
+              QStringLiteral("The mail server offered a secure connection and then refused it: nothing was sent"));
+
+    // After the refusal the server may hear a goodbye, never a sender, a recipient or the mail.
+    const QStringList commands = server.commands();
+    const qsizetype refusedAt = commands.indexOf(QStringLiteral("STARTTLS"));
+    ASSERT_GE(refusedAt, 0) << commands.join(" | ").toStdString();
+    for (qsizetype i = refusedAt + 1; i < commands.size(); ++i)
+        EXPECT_EQ(commands.at(i).toStdString(), "QUIT") << commands.join(" | ").toStdString();
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
 TEST_F(EmailServerTest, AStalledServerEndsAtTheTimeOutOrAtAbort)
 {
     startServer({false, 60});

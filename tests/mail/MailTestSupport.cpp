@@ -67,6 +67,8 @@ bool SmtpTestServer::start(const Options &options)
             return false;
         args << QStringLiteral("--cert") << m_certificate << QStringLiteral("--key") << key;
     }
+    if (options.refuseStartTls)
+        args << QStringLiteral("--refuse-starttls");
     if (options.stallSeconds > 0)
         args << QStringLiteral("--stall") << QString::number(options.stallSeconds);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -98,6 +100,14 @@ QList<QJsonObject> SmtpTestServer::messages() const
         list << QJsonDocument::fromJson(f.readAll()).object();
     }
     return list;
+}
+
+QStringList SmtpTestServer::commands() const
+{
+    QFile f(QDir(m_dir.path()).filePath(QStringLiteral("commands.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 bool SmtpTestServer::waitForMessages(int count, int timeoutMs) const

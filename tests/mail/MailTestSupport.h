@@ -22,6 +22,7 @@ public:
     struct Options {
         bool tls = false;      // offer STARTTLS with a certificate made for 127.0.0.1
         double stallSeconds = 0; // wait before answering the message data
+        bool refuseStartTls = false; // offer STARTTLS and answer it "454 TLS not available"
     };
 
     // Empty when the server can run, else why not (python3-aiosmtpd missing).
@@ -36,6 +37,8 @@ public:
     // Messages taken so far, in order, as the server decoded them.
     QList<QJsonObject> messages() const;
     bool waitForMessages(int count, int timeoutMs = 20000) const;
+    // Every command line the server received, in order, from all conversations.
+    QStringList commands() const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,8 +1,12 @@
 // The patient database file: schema repair, the add and remove operations and their key rules.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 #include <QTemporaryDir>
 
 #include "patients/core/PatientDatabase.h"
@@ -143,6 +147,68 @@ TEST_F(PatientDb, KeysAreMadeUniqueLastRowWinning)
     const PatientDbResult result = PatientDatabase::AddTDFFileToDatabase(db(), b);
     EXPECT_EQ(result.rowsRemoved, 2);
     EXPECT_EQ(rows(), (std::vector<std::string>{"C.TDF|Only", " a.tdf |Second", "B.TDF|Newer"}));
+}
+
+TEST_F(PatientDb, ABatchAddsWhatOneByOneAddsWithOneWrite)
+{
+    patient("A.TDF", "Smith");
+    const QStringList batch = {
+        patient("B.TDF", "Brown"),
+        dir.filePath("DATA/a.tdf"), // the key of A in other letters
+        patient("C.TDF", "Clark"),
+        writeTdf("v4.TDF", header({{0xFFA7, "X"}}, 4)),
+        data("B.TDF"),
+        patient("D.TDF", "Dunn"),
+    };
+    const QByteArray oneRow = kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}, {4, "Anna"}, {24, folder()}});
+    const QByteArray threeColumns = "#;1;PI_LASTNAME\r\n;A.TDF;Smith\r\n";
+    struct Case {
+        const char *name;
+        std::optional<QByteArray> before; // nothing: no database file
+        int added;
+    };
+    const Case cases[] = {
+        {"no database yet", std::nullopt, 3}, // DATA/a.tdf itself is no file
+        {"A already there", oneRow, 3},
+        {"an older file of fewer columns", threeColumns, 3},
+    };
+    const QString single = dir.filePath("single.csv");
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const auto put = [](const QString &path, const std::optional<QByteArray> &bytes) {
+        QFile::remove(path);
+        if (!bytes)
+            return;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(*bytes);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        put(db(), c.before);
+        put(single, c.before);
+        for (const QString &path : batch)
+            PatientDatabase::AddTDFFileToDatabaseOpen(single, path);
+        const PatientDbResult result = PatientDatabase::AddTDFFilesToDatabaseOpen(db(), batch);
+        EXPECT_EQ(result.status, PatientDbStatus::Written);
+        EXPECT_EQ(result.rowsAdded, c.added);
+        EXPECT_EQ(dbBytes(), bytesOf(single));
+
+        // The same batch again adds nothing and leaves the file as it is.
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0));
+        {
+            QFile f(db());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        const PatientDbResult again = PatientDatabase::AddTDFFilesToDatabaseOpen(db(), batch);
+        EXPECT_EQ(again.status, PatientDbStatus::Unchanged);
+        EXPECT_EQ(again.rowsAdded, 0);
+        EXPECT_EQ(QFileInfo(db()).lastModified(), old);
+    }
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A.TDF|Smith", "B.TDF|Brown", "C.TDF|Clark", "D.TDF|Dunn"}));
 }
 
 TEST_F(PatientDb, UnreadableTdfAddsNoRowButStillWrites)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -28,8 +29,10 @@
 
 #include <memory>
 
+#include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "patients/DiskScan.h"
+#include "patients/core/DiskScanThread.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
@@ -44,6 +47,12 @@
 #include "shell/core/Mlb2.h"
 
 using testing_support::ModalScript;
+
+// Texts in failure messages as text.
+static void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -77,6 +86,7 @@ protected:
         window.reset();
         main.reset();
         TPeloraPatDBForm::programOverride.clear();
+        TDiskScanPanel::walkObserver = {};
         platform::DriveWatch::setSystemFiles(QString(), QString());
         platform::Clock::setSource({});
         platform::AppPaths::setProgramFolder(QString());
@@ -286,6 +296,102 @@ TEST_F(PatientWindowTest, TreeGridAndRecordOfTheSelectedPatient)
     w.Btn_TabFormClick(w.Btn_TabForm);
     EXPECT_TRUE(w.TDFFilesGrid->isHidden());
     EXPECT_TRUE(w.EditFields->isEnabled());
+}
+
+TEST_F(PatientWindowTest, AMouseClickOnAGridRowSelectsItsPatient)
+{
+    writeDatabase(12);
+    main->DocumentState.currentFile = dir.filePath("open.TDF");
+    TPeloraPatDBForm &w = openWindow();
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    ASSERT_FALSE(w.TDFFilesGrid->isHidden());
+    QCoreApplication::processEvents();
+
+    // A click as a person makes it: pressed and released on the row in the grid's viewport.
+    const auto click = [&w](int gridRow) {
+        const QModelIndex cell = w.TDFFilesGrid->model()->index(gridRow - 1, 2);
+        w.TDFFilesGrid->scrollTo(cell);
+        QTest::mouseClick(w.TDFFilesGrid->viewport(), Qt::LeftButton, {}, w.TDFFilesGrid->visualRect(cell).center());
+    };
+    struct Case {
+        const char *name;
+        int row;
+        const char *lastName;
+    };
+    const Case cases[] = {
+        {"first click", 4, "Brown"},
+        {"another row", 2, "SMALL"},
+        {"the same row again", 2, "SMALL"},
+        {"a row further down", 11, "Filler010"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.row);
+        EXPECT_EQ(w.selectedGridRow(), c.row);
+        EXPECT_EQ(w.FileListTreeView->currentItem(), w.fileNode(c.row - 1));
+        EXPECT_EQ(w.NameBox->text().toStdString(), c.lastName);
+        EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+        EXPECT_TRUE(w.OpenTdf->isEnabled());
+        EXPECT_TRUE(w.SelectPat->isEnabled());
+    }
+
+    // The keys go on from the clicked row as before.
+    QTest::keyClick(w.TDFFilesGrid, Qt::Key_Up);
+    EXPECT_EQ(w.selectedGridRow(), 10);
+    EXPECT_EQ(w.NameBox->text().toStdString(), "Filler009");
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+
+    // While a search is shown, a click on a matching row gives its commands back.
+    {
+        ModalScript script;
+        script.then(search("", "sm*", "", ""));
+        w.BtnFindPatClick(w.BtnFindPat);
+    }
+    click(1);
+    EXPECT_EQ(w.selectedGridRow(), 1);
+    EXPECT_TRUE(w.BtnDeletPat->isEnabled());
+    EXPECT_TRUE(w.OpenTdf->isEnabled());
+    EXPECT_TRUE(w.btnNext->isEnabled());
+}
+
+TEST_F(PatientWindowTest, TheGridShowsBirthDatesAsDates)
+{
+    writeDatabase(3);
+    TMlb2 t;
+    ASSERT_TRUE(loadFromFile(t, db()));
+    const struct {
+        const char *stored;
+        QString shown;
+    } cases[] = {
+        {"25000", QDate(1968, 6, 11).toString(main->shortDateFormat())},
+        {"22415", QDate(1961, 5, 14).toString(main->shortDateFormat())},
+        {"", ""},
+        {"12/03/1950", "12/03/1950"}, // a text that is no day number stands as it is
+    };
+    for (int r = 1; r <= 3; ++r) {
+        goRow(t, r);
+        setData(t, "PI_DATE_OF_BIRTH", cases[r - 1].stored);
+    }
+    ASSERT_TRUE(saveToFile(t, db()));
+    TPeloraPatDBForm &w = openWindow();
+    w.Btn_TabFormClick(w.Btn_TabForm);
+    QCoreApplication::processEvents();
+    QAbstractItemModel *grid = w.TDFFilesGrid->model();
+    const QFontMetrics metrics(w.TDFFilesGrid->font());
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(cases[r - 1].stored);
+        const QString shown = grid->data(grid->index(r - 1, 4)).toString();
+        EXPECT_EQ(shown, cases[r - 1].shown);
+        // The column is wide enough for the date as shown.
+        EXPECT_GT(w.TDFFilesGrid->columnWidth(4), metrics.horizontalAdvance(shown));
+        // The record panel shows the same text.
+        w.selectGridRow(r);
+        EXPECT_EQ(w.Birthdate->text(), shown);
+    }
+    // The file keeps its day numbers.
+    ASSERT_TRUE(loadFromFile(t, db()));
+    goRow(t, 1);
+    EXPECT_EQ(getData(t, "PI_DATE_OF_BIRTH"), "25000");
 }
 
 TEST_F(PatientWindowTest, WindowWithoutDatabaseCreatesItAndSaysItIsEmpty)
@@ -501,7 +607,7 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
         })
         .thenReturn(1);
     w.btnAddPatClick(w.btnAddPat);
-    EXPECT_TRUE(proposed.endsWith("/Patients/Smith_Not Given.TDF")) << proposed.toStdString();
+    EXPECT_EQ(proposed, dir.path() + "/Patients/Smith_Not Given.TDF");
     EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + path));
 
     QFile f(path);
@@ -524,6 +630,105 @@ TEST_F(PatientWindowTest, NewPatientFileIsWrittenAndRegistered)
     EXPECT_TRUE(w.FileListTreeView->isEnabled());
     EXPECT_TRUE(w.BtnFindPat->isEnabled());
     EXPECT_FALSE(w.btnAddPat->isEnabled());
+}
+
+TEST_F(PatientWindowTest, NewPatientFileIsProposedWhereItCanBeSaved)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    const QString patients = dir.path() + "/Patients";
+    struct Case {
+        const char *name;
+        QString lastSave; // empty: none in the ini
+        QString proposedFolder;
+    };
+    const Case cases[] = {
+        {"fresh install", "", patients},
+        {"the folder saved in last", data + "/", data},
+        {"a last folder that is gone", dir.path() + "/gone/", patients},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::IniFile ini(iniPath());
+        if (c.lastSave.isEmpty())
+            ini.deleteKey("Dir", "LastSave");
+        else
+            ini.writeString("Dir", "LastSave", c.lastSave);
+        w.EditFieldsClick(w.EditFields);
+        ASSERT_TRUE(w.editMode());
+        const QString name = QStringLiteral("Case%1").arg(&c - cases);
+        w.NameBox->setText(name);
+        w.FirstNameBox->setText("Anna");
+        QString proposed;
+        ModalScript script;
+        script
+            .then([&](QDialog &d) {
+                auto *dialog = qobject_cast<QFileDialog *>(&d);
+                EXPECT_NE(dialog, nullptr);
+                if (!dialog)
+                    return int(QDialog::Rejected);
+                proposed = dialog->selectedFiles().value(0);
+                // The dialog's own OK: it takes the proposed name as it stands.
+                d.accept();
+                return d.result();
+            })
+            .thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        const QString expected = c.proposedFolder + "/" + name + "_Not Given.TDF";
+        EXPECT_EQ(proposed, expected);
+        EXPECT_TRUE(script.texts().value(1).contains("Pelora: Save as\n" + expected)) << script.texts().value(1).toStdString();
+        EXPECT_TRUE(QFileInfo(expected).isFile());
+        EXPECT_FALSE(w.editMode());
+        EXPECT_GE(nodeOf(w, name), 0);
+        EXPECT_EQ(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()), c.proposedFolder + "/");
+    }
+    EXPECT_FALSE(QFileInfo::exists(patients + "/Patients"));
+}
+
+TEST_F(PatientWindowTest, AFailedNewPatientSaveKeepsTheEntries)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    w.EditFieldsClick(w.EditFields);
+    w.NameBox->setText("Meyer");
+    w.FirstNameBox->setText("Anna");
+    w.Phone1->setText("555-1234");
+    w.City->setText("Lyon");
+    // A folder that cannot be: a plain file stands where it would be.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString impossible = dir.filePath("blocker/Meyer_Not Given.TDF");
+    {
+        ModalScript script;
+        script.then(testing_support::chooseFile(impossible)).thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        EXPECT_TRUE(script.texts().value(1).contains("Could not save file")) << script.texts().value(1).toStdString();
+        EXPECT_EQ(script.seen(), 2);
+    }
+    EXPECT_TRUE(w.editMode());
+    EXPECT_TRUE(w.btnAddPat->isEnabled());
+    EXPECT_EQ(w.NameBox->text(), "Meyer");
+    EXPECT_EQ(w.FirstNameBox->text(), "Anna");
+    EXPECT_EQ(w.Phone1->text(), "555-1234");
+    EXPECT_EQ(w.City->text(), "Lyon");
+    EXPECT_TRUE(platform::IniFile(iniPath()).readString("Dir", "LastSave", QString()).isEmpty());
+    EXPECT_EQ(nodeOf(w, "Meyer"), -1);
+
+    // The kept entries are saved by the next attempt.
+    const QString path = QDir(data).filePath("Meyer_Not Given.TDF");
+    ModalScript script;
+    script.then(testing_support::chooseFile(path)).thenReturn(1);
+    w.btnAddPatClick(w.btnAddPat);
+    EXPECT_FALSE(w.editMode());
+    PatientHeaderFields fields;
+    ReadTdfPatientHeader(path, fields);
+    QStringList lines;
+    for (const PatientHeaderField &f : fields)
+        lines << f.line();
+    EXPECT_TRUE(lines.contains("65281=Anna")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines.contains("65286=555-1234"));
+    EXPECT_GE(nodeOf(w, "Meyer"), 0);
 }
 
 TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
@@ -665,6 +870,86 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
     w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
     const int added = PatientDatabase::countRows(db()) - 3;
     EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+}
+
+TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
+{
+    // A database as large as a clinic's, and a drive whose walk takes seconds.
+    constexpr int kDatabaseRows = 20000;
+    constexpr int kFolders = 30, kFilesPerFolder = 10;
+    const QString drive = dir.filePath("drive");
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = QStringLiteral("%1/group%2").arg(drive).arg(f);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int i = 0; i < kFilesPerFolder; ++i) {
+            QFile file(QStringLiteral("%1/S%2.TDF").arg(folder).arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(tdftest::header({{0xFFA7, QStringLiteral("Scan%1_%2").arg(f).arg(i)}}, 3));
+        }
+    }
+    writeMountTable(drive);
+    writeDatabase(kDatabaseRows);
+    TPeloraPatDBForm &w = openWindow();
+    TDiskScanPanel::walkObserver = [] { QThread::msleep(6); };
+
+    int shownAtStop = -1;
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            auto *panel = qobject_cast<TDiskScanPanel *>(&d);
+            EXPECT_NE(panel, nullptr);
+            if (!panel)
+                return int(QDialog::Rejected);
+            const auto found = [panel] { return panel->scanThread ? panel->scanThread->foundCount() : -1; };
+            const auto shown = [panel] { return panel->FileCountLabel->text().toInt(); };
+            QElapsedTimer waited;
+            waited.start();
+            while (found() >= 0 && found() < 40 && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_GE(found(), 40) << "the walk ended early";
+
+            // The counter follows the walk: what the worker has found is shown at once.
+            const int target = found();
+            QElapsedTimer live;
+            live.start();
+            while (shown() < target && live.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_GE(shown(), target);
+            EXPECT_LT(live.elapsed(), 1000) << "the counter lagged the walk";
+
+            // The animation runs meanwhile.
+            const int frame = panel->Animate1->frame();
+            QElapsedTimer moving;
+            moving.start();
+            while (panel->Animate1->frame() == frame && moving.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            EXPECT_NE(panel->Animate1->frame(), frame) << "the animation stood still";
+            EXPECT_TRUE(panel->Animate1->isRunning());
+            EXPECT_FALSE(panel->scanEnded()) << "the walk ended before Cancel";
+
+            // Cancel is honoured within about a second, the files found so far registered.
+            QElapsedTimer stopping;
+            stopping.start();
+            panel->StopScanThreadBtn->click();
+            EXPECT_LT(stopping.elapsed(), 1500) << "Cancel took too long";
+            EXPECT_TRUE(panel->scanEnded());
+            shownAtStop = shown();
+            return panel->result();
+        })
+        .thenReturn(1);
+    w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+    const int added = PatientDatabase::countRows(db()) - kDatabaseRows;
+    EXPECT_GT(added, 0);
+    EXPECT_EQ(added, shownAtStop) << "every file counted is registered, no more";
+    EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+
+    // Nothing goes on adding rows after the window closed.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(PatientDatabase::countRows(db()) - kDatabaseRows, added);
+    EXPECT_EQ(w.gridRowCount(), kDatabaseRows + added);
 }
 
 TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
