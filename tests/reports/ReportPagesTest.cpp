@@ -258,3 +258,32 @@ TEST_F(ReportPagesTest, CyrillicFontsHaveNoCompositeGlyphs)
 }
 
 } // namespace
+
+// The usage profile page heads each column with the text the grid paints over it.
+TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
+{
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        int mode;
+        const char *valueHead; // what the grid paints over the pressure or leak column
+    } cases[] = {
+        {DeviceModel::PeloraK2, 2, "P Mean cmH2O"},
+        {DeviceModel::PeloraK6, 1, "Mean leakage"},
+        {DeviceModel::PeloraK7, 1, "Mean leakage"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        loadCompliance(c.model, c.mode, 120, 60);
+        TMainForm &f = mainForm();
+        setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1) << int(c.model);
+        ASSERT_EQ(f.CompGrid->item(0, 3)->text(), c.valueHead) << int(c.model);
+        const QString page = pdfPageTexts(f.reportPath).value(1).simplified();
+        for (int col = 2; col < f.CompGrid->columnCount(); ++col)
+            EXPECT_TRUE(page.contains(f.CompGrid->item(0, col)->text())) << int(c.model) << " " << col << "\n" << page.toStdString();
+        if (QLatin1String(c.valueHead) != QLatin1String("P Mean cmH2O")) {
+            EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();
+        }
+    }
+}
