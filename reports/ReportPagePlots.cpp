@@ -8,6 +8,8 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
+#include "data/core/SessionTree.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -16,9 +18,13 @@
 
 namespace reports {
 
-bool charsetAboveOne(const TMainForm &f)
+bool plainMeanPressureSign(const TMainForm &f)
 {
-    return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1;
+    if (windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1)
+        return true;
+    bool printable = false;
+    platform::CodePage::fromUnicode(PdfWriter::codePageOfEncoding(fontsOf(f).encoding), data::kMeanPressureSymbol, &printable);
+    return !printable;
 }
 
 QString pageDateTime(const TMainForm &f, double days)
@@ -31,7 +37,7 @@ DayPageTexts dayPageTexts(const TMainForm &f)
 {
     DayPageTexts t;
     t.record = [&f](int record) { return f.recordText(record); };
-    t.charsetAboveOne = charsetAboveOne(f);
+    t.plainMeanPressureSign = plainMeanPressureSign(f);
     t.settingsCaption = f.Edition1->title().remove(QLatin1Char('&'));
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
     return t;

@@ -253,3 +253,34 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
 }
 
 } // namespace
+
+// The device's last settings on the summary page in cmH2O whatever the mode, and the Q-mode
+// sign as the windows show it in the language.
+TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
+{
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        int mode;
+        const char *language;
+        const char *settings; // the end of the last-settings text
+    } cases[] = {
+        {DeviceModel::PeloraK5, 3, "0x0009", "P_\u00AF 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0019", "<P> 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0011", "<P> 6/12 cmH2O"},
+        {DeviceModel::PeloraK6, 1, "0x0009", "IPAP = 6 cmH2O, EPAP = 12 cmH2O"},
+        {DeviceModel::PeloraK2, 2, "0x0009", "CPAP = 6 cmH2O"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(c.language));
+        loadCompliance(c.model, c.mode, 60, 120);
+        TMainForm &f = mainForm();
+        const QString expected = QString::fromUtf8(c.settings);
+        EXPECT_TRUE(f.getLastSettings().endsWith(expected)) << c.language << " " << f.getLastSettings().toStdString();
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1);
+        const QString text = pdfText(f.reportPath).simplified();
+        EXPECT_TRUE(text.contains(expected)) << c.language << "\n" << text.toStdString();
+    }
+}
