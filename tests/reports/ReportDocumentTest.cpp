@@ -102,6 +102,25 @@ TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
     EXPECT_EQ(QDir(dir.path() + "/Patients").entryList(QDir::Files).size(), 4);
 }
 
+// A name or serial number as long as the fields take still gives a report on disk.
+TEST_F(ReportWindowTest, LongNamesStillGiveAReport)
+{
+    loadK2();
+    setSwitches({{"SimplifiedReportOption", "1"}});
+    TMainForm &f = mainForm();
+    const QString japanese = QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0\xE8\x8A\xB1\xE5\xAD\x90"); // four characters
+    const std::pair<QString, QString> cases[] = {
+        {QString(250, 'N'), "SN42"}, {"Anna", QString(250, 'S')}, {japanese.repeated(22), japanese.repeated(22)}};
+    for (const auto &[name, serial] : cases) {
+        f.NameEdit->setText(name);
+        f.SerialNbEdit->setText(serial);
+        ASSERT_EQ(f.CreateReport(), 1) << name.size() << " " << serial.size();
+        EXPECT_TRUE(QFileInfo::exists(f.reportPath)) << f.reportPath.toStdString();
+        EXPECT_EQ(QFileInfo(f.reportPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(f.reportPath).fileName().startsWith(f.NameEdit->text().left(20)));
+    }
+}
+
 TEST_F(ReportWindowTest, PageSizeFollowsTheLocalePaper)
 {
     loadK2();
