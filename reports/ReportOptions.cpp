@@ -392,11 +392,8 @@ void TMainForm::Print1Click(QObject *)
     QApplication::restoreOverrideCursor();
     const QString title = reportCaption(*this);
     if (result == 1) {
-        const platform::ShellOpenResult opened = platform::openWithAssociatedProgram(reportPath);
-        if (opened != platform::ShellOpenResult::Opened) {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfAssociationText;
-            MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(title.size(), translatedTexts.pdfAssociationText.size())), 30);
-        }
+        if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
+            noPdfViewerMessage(*this, reportPath, title, 2);
     } else {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
         MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(text.size(), title.size())), 30);

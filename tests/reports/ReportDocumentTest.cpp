@@ -3,6 +3,8 @@
 #include "ReportFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -214,7 +216,8 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
     };
     const Case cases[] = {
         {"", platform::ShellOpenResult::Opened, "", true},
-        {"", platform::ShellOpenResult::NoAssociation, "This file does not have a program associated", true},
+        {"", platform::ShellOpenResult::NoAssociation, "No PDF viewer is set up to open it.", true},
+        {"", platform::ShellOpenResult::Failed, "No PDF viewer is set up to open it.", true},
         {"/proc", platform::ShellOpenResult::Opened, "Print Error", false},
     };
     for (const Case &c : cases) {
@@ -232,6 +235,12 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
             ASSERT_EQ(script.texts().size(), 2);
             EXPECT_TRUE(script.texts().at(1).contains(QLatin1String(c.message))) << script.texts().at(1).toStdString();
             EXPECT_TRUE(script.texts().at(1).contains("PeloraK2: ")) << script.texts().at(1).toStdString();
+            EXPECT_FALSE(script.texts().at(1).contains("Folder Options"));
+        }
+        // Without a viewer the message names the report's file.
+        if (c.viewer != platform::ShellOpenResult::Opened) {
+            EXPECT_TRUE(QString(script.texts().at(1)).remove('\n').contains(QDir::toNativeSeparators(f.reportPath)))
+                << script.texts().at(1).toStdString();
         }
         EXPECT_EQ(opened.size(), c.opened ? 1 : 0);
         if (c.opened) {
@@ -301,5 +310,40 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         ASSERT_EQ(f.CreateReport(), 1);
         const QString text = pdfText(f.reportPath).simplified();
         EXPECT_TRUE(text.contains(expected)) << c.language << "\n" << text.toStdString();
+    }
+}
+
+// The no-viewer message shows the whole path of the report, in the box's own label, in every
+// language the table has.
+TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
+{
+    const QString folder = dir.filePath("a-folder-with-a-rather-long-name/and-another-one-below-it/Patients");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        ProgramIni(ini().path()).setLastSave(folder);
+        openResult = platform::ShellOpenResult::NoAssociation;
+        testing_support::ModalScript script;
+        script.thenReturn(1);
+        script.then([&f, language](QDialog &d) {
+            d.show();
+            auto *label = d.findChild<QLabel *>("messageText");
+            EXPECT_NE(label, nullptr);
+            if (!label)
+                return 1;
+            EXPECT_TRUE(QString(label->text()).remove('\n').contains(QDir::toNativeSeparators(f.reportPath))) << language;
+            // Every line within the label's width, all lines within its height, the label within the box.
+            const QFontMetrics metrics(label->font());
+            for (const QString &line : label->text().split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << language << " " << line.toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << language;
+            EXPECT_TRUE(d.rect().contains(label->geometry())) << language;
+            return 1;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed()) << language;
     }
 }

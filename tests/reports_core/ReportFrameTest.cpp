@@ -61,6 +61,27 @@ TEST(ReportFrameTest, LongNamePartsAreShortenedToAFileName)
     }
 }
 
+TEST(ReportFrameTest, PathsBreakAfterTheirSeparators)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString path;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"/home/anna/Patients/Anna_SN42.pdf", 60, {"/home/anna/Patients/Anna_SN42.pdf"}},
+        {"/home/anna/Patients/Anna_SN42.pdf", 20, {"/home/anna/Patients/", "Anna_SN42.pdf"}},
+        {"/home/anna/Patients/Anna_SN42.pdf", 12, {"/home/anna/", "Patients/", "Anna_SN42.pd", "f"}},
+        {"C:\\Pelora\\Patients\\x.pdf", 10, {"C:\\Pelora\\", "Patients\\", "x.pdf"}},
+        {"/p/" + emoji.repeated(3), 3, {"/p/", emoji, emoji, emoji}},
+        {"", 10, {""}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(pathLines(c.path, c.width), c.lines) << c.path.toStdString() << " " << c.width;
+        EXPECT_EQ(pathLines(c.path, c.width).join(QString()), c.path);
+    }
+}
+
 TEST(ReportFrameTest, FolderFallsBackToPatientsThenTheProgramFolder)
 {
     QTemporaryDir dir;
