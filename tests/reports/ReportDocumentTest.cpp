@@ -296,6 +296,7 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         {DeviceModel::PeloraK5, 3, "0x0009", "P_\u00AF 6/12 cmH2O"},
         {DeviceModel::PeloraK5, 3, "0x0019", "<P> 6/12 cmH2O"},
         {DeviceModel::PeloraK5, 3, "0x0011", "<P> 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0004", "<P> 6/12 cmH2O"}, // the GB font has no macron
         {DeviceModel::PeloraK6, 1, "0x0009", "IPAP = 6 cmH2O, EPAP = 12 cmH2O"},
         {DeviceModel::PeloraK2, 2, "0x0009", "CPAP = 6 cmH2O"},
     };
@@ -308,8 +309,9 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         EXPECT_TRUE(f.getLastSettings().endsWith(expected)) << c.language << " " << f.getLastSettings().toStdString();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1);
-        const QString text = pdfText(f.reportPath).simplified();
-        EXPECT_TRUE(text.contains(expected)) << c.language << "\n" << text.toStdString();
+        // A reader gives the Latin letters of the GB font as their full-width forms.
+        const QString text = pdfText(f.reportPath).normalized(QString::NormalizationForm_KC).simplified();
+        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << c.language << "\n" << text.toStdString();
     }
 }
 
@@ -345,5 +347,41 @@ TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
         });
         f.Print1Click(f.Print1);
         EXPECT_TRUE(script.allUsed()) << language;
+    }
+}
+
+// Chinese in Simplified characters (0x0004) is code page 936: reports and the guide write it with
+// the GB font, so that a Simplified name reads as typed; Traditional Chinese keeps the Big5 font.
+TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
+{
+    const QString simplified = QString::fromUtf8("\xE5\xBC\xA0\xE4\xBC\x9F"); // a name in Simplified characters
+    const QString traditional = QString::fromUtf8("\xE9\x99\xB3\xE5\xA4\xA7\xE6\x96\x87");
+    const struct {
+        const char *language;
+        QString name;
+        const char *font;
+    } cases[] = {
+        {"0x0004", simplified, "STSong-Light"},
+        {"0x0804", simplified, "STSong-Light"},
+        {"0x0404", traditional, "MHei-Medium"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(c.language));
+        loadK2();
+        TMainForm &f = mainForm();
+        f.NameEdit->setText(c.name);
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1) << c.language;
+        EXPECT_TRUE(pdfFonts(f.reportPath).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"
+                                                                                    << pdfFonts(f.reportPath).join('\n').toStdString();
+        const QString text = pdfText(f.reportPath);
+        EXPECT_TRUE(text.contains(c.name)) << c.language;
+        EXPECT_FALSE(text.contains(QLatin1String("??"))) << c.language;
+
+        const QString guide = dir.filePath("Help.pdf");
+        f.Index1->trigger();
+        EXPECT_TRUE(pdfFonts(guide).join('\n').contains(QLatin1String(c.font))) << c.language;
+        EXPECT_FALSE(pdfText(guide).contains(QLatin1String("??"))) << c.language;
     }
 }
