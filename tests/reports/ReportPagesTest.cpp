@@ -3,8 +3,12 @@
 // summary's numbers against the statistics, the page size and the languages.
 #include "ReportFixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -103,9 +107,9 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     EXPECT_TRUE(short_.contains(" : --")) << short_.toStdString();
     EXPECT_TRUE(short_.contains("Leakage (Mean): -- l/min")) << short_.toStdString();
 
-    // The breath statistics of the whole recording and the two breath days.
+    // The breath statistics of the whole recording (the breath log's leak, not the compliance log's) and the two breath days.
     const QString stats = pages[5].simplified();
-    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 12.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
+    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
         EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
     const QString qmodeDay = pages[6].simplified();
     for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14 l/min", "AHI (Mean): 4.0"})
@@ -286,4 +290,41 @@ TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
             EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();
         }
     }
+}
+
+// The titration block and the breath statistics page give the statistics of the whole breath
+// recording, as the breath view shows them for the same window, not the compliance log's.
+TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
+{
+    QList<recording_fixture::Night> nights;
+    for (int d = 0; d < 6; ++d)
+        nights << recording_fixture::Night{at(2024, 3, 1, 22) + d, 7, 0, 7 * 60, 3};
+    loadK5(nights);
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.loadedDataSet.breathSessionCount(), f.loadedDataSet.sessionCount);
+    ASSERT_NE(f.periodStats.periodMeanLeak, 14.0f); // the compliance log's leak differs from the breath log's
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"Breath", "1"}, {"BrGraphs", "0"}, {"ClipImages", "0"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 2);
+
+    // The breath view over the whole recording.
+    f.resize(1280, 860);
+    f.show();
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    QTreeWidgetItem *root = f.TreeView1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(root).center());
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    const QString leak = f.Lmean->text().simplified();
+    EXPECT_EQ(leak, "Lmean: 14.0");
+    const QString ahi = f.AHI_Label->text().section(':', 1).simplified();
+    for (int p = 0; p < 2; ++p) {
+        const QString page = pages[p].simplified();
+        EXPECT_TRUE(page.contains(leak)) << p << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(ahi)) << p << " " << ahi.toStdString() << "\n" << page.toStdString();
+    }
+    // The titration's AHI is the breath recording's, the days' AHIs weighed by their use.
+    EXPECT_EQ(ahi, QString::number(f.loadedDataSet.recordingAhi, 'f', 1));
 }
