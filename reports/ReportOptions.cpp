@@ -31,6 +31,10 @@ using namespace reports;
 namespace {
 
 constexpr int kFontSize = 9;
+// Language-table records of the dialog's own texts.
+constexpr int kRecReportContents = 302;
+constexpr int kRecChooseContents = 303;
+constexpr int kRecSimplifiedReport = 304;
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
@@ -273,7 +277,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         b->setGeometry(x, y, width, b->sizeHint().height());
         return b;
     };
-    QCheckBox *summary = box(QStringLiteral("Simplified Report"), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    QCheckBox *summary = box(recordText(kRecSimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(*this, kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
@@ -377,10 +381,20 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     return result;
 }
 
+QString reports::reportOptionsCaption(const TMainForm &f)
+{
+    return f.recordText(kRecReportContents);
+}
+
+QString reports::reportOptionsPrompt(const TMainForm &f)
+{
+    return f.recordText(kRecChooseContents) + QLatin1Char(':');
+}
+
 void TMainForm::Print1Click(QObject *)
 {
-    const QString caption = QStringLiteral("Report contents");
-    const QString prompt = QStringLiteral("Choose the contents of the report") + QLatin1Char(':');
+    const QString caption = reportOptionsCaption(*this);
+    const QString prompt = reportOptionsPrompt(*this);
     if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
     QApplication::processEvents();

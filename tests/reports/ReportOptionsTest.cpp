@@ -1,7 +1,10 @@
 // The report options dialog: its switches in the ini, the day lists and their ticks.
 #include "ReportFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolButton>
+#include <QLabel>
 #include <QListWidget>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QScrollBar>
 
 #include "platform/core/DateTime.h"
+#include "shell/Sett.h"
 
 namespace {
 
@@ -157,3 +161,62 @@ TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
 }
 
 } // namespace
+
+// The print command's options speak the interface language: title, prompt and the summary box.
+TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
+{
+    for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        testing_support::ModalScript script;
+        script.then([&f, language](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), f.recordText(302)) << language;
+            auto *prompt = d.findChild<QLabel *>("ReportPrompt");
+            EXPECT_TRUE(prompt && prompt->text() == f.recordText(303) + ":") << language;
+            auto *summary = d.findChild<QCheckBox *>("SimplifiedReport");
+            EXPECT_TRUE(summary && summary->text() == f.recordText(304)) << language;
+            if (QLatin1String(language) != QLatin1String("0x0009")) {
+                EXPECT_NE(d.windowTitle(), "Report contents") << language;
+                EXPECT_NE(summary ? summary->text() : QString(), "Simplified Report") << language;
+            }
+            return 2;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed()) << language;
+    }
+}
+
+// The report header follows the language on view, also after the settings window was opened
+// in another one: provider texts never saved are the labels of the current language.
+TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
+{
+    ini().writeString("Config", "LAN", "0x0019");
+    loadK2();
+    TMainForm &f = mainForm();
+    const QString russianAddress = f.AdressLabel->text();
+    {
+        testing_support::ModalScript script;
+        script.thenReturn(int(QDialog::Rejected));
+        f.CallFormReg(f.SetBtn);
+    }
+    QAction japanese;
+    japanese.setData(0x11);
+    f.LingoClick(&japanese);
+    const QString japaneseAddress = f.AdressLabel->text();
+    ASSERT_NE(japaneseAddress, russianAddress);
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), japaneseAddress);
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QString header = testing_support::pdfText(f.reportPath, 1, 1).section("Anna", 0, 0);
+    EXPECT_TRUE(header.contains(japaneseAddress)) << header.toStdString();
+    EXPECT_FALSE(header.contains(russianAddress)) << header.toStdString();
+    // A provider text the user saved stays as saved.
+    platform::IniFile(ini().path()).writeString("Provider", "ProviderTown", "Lyon");
+    QAction english;
+    english.setData(0x09);
+    f.LingoClick(&english);
+    EXPECT_EQ(f.settingsWindow->providerTownText(), "Lyon");
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), f.AdressLabel->text());
+}
