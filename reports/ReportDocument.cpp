@@ -229,6 +229,7 @@ int TMainForm::CreateReport()
 {
     reportPath.clear();
     reportDrawing = false;
+    const ViewsKept views(*this);
     layoutPagesForReport(*this);
     ReportTempFolder pictures;
     if (!pictures.isValid())

@@ -10,6 +10,8 @@
 #include "reports/core/ReportFrame.h"
 #include "shell/MainForm.h"
 
+class PlotSeries;
+
 namespace reports {
 
 // Ends a report at once: a picture that cannot be read or written.
@@ -81,6 +83,34 @@ private:
     QList<QPair<double, double>> m_ranges;
     analysis::WindowStats m_stats;
 };
+// The detail and breath views as the user left them, put back when the report is done: the
+// pages draw their plots for other windows, in other looks, with other series and labels.
+class ViewsKept {
+public:
+    explicit ViewsKept(TMainForm &f);
+    ~ViewsKept();
+    ViewsKept(const ViewsKept &) = delete;
+    ViewsKept &operator=(const ViewsKept &) = delete;
+
+private:
+    struct PlotLook {
+        TMainForm::PlotControl *plot = nullptr;
+        bool enabled = true;
+        QColor font, field;
+        bool noTicksLabel = false, ticksAdjusted = true;
+        int margin = 0;
+    };
+    struct SeriesState {
+        PlotSeries *series = nullptr;
+        TMainForm::PlotControl *plot = nullptr;
+        bool active = true;
+    };
+    TMainForm &m_f;
+    QPair<double, double> m_detailRange, m_breathRange;
+    QList<PlotLook> m_plots;
+    QList<SeriesState> m_series;
+};
+
 // The Data Summary grid as the report reads it: the header (row 0), then every further row
 // with its cells and whether it is shown (a hidden day row has height 0).
 struct DataSummaryRows {

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include "data/SessionTreeView.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
 using namespace testing_support;
@@ -327,4 +329,120 @@ TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
     }
     // The titration's AHI is the breath recording's, the days' AHIs weighed by their use.
     EXPECT_EQ(ahi, QString::number(f.loadedDataSet.recordingAhi, 'f', 1));
+}
+
+namespace {
+
+// What a user sees of the detail and breath views: the ranges, the window-length buttons, the
+// statistics texts, the plots' looks and their time-axis labels.
+struct ViewsSeen {
+    QStringList values;
+    static ViewsSeen of(TMainForm &f)
+    {
+        ViewsSeen v;
+        for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
+                              f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailedSpO2Stat}) {
+            const Tsp_Axis &a = p->bottomAxis();
+            v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
+                            .arg(p->objectName())
+                            .arg(platform::DateTime::toMs(a.min()))
+                            .arg(platform::DateTime::toMs(a.max()))
+                            .arg(!a.noTicksLabel())
+                            .arg(a.ticksAdjusted())
+                            .arg(a.margin())
+                            .arg(p->isEnabled())
+                            .arg(p->fieldColor().name(), p->fontColor().name());
+        }
+        for (QLabel *l : {f.PmeanLabel, f.P95Label, f.Lmean, f.AHI_Label, f.ARDI_Label, f.SpO2MeanLabel, f.ODI_Label,
+                          f.DetailedSpO2MeanLabel, f.DetailedODI_Label})
+            v.values << l->objectName() + QStringLiteral(": ") + l->text();
+        for (QRadioButton *b : {f.fullRecordingRadioBtnBreath, f.tenMinRadioBtnBreath, f.fullRecordingRadioBtnDetail, f.tenMinRadioBtnDetail})
+            v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
+        return v;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// A mouse press on a line of a session tree, as the user selects it.
+void clickTreeLine(QTreeWidget *tree, int line)
+{
+    QTreeWidgetItem *item = sessionTreeItem(*tree, line);
+    ASSERT_NE(item, nullptr);
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle();
+}
+
+int dayLine(const QList<data::TreeLine> &lines, int day)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].level == 1 && day-- == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+// A report leaves the detail and breath views as the user left them: each on its own night at its
+// own window length, with its statistics, looks and time axis.
+TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
+{
+  // The breath view on the last night at ten minutes, the detail view on the first night; either
+  // chosen last.
+  for (bool breathLast : {false, true}) {
+    SCOPED_TRACE(breathLast ? "breath view chosen last" : "detail view chosen last");
+    form.reset();
+    loadK5(k5Nights());
+    TMainForm &f = mainForm();
+    f.resize(1280, 860);
+    f.show();
+    settle();
+    auto chooseBreath = [&f] {
+        f.PageControl1->setCurrentWidget(f.Graphs);
+        settle();
+        clickTreeLine(f.TreeView1, dayLine(f.breathTreeLines, 2));
+        QTest::mouseClick(f.tenMinRadioBtnBreath, Qt::LeftButton);
+        settle();
+    };
+    auto chooseDetail = [&f] {
+        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        settle();
+        clickTreeLine(f.TreeView2, dayLine(f.detailTreeLines, 0));
+    };
+    if (breathLast) {
+        chooseDetail();
+        chooseBreath();
+    } else {
+        chooseBreath();
+        chooseDetail();
+    }
+    ASSERT_TRUE(f.tenMinRadioBtnBreath->isChecked());
+    const ViewsSeen before = ViewsSeen::of(f);
+
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
+                 {"BrGraphs", "1"}, {"ClipImages", "0"}});
+    for (int d = 0; d < f.reportDayCount(false); ++d)
+        f.setReportDaySelected(false, d, true);
+    for (int d = 0; d < f.reportDayCount(true); ++d)
+        f.setReportDaySelected(true, d, true);
+    ASSERT_EQ(f.CreateReport(), 1);
+    settle();
+    const QStringList after = ViewsSeen::of(f).values;
+    for (int i = 0; i < before.values.size(); ++i)
+        EXPECT_EQ(after.value(i).toStdString(), before.values.value(i).toStdString());
+
+    // On the other page too, once the user turns to it.
+    f.PageControl1->setCurrentWidget(breathLast ? f.DetailMEM : f.Graphs);
+    settle();
+    const ViewsSeen otherPage = ViewsSeen::of(f);
+    for (int i = 0; i < before.values.size(); ++i)
+        EXPECT_EQ(otherPage.values.value(i).toStdString(), before.values.value(i).toStdString());
+  }
 }
