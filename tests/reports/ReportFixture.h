@@ -107,10 +107,15 @@ protected:
     // A K5 recording (detail, breath and SpO2 data) of Bert read as the window reads it.
     void loadK5(const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
     {
-        const QString path = dir.filePath("bert.tdf");
+        readFile("bert.tdf", recording_fixture::k5File(nights));
+    }
+    // The bytes written as a data file of the folder and read as the window reads it.
+    void readFile(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(recording_fixture::k5File(nights));
+        f.write(bytes);
         f.close();
         ASSERT_EQ(mainForm().ReadTdf(path), 0);
         mainForm().DocumentState.currentFile = path;
@@ -132,13 +137,7 @@ protected:
         h.patientName = QStringLiteral("Carl");
         h.firmware = QStringLiteral("PK6 1.10");
         h.serialNumber = QStringLiteral("K6-1");
-        const QString path = dir.filePath("carl.tdf");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*data::encodeTdf(h, set));
-        f.close();
-        ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().DocumentState.currentFile = path;
+        readFile("carl.tdf", *data::encodeTdf(h, set));
     }
     // A compliance log of `nights` sessions from 1 May 2024 at 22:00, 7 hours each, in `mode` with
     // the pressure settings (tenths of cmH2O) of every session, read as the window reads it.
@@ -159,13 +158,7 @@ protected:
         h.patientName = QStringLiteral("Dora");
         h.firmware = QLatin1String(firmware[int(model) - 1]);
         h.serialNumber = QStringLiteral("D-7");
-        const QString path = dir.filePath("dora.tdf");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*data::encodeTdf(h, set));
-        f.close();
-        ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().DocumentState.currentFile = path;
+        readFile("dora.tdf", *data::encodeTdf(h, set));
     }
     QString writeJpeg(const QString &name, int w, int h, QColor colour = Qt::darkGreen)
     {
