@@ -84,7 +84,7 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     auto columnShown = [&](int c) { return c < 8 || (optional[c - 8] && optional[c - 8]->isChecked()); };
     for (int c = 0; c < 16; ++c)
         if (columnShown(c))
-            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && charsetAboveOne(*this) ? QStringLiteral("<P>") : grid.header.value(c));
+            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && plainMeanPressureSign(*this) ? QStringLiteral("<P>") : grid.header.value(c));
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Roman, -1);
     const int rows = int(grid.cells.size());

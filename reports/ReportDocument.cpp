@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -26,7 +27,9 @@
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
+#include "reports/ReportTexts.h"
 #include "reports/core/PdfWriter.h"
+#include "reports/core/ReportText.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -72,6 +75,23 @@ bool writeJpeg(const QImage &image, const QString &path)
     const QByteArray jpeg = encodeJpeg(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()));
     QFile file(path);
     return !jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+}
+
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon)
+{
+    // A path does not wrap by itself: it goes on lines of its own, broken after its separators.
+    constexpr int kPathLineChars = 60;
+    const QString shownPath = pathLines(QDir::toNativeSeparators(path), kPathLineChars).join(QLatin1Char('\n'));
+    const QString text = f.configState.messagePrefix + QLatin1Char(' ')
+        + f.recordText(kRecPdfWrittenNoViewer).replace(QStringLiteral("%s"), shownPath);
+    // As wide as the longest line and tall enough for every line; the box counts 5.5 pixels a
+    // character, which is narrower than a path's characters.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype longest = caption.size();
+    for (const QString &line : lines)
+        longest = std::max(longest, line.size());
+    constexpr double kWidthPerCharacter = 1.4;
+    f.MyMessageBox(text, caption, icon, 0, int(std::ceil(double(longest) * kWidthPerCharacter)), 20 * int(lines.size()) + 10);
 }
 
 ReportPageInputs pageInputs(TMainForm &f)
@@ -209,6 +229,7 @@ int TMainForm::CreateReport()
 {
     reportPath.clear();
     reportDrawing = false;
+    const ViewsKept views(*this);
     layoutPagesForReport(*this);
     ReportTempFolder pictures;
     if (!pictures.isValid())

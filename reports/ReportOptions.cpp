@@ -31,6 +31,15 @@ using namespace reports;
 namespace {
 
 constexpr int kFontSize = 9;
+// Room around the window's client area for its frame and title bar.
+constexpr int kFrameAllowance = 40;
+// The sheet keeps these beside the right edges of the detail and breath day lists.
+constexpr int kDetailListMargin = 25;
+constexpr int kBreathListMargin = 35;
+// Language-table records of the dialog's own texts.
+constexpr int kRecReportContents = 302;
+constexpr int kRecChooseContents = 303;
+constexpr int kRecSimplifiedReport = 304;
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
@@ -49,10 +58,19 @@ void setFontSize(QWidget *w, int size)
     w->setFont(font);
 }
 
-// Disabled breath days are written bold on red.
+// Disabled breath days are written bold on red, and measured so.
 class BreathDayDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        if (!(index.flags() & Qt::ItemIsEnabled)) {
+            o.font.setBold(true);
+            o.fontMetrics = QFontMetrics(o.font);
+        }
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem o = option;
@@ -117,15 +135,54 @@ void sizeDayList(QListWidget *list, int rowsPerColumn)
     list->resize(columns * columnWidth + frame, rowsPerColumn * rowHeight + rowHeight / 2 + frame);
 }
 
+QRect workArea(const QWidget *w)
+{
+    const QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A list wider than the screen leaves room for scrolls sideways within itself, so that the
+// window stays on the screen with its buttons.
+void fitDayListToScreen(QListWidget *list, const QRect &area, int margin)
+{
+    const int widest = area.width() - kFrameAllowance - margin - list->x();
+    if (list->width() <= widest)
+        return;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->resize(std::max(widest, 100), list->height() + bar);
+}
+
+// The window's place: centred across the work area, 80 from its top, higher where its height
+// needs it; never beyond the work area.
+void placeWindow(QWidget *window)
+{
+    const QRect area = workArea(window);
+    const int x = area.x() + std::max(0, (area.width() - window->width()) / 2);
+    const int lowest = area.y() + area.height() - kFrameAllowance - window->height();
+    window->move(x, std::max(area.y(), std::min(area.y() + 80, lowest)));
+}
+
 // The sheet of controls at a new size, and the window with it: at most the screen's work area
-// less the window's top, so that a sheet taller than the screen scrolls.
+// less the window's frame, so that only a sheet larger than the screen scrolls.
 void resizeSheet(QWidget *sheet, int width, int height)
 {
     sheet->resize(width, height);
-    QSize size = sheet->size();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(0, 80));
-    sheet->window()->resize(size);
+    QWidget *window = sheet->window();
+    window->resize(sheet->size().boundedTo(workArea(window).size() - QSize(kFrameAllowance, kFrameAllowance)));
+    if (window->isVisible())
+        placeWindow(window);
+}
+
+// The sheet's width: its own, or wider for the day lists on view with their margins (a hidden
+// list takes no room).
+int sheetWidth(const TMainForm &f)
+{
+    int width = f.reportOptionsForm->property("baseWidth").toInt();
+    for (auto [list, margin] : {std::pair{f.reportDetailList, kDetailListMargin}, std::pair{f.reportBreathList, kBreathListMargin}})
+        if (list && !list->isHidden())
+            width = std::max(width, list->x() + list->width() + margin);
+    return width;
 }
 
 } // namespace
@@ -189,7 +246,7 @@ void TMainForm::DetailSessionsList(QObject *)
     if (show == reportDetailList->isHidden()) {
         reportDetailList->setVisible(show);
         const int grow = reportDetailList->height() + 10;
-        resizeSheet(reportOptionsForm, reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+        resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
     }
     if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
         placeBreathControls(*this);
@@ -205,7 +262,7 @@ void TMainForm::BreathDaysList(QObject *)
     if (show == reportBreathList->isHidden()) {
         reportBreathList->setVisible(show);
         const int grow = reportBreathList->height();
-        resizeSheet(reportOptionsForm, reportOptionsForm->width(), reportOptionsForm->height() + (show ? grow : -grow));
+        resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
     }
     placeButtons(*this);
     writeSwitch(*this, kBrGraphsKey, show);
@@ -252,7 +309,21 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     sheet->setAutoFillBackground(true);
     scroll->setWidget(sheet);
     QWidget &form = *sheet;
-    const int W = 10 * widthChars;
+    // Ten pixels a character of the longer text, and at least what the prompt and the boxes'
+    // texts take in the language's font, so that none of them is cut.
+    QFont textFont = dialog.font();
+    textFont.setPointSize(kFontSize);
+    const QFontMetrics metrics(textFont);
+    const int tick = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
+    int W = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
+    QStringList boxTexts{recordText(kRecSimplifiedReport), recordText(305)};
+    if (detailDays)
+        boxTexts << recordText(306);
+    if (breathDays)
+        boxTexts << recordText(301) << recordText(9);
+    for (const QString &t : std::as_const(boxTexts))
+        W = std::max(W, metrics.horizontalAdvance(t) + tick + 80);
+    form.setProperty("baseWidth", W);
     resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
     reportOptionsForm = &form;
 
@@ -273,7 +344,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         b->setGeometry(x, y, width, b->sizeHint().height());
         return b;
     };
-    QCheckBox *summary = box(QStringLiteral("Simplified Report"), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    QCheckBox *summary = box(recordText(kRecSimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(*this, kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
@@ -312,10 +383,10 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
         reportDetailList->resize(W - 80, reportDetailList->height());
         sizeDayList(reportDetailList, 10);
-        resizeSheet(&form, std::max(form.width(), reportDetailList->x() + reportDetailList->width() + 25), form.height());
+        fitDayListToScreen(reportDetailList, workArea(this), kDetailListMargin);
         if (reportDetailBox->isChecked()) {
             reportDetailList->show();
-            resizeSheet(&form, form.width(), form.height() + reportDetailList->height() + 10);
+            resizeSheet(&form, sheetWidth(*this), form.height() + reportDetailList->height() + 10);
         }
         connect(reportDetailBox, &QCheckBox::clicked, this, [this] { DetailSessionsList(reportDetailBox); });
         placeButtons(*this);
@@ -329,10 +400,10 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         reportBreathList->resize(W - 80, reportBreathList->height());
         sizeDayList(reportBreathList, 13);
         placeBreathControls(*this);
-        resizeSheet(&form, std::max(form.width(), reportBreathList->x() + reportBreathList->width() + 35), form.height());
+        fitDayListToScreen(reportBreathList, workArea(this), kBreathListMargin);
         if (reportBrGraphsBox->isChecked()) {
             reportBreathList->show();
-            resizeSheet(&form, form.width(), form.height() + reportBreathList->height());
+            resizeSheet(&form, sheetWidth(*this), form.height() + reportBreathList->height());
         }
         QCheckBox *breath = reportBreathBox;
         connect(breath, &QCheckBox::clicked, this, [this, breath] { BreathChecked(breath); });
@@ -359,10 +430,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         ini.deleteKey(kReportSection, kDetailKey);
 
     reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        dialog.move(area.x() + (area.width() - dialog.width()) / 2, area.y() + 80);
-    }
+    placeWindow(&dialog);
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
     int result = platform::execModal(dialog);
     if (result != 1)
@@ -377,10 +445,20 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     return result;
 }
 
+QString reports::reportOptionsCaption(const TMainForm &f)
+{
+    return f.recordText(kRecReportContents);
+}
+
+QString reports::reportOptionsPrompt(const TMainForm &f)
+{
+    return f.recordText(kRecChooseContents) + QLatin1Char(':');
+}
+
 void TMainForm::Print1Click(QObject *)
 {
-    const QString caption = QStringLiteral("Report contents");
-    const QString prompt = QStringLiteral("Choose the contents of the report") + QLatin1Char(':');
+    const QString caption = reportOptionsCaption(*this);
+    const QString prompt = reportOptionsPrompt(*this);
     if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
     QApplication::processEvents();
@@ -392,11 +470,8 @@ void TMainForm::Print1Click(QObject *)
     QApplication::restoreOverrideCursor();
     const QString title = reportCaption(*this);
     if (result == 1) {
-        const platform::ShellOpenResult opened = platform::openWithAssociatedProgram(reportPath);
-        if (opened != platform::ShellOpenResult::Opened) {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfAssociationText;
-            MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(title.size(), translatedTexts.pdfAssociationText.size())), 30);
-        }
+        if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
+            noPdfViewerMessage(*this, reportPath, title, 2);
     } else {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
         MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(text.size(), title.size())), 30);

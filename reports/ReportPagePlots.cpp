@@ -8,6 +8,8 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
+#include "data/core/SessionTree.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -16,9 +18,13 @@
 
 namespace reports {
 
-bool charsetAboveOne(const TMainForm &f)
+bool plainMeanPressureSign(const TMainForm &f)
 {
-    return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1;
+    if (windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1)
+        return true;
+    bool printable = false;
+    platform::CodePage::fromUnicode(PdfWriter::codePageOfEncoding(fontsOf(f).encoding), data::kMeanPressureSymbol, &printable);
+    return !printable;
 }
 
 QString pageDateTime(const TMainForm &f, double days)
@@ -31,7 +37,7 @@ DayPageTexts dayPageTexts(const TMainForm &f)
 {
     DayPageTexts t;
     t.record = [&f](int record) { return f.recordText(record); };
-    t.charsetAboveOne = charsetAboveOne(f);
+    t.plainMeanPressureSign = plainMeanPressureSign(f);
     t.settingsCaption = f.Edition1->title().remove(QLatin1Char('&'));
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
     return t;
@@ -91,6 +97,47 @@ QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
 }
 
 } // namespace
+
+ViewsKept::ViewsKept(TMainForm &f) : m_f(f)
+{
+    m_detailRange = qMakePair(f.RealTimePresPlot->bottomAxis().min(), f.RealTimePresPlot->bottomAxis().max());
+    m_breathRange = qMakePair(f.PresPlot->bottomAxis().min(), f.PresPlot->bottomAxis().max());
+    for (TMainForm::PlotControl *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot, f.LeakPlot,
+                                      f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailedSpO2Stat}) {
+        const Tsp_Axis &a = p->bottomAxis();
+        m_plots << PlotLook{p, p->isEnabled(), p->fontColor(), p->fieldColor(), a.noTicksLabel(), a.ticksAdjusted(), a.margin()};
+    }
+    for (const char *name : {"Volume", "Brea", "PresStatCum", "SpO2Line", "SpO2StatLine", "SpO2MeanMarker", "PresP95Mark", "presMeanMarker"})
+        if (PlotSeries *s = graphviews::series(f, name))
+            m_series << SeriesState{s, s->plot(), s->active()};
+}
+
+ViewsKept::~ViewsKept()
+{
+    for (const PlotLook &l : std::as_const(m_plots)) {
+        l.plot->setEnabled(l.enabled);
+        l.plot->setFontColor(l.font);
+        l.plot->setFieldColor(l.field);
+        Tsp_Axis &a = l.plot->bottomAxis();
+        a.setNoTicksLabel(l.noTicksLabel);
+        a.setTicksAdjusted(l.ticksAdjusted);
+        a.setMargin(l.margin);
+    }
+    for (const SeriesState &s : std::as_const(m_series))
+        s.series->setActive(s.active);
+    // Each view's statistics, histograms and oximetry panel again for the window it shows.
+    const data::LoadedDataSet &set = m_f.loadedDataSet;
+    if (set.detailByteCount > 0)
+        m_f.fillDetailPlotsForWindow(m_detailRange.first, m_detailRange.second);
+    if (set.breathByteCount > 0)
+        m_f.fillBreathPlotsForWindow(m_breathRange.first, m_breathRange.second);
+    // The shared series where the view on show keeps them.
+    for (const SeriesState &s : std::as_const(m_series)) {
+        if (s.series->plot() != s.plot)
+            s.series->setPlot(s.plot);
+        s.series->setActive(s.active);
+    }
+}
 
 BreathStatWindow::BreathStatWindow(TMainForm &f, double start, double end) : m_f(f)
 {

@@ -245,9 +245,8 @@ QString TMainForm::getLastSettings() const
         }
         break;
     case 3:
-        text += (charsetAboveOne(*this) ? QStringLiteral("<P> ") : QStringLiteral("P_\u00AF "))
-            + floatText(last.qmodeMinPressure * 0.1) + QLatin1Char('/') + floatText(last.qmodeMaxPressure)
-            + QLatin1Char(' ') + unit;
+        text += meanPressureSign(plainMeanPressureSign(*this)) + QLatin1Char(' ') + cm(last.qmodeMinPressure) + QLatin1Char('/')
+            + cm(last.qmodeMaxPressure) + QLatin1Char(' ') + unit;
         break;
     default:
         text += t.text(18) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;

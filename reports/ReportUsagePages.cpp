@@ -23,13 +23,10 @@ using namespace reports;
 
 namespace {
 
+// The heading the grid paints over a column: its row 0 (its header items are not shown).
 QString gridHead(const QTableWidget *grid, int column)
 {
-    if (!grid)
-        return QString();
-    if (const QTableWidgetItem *item = grid->horizontalHeaderItem(column))
-        return item->text();
-    const QTableWidgetItem *cell = grid->item(0, column);
+    const QTableWidgetItem *cell = grid ? grid->item(0, column) : nullptr;
     return cell ? cell->text() : QString();
 }
 

@@ -10,6 +10,8 @@
 #include "reports/core/ReportFrame.h"
 #include "shell/MainForm.h"
 
+class PlotSeries;
+
 namespace reports {
 
 // Ends a report at once: a picture that cannot be read or written.
@@ -28,7 +30,13 @@ QString shortDate(const TMainForm &f, const QDate &date);
 QString tabCaption(const TMainForm &f, QWidget *page);
 // appTitle + ": " + the "Report" text: the caption of the report's messages.
 QString reportCaption(const TMainForm &f);
+// The title and the prompt of the report options dialog in the interface language.
+QString reportOptionsCaption(const TMainForm &f);
+QString reportOptionsPrompt(const TMainForm &f);
 bool writeJpeg(const QImage &image, const QString &path);
+// The message when the desktop could not show a PDF: where it was written and that no PDF
+// viewer is set up.
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon);
 ReportPageInputs pageInputs(TMainForm &f);
 // Pages never shown have no size: every page gets the size of the one on view and the window
 // lays them out, so that the plots are drawn into the report as a user sees them.
@@ -42,8 +50,9 @@ void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title);
 // Begins page n with the black rule at 9.7 inches, the header and the blue title; leaves a text block open.
 void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title);
 
-// The interface font's character set is above 1: texts write "<P>" for the mean-pressure sign.
-bool charsetAboveOne(const TMainForm &f);
+// The report writes "<P>" for the mean-pressure sign where the windows do (an interface font
+// without the macron) and where its own font cannot print the macron.
+bool plainMeanPressureSign(const TMainForm &f);
 // A date and time as the detail and breath pages print them: short date and long time.
 QString pageDateTime(const TMainForm &f, double days);
 DayPageTexts dayPageTexts(const TMainForm &f);
@@ -74,6 +83,34 @@ private:
     QList<QPair<double, double>> m_ranges;
     analysis::WindowStats m_stats;
 };
+// The detail and breath views as the user left them, put back when the report is done: the
+// pages draw their plots for other windows, in other looks, with other series and labels.
+class ViewsKept {
+public:
+    explicit ViewsKept(TMainForm &f);
+    ~ViewsKept();
+    ViewsKept(const ViewsKept &) = delete;
+    ViewsKept &operator=(const ViewsKept &) = delete;
+
+private:
+    struct PlotLook {
+        TMainForm::PlotControl *plot = nullptr;
+        bool enabled = true;
+        QColor font, field;
+        bool noTicksLabel = false, ticksAdjusted = true;
+        int margin = 0;
+    };
+    struct SeriesState {
+        PlotSeries *series = nullptr;
+        TMainForm::PlotControl *plot = nullptr;
+        bool active = true;
+    };
+    TMainForm &m_f;
+    QPair<double, double> m_detailRange, m_breathRange;
+    QList<PlotLook> m_plots;
+    QList<SeriesState> m_series;
+};
+
 // The Data Summary grid as the report reads it: the header (row 0), then every further row
 // with its cells and whether it is shown (a hidden day row has height 0).
 struct DataSummaryRows {

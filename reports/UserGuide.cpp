@@ -325,11 +325,8 @@ void TMainForm::Index1Click(QObject *)
         MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
         return;
     }
-    if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened) {
-        const QString association = translatedTexts.pdfAssociationText;
-        MyMessageBox(configState.messagePrefix + QLatin1Char(' ') + association, caption, 1, 0,
-                     static_cast<int>(std::max(caption.size(), association.size())), 30);
-    }
+    if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
+        noPdfViewerMessage(*this, path, caption, 1);
 }
 
 void TMainForm::Tutorial1Click(QObject *)

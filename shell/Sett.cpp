@@ -285,6 +285,10 @@ void TPeloraK2Set::TransSett()
     ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
     GroupBox1->setTitle(record(320, "Report logo"));
     keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
+    // Provider texts never saved are the labels of the language on view; the window is closed
+    // here, so every control shows its stored value anyway.
+    setDefaults();
+    readStoredValues();
 }
 
 void TPeloraK2Set::setWindowColour(const QColor &colour)

@@ -168,8 +168,7 @@ SpO2Stats calcSpO2Stats(const data::LoadedDataSet &set, double start, double end
 
 namespace {
 
-WindowStats breathWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
-                              WindowHistograms *histograms)
+WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, double end, WindowHistograms *histograms)
 {
     WindowStats w;
     const SeriesData &pres = *set.graphSeries.Pres;
@@ -207,22 +206,14 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, const PeriodStats 
     w.meanLeak = leakCount > 0 ? float(leakSum / double(leakCount)) : -1;
     w.meanBreathIndex = breathCount > 0 ? float(breathSum / double(breathCount)) : -1;
 
-    // AHI: the whole recording, else one day, one session or the sessions covered.
+    // AHI: the whole recording's, else one day's, one session's or that of the sessions covered.
+    // The means stay those of the window's samples: the compliance log's are other figures.
     const int firstSession = set.firstBreathSession, lastSession = set.lastBreathSession;
     const bool wholeRecording = firstSession >= 0 && lastSession >= 0 && firstSession < set.breathSessions.size()
                                 && lastSession < set.breathSessions.size()
                                 && DateTime::equal(start, set.breathSessions[firstSession].startTime)
                                 && DateTime::equal(end, set.breathSessions[lastSession].endTime);
-    if (wholeRecording) {
-        w.ahi = set.recordingAhi;
-        if (set.breathSessionCount() == set.sessionCount) {
-            w.ahi = period.periodMeanAhi;
-            w.meanPressure = period.periodMeanPressure;
-            w.meanLeak = period.periodMeanLeak;
-        }
-    } else {
-        w.ahi = windowAhi(set, start, end);
-    }
+    w.ahi = wholeRecording ? set.recordingAhi : windowAhi(set, start, end);
 
     // Second pass: histograms.
     std::array<qint64, kBins> pressureBins{}, leakBins{}, breathBins{};
@@ -280,10 +271,10 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, const PeriodStats 
 
 } // namespace
 
-WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
+WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &, double start, double end,
                             WindowHistograms *histograms)
 {
-    WindowStats w = breathWindowStats(set, period, start, end, histograms);
+    WindowStats w = breathWindowStats(set, start, end, histograms);
     const SpO2Stats o = calcSpO2Stats(set, start, end, histograms);
     w.odi = o.odi;
     w.meanDesatDuration = o.meanDesatDuration;
@@ -293,9 +284,9 @@ WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &p
     return w;
 }
 
-WindowStats calcBreathWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end)
+WindowStats calcBreathWindowStats(const data::LoadedDataSet &set, const PeriodStats &, double start, double end)
 {
-    return breathWindowStats(set, period, start, end, nullptr);
+    return breathWindowStats(set, start, end, nullptr);
 }
 
 BreathDayIndex BreathDayIndex::of(const data::LoadedDataSet &set)

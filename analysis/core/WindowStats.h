@@ -51,9 +51,9 @@ struct WindowHistograms {
 };
 
 // Statistics of [start, end] over the breath series Pres, Leak and Brea and the SpO2 series of
-// the set. A window equal to the whole breath recording takes the recording's AHI (and, when
-// the breath log holds as many sessions as the compliance log, the period's means from
-// `period`). With `histograms` the histogram points are added there.
+// the set. A window equal to the whole breath recording takes the recording's AHI. Every
+// figure is the breath recording's: `period` is not read, so that the report and the windows
+// give the same figures for the same window. With `histograms` the histogram points are added there.
 WindowStats calcWindowStats(const data::LoadedDataSet &set, const PeriodStats &period, double start, double end,
                             WindowHistograms *histograms = nullptr);
 // The same without the five oximetry values (they stay 0), for callers that show none of them.

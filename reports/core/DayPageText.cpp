@@ -5,6 +5,7 @@
 #include "analysis/core/Readouts.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "data/core/SessionModes.h"
+#include "data/core/SessionTree.h"
 
 namespace reports {
 
@@ -80,9 +81,14 @@ DayWindow breathDayWindow(const QList<data::BreathSession> &sessions, const data
     return dayWindow(sessions, day, minSessionMinutes);
 }
 
-QString qmodeSign(bool charsetAboveOne)
+QString meanPressureSign(bool plain)
 {
-    return charsetAboveOne ? QStringLiteral(": <P> ") : QStringLiteral(": P_\u00AF ");
+    return plain ? QStringLiteral("<P>") : data::kMeanPressureSymbol;
+}
+
+QString qmodeSign(bool plainMeanPressureSign)
+{
+    return QStringLiteral(": ") + meanPressureSign(plainMeanPressureSign) + QLatin1Char(' ');
 }
 
 QString ahiLine(float ahi, const DayPageTexts &t)
@@ -178,7 +184,7 @@ DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const da
         }
         break;
     case 3:
-        settings = T(kQMode) + qmodeSign(t.charsetAboveOne) + oneDecimal(s->qmodeMinPressure * 0.1) + QLatin1Char('/')
+        settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(s->qmodeMinPressure * 0.1) + QLatin1Char('/')
             + oneDecimal(s->qmodeMaxPressure * 0.1) + P;
         rampLine(s->rampStartQmode);
         meanPressureLine(T(kQMode));
@@ -230,7 +236,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
         meanText = T(kCpap) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QLatin1Char(' ') + P;
         out.breathPlot = BreathPlotState::Disabled;
     } else if (qmode) {
-        settings = T(kQMode) + qmodeSign(t.charsetAboveOne) + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
+        settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
             + QLatin1Char('/') + oneDecimal(perItem(day.qmodeMaxPressureSum, count) * 0.1) + P;
         meanText = T(kQMode) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QStringLiteral("  ") + P;
         out.breathPlot = BreathPlotState::Enabled;

@@ -11,6 +11,28 @@ namespace reports {
 namespace {
 
 constexpr int kMaxFolderLength = 260;
+constexpr qsizetype kMaxFileNameBytes = 255;
+
+qsizetype fileNameBytes(const QString &text)
+{
+    return QFile::encodeName(text).size();
+}
+
+// The longest start of text, in whole characters, that takes at most `bytes` bytes in a file name.
+QString cutToBytes(const QString &text, qsizetype bytes)
+{
+    if (fileNameBytes(text) <= bytes)
+        return text;
+    qsizetype used = 0, end = 0;
+    while (end < text.size()) {
+        const qsizetype next = end + (text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
+        used += fileNameBytes(text.mid(end, next - end));
+        if (used > bytes)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
 
 } // namespace
 
@@ -63,7 +85,20 @@ QString reportFolder(const QString &lastSave, const QString &programFolder)
 
 QString reportFileName(const QString &folder, const QString &patientName, const QString &serialNumber)
 {
-    return QStringLiteral("%1%2_%3.pdf").arg(folder, safeReportNamePart(patientName), safeReportNamePart(serialNumber));
+    QString name = safeReportNamePart(patientName), serial = safeReportNamePart(serialNumber);
+    const qsizetype room = kMaxFileNameBytes - fileNameBytes(QStringLiteral("_.pdf"));
+    if (fileNameBytes(name) + fileNameBytes(serial) > room) {
+        const qsizetype half = room / 2;
+        if (fileNameBytes(name) <= half) {
+            serial = cutToBytes(serial, room - fileNameBytes(name));
+        } else if (fileNameBytes(serial) <= half) {
+            name = cutToBytes(name, room - fileNameBytes(serial));
+        } else {
+            name = cutToBytes(name, half);
+            serial = cutToBytes(serial, room - fileNameBytes(name));
+        }
+    }
+    return QStringLiteral("%1%2_%3.pdf").arg(folder, name, serial);
 }
 
 ReportSwitches readReportSwitches(const platform::IniFile &ini)

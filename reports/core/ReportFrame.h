@@ -33,7 +33,9 @@ QString safeReportNamePart(const QString &part);
 // The report's folder: [Dir] LastSave as read, cut to 260 characters; without such a folder
 // <program>/Patients; without that the program folder. Always ends with "/".
 QString reportFolder(const QString &lastSave, const QString &programFolder);
-// folder + name + "_" + serial + ".pdf" with both name parts made safe.
+// folder + name + "_" + serial + ".pdf" with both name parts made safe, and cut at whole
+// characters so that the file name stays within the 255 bytes a file system takes: a part
+// that needs more than half of the room keeps what the other one leaves.
 QString reportFileName(const QString &folder, const QString &patientName, const QString &serialNumber);
 
 // [REPORT] switches, each an integer, set when not 0.

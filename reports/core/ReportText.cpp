@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace reports {
 
 QStringList notesLines(const QString &text, float maxWidth, const std::function<float(const QString &)> &measure,
@@ -24,6 +26,35 @@ QStringList notesLines(const QString &text, float maxWidth, const std::function<
 QString floatText(double value)
 {
     return QLocale().toString(value, 'g', 15);
+}
+
+QStringList pathLines(const QString &path, int width)
+{
+    QStringList lines;
+    QString line;
+    qsizetype start = 0;
+    while (start < path.size()) {
+        // The next piece: up to and with the next separator, or the rest.
+        qsizetype end = start;
+        while (end < path.size() && path.at(end) != QLatin1Char('/') && path.at(end) != QLatin1Char('\\'))
+            ++end;
+        QString piece = path.mid(start, std::min(end + 1, path.size()) - start);
+        start += piece.size();
+        if (!line.isEmpty() && line.size() + piece.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += piece;
+        while (width > 1 && line.size() > width) {
+            // Never between the two halves of a surrogate pair.
+            const qsizetype cut = line.at(width - 1).isHighSurrogate() ? width - 1 : width;
+            lines << line.left(cut);
+            line = line.mid(cut);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
 }
 
 } // namespace reports

@@ -16,4 +16,8 @@ QStringList notesLines(const QString &text, float maxWidth, const std::function<
 // The shortest decimal form of a number ("10", "10.5").
 QString floatText(double value);
 
+// A path as lines of at most `width` characters for a message, broken after its separators
+// ('/' or '\\'), and inside a name only where the name alone is longer than a line.
+QStringList pathLines(const QString &path, int width);
+
 } // namespace reports

@@ -16,7 +16,8 @@ int CodePageOfLocale(int languageId)
     const int sub = (languageId >> 10) & 0x3F;
     switch (primary) {
     case 0x11: return 932;                                  // Japanese
-    case 0x04: return (sub == 0x02 || sub == 0x04) ? 936 : 950; // Chinese: PRC and Singapore simplified
+    // Chinese: Simplified (the neutral 0x0004, PRC, Singapore) is 936; Taiwan, Hong Kong, Macao and Traditional 950.
+    case 0x04: return (sub == 0x00 || sub == 0x02 || sub == 0x04) ? 936 : 950;
     case 0x12: return 949;                                  // Korean
     case 0x19: case 0x22: case 0x23: case 0x02: case 0x2F:  // Russian, Ukrainian, Belarusian, Bulgarian, Macedonian
     case 0x3F: case 0x40: case 0x44: case 0x50:             // Kazakh, Kyrgyz, Tatar, Mongolian

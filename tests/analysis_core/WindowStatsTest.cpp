@@ -190,12 +190,13 @@ TEST(WindowStats, AhiOfTheRecordingOfADayOfASessionOrWeighted)
     EXPECT_FLOAT_EQ(ahi(at(2024, 3, 1, 20), at(2024, 3, 3, 6, 30)), (4 * 8 + 8 * 8 + 20 * 4) / 20.0f); // sessions reached
     EXPECT_FLOAT_EQ(ahi(at(2024, 3, 1, 23), at(2024, 3, 2, 5)), 4.0f);
 
-    // As many breath sessions as compliance sessions: the period's means stand for the recording.
+    // As many breath sessions as compliance sessions: still the breath recording's figures, not
+    // the compliance log's, whatever the period says.
     b.set.sessionCount = 3;
     const WindowStats whole = calcWindowStats(b.set, period, at(2024, 3, 1, 22), at(2024, 3, 3, 14));
-    EXPECT_FLOAT_EQ(whole.ahi, 6.0f);
-    EXPECT_FLOAT_EQ(whole.meanPressure, 9.0f);
-    EXPECT_FLOAT_EQ(whole.meanLeak, 11.0f);
+    EXPECT_FLOAT_EQ(whole.ahi, 7.5f);
+    EXPECT_FLOAT_EQ(whole.meanPressure, 8.0f);
+    EXPECT_FLOAT_EQ(whole.meanLeak, 10.0f);
 }
 
 TEST(WindowStats, RecordRangeOfDays)

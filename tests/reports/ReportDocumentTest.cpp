@@ -3,6 +3,8 @@
 #include "ReportFixture.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -102,6 +104,25 @@ TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
     EXPECT_EQ(QDir(dir.path() + "/Patients").entryList(QDir::Files).size(), 4);
 }
 
+// A name or serial number as long as the fields take still gives a report on disk.
+TEST_F(ReportWindowTest, LongNamesStillGiveAReport)
+{
+    loadK2();
+    setSwitches({{"SimplifiedReportOption", "1"}});
+    TMainForm &f = mainForm();
+    const QString japanese = QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0\xE8\x8A\xB1\xE5\xAD\x90"); // four characters
+    const std::pair<QString, QString> cases[] = {
+        {QString(250, 'N'), "SN42"}, {"Anna", QString(250, 'S')}, {japanese.repeated(22), japanese.repeated(22)}};
+    for (const auto &[name, serial] : cases) {
+        f.NameEdit->setText(name);
+        f.SerialNbEdit->setText(serial);
+        ASSERT_EQ(f.CreateReport(), 1) << name.size() << " " << serial.size();
+        EXPECT_TRUE(QFileInfo::exists(f.reportPath)) << f.reportPath.toStdString();
+        EXPECT_EQ(QFileInfo(f.reportPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(f.reportPath).fileName().startsWith(f.NameEdit->text().left(20)));
+    }
+}
+
 TEST_F(ReportWindowTest, PageSizeFollowsTheLocalePaper)
 {
     loadK2();
@@ -195,7 +216,8 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
     };
     const Case cases[] = {
         {"", platform::ShellOpenResult::Opened, "", true},
-        {"", platform::ShellOpenResult::NoAssociation, "This file does not have a program associated", true},
+        {"", platform::ShellOpenResult::NoAssociation, "No PDF viewer is set up to open it.", true},
+        {"", platform::ShellOpenResult::Failed, "No PDF viewer is set up to open it.", true},
         {"/proc", platform::ShellOpenResult::Opened, "Print Error", false},
     };
     for (const Case &c : cases) {
@@ -213,6 +235,12 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
             ASSERT_EQ(script.texts().size(), 2);
             EXPECT_TRUE(script.texts().at(1).contains(QLatin1String(c.message))) << script.texts().at(1).toStdString();
             EXPECT_TRUE(script.texts().at(1).contains("PeloraK2: ")) << script.texts().at(1).toStdString();
+            EXPECT_FALSE(script.texts().at(1).contains("Folder Options"));
+        }
+        // Without a viewer the message names the report's file.
+        if (c.viewer != platform::ShellOpenResult::Opened) {
+            EXPECT_TRUE(QString(script.texts().at(1)).remove('\n').contains(QDir::toNativeSeparators(f.reportPath)))
+                << script.texts().at(1).toStdString();
         }
         EXPECT_EQ(opened.size(), c.opened ? 1 : 0);
         if (c.opened) {
@@ -253,3 +281,107 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
 }
 
 } // namespace
+
+// The device's last settings on the summary page in cmH2O whatever the mode, and the Q-mode
+// sign as the windows show it in the language.
+TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
+{
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        int mode;
+        const char *language;
+        const char *settings; // the end of the last-settings text
+    } cases[] = {
+        {DeviceModel::PeloraK5, 3, "0x0009", "P_\u00AF 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0019", "<P> 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0011", "<P> 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0004", "<P> 6/12 cmH2O"}, // the GB font has no macron
+        {DeviceModel::PeloraK6, 1, "0x0009", "IPAP = 6 cmH2O, EPAP = 12 cmH2O"},
+        {DeviceModel::PeloraK2, 2, "0x0009", "CPAP = 6 cmH2O"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(c.language));
+        loadCompliance(c.model, c.mode, 60, 120);
+        TMainForm &f = mainForm();
+        const QString expected = QString::fromUtf8(c.settings);
+        EXPECT_TRUE(f.getLastSettings().endsWith(expected)) << c.language << " " << f.getLastSettings().toStdString();
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1);
+        // A reader gives the Latin letters of the GB font as their full-width forms.
+        const QString text = pdfText(f.reportPath).normalized(QString::NormalizationForm_KC).simplified();
+        EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << c.language << "\n" << text.toStdString();
+    }
+}
+
+// The no-viewer message shows the whole path of the report, in the box's own label, in every
+// language the table has.
+TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
+{
+    const QString folder = dir.filePath("a-folder-with-a-rather-long-name/and-another-one-below-it/Patients");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        ProgramIni(ini().path()).setLastSave(folder);
+        openResult = platform::ShellOpenResult::NoAssociation;
+        testing_support::ModalScript script;
+        script.thenReturn(1);
+        script.then([&f, language](QDialog &d) {
+            d.show();
+            auto *label = d.findChild<QLabel *>("messageText");
+            EXPECT_NE(label, nullptr);
+            if (!label)
+                return 1;
+            EXPECT_TRUE(QString(label->text()).remove('\n').contains(QDir::toNativeSeparators(f.reportPath))) << language;
+            // Every line within the label's width, all lines within its height, the label within the box.
+            const QFontMetrics metrics(label->font());
+            for (const QString &line : label->text().split('\n'))
+                EXPECT_LE(metrics.horizontalAdvance(line), label->width()) << language << " " << line.toStdString();
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << language;
+            EXPECT_TRUE(d.rect().contains(label->geometry())) << language;
+            return 1;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed()) << language;
+    }
+}
+
+// Chinese in Simplified characters (0x0004) is code page 936: reports and the guide write it with
+// the GB font, so that a Simplified name reads as typed; Traditional Chinese keeps the Big5 font.
+TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
+{
+    const QString simplified = QString::fromUtf8("\xE5\xBC\xA0\xE4\xBC\x9F"); // a name in Simplified characters
+    const QString traditional = QString::fromUtf8("\xE9\x99\xB3\xE5\xA4\xA7\xE6\x96\x87");
+    const struct {
+        const char *language;
+        QString name;
+        const char *font;
+    } cases[] = {
+        {"0x0004", simplified, "STSong-Light"},
+        {"0x0804", simplified, "STSong-Light"},
+        {"0x0404", traditional, "MHei-Medium"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(c.language));
+        loadK2();
+        TMainForm &f = mainForm();
+        f.NameEdit->setText(c.name);
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1) << c.language;
+        EXPECT_TRUE(pdfFonts(f.reportPath).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"
+                                                                                    << pdfFonts(f.reportPath).join('\n').toStdString();
+        const QString text = pdfText(f.reportPath);
+        EXPECT_TRUE(text.contains(c.name)) << c.language;
+        EXPECT_FALSE(text.contains(QLatin1String("??"))) << c.language;
+
+        const QString guide = dir.filePath("Help.pdf");
+        f.Index1->trigger();
+        EXPECT_TRUE(pdfFonts(guide).join('\n').contains(QLatin1String(c.font))) << c.language;
+        EXPECT_FALSE(pdfText(guide).contains(QLatin1String("??"))) << c.language;
+    }
+}

@@ -107,10 +107,15 @@ protected:
     // A K5 recording (detail, breath and SpO2 data) of Bert read as the window reads it.
     void loadK5(const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
     {
-        const QString path = dir.filePath("bert.tdf");
+        readFile("bert.tdf", recording_fixture::k5File(nights));
+    }
+    // The bytes written as a data file of the folder and read as the window reads it.
+    void readFile(const char *name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(recording_fixture::k5File(nights));
+        f.write(bytes);
         f.close();
         ASSERT_EQ(mainForm().ReadTdf(path), 0);
         mainForm().DocumentState.currentFile = path;
@@ -132,13 +137,28 @@ protected:
         h.patientName = QStringLiteral("Carl");
         h.firmware = QStringLiteral("PK6 1.10");
         h.serialNumber = QStringLiteral("K6-1");
-        const QString path = dir.filePath("carl.tdf");
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*data::encodeTdf(h, set));
-        f.close();
-        ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().DocumentState.currentFile = path;
+        readFile("carl.tdf", *data::encodeTdf(h, set));
+    }
+    // A compliance log of `nights` sessions from 1 May 2024 at 22:00, 7 hours each, in `mode` with
+    // the pressure settings (tenths of cmH2O) of every session, read as the window reads it.
+    void loadCompliance(device::DeviceModel model, int mode, int pressure1, int pressure2, int nights = 3)
+    {
+        using statistics_fixture::Session;
+        QList<Session> sessions;
+        for (int d = 0; d < nights; ++d)
+            sessions << Session{log_fixture::at(2024, 5, 1 + d, 22), 7 * 3600};
+        QList<qint32> words = statistics_fixture::complianceWords(sessions, mode);
+        for (qint32 &w : words)
+            if (quint32(w) >> 27 == quint32(data::ComplianceEventType::TT_PRES))
+                w = qint32(valueWord(data::ComplianceEventType::TT_PRES, pressure1) | quint32(pressure2 & 0x7FF) << 16);
+        data::LoadedDataSet set = log_fixture::dataSet(model);
+        set.loadComplianceWords(words, true);
+        static const char *const firmware[] = {"PK1 1.00", "PK2 1.50", "PK3 1.00", "PK4 1.00", "PK5 1.20", "PK6 1.10", "PK7 1.10"};
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Dora");
+        h.firmware = QLatin1String(firmware[int(model) - 1]);
+        h.serialNumber = QStringLiteral("D-7");
+        readFile("dora.tdf", *data::encodeTdf(h, set));
     }
     QString writeJpeg(const QString &name, int w, int h, QColor colour = Qt::darkGreen)
     {

@@ -1,7 +1,13 @@
 // The report options dialog: its switches in the ini, the day lists and their ticks.
 #include "ReportFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QToolButton>
+#include <QLabel>
 #include <QListWidget>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +17,7 @@
 #include <QScrollBar>
 
 #include "platform/core/DateTime.h"
+#include "shell/Sett.h"
 
 namespace {
 
@@ -157,3 +164,150 @@ TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
 }
 
 } // namespace
+
+// The print command's options speak the interface language: title, prompt and the summary box.
+TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
+{
+    for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        testing_support::ModalScript script;
+        script.then([&f, language](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), f.recordText(302)) << language;
+            auto *prompt = d.findChild<QLabel *>("ReportPrompt");
+            EXPECT_TRUE(prompt && prompt->text() == f.recordText(303) + ":") << language;
+            auto *summary = d.findChild<QCheckBox *>("SimplifiedReport");
+            EXPECT_TRUE(summary && summary->text() == f.recordText(304)) << language;
+            if (QLatin1String(language) != QLatin1String("0x0009")) {
+                EXPECT_NE(d.windowTitle(), "Report contents") << language;
+                EXPECT_NE(summary ? summary->text() : QString(), "Simplified Report") << language;
+            }
+            return 2;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed()) << language;
+    }
+}
+
+// The report header follows the language on view, also after the settings window was opened
+// in another one: provider texts never saved are the labels of the current language.
+TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
+{
+    ini().writeString("Config", "LAN", "0x0019");
+    loadK2();
+    TMainForm &f = mainForm();
+    const QString russianAddress = f.AdressLabel->text();
+    {
+        testing_support::ModalScript script;
+        script.thenReturn(int(QDialog::Rejected));
+        f.CallFormReg(f.SetBtn);
+    }
+    QAction japanese;
+    japanese.setData(0x11);
+    f.LingoClick(&japanese);
+    const QString japaneseAddress = f.AdressLabel->text();
+    ASSERT_NE(japaneseAddress, russianAddress);
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), japaneseAddress);
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QString header = testing_support::pdfText(f.reportPath, 1, 1).section("Anna", 0, 0);
+    EXPECT_TRUE(header.contains(japaneseAddress)) << header.toStdString();
+    EXPECT_FALSE(header.contains(russianAddress)) << header.toStdString();
+    // A provider text the user saved stays as saved.
+    platform::IniFile(ini().path()).writeString("Provider", "ProviderTown", "Lyon");
+    QAction english;
+    english.setData(0x09);
+    f.LingoClick(&english);
+    EXPECT_EQ(f.settingsWindow->providerTownText(), "Lyon");
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), f.AdressLabel->text());
+}
+
+namespace {
+
+// A control lies wholly in the part of the options window that is on view.
+bool onView(QScrollArea *scroll, const QWidget *w)
+{
+    const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+    return scroll->viewport()->rect().contains(shown);
+}
+
+// Eleven weeks of nights with detail and breath data, a short breath night every week.
+QList<recording_fixture::Night> elevenWeeks()
+{
+    QList<recording_fixture::Night> nights;
+    for (int d = 0; d < 77; ++d)
+        nights << recording_fixture::Night{log_fixture::at(2024, 1, 1, 22) + d, 7, 600, d % 7 == 3 ? 60 : 7 * 60, 3};
+    return nights;
+}
+
+} // namespace
+
+// With long day lists, shown or hidden, the options window fits the screen, OK and Cancel are on
+// view, and a hidden list takes no room; every breath day is readable, the bold ones too.
+TEST_F(ReportWindowTest, OptionsFitTheScreenWithTheirButtonsOnView)
+{
+    for (const char *language : {"0x0009", "0x000C", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK5(elevenWeeks());
+        setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}, {"Breath", "1"}});
+        TMainForm &f = mainForm();
+        testing_support::ModalScript script;
+        script.then([language](QDialog &d) {
+            d.show();
+            QApplication::processEvents();
+            auto *scroll = d.findChild<QScrollArea *>();
+            auto *sheet = d.findChild<QWidget *>("ReportOptionsSheet");
+            auto *ok = d.findChild<QPushButton *>("ReportOK");
+            auto *cancel = d.findChild<QPushButton *>("ReportCancel");
+            auto *detail = d.findChild<QListWidget *>("DetailDaysList");
+            auto *breath = d.findChild<QListWidget *>("BreathDaysList");
+            EXPECT_TRUE(scroll && sheet && ok && cancel && detail && breath) << language;
+            if (!scroll || !sheet || !ok || !cancel || !detail || !breath)
+                return 2;
+            const QRect area = d.screen()->availableGeometry();
+            auto check = [&](const char *state) {
+                QApplication::processEvents();
+                EXPECT_TRUE(area.contains(d.geometry())) << language << " " << state;
+                EXPECT_TRUE(onView(scroll, ok)) << language << " " << state;
+                EXPECT_TRUE(onView(scroll, cancel)) << language << " " << state;
+                for (const QWidget *w : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (!w->isHidden()) {
+                        EXPECT_LE(w->geometry().right(), sheet->width()) << language << " " << state;
+                    }
+                }
+                // A hidden list takes no room.
+                if (detail->isHidden() && breath->isHidden()) {
+                    EXPECT_LT(sheet->width(), std::min(detail->geometry().right(), breath->geometry().right())) << language;
+                }
+            };
+            check("lists shown");
+            // The room the style leaves for an entry's text beside its tick box.
+            QFont bold = breath->font();
+            bold.setBold(true);
+            const int margins = 2 * (breath->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, breath) + 1);
+            for (int i = 0; i < breath->count(); ++i) {
+                QListWidgetItem *item = breath->item(i);
+                QStyleOptionViewItem o;
+                o.initFrom(breath);
+                o.rect = breath->visualItemRect(item);
+                o.text = item->text();
+                o.font = item->flags() & Qt::ItemIsEnabled ? breath->font() : bold;
+                o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+                const QRect text = breath->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, breath);
+                EXPECT_LE(QFontMetrics(o.font).horizontalAdvance(item->text()), text.width() - margins)
+                    << language << " " << item->text().toStdString();
+            }
+            d.findChild<QCheckBox *>("DetailedDataGraphs")->click();
+            d.findChild<QCheckBox *>("BrGraphs")->click();
+            check("lists hidden");
+            d.findChild<QCheckBox *>("BrGraphs")->click();
+            check("breath list shown");
+            return 2;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed()) << language;
+    }
+}

@@ -3,9 +3,15 @@
 // summary's numbers against the statistics, the page size and the languages.
 #include "ReportFixture.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
 
+#include "data/SessionTreeView.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
 using namespace testing_support;
@@ -103,9 +109,9 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     EXPECT_TRUE(short_.contains(" : --")) << short_.toStdString();
     EXPECT_TRUE(short_.contains("Leakage (Mean): -- l/min")) << short_.toStdString();
 
-    // The breath statistics of the whole recording and the two breath days.
+    // The breath statistics of the whole recording (the breath log's leak, not the compliance log's) and the two breath days.
     const QString stats = pages[5].simplified();
-    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 12.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
+    for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
         EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
     const QString qmodeDay = pages[6].simplified();
     for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14 l/min", "AHI (Mean): 4.0"})
@@ -258,3 +264,185 @@ TEST_F(ReportPagesTest, CyrillicFontsHaveNoCompositeGlyphs)
 }
 
 } // namespace
+
+// The usage profile page heads each column with the text the grid paints over it.
+TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
+{
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        int mode;
+        const char *valueHead; // what the grid paints over the pressure or leak column
+    } cases[] = {
+        {DeviceModel::PeloraK2, 2, "P Mean cmH2O"},
+        {DeviceModel::PeloraK6, 1, "Mean leakage"},
+        {DeviceModel::PeloraK7, 1, "Mean leakage"},
+    };
+    for (const auto &c : cases) {
+        form.reset();
+        loadCompliance(c.model, c.mode, 120, 60);
+        TMainForm &f = mainForm();
+        setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+        ASSERT_EQ(f.CreateReport(), 1) << int(c.model);
+        ASSERT_EQ(f.CompGrid->item(0, 3)->text(), c.valueHead) << int(c.model);
+        const QString page = pdfPageTexts(f.reportPath).value(1).simplified();
+        for (int col = 2; col < f.CompGrid->columnCount(); ++col)
+            EXPECT_TRUE(page.contains(f.CompGrid->item(0, col)->text())) << int(c.model) << " " << col << "\n" << page.toStdString();
+        if (QLatin1String(c.valueHead) != QLatin1String("P Mean cmH2O")) {
+            EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();
+        }
+    }
+}
+
+// The titration block and the breath statistics page give the statistics of the whole breath
+// recording, as the breath view shows them for the same window, not the compliance log's.
+TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
+{
+    QList<recording_fixture::Night> nights;
+    for (int d = 0; d < 6; ++d)
+        nights << recording_fixture::Night{at(2024, 3, 1, 22) + d, 7, 0, 7 * 60, 3};
+    loadK5(nights);
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.loadedDataSet.breathSessionCount(), f.loadedDataSet.sessionCount);
+    ASSERT_NE(f.periodStats.periodMeanLeak, 14.0f); // the compliance log's leak differs from the breath log's
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"Breath", "1"}, {"BrGraphs", "0"}, {"ClipImages", "0"}});
+    ASSERT_EQ(f.CreateReport(), 1);
+    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 2);
+
+    // The breath view over the whole recording.
+    f.resize(1280, 860);
+    f.show();
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    QTreeWidgetItem *root = f.TreeView1->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(root).center());
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+    const QString leak = f.Lmean->text().simplified();
+    EXPECT_EQ(leak, "Lmean: 14.0");
+    const QString ahi = f.AHI_Label->text().section(':', 1).simplified();
+    for (int p = 0; p < 2; ++p) {
+        const QString page = pages[p].simplified();
+        EXPECT_TRUE(page.contains(leak)) << p << "\n" << page.toStdString();
+        EXPECT_TRUE(page.contains(ahi)) << p << " " << ahi.toStdString() << "\n" << page.toStdString();
+    }
+    // The titration's AHI is the breath recording's, the days' AHIs weighed by their use.
+    EXPECT_EQ(ahi, QString::number(f.loadedDataSet.recordingAhi, 'f', 1));
+}
+
+namespace {
+
+// What a user sees of the detail and breath views: the ranges, the window-length buttons, the
+// statistics texts, the plots' looks and their time-axis labels.
+struct ViewsSeen {
+    QStringList values;
+    static ViewsSeen of(TMainForm &f)
+    {
+        ViewsSeen v;
+        for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
+                              f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailedSpO2Stat}) {
+            const Tsp_Axis &a = p->bottomAxis();
+            v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
+                            .arg(p->objectName())
+                            .arg(platform::DateTime::toMs(a.min()))
+                            .arg(platform::DateTime::toMs(a.max()))
+                            .arg(!a.noTicksLabel())
+                            .arg(a.ticksAdjusted())
+                            .arg(a.margin())
+                            .arg(p->isEnabled())
+                            .arg(p->fieldColor().name(), p->fontColor().name());
+        }
+        for (QLabel *l : {f.PmeanLabel, f.P95Label, f.Lmean, f.AHI_Label, f.ARDI_Label, f.SpO2MeanLabel, f.ODI_Label,
+                          f.DetailedSpO2MeanLabel, f.DetailedODI_Label})
+            v.values << l->objectName() + QStringLiteral(": ") + l->text();
+        for (QRadioButton *b : {f.fullRecordingRadioBtnBreath, f.tenMinRadioBtnBreath, f.fullRecordingRadioBtnDetail, f.tenMinRadioBtnDetail})
+            v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
+        return v;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// A mouse press on a line of a session tree, as the user selects it.
+void clickTreeLine(QTreeWidget *tree, int line)
+{
+    QTreeWidgetItem *item = sessionTreeItem(*tree, line);
+    ASSERT_NE(item, nullptr);
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle();
+}
+
+int dayLine(const QList<data::TreeLine> &lines, int day)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].level == 1 && day-- == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+// A report leaves the detail and breath views as the user left them: each on its own night at its
+// own window length, with its statistics, looks and time axis.
+TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
+{
+  // The breath view on the last night at ten minutes, the detail view on the first night; either
+  // chosen last.
+  for (bool breathLast : {false, true}) {
+    SCOPED_TRACE(breathLast ? "breath view chosen last" : "detail view chosen last");
+    form.reset();
+    loadK5(k5Nights());
+    TMainForm &f = mainForm();
+    f.resize(1280, 860);
+    f.show();
+    settle();
+    auto chooseBreath = [&f] {
+        f.PageControl1->setCurrentWidget(f.Graphs);
+        settle();
+        clickTreeLine(f.TreeView1, dayLine(f.breathTreeLines, 2));
+        QTest::mouseClick(f.tenMinRadioBtnBreath, Qt::LeftButton);
+        settle();
+    };
+    auto chooseDetail = [&f] {
+        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        settle();
+        clickTreeLine(f.TreeView2, dayLine(f.detailTreeLines, 0));
+    };
+    if (breathLast) {
+        chooseDetail();
+        chooseBreath();
+    } else {
+        chooseBreath();
+        chooseDetail();
+    }
+    ASSERT_TRUE(f.tenMinRadioBtnBreath->isChecked());
+    const ViewsSeen before = ViewsSeen::of(f);
+
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
+                 {"BrGraphs", "1"}, {"ClipImages", "0"}});
+    for (int d = 0; d < f.reportDayCount(false); ++d)
+        f.setReportDaySelected(false, d, true);
+    for (int d = 0; d < f.reportDayCount(true); ++d)
+        f.setReportDaySelected(true, d, true);
+    ASSERT_EQ(f.CreateReport(), 1);
+    settle();
+    const QStringList after = ViewsSeen::of(f).values;
+    for (int i = 0; i < before.values.size(); ++i)
+        EXPECT_EQ(after.value(i).toStdString(), before.values.value(i).toStdString());
+
+    // On the other page too, once the user turns to it.
+    f.PageControl1->setCurrentWidget(breathLast ? f.DetailMEM : f.Graphs);
+    settle();
+    const ViewsSeen otherPage = ViewsSeen::of(f);
+    for (int i = 0; i < before.values.size(); ++i)
+        EXPECT_EQ(otherPage.values.value(i).toStdString(), before.values.value(i).toStdString());
+  }
+}

@@ -98,7 +98,11 @@ TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
     f.Index1->trigger();
     ASSERT_EQ(script.texts().size(), 1);
     EXPECT_TRUE(script.texts().first().contains(f.Aide1->title()));
-    EXPECT_TRUE(script.texts().first().contains("program associated"));
+    // Where the guide is and that no viewer is set, nothing of another system's settings.
+    EXPECT_TRUE(QString(script.texts().first()).remove('\n').contains(QDir::toNativeSeparators(dir.filePath("Help.pdf"))))
+        << script.texts().first().toStdString();
+    EXPECT_TRUE(script.texts().first().contains("No PDF viewer is set up")) << script.texts().first().toStdString();
+    EXPECT_FALSE(script.texts().first().contains("Folder Options"));
 }
 
 TEST_F(ReportWindowTest, TutorialOpensItsPageOnlyWhenItIsThere)

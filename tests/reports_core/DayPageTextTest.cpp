@@ -17,7 +17,7 @@ double at(int day, int hour, int minute = 0)
 }
 
 // English texts of the records the pages use; a date-time is printed as "d hh:mm".
-DayPageTexts texts(bool charsetAboveOne = false)
+DayPageTexts texts(bool plainMeanPressureSign = false)
 {
     static const QHash<int, QString> english{
         {48, "cmH2O"},         {35, "Mean"},        {179, "AHI"},          {157, "Leakage"},     {75, "Ramp"},
@@ -28,7 +28,7 @@ DayPageTexts texts(bool charsetAboveOne = false)
     DayPageTexts t;
     t.record = [](int r) { return english.value(r, QStringLiteral("#%1").arg(r)); };
     t.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
-    t.charsetAboveOne = charsetAboveOne;
+    t.plainMeanPressureSign = plainMeanPressureSign;
     t.settingsCaption = QStringLiteral("Settings");
     t.dateTime = [](double days) { return platform::DateTime::toQDateTime(days).toString(QStringLiteral("d hh:mm")); };
     return t;

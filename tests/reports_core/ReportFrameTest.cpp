@@ -28,6 +28,60 @@ TEST(ReportFrameTest, NamePartsCannotLeaveTheFolder)
     EXPECT_EQ(reportFileName("/f/", "", ""), "/f/_.pdf");
 }
 
+// Names and serial numbers of any length give a file name the file system takes (255 bytes),
+// cut at whole characters; a short part stays whole.
+TEST(ReportFrameTest, LongNamePartsAreShortenedToAFileName)
+{
+    const QString japanese = QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0"); // two characters, six bytes
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");            // a surrogate pair, four bytes
+    const struct {
+        QString name, serial;
+        QString namePrefix, serialPrefix; // what each part keeps at least
+    } cases[] = {
+        {QString(250, 'N'), QString(250, 'S'), QString(125, 'N'), QString(125, 'S')},
+        {japanese.repeated(43), "K5A0471", japanese.repeated(40), "K5A0471"},
+        {"Anna", QString(300, '7'), "Anna", QString(200, '7')},
+        {QString(300, 'x'), "", QString(250, 'x'), ""},
+        {emoji.repeated(70), emoji.repeated(70), emoji.repeated(31), emoji.repeated(31)},
+        {"Anna", "SN42", "Anna", "SN42"},
+    };
+    for (const auto &c : cases) {
+        const QString path = reportFileName("/f/", c.name, c.serial);
+        const QString file = path.mid(3);
+        EXPECT_LE(file.toUtf8().size(), 255) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(".pdf")) << file.toStdString();
+        const QString name = file.left(file.size() - 4);
+        const qsizetype sep = name.lastIndexOf('_');
+        const QString namePart = name.left(sep), serialPart = name.mid(sep + 1);
+        EXPECT_TRUE(c.name.startsWith(namePart) && namePart.startsWith(c.namePrefix)) << file.toStdString();
+        EXPECT_TRUE(c.serial.startsWith(serialPart) && serialPart.startsWith(c.serialPrefix)) << file.toStdString();
+        // Whole characters: no half of a surrogate pair is left at a cut.
+        EXPECT_FALSE(!namePart.isEmpty() && namePart.back().isHighSurrogate()) << file.toStdString();
+        EXPECT_FALSE(!serialPart.isEmpty() && serialPart.back().isHighSurrogate()) << file.toStdString();
+    }
+}
+
+TEST(ReportFrameTest, PathsBreakAfterTheirSeparators)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString path;
+        int width;
+        QStringList lines;
+    } cases[] = {
+        {"/home/anna/Patients/Anna_SN42.pdf", 60, {"/home/anna/Patients/Anna_SN42.pdf"}},
+        {"/home/anna/Patients/Anna_SN42.pdf", 20, {"/home/anna/Patients/", "Anna_SN42.pdf"}},
+        {"/home/anna/Patients/Anna_SN42.pdf", 12, {"/home/anna/", "Patients/", "Anna_SN42.pd", "f"}},
+        {"C:\\Pelora\\Patients\\x.pdf", 10, {"C:\\Pelora\\", "Patients\\", "x.pdf"}},
+        {"/p/" + emoji.repeated(3), 3, {"/p/", emoji, emoji, emoji}},
+        {"", 10, {""}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(pathLines(c.path, c.width), c.lines) << c.path.toStdString() << " " << c.width;
+        EXPECT_EQ(pathLines(c.path, c.width).join(QString()), c.path);
+    }
+}
+
 TEST(ReportFrameTest, FolderFallsBackToPatientsThenTheProgramFolder)
 {
     QTemporaryDir dir;
