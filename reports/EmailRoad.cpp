@@ -12,6 +12,7 @@
 #include "platform/core/IniFile.h"
 #include "reports/EmailTexts.h"
 #include "reports/PeloraSMTP.h"
+#include "reports/ReportWindow.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
@@ -110,8 +111,8 @@ bool TMainForm::AskForReport()
     if (answer == kNo && !previewReportChecked)
         return true;
 
-    const QString optionsCaption = QStringLiteral("Report contents");
-    const QString optionsPrompt = QStringLiteral("Choose the contents of the report") + QLatin1Char(':');
+    const QString optionsCaption = reports::reportOptionsCaption(*this);
+    const QString optionsPrompt = reports::reportOptionsPrompt(*this);
     if (ReportOptionsDialog(optionsCaption, optionsPrompt, longer(optionsCaption, optionsPrompt)) != 1)
         return false;
     const platform::IniFile ini(configState.iniPath);
@@ -143,10 +144,8 @@ bool TMainForm::AskForReport()
     }
     if (previewReportChecked) {
         // Without a viewer the report is still attached and the e-mail goes on.
-        if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath)) {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfAssociationText;
-            MyMessageBox(text, reportCaption, kIconInformation, 0, longer(reportCaption, translatedTexts.pdfAssociationText), 30);
-        }
+        if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
+            reports::noPdfViewerMessage(*this, reportPath, reportCaption, kIconInformation);
     }
     if (answer == kYes && PeloraSMTPForm) {
         const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();

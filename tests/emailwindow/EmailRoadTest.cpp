@@ -90,7 +90,7 @@ TEST_F(EmailWindowTest, TheReportAnswerDecidesWhatIsMadeShownAndAttached)
         {"yes, view", tickViewReportAnd(kYes), 1, "viewer.desktop", true, {}, true, true, true},
         {"yes, clips only", [](QDialog &) { return kYes; }, 0, "", true, {}, true, false, false},
         {"yes, view without viewer", tickViewReportAnd(kYes), 1, "", true,
-         {"PDF:This file does not have a program associated with it"}, true, true, false},
+         {"No PDF viewer is set up to open it."}, true, true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
