@@ -181,6 +181,27 @@ TEST_F(OffLineFormTest, SteppingStopsAtTheLimitsWithoutAMessage)
     EXPECT_EQ(edit("PMin")->text(), "10");
 }
 
+TEST_F(OffLineFormTest, K7BilevelAt25SwitchedToCpapWritesNoMoreThanTheCpapMaximum)
+{
+    prepare(3, "A123456");
+    for (const char *name : {"PMaxUp", "PMinUp", "PiUp"})
+        for (int i = 0; i < 40; ++i)
+            QTest::mouseClick(button(name), Qt::LeftButton);
+    ASSERT_EQ(edit("PMin")->text(), "25"); // EPAP at IPAP 25
+    QTest::mouseClick(form->ChkCPAP, Qt::LeftButton, {}, QPoint(8, form->ChkCPAP->height() / 2)); // on its circle
+    ASSERT_TRUE(form->ChkCPAP->isChecked());
+    EXPECT_EQ(edit("PMin")->text(), "20");
+    EXPECT_EQ(edit("PStart")->text(), "20");
+    ModalScript script;
+    script.then(expectText("Settings are saved on card", QMessageBox::Ok));
+    QTest::mouseClick(form->saveSettingsOnCard, Qt::LeftButton);
+    const QByteArray bytes = cardBytes();
+    ASSERT_EQ(bytes.size(), 112);
+    EXPECT_EQ(quint8(bytes[27]), 2);
+    EXPECT_EQ(quint8(bytes[34]), 40); // CPAP 20 cmH2O
+    EXPECT_EQ(quint8(bytes[49 + 7]), 40); // CPAP ramp start
+}
+
 TEST_F(OffLineFormTest, SaveWritesTheCardFileAndAsksBeforeReplacingIt)
 {
     prepare(1, "K123456");
