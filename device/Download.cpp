@@ -232,6 +232,7 @@ bool DownloadCommand::prepare()
             link.changeBauderate(device::kBaseBaudRate);
             plan.linkBaud = device::kBaseBaudRate;
         }
+        plan.detailDeviceBytes = set.detailByteCount;
         plan.detailSeconds = device::detailEstimateSeconds(set.detailByteCount, plan.linkBaud);
         plan.detailTime = device::displayTime(plan.detailSeconds);
         plan.detailFillPercent = float(set.detailByteCount) / float(device::kDetailCapacity) * 100.0f;
@@ -242,6 +243,7 @@ bool DownloadCommand::prepare()
                 logSizeRefusal();
                 return false;
             }
+            plan.breathDeviceBytes = set.breathByteCount;
             plan.breathSeconds = device::breathEstimateSeconds(set.breathByteCount, plan.linkBaud);
             plan.breathTime = device::displayTime(plan.breathSeconds);
             plan.breathFillPercent = float(set.breathByteCount) / float(device::kBreathCapacity) * 100.0f;
@@ -419,18 +421,14 @@ void DownloadCommand::transfer()
     QList<qint32> words(set.complianceByteCount / 4);
     std::memcpy(words.data(), usage.bytes.constData(), size_t(words.size()) * 4);
 
-    // A chosen log that is not fetched whole leaves the device's logs where they are.
-    bool everyChosenLog = true;
     QByteArray detail, breath;
     // False when the download ends with this log.
     auto fetchChosen = [&](bool chosen, bool infoOk, quint8 kind, qint32 version, qint32 size, device::BaudLadder ladder,
                            QByteArray &out) {
         if (!chosen)
             return true;
-        if (!infoOk || !bindLogEntry()) {
-            everyChosenLog = false;
+        if (!infoOk || !bindLogEntry())
             return true;
-        }
         const device::FetchResult r = fetch({kind, version, size, device::kLogBlockBytes, ladder, true});
         if (r.status != device::FetchStatus::Complete) {
             abandon(r.status == device::FetchStatus::Failed);
@@ -467,7 +465,10 @@ void DownloadCommand::transfer()
     const bool written = f.writeTdfReporting(path);
     if (written)
         f.setWindowTitle(path);
-    if (written && everyChosenLog && fileHoldsDownload(path))
+    // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
+    const bool nothingLost =
+        device::eraseLosesNothing(plan, caps.hasDetailLog, model.isPeloraK5, set.detailByteCount, set.breathByteCount);
+    if (written && nothingLost && fileHoldsDownload(path))
         offerErase();
 }
 

@@ -23,9 +23,9 @@ using testing_support::ModalScript;
 namespace {
 
 // The confirmation of a model with a detail log: the named boxes ticked, then Yes.
-testing_support::DialogAnswer tickMemories(std::initializer_list<const char *> names)
+testing_support::DialogAnswer tickMemories(std::vector<const char *> names)
 {
-    return [boxes = std::vector<const char *>(names)](QDialog &d) {
+    return [boxes = std::move(names)](QDialog &d) {
         EXPECT_EQ(d.objectName(), "AskForConfirmation");
         for (const char *box : boxes)
             tick(d, box);
@@ -247,8 +247,8 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     ModalScript script;
     script.then(typeName("Anna")).thenReturn(kNo);
     script.then(expectMessage(dir.path()));
-    script.thenReturn(kNo); // erase offer
-    f.DownloadButClick(&f);
+    f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
+    EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
@@ -334,6 +334,51 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     EXPECT_TRUE(simLog(2).isEmpty());
     EXPECT_TRUE(f.menuBar()->isEnabled());
     EXPECT_FALSE(f.deviceSessionBusy());
+}
+
+TEST_F(DownloadTest, EraseIsOfferedOnlyWhenEveryLogItClearsWasKeptWhole)
+{
+    const struct {
+        const char *what;
+        Model model;
+        std::size_t detailBytes;
+        std::vector<const char *> ticked; // none: the confirmation is answered No
+        bool detailSizeRefused;
+        bool offered;
+    } cases[] = {
+        {"usage log only, detail data left on the device", Model::K3, 20000, {}, false, false},
+        {"usage log only, the detail log empty", Model::K3, 0, {}, false, true},
+        {"detail without breath", Model::K5, 20000, {"confirmDetailBox"}, false, false},
+        {"breath without detail", Model::K5, 20000, {"confirmBreathBox"}, false, false},
+        {"every log", Model::K5, 20000, {"confirmDetailBox", "confirmBreathBox"}, false, true},
+        {"detail log of unknown size", Model::K6, 20000, {"confirmDetailBox"}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TMainForm &f = mainForm();
+        startDevice(c.model, c.detailBytes, 6000);
+        if (c.detailSizeRefused) // the second size query is the detail log's
+            sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
+        ModalScript script;
+        script.then(typeName("Anna"));
+        if (c.ticked.empty())
+            script.then([](QDialog &d) { return press(d, "NoButton"); });
+        else
+            script.then(tickMemories(c.ticked));
+        script.then(expectMessage(dir.path()));
+        if (c.offered) // otherwise an erase offer is a dialog nobody expects
+            script.then([](QDialog &d) {
+                EXPECT_EQ(d.objectName(), "TickConfirmation");
+                return press(d, "NoButton");
+            });
+        f.DownloadButClick(&f);
+        EXPECT_EQ(script.seen(), c.offered ? 4 : 3);
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+        EXPECT_FALSE(simLog(3).isEmpty()); // the device keeps its logs
+        for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
+            QFile::remove(dir.filePath(file));
+    }
 }
 
 TEST_F(DownloadTest, K2EraseRestoresItsSettings)
