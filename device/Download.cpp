@@ -28,6 +28,7 @@
 #include "device/StatusWindow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
+#include "device/core/DownloadTexts.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "device/core/MeasurePointCatalogue.h"
@@ -381,14 +382,18 @@ bool DownloadCommand::bindLogEntry()
 
 void DownloadCommand::abandon(bool failed)
 {
+    const QString cancelled = prefix() + QLatin1Char(' ') + T(device::kRecDownloadCancelled);
     f.downloadAbortFlag = true;
     f.DocumentState.unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
+    // Nothing half-fetched stays behind, not even the name typed for it in the toolbar.
+    f.clear_prev_info();
+    f.Labelpat->clear();
     if (failed)
         communicationError();
-    // Nothing half-fetched stays behind.
-    f.clear_prev_info();
+    else
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + f.Download1->text(), 2, 40);
 }
 
 void DownloadCommand::transfer()

@@ -288,13 +288,23 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
         EXPECT_FALSE(f.CancelDLD->isEnabled()); // the button answers at once
     });
     clicker.start(5);
+    // The cancel is said, with nothing kept behind it: no file, no erase offer.
+    QString toolbarName = QStringLiteral("unread");
+    script.then([&](QDialog &d) {
+        toolbarName = f.Labelpat->text();
+        return expectMessage("PeloraK4: Download cancelled: no data were kept. The device still holds its logs.")(d);
+    });
     f.DownloadButClick(&f);
     clicker.stop();
     ASSERT_GT(blocksAtClick, 0);
     EXPECT_LT(blocksAtClick, 10);
     // The block under way was finished, and no other one was asked for.
     EXPECT_EQ(detailBlocks(), blocksAtClick);
-    EXPECT_TRUE(script.allUsed()); // no message, no file, no erase offer
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(script.texts().last().section(QLatin1Char('\n'), 0, 0), " Pelora Soft K2 Compliance - 2008: Download data");
+    EXPECT_TRUE(toolbarName.isEmpty()) << toolbarName.toStdString();
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_TRUE(f.SernbLabel->text().isEmpty());
     expectNothingKept(f);
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
