@@ -36,6 +36,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/Sett.h"
+#include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 
@@ -54,6 +55,22 @@ int longer(const QString &a, const QString &b)
 }
 
 constexpr char kDeviceProgress[] = "deviceProgress";
+constexpr QSize kEraseWaitBox(170, 90);
+constexpr int kEraseWaitMargin = 20;
+
+// The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
+QString eraseWaitText(const TMainForm &f, int seconds)
+{
+    return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(346) + QLatin1Char('\n')
+        + QString::number(seconds) + QLatin1Char(' ') + f.recordText(327);
+}
+
+// The toolbar names the patient and device of the data loaded: with none loaded it names none.
+void clearToolbarIdentity(TMainForm &f)
+{
+    f.Labelpat->clear();
+    f.SernbLabel->clear();
+}
 
 // While the progress box shows a device's progress it keeps the size given to it: a message
 // box would otherwise size itself again to its own (empty) text at every layout request.
@@ -387,9 +404,9 @@ void DownloadCommand::abandon(bool failed)
     f.DocumentState.unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
-    // Nothing half-fetched stays behind, not even the name typed for it in the toolbar.
+    // Nothing half-fetched stays behind, not even the name typed for it.
     f.clear_prev_info();
-    f.Labelpat->clear();
+    clearToolbarIdentity(f);
     if (failed)
         communicationError();
     else
@@ -548,11 +565,14 @@ void DownloadCommand::offerErase()
     QMessageBox *box = f.downloadProgressBox;
     box->setWindowTitle(caption);
     f.CancelDLD->hide();
-    f.eraselab->setText(QString::number(device::DeviceTimings::eraseCountdownStart));
+    f.eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
+    f.eraselab->setText(eraseWaitText(f, f.eraseSecondsLeft));
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.HourGlass->show();
-    showBox(box, QSize(170, 90));
+    // As small as it was, unless its words need more.
+    const int boxWidth = std::max(kEraseWaitBox.width(), f.eraselab->x() + f.eraselab->width() + kEraseWaitMargin);
+    showBox(box, QSize(boxWidth, kEraseWaitBox.height()));
     f.eraseWaitModel = int(deviceModel);
     f.eraseCommandTaken = true;
     f.Timer2->setInterval(device::DeviceTimings::countdownMs);
@@ -603,7 +623,7 @@ void TMainForm::DownloadButClick(QObject *)
         return;
     downloadAbortFlag = false;
     downloadCancelRequested = false;
-    QApplication::setApplicationDisplayName(kProgramCaption);
+    setApplicationTitle(kProgramCaption);
     auto showPatientPage = [this] { PageControl1->setCurrentWidget(Tabpat); };
     if (!Clear_Prev_Action()) {
         AgeEdit->clear();
@@ -627,11 +647,14 @@ void TMainForm::DownloadButClick(QObject *)
         loadedDataSet.complianceByteCount = 0;
         loadedDataSet.detailByteCount = 0;
         loadedDataSet.breathByteCount = 0;
+        clearToolbarIdentity(*this);
         QApplication::restoreOverrideCursor();
         showPatientPage();
         return;
     }
     command.transfer();
+    if (loadedDataSet.complianceWords.isEmpty())
+        clearToolbarIdentity(*this);
     showPatientPage();
 }
 
@@ -694,7 +717,8 @@ void TMainForm::Timer1Timer(QObject *)
 
 void TMainForm::Timer2Timer(QObject *)
 {
-    eraselab->setText(QString::number(eraselab->text().toInt() - 1));
+    eraseSecondsLeft = std::max(0, eraseSecondsLeft - 1);
+    eraselab->setText(eraseWaitText(*this, eraseSecondsLeft));
 }
 
 void TMainForm::Timer3Timer(QObject *)

@@ -759,6 +759,7 @@ public:
     // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
     int eraseWaitModel = 0;
     bool eraseCommandTaken = false;
+    int eraseSecondsLeft = 0; // shown by the count-down
 
     // ---- therapy settings ----
     // The remote card writer's search of the removable drives when no card folder is known.

@@ -2,6 +2,7 @@
 // fetches into the data set and the file, and the erase it offers afterwards.
 #include "DeviceWindowFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,6 +14,8 @@
 
 #include "data/core/TdfCodec.h"
 #include "device/StatusWindow.h"
+#include "shell/core/ApplicationTitle.h"
+#include "shell/core/ProgramCaption.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -240,6 +243,35 @@ TEST_F(DownloadTest, ADeviceThatRefuses38400IsReadAt19200)
     EXPECT_EQ(sim->baudRate(), 9600);
 }
 
+TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
+{
+    const struct {
+        const char *what;
+        bool emptyLog;
+    } cases[] = {{"confirmation cancelled", false}, {"usage log empty", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TMainForm &f = mainForm();
+        startDevice(Model::K3);
+        if (c.emptyLog)
+            sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
+        ModalScript script;
+        script.then(typeName("Anna"));
+        if (c.emptyLog) {
+            script.then([](QDialog &d) { return press(d, "NoButton"); });
+            script.then(expectMessage("PeloraK3: Empty"));
+        } else {
+            script.then([](QDialog &d) { return press(d, "CancelButton"); });
+        }
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
+        EXPECT_EQ(f.Labelpat->text(), "");
+        EXPECT_EQ(f.SernbLabel->text(), "");
+    }
+}
+
 TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
 {
     TMainForm &f = mainForm();
@@ -328,15 +360,27 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
         tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
         return tickAndYes(d);
     });
+    const QString displayName = QGuiApplication::applicationDisplayName();
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
     EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
     EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
-    EXPECT_EQ(f.eraselab->text(), "70");
+    // The wait says what it waits for, whole, under its own caption and nothing appended to it.
+    QMessageBox *box = f.downloadProgressBox;
+    EXPECT_EQ(box->windowTitle(), "PeloraK5: Memory");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+    EXPECT_EQ(applicationTitle(), kProgramCaption);
+    EXPECT_EQ(f.eraselab->text(), "PeloraK5: Clear logs\n70 s");
+    EXPECT_TRUE(f.eraselab->isVisible());
+    EXPECT_TRUE(box->rect().contains(f.eraselab->geometry())) << box->width();
+    EXPECT_GE(f.eraselab->width(), f.eraselab->sizeHint().width());
+    keepPicture(box->grab().toImage(), QStringLiteral("erase-wait"));
     QTest::qWait(150);
-    EXPECT_LT(f.eraselab->text().toInt(), 70);
+    const int left = f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_LT(left, 70);
+    EXPECT_GT(left, 0);
     script.then(expectMessage("PeloraK5: Memory Operation successful"));
     QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), 5000);
     EXPECT_TRUE(script.allUsed());
