@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -59,11 +60,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildToolBar();
     buildPages();
     buildLayoutControls();
+    installStandardButtonTexts();
     FormCreate(this);
 }
 
 TMainForm::~TMainForm()
 {
+    // Its texts are this window's: no button may ask for them once it is gone.
+    delete standardButtonTexts;
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();

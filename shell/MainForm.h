@@ -172,6 +172,9 @@ public:
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars);
     // The system's self-closing message box; 0 where the system has none, as here.
     int DelayedConfirmMsg();
+    // The standard buttons of the other message boxes take the captions of the themed ones.
+    void installStandardButtonTexts();
+    class QTranslator *standardButtonTexts = nullptr;
     // Live only while their dialog is open.
     struct TMlb2 *nameQueryTable = nullptr;
     QLabel *nameQueryPathLabel = nullptr;

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -317,7 +318,39 @@ public:
     }
 };
 
+// The buttons Qt's own dialogs add of themselves (message boxes, button boxes) take their
+// captions from the language table, as the themed dialogs' buttons do; other texts pass.
+class StandardButtonTexts : public QTranslator {
+public:
+    explicit StandardButtonTexts(TMainForm &form) : QTranslator(&form), m_form(form) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QPlatformTheme") != 0 && qstrcmp(context, "QGnomeTheme") != 0)
+            return QString();
+        static const struct {
+            const char *text;
+            int record;
+        } buttons[] = {{"Yes", 214}, {"No", 215}, {"OK", 216}, {"Cancel", 217}};
+        const QString source = QString::fromLatin1(sourceText).remove(QLatin1Char('&'));
+        for (const auto &b : buttons)
+            if (source == QLatin1String(b.text))
+                return m_form.recordText(b.record);
+        return QString();
+    }
+
+private:
+    const TMainForm &m_form;
+};
+
 } // namespace
+
+void TMainForm::installStandardButtonTexts()
+{
+    // Asked each time a button is made, so a change of language holds for the next dialog.
+    standardButtonTexts = new StandardButtonTexts(*this);
+    QCoreApplication::installTranslator(standardButtonTexts);
+}
 
 int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
 {

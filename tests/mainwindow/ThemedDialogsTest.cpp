@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -80,6 +81,34 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
         });
         EXPECT_EQ(f.MyMessageBox("Pelora: Do you really want to quit?", "Pelora Soft: &Close", 3, c.buttons, 40, 40), c.result);
     }
+}
+
+TEST_F(MainWindowTest, StandardButtonsOfOtherMessageBoxesSpeakTheInterfaceLanguage)
+{
+    const struct {
+        const char *language;
+        QStringList captions; // Yes, No, OK, Cancel
+    } cases[] = {
+        {"0x000B", {QString::fromUtf8("Kyllä"), "Ei", "OK", "Peruuta"}},
+        {"0x0019", {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("ОК"), QString::fromUtf8("Отмена")}},
+        {"0x0011", {QString::fromUtf8("はい"), QString::fromUtf8("いいえ"), "OK", QString::fromUtf8("キャンセル")}},
+        {"0x0009", {"Yes", "No", "Ok", "Cancel"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        form.reset();
+        platform::IniFile(iniPath()).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        mainForm();
+        QMessageBox box(QMessageBox::Question, "Pelora PCSW", "text",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QStringList shown;
+        for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+            shown << box.button(b)->text();
+        EXPECT_EQ(shown, c.captions);
+    }
+    // Texts that are not the four captions stay as they are.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Save");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Cancel"), "Cancel");
 }
 
 TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
