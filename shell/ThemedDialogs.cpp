@@ -473,6 +473,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     names->setEditText(name);
     auto *keyFilter = new NameKeyFilter(&dialog);
     names->lineEdit()->installEventFilter(keyFilter);
+    // Enter confirms the typed name and Escape cancels, with or without a patient list.
+    names->lineEdit()->installEventFilter(new NameListKeys(dialog));
 
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
     addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
@@ -509,7 +511,6 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
         // With a database the list's own key handler takes the place of the name filter.
         names->lineEdit()->removeEventFilter(keyFilter);
         names->installEventFilter(new NameListKeys(dialog));
-        names->lineEdit()->installEventFilter(new NameListKeys(dialog));
     }
 
     const int result = modalResult(dialog);

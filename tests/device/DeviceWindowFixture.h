@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdlib>
@@ -159,6 +161,20 @@ inline testing_support::DialogAnswer typeName(const QString &name)
         if (auto *list = d.findChild<QComboBox *>("nameList"))
             list->setEditText(name);
         return kOk;
+    };
+}
+
+// The patient name typed key by key into the name query and confirmed with Enter.
+inline testing_support::DialogAnswer typeNameThenEnter(const QString &name)
+{
+    return [name](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "InputQueryCol");
+        QComboBox *list = d.findChild<QComboBox *>("nameList");
+        if (!list)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(list->lineEdit(), name);
+        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        return d.result();
     };
 }
 

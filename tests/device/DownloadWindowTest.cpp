@@ -277,10 +277,11 @@ TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
     TMainForm &f = mainForm();
     startDevice(Model::K3);
     ModalScript script;
-    script.then(typeName("Anna")).thenReturn(kNo);
+    script.then(typeNameThenEnter("Anna")).thenReturn(kNo);
     script.then(expectMessage(dir.path()));
     f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
     EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(f.NameEdit->text(), "Anna");
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))

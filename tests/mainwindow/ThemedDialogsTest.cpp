@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
@@ -324,6 +325,40 @@ TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
         });
         QString name = "before";
         EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), c.result);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
+{
+    TMainForm &f = mainForm();
+    const struct {
+        bool database;
+        Qt::Key key;
+        int result;
+        const char *name;
+    } cases[] = {
+        {false, Qt::Key_Return, 1, "Doe"}, {false, Qt::Key_Enter, 1, "Doe"}, {false, Qt::Key_Escape, 2, "before"},
+        {true, Qt::Key_Return, 1, "Doe"},  {true, Qt::Key_Escape, 2, "before"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.database ? "with" : "without") << " a patient list, key " << c.key);
+        QFile::remove(f.patientDbPath);
+        if (c.database) {
+            QFile db(f.patientDbPath);
+            ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+            db.write(patientDatabase({patient("a.tdf", "Smith", "Anna", "12")}));
+        }
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            QLineEdit *edit = d.findChild<QComboBox *>("nameList")->lineEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, "Doe");
+            QTest::keyClick(edit, c.key);
+            return d.result();
+        });
+        QString name = "before";
+        EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }
