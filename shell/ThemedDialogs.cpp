@@ -471,10 +471,16 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     black.setColor(QPalette::Text, Qt::black);
     names->setPalette(black);
     names->setEditText(name);
+    // A key pressed goes to the list (its edit's focus proxy), which hands it on past the edit's
+    // own filters; a key sent to the edit goes there. Both pass the same filters.
+    const QList<QObject *> keyTargets{names, names->lineEdit()};
     auto *keyFilter = new NameKeyFilter(&dialog);
-    names->lineEdit()->installEventFilter(keyFilter);
     // Enter confirms the typed name and Escape cancels, with or without a patient list.
-    names->lineEdit()->installEventFilter(new NameListKeys(dialog));
+    auto *enterKeys = new NameListKeys(dialog);
+    for (QObject *target : keyTargets) {
+        target->installEventFilter(keyFilter);
+        target->installEventFilter(enterKeys);
+    }
 
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
     addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
@@ -509,8 +515,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
                 nameQueryPathLabel->clear();
         });
         // With a database the list's own key handler takes the place of the name filter.
-        names->lineEdit()->removeEventFilter(keyFilter);
-        names->installEventFilter(new NameListKeys(dialog));
+        for (QObject *target : keyTargets)
+            target->removeEventFilter(keyFilter);
     }
 
     const int result = modalResult(dialog);

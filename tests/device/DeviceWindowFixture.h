@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -172,8 +171,9 @@ inline testing_support::DialogAnswer typeNameThenEnter(const QString &name)
         QComboBox *list = d.findChild<QComboBox *>("nameList");
         if (!list)
             return int(QDialog::Rejected);
-        QTest::keyClicks(list->lineEdit(), name);
-        QTest::keyClick(list->lineEdit(), Qt::Key_Return);
+        // Where the keyboard sends them: to the list, its edit's focus proxy.
+        QTest::keyClicks(list, name);
+        QTest::keyClick(list, Qt::Key_Return);
         return d.result();
     };
 }

@@ -351,10 +351,12 @@ TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
         }
         ModalScript script;
         script.then([&](QDialog &d) {
-            QLineEdit *edit = d.findChild<QComboBox *>("nameList")->lineEdit();
-            edit->selectAll();
-            QTest::keyClicks(edit, "Doe");
-            QTest::keyClick(edit, c.key);
+            // The keys go where the keyboard sends them: to the list, its edit's focus proxy.
+            QComboBox *list = d.findChild<QComboBox *>("nameList");
+            list->lineEdit()->selectAll();
+            // Without a patient list the file-name characters cannot be typed.
+            QTest::keyClicks(list, c.database ? "Doe" : "D/o?e");
+            QTest::keyClick(list, c.key);
             return d.result();
         });
         QString name = "before";
