@@ -28,6 +28,7 @@
 #include "device/StatusWindow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
+#include "device/core/DownloadTexts.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "device/core/MeasurePointCatalogue.h"
@@ -35,6 +36,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/Sett.h"
+#include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 
@@ -53,6 +55,22 @@ int longer(const QString &a, const QString &b)
 }
 
 constexpr char kDeviceProgress[] = "deviceProgress";
+constexpr QSize kEraseWaitBox(170, 90);
+constexpr int kEraseWaitMargin = 20;
+
+// The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
+QString eraseWaitText(const TMainForm &f, int seconds)
+{
+    return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(346) + QLatin1Char('\n')
+        + QString::number(seconds) + QLatin1Char(' ') + f.recordText(327);
+}
+
+// The toolbar names the patient and device of the data loaded: with none loaded it names none.
+void clearToolbarIdentity(TMainForm &f)
+{
+    f.Labelpat->clear();
+    f.SernbLabel->clear();
+}
 
 // While the progress box shows a device's progress it keeps the size given to it: a message
 // box would otherwise size itself again to its own (empty) text at every layout request.
@@ -232,6 +250,7 @@ bool DownloadCommand::prepare()
             link.changeBauderate(device::kBaseBaudRate);
             plan.linkBaud = device::kBaseBaudRate;
         }
+        plan.detailDeviceBytes = set.detailByteCount;
         plan.detailSeconds = device::detailEstimateSeconds(set.detailByteCount, plan.linkBaud);
         plan.detailTime = device::displayTime(plan.detailSeconds);
         plan.detailFillPercent = float(set.detailByteCount) / float(device::kDetailCapacity) * 100.0f;
@@ -242,6 +261,7 @@ bool DownloadCommand::prepare()
                 logSizeRefusal();
                 return false;
             }
+            plan.breathDeviceBytes = set.breathByteCount;
             plan.breathSeconds = device::breathEstimateSeconds(set.breathByteCount, plan.linkBaud);
             plan.breathTime = device::displayTime(plan.breathSeconds);
             plan.breathFillPercent = float(set.breathByteCount) / float(device::kBreathCapacity) * 100.0f;
@@ -379,14 +399,18 @@ bool DownloadCommand::bindLogEntry()
 
 void DownloadCommand::abandon(bool failed)
 {
+    const QString cancelled = prefix() + QLatin1Char(' ') + T(device::kRecDownloadCancelled);
     f.downloadAbortFlag = true;
     f.DocumentState.unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
+    // Nothing half-fetched stays behind, not even the name typed for it.
+    f.clear_prev_info();
+    clearToolbarIdentity(f);
     if (failed)
         communicationError();
-    // Nothing half-fetched stays behind.
-    f.clear_prev_info();
+    else
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + f.Download1->text(), 2, 40);
 }
 
 void DownloadCommand::transfer()
@@ -419,18 +443,14 @@ void DownloadCommand::transfer()
     QList<qint32> words(set.complianceByteCount / 4);
     std::memcpy(words.data(), usage.bytes.constData(), size_t(words.size()) * 4);
 
-    // A chosen log that is not fetched whole leaves the device's logs where they are.
-    bool everyChosenLog = true;
     QByteArray detail, breath;
     // False when the download ends with this log.
     auto fetchChosen = [&](bool chosen, bool infoOk, quint8 kind, qint32 version, qint32 size, device::BaudLadder ladder,
                            QByteArray &out) {
         if (!chosen)
             return true;
-        if (!infoOk || !bindLogEntry()) {
-            everyChosenLog = false;
+        if (!infoOk || !bindLogEntry())
             return true;
-        }
         const device::FetchResult r = fetch({kind, version, size, device::kLogBlockBytes, ladder, true});
         if (r.status != device::FetchStatus::Complete) {
             abandon(r.status == device::FetchStatus::Failed);
@@ -467,7 +487,10 @@ void DownloadCommand::transfer()
     const bool written = f.writeTdfReporting(path);
     if (written)
         f.setWindowTitle(path);
-    if (written && everyChosenLog && fileHoldsDownload(path))
+    // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
+    const bool nothingLost =
+        device::eraseLosesNothing(plan, caps.hasDetailLog, model.isPeloraK5, set.detailByteCount, set.breathByteCount);
+    if (written && nothingLost && fileHoldsDownload(path))
         offerErase();
 }
 
@@ -542,11 +565,14 @@ void DownloadCommand::offerErase()
     QMessageBox *box = f.downloadProgressBox;
     box->setWindowTitle(caption);
     f.CancelDLD->hide();
-    f.eraselab->setText(QString::number(device::DeviceTimings::eraseCountdownStart));
+    f.eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
+    f.eraselab->setText(eraseWaitText(f, f.eraseSecondsLeft));
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.HourGlass->show();
-    showBox(box, QSize(170, 90));
+    // As small as it was, unless its words need more.
+    const int boxWidth = std::max(kEraseWaitBox.width(), f.eraselab->x() + f.eraselab->width() + kEraseWaitMargin);
+    showBox(box, QSize(boxWidth, kEraseWaitBox.height()));
     f.eraseWaitModel = int(deviceModel);
     f.eraseCommandTaken = true;
     f.Timer2->setInterval(device::DeviceTimings::countdownMs);
@@ -597,7 +623,7 @@ void TMainForm::DownloadButClick(QObject *)
         return;
     downloadAbortFlag = false;
     downloadCancelRequested = false;
-    QApplication::setApplicationDisplayName(kProgramCaption);
+    setApplicationTitle(kProgramCaption);
     auto showPatientPage = [this] { PageControl1->setCurrentWidget(Tabpat); };
     if (!Clear_Prev_Action()) {
         AgeEdit->clear();
@@ -621,11 +647,14 @@ void TMainForm::DownloadButClick(QObject *)
         loadedDataSet.complianceByteCount = 0;
         loadedDataSet.detailByteCount = 0;
         loadedDataSet.breathByteCount = 0;
+        clearToolbarIdentity(*this);
         QApplication::restoreOverrideCursor();
         showPatientPage();
         return;
     }
     command.transfer();
+    if (loadedDataSet.complianceWords.isEmpty())
+        clearToolbarIdentity(*this);
     showPatientPage();
 }
 
@@ -688,7 +717,8 @@ void TMainForm::Timer1Timer(QObject *)
 
 void TMainForm::Timer2Timer(QObject *)
 {
-    eraselab->setText(QString::number(eraselab->text().toInt() - 1));
+    eraseSecondsLeft = std::max(0, eraseSecondsLeft - 1);
+    eraselab->setText(eraseWaitText(*this, eraseSecondsLeft));
 }
 
 void TMainForm::Timer3Timer(QObject *)

@@ -26,6 +26,7 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramIni.h"
 
 QPointer<TRemote> Remote;
@@ -494,7 +495,7 @@ void TRemote::applyRemoteOnlyMode()
     const QStringList &args = m_main->commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
-            QApplication::setApplicationDisplayName(QStringLiteral("Pelora - ") + args[i].mid(9));
+            setApplicationTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
     // No maximise entry and no maximise box.
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     int opacity = kOpacityHighest;

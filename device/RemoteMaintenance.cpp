@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -322,6 +323,9 @@ void TRemote::EraseMemClick(QObject *)
         return;
     }
     eraseWaitDialog->show();
+    // The wait takes no answer: the button a message box adds of itself would cover the count-down.
+    if (auto *buttons = eraseWaitDialog->findChild<QDialogButtonBox *>())
+        buttons->hide();
     eraselab->setText(QString::number(device::DeviceTimings::eraseCountdownStart));
     Timer6->setInterval(device::DeviceTimings::countdownMs);
     Timer5->setInterval(device::DeviceTimings::eraseWaitMs);

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -26,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -58,11 +60,14 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildToolBar();
     buildPages();
     buildLayoutControls();
+    installStandardButtonTexts();
     FormCreate(this);
 }
 
 TMainForm::~TMainForm()
 {
+    // Its texts are this window's: no button may ask for them once it is gone.
+    delete standardButtonTexts;
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
@@ -391,7 +396,7 @@ void TMainForm::FormShow(QObject *)
         if (ReadTdf(request.filePath) == 0) {
             DocumentState.currentFile = request.filePath;
             setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
-            QApplication::setApplicationDisplayName(request.filePath);
+            setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);
         } else if (openFromDB) {
             // Started by the patient database for a file it could not read: end this instance.

@@ -172,6 +172,9 @@ public:
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars);
     // The system's self-closing message box; 0 where the system has none, as here.
     int DelayedConfirmMsg();
+    // The standard buttons of the other message boxes take the captions of the themed ones.
+    void installStandardButtonTexts();
+    class QTranslator *standardButtonTexts = nullptr;
     // Live only while their dialog is open.
     struct TMlb2 *nameQueryTable = nullptr;
     QLabel *nameQueryPathLabel = nullptr;
@@ -759,6 +762,7 @@ public:
     // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
     int eraseWaitModel = 0;
     bool eraseCommandTaken = false;
+    int eraseSecondsLeft = 0; // shown by the count-down
 
     // ---- therapy settings ----
     // The remote card writer's search of the removable drives when no card folder is known.

@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -317,7 +318,39 @@ public:
     }
 };
 
+// The buttons Qt's own dialogs add of themselves (message boxes, button boxes) take their
+// captions from the language table, as the themed dialogs' buttons do; other texts pass.
+class StandardButtonTexts : public QTranslator {
+public:
+    explicit StandardButtonTexts(TMainForm &form) : QTranslator(&form), m_form(form) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QPlatformTheme") != 0 && qstrcmp(context, "QGnomeTheme") != 0)
+            return QString();
+        static const struct {
+            const char *text;
+            int record;
+        } buttons[] = {{"Yes", 214}, {"No", 215}, {"OK", 216}, {"Cancel", 217}};
+        const QString source = QString::fromLatin1(sourceText).remove(QLatin1Char('&'));
+        for (const auto &b : buttons)
+            if (source == QLatin1String(b.text))
+                return m_form.recordText(b.record);
+        return QString();
+    }
+
+private:
+    const TMainForm &m_form;
+};
+
 } // namespace
+
+void TMainForm::installStandardButtonTexts()
+{
+    // Asked each time a button is made, so a change of language holds for the next dialog.
+    standardButtonTexts = new StandardButtonTexts(*this);
+    QCoreApplication::installTranslator(standardButtonTexts);
+}
 
 int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
 {
@@ -438,8 +471,16 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     black.setColor(QPalette::Text, Qt::black);
     names->setPalette(black);
     names->setEditText(name);
+    // A key pressed goes to the list (its edit's focus proxy), which hands it on past the edit's
+    // own filters; a key sent to the edit goes there. Both pass the same filters.
+    const QList<QObject *> keyTargets{names, names->lineEdit()};
     auto *keyFilter = new NameKeyFilter(&dialog);
-    names->lineEdit()->installEventFilter(keyFilter);
+    // Enter confirms the typed name and Escape cancels, with or without a patient list.
+    auto *enterKeys = new NameListKeys(dialog);
+    for (QObject *target : keyTargets) {
+        target->installEventFilter(keyFilter);
+        target->installEventFilter(enterKeys);
+    }
 
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
     addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
@@ -474,9 +515,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
                 nameQueryPathLabel->clear();
         });
         // With a database the list's own key handler takes the place of the name filter.
-        names->lineEdit()->removeEventFilter(keyFilter);
-        names->installEventFilter(new NameListKeys(dialog));
-        names->lineEdit()->installEventFilter(new NameListKeys(dialog));
+        for (QObject *target : keyTargets)
+            target->removeEventFilter(keyFilter);
     }
 
     const int result = modalResult(dialog);

@@ -11,6 +11,7 @@
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 #include "shell/SplashScreen.h"
+#include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramIni.h"
 
 int WinMain(int argc, char **argv)
@@ -23,7 +24,7 @@ int WinMain(int argc, char **argv)
         const int languageId = ini.languageId();
         ApplyLanguageFont(splash, languageId);
         QApplication::setApplicationName(QStringLiteral("Pelora Soft"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Pelora Soft"));
+        setApplicationTitle(QStringLiteral("Pelora Soft"));
 
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();

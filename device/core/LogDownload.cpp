@@ -83,6 +83,17 @@ DisplayTime displayTime(int seconds, const QString &secondsUnit)
     return {quint16(up * 60 - seconds < seconds - down * 60 ? up : down), QStringLiteral(" min")};
 }
 
+bool eraseLosesNothing(const DownloadPlan &plan, bool hasDetailLog, bool hasBreathLog, qint32 keptDetailBytes,
+                       qint32 keptBreathBytes)
+{
+    // A log whose size could not be asked may hold anything.
+    auto whole = [](bool sizeKnown, qint32 deviceBytes, qint32 keptBytes) {
+        return sizeKnown && (deviceBytes == 0 || keptBytes == deviceBytes);
+    };
+    return (!hasDetailLog || whole(plan.detailInfoOk, plan.detailDeviceBytes, keptDetailBytes))
+        && (!hasBreathLog || whole(plan.breathInfoOk, plan.breathDeviceBytes, keptBreathBytes));
+}
+
 bool logSizeAcceptable(qint32 size, qint32 capacity)
 {
     return size >= 0 && size <= capacity;

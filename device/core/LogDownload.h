@@ -55,6 +55,9 @@ struct DownloadPlan {
     qint32 usageCapacity = kUsageCapacityK2;
     float detailFillPercent = 0;
     float breathFillPercent = 0;
+    // The sizes the device gave, before the confirmation dropped a log the user did not choose.
+    qint32 detailDeviceBytes = 0;
+    qint32 breathDeviceBytes = 0;
     bool confirmed = false;
 };
 
@@ -63,6 +66,10 @@ int detailEstimateSeconds(qint32 bytes, qint32 baud);
 int breathEstimateSeconds(qint32 bytes, qint32 baud);
 // From 60 s on whole minutes, a tie going down; secondsUnit is the unit below a minute.
 DisplayTime displayTime(int seconds, const QString &secondsUnit = QStringLiteral(" sec"));
+// The erase clears every log of the device: it loses nothing only when each log was fetched
+// whole and kept (keptBytes) or the device held none of it.
+bool eraseLosesNothing(const DownloadPlan &plan, bool hasDetailLog, bool hasBreathLog, qint32 keptDetailBytes,
+                       qint32 keptBreathBytes);
 // A size the device reports for a log of that capacity.
 bool logSizeAcceptable(qint32 size, qint32 capacity);
 

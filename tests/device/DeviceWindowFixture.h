@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdlib>
@@ -159,6 +160,21 @@ inline testing_support::DialogAnswer typeName(const QString &name)
         if (auto *list = d.findChild<QComboBox *>("nameList"))
             list->setEditText(name);
         return kOk;
+    };
+}
+
+// The patient name typed key by key into the name query and confirmed with Enter.
+inline testing_support::DialogAnswer typeNameThenEnter(const QString &name)
+{
+    return [name](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "InputQueryCol");
+        QComboBox *list = d.findChild<QComboBox *>("nameList");
+        if (!list)
+            return int(QDialog::Rejected);
+        // Where the keyboard sends them: to the list, its edit's focus proxy.
+        QTest::keyClicks(list, name);
+        QTest::keyClick(list, Qt::Key_Return);
+        return d.result();
     };
 }
 

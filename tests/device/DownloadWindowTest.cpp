@@ -2,6 +2,7 @@
 // fetches into the data set and the file, and the erase it offers afterwards.
 #include "DeviceWindowFixture.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -13,6 +14,8 @@
 
 #include "data/core/TdfCodec.h"
 #include "device/StatusWindow.h"
+#include "shell/core/ApplicationTitle.h"
+#include "shell/core/ProgramCaption.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -23,9 +26,9 @@ using testing_support::ModalScript;
 namespace {
 
 // The confirmation of a model with a detail log: the named boxes ticked, then Yes.
-testing_support::DialogAnswer tickMemories(std::initializer_list<const char *> names)
+testing_support::DialogAnswer tickMemories(std::vector<const char *> names)
 {
-    return [boxes = std::vector<const char *>(names)](QDialog &d) {
+    return [boxes = std::move(names)](QDialog &d) {
         EXPECT_EQ(d.objectName(), "AskForConfirmation");
         for (const char *box : boxes)
             tick(d, box);
@@ -240,15 +243,45 @@ TEST_F(DownloadTest, ADeviceThatRefuses38400IsReadAt19200)
     EXPECT_EQ(sim->baudRate(), 9600);
 }
 
+TEST_F(DownloadTest, ADownloadThatLoadsNothingLeavesNoNameOrSerialInTheToolbar)
+{
+    const struct {
+        const char *what;
+        bool emptyLog;
+    } cases[] = {{"confirmation cancelled", false}, {"usage log empty", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TMainForm &f = mainForm();
+        startDevice(Model::K3);
+        if (c.emptyLog)
+            sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
+        ModalScript script;
+        script.then(typeName("Anna"));
+        if (c.emptyLog) {
+            script.then([](QDialog &d) { return press(d, "NoButton"); });
+            script.then(expectMessage("PeloraK3: Empty"));
+        } else {
+            script.then([](QDialog &d) { return press(d, "CancelButton"); });
+        }
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(f.loadedDataSet.complianceWords.isEmpty());
+        EXPECT_EQ(f.Labelpat->text(), "");
+        EXPECT_EQ(f.SernbLabel->text(), "");
+    }
+}
+
 TEST_F(DownloadTest, NoDownloadsTheUsageLogOnly)
 {
     TMainForm &f = mainForm();
     startDevice(Model::K3);
     ModalScript script;
-    script.then(typeName("Anna")).thenReturn(kNo);
+    script.then(typeNameThenEnter("Anna")).thenReturn(kNo);
     script.then(expectMessage(dir.path()));
-    script.thenReturn(kNo); // erase offer
-    f.DownloadButClick(&f);
+    f.DownloadButClick(&f); // no erase offer: the detail log stays on the device unsaved
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(f.NameEdit->text(), "Anna");
     EXPECT_EQ(f.loadedDataSet.complianceWords, words(simLog(3)));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     for (const auto &p : sim->receivedPackets(qlx::kGetGenericLogData))
@@ -288,13 +321,23 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
         EXPECT_FALSE(f.CancelDLD->isEnabled()); // the button answers at once
     });
     clicker.start(5);
+    // The cancel is said, with nothing kept behind it: no file, no erase offer.
+    QString toolbarName = QStringLiteral("unread");
+    script.then([&](QDialog &d) {
+        toolbarName = f.Labelpat->text();
+        return expectMessage("PeloraK4: Download cancelled: no data were kept. The device still holds its logs.")(d);
+    });
     f.DownloadButClick(&f);
     clicker.stop();
     ASSERT_GT(blocksAtClick, 0);
     EXPECT_LT(blocksAtClick, 10);
     // The block under way was finished, and no other one was asked for.
     EXPECT_EQ(detailBlocks(), blocksAtClick);
-    EXPECT_TRUE(script.allUsed()); // no message, no file, no erase offer
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(script.texts().last().section(QLatin1Char('\n'), 0, 0), " Pelora Soft K2 Compliance - 2008: Download data");
+    EXPECT_TRUE(toolbarName.isEmpty()) << toolbarName.toStdString();
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_TRUE(f.SernbLabel->text().isEmpty());
     expectNothingKept(f);
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
@@ -318,15 +361,27 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
         tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
         return tickAndYes(d);
     });
+    const QString displayName = QGuiApplication::applicationDisplayName();
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
     EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
     EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
-    EXPECT_EQ(f.eraselab->text(), "70");
+    // The wait says what it waits for, whole, under its own caption and nothing appended to it.
+    QMessageBox *box = f.downloadProgressBox;
+    EXPECT_EQ(box->windowTitle(), "PeloraK5: Memory");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+    EXPECT_EQ(applicationTitle(), kProgramCaption);
+    EXPECT_EQ(f.eraselab->text(), "PeloraK5: Clear logs\n70 s");
+    EXPECT_TRUE(f.eraselab->isVisible());
+    EXPECT_TRUE(box->rect().contains(f.eraselab->geometry())) << box->width();
+    EXPECT_GE(f.eraselab->width(), f.eraselab->sizeHint().width());
+    keepPicture(box->grab().toImage(), QStringLiteral("erase-wait"));
     QTest::qWait(150);
-    EXPECT_LT(f.eraselab->text().toInt(), 70);
+    const int left = f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_LT(left, 70);
+    EXPECT_GT(left, 0);
     script.then(expectMessage("PeloraK5: Memory Operation successful"));
     QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), 5000);
     EXPECT_TRUE(script.allUsed());
@@ -334,6 +389,51 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     EXPECT_TRUE(simLog(2).isEmpty());
     EXPECT_TRUE(f.menuBar()->isEnabled());
     EXPECT_FALSE(f.deviceSessionBusy());
+}
+
+TEST_F(DownloadTest, EraseIsOfferedOnlyWhenEveryLogItClearsWasKeptWhole)
+{
+    const struct {
+        const char *what;
+        Model model;
+        std::size_t detailBytes;
+        std::vector<const char *> ticked; // none: the confirmation is answered No
+        bool detailSizeRefused;
+        bool offered;
+    } cases[] = {
+        {"usage log only, detail data left on the device", Model::K3, 20000, {}, false, false},
+        {"usage log only, the detail log empty", Model::K3, 0, {}, false, true},
+        {"detail without breath", Model::K5, 20000, {"confirmDetailBox"}, false, false},
+        {"breath without detail", Model::K5, 20000, {"confirmBreathBox"}, false, false},
+        {"every log", Model::K5, 20000, {"confirmDetailBox", "confirmBreathBox"}, false, true},
+        {"detail log of unknown size", Model::K6, 20000, {"confirmDetailBox"}, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TMainForm &f = mainForm();
+        startDevice(c.model, c.detailBytes, 6000);
+        if (c.detailSizeRefused) // the second size query is the detail log's
+            sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
+        ModalScript script;
+        script.then(typeName("Anna"));
+        if (c.ticked.empty())
+            script.then([](QDialog &d) { return press(d, "NoButton"); });
+        else
+            script.then(tickMemories(c.ticked));
+        script.then(expectMessage(dir.path()));
+        if (c.offered) // otherwise an erase offer is a dialog nobody expects
+            script.then([](QDialog &d) {
+                EXPECT_EQ(d.objectName(), "TickConfirmation");
+                return press(d, "NoButton");
+            });
+        f.DownloadButClick(&f);
+        EXPECT_EQ(script.seen(), c.offered ? 4 : 3);
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
+        EXPECT_FALSE(simLog(3).isEmpty()); // the device keeps its logs
+        for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
+            QFile::remove(dir.filePath(file));
+    }
 }
 
 TEST_F(DownloadTest, K2EraseRestoresItsSettings)

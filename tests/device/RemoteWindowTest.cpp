@@ -18,6 +18,7 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/ApplicationTitle.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -279,6 +280,9 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
         EXPECT_TRUE(r.Timer5->isActive());
         EXPECT_FALSE(r.isEnabled());
         EXPECT_TRUE(r.eraseWaitDialog->isVisible());
+        for (const QPushButton *b : r.eraseWaitDialog->findChildren<QPushButton *>())
+            EXPECT_FALSE(b->isVisible()) << "the wait offers no button";
+        keepPicture(r.eraseWaitDialog->grab().toImage(), QStringLiteral("remote-erase-wait"));
         QTRY_VERIFY_WITH_TIMEOUT(!r.Timer5->isActive(), 5000);
         EXPECT_TRUE(r.isEnabled());
         EXPECT_EQ(r.serviceEdit->text(), "0.0 %");
@@ -337,7 +341,7 @@ TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
         ModalScript script;
         queueRemote(script, [&](TRemote &r) {
             EXPECT_EQ(r.windowTitle(), "Pelora - Bed4");
-            EXPECT_EQ(QApplication::applicationDisplayName(), "Pelora - Bed4");
+            EXPECT_EQ(applicationTitle(), "Pelora - Bed4");
             EXPECT_DOUBLE_EQ(r.windowOpacity(), c.opacity);
             EXPECT_TRUE(r.windowFlags() & Qt::WindowStaysOnTopHint);
             EXPECT_FALSE(r.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -353,7 +357,7 @@ TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
         EXPECT_TRUE(script.allUsed());
         EXPECT_EQ(form->serialPortName, port());
         form.reset();
-        QApplication::setApplicationDisplayName(QString());
+        setApplicationTitle(QString());
     }
     // Lower case is no remote-only start.
     startDevice(Model::K3);

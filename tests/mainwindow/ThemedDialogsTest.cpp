@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
@@ -80,6 +82,34 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
         });
         EXPECT_EQ(f.MyMessageBox("Pelora: Do you really want to quit?", "Pelora Soft: &Close", 3, c.buttons, 40, 40), c.result);
     }
+}
+
+TEST_F(MainWindowTest, StandardButtonsOfOtherMessageBoxesSpeakTheInterfaceLanguage)
+{
+    const struct {
+        const char *language;
+        QStringList captions; // Yes, No, OK, Cancel
+    } cases[] = {
+        {"0x000B", {QString::fromUtf8("Kyllä"), "Ei", "OK", "Peruuta"}},
+        {"0x0019", {QString::fromUtf8("Да"), QString::fromUtf8("Нет"), QString::fromUtf8("ОК"), QString::fromUtf8("Отмена")}},
+        {"0x0011", {QString::fromUtf8("はい"), QString::fromUtf8("いいえ"), "OK", QString::fromUtf8("キャンセル")}},
+        {"0x0009", {"Yes", "No", "Ok", "Cancel"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        form.reset();
+        platform::IniFile(iniPath()).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        mainForm();
+        QMessageBox box(QMessageBox::Question, "Pelora PCSW", "text",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        QStringList shown;
+        for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+            shown << box.button(b)->text();
+        EXPECT_EQ(shown, c.captions);
+    }
+    // Texts that are not the four captions stay as they are.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Save");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Cancel"), "Cancel");
 }
 
 TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
@@ -295,6 +325,42 @@ TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
         });
         QString name = "before";
         EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), c.result);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
+{
+    TMainForm &f = mainForm();
+    const struct {
+        bool database;
+        Qt::Key key;
+        int result;
+        const char *name;
+    } cases[] = {
+        {false, Qt::Key_Return, 1, "Doe"}, {false, Qt::Key_Enter, 1, "Doe"}, {false, Qt::Key_Escape, 2, "before"},
+        {true, Qt::Key_Return, 1, "Doe"},  {true, Qt::Key_Escape, 2, "before"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.database ? "with" : "without") << " a patient list, key " << c.key);
+        QFile::remove(f.patientDbPath);
+        if (c.database) {
+            QFile db(f.patientDbPath);
+            ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+            db.write(patientDatabase({patient("a.tdf", "Smith", "Anna", "12")}));
+        }
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            // The keys go where the keyboard sends them: to the list, its edit's focus proxy.
+            QComboBox *list = d.findChild<QComboBox *>("nameList");
+            list->lineEdit()->selectAll();
+            // Without a patient list the file-name characters cannot be typed.
+            QTest::keyClicks(list, c.database ? "Doe" : "D/o?e");
+            QTest::keyClick(list, c.key);
+            return d.result();
+        });
+        QString name = "before";
+        EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }

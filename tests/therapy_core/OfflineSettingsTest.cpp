@@ -2,6 +2,8 @@
 // limits and defaults.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TherapyTestSupport.h"
 #include "therapy/core/OfflineSettings.h"
 
@@ -199,6 +201,118 @@ TEST(OfflineWindow, ModeChangeKeepsValuesAndDeliverySettingsResetThem)
     o.resetDefaults();
     EXPECT_EQ(o.editText(E::PMin), "8");
     EXPECT_EQ(o.editText(E::PMax), "10"); // kept in CPAP
+}
+
+// Every value the card record takes lies inside the limits of the mode it is written for.
+void expectRecordWithinLimits(const OfflineSettings &o)
+{
+    const CardSettingsRecord r = o.record();
+    const int ipapMax = o.deviceType() == 3 ? 50 : 40; // 25 or 20 cmH2O, in half centimetres
+    switch (int(r.therapyMode)) {
+    case 2:
+        EXPECT_GE(int(r.cpapPressure), 8);
+        EXPECT_LE(int(r.cpapPressure), 40);
+        EXPECT_GE(int(r.cpapRampStartPressure), 8);
+        EXPECT_LE(int(r.cpapRampStartPressure), int(r.cpapPressure));
+        break;
+    case 1:
+        EXPECT_LE(int(r.ipap), ipapMax);
+        EXPECT_GE(int(r.epap), 8);
+        EXPECT_LE(int(r.epap), int(r.ipap));
+        EXPECT_GE(int(r.bilevelRampStartPressure), 8);
+        EXPECT_LE(int(r.bilevelRampStartPressure), int(r.epap));
+        break;
+    case 3:
+        EXPECT_LE(int(r.qmodeMaxPressure), 40);
+        EXPECT_GE(int(r.qmodeMinPressure), 8);
+        EXPECT_LE(int(r.qmodeMinPressure), int(r.qmodeMaxPressure));
+        EXPECT_GE(int(r.qmodeRampStartPressure), 8);
+        EXPECT_LE(int(r.qmodeRampStartPressure), int(r.qmodeMinPressure));
+        break;
+    default: ADD_FAILURE() << "therapy mode " << int(int(r.therapyMode));
+    }
+    EXPECT_LE(int(r.velviLevel), 5);
+    EXPECT_LE(int(r.rampTime), 60);
+    EXPECT_LE(int(r.inspTrigger), 9);
+    EXPECT_LE(int(r.expTrigger), 9);
+    EXPECT_GE(int(r.backupRate), 4);
+    EXPECT_LE(int(r.backupRate), 30);
+    EXPECT_GE(int(r.riseTime), 1);
+    EXPECT_LE(int(r.riseTime), 5);
+    EXPECT_LE(int(r.humidifierLevel), 9);
+    // What the window shows stands inside the limits its buttons keep.
+    for (int i = 0; i < kSettingEditCount; ++i) {
+        const E e = E(i);
+        if (!o.rowVisible(e))
+            continue;
+        const SettingRange &range = o.range(e);
+        EXPECT_GE(range.value, range.min) << editName(e);
+        EXPECT_LE(range.value, range.max) << editName(e);
+    }
+}
+
+// Holds every shown row's button in one direction until it stops, the upper pressure first.
+void pushAll(OfflineSettings &o, int direction)
+{
+    const std::vector<E> upwards{E::PMax, E::PMin, E::PStart, E::TStart, E::TrigI, E::TrigE, E::BackUp, E::RiseTime,
+                                 E::humidifier};
+    const std::vector<E> order = direction > 0 ? upwards : std::vector<E>(upwards.rbegin(), upwards.rend());
+    for (const E e : order)
+        if (o.rowVisible(e))
+            for (int i = 0; i < 60; ++i)
+                o.step(e, direction);
+}
+
+TEST(OfflineWindow, AChangeOfModeBringsEveryValueInsideTheNewModesLimits)
+{
+    const struct {
+        int type;
+        const char *serial;
+        std::vector<C> modes;
+    } devices[] = {
+        {0, "K123456", {C::ChkCPAP}},               {0, "X380386", {C::ChkVelvi, C::ChkCPAP}},
+        {1, "A123456", {C::ChkQMode, C::ChkCPAP}},  {2, "A123456", {C::ChkBilevel, C::ChkCPAP}},
+        {3, "A123456", {C::ChkBilevel, C::ChkCPAP}},
+    };
+    for (const auto &d : devices)
+        for (const C from : d.modes)
+            for (const C to : d.modes)
+                for (const int direction : {+1, -1}) {
+                    SCOPED_TRACE(::testing::Message() << "type " << d.type << " " << d.serial << " from " << int(from)
+                                                    << " to " << int(to) << " pushed " << direction);
+                    OfflineSettings o;
+                    o.chooseDeviceType(d.type);
+                    o.setSerialText(QString::fromLatin1(d.serial));
+                    o.setHumidifierActive(true);
+                    o.chooseMode(from);
+                    pushAll(o, direction);
+                    expectRecordWithinLimits(o);
+                    o.chooseMode(to);
+                    expectRecordWithinLimits(o);
+                    // And back again after the values were pushed in the new mode.
+                    pushAll(o, direction);
+                    o.chooseMode(from);
+                    expectRecordWithinLimits(o);
+                }
+}
+
+TEST(OfflineWindow, K7BilevelAt25ThenCpapWritesTheCpapMaximum)
+{
+    OfflineSettings o;
+    o.chooseDeviceType(3);
+    o.setSerialText(QStringLiteral("A123456"));
+    pushAll(o, +1); // IPAP, EPAP and the ramp start at 25
+    ASSERT_EQ(o.editText(E::PMin), "25");
+    o.chooseMode(C::ChkCPAP);
+    EXPECT_EQ(o.editText(E::PMin), "20");
+    EXPECT_EQ(o.editText(E::PStart), "20");
+    const QByteArray bytes = o.record().toBytes();
+    EXPECT_EQ(quint8(bytes.at(34)), 40); // CPAP 20 cmH2O
+    EXPECT_EQ(quint8(bytes.at(49 + 7)), 40); // its ramp start no higher
+    // Back in bi-level the values the CPAP limits brought down stay as they are.
+    o.chooseMode(C::ChkBilevel);
+    EXPECT_EQ(o.editText(E::PMin), "20");
+    EXPECT_EQ(o.editText(E::PMax), "25");
 }
 
 } // namespace

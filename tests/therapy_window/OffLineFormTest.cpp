@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -181,6 +182,27 @@ TEST_F(OffLineFormTest, SteppingStopsAtTheLimitsWithoutAMessage)
     EXPECT_EQ(edit("PMin")->text(), "10");
 }
 
+TEST_F(OffLineFormTest, K7BilevelAt25SwitchedToCpapWritesNoMoreThanTheCpapMaximum)
+{
+    prepare(3, "A123456");
+    for (const char *name : {"PMaxUp", "PMinUp", "PiUp"})
+        for (int i = 0; i < 40; ++i)
+            QTest::mouseClick(button(name), Qt::LeftButton);
+    ASSERT_EQ(edit("PMin")->text(), "25"); // EPAP at IPAP 25
+    QTest::mouseClick(form->ChkCPAP, Qt::LeftButton, {}, QPoint(8, form->ChkCPAP->height() / 2)); // on its circle
+    ASSERT_TRUE(form->ChkCPAP->isChecked());
+    EXPECT_EQ(edit("PMin")->text(), "20");
+    EXPECT_EQ(edit("PStart")->text(), "20");
+    ModalScript script;
+    script.then(expectText("Settings are saved on card", QMessageBox::Ok));
+    QTest::mouseClick(form->saveSettingsOnCard, Qt::LeftButton);
+    const QByteArray bytes = cardBytes();
+    ASSERT_EQ(bytes.size(), 112);
+    EXPECT_EQ(quint8(bytes[27]), 2);
+    EXPECT_EQ(quint8(bytes[34]), 40); // CPAP 20 cmH2O
+    EXPECT_EQ(quint8(bytes[49 + 7]), 40); // CPAP ramp start
+}
+
 TEST_F(OffLineFormTest, SaveWritesTheCardFileAndAsksBeforeReplacingIt)
 {
     prepare(1, "K123456");
@@ -208,6 +230,40 @@ TEST_F(OffLineFormTest, SaveWritesTheCardFileAndAsksBeforeReplacingIt)
         form->saveSettingsOnCardClick(form->saveSettingsOnCard);
     }
     EXPECT_EQ(quint8(cardBytes()[46]), 21); // Q-mode maximum 10.5
+}
+
+TEST_F(OffLineFormTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
+{
+    const QString ini = main->configState.iniPath;
+    form.reset();
+    main.reset();
+    platform::IniFile(ini).writeString("Config", "LAN", "0x000B"); // Finnish
+    main = std::make_unique<TMainForm>(QStringList{});
+    main->configState.cardFolder = card + "/";
+    form = std::make_unique<TOffLineForm>(main.get());
+    form->FormShow(form.get());
+    prepare(1, "K123456");
+    QFile old(cardFile());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QStringList captions;
+    ModalScript script;
+    script.then([&](QDialog &d) {
+        for (const QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->isVisibleTo(&d))
+                captions << b->text();
+        // The user's answer, by the button's own click.
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == "Ei")
+                b->click();
+        return d.result();
+    });
+    script.then([](QDialog &) { return int(QMessageBox::Ok); }); // "could not save", in Finnish
+    QTest::mouseClick(form->saveSettingsOnCard, Qt::LeftButton);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"Ei", QString::fromUtf8("Kyllä")}));
+    EXPECT_EQ(cardBytes(), "old");
 }
 
 TEST_F(OffLineFormTest, MissingCardFolderIsChosenAndRemembered)

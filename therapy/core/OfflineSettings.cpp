@@ -2,11 +2,16 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace therapy {
 
 using E = SettingEdit;
 
 namespace {
+
+constexpr float kLowestPressure = 4.0f;
+constexpr float kCpapHighestPressure = 20.0f;
 
 bool isLetter(QChar c) { return c >= QLatin1Char('A') && c <= QLatin1Char('Z'); }
 
@@ -127,12 +132,10 @@ bool OfflineSettings::setSerialText(const QString &text)
         setRow(E::PMax, m_velviSeries);
         m_velviChoicesVisible = m_velviSeries;
         if (m_velviSeries && m_choice != OfflineChoice::ChkVelvi) {
-            m_choice = OfflineChoice::ChkVelvi;
-            updateLabels();
+            chooseMode(OfflineChoice::ChkVelvi);
         } else if (!m_velviSeries && m_choice == OfflineChoice::ChkVelvi) {
             // Leaving the Velvi series leaves CPAP as the type's only mode, rather than no mode at all.
-            m_choice = OfflineChoice::ChkCPAP;
-            updateLabels();
+            chooseMode(OfflineChoice::ChkCPAP);
         }
     }
     return check.fault;
@@ -142,6 +145,27 @@ void OfflineSettings::chooseMode(OfflineChoice choice)
 {
     m_choice = choice;
     updateLabels();
+    if (m_type >= 0)
+        clampToLimits();
+}
+
+void OfflineSettings::clampToLimits()
+{
+    // The limits of the new mode hold for the values the old one left: none of them may reach the card.
+    auto clamp = [this](E e, float lowest, float highest) {
+        float &value = r(e).value;
+        value = std::clamp(value, lowest, std::max(lowest, highest));
+    };
+    const bool pressurePair = !cpapOrVelvi() && m_type != 0;
+    clamp(E::PMax, m_type == 0 ? 0.0f : kLowestPressure, r(E::PMax).max);
+    clamp(E::PMin, kLowestPressure, cpapOrVelvi() ? kCpapHighestPressure : v(E::PMax));
+    if (pressurePair)
+        clamp(E::PMax, v(E::PMin), r(E::PMax).max);
+    clamp(E::PStart, kLowestPressure, v(E::PMin));
+    for (E e : {E::TStart, E::TrigI, E::TrigE, E::BackUp, E::RiseTime, E::humidifier})
+        clamp(e, r(e).min, r(e).max);
+    updateSettings();
+    showAllValues();
 }
 
 void OfflineSettings::updateLabels()
@@ -207,7 +231,7 @@ QString OfflineSettings::pMaxLabel(const SettingsTexts &t) const
 void OfflineSettings::updateSettings()
 {
     r(E::PMax).min = m_type == 0 ? 0.0f : v(E::PMin);
-    r(E::PMin).max = cpapOrVelvi() ? 20.0f : v(E::PMax);
+    r(E::PMin).max = cpapOrVelvi() ? kCpapHighestPressure : v(E::PMax);
     r(E::PMin).min = v(E::PStart);
     r(E::PStart).max = v(E::PMin);
 }
@@ -215,7 +239,7 @@ void OfflineSettings::updateSettings()
 void OfflineSettings::updateAllSettings()
 {
     updateSettings();
-    r(E::PMin).min = 4.0f;
+    r(E::PMin).min = kLowestPressure;
     r(E::PMin).step = 0.5f;
     if (m_type == 0) {
         r(E::PMax).max = 5;
@@ -224,7 +248,7 @@ void OfflineSettings::updateAllSettings()
         r(E::PMax).max = m_type == 3 ? 25.0f : 20.0f;
         r(E::PMax).step = 0.5f;
     }
-    r(E::PStart).min = 4.0f;
+    r(E::PStart).min = kLowestPressure;
     r(E::PStart).step = 0.5f;
     r(E::TStart) = {0, 60, v(E::TStart), 5};
     r(E::TrigI) = {m_type == 3 ? 0.0f : 1.0f, 9, v(E::TrigI), 1};

@@ -89,6 +89,8 @@ public:
 
 private:
     void updateLabels();
+    // Brings every value inside the limits of the current type and mode.
+    void clampToLimits();
     void showAllValues();
     void showValue(SettingEdit edit);
     SettingRange &r(SettingEdit e) { return m_ranges[std::size_t(e)]; }
