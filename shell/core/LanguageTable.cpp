@@ -40,9 +40,16 @@ LanguageTable::LanguageTable() : m_table(newTable()) {}
 bool LanguageTable::load(const QString &path)
 {
     m_source = Source::None;
+    m_newerRecords.reset();
     TMlb2Status status = TMlb2Status::Ok;
     if (!path.isEmpty() && QFileInfo::exists(path) && loadFromFile(*m_table, path, &status)) {
         m_source = Source::File;
+        // A table kept from an earlier edition still speaks the texts added since.
+        if (recordCount() < kRecordCount) {
+            auto carried = std::make_shared<LanguageTable>();
+            if (carried->loadFromBytes(builtInBytes()))
+                m_newerRecords = std::move(carried);
+        }
     } else {
         // No file beside the program (it could not be written) or an unreadable one: the carried table.
         clearTable(*m_table);
@@ -60,6 +67,7 @@ bool LanguageTable::load(const QString &path)
 
 bool LanguageTable::loadFromBytes(const QByteArray &bytes)
 {
+    m_newerRecords.reset();
     TMlb2Status status = TMlb2Status::Ok;
     if (!::loadFromBytes(*m_table, bytes, &status)) {
         clearTable(*m_table);
@@ -153,6 +161,8 @@ QString LanguageTable::text(int record, int field) const
 {
     if (field < 1 || field > fieldCount())
         return QString();
+    if (record > recordCount() && m_newerRecords)
+        return m_newerRecords->text(record, m_newerRecords->columnOf(QString::fromLatin1(fieldName(field))));
     QByteArray raw = cell(record, field);
     int column = field;
     if (raw.isEmpty() && m_englishColumn != 0) {

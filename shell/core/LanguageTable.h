@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 #include "shell/core/Mlb2.h"
 
 // The translation table: a flat table whose header names one column per language
@@ -30,6 +32,7 @@ public:
     LanguageTable();
 
     // The file at path when it can be read, else the built-in table; false when neither is.
+    // Records a file from an earlier edition lacks are read from the built-in table.
     bool load(const QString &path);
     bool loadFromBytes(const QByteArray &bytes);
     Source source() const { return m_source; }
@@ -50,7 +53,8 @@ public:
 
     // The raw cell; empty for a field, record or cell that does not exist.
     QByteArray cell(int record, int field) const;
-    // The decoded text of a record in a column; an empty or missing cell falls back to English.
+    // The decoded text of a record in a column; an empty or missing cell falls back to English,
+    // a record past the end of a file from an earlier edition to the built-in table.
     QString text(int record, int field) const;
 
     // "0x%4.4X" of a language id.
@@ -60,6 +64,7 @@ public:
 
 private:
     TMlb2Ptr m_table;
+    std::shared_ptr<const LanguageTable> m_newerRecords; // the built-in table, when the file has fewer records
     Source m_source = Source::None;
     int m_englishColumn = 0;
 };

@@ -231,6 +231,33 @@ TEST(LanguageTableLoader, FirstStartWritesTheTableAndAnEditedFileWins)
     EXPECT_EQ(table.text(1, table.columnOf("0x0009")), "Edited English");
 }
 
+TEST(LanguageTableLoader, ATableFromAnEarlierEditionSpeaksTheTextsAddedSince)
+{
+    // The file beside the program was written by an earlier edition: its last records are missing.
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(LanguageTable::fileName());
+    QList<QByteArray> lines = builtIn().split('\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    lines = lines.mid(0, lines.size() - 2);
+    lines[4].replace("Help", "Edited help"); // record 4, as a translator left it
+    writeFile(path, lines.join('\n') + '\n');
+
+    LanguageTable file;
+    ASSERT_TRUE(file.load(path));
+    ASSERT_EQ(file.recordCount(), LanguageTable::kRecordCount - 2);
+    const LanguageTable carried = loadedBuiltIn();
+    for (const QString &key : {QStringLiteral("0x0009"), QStringLiteral("0x0019"), QStringLiteral("0x0011")}) {
+        SCOPED_TRACE(key.toStdString());
+        for (int record : {LanguageTable::kRecordCount - 1, LanguageTable::kRecordCount}) {
+            EXPECT_FALSE(file.text(record, file.columnOf(key)).isEmpty()) << record;
+            EXPECT_EQ(file.text(record, file.columnOf(key)), carried.text(record, carried.columnOf(key))) << record;
+        }
+    }
+    EXPECT_EQ(file.text(4, file.columnOf("0x0009")), "Edited help"); // the file still wins where it has the record
+    EXPECT_EQ(file.text(LanguageTable::kRecordCount + 1, file.columnOf("0x0009")), QString());
+}
+
 TEST(LanguageTableLoader, UnwritableFolderReadsTheBuiltInTable)
 {
     // A "folder" that is a plain file cannot take the table, whoever runs the test.
