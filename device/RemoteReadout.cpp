@@ -129,7 +129,9 @@ bool TRemote::GetValuesFromDevice()
     OnOffRemote->setText(T(116));
 
     auto paintNotRead = [this] {
-        setWindowColorOnPK6Settings();
+        // Every setting edit: none of them holds a value read now.
+        setWindowColorOnPK7Settings();
+        paint(humidifier, QApplication::palette().color(QPalette::Base));
         setWindowColorOnOperatingTime();
         setWindowColorOnLogsEdit();
         setWindowColorOnTimeSetting();

@@ -203,7 +203,8 @@ void TRemote::showSettingsView(const therapy::SettingsView &v)
 
 bool TRemote::settingsBusy() const
 {
-    return m_settingsRunning || m_main->deviceSessionBusy();
+    // A closing window changes nothing on the device.
+    return m_closing || m_settingsRunning || m_main->deviceSessionBusy();
 }
 
 void TRemote::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)

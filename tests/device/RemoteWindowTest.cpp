@@ -455,3 +455,78 @@ TEST_F(RemoteTest, PortButtonAndRefresh)
     openRemote();
 }
 
+
+// Every way out of the window ends its modal loop, stops its timers and asks nothing more of
+// the device; a failed re-read or Refresh closes it after its message, which stands beside
+// values no longer shown as read. Runs the real modal loop and the widgets' own handling.
+TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
+{
+    const struct {
+        const char *name;
+        std::function<void(devsim::DeviceSimulator &, TRemote &)> leave;
+        const char *message; // shown before the window closes
+    } cases[] = {
+        {"Escape", [](auto &, TRemote &r) { QTest::keyClick(&r, Qt::Key_Escape); }, nullptr},
+        {"the window's close", [](auto &, TRemote &r) { r.close(); }, nullptr},
+        {"Close", [](auto &, TRemote &r) { QTest::mouseClick(r.Closebt, Qt::LeftButton); }, nullptr},
+        {"device gone at the re-read",
+         [](auto &s, TRemote &r) {
+             s.stop();
+             r.Timer2->setInterval(10);
+         },
+         "Open Com Failed"},
+        {"device silent at Refresh",
+         [](auto &s, TRemote &r) {
+             s.stopAnsweringAfter(0);
+             QTest::mouseClick(r.Connexionbt, Qt::LeftButton);
+         },
+         "No response from"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDevice(Model::K7);
+        sim->setPoint(19, 1); // bi-level: every setting edit shows
+        ModalScript script;
+        TRemote *window = nullptr;
+        script.then([&](QDialog &d) {
+            auto &r = static_cast<TRemote &>(d);
+            window = &r;
+            EXPECT_TRUE(r.TrigE->isVisibleTo(&r));
+            QTimer::singleShot(0, &r, [&] { c.leave(*sim, r); });
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, &r, [&r] {
+                ADD_FAILURE() << "the window stayed open";
+                r.done(QDialog::Rejected);
+            });
+            stuck.start(5000);
+            const int result = r.exec();
+            EXPECT_FALSE(r.isVisible());
+            for (QTimer *t : {r.Timer1, r.Timer2, r.Timer3, r.OnlineGetValueTimerpelora})
+                EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+            // A window that has closed reads nothing more: Refresh does nothing.
+            const auto asked = sim->receivedPackets().size();
+            r.Connexionbt->click();
+            r.Timer2Timer(r.Timer2);
+            EXPECT_EQ(sim->receivedPackets().size(), asked);
+            return result;
+        });
+        if (c.message) {
+            script.then([&](QDialog &d) {
+                EXPECT_TRUE(testing_support::dialogText(d).contains(QLatin1String(c.message)))
+                    << testing_support::dialogText(d).toStdString();
+                for (QLineEdit *e : {static_cast<QLineEdit *>(window->PMin), static_cast<QLineEdit *>(window->PMax),
+                                     static_cast<QLineEdit *>(window->PStart), static_cast<QLineEdit *>(window->TStart),
+                                     static_cast<QLineEdit *>(window->TrigI), static_cast<QLineEdit *>(window->TrigE),
+                                     static_cast<QLineEdit *>(window->BackUp), static_cast<QLineEdit *>(window->RiseTime),
+                                     static_cast<QLineEdit *>(window->humidifier), window->machineEdit, window->patientEdit})
+                    EXPECT_NE(base(e), kMoneyGreen) << e->objectName().toStdString();
+                keepPicture(window->grab().toImage(), QStringLiteral("remote-lost-") + QString::number(c.message[0]));
+                return kOk;
+            });
+        }
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+    }
+}
