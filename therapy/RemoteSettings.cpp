@@ -108,6 +108,17 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
     if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, event);
     const bool press = type != QEvent::MouseButtonRelease;
+    // A disabled control never acts: its presses and releases reach this filter all the same.
+    if (const auto *w = qobject_cast<const QWidget *>(watched); w && !w->isEnabled()) {
+        // A button disabled while held writes nothing: the window shows the device's values again.
+        if (!press && Timer3->isActive() && controlOf(watched) == m_activeControl) {
+            Timer3->stop();
+            GetProgram();
+            if (!m_closing)
+                Timer2->start();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == CPAPMODE || watched == BilevelMode || watched == VelviEnabled) {
         if (press) {
             if (watched == CPAPMODE)

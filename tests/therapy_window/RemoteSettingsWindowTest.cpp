@@ -246,6 +246,43 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
     }
 }
 
+// A disabled button or choice never acts, however the mouse presses and releases it.
+TEST_F(RemoteSettingsTest, ADisabledControlNeverWrites)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *control;
+        const char *edit; // unchanged afterwards; nullptr for a mode choice
+    } cases[] = {
+        {"stopped K2, humidifier level", Model::K2, {}, "humidifierUp", "humidifier"},
+        {"K4 with Velvi disabled, Velvi level", Model::K4, {{148, 0}}, "PMaxUp", "PMax"},
+        {"locked K6, pressure", Model::K6, {{20, 1}}, "PMinUp", "PMin"},
+        {"locked K7, ramp start", Model::K7, {{20, 0}}, "PiDown", "PStart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            QWidget *w = control(r, c.control);
+            ASSERT_FALSE(w->isEnabled());
+            const QString before = editText(r, c.edit);
+            sim->clearWrittenPoints();
+            sim->clearReceived();
+            press(w);
+            EXPECT_FALSE(r.Timer3->isActive());
+            release(w);
+            clickButton(w);
+            EXPECT_EQ(editText(r, c.edit), before);
+            EXPECT_TRUE(sim->writtenPoints().empty());
+            EXPECT_TRUE(sim->receivedPackets().empty());
+        });
+        runRemote(script);
+    }
+}
+
 TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
 {
     startDevice(Model::K3).setPoint(10, 190);
