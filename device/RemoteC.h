@@ -418,6 +418,8 @@ private:
     // A handler's frame: the re-read waits while the operation talks to the device.
     void runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
     void applySettingsEffects(const therapy::Effects &effects);
+    // The step buttons whose step or write would need a value shown as not read are disabled.
+    void disableButtonsNeedingUnreadValues();
     void applyModeLayout(therapy::ModeLayout layout);
     void enableGroup(therapy::ControlGroup group, bool on);
     // A step button pressed or released; hold-to-repeat runs on Timer3.

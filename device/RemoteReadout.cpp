@@ -145,6 +145,7 @@ bool TRemote::GetValuesFromDevice()
     auto ending = [&] {
         if (result)
             showModeButtons();
+        disableButtonsNeedingUnreadValues();
         if (remoteOnlyMode())
             showRemoteOnlyState(running.value_or(1) != 0);
         return result;

@@ -240,7 +240,17 @@ void TRemote::runSettings(const std::function<therapy::Effects(therapy::Settings
         m_main->configState.messagePrefix = remoteModelCaption;
     showSettingsView(view);
     applySettingsEffects(effects);
+    if (!m_closing)
+        disableButtonsNeedingUnreadValues();
     m_settingsRunning = false;
+}
+
+void TRemote::disableButtonsNeedingUnreadValues()
+{
+    const therapy::SettingsView view = settingsView();
+    for (ActiveControl button : therapy::buttonsNeedingUnreadValues(connectedModel(), deviceMode, view.edits))
+        if (auto *w = findChild<QWidget *>(QLatin1String(therapy::controlName(button))))
+            w->setEnabled(false);
 }
 
 void TRemote::applySettingsEffects(const therapy::Effects &effects)

@@ -112,7 +112,7 @@ TEST_F(SettingsOnDevice, RefusedLockReadWritesNothing)
     view.activeControl = A::PMinUp;
     sim->injectFault(qlx::kGetMeasurePointValue, {devsim::FaultKind::Refuse, 1, 2}); // ramp and mode pass
     const Effects fx = controller->program(view, false, 9.0f, 0, 0, 0);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_EQ(setRequests(), 0);
     EXPECT_EQ(sim->point(10), 100);
 }
@@ -132,7 +132,7 @@ TEST_F(SettingsOnDevice, CardRecordOfAK7)
     sim->injectFault(qlx::kGetMeasurePointValue, {devsim::FaultKind::Drop, 1, 4});
     const Effects failed = controller->readCardRecord(view, QStringLiteral("A12347"), record);
     EXPECT_FALSE(record);
-    EXPECT_EQ(messages(failed), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(failed), QStringList{"Msg:LinkFailed"});
 }
 
 TEST_F(SettingsOnDevice, K2HasNoCardRecord)

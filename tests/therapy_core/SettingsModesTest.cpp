@@ -233,7 +233,7 @@ TEST(DeliverySettings, UnreadRunningStateWritesNothing)
     rig.link.failReads = {86};
     const Effects fx = rig.controller.deliverySettings(rig.view);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 // ---- keypad lock ----

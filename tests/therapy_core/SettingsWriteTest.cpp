@@ -4,6 +4,7 @@
 
 #include "TherapyTestSupport.h"
 #include "therapy/core/SettingsReaders.h"
+#include "therapy/core/StepRules.h"
 
 using namespace therapy;
 using namespace therapy::testing;
@@ -457,3 +458,65 @@ TEST(Readers, ModelsNotServedGetTheirFixedValueWithoutARead)
 }
 
 } // namespace
+
+// A value the window shows as not read is never written, alone or in a family's combined
+// write: the release writes nothing and names it.
+TEST(ReleaseSessions, AValueShownAsNotReadIsNeverWritten)
+{
+    const struct {
+        const char *name;
+        M model;
+        int mode;
+        A button;
+        std::vector<std::pair<E, const char *>> edits;
+        const char *message;
+    } cases[] = {
+        {"K2 ramp time beside an unread pressure", M::PeloraK2, 0, A::TrUp, {{E::PMin, "--"}, {E::PStart, "4"}, {E::TStart, "15"}},
+         "Msg:ValueNotRead(Pressure)"},
+        {"K1 pressure beside an unread ramp start", M::PeloraK1, 0, A::PMinUp, {{E::PMin, "9"}, {E::PStart, "--"}, {E::TStart, "10"}},
+         "Msg:ValueNotRead(Start Pressure)"},
+        {"K6 IPAP down against an unread EPAP", M::PeloraK6, 1, A::PMinDown, {{E::PMin, "9.5"}, {E::PMax, "--"}},
+         "Msg:ValueNotRead(EPAP)"},
+        {"K5 ramp start against an unread Q-mode minimum", M::PeloraK5, 3, A::PiUp, {{E::PMin, "--"}, {E::PStart, "4.5"}},
+         "Msg:ValueNotRead(P_)"},
+        {"K7 backup rate beside an unread expiration trigger", M::PeloraK7, 1, A::BackupUp, {{E::TrigE, "--"}, {E::BackUp, "13"}},
+         "Msg:ValueNotRead(Exp Trig)"},
+        {"K3 unread humidifier level", M::PeloraK3, 2, A::humidifierUp, {{E::humidifier, "--"}}, "Msg:ValueNotRead(Humidifier level)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.model, stoppedDevice(c.model, c.mode));
+        identifyAs(rig, c.model, c.mode);
+        setEdits(rig.view, c.edits);
+        const Effects fx = rig.controller.releaseEditor(rig.view, c.button);
+        EXPECT_TRUE(rig.link.writes().isEmpty());
+        EXPECT_EQ(messages(fx), QStringList{QString::fromLatin1(c.message)});
+    }
+}
+
+// The buttons whose step or write would need a value shown as not read: the window disables them.
+TEST(ReleaseSessions, ButtonsThatNeedAValueNotRead)
+{
+    using L = QList<A>;
+    const struct {
+        const char *name;
+        M model;
+        int mode;
+        E unread;
+        L buttons;
+    } cases[] = {
+        {"K2 pressure", M::PeloraK2, 0, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
+        {"K1 ramp time", M::PeloraK1, 0, E::TStart, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
+        {"K3 pressure", M::PeloraK3, 2, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown}},
+        {"K3 ramp start", M::PeloraK3, 2, E::PStart, {A::PMinDown, A::PiUp, A::PiDown}},
+        {"K6 EPAP", M::PeloraK6, 1, E::PMax, {A::PMinUp, A::PMinDown, A::PMaxUp, A::PMaxDown, A::PiUp, A::PiDown}},
+        {"K4 Velvi level", M::PeloraK4, 0, E::PMax, {A::PMaxUp, A::PMaxDown}},
+        {"K7 expiration trigger", M::PeloraK7, 1, E::TrigE, {A::TrigEUp, A::TrigEDown, A::BackupUp, A::BackupDown, A::RiseTimeUp, A::RiseTimeDown}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsEdits edits;
+        edits.set(c.unread, kNotReadText);
+        EXPECT_EQ(buttonsNeedingUnreadValues(c.model, c.mode, edits), c.buttons);
+    }
+}

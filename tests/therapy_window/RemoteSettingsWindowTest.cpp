@@ -283,6 +283,47 @@ TEST_F(RemoteSettingsTest, ADisabledControlNeverWrites)
     }
 }
 
+// A value the read-out could not read shows as such, and the buttons whose write would
+// carry it are disabled: a real press of one writes nothing.
+TEST_F(RemoteSettingsTest, AValueNotReadDisablesTheButtonsThatWouldWriteIt)
+{
+    const struct {
+        const char *name;
+        Model model;
+        int refusedRead; // the nth measure-point read of the read-out
+        const char *unread;
+        QStringList disabled, enabled;
+    } cases[] = {
+        {"K2 pressure (point 12)", Model::K2, 9, "PMin", {"TrUp", "TrDown", "PMinUp", "PMinDown", "PiUp", "PiDown"}, {"humidifierUp"}},
+        {"K1 ramp start (point 15)", Model::K1, 7, "PStart", {"TrUp", "TrDown", "PMinUp", "PMinDown", "PiUp", "PiDown"}, {}},
+        {"K3 pressure (point 10)", Model::K3, 7, "PMin", {"PMinUp", "PMinDown", "PiUp", "PiDown"}, {"TrUp", "TrDown", "humidifierUp"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, {{10, c.model == Model::K2 ? 1 : 0}}); // a running K2 offers its humidifier level
+        sim->refuseNthRead(c.refusedRead);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            EXPECT_EQ(editText(r, c.unread), "--");
+            EXPECT_FALSE(confirmed(control(r, c.unread)));
+            for (const QString &name : c.disabled)
+                EXPECT_FALSE(control(r, name.toLatin1())->isEnabled()) << name.toStdString();
+            for (const QString &name : c.enabled)
+                EXPECT_TRUE(control(r, name.toLatin1())->isEnabled()) << name.toStdString();
+            sim->clearWrittenPoints();
+            clickButton(control(r, "TrUp"));
+            if (c.model == Model::K3) {
+                // A ramp time of its own goes to the device alone.
+                EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{21, 20}}));
+            } else {
+                EXPECT_TRUE(sim->writtenPoints().empty());
+            }
+            keepPicture(r.grab().toImage(), QStringLiteral("unread-") + QLatin1String(devsim::modelName(c.model)));
+        });
+        runRemote(script);
+    }
+}
+
 TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
 {
     startDevice(Model::K3).setPoint(10, 190);
@@ -358,7 +399,7 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
         });
-        script.then(expectMessage("Open Com Failed"));
+        script.then(expectMessage("Communication error."));
         runRemote(script);
     }
 }
@@ -381,7 +422,7 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
         EXPECT_EQ(r.rampOnOffButton->text(), "Stop Ramp");
         EXPECT_EQ(r.rampOnOffButton->faceColour(), kMoneyGreen);
     });
-    script.then(expectMessage("Open Com Failed"));
+    script.then(expectMessage("PeloraK3: Communication error."));
     runRemote(script);
 }
 

@@ -1,5 +1,8 @@
 #include "therapy/core/SettingsController.h"
 
+#include "therapy/core/SettingsMessages.h"
+#include "therapy/core/StepRules.h"
+
 namespace therapy {
 
 using M = DeviceModel;
@@ -81,6 +84,7 @@ bool SettingsController::isK3toK7() const
 SettingsController::Start SettingsController::openSession(SettingsView *view, const SessionOptions &o)
 {
     m_failed = false;
+    m_notWritten.clear();
     m_model = M::Unknown;
     device::MachineModelFlags &flags = m_shared.deviceModelFlags;
     bool *flag[] = {nullptr, &flags.isPeloraK1, &flags.isPeloraK2, &flags.isPeloraK3, &flags.isPeloraK4,
@@ -154,6 +158,7 @@ bool SettingsController::write(int point, qint32 value)
         return false;
     if (!m_link.write(point, value)) {
         m_failed = true;
+        m_notWritten << pointName(point);
         return false;
     }
     return true;
@@ -161,9 +166,44 @@ bool SettingsController::write(int point, qint32 value)
 
 void SettingsController::reportFailure()
 {
-    if (m_failed && m_messageOnFailure)
-        emitMessage(MessageKind::CommunicationError);
+    if (m_failed && m_messageOnFailure && !m_failureShown) {
+        emitMessage(MessageKind::LinkFailed, m_notWritten.join(QStringLiteral(", ")));
+        m_failureShown = true;
+    }
     m_failed = false;
+    m_notWritten.clear();
+}
+
+QString SettingsController::pointName(int point) const
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const int mode = m_shared.deviceMode;
+    if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
+        return settingName(SettingEdit::PMin, m_model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
+    if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
+        return settingName(SettingEdit::PMax, m_model, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
+    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
+        return m_texts.rampPressure;
+    const struct {
+        int point;
+        SettingEdit edit;
+    } edits[] = {{pt.rampTimeWrite, SettingEdit::TStart},   {pt.inspTrigger, SettingEdit::TrigI},
+                 {pt.expTrigger, SettingEdit::TrigE},       {pt.backupRate, SettingEdit::BackUp},
+                 {pt.riseTime, SettingEdit::RiseTime},      {pt.humidifierLevel, SettingEdit::humidifier}};
+    for (const auto &e : edits)
+        if (point == e.point)
+            return settingName(e.edit, m_model, mode, m_texts);
+    if (point == pt.humidifierOnOff)
+        return m_texts.humidifier;
+    if (point == pt.rampState)
+        return m_texts.ramp;
+    if (point == pt.mode || point == pt.velviSetting)
+        return m_texts.mode;
+    if (point == pt.lock)
+        return m_texts.lock;
+    // The apply point of a K1 or K2, the start and stop command: the settings as a whole.
+    return m_texts.settingsMenu;
 }
 
 std::optional<qint32> SettingsController::readPoint(int point)

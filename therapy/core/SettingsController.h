@@ -3,6 +3,7 @@
 // switch and switch of the device runs here, in link sessions over a SettingsLink, and
 // returns the effects the window applies.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -108,16 +109,24 @@ private:
     bool read(int point, qint32 &value);
     bool write(int point, qint32 value);
     std::optional<qint32> readPoint(int point);
-    // After a session: the communication error once when a read or write failed.
+    // After a session: the link message once when a read or write failed, naming what was not written.
     void reportFailure();
+    // The setting a written point holds, for the messages.
+    QString pointName(int point) const;
 
     void emitMessage(MessageKind kind, const QString &text = {}, const QString &second = {});
     void emitEffect(EffectKind kind);
     void emitState(EffectKind kind, bool on);
     // Runs an operation and hands over the effects it gathered.
-    template <class F> Effects collect(F &&operation)
+    // The start of every operation: no effects yet and no failure shown.
+    void begin()
     {
         m_fx.clear();
+        m_failureShown = false;
+    }
+    template <class F> Effects collect(F &&operation)
+    {
+        begin();
         operation();
         return std::exchange(m_fx, {});
     }
@@ -175,6 +184,8 @@ private:
     bool m_linkOpen = false;
     bool m_failed = false;
     bool m_messageOnFailure = true;
+    bool m_failureShown = false;   // one link message per operation, however many sessions fail
+    QStringList m_notWritten;      // settings whose write failed in the session
     Effects m_fx;
 };
 

@@ -127,7 +127,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
 
 Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
 {
-    m_fx.clear();
+    begin();
     const bool velvi = choice == ModeChoice::Velvi;
     const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
     const ModelSet cleared = velvi ? models({M::PeloraK4})
@@ -231,7 +231,7 @@ void SettingsController::pressureAdjustmentPeloraK5()
 
 Effects SettingsController::changeQmodeSettings()
 {
-    m_fx.clear();
+    begin();
     if (!m_qmode.pending)
         return {};
     // The restore is tried again after the next re-read; a failed read says nothing more.
@@ -252,7 +252,7 @@ Effects SettingsController::changeQmodeSettings()
 
 Effects SettingsController::restoreQmodeBeforeClose()
 {
-    m_fx.clear();
+    begin();
     if (!m_qmode.pending)
         return {};
     m_messageOnFailure = false;
@@ -279,7 +279,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
 
 Effects SettingsController::deliverySettings(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     view.activeControl = ActiveControl::ResetDefault;
     qint32 running = 0, mode = m_shared.deviceMode;
     bool closing = false, modeChanged = false;
@@ -486,7 +486,7 @@ void SettingsController::doLockClick(SettingsView &view)
 
 Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
 {
-    m_fx.clear();
+    begin();
     qint32 running = -1;
     const Start start = openSession(&view, {models({M::PeloraK2}), anyDevice(), true, false});
     if (start == Start::Ready) {

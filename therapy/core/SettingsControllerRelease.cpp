@@ -1,6 +1,7 @@
 // The writes on release of the step buttons, with the device check before them, and the
 // ramp and humidifier switches.
 #include "therapy/core/SettingsController.h"
+#include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
 
 namespace therapy {
@@ -18,7 +19,7 @@ bool rampCanStart(qint32 rampState)
 
 Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl button)
 {
-    m_fx.clear();
+    begin();
     view.activeControl = button;
     switch (editorWriteOf(button)) {
     case EditorWrite::PressureAndRamp: doRelease(view, Release::PressureAndRamp); break;
@@ -34,6 +35,16 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     const SettingsEdits &e = view.edits;
     const ActiveControl focus = view.activeControl;
     auto focused = [&](ActiveControl a, ActiveControl b) { return focus == a || focus == b; };
+    // A value shown as not read is never written, alone or with the values written beside it.
+    const DeviceModel shownModel = m_shared.deviceModelFlags.model();
+    QStringList unread;
+    for (SettingEdit edit : editsReadBy(focus, shownModel, m_shared.deviceMode))
+        if (!shownAsRead(e.text(edit)))
+            unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
+    if (!unread.isEmpty()) {
+        emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")));
+        return;
+    }
     // Values of the setting being edited; K1 and K2 send their three values together.
     const bool k2Family = m_shared.deviceModelFlags.isPeloraK1 || m_shared.deviceModelFlags.isPeloraK2;
     float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
@@ -194,7 +205,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
 
 Effects SettingsController::rampSwitchClick(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 ramp = 0;
         // The ramp is started or stopped only from a state that was read.
@@ -212,7 +223,7 @@ Effects SettingsController::rampSwitchClick(SettingsView &view)
 
 Effects SettingsController::humidifierSwitchClick(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 value = 0;
         if (getHumidifierValue(value)) {

@@ -347,6 +347,63 @@ QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome
         + outcome.tail;
 }
 
+QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int mode)
+{
+    using E = SettingEdit;
+    const bool k2Family = model == DeviceModel::PeloraK1 || model == DeviceModel::PeloraK2;
+    const bool bilevel = mode == 1, qmode = mode == 3;
+    switch (button) {
+    case ActiveControl::PMinUp:
+    case ActiveControl::PMinDown:
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown:
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown:
+        if (k2Family)
+            return {E::PMin, E::PStart, E::TStart};
+        break;
+    default: break;
+    }
+    switch (button) {
+    case ActiveControl::PMinUp: return bilevel || qmode ? QList<E>{E::PMin, E::PMax} : QList<E>{E::PMin};
+    case ActiveControl::PMinDown: return bilevel ? QList<E>{E::PMin, E::PMax} : qmode ? QList<E>{E::PMin, E::PMax, E::PStart}
+                                                                                      : QList<E>{E::PMin, E::PStart};
+    case ActiveControl::PMaxUp: return bilevel || qmode ? QList<E>{E::PMin, E::PMax} : QList<E>{E::PMax};
+    case ActiveControl::PMaxDown: return bilevel ? QList<E>{E::PMin, E::PMax, E::PStart}
+                                        : qmode  ? QList<E>{E::PMin, E::PMax}
+                                                 : QList<E>{E::PMax};
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown: return {E::PStart, bilevel ? E::PMax : E::PMin};
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown: return {E::TStart};
+    case ActiveControl::TrigIUp:
+    case ActiveControl::TrigIDown: return {E::TrigI};
+    case ActiveControl::TrigEUp:
+    case ActiveControl::TrigEDown: return {E::TrigE};
+    case ActiveControl::BackupUp:
+    case ActiveControl::BackupDown: return {E::TrigE, E::BackUp};
+    case ActiveControl::RiseTimeUp:
+    case ActiveControl::RiseTimeDown: return {E::TrigE, E::RiseTime};
+    case ActiveControl::humidifierUp:
+    case ActiveControl::humidifierDown: return {E::humidifier};
+    default: return {};
+    }
+}
+
+QList<ActiveControl> buttonsNeedingUnreadValues(DeviceModel model, int mode, const SettingsEdits &edits)
+{
+    QList<ActiveControl> buttons;
+    for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b) {
+        const ActiveControl button = ActiveControl(b);
+        for (SettingEdit e : editsReadBy(button, model, mode))
+            if (!shownAsRead(edits.text(e))) {
+                buttons << button;
+                break;
+            }
+    }
+    return buttons;
+}
+
 EditorWrite editorWriteOf(ActiveControl button)
 {
     switch (button) {
