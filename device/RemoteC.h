@@ -89,6 +89,8 @@ public:
     void unitNotConnectedMessage();
     void notAnPeloraMessage(const QString &identification);
     void communicationErrorMessage();
+    // A read or write failed in an open session (the port itself opened).
+    void linkFailedMessage();
     void dateTimeErrorMessage(const QString &caption);
     void modeChangedErrorMessage(const QString &first, const QString &second);
     void settingsSavedOnCardMessage();

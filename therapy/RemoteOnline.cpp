@@ -276,7 +276,7 @@ void TRemote::OnlineBtnClick(QObject *)
         link.readPoint(MeasurePointCatalogue(*device::modelFamilyOf(model), device::MeasurePoint::RunningState));
     // A running state that could not be read says nothing about the device: no view on it.
     if (!running) {
-        failedEntry([this] { communicationErrorMessage(); });
+        failedEntry([this] { linkFailedMessage(); });
         return;
     }
     if (*running == 0) {

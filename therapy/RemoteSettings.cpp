@@ -606,6 +606,13 @@ void TRemote::restoreQmodeBeforeClose()
             qmodeNotRestoredMessage();
 }
 
+void TRemote::linkFailedMessage()
+{
+    const therapy::MessageContext context{remoteModelCaption, windowTitle(), CPAPSet->title(), lockbox->text()};
+    const auto box = therapy::settingsMessageBox({MessageKind::LinkFailed, {}, {}}, context, m_settings->texts());
+    m_main->MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+}
+
 void TRemote::qmodeNotRestoredMessage()
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(rec::QmodeNotRestored);

@@ -12,7 +12,8 @@ namespace {
 
 std::map<int, qint32> device(int mode, int lock, int running = 0)
 {
-    return {{19, mode}, {20, lock}, {86, running}, {36, 0}, {27, 0}, {10, 80}, {39, 40}, {21, 10}, {28, 3}};
+    return {{19, mode}, {20, lock}, {86, running}, {36, 0}, {27, 0}, {10, 80}, {39, 40}, {21, 10}, {28, 3},
+            {8, 120}, {9, 60}, {40, 40}, {17, 50}, {18, 100}, {41, 40}};
 }
 
 // ---- mode choices ----

@@ -20,7 +20,7 @@ std::map<int, qint32> stoppedDevice(M model, int mode)
     if (model == M::PeloraK1 || model == M::PeloraK2)
         return {{10, 0}, {11, 2}, {12, 80}, {13, 0}, {14, 10}, {15, 40}, {43, 3}};
     return {{86, 0}, {20, 2}, {36, 0}, {19, mode}, {10, 80}, {39, 40}, {21, 10}, {28, 3}, {8, 100}, {9, 60},
-            {15, 3}, {16, 0}, {13, 12}, {11, 3}, {17, 40}, {18, 100}, {41, 40}, {27, 1}};
+            {15, 3}, {16, 0}, {13, 12}, {11, 3}, {17, 50}, {18, 100}, {41, 40}, {27, 1}};
 }
 
 void identifyAs(Rig &rig, M model, int mode)
@@ -104,7 +104,7 @@ TEST(ReleaseSessions, CheckWriteAndReadBackEachOpenAndCloseTheLink)
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList expected{
         "open COM1:", "identify", "R86", "R19", "close",                                    // check
-        "open COM1:", "identify", "R36", "R19", "R20", "W8=105", "close",                     // write
+        "open COM1:", "identify", "R36", "R19", "R20", "R40", "R9", "R8", "W8=105", "close", // write, the mode's pressures read first
         "open COM1:", "identify", "R19", "R28", "R8", "R9", "R15", "R40", "R21", "close"}; // read-back
     EXPECT_EQ(rig.link.journal(), expected);
     EXPECT_TRUE(effectTexts(fx).contains("LockOut"));

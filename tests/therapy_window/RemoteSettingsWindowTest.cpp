@@ -210,6 +210,9 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
         {"K2 pressure, with its ramp values and apply", Model::K2, {}, "PMinUp", "PMin", "10.5",
          {"13=0", "22=105", "25=40", "24=10", "26=1"}, false},
         {"K3 pressure alone", Model::K3, {}, "PMinDown", "PMin", "9.5", {"10=95"}, true},
+        // The ramp start carried down on the screen goes to the device with the pressure, first.
+        {"K3 pressure carrying its ramp start", Model::K3, {{10, 100}, {39, 100}}, "PMinDown", "PStart", "9.5",
+         {"39=95", "10=95"}, true},
         {"K3 humidifier level", Model::K3, {}, "humidifierUp", "humidifier", "5", {"28=5"}, false},
         {"K5 Q-mode maximum", Model::K5, {{19, 3}, {17, 50}, {18, 100}, {41, 40}}, "PMaxDown", "PMax", "9.5", {"18=95"},
          true},
@@ -363,6 +366,9 @@ TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
 
 // ---- failures ----
 
+// A read or write that fails in an open session says the communication error and which write
+// failed (never "Open Com Failed", the port was open); the window then shows what the device
+// holds, and a value it could not read back is never shown as read.
 TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNothing)
 {
     const struct {
@@ -371,18 +377,27 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
         std::map<int, int32_t> points;
         const char *button;
         const char *edit;
-        uint8_t code;
-        int skip;              // matching requests let through first
+        std::function<void(devsim::DeviceSimulator &)> fault;
         const char *journal;   // what the release sent, up to the failure
         const char *shown;     // the edit afterwards
         bool confirmedAfter;   // read back from the device
+        QStringList messages;
     } cases[] = {
         // Nothing is written without the lock; the device's own value is read back.
-        {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", qlx::kGetMeasurePointValue, 2,
-         "info 86 19 info 20", "3", true},
-        // A value the device refused stays in the window colour.
-        {"the write is refused", Model::K3, {}, "PMinUp", "PMin", qlx::kSetMeasurePointValue, 0,
-         "info 86 info 36 19 20 set10=105", "10.5", false},
+        {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
+         "info 86 19 info 20", "3", true, {"PeloraK6: Communication error."}},
+        // The device did not take the pressure: its own value is read back.
+        {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
+         "info 86 info 36 19 20 39 10 set10=105", "10", true,
+         {"PeloraK3: Communication error. Pressure was not written to the device."}},
+        // Nothing can be read back: the value chosen stays in the window colour.
+        {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
+         [](auto &s) {
+             s.refuseNthWrite(1);
+             s.stopAnsweringAfter(9);
+         },
+         "info 86 info 36 19 20 39 10 set10=105", "10.5", false,
+         {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,14 +407,17 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             QWidget *button = control(r, c.button);
             press(button);
             sim->clearReceived();
-            sim->injectFault(c.code, Fault{FaultKind::Refuse, 1, c.skip});
+            sim->clearWrittenPoints();
+            c.fault(*sim);
             release(button);
             EXPECT_TRUE(readSequence().join(' ').startsWith(QLatin1String(c.journal))) << readSequence().join(' ').toStdString();
-            EXPECT_EQ(sim->receivedPackets(qlx::kSetMeasurePointValue).size(), c.code == qlx::kSetMeasurePointValue ? 1u : 0u);
+            EXPECT_TRUE(sim->writtenPoints().empty());
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
+            keepPicture(r.grab().toImage(), QStringLiteral("write-failed-") + QString::number(int(c.messages.size())) + c.edit);
         });
-        script.then(expectMessage("Communication error."));
+        for (const QString &m : c.messages)
+            script.then(expectMessage(m));
         runRemote(script);
     }
 }
@@ -451,33 +469,48 @@ TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
 
 TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBackOnClose)
 {
-    for (const bool reachable : {true, false}) {
-        SCOPED_TRACE(reachable ? "device reachable" : "device gone");
-        startWith(Model::K5, {{86, 1}, {10, 90}, {17, 50}, {41, 40}});
+    const struct {
+        const char *name;
+        std::map<int, int32_t> points;
+        bool reachable;
+        QStringList entering, restoring;
+    } cases[] = {
+        {"device reachable", {{86, 1}, {10, 90}, {17, 50}, {18, 100}, {41, 40}}, true,
+         {"17=90", "41=90", "19=3", "36=1"}, {"41=40", "17=50"}},
+        {"device gone", {{86, 1}, {10, 90}, {17, 50}, {18, 100}, {41, 40}}, false, {"17=90", "41=90", "19=3", "36=1"}, {}},
+        // The minimum is never written above the maximum: the maximum goes along and back.
+        {"CPAP pressure above the maximum", {{86, 1}, {10, 150}, {17, 50}, {18, 100}, {41, 40}}, true,
+         {"18=150", "17=150", "41=150", "19=3", "36=1"}, {"41=40", "17=50", "18=100"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(Model::K5, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
             clickButton(r.BilevelMode);
-            EXPECT_EQ(writes(), (QStringList{"17=90", "41=90", "19=3", "36=1"}));
+            EXPECT_EQ(writes(), c.entering);
             EXPECT_TRUE(r.BilevelMode->isChecked());
             EXPECT_TRUE(TRemote::pendingQmodeRestore);
             EXPECT_TRUE(form->Timer3->isActive());
             // The window redrew itself for Q-mode.
             EXPECT_TRUE(r.PMax->isVisibleTo(&r));
             EXPECT_EQ(r.PMin->EditLabel->text(), "P_cmH2O");
+            EXPECT_LE(sim->point(17), sim->point(18));
             sim->clearReceived();
-            if (!reachable)
+            if (!c.reachable)
                 sim->stop();
             r.CloseBtClick(&r);
         });
-        if (!reachable) {
+        if (!c.reachable) {
             script.then(expectMessage("were not restored"));
         }
         runRemote(script);
-        EXPECT_EQ(TRemote::pendingQmodeRestore, !reachable);
-        if (reachable) {
-            EXPECT_EQ(writes(), (QStringList{"17=50", "41=40"}));
+        EXPECT_EQ(TRemote::pendingQmodeRestore, !c.reachable);
+        if (c.reachable) {
+            EXPECT_EQ(writes(), c.restoring);
             EXPECT_EQ(sim->point(17), 50);
+            EXPECT_EQ(sim->point(18), 100);
         }
         therapy::qmodeRestoreState() = {};
     }
@@ -518,6 +551,30 @@ TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
         EXPECT_EQ(r.TrigI->text(), "auto");
         EXPECT_TRUE(confirmed(r.RiseTime));
     });
+    runRemote(script);
+}
+
+// The delivery settings of a K6 in bi-level from IPAP 20, EPAP 15, ramp start 6 with the
+// third write lost: the device keeps IPAP above EPAP, the message names the lost write, and
+// the window shows what the device holds as read.
+TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
+{
+    startWith(Model::K6, {{19, 1}, {8, 200}, {9, 150}, {40, 60}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearWrittenPoints();
+        sim->dropNthWrite(3);
+        r.ResetDefault->click();
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{40, 40}, {9, 60}}));
+        EXPECT_GE(sim->point(8), sim->point(9));
+        EXPECT_EQ(r.PMin->text(), "20");
+        EXPECT_EQ(r.PMax->text(), "6");
+        EXPECT_EQ(r.PStart->text(), "4");
+        for (LabeledEdit *e : {r.PMin, r.PMax, r.PStart})
+            EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+        keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
+    });
+    script.then(expectMessage("PeloraK6: Communication error. IPAP was not written to the device."));
     runRemote(script);
 }
 

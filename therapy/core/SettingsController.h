@@ -11,6 +11,7 @@
 
 #include "therapy/core/CardSettingsRecord.h"
 #include "therapy/core/ModelFamily.h"
+#include "therapy/core/PressureChain.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsEffects.h"
@@ -29,6 +30,8 @@ struct SettingsView {
     bool shownRunning = false; // OnOffRemote drawn green
     ModeChoice selectedChoice = ModeChoice::None;
     ActiveControl activeControl = ActiveControl::None;
+    // The steps of the button being released carried the ramp start pressure down with them.
+    bool rampStartCarried = false;
 };
 
 // The values of the delivery settings of a model and mode, as passed to the write routines.
@@ -134,6 +137,11 @@ private:
     // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
     bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
                           const std::function<bool()> &writes);
+    // Reads the chain's points, then writes the targets in the order that keeps the mode's
+    // pressures in order at every step. Targets that would leave them out of order are not
+    // written; the limit they break is shown.
+    enum class ChainWrite { Written, Failed, OutOfOrder };
+    ChainWrite writeChain(const QList<int> &chain, const QList<PointWrite> &targets, int mode);
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
@@ -153,6 +161,8 @@ private:
     void selectChoice(SettingsView &view, ModeChoice choice);
     void showModeChange(SettingsView &view, bool qmodeLiteral);
     void pressureAdjustmentPeloraK5();
+    // The Q-mode values a K5 gets back after its running switch.
+    QList<PointWrite> qmodeRestoreWrites() const;
 
     // Reads of the ramp and humidifier states over the open link (0 for models without them).
     bool getRampValue(qint32 &value);

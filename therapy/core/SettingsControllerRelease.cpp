@@ -42,7 +42,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         if (!shownAsRead(e.text(edit)))
             unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
     if (!unread.isEmpty()) {
-        emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")));
+        emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
         return;
     }
     // Values of the setting being edited; K1 and K2 send their three values together.
@@ -55,7 +55,10 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         pMax = readNumber(e.text(SettingEdit::PMax));
         maxEdited = true;
     }
-    if (k2Family || focused(ActiveControl::PiUp, ActiveControl::PiDown))
+    // A ramp start carried down on the screen is written with the pressure that carried it.
+    const bool carried = view.rampStartCarried
+        && (focused(ActiveControl::PMinUp, ActiveControl::PMinDown) || focused(ActiveControl::PMaxUp, ActiveControl::PMaxDown));
+    if (k2Family || carried || focused(ActiveControl::PiUp, ActiveControl::PiDown))
         pStart = readNumber(e.text(SettingEdit::PStart));
     if (k2Family || focused(ActiveControl::TrUp, ActiveControl::TrDown))
         tStart = float(readInteger(e.text(SettingEdit::TStart)));
@@ -185,17 +188,17 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         if (modeChanged)
             m_shared.deviceMode = newMode;
     }
-    bool written = true;
     if (!modeChanged && view.connected) {
         switch (kind) {
-        case Release::PressureAndRamp: written = doProgram(view, maxEdited, pMin, pStart, tStart, pMax); break;
-        case Release::InspirationTrigger: written = doProgramTrigger(view, trigI); break;
-        case Release::ExpTriggerBackupRiseTime: written = doProgramBilevelPK7(view, trigE, backup, rise); break;
-        case Release::Humidifier: written = doProgramHumidifierLevel(view, level); break;
+        case Release::PressureAndRamp: doProgram(view, maxEdited, pMin, pStart, tStart, pMax); break;
+        case Release::InspirationTrigger: doProgramTrigger(view, trigI); break;
+        case Release::ExpTriggerBackupRiseTime: doProgramBilevelPK7(view, trigE, backup, rise); break;
+        case Release::Humidifier: doProgramHumidifierLevel(view, level); break;
         }
     }
-    // A failed write leaves the edit in the window colour: its value is not on the device.
-    if (view.connected && written)
+    // After a failed write as after a good one the window shows what the device holds; what
+    // cannot be read back stays in the window colour.
+    if (view.connected)
         doGetProgram(view);
     if (modeChanged)
         showModeChange(view, kind == Release::PressureAndRamp);

@@ -9,8 +9,9 @@ namespace therapy {
 // The messages of the settings half. The window composes each from its texts and captions.
 enum class MessageKind {
     CommunicationError,     // the port could not be opened
-    LinkFailed,             // a read or write failed in an open session; text: the settings not written
-    ValueNotRead,           // text: the settings shown as not read that a write would need
+    LinkFailed,             // a read or write failed in an open session; text: the settings not written,
+                            // second: the model caption of that session
+    ValueNotRead,           // text: the settings shown as not read that a write would need; second: the model caption
     UnitNotConnected,       // no device answered
     NotAnPelora,            // text: the model caption
     DeviceLocked,

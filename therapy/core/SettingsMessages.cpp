@@ -49,7 +49,7 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.extraHeight = 40;
         return s;
     case MessageKind::ValueNotRead:
-        s.text = c.modelCaption + QLatin1Char(' ') + QString(t.valueNotRead).replace(QStringLiteral("%s"), m.text);
+        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(t.valueNotRead).replace(QStringLiteral("%s"), m.text);
         s.caption = c.settingsCaption;
         s.icon = 0;
         s.widthChars = longer(s.text, s.caption);
@@ -57,7 +57,9 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         return s;
     case MessageKind::LinkFailed:
         // The port was open: what failed is the exchange, and what it leaves unwritten.
-        s.text = c.modelCaption + QLatin1Char(' ') + t.communicationError + QLatin1Char('.');
+        // The caption of the session that failed: a later session may have found no device.
+        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + t.communicationError
+            + QLatin1Char('.');
         if (!m.text.isEmpty())
             s.text += QLatin1Char(' ') + QString(t.valueNotWritten).replace(QStringLiteral("%s"), m.text);
         s.caption = c.windowTitle + QStringLiteral(" - COM");

@@ -109,11 +109,17 @@ QString boundTail(const SettingsEdits &edits, SettingEdit bound, const SettingsT
     return edits.text(bound) + QLatin1Char(')') + t.unit;
 }
 
-// The ramp start pressure follows a pressure lowered below it.
-void carryRampStart(SettingsEdits &edits, float s, float lowered)
+// The ramp start pressure follows a pressure lowered below it; the value shown is then no
+// longer the device's until the release writes it.
+StepOutcome carryRampStart(SettingsEdits &edits, float s, float lowered)
 {
-    if (s > lowered)
+    StepOutcome o;
+    if (s > lowered) {
         edits.set(SettingEdit::PStart, formatPressure(lowered));
+        edits[SettingEdit::PStart].confirmed = false;
+        o.carried = true;
+    }
+    return o;
 }
 
 StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
@@ -157,12 +163,12 @@ StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, Sett
             return refused(LimitText::QmodeMinMin4);
         e.set(SettingEdit::PMin, formatPressure(n));
         if (phase == StepPhase::Repeat)
-            carryRampStart(e, s, n);
+            return carryRampStart(e, s, n);
     } else {
         if (!(p >= 4.5f && p <= 20.0f))
             return refused(LimitText::PressureMin);
         e.set(SettingEdit::PMin, formatPressure(n));
-        carryRampStart(e, s, n);
+        return carryRampStart(e, s, n);
     }
     return stepped();
 }
@@ -192,7 +198,7 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
             return refused(LimitText::QmodeMaxMinQmodeMin);
         e.set(SettingEdit::PMax, formatPressure(n));
         if (mode == 1)
-            carryRampStart(e, s, n);
+            return carryRampStart(e, s, n);
         return stepped();
     }
     if (model != DeviceModel::PeloraK4)

@@ -32,6 +32,7 @@ struct StepOutcome {
     LimitText limit = LimitText::PressureMax;
     bool spaceAfterCaption = true;
     QString tail; // added after the limit text: " (" bound ")" unit where the rule shows the bound
+    bool carried = false; // the ramp start pressure was lowered with the pressure stepped down
 };
 
 // One step of the editor of button, first step on press or repeat step on a tick. Paints
