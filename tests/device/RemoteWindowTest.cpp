@@ -427,11 +427,61 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
     for (const auto &c : cases) {
         ModalScript script;
         script.then([&](QDialog &d) {
-            EXPECT_EQ(d.size(), QSize(20 * 5 + 100, 160));
+            // At least the width the characters give, and as much as the tick caption needs.
+            EXPECT_GE(d.width(), 20 * 5 + 100);
+            EXPECT_EQ(d.height(), 160);
+            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
             EXPECT_EQ(d.windowTitle(), "Memory");
             return c.answer(d);
         });
         EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", 3, 20), c.result) << c.name;
+    }
+}
+
+// The confirmation is as wide as its text and tick caption need in the language's font,
+// also where the width in characters the caller gives falls short; longer texts wrap.
+TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
+{
+    mainForm();
+    const struct {
+        const char *name;
+        QString text, tick;
+        int widthChars;
+    } cases[] = {
+        {"K2 erase offer", "PeloraK2: Memory:Are you sure you want to delete it?", "Calendar:50.0 % ", 52},
+        {"K5 erase offer", "PeloraK5: Memory:Are you sure you want to delete it?",
+         "Calendar:0.9 % +Detailed data:1% +Breath data:2.0%", 72},
+        {"Russian", QString::fromUtf8("PeloraK2: Память:Вы действительно хотите удалить данные?"),
+         QString::fromUtf8("Календарь:50.0 % "), 56},
+        {"Japanese", QString::fromUtf8("PeloraK5: メモリ:本当に削除してもよろしいですか?"),
+         QString::fromUtf8("カレンダー:0.9 % +詳細データ:1% +呼吸データ:2.0%"), 40},
+        {"longer than the screen", QString(40, QLatin1Char(' ')).replace(" ", "delete "), "Calendar", 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_GE(d.width(), c.widthChars * 5 + 100);
+            auto *label = d.findChild<QLabel *>("messageText");
+            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+            EXPECT_TRUE(d.rect().contains(label->geometry()));
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            } else {
+                EXPECT_GE(label->width(), label->sizeHint().width());
+            }
+            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
+            EXPECT_GE(tickBox->y(), label->y() + (label->wordWrap() ? label->heightForWidth(label->width()) : 0));
+            for (const char *name : {"YesButton", "NoButton"}) {
+                auto *b = d.findChild<QPushButton *>(name);
+                EXPECT_TRUE(d.rect().contains(b->geometry())) << name;
+                EXPECT_GT(b->y(), tickBox->geometry().bottom()) << name;
+            }
+            keepPicture(d.grab().toImage(), QStringLiteral("tick-confirmation-") + QString::fromLatin1(c.name).replace(' ', '-'));
+            return press(d, "NoButton");
+        });
+        EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", 3, c.widthChars), -1);
     }
 }
 
