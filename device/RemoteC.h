@@ -398,6 +398,8 @@ private:
     // Paints and fills the window from one family read-out.
     void showReadout(const device::FamilyReadout &r, bool &result);
     void showModeButtons();
+    // No value shown stands as read from the device: the device is not reached.
+    void setWindowColorOnAllValues();
     void showRemoteOnlyState(bool running);
     // The session frame shared by the maintenance commands, up to the running-state check.
     enum class FrameEnd { Proceed, Done };
@@ -438,6 +440,8 @@ private:
     void leaveOnlineView();
     void onlineCommonEnd();
     void setOnlineTimeAxes(const therapy::TimeRange &range);
+    // The client height the screen's free area leaves for the window, frame counted.
+    int screenClientHeight() const;
     therapy::TimeRange onlineTimeAxis() const;
     void replayOnlineHistory();
     void applyFlowRange(const std::optional<therapy::ValueRange> &range);

@@ -128,14 +128,7 @@ bool TRemote::GetValuesFromDevice()
     m_deviceClock.reset();
     OnOffRemote->setText(T(116));
 
-    auto paintNotRead = [this] {
-        // Every setting edit: none of them holds a value read now.
-        setWindowColorOnPK7Settings();
-        paint(humidifier, QApplication::palette().color(QPalette::Base));
-        setWindowColorOnOperatingTime();
-        setWindowColorOnLogsEdit();
-        setWindowColorOnTimeSetting();
-    };
+    auto paintNotRead = [this] { setWindowColorOnAllValues(); };
     auto leaveOnlineView = [this] {
         if (onlineSessionActive) {
             closeOnlineView();
@@ -492,6 +485,15 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
     const bool writable = ONOFFbutton->faceColour() != kMoneyGreen && !lockbox->isChecked();
     ResetDefault->setEnabled(writable);
     saveSettingsOnCard->setEnabled(writable);
+}
+
+void TRemote::setWindowColorOnAllValues()
+{
+    setWindowColorOnPK7Settings();
+    paint(humidifier, QApplication::palette().color(QPalette::Base));
+    setWindowColorOnOperatingTime();
+    setWindowColorOnLogsEdit();
+    setWindowColorOnTimeSetting();
 }
 
 void TRemote::showModeButtons()

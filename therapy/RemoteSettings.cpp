@@ -282,6 +282,7 @@ void TRemote::applySettingsEffects(const therapy::Effects &effects)
         case EffectKind::ShowDisconnected:
             Label1->setText(T(rec::RemoteDisconnected));
             OnOffRemote->setText(T(rec::RemoteDisconnected));
+            setWindowColorOnAllValues();
             break;
         case EffectKind::StartClock: Timer1->start(); break;
         case EffectKind::Enable: enableGroup(e.group, e.on); break;

@@ -4,6 +4,7 @@
 #include "device/DeviceWindowFixture.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <cmath>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 
 #include "device/RemoteC.h"
 #include "devicelink/DeviceProtocol.h"
@@ -414,6 +416,12 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             EXPECT_TRUE(sim->writtenPoints().empty());
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
+            // A device no longer reached leaves no value standing as read.
+            if (r.OnOffRemote->text() == QLatin1String("Disconnected")) {
+                for (QWidget *w : std::initializer_list<QWidget *>{r.humidifier, r.machineEdit, r.patientEdit, r.serviceEdit,
+                                                                   r.detailEdit, r.ADatePick})
+                    EXPECT_FALSE(confirmed(w)) << w->objectName().toStdString();
+            }
             keepPicture(r.grab().toImage(), QStringLiteral("write-failed-") + QString::number(int(c.messages.size())) + c.edit);
         });
         for (const QString &m : c.messages)
@@ -529,11 +537,24 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
         EXPECT_FALSE(r.PMinUp->isEnabled());
         EXPECT_FALSE(r.ResetDefault->isEnabled());
         EXPECT_FALSE(r.BilevelMode->isEnabled());
+        // A locked device's mode choice does nothing, pressed as the mouse presses it.
+        sim->clearReceived();
+        clickButton(r.BilevelMode);
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(sim->point(20), 1);
         sim->clearReceived();
         r.lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=3"}); // unlocking from 1
         EXPECT_TRUE(r.PMinUp->isEnabled());
         EXPECT_TRUE(r.BilevelMode->isEnabled());
+        // The device takes the unlock: read again it is unlocked, and a setting goes through.
+        EXPECT_EQ(sim->point(20), 2);
+        r.Connexionbt->click();
+        EXPECT_FALSE(r.lockbox->isChecked());
+        sim->clearWrittenPoints();
+        clickButton(r.PMinUp);
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{10, 105}}));
+        EXPECT_TRUE(confirmed(r.PMin));
     });
     runRemote(script);
 }
@@ -673,6 +694,122 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
     });
     runRemote(script);
+}
+
+// A stopped device started from the window, its breathing followed on the online curves with
+// pause and replay, the six time windows, zoom and autoscale, stopped again from the window;
+// the view keeps the window within the screen.
+TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
+{
+    startDevice(Model::K6);
+    sim->withProfile([](auto &p) { return p.breathing = true; });
+    platform::Clock::setSource({}); // samples are stamped with the time they were taken
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_FALSE(r.OnlineBtn->isEnabled());
+        r.ONOFFbutton->click(); // 132 := 33 starts the device
+        EXPECT_EQ(sim->point(86), 1);
+        ASSERT_TRUE(r.OnlineBtn->isEnabled());
+        r.OnlineBtn->click();
+        ASSERT_TRUE(TRemote::onlineSessionActive);
+        // The window stays within the height of the screen's free area, frame and all.
+        const QRect free = r.screen()->availableGeometry();
+        EXPECT_GE(r.frameGeometry().top(), free.top());
+        EXPECT_LE(r.frameGeometry().bottom(), free.bottom()) << r.frameGeometry().height() << " in " << free.height();
+        EXPECT_GT(r.OnlineFlowPlot->height(), 40);
+
+        // The curves follow the breath: flow in and out, pressure around 10 cmH2O.
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 25, 20000);
+        double lowest = 1e9, highest = -1e9;
+        for (int i = 0; i < r.FlowLine->count(); ++i) {
+            lowest = std::min(lowest, r.FlowLine->y(i));
+            highest = std::max(highest, r.FlowLine->y(i));
+        }
+        EXPECT_LT(lowest, -10);
+        EXPECT_GT(highest, 10);
+        for (int i = 0; i < r.PressLine->count(); ++i)
+            EXPECT_NEAR(r.PressLine->y(i), 10.0, 2.5);
+
+        // Paused: the curves stand still while the history grows; resuming replays all of it.
+        r.PlayPause->click();
+        const int shown = r.FlowLine->count();
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= r.pausedSampleCount + 3, 10000);
+        EXPECT_EQ(r.FlowLine->count(), shown);
+        // Time windows while paused keep the right end.
+        const double right = r.OnlineLeakPlot->bottomAxis().max();
+        const struct {
+            QRadioButton *button;
+            int seconds;
+        } windows[] = {{r.Radio15sec, 15}, {r.Radio1min, 60}, {r.Radio2min, 120}, {r.Radio5min, 300}, {r.Radio10min, 600},
+                       {r.Radio30sec, 30}};
+        for (const auto &w : windows) {
+            w.button->click();
+            const Tsp_Axis &time = r.OnlineLeakPlot->bottomAxis();
+            EXPECT_NEAR((time.max() - time.min()) * 86400.0, w.seconds, 0.01) << w.seconds;
+            EXPECT_DOUBLE_EQ(time.max(), right);
+        }
+        r.PlayPause->click();
+        EXPECT_EQ(r.FlowLine->count(), r.onlineHistory().count());
+
+        // Zoom of the flow axis from its menu, then autoscale to the breath.
+        const Tsp_Axis &flow = r.OnlineFlowPlot->leftAxis();
+        const double before = flow.max() - flow.min();
+        r.ZoomInOnline->trigger();
+        EXPECT_LT(flow.max() - flow.min(), before);
+        r.ZoomOutOnline->trigger();
+        r.ZoomOutOnline->trigger();
+        EXPECT_GT(flow.max() - flow.min(), before);
+        r.AutoscaleOnline->trigger();
+        EXPECT_LE(flow.min(), lowest);
+        EXPECT_GE(flow.max(), highest);
+        EXPECT_LT(flow.max() - flow.min(), 120);
+        // A double-click outside the data only marks the free window.
+        r.OnlinePresPlotMouseDown(r.OnlineFlowPlot, -50, -50);
+        r.OnlineFlowPlotDblClick(r.OnlineFlowPlot, {});
+        EXPECT_TRUE(r.freeZoomRadioBtn->isChecked());
+        keepPicture(r.grab().toImage(), QStringLiteral("online-k6-breathing"));
+
+        // Stopping from the window leaves the view and shows the device stopped.
+        r.ONOFFbutton->click();
+        EXPECT_FALSE(TRemote::onlineSessionActive);
+        EXPECT_EQ(sim->point(86), 0);
+        EXPECT_NE(r.ONOFFbutton->faceColour(), kMoneyGreen);
+        EXPECT_FALSE(r.OnlineBtn->isEnabled());
+    });
+    script.then([](QDialog &) { return int(QMessageBox::Ok); }); // the stop question
+    runRemote(script);
+}
+
+// The time windows in the user's language.
+TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
+{
+    const struct {
+        const char *language;
+        QStringList captions;
+    } cases[] = {
+        {"0x0009", {"15 s", "30 s", "1 min", "2 min", "5 min", "10 min"}},
+        {"0x0019", {"15 с", "30 с", "1 мин", "2 мин", "5 мин", "10 мин"}},
+        {"0x0011", {"15 秒", "30 秒", "1 分", "2 分", "5 分", "10 分"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        startWith(Model::K7, {{86, 1}, {19, 1}, {40, 40}});
+        sim->withProfile([](auto &p) { return p.breathing = true; });
+        platform::Clock::setSource({}); // samples are stamped with the time they were taken
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            QStringList captions;
+            for (QRadioButton *b : r.timeWindowButtons)
+                captions << b->text();
+            EXPECT_EQ(captions, c.captions);
+            r.OnlineBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 20, 20000);
+            keepPicture(r.grab().toImage(), QStringLiteral("online-k7-") + QLatin1String(c.language));
+            r.OnlineBtn->click();
+        });
+        runRemote(script);
+    }
 }
 
 TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
