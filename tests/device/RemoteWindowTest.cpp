@@ -580,3 +580,29 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
         form.reset();
     }
 }
+
+// A device that answers one read of the read-out late, after the link gave up on it: no
+// value stands under another point's name, and the K2 erase gives back only values that
+// were read as theirs.
+TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
+{
+    startDevice(Model::K2);
+    sim->setPoint(12, 85);  // pressure
+    sim->setPoint(15, 45);  // ramp start
+    sim->setPoint(14, 20);  // ramp time
+    sim->delayNthRead(8, 500); // point 15, past the link's time-out and the line's quiet wait
+    ModalScript script;
+    queueRemote(script, [this](TRemote &r) {
+        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
+        EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
+        EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
+        sim->clearWrittenPoints();
+        r.Connexionbt->click(); // read again, now that the device answers in time
+        EXPECT_EQ(r.PStart->text(), QLocale().toString(4.5, 'f', 1));
+        r.EraseMembt->click();
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}, {26, 1}}));
+    });
+    script.then(tickAndYes);
+    openRemote();
+    EXPECT_TRUE(script.allUsed());
+}
