@@ -780,6 +780,36 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
     runRemote(script);
 }
 
+// The message of a failed write in the user's language names the setting not written.
+TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        const char *text;
+    } cases[] = {
+        {"0x0019", "PeloraK3: Ошибка связи. Давление не записано в аппарат."},
+        {"0x0011", "PeloraK3: 通信エラー. 圧力 を装置に書き込めませんでした。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        startDevice(Model::K3);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            press(r.PMinUp);
+            sim->refuseNthWrite(1);
+            release(r.PMinUp);
+        });
+        script.then([&](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains(QString::fromUtf8(c.text)))
+                << testing_support::dialogText(d).toStdString();
+            keepPicture(d.grab().toImage(), QStringLiteral("write-failed-message-") + QLatin1String(c.language));
+            return kOk;
+        });
+        runRemote(script);
+    }
+}
+
 // The time windows in the user's language.
 TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
 {
