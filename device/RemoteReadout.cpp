@@ -489,6 +489,8 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
 
 void TRemote::setWindowColorOnAllValues()
 {
+    // Whether the device runs is not known either: neither the running green nor the stopped grey.
+    setTextColour(OnOffRemote, QColor(0x80, 0, 0));
     setWindowColorOnPK7Settings();
     paint(humidifier, QApplication::palette().color(QPalette::Base));
     setWindowColorOnOperatingTime();

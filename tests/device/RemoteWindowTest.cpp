@@ -571,6 +571,10 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
                                      static_cast<QLineEdit *>(window->BackUp), static_cast<QLineEdit *>(window->RiseTime),
                                      static_cast<QLineEdit *>(window->humidifier), window->machineEdit, window->patientEdit})
                     EXPECT_NE(base(e), kMoneyGreen) << e->objectName().toStdString();
+                // Nor is the device shown running or stopped.
+                const QColor state = window->OnOffRemote->palette().color(QPalette::WindowText);
+                EXPECT_NE(state, QColor(0, 0x80, 0));
+                EXPECT_NE(state, QColor(0x80, 0x80, 0x80));
                 keepPicture(window->grab().toImage(), QStringLiteral("remote-lost-") + QString::number(c.message[0]));
                 return kOk;
             });
