@@ -50,7 +50,7 @@ TEST(ModeGate, UnreadLockKeepsTheChoice)
     const Effects fx = rig.controller.modeMouseDown(rig.view, ModeChoice::Bilevel);
     EXPECT_TRUE(rig.link.writes().isEmpty());
     EXPECT_EQ(rig.view.selectedChoice, ModeChoice::Cpap);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 struct ModeClickCase {
@@ -113,7 +113,8 @@ TEST(QmodeSwitch, RunningK5EntersQmodeAtItsCpapPressureAndGetsItsValuesBackAfter
 
     rig.link.setPoint(38, 0);
     rig.controller.changeQmodeSettings();
-    EXPECT_EQ(rig.link.writes(), (QStringList{"17=50", "41=40"}));
+    // The ramp start goes down first, so it never stands above the minimum.
+    EXPECT_EQ(rig.link.writes(), (QStringList{"41=40", "17=50"}));
     EXPECT_FALSE(rig.qmode.pending);
 }
 
@@ -137,7 +138,7 @@ TEST(QmodeSwitch, UnreadQmodeValuesChangeNothing)
     // No pending restore of values that were never read.
     EXPECT_FALSE(rig.qmode.pending);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 TEST(QmodeRestoreOnClose, ReachableK5GetsItsValuesAtOnce)
@@ -395,13 +396,13 @@ TEST(Switches, UnreadStateWritesNothing)
 {
     Rig ramp(M::PeloraK6, device(2, 2, 1));
     ramp.link.failReads = {36};
-    EXPECT_EQ(messages(ramp.controller.rampSwitchClick(ramp.view)), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(ramp.controller.rampSwitchClick(ramp.view)), QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(ramp.link.writes().isEmpty());
 
     Rig humidifier(M::PeloraK6, device(2, 2, 1));
     humidifier.link.failReads = {27};
     EXPECT_EQ(messages(humidifier.controller.humidifierSwitchClick(humidifier.view)),
-              QStringList{"Msg:CommunicationError"});
+              QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(humidifier.link.writes().isEmpty());
 
     // Stopping therapy switches the humidifier off only from a state it read.

@@ -252,7 +252,7 @@ TEST(Program, LockBoxFollowsTheLockReadAndItsHandlerWritesNothing)
 
 // ---- failures the session reports ----
 
-TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheCommunicationError)
+TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheLinkMessage)
 {
     Rig rig(M::PeloraK6, k3Points(2, 2, 0));
     rig.shared.deviceMode = 2;
@@ -260,7 +260,7 @@ TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheCommunicationError)
     rig.view.activeControl = A::PMinUp;
     const Effects fx = rig.controller.program(rig.view, false, 9.0f, 0, 0, 0);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_FALSE(rig.view.lockTicked); // the box is not cleared or ticked on a guess
     EXPECT_EQ(rig.shared.deviceMode, 2);
     EXPECT_FALSE(rig.link.isOpen());
@@ -273,11 +273,13 @@ TEST(SessionFailures, UnreadLockValueOfTheTriggerWriteMeansNoWrite)
     rig.view.lockTicked = true;
     const Effects fx = rig.controller.programTrigger(rig.view, 4);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(rig.view.lockTicked);
 }
 
-TEST(SessionFailures, FailedWriteKeepsTheEditInTheWindowColour)
+// After a failed write the device's value is read back and shown as read, never the value
+// that did not reach it; the message names the write that failed.
+TEST(SessionFailures, FailedWriteShowsWhatTheDeviceHolds)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
@@ -285,11 +287,9 @@ TEST(SessionFailures, FailedWriteKeepsTheEditInTheWindowColour)
     rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
     rig.view.edits[E::PMin].confirmed = true;
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
-    EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
-    EXPECT_EQ(rig.view.edits.text(E::PMin), "10.5");
-    // No read-back paints the value as confirmed.
-    EXPECT_FALSE(rig.link.journal().contains("R8"));
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP)"});
+    EXPECT_EQ(rig.view.edits.text(E::PMin), "10");
+    EXPECT_TRUE(rig.view.edits[E::PMin].confirmed);
 }
 
 TEST(SessionFailures, FailedWriteStopsTheRestOfTheRoutine)
@@ -300,7 +300,7 @@ TEST(SessionFailures, FailedWriteStopsTheRestOfTheRoutine)
     const Effects fx = rig.controller.program(rig.view, false, 8.0f, 4.5f, 10, 0);
     // Nothing after the failed write, above all not the apply point.
     EXPECT_EQ(rig.link.writes(), (QStringList{"13=0", "22=80"}));
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Start Pressure)"});
 }
 
 TEST(SessionFailures, PortThatCannotBeOpenedIsClosedAndReported)
@@ -376,7 +376,7 @@ TEST(ReadOutModeChange, FailedReadLeavesTheEditsUnconfirmedAndTheModeAsItWas)
     rig.view.edits.set(E::PMin, QStringLiteral("9"));
     const Effects fx = rig.controller.getProgram(rig.view);
     EXPECT_EQ(effectTexts(fx).filter("Layout").size(), 0);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_EQ(rig.shared.deviceMode, 2);
     EXPECT_EQ(rig.view.edits.text(E::PMin), "9");
     EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
