@@ -184,7 +184,9 @@ TEST_P(ProgramWrites, WritesInOrderOnlyWhatTheLockAllows)
 
 std::map<int, qint32> k3Points(int mode, int lock, int ramp)
 {
-    return {{19, mode}, {20, lock}, {36, ramp}, {86, 0}};
+    // The pressures of a device in order in every mode: CPAP, bi-level and Q-mode.
+    return {{19, mode}, {20, lock}, {36, ramp}, {86, 0}, {10, 80}, {39, 40}, {8, 120}, {9, 60}, {40, 40},
+            {17, 50}, {18, 100}, {41, 40}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
