@@ -600,6 +600,7 @@ TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
         EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
         EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
         EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
+        keepPicture(r.grab().toImage(), QStringLiteral("late-answer-k2"));
         sim->clearWrittenPoints();
         r.Connexionbt->click(); // read again, now that the device answers in time
         EXPECT_EQ(r.PStart->text(), QLocale().toString(4.5, 'f', 1));

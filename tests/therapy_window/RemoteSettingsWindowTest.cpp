@@ -505,6 +505,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
             EXPECT_TRUE(r.PMax->isVisibleTo(&r));
             EXPECT_EQ(r.PMin->EditLabel->text(), "P_cmH2O");
             EXPECT_LE(sim->point(17), sim->point(18));
+            keepPicture(r.grab().toImage(), QStringLiteral("k5-qmode-") + QString::number(c.points.at(10)));
             sim->clearReceived();
             if (!c.reachable)
                 sim->stop();
