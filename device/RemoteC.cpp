@@ -561,12 +561,16 @@ void TRemote::closeEvent(QCloseEvent *event)
         return;
     }
     finishClose();
-    QDialog::closeEvent(event);
+    QDialog::closeEvent(event); // ends the modal loop through reject()
 }
 
 void TRemote::reject()
 {
-    close();
+    // Escape and the close box end the window as Close does.
+    if (Timer5->isActive())
+        return;
+    finishClose();
+    QDialog::reject();
 }
 
 void TRemote::finishClose()
@@ -594,9 +598,14 @@ void TRemote::CloseBtClick(QObject *)
 
 void TRemote::ConnexionBtClick(QObject *)
 {
+    // A window that is closing reads nothing more.
+    if (m_closing)
+        return;
     setWaitCursor(true);
-    connectingDialog->show();
-    connectingDialog->repaint();
+    if (connectingDialog) {
+        connectingDialog->show();
+        connectingDialog->repaint();
+    }
     Timer2->stop();
     const bool ok = GetValuesFromDevice();
     if (ok) {
@@ -646,7 +655,7 @@ void TRemote::ADatePickChange(QObject *)
 void TRemote::Timer2Timer(QObject *)
 {
     // A read-out started by another handler is still talking to the device.
-    if (m_main->deviceSessionBusy())
+    if (m_closing || m_main->deviceSessionBusy())
         return;
     if (!GetValuesFromDevice()) {
         Timer2->stop();

@@ -89,6 +89,8 @@ public:
     void unitNotConnectedMessage();
     void notAnPeloraMessage(const QString &identification);
     void communicationErrorMessage();
+    // A read or write failed in an open session (the port itself opened).
+    void linkFailedMessage();
     void dateTimeErrorMessage(const QString &caption);
     void modeChangedErrorMessage(const QString &first, const QString &second);
     void settingsSavedOnCardMessage();
@@ -396,6 +398,8 @@ private:
     // Paints and fills the window from one family read-out.
     void showReadout(const device::FamilyReadout &r, bool &result);
     void showModeButtons();
+    // No value shown stands as read from the device: the device is not reached.
+    void setWindowColorOnAllValues();
     void showRemoteOnlyState(bool running);
     // The session frame shared by the maintenance commands, up to the running-state check.
     enum class FrameEnd { Proceed, Done };
@@ -418,6 +422,8 @@ private:
     // A handler's frame: the re-read waits while the operation talks to the device.
     void runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
     void applySettingsEffects(const therapy::Effects &effects);
+    // The step buttons whose step or write would need a value shown as not read are disabled.
+    void disableButtonsNeedingUnreadValues();
     void applyModeLayout(therapy::ModeLayout layout);
     void enableGroup(therapy::ControlGroup group, bool on);
     // A step button pressed or released; hold-to-repeat runs on Timer3.
@@ -434,6 +440,8 @@ private:
     void leaveOnlineView();
     void onlineCommonEnd();
     void setOnlineTimeAxes(const therapy::TimeRange &range);
+    // The client height the screen's free area leaves for the window, frame counted.
+    int screenClientHeight() const;
     therapy::TimeRange onlineTimeAxis() const;
     void replayOnlineHistory();
     void applyFlowRange(const std::optional<therapy::ValueRange> &range);

@@ -3,6 +3,10 @@
 #include "device/RemoteDialogs.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 #include <QLabel>
 
 #include "platform/ColorButton.h"
@@ -28,29 +32,44 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
                                 int widthChars)
 {
     TMainForm *main = TMainForm::instance();
-    const int W = widthChars * 5 + 100;
+    int W = widthChars * 5 + 100;
     QDialog dialog(main);
     dialog.setObjectName(QStringLiteral("TickConfirmation"));
     dressRemoteDialog(dialog, caption, QSize(W, 160), icon);
     auto *label = new QLabel(text, &dialog);
     label->setObjectName(QStringLiteral("messageText"));
-    label->setGeometry(50, 30, W - 50, 40);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setPointSize(label);
     auto *tick = new QCheckBox(tickCaption, &dialog);
     tick->setObjectName(QStringLiteral("ACheckBoxTit"));
-    tick->setGeometry(50, 60, W - 100, 20);
     setPointSize(tick);
     QObject::connect(tick, &QCheckBox::clicked, &dialog, [tick] { ACheckBoxTitClicked(tick); });
     const QString yes = main ? main->recordText(214) : QStringLiteral("Yes");
     const QString no = main ? main->recordText(215) : QStringLiteral("No");
-    platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(W / 2 - 80, 90, 60, 25), "YesButton");
+    platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
-    addRemoteDialogButton(dialog, no, kNo, QRect(W / 2 + 20, 90, 60, 25), "NoButton");
-    if (main) {
-        main->confirmYesButton = yesButton;
+    platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");
+    if (main)
         ApplyLanguageFont(&dialog, main->configState.uiLanguageId);
-    }
+
+    // The width the characters give, or more where the text and the tick caption need it in
+    // the language's font; at most the screen's width less 100. A text still too long wraps.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() - 100 : 1000;
+    W = std::min(std::max({W, 50 + label->sizeHint().width() + 10, 50 + tick->sizeHint().width() + 50}), std::max(widest, W));
+    label->setWordWrap(label->sizeHint().width() > W - 60);
+    // Below one line of text the tick box and buttons move down as far as the text needs.
+    const int textHeight = label->wordWrap() ? label->heightForWidth(W - 60) : label->sizeHint().height();
+    const int extra = std::max(0, textHeight - 25);
+    dialog.setFixedSize(W, 160 + extra);
+    if (screen)
+        dialog.move(screen->geometry().center() - QPoint(W / 2, (160 + extra) / 2));
+    label->setGeometry(50, 30, W - 60, 40 + extra);
+    tick->setGeometry(50, 60 + extra, W - 100, std::max(20, tick->sizeHint().height()));
+    yesButton->setGeometry(W / 2 - 80, 90 + extra, 60, 25);
+    noButton->setGeometry(W / 2 + 20, 90 + extra, 60, 25);
+    if (main)
+        main->confirmYesButton = yesButton;
     const int answer = platform::execModal(dialog);
     if (main)
         main->confirmYesButton = nullptr;

@@ -128,12 +128,7 @@ bool TRemote::GetValuesFromDevice()
     m_deviceClock.reset();
     OnOffRemote->setText(T(116));
 
-    auto paintNotRead = [this] {
-        setWindowColorOnPK6Settings();
-        setWindowColorOnOperatingTime();
-        setWindowColorOnLogsEdit();
-        setWindowColorOnTimeSetting();
-    };
+    auto paintNotRead = [this] { setWindowColorOnAllValues(); };
     auto leaveOnlineView = [this] {
         if (onlineSessionActive) {
             closeOnlineView();
@@ -143,6 +138,7 @@ bool TRemote::GetValuesFromDevice()
     auto ending = [&] {
         if (result)
             showModeButtons();
+        disableButtonsNeedingUnreadValues();
         if (remoteOnlyMode())
             showRemoteOnlyState(running.value_or(1) != 0);
         return result;
@@ -489,6 +485,17 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
     const bool writable = ONOFFbutton->faceColour() != kMoneyGreen && !lockbox->isChecked();
     ResetDefault->setEnabled(writable);
     saveSettingsOnCard->setEnabled(writable);
+}
+
+void TRemote::setWindowColorOnAllValues()
+{
+    // Whether the device runs is not known either: neither the running green nor the stopped grey.
+    setTextColour(OnOffRemote, QColor(0x80, 0, 0));
+    setWindowColorOnPK7Settings();
+    paint(humidifier, QApplication::palette().color(QPalette::Base));
+    setWindowColorOnOperatingTime();
+    setWindowColorOnLogsEdit();
+    setWindowColorOnTimeSetting();
 }
 
 void TRemote::showModeButtons()

@@ -86,5 +86,12 @@ void TRemote::LocalizeWindow()
     TidalVolume->EditLabel->setText(T(363) + QStringLiteral(" (ml)"));
     volumeLabelEdit->EditLabel->setText(T(362) + QStringLiteral(" (ml)"));
     humidifier->EditLabel->setText(T(385));
+    // The online view's time windows in the language's units of seconds and minutes.
+    const struct {
+        int amount;
+        int unitRecord;
+    } windows[] = {{15, 327}, {30, 327}, {1, 326}, {2, 326}, {5, 326}, {10, 326}};
+    for (int i = 0; i < timeWindowButtons.size() && i < 6; ++i)
+        timeWindowButtons[i]->setText(QString::number(windows[i].amount) + QLatin1Char(' ') + T(windows[i].unitRecord));
     remainingRampTimeCaption->setText(T(391));
 }

@@ -438,7 +438,7 @@ int16_t LinkCommands::getFlowLog(uint32_t *length, uint8_t *buffer)
     if (!length)
         return 0;
     FlowLogRecord record;
-    if (!engine_.takeFlowLogRecord(record)) {
+    if (!engine_.isOpen() || !engine_.takeFlowLogRecord(record)) {
         *length = 0;
         return 0;
     }
@@ -589,9 +589,10 @@ int16_t LinkCommands::dbReadRam(uint8_t *data, int32_t start, int32_t size)
     if (!ok)
         return 0;
     std::size_t n = 0;
-    if (!exchange(kDbReadRam, nullptr, 0, reply, sizeof reply, &n))
-        return 1; // no CRC field came: the data exchange itself succeeded
-    return n == 2 && getLe16(reply) == crc16Kermit(data, received) ? 1 : 0;
+    // A shorter read, or one whose CRC field did not come or does not match, is no read.
+    const bool crcOk = exchange(kDbReadRam, nullptr, 0, reply, sizeof reply, &n) && n == 2
+        && getLe16(reply) == crc16Kermit(data, received);
+    return crcOk && received == std::size_t(size) ? 1 : 0;
 }
 
 } // namespace qlx

@@ -29,6 +29,18 @@ int64_t nowNs()
                std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Requests the program makes in every session, so every device answers them: the
+// identification record, the settings version (point 0) and the serial number (string 0).
+constexpr SyncRequest kSyncRequests[] = {
+    {kGetMeasurePointInfo, {0x00, 0x00}, 2, kMeasurePointRecordSize, kMeasurePointRecordSize},
+    {kGetMeasurePointValue, {0x01, 0x00}, 2, 2, 4},
+    {kGetStringValue, {0x00, 0x00}, 1, 1, kMaxPacketData - 1},
+};
+// Outstanding requests kept at most; each failed exchange adds at most eight.
+constexpr std::size_t kOutstandingLimit = 64;
+
+bool sameCode(uint8_t a, uint8_t b) { return (a & 0x7F) == (b & 0x7F); }
+
 } // namespace
 
 LinkEngine::LinkEngine()
@@ -122,7 +134,7 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
         // a refusal carries no sequence: it belongs to the oldest piece still unanswered
         PacketSlot *oldest = nullptr;
         for (PacketSlot &slot : slots_)
-            if (slot.busy && (!oldest || slot.issue < oldest->issue))
+            if (slot.busy && !slot.strict && (!oldest || slot.issue < oldest->issue))
                 oldest = &slot;
         if (exchangeActive_ && oldest) {
             oldest->busy = false;
@@ -132,7 +144,7 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
     } else if (isAck(code)) {
         std::lock_guard lock(slotLock_);
         PacketSlot &slot = slots_[code - kAck];
-        if (slot.busy) {
+        if (slot.busy && !slot.strict) {
             slot.busy = false;
             slot.sequence = 0;
             slot.length = 0;
@@ -142,7 +154,7 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
     } else if (code < 0x80) {
         std::lock_guard lock(slotLock_);
         for (PacketSlot &slot : slots_) {
-            if (slot.busy && (slot.code & 0x7F) == code) {
+            if (slot.busy && !slot.strict && (slot.code & 0x7F) == code) {
                 slot.busy = false;
                 slot.sequence = 0;
                 slot.length = 0;
@@ -165,7 +177,8 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
     } else {
         std::lock_guard lock(slotLock_);
         PacketSlot &slot = slots_[packet.sequence & 7];
-        if (slot.busy && (slot.code & 0x7F) == (code & 0x7F)) {
+        const bool fits = !slot.strict || (packet.length >= slot.minLength && packet.length <= slot.maxLength);
+        if (slot.busy && sameCode(slot.code, code) && fits) {
             slot.busy = false;
             slot.sequence = 0;
             std::memcpy(slot.data, packet.data, packet.length);
@@ -178,10 +191,14 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
         slotSignal_.notify_all();
 }
 
-bool LinkEngine::sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length)
+bool LinkEngine::sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
+                           const SyncRequest *sync)
 {
     std::lock_guard lock(slotLock_);
     PacketSlot &slot = slots_[slotIndex];
+    slot.strict = sync != nullptr;
+    slot.minLength = sync ? sync->minReply : 0;
+    slot.maxLength = sync ? sync->maxReply : 0;
     slot.code = code;
     slot.length = uint8_t(length);
     slot.sequence = uint8_t(slotIndex);
@@ -233,8 +250,6 @@ bool LinkEngine::appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capa
 
 void LinkEngine::beginExchange()
 {
-    if (staleRisk_)
-        settleAfterFailure();
     std::lock_guard lock(slotLock_);
     exchangeActive_ = true;
 }
@@ -245,27 +260,35 @@ void LinkEngine::endExchange()
     exchangeActive_ = false;
 }
 
-bool LinkEngine::abandonExchange()
+void LinkEngine::clearSlots()
 {
-    {
-        std::lock_guard lock(slotLock_);
-        // a slot left busy would let a late reply complete it for the next exchange
-        for (PacketSlot &slot : slots_) {
-            slot.busy = false;
-            slot.answered = false;
-            slot.refused = false;
-        }
-        exchangeActive_ = false;
+    std::lock_guard lock(slotLock_);
+    // a slot left busy would let a late reply complete it for the next exchange
+    for (PacketSlot &slot : slots_) {
+        slot.busy = false;
+        slot.answered = false;
+        slot.refused = false;
+        slot.strict = false;
     }
+    exchangeActive_ = false;
+}
+
+bool LinkEngine::abandonExchange(uint8_t code, uint64_t unanswered)
+{
+    clearSlots();
     staleRisk_ = true;
     failedAt_ = Clock::now();
+    for (uint64_t i = 0; i < std::max<uint64_t>(unanswered, 1); ++i)
+        outstanding_.push_back(code);
+    while (outstanding_.size() > kOutstandingLimit)
+        outstanding_.pop_front();
     return false;
 }
 
 void LinkEngine::settleAfterFailure()
 {
-    // Replies of a failed exchange may still be on their way; let the line go quiet first
-    // so none of them is taken for the answer of the next request.
+    // Replies of a failed exchange may still be on their way; let the line go quiet first,
+    // so a device that answers out of order is past them too before anything is asked.
     staleRisk_ = false;
     const auto guard = std::chrono::milliseconds(std::max(1, scaledMs(timeoutMs_) / 2));
     const auto limit = Clock::now() + 4 * guard;
@@ -283,6 +306,50 @@ void LinkEngine::settleAfterFailure()
     }
 }
 
+bool LinkEngine::exchangeSync(const SyncRequest &request)
+{
+    beginExchange();
+    if (!sendPiece(0, request.code, request.data, request.length, &request) || !waitSlot(0, nullptr)) {
+        clearSlots();
+        return false;
+    }
+    clearSlots();
+    return true;
+}
+
+bool LinkEngine::synchronise()
+{
+    // Each round sends the request whose code first appears latest among the outstanding ones.
+    // Its answer shows that every request before the first outstanding one of that code is
+    // past; a code not outstanding at all shows that every one is.
+    for (std::size_t rounds = outstanding_.size() + 2; !outstanding_.empty(); --rounds) {
+        if (rounds == 0 || broken_.load() || !open_.load())
+            return false;
+        const SyncRequest *best = nullptr;
+        std::size_t bestFirst = 0;
+        for (const SyncRequest &candidate : kSyncRequests) {
+            std::size_t first = 0;
+            while (first < outstanding_.size() && !sameCode(outstanding_[first], candidate.code))
+                ++first;
+            if (!best || first > bestFirst) {
+                best = &candidate;
+                bestFirst = first;
+            }
+        }
+        if (!exchangeSync(*best)) {
+            abandonExchange(best->code, 1);
+            return false;
+        }
+        if (bestFirst >= outstanding_.size()) {
+            outstanding_.clear();
+        } else {
+            outstanding_.erase(outstanding_.begin(), outstanding_.begin() + std::ptrdiff_t(bestFirst) + 1);
+            outstanding_.push_back(best->code);
+        }
+    }
+    return true;
+}
+
 bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t requestLength, uint8_t *reply,
                             std::size_t replyCapacity, std::size_t *replyLength, int window)
 {
@@ -293,6 +360,10 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
     if (!isLongCode(code) && requestLength > 0)
         return false;
     const unsigned w = window < 0 ? window_ : std::min<unsigned>(unsigned(window), kMaxSendWindow);
+    if (staleRisk_)
+        settleAfterFailure();
+    if (!outstanding_.empty() && !synchronise())
+        return false;
     beginExchange();
 
     uint64_t sent = 0;
@@ -302,19 +373,19 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
     for (std::size_t piece = 0; piece < pieces; ++piece) {
         const std::size_t n = std::min(kMaxPacketData, requestLength - std::min(requestLength, position));
         if (!sendPiece(unsigned(sent % kSlotCount), code, request ? request + position : nullptr, n))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         countPacket();
         ++sent;
         position += kMaxPacketData;
         if (piece + 1 < pieces && sent - done <= w)
             continue;
         if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         ++done;
     }
     while (done < sent) {
         if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         ++done;
     }
 
@@ -330,27 +401,27 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
         return true;
     }
     if (!appendSlot(last, reply, replyCapacity, length))
-        return abandonExchange();
+        return abandonExchange(code, sent - done);
 
     while (lastLength == kMaxPacketData) {
         do {
             if (!sendPiece(unsigned(sent % kSlotCount), code, nullptr, 0))
-                return abandonExchange();
+                return abandonExchange(code, sent - done);
             ++sent;
         } while (sent - done < w);
         const unsigned slot = unsigned(done % kSlotCount);
         std::size_t chunk = 0;
         if (!waitSlot(slot, &chunk))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         ++done;
         countPacket();
         if (!appendSlot(slot, reply, replyCapacity, length))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         lastLength = uint8_t(chunk);
     }
     while (done < sent) {
         if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange();
+            return abandonExchange(code, sent - done);
         ++done;
     }
     endExchange();
@@ -388,8 +459,10 @@ bool LinkEngine::waitPacket(uint8_t code, uint64_t mark)
         exchangeActive_ = true;
     }
     std::size_t ignored = 0;
-    if (!waitSlot(0, &ignored))
-        return abandonExchange();
+    if (!waitSlot(0, &ignored)) {
+        clearSlots(); // nothing was asked: no answer can be owed
+        return false;
+    }
     endExchange();
     return true;
 }

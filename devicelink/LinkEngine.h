@@ -30,6 +30,21 @@ struct PacketSlot {
     bool answered = false;
     bool refused = false;
     uint64_t issue = 0; // order of writing: a refusal belongs to the oldest piece still waiting
+    // A resynchronising request: only a data reply of its code and of a length in range ends
+    // it; acknowledgements, refusals and other replies before it are dropped.
+    bool strict = false;
+    uint8_t minLength = 0;
+    uint8_t maxLength = 0;
+};
+
+// A request whose answer is recognisable by its code and length, sent after a failed exchange
+// until its own answer comes back: a device answers in order, so every late answer is then past.
+struct SyncRequest {
+    uint8_t code;
+    uint8_t data[2];
+    uint8_t length;
+    uint8_t minReply;
+    uint8_t maxReply;
 };
 
 struct FlowLogRecord {
@@ -49,6 +64,8 @@ public:
     // Stops and joins the reader and releases the transport; false when not open.
     bool close();
     bool isOpen() const { return open_.load(); }
+    // Requests of failed exchanges whose answers may still come (their codes, oldest first).
+    std::size_t outstandingRequests() const { return outstanding_.size(); }
     bool isBroken() const { return broken_.load(); }
     bool setLocalBaudRate(int baud);
     int localBaudRate() const { return localBaud_.load(); }
@@ -98,11 +115,18 @@ private:
 
     void readerLoop();
     void DispatchPacket(const QlxPacket &packet);
-    bool sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length);
+    bool sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
+                   const SyncRequest *sync = nullptr);
     bool waitSlot(unsigned slotIndex, std::size_t *length);
     bool appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capacity, std::size_t &length);
-    bool abandonExchange();
+    // Fails the exchange; unanswered requests of its code are kept as outstanding.
+    bool abandonExchange(uint8_t code, uint64_t unanswered);
+    void clearSlots();
     void settleAfterFailure();
+    // Before an exchange after a failed one: recognisable requests until the line is past
+    // every late answer. False when the device did not answer one.
+    bool synchronise();
+    bool exchangeSync(const SyncRequest &request);
     void beginExchange();
     void endExchange();
 
@@ -128,6 +152,8 @@ private:
     bool staleRisk_ = false;
     Clock::time_point failedAt_{};
     std::atomic<int64_t> lastReceiveNs_{0};
+    // Kept across close and open: the device does not know about the caller's sessions.
+    std::deque<uint8_t> outstanding_;
 
     std::atomic<uint32_t> progressTotal_{0};
     std::atomic<uint32_t> progressDone_{0};

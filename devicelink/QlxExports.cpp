@@ -51,6 +51,8 @@ extern "C" {
 
 int16_t QLXAbortBootWait(void)
 {
+    if (!engine().isOpen())
+        return 0;
     engine().abortBootWait();
     return 1;
 }
@@ -147,11 +149,15 @@ int16_t QLXSetMeasurePointValue(int32_t point, int32_t value) { QLX_GUARDED(comm
 int16_t QLXSetStringValue(int32_t number, const char *text) { QLX_GUARDED(commands().setStringValue(number, text)); }
 int16_t QLXStartFlowLog(void)
 {
+    if (!engine().isOpen())
+        return 0;
     engine().setFlowLog(true);
     return 1;
 }
 int16_t QLXStopFlowLog(void)
 {
+    if (!engine().isOpen())
+        return 0;
     engine().setFlowLog(false);
     return 1;
 }

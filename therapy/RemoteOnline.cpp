@@ -179,8 +179,13 @@ namespace {
 
 void centreVertically(QWidget &window)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        window.move(window.x(), (screen->geometry().height() - window.height()) / 2);
+    // Within the screen's free area, the frame counted: the whole window stays in sight.
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const int frame = window.frameGeometry().height() - window.height();
+    window.move(window.x(), free.top() + std::max(0, (free.height() - frame - window.height()) / 2));
 }
 
 void clearFlagsButK1(device::MachineModelFlags &flags)
@@ -191,6 +196,14 @@ void clearFlagsButK1(device::MachineModelFlags &flags)
 }
 
 } // namespace
+
+int TRemote::screenClientHeight() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    return screen->availableGeometry().height() - (frameGeometry().height() - height());
+}
 
 void TRemote::setOnlineTimeAxes(const therapy::TimeRange &range)
 {
@@ -234,7 +247,7 @@ void TRemote::OnlineBtnClick(QObject *)
     showOnlinePlots(true);
     showRadioButtons(true);
     Radio30sec->setChecked(true);
-    setMinimumHeight(kOnlineMinHeight);
+    setMinimumHeight(std::min(kOnlineMinHeight, screenClientHeight()));
 
     const double now = platform::DateTime::now();
     setOnlineTimeAxes(therapy::windowWhileRunning(now, kDefaultWindowSeconds));
@@ -276,7 +289,7 @@ void TRemote::OnlineBtnClick(QObject *)
         link.readPoint(MeasurePointCatalogue(*device::modelFamilyOf(model), device::MeasurePoint::RunningState));
     // A running state that could not be read says nothing about the device: no view on it.
     if (!running) {
-        failedEntry([this] { communicationErrorMessage(); });
+        failedEntry([this] { linkFailedMessage(); });
         return;
     }
     if (*running == 0) {
@@ -351,7 +364,8 @@ void TRemote::onlineCommonEnd()
         ? buttonsBottom + OnlinePresPlot->height() + OnlineFlowPlot->height() + OnlineLeakPlot->height()
             + Radio15sec->height() + 20
         : std::max(buttonsBottom + 5, kSettingsClientHeight);
-    resize(width(), clientHeight);
+    // The plots share what the screen leaves: the window never runs off it.
+    resize(width(), std::min(clientHeight, screenClientHeight()));
     FormResize(this);
     centreVertically(*this);
     showValueEditsAndPauseBtn(onlineSessionActive);

@@ -108,6 +108,17 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
     if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
         return QDialog::eventFilter(watched, event);
     const bool press = type != QEvent::MouseButtonRelease;
+    // A disabled control never acts: its presses and releases reach this filter all the same.
+    if (const auto *w = qobject_cast<const QWidget *>(watched); w && !w->isEnabled()) {
+        // A button disabled while held writes nothing: the window shows the device's values again.
+        if (!press && Timer3->isActive() && controlOf(watched) == m_activeControl) {
+            Timer3->stop();
+            GetProgram();
+            if (!m_closing)
+                Timer2->start();
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == CPAPMODE || watched == BilevelMode || watched == VelviEnabled) {
         if (press) {
             if (watched == CPAPMODE)
@@ -203,7 +214,8 @@ void TRemote::showSettingsView(const therapy::SettingsView &v)
 
 bool TRemote::settingsBusy() const
 {
-    return m_settingsRunning || m_main->deviceSessionBusy();
+    // A closing window changes nothing on the device.
+    return m_closing || m_settingsRunning || m_main->deviceSessionBusy();
 }
 
 void TRemote::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
@@ -228,7 +240,17 @@ void TRemote::runSettings(const std::function<therapy::Effects(therapy::Settings
         m_main->configState.messagePrefix = remoteModelCaption;
     showSettingsView(view);
     applySettingsEffects(effects);
+    if (!m_closing)
+        disableButtonsNeedingUnreadValues();
     m_settingsRunning = false;
+}
+
+void TRemote::disableButtonsNeedingUnreadValues()
+{
+    const therapy::SettingsView view = settingsView();
+    for (ActiveControl button : therapy::buttonsNeedingUnreadValues(connectedModel(), deviceMode, view.edits))
+        if (auto *w = findChild<QWidget *>(QLatin1String(therapy::controlName(button))))
+            w->setEnabled(false);
 }
 
 void TRemote::applySettingsEffects(const therapy::Effects &effects)
@@ -260,6 +282,7 @@ void TRemote::applySettingsEffects(const therapy::Effects &effects)
         case EffectKind::ShowDisconnected:
             Label1->setText(T(rec::RemoteDisconnected));
             OnOffRemote->setText(T(rec::RemoteDisconnected));
+            setWindowColorOnAllValues();
             break;
         case EffectKind::StartClock: Timer1->start(); break;
         case EffectKind::Enable: enableGroup(e.group, e.on); break;
@@ -582,6 +605,13 @@ void TRemote::restoreQmodeBeforeClose()
     for (const therapy::Effect &e : effects)
         if (e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeNotRestored)
             qmodeNotRestoredMessage();
+}
+
+void TRemote::linkFailedMessage()
+{
+    const therapy::MessageContext context{remoteModelCaption, windowTitle(), CPAPSet->title(), lockbox->text()};
+    const auto box = therapy::settingsMessageBox({MessageKind::LinkFailed, {}, {}}, context, m_settings->texts());
+    m_main->MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
 }
 
 void TRemote::qmodeNotRestoredMessage()

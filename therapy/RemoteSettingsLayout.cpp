@@ -306,7 +306,7 @@ void TRemote::FormResize(QObject *)
             if (r.position)
                 move(*r.position);
         } else {
-            setMinimumSize(r.minWidth, r.minHeight);
+            setMinimumSize(r.minWidth, std::min(r.minHeight, screenClientHeight()));
         }
         if (size() == in.client)
             break;

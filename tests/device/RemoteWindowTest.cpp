@@ -431,11 +431,61 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
     for (const auto &c : cases) {
         ModalScript script;
         script.then([&](QDialog &d) {
-            EXPECT_EQ(d.size(), QSize(20 * 5 + 100, 160));
+            // At least the width the characters give, and as much as the tick caption needs.
+            EXPECT_GE(d.width(), 20 * 5 + 100);
+            EXPECT_EQ(d.height(), 160);
+            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
             EXPECT_EQ(d.windowTitle(), "Memory");
             return c.answer(d);
         });
         EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", 3, 20), c.result) << c.name;
+    }
+}
+
+// The confirmation is as wide as its text and tick caption need in the language's font,
+// also where the width in characters the caller gives falls short; longer texts wrap.
+TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
+{
+    mainForm();
+    const struct {
+        const char *name;
+        QString text, tick;
+        int widthChars;
+    } cases[] = {
+        {"K2 erase offer", "PeloraK2: Memory:Are you sure you want to delete it?", "Calendar:50.0 % ", 52},
+        {"K5 erase offer", "PeloraK5: Memory:Are you sure you want to delete it?",
+         "Calendar:0.9 % +Detailed data:1% +Breath data:2.0%", 72},
+        {"Russian", QString::fromUtf8("PeloraK2: Память:Вы действительно хотите удалить данные?"),
+         QString::fromUtf8("Календарь:50.0 % "), 56},
+        {"Japanese", QString::fromUtf8("PeloraK5: メモリ:本当に削除してもよろしいですか?"),
+         QString::fromUtf8("カレンダー:0.9 % +詳細データ:1% +呼吸データ:2.0%"), 40},
+        {"longer than the screen", QString(40, QLatin1Char(' ')).replace(" ", "delete "), "Calendar", 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_GE(d.width(), c.widthChars * 5 + 100);
+            auto *label = d.findChild<QLabel *>("messageText");
+            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+            EXPECT_TRUE(d.rect().contains(label->geometry()));
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            } else {
+                EXPECT_GE(label->width(), label->sizeHint().width());
+            }
+            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
+            EXPECT_GE(tickBox->y(), label->y() + (label->wordWrap() ? label->heightForWidth(label->width()) : 0));
+            for (const char *name : {"YesButton", "NoButton"}) {
+                auto *b = d.findChild<QPushButton *>(name);
+                EXPECT_TRUE(d.rect().contains(b->geometry())) << name;
+                EXPECT_GT(b->y(), tickBox->geometry().bottom()) << name;
+            }
+            keepPicture(d.grab().toImage(), QStringLiteral("tick-confirmation-") + QString::fromLatin1(c.name).replace(' ', '-'));
+            return press(d, "NoButton");
+        });
+        EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", 3, c.widthChars), -1);
     }
 }
 
@@ -459,3 +509,109 @@ TEST_F(RemoteTest, PortButtonAndRefresh)
     openRemote();
 }
 
+
+// Every way out of the window ends its modal loop, stops its timers and asks nothing more of
+// the device; a failed re-read or Refresh closes it after its message, which stands beside
+// values no longer shown as read. Runs the real modal loop and the widgets' own handling.
+TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
+{
+    const struct {
+        const char *name;
+        std::function<void(devsim::DeviceSimulator &, TRemote &)> leave;
+        const char *message; // shown before the window closes
+    } cases[] = {
+        {"Escape", [](auto &, TRemote &r) { QTest::keyClick(&r, Qt::Key_Escape); }, nullptr},
+        {"the window's close", [](auto &, TRemote &r) { r.close(); }, nullptr},
+        {"Close", [](auto &, TRemote &r) { QTest::mouseClick(r.Closebt, Qt::LeftButton); }, nullptr},
+        {"device gone at the re-read",
+         [](auto &s, TRemote &r) {
+             s.stop();
+             r.Timer2->setInterval(10);
+         },
+         "Open Com Failed"},
+        {"device silent at Refresh",
+         [](auto &s, TRemote &r) {
+             s.stopAnsweringAfter(0);
+             QTest::mouseClick(r.Connexionbt, Qt::LeftButton);
+         },
+         "No response from"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startDevice(Model::K7);
+        sim->setPoint(19, 1); // bi-level: every setting edit shows
+        ModalScript script;
+        TRemote *window = nullptr;
+        script.then([&](QDialog &d) {
+            auto &r = static_cast<TRemote &>(d);
+            window = &r;
+            EXPECT_TRUE(r.TrigE->isVisibleTo(&r));
+            QTimer::singleShot(0, &r, [&] { c.leave(*sim, r); });
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, &r, [&r] {
+                ADD_FAILURE() << "the window stayed open";
+                r.done(QDialog::Rejected);
+            });
+            stuck.start(5000);
+            const int result = r.exec();
+            EXPECT_FALSE(r.isVisible());
+            for (QTimer *t : {r.Timer1, r.Timer2, r.Timer3, r.OnlineGetValueTimerpelora})
+                EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+            // A window that has closed reads nothing more: Refresh does nothing.
+            const auto asked = sim->receivedPackets().size();
+            r.Connexionbt->click();
+            r.Timer2Timer(r.Timer2);
+            EXPECT_EQ(sim->receivedPackets().size(), asked);
+            return result;
+        });
+        if (c.message) {
+            script.then([&](QDialog &d) {
+                EXPECT_TRUE(testing_support::dialogText(d).contains(QLatin1String(c.message)))
+                    << testing_support::dialogText(d).toStdString();
+                for (QLineEdit *e : {static_cast<QLineEdit *>(window->PMin), static_cast<QLineEdit *>(window->PMax),
+                                     static_cast<QLineEdit *>(window->PStart), static_cast<QLineEdit *>(window->TStart),
+                                     static_cast<QLineEdit *>(window->TrigI), static_cast<QLineEdit *>(window->TrigE),
+                                     static_cast<QLineEdit *>(window->BackUp), static_cast<QLineEdit *>(window->RiseTime),
+                                     static_cast<QLineEdit *>(window->humidifier), window->machineEdit, window->patientEdit})
+                    EXPECT_NE(base(e), kMoneyGreen) << e->objectName().toStdString();
+                // Nor is the device shown running or stopped.
+                const QColor state = window->OnOffRemote->palette().color(QPalette::WindowText);
+                EXPECT_NE(state, QColor(0, 0x80, 0));
+                EXPECT_NE(state, QColor(0x80, 0x80, 0x80));
+                keepPicture(window->grab().toImage(), QStringLiteral("remote-lost-") + QString::number(c.message[0]));
+                return kOk;
+            });
+        }
+        openRemote();
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+    }
+}
+
+// A device that answers one read of the read-out late, after the link gave up on it: no
+// value stands under another point's name, and the K2 erase gives back only values that
+// were read as theirs.
+TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
+{
+    startDevice(Model::K2);
+    sim->setPoint(12, 85);  // pressure
+    sim->setPoint(15, 45);  // ramp start
+    sim->setPoint(14, 20);  // ramp time
+    sim->delayNthRead(8, 500); // point 15, past the link's time-out and the line's quiet wait
+    ModalScript script;
+    queueRemote(script, [this](TRemote &r) {
+        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
+        EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
+        EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
+        keepPicture(r.grab().toImage(), QStringLiteral("late-answer-k2"));
+        sim->clearWrittenPoints();
+        r.Connexionbt->click(); // read again, now that the device answers in time
+        EXPECT_EQ(r.PStart->text(), QLocale().toString(4.5, 'f', 1));
+        r.EraseMembt->click();
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}, {26, 1}}));
+    });
+    script.then(tickAndYes);
+    openRemote();
+    EXPECT_TRUE(script.allUsed());
+}

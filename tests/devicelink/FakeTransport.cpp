@@ -75,6 +75,23 @@ void FakeTransport::replyLater(std::chrono::milliseconds delay, uint8_t code, ui
     });
 }
 
+void FakeTransport::replyInOrder(std::chrono::milliseconds delay, uint8_t code, uint8_t sequence,
+                                 const std::vector<uint8_t> &data)
+{
+    std::lock_guard l(mutex_);
+    const auto due = std::max(std::chrono::steady_clock::now() + delay, lastInOrder_);
+    lastInOrder_ = due;
+    const uint64_t index = inOrderQueued_++;
+    timers_.emplace_back([this, due, index, code, sequence, data] {
+        std::this_thread::sleep_until(due);
+        std::unique_lock order(orderMutex_);
+        orderCv_.wait(order, [&] { return inOrderSent_ == index; }); // never before an earlier answer
+        reply(code, sequence, data);
+        ++inOrderSent_;
+        orderCv_.notify_all();
+    });
+}
+
 std::vector<qlx::QlxPacket> FakeTransport::requests() const
 {
     std::lock_guard l(mutex_);

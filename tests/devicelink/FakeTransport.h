@@ -29,6 +29,9 @@ public:
     void reply(uint8_t code, uint8_t sequence, const std::vector<uint8_t> &data = {});
     void replyLater(std::chrono::milliseconds delay, uint8_t code, uint8_t sequence,
                     const std::vector<uint8_t> &data = {});
+    // As a device answers: after delay, and never before an answer queued earlier.
+    void replyInOrder(std::chrono::milliseconds delay, uint8_t code, uint8_t sequence,
+                      const std::vector<uint8_t> &data = {});
     void raw(const std::vector<uint8_t> &bytes);
     void failReads() { std::lock_guard l(mutex_); readError_ = true; cv_.notify_all(); }
 
@@ -41,6 +44,11 @@ private:
     std::deque<uint8_t> input_;
     std::vector<qlx::QlxPacket> requests_;
     std::vector<std::thread> timers_;
+    std::chrono::steady_clock::time_point lastInOrder_{};
+    std::mutex orderMutex_;
+    std::condition_variable orderCv_;
+    uint64_t inOrderQueued_ = 0;
+    uint64_t inOrderSent_ = 0;
     qlx::PacketParser parser_;
     Handler handler_;
     bool woken_ = false;

@@ -67,6 +67,37 @@ FakeTransport::Handler chunkedDevice(Bytes reply, std::atomic<int> *followUps = 
     };
 }
 
+// The identification record every device answers, also when the engine asks for it after a
+// failed exchange to find the line past every late answer.
+Bytes identificationRecord()
+{
+    Bytes record(30, 0);
+    const char text[] = "PK6 1.35";
+    std::copy(text, text + 8, record.begin());
+    record[28] = 140;
+    return record;
+}
+
+// A device that answers the engine's identification read and otherwise does as handler says.
+FakeTransport::Handler identifying(FakeTransport::Handler handler)
+{
+    return [handler](const QlxPacket &p, FakeTransport &t) {
+        if (p.code == qlx::kGetMeasurePointInfo && p.length == 2 && p.data[0] == 0 && p.data[1] == 0)
+            t.reply(p.code, p.sequence, identificationRecord());
+        else if (handler)
+            handler(p, t);
+    };
+}
+
+// Requests of one code among those the engine wrote.
+std::size_t requestsOf(const FakeTransport &t, uint8_t code)
+{
+    std::size_t n = 0;
+    for (const QlxPacket &p : t.requests())
+        n += p.code == code;
+    return n;
+}
+
 } // namespace
 
 TEST_F(LinkEngineTest, RequestsAreCutIntoPiecesWithRisingSequence)
@@ -104,15 +135,15 @@ TEST_F(LinkEngineTest, SendWindowDecidesWhetherPiecesWaitForAnswers)
                 t.reply(uint8_t(qlx::kAck + s), 0);
     };
     const Bytes request = iota(93);
-    open(handler);
+    open(identifying(handler));
     EXPECT_FALSE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
     EXPECT_EQ(fake_->requests().size(), 1u); // stop-and-wait never got past the first piece
     engine_.close();
 
     engine_.setWindow(7);
-    open(handler);
+    open(identifying(handler));
     EXPECT_TRUE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
-    EXPECT_EQ(fake_->requests().size(), 3u);
+    EXPECT_EQ(requestsOf(*fake_, 0xAA), 3u);
     engine_.setWindow(0);
 }
 
@@ -198,9 +229,9 @@ TEST_F(LinkEngineTest, StaleRefusalDoesNotFailTheNextExchange)
 TEST_F(LinkEngineTest, ReplyForAnotherSequenceIsIgnored)
 {
     int calls = 0;
-    open([&](const QlxPacket &p, FakeTransport &t) {
+    open(identifying([&](const QlxPacket &p, FakeTransport &t) {
         t.reply(p.code, calls++ == 0 ? 3 : p.sequence, {0x05, 0x00});
-    });
+    }));
     Bytes buffer(4);
     std::size_t n = 0;
     const uint8_t request[2] = {};
@@ -213,12 +244,12 @@ TEST_F(LinkEngineTest, LateReplyIsNeverTakenForTheNextRequest)
 {
     qlx::setTimeScale(0.2); // wider margins around the time-out for loaded machines
     int calls = 0;
-    open([&](const QlxPacket &p, FakeTransport &t) {
+    open(identifying([&](const QlxPacket &p, FakeTransport &t) {
         if (calls++ == 0)
             t.replyLater(milliseconds(timeoutMs() * 13 / 10), p.code, p.sequence, {0x11, 0x11});
         else
             t.reply(p.code, p.sequence, {0x22, 0x22});
-    });
+    }));
     Bytes buffer(4);
     std::size_t n = 0;
     const uint8_t request[2] = {};
@@ -229,6 +260,51 @@ TEST_F(LinkEngineTest, LateReplyIsNeverTakenForTheNextRequest)
     // nothing left over either
     ASSERT_TRUE(engine_.sendPacket(0xA0, request, 2, buffer.data(), buffer.size(), &n));
     EXPECT_EQ(buffer[0], 0x22);
+}
+
+// A device answers in order. An answer late by any delay, also far beyond the time the line
+// is given to go quiet, is never taken for a later request, and the link comes back.
+TEST_F(LinkEngineTest, AnswerLateByAnyDelayIsNeverTakenForALaterRequest)
+{
+    for (const int tenths : {13, 40}) { // of the time-out; 40 lies beyond the quiet-line wait
+        SCOPED_TRACE(testing::Message() << tenths << " tenths of the time-out late");
+        std::atomic<bool> first{true};
+        open([&](const QlxPacket &p, FakeTransport &t) {
+            const auto delay = first.exchange(false) ? milliseconds(timeoutMs() * tenths / 10) : milliseconds(0);
+            Bytes answer;
+            if (p.code == qlx::kGetMeasurePointInfo)
+                answer = identificationRecord();
+            else if (p.code == qlx::kGetStringValue)
+                answer = {'A', '1', 0};
+            else
+                answer = {p.data[0], p.data[1]}; // a point's value is its wire number
+            t.replyInOrder(delay, p.code, p.sequence, answer);
+        });
+        auto read = [&](uint16_t point, Bytes &value) {
+            const uint8_t request[2] = {uint8_t(point + 1), uint8_t((point + 1) >> 8)};
+            std::size_t n = 0;
+            value.assign(4, 0);
+            const bool ok = engine_.sendPacket(qlx::kGetMeasurePointValue, request, 2, value.data(), value.size(), &n);
+            value.resize(n);
+            return ok;
+        };
+        Bytes value;
+        EXPECT_FALSE(read(12, value));
+        // The caller tries again, as the program does, until the device answers.
+        bool answered = false;
+        const auto giveUp = steady_clock::now() + milliseconds(timeoutMs() * (tenths / 10 + 10));
+        while (!answered && steady_clock::now() < giveUp) {
+            answered = read(15, value);
+            if (answered) {
+                EXPECT_EQ(value, (Bytes{16, 0}));
+            }
+        }
+        EXPECT_TRUE(answered);
+        ASSERT_TRUE(read(14, value));
+        EXPECT_EQ(value, (Bytes{15, 0}));
+        EXPECT_EQ(engine_.outstandingRequests(), 0u);
+        engine_.close();
+    }
 }
 
 TEST_F(LinkEngineTest, UnaskedShortPacketBeforeTheWaitIsKept)

@@ -277,6 +277,17 @@ TEST_P(QlxExports, CollectsFlowLogSamples)
         }
     }
     EXPECT_EQ(got, 5);
+    // With the link closed nothing is taken from the queue; the samples wait for the next session.
+    sim_->sendFlowSamples(1);
+    for (int i = 0; i < 200 && sim_->bytesSent() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(2));
+    std::this_thread::sleep_for(milliseconds(30));
+    ASSERT_EQ(QLXClose(), 1);
+    EXPECT_EQ(QLXGetFlowLog(&length, buffer), 0);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(QLXStopFlowLog(), 0);
+    ASSERT_EQ(QLXInit(sim_->portPath().c_str()), 1);
+    EXPECT_EQ(QLXGetFlowLog(&length, buffer), 1);
     EXPECT_EQ(QLXStopFlowLog(), 1);
 }
 
@@ -367,8 +378,8 @@ TEST_P(QlxExports, ReadsAndWritesRam)
     EXPECT_EQ(total, 323);
     EXPECT_EQ(QLXDisableStatusbar(0), 1);
 
-    Bytes tail(100, 0xEE); // the device has only 62 bytes left there
-    EXPECT_EQ(QLXdbReadRam(tail.data(), 65536 - 62, 100), 1);
+    Bytes tail(100, 0xEE); // the device has only 62 bytes left there: a read shorter than asked
+    EXPECT_EQ(QLXdbReadRam(tail.data(), 65536 - 62, 100), 0);
     EXPECT_EQ(Bytes(tail.begin(), tail.begin() + 62), sim_->ram(65536 - 62, 62));
     EXPECT_EQ(tail[62], 0xEE);
 }
@@ -417,9 +428,10 @@ TEST(QlxWithoutLink, OnlyTheLinkFreeExportsWork)
     EXPECT_EQ(QLXFastMode(0), 1);
     EXPECT_EQ(QLXClearBuffer(), 1);
     EXPECT_EQ(QLXDisableStatusbar(0), 1);
-    EXPECT_EQ(QLXStartFlowLog(), 1);
-    EXPECT_EQ(QLXStopFlowLog(), 1);
-    EXPECT_EQ(QLXAbortBootWait(), 1);
+    // These need the link as every other export does.
+    EXPECT_EQ(QLXStartFlowLog(), 0);
+    EXPECT_EQ(QLXStopFlowLog(), 0);
+    EXPECT_EQ(QLXAbortBootWait(), 0);
 
     int32_t i32 = 0;
     int16_t i16 = 0;

@@ -137,8 +137,40 @@ TEST_F(QlxFaults, WrongRamCrcFailsTheRead)
     sim_->setRamCrcError(false);
     EXPECT_EQ(QLXdbReadRam(data.data(), 0x40, 200), 1);
     sim_->injectFault(qlx::kDbReadRam, {FaultKind::Drop, 1, 8}); // header, 7 data requests, then the CRC request
-    EXPECT_EQ(QLXdbReadRam(data.data(), 0x40, 200), 1);
+    EXPECT_EQ(QLXdbReadRam(data.data(), 0x40, 200), 0);          // a read without its CRC is no read
     expectUsable();
+}
+
+// A device answers in order. Its answer to one read, however late, never stands for the
+// answer to the next: the next read gives its own value or fails, and the link comes back.
+TEST(QlxLateAnswers, AnswerToOnePointIsNeverTakenForTheNext)
+{
+    setenv("QLX_TIME_SCALE", "0.1", 1);
+    for (const int late : {kPieceTimeoutMs * 2, kPieceTimeoutMs * 5}) {
+        SCOPED_TRACE(testing::Message() << late << " ms late");
+        devsim::DeviceSimulator sim(devsim::Model::K2);
+        ASSERT_TRUE(sim.start());
+        sim.setPoint(12, 111);
+        sim.setPoint(15, 55);
+        ASSERT_EQ(QLXInit(sim.portPath().c_str()), 1);
+        sim.delayNthRead(1, late);
+        int32_t value = -1;
+        EXPECT_EQ(QLXGetMeasurePointValue(12, &value), 0);
+        bool answered = false;
+        const auto giveUp = steady_clock::now() + milliseconds(late + 10 * kPieceTimeoutMs);
+        while (!answered && steady_clock::now() < giveUp) {
+            value = -1;
+            answered = QLXGetMeasurePointValue(15, &value) == 1;
+            if (answered) {
+                EXPECT_EQ(value, 55);
+            }
+        }
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(QLXGetMeasurePointValue(14, &value), 1);
+        EXPECT_EQ(value, sim.point(14));
+        QLXClose();
+        sim.stop();
+    }
 }
 
 TEST_F(QlxFaults, StaleRefusalDoesNotFailTheNextCall)

@@ -38,6 +38,9 @@ struct DeviceProfile {
     int32_t calibrationValue = -1234;
     std::string calibrationText = "CAL 2024-01-15";
     int32_t buffSize = 256;
+    // A running device breathes: its online sample (7), leak (6), tidal volume (23) and breath
+    // rate (83) follow a breath of four seconds instead of the values set.
+    bool breathing = false;
 
     int runningPoint() const;
     int lockPoint() const;

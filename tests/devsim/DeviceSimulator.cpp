@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,11 @@ namespace devsim {
 namespace {
 
 constexpr std::size_t kRamSize = 65536;
+constexpr int kStartStopPoint = 132;  // K3 to K7: the command point that starts and stops therapy
+constexpr int32_t kStartStopCommand = 33;
+constexpr int32_t kUnlocked = 2;
+constexpr int32_t kUnlockCommand = 3;
+constexpr double kBreathSeconds = 4.0;
 constexpr int kWriteStallMs = 200;         // give up on a host that reads nothing
 
 std::vector<uint8_t> le32(int32_t v)
@@ -125,6 +131,35 @@ void DeviceSimulator::clearFaults()
     std::lock_guard lock(mutex_);
     faults_.clear();
     silentUntil_ = {};
+    answerLimit_ = -1;
+    inOrderUntil_ = {};
+}
+
+void DeviceSimulator::refuseNthRead(int n) { injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, n - 1}); }
+void DeviceSimulator::refuseNthWrite(int n) { injectFault(qlx::kSetMeasurePointValue, Fault{FaultKind::Refuse, 1, n - 1}); }
+void DeviceSimulator::dropNthWrite(int n) { injectFault(qlx::kSetMeasurePointValue, Fault{FaultKind::Drop, 1, n - 1}); }
+
+void DeviceSimulator::delayNthRead(int n, int ms)
+{
+    injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Delay, 1, n - 1, ms});
+}
+
+void DeviceSimulator::stopAnsweringAfter(int requests)
+{
+    std::lock_guard lock(mutex_);
+    answerLimit_ = requests;
+}
+
+std::vector<PointWrite> DeviceSimulator::writtenPoints() const
+{
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+void DeviceSimulator::clearWrittenPoints()
+{
+    std::lock_guard lock(mutex_);
+    written_.clear();
 }
 
 void DeviceSimulator::setPacing(bool on) { pacing_.store(on); }
@@ -219,6 +254,7 @@ void DeviceSimulator::schedule(Scheduled item)
 {
     {
         std::lock_guard lock(mutex_);
+        item.order = ++scheduleOrder_;
         scheduled_.push_back(std::move(item));
     }
     const uint64_t one = 1;
@@ -293,17 +329,20 @@ bool DeviceSimulator::takeFault(uint8_t code, Fault &fault)
     auto it = faults_.find(code);
     if (it == faults_.end())
         return false;
+    // Every fault counts every matching packet, whichever of them hits it.
+    auto hit = it->second.end();
     for (auto f = it->second.begin(); f != it->second.end(); ++f) {
-        if (f->skip > 0) {
+        if (f->skip > 0)
             --f->skip;
-            continue;
-        }
-        fault = *f;
-        if (f->times > 0 && --f->times == 0)
-            it->second.erase(f);
-        return true;
+        else if (hit == it->second.end())
+            hit = f;
     }
-    return false;
+    if (hit == it->second.end())
+        return false;
+    fault = *hit;
+    if (hit->times > 0 && --hit->times == 0)
+        it->second.erase(hit);
+    return true;
 }
 
 std::vector<uint8_t> DeviceSimulator::frame(uint8_t code, uint8_t sequence, const uint8_t *data,
@@ -334,6 +373,10 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
             received_.push_back({packet, steady_clock::now()});
         if (steady_clock::now() < silentUntil_)
             return;
+        if (answerLimit_ == 0)
+            return; // the device is lost
+        if (answerLimit_ > 0)
+            --answerLimit_;
         Fault fault;
         const bool faulty = takeFault(packet.code, fault);
         if (faulty && fault.kind == FaultKind::Drop)
@@ -342,7 +385,9 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
             silentUntil_ = steady_clock::now() + milliseconds(fault.delayMs);
             return;
         }
-        Response r = respond(packet);
+        const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
+        // A refused write is not carried out.
+        Response r = refused && packet.code == qlx::kSetMeasurePointValue ? Response{} : respond(packet);
         if (faulty) {
             switch (fault.kind) {
             case FaultKind::Refuse: r.type = Response::Type::Nack; r.newBaud = 0; r.progOk = false; break;
@@ -390,6 +435,13 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         out.insert(out.end(), f.begin(), f.end());
         if (faulty && fault.kind == FaultKind::Late)
             item.due += milliseconds(fault.delayMs);
+        // A device answers in order: behind a delayed reply the others wait.
+        if (faulty && fault.kind == FaultKind::Delay) {
+            item.due += milliseconds(fault.delayMs);
+            inOrderUntil_ = item.due;
+        } else if (!out.empty() && inOrderUntil_ > item.due) {
+            item.due = inOrderUntil_;
+        }
         item.newBaud = r.newBaud;
         if (r.progOk) {
             Fault lost;
@@ -403,6 +455,7 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
     item.bytes = std::move(out);
     if (item.due > steady_clock::now()) {
         std::lock_guard lock(mutex_);
+        item.order = ++scheduleOrder_;
         scheduled_.push_back(std::move(item));
         return;
     }
@@ -417,8 +470,9 @@ void DeviceSimulator::flushDue()
         Scheduled item;
         {
             std::lock_guard lock(mutex_);
-            auto it = std::min_element(scheduled_.begin(), scheduled_.end(),
-                                       [](const Scheduled &a, const Scheduled &b) { return a.due < b.due; });
+            auto it = std::min_element(scheduled_.begin(), scheduled_.end(), [](const Scheduled &a, const Scheduled &b) {
+                return a.due < b.due || (a.due == b.due && a.order < b.order);
+            });
             if (it == scheduled_.end() || it->due > steady_clock::now())
                 return;
             item = std::move(*it);
@@ -458,6 +512,28 @@ void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time
     }
     bytesSent_.fetch_add(written);
     wireNs_.fetch_add(int64_t(written) * 10'000'000'000LL / baud_.load());
+}
+
+std::optional<int32_t> DeviceSimulator::breathingPoint(int number) const
+{
+    const DeviceProfile &prof = profile_;
+    auto running = prof.points.find(prof.runningPoint());
+    if (!prof.breathing || running == prof.points.end() || running->second == 0)
+        return std::nullopt;
+    const double t = duration<double>(steady_clock::now() - started_).count();
+    const double s = std::sin(2.0 * 3.14159265358979 * t / kBreathSeconds);
+    switch (number) {
+    case 7: { // pressure (0.2 cmH2O), flow ((raw - 511) x 0.6 l/min), volume (10 ml)
+        const uint32_t pressure = uint32_t(std::lround((10.0 + 2.0 * s) / 0.2));
+        const uint32_t flow = uint32_t(std::lround(511 + 40.0 * s / 0.6));
+        const uint32_t volume = uint32_t(std::lround(25.0 + 22.0 * std::sin(2.0 * 3.14159265358979 * t / kBreathSeconds - 1.2)));
+        return int32_t((pressure << 24) | (flow << 14) | (volume << 4));
+    }
+    case 6: return int32_t(std::lround(400 + 80 * s)); // 0.06 l/min
+    case 23: return 480;                                // ml
+    case 83: return int32_t(60.0 / kBreathSeconds * 10); // 0.1 breaths a minute
+    default: return std::nullopt;
+    }
 }
 
 void DeviceSimulator::clearLog(uint8_t kind)
@@ -587,7 +663,7 @@ DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
         if (wire == 0 || n >= prof.measurePointCount)
             return nack();
         auto it = prof.points.find(n);
-        const int32_t v = it == prof.points.end() ? 0 : it->second;
+        const int32_t v = breathingPoint(n).value_or(it == prof.points.end() ? 0 : it->second);
         const bool wide = prof.allPointsFourBytes || prof.fourBytePoints.count(n);
         auto bytes = le32(v);
         bytes.resize(wide ? 4 : 2);
@@ -602,6 +678,12 @@ DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
             return nack();
         const int32_t v = int32_t(qlx::getLe32(d + 2));
         profile_.points[n] = v;
+        written_.push_back({n, v});
+        if (family != Family::K2 && n == kStartStopPoint && v == kStartStopCommand)
+            profile_.points[prof.runningPoint()] = profile_.points[prof.runningPoint()] == 0 ? 1 : 0;
+        // The unlock command from the locked state 1 leaves the keypad unlocked.
+        if (n == prof.lockPoint() && v == kUnlockCommand)
+            profile_.points[n] = kUnlocked;
         // A K1 or K2 takes the pressure, ramp start and ramp time written to 22, 25 and 24 into
         // its settings 12, 15 and 14 once the apply point 26 is written.
         if (family == Family::K2 && n == 26 && v == 1) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,7 @@ enum class FaultKind {
     OversizedReply, // 40 bytes more than the reply should have
     Silence,        // the device answers nothing for delayMs
     Noise,          // garbage bytes on the line before the reply
+    Delay,          // the reply comes delayMs late and the replies after it wait behind it, as a busy device answers
 };
 
 struct Fault {
@@ -34,6 +36,13 @@ struct Fault {
     int times = 1;   // matching packets it hits; < 0: every one
     int skip = 0;    // matching packets let through before the first hit
     int delayMs = 0; // Late and Silence
+};
+
+// A measure point the device took, as written.
+struct PointWrite {
+    int point = 0; // the caller's number
+    int32_t value = 0;
+    bool operator==(const PointWrite &) const = default;
 };
 
 struct ReceivedPacket {
@@ -69,6 +78,20 @@ public:
     void injectFault(uint8_t code, Fault fault);
     void clearFaults();
 
+    // The fault options of the command line, counted from the call: the nth measure-point
+    // read or write from now (n from 1). A refused or dropped write is not carried out.
+    void refuseNthRead(int n);
+    void refuseNthWrite(int n);
+    void dropNthWrite(int n);
+    // The nth read's reply comes ms late; the replies after it wait behind it.
+    void delayNthRead(int n, int ms);
+    // After this many more requests the device answers nothing (the device is lost); < 0 answers again.
+    void stopAnsweringAfter(int requests);
+
+    // The measure points the device took, in order, since the start or the last clear.
+    std::vector<PointWrite> writtenPoints() const;
+    void clearWrittenPoints();
+
     void setPacing(bool on);
     int baudRate() const { return baud_.load(); }
     void setBaudRate(int baud) { baud_.store(baud); }
@@ -99,6 +122,7 @@ private:
         std::chrono::steady_clock::time_point due;
         std::vector<uint8_t> bytes;
         int newBaud = 0;
+        uint64_t order = 0; // replies due at the same time leave in the order they were made
     };
     enum class BlockPhase { Idle, Data, Crc };
     enum class RamPhase { Idle, WriteData, WriteCrc, ReadArmed, Reading, ReadCrc };
@@ -114,11 +138,18 @@ private:
     void schedule(Scheduled item);
     void flushDue();
     void clearLog(uint8_t kind);
+    // A measure point as a breathing device shows it, when the profile breathes and the device runs.
+    std::optional<int32_t> breathingPoint(int number) const;
 
     DeviceProfile profile_;
     mutable std::mutex mutex_;
     std::map<uint8_t, std::vector<Fault>> faults_;
     std::vector<ReceivedPacket> received_;
+    std::vector<PointWrite> written_;
+    int answerLimit_ = -1;                              // requests still answered; < 0: no limit
+    std::chrono::steady_clock::time_point inOrderUntil_{}; // replies wait behind a delayed one
+    uint64_t scheduleOrder_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::vector<Scheduled> scheduled_;
     std::vector<qlx::QlxPacket> incoming_;
     qlx::PacketParser parser_;

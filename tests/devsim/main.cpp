@@ -1,5 +1,6 @@
 // Command-line device simulator: prints the pseudo-terminal path and answers as the
 // chosen model until standard input closes or a signal arrives.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "DeviceSimulator.h"
 
@@ -16,10 +18,38 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void onSignal(int) { g_stop = 1; }
 
-int usage()
+const char kUsage[] =
+    "usage: devsim [options]\n"
+    "Prints the path of a pseudo-terminal and answers on it as a Pelora device until its\n"
+    "standard input closes (or SIGINT/SIGTERM arrives); keep the input open, e.g. run it\n"
+    "as 'sleep infinity | devsim --model K5'.\n"
+    "\n"
+    "  --model K1..K7        the model (default K4)\n"
+    "  --pace                answer at the speed of the line's baud rate\n"
+    "  --detail-bytes N      size of the detail log (default 20000)\n"
+    "  --breath-bytes N      size of the breath log (default 6000)\n"
+    "  --no-breathing        a running device keeps its online values fixed\n"
+    "\n"
+    "Faults, counted from the start (N from 1); each option may be given more than once:\n"
+    "  --refuse-read N       refuse the Nth measure-point read\n"
+    "  --refuse-write N      refuse the Nth measure-point write (it is not carried out)\n"
+    "  --drop-write N        the Nth measure-point write never reaches the device\n"
+    "  --delay-read N:MS     the Nth read's reply comes MS ms late; later replies wait behind it\n"
+    "  --stop-after N        answer N requests, then nothing (the device is lost)\n"
+    "  --help                this text\n";
+
+int usage(FILE *out, int code)
 {
-    std::fprintf(stderr, "usage: devsim [--model K1..K7] [--pace] [--detail-bytes N] [--breath-bytes N]\n");
-    return 2;
+    std::fputs(kUsage, out);
+    return code;
+}
+
+// A whole number from 1 up, or 0 when the text is none.
+int positive(const char *text)
+{
+    char *end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && v > 0 && v < 1000000 ? int(v) : 0;
 }
 
 } // namespace
@@ -28,28 +58,69 @@ int main(int argc, char **argv)
 {
     devsim::Model model = devsim::Model::K4;
     bool pace = false;
+    bool breathing = true;
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
+    struct Option {
+        enum Kind { RefuseRead, RefuseWrite, DropWrite, DelayRead, StopAfter } kind;
+        int n;
+        int ms;
+    };
+    std::vector<Option> faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--model" && i + 1 < argc) {
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            return usage(stdout, 0);
+        } else if (arg == "--model" && hasValue) {
             const std::string m = argv[++i];
             if (m.size() != 2 || (m[0] != 'K' && m[0] != 'k') || m[1] < '1' || m[1] > '7')
-                return usage();
+                return usage(stderr, 2);
             model = devsim::Model(m[1] - '0');
         } else if (arg == "--pace") {
             pace = true;
-        } else if (arg == "--detail-bytes" && i + 1 < argc) {
+        } else if (arg == "--no-breathing") {
+            breathing = false;
+        } else if (arg == "--detail-bytes" && hasValue) {
             detailBytes = std::strtoul(argv[++i], nullptr, 10);
-        } else if (arg == "--breath-bytes" && i + 1 < argc) {
+        } else if (arg == "--breath-bytes" && hasValue) {
             breathBytes = std::strtoul(argv[++i], nullptr, 10);
+        } else if ((arg == "--refuse-read" || arg == "--refuse-write" || arg == "--drop-write" || arg == "--stop-after")
+                   && hasValue) {
+            const int n = positive(argv[++i]);
+            if (n == 0 && arg != "--stop-after")
+                return usage(stderr, 2);
+            const Option::Kind kind = arg == "--refuse-read"    ? Option::RefuseRead
+                : arg == "--refuse-write"                       ? Option::RefuseWrite
+                : arg == "--drop-write"                         ? Option::DropWrite
+                                                                : Option::StopAfter;
+            faults.push_back({kind, kind == Option::StopAfter ? std::max(0, std::atoi(argv[i])) : n, 0});
+        } else if (arg == "--delay-read" && hasValue) {
+            const std::string value = argv[++i];
+            const std::size_t colon = value.find(':');
+            const int n = colon == std::string::npos ? 0 : positive(value.substr(0, colon).c_str());
+            const int ms = colon == std::string::npos ? 0 : positive(value.substr(colon + 1).c_str());
+            if (n == 0 || ms == 0)
+                return usage(stderr, 2);
+            faults.push_back({Option::DelayRead, n, ms});
         } else {
-            return usage();
+            return usage(stderr, 2);
         }
     }
-    devsim::DeviceSimulator sim(devsim::makeProfile(model, detailBytes, breathBytes));
+    devsim::DeviceProfile profile = devsim::makeProfile(model, detailBytes, breathBytes);
+    profile.breathing = breathing;
+    devsim::DeviceSimulator sim(std::move(profile));
     sim.setPacing(pace);
     sim.setPacketLogging(false);
+    for (const Option &o : faults) {
+        switch (o.kind) {
+        case Option::RefuseRead: sim.refuseNthRead(o.n); break;
+        case Option::RefuseWrite: sim.refuseNthWrite(o.n); break;
+        case Option::DropWrite: sim.dropNthWrite(o.n); break;
+        case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
+        case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
+        }
+    }
     if (!sim.start()) {
         std::perror("devsim: openpty");
         return 1;

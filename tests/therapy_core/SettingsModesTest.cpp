@@ -12,7 +12,8 @@ namespace {
 
 std::map<int, qint32> device(int mode, int lock, int running = 0)
 {
-    return {{19, mode}, {20, lock}, {86, running}, {36, 0}, {27, 0}, {10, 80}, {39, 40}, {21, 10}, {28, 3}};
+    return {{19, mode}, {20, lock}, {86, running}, {36, 0}, {27, 0}, {10, 80}, {39, 40}, {21, 10}, {28, 3},
+            {8, 120}, {9, 60}, {40, 40}, {17, 50}, {18, 100}, {41, 40}};
 }
 
 // ---- mode choices ----
@@ -49,7 +50,7 @@ TEST(ModeGate, UnreadLockKeepsTheChoice)
     const Effects fx = rig.controller.modeMouseDown(rig.view, ModeChoice::Bilevel);
     EXPECT_TRUE(rig.link.writes().isEmpty());
     EXPECT_EQ(rig.view.selectedChoice, ModeChoice::Cpap);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 struct ModeClickCase {
@@ -112,7 +113,8 @@ TEST(QmodeSwitch, RunningK5EntersQmodeAtItsCpapPressureAndGetsItsValuesBackAfter
 
     rig.link.setPoint(38, 0);
     rig.controller.changeQmodeSettings();
-    EXPECT_EQ(rig.link.writes(), (QStringList{"17=50", "41=40"}));
+    // The ramp start goes down first, so it never stands above the minimum.
+    EXPECT_EQ(rig.link.writes(), (QStringList{"41=40", "17=50"}));
     EXPECT_FALSE(rig.qmode.pending);
 }
 
@@ -136,7 +138,7 @@ TEST(QmodeSwitch, UnreadQmodeValuesChangeNothing)
     // No pending restore of values that were never read.
     EXPECT_FALSE(rig.qmode.pending);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 TEST(QmodeRestoreOnClose, ReachableK5GetsItsValuesAtOnce)
@@ -233,7 +235,7 @@ TEST(DeliverySettings, UnreadRunningStateWritesNothing)
     rig.link.failReads = {86};
     const Effects fx = rig.controller.deliverySettings(rig.view);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
 }
 
 // ---- keypad lock ----
@@ -394,13 +396,13 @@ TEST(Switches, UnreadStateWritesNothing)
 {
     Rig ramp(M::PeloraK6, device(2, 2, 1));
     ramp.link.failReads = {36};
-    EXPECT_EQ(messages(ramp.controller.rampSwitchClick(ramp.view)), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(ramp.controller.rampSwitchClick(ramp.view)), QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(ramp.link.writes().isEmpty());
 
     Rig humidifier(M::PeloraK6, device(2, 2, 1));
     humidifier.link.failReads = {27};
     EXPECT_EQ(messages(humidifier.controller.humidifierSwitchClick(humidifier.view)),
-              QStringList{"Msg:CommunicationError"});
+              QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(humidifier.link.writes().isEmpty());
 
     // Stopping therapy switches the humidifier off only from a state it read.

@@ -4,6 +4,7 @@
 
 #include "TherapyTestSupport.h"
 #include "therapy/core/SettingsReaders.h"
+#include "therapy/core/StepRules.h"
 
 using namespace therapy;
 using namespace therapy::testing;
@@ -19,7 +20,7 @@ std::map<int, qint32> stoppedDevice(M model, int mode)
     if (model == M::PeloraK1 || model == M::PeloraK2)
         return {{10, 0}, {11, 2}, {12, 80}, {13, 0}, {14, 10}, {15, 40}, {43, 3}};
     return {{86, 0}, {20, 2}, {36, 0}, {19, mode}, {10, 80}, {39, 40}, {21, 10}, {28, 3}, {8, 100}, {9, 60},
-            {15, 3}, {16, 0}, {13, 12}, {11, 3}, {17, 40}, {18, 100}, {41, 40}, {27, 1}};
+            {15, 3}, {16, 0}, {13, 12}, {11, 3}, {17, 50}, {18, 100}, {41, 40}, {27, 1}};
 }
 
 void identifyAs(Rig &rig, M model, int mode)
@@ -103,7 +104,7 @@ TEST(ReleaseSessions, CheckWriteAndReadBackEachOpenAndCloseTheLink)
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList expected{
         "open COM1:", "identify", "R86", "R19", "close",                                    // check
-        "open COM1:", "identify", "R36", "R19", "R20", "W8=105", "close",                     // write
+        "open COM1:", "identify", "R36", "R19", "R20", "R40", "R9", "R8", "W8=105", "close", // write, the mode's pressures read first
         "open COM1:", "identify", "R19", "R28", "R8", "R9", "R15", "R40", "R21", "close"}; // read-back
     EXPECT_EQ(rig.link.journal(), expected);
     EXPECT_TRUE(effectTexts(fx).contains("LockOut"));
@@ -183,7 +184,9 @@ TEST_P(ProgramWrites, WritesInOrderOnlyWhatTheLockAllows)
 
 std::map<int, qint32> k3Points(int mode, int lock, int ramp)
 {
-    return {{19, mode}, {20, lock}, {36, ramp}, {86, 0}};
+    // The pressures of a device in order in every mode: CPAP, bi-level and Q-mode.
+    return {{19, mode}, {20, lock}, {36, ramp}, {86, 0}, {10, 80}, {39, 40}, {8, 120}, {9, 60}, {40, 40},
+            {17, 50}, {18, 100}, {41, 40}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,7 +254,7 @@ TEST(Program, LockBoxFollowsTheLockReadAndItsHandlerWritesNothing)
 
 // ---- failures the session reports ----
 
-TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheCommunicationError)
+TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheLinkMessage)
 {
     Rig rig(M::PeloraK6, k3Points(2, 2, 0));
     rig.shared.deviceMode = 2;
@@ -259,7 +262,7 @@ TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheCommunicationError)
     rig.view.activeControl = A::PMinUp;
     const Effects fx = rig.controller.program(rig.view, false, 9.0f, 0, 0, 0);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_FALSE(rig.view.lockTicked); // the box is not cleared or ticked on a guess
     EXPECT_EQ(rig.shared.deviceMode, 2);
     EXPECT_FALSE(rig.link.isOpen());
@@ -272,11 +275,13 @@ TEST(SessionFailures, UnreadLockValueOfTheTriggerWriteMeansNoWrite)
     rig.view.lockTicked = true;
     const Effects fx = rig.controller.programTrigger(rig.view, 4);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_TRUE(rig.view.lockTicked);
 }
 
-TEST(SessionFailures, FailedWriteKeepsTheEditInTheWindowColour)
+// After a failed write the device's value is read back and shown as read, never the value
+// that did not reach it; the message names the write that failed.
+TEST(SessionFailures, FailedWriteShowsWhatTheDeviceHolds)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
@@ -284,11 +289,9 @@ TEST(SessionFailures, FailedWriteKeepsTheEditInTheWindowColour)
     rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
     rig.view.edits[E::PMin].confirmed = true;
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
-    EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
-    EXPECT_EQ(rig.view.edits.text(E::PMin), "10.5");
-    // No read-back paints the value as confirmed.
-    EXPECT_FALSE(rig.link.journal().contains("R8"));
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP)"});
+    EXPECT_EQ(rig.view.edits.text(E::PMin), "10");
+    EXPECT_TRUE(rig.view.edits[E::PMin].confirmed);
 }
 
 TEST(SessionFailures, FailedWriteStopsTheRestOfTheRoutine)
@@ -299,7 +302,7 @@ TEST(SessionFailures, FailedWriteStopsTheRestOfTheRoutine)
     const Effects fx = rig.controller.program(rig.view, false, 8.0f, 4.5f, 10, 0);
     // Nothing after the failed write, above all not the apply point.
     EXPECT_EQ(rig.link.writes(), (QStringList{"13=0", "22=80"}));
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Start Pressure)"});
 }
 
 TEST(SessionFailures, PortThatCannotBeOpenedIsClosedAndReported)
@@ -375,7 +378,7 @@ TEST(ReadOutModeChange, FailedReadLeavesTheEditsUnconfirmedAndTheModeAsItWas)
     rig.view.edits.set(E::PMin, QStringLiteral("9"));
     const Effects fx = rig.controller.getProgram(rig.view);
     EXPECT_EQ(effectTexts(fx).filter("Layout").size(), 0);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:CommunicationError"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_EQ(rig.shared.deviceMode, 2);
     EXPECT_EQ(rig.view.edits.text(E::PMin), "9");
     EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
@@ -457,3 +460,65 @@ TEST(Readers, ModelsNotServedGetTheirFixedValueWithoutARead)
 }
 
 } // namespace
+
+// A value the window shows as not read is never written, alone or in a family's combined
+// write: the release writes nothing and names it.
+TEST(ReleaseSessions, AValueShownAsNotReadIsNeverWritten)
+{
+    const struct {
+        const char *name;
+        M model;
+        int mode;
+        A button;
+        std::vector<std::pair<E, const char *>> edits;
+        const char *message;
+    } cases[] = {
+        {"K2 ramp time beside an unread pressure", M::PeloraK2, 0, A::TrUp, {{E::PMin, "--"}, {E::PStart, "4"}, {E::TStart, "15"}},
+         "Msg:ValueNotRead(Pressure)"},
+        {"K1 pressure beside an unread ramp start", M::PeloraK1, 0, A::PMinUp, {{E::PMin, "9"}, {E::PStart, "--"}, {E::TStart, "10"}},
+         "Msg:ValueNotRead(Start Pressure)"},
+        {"K6 IPAP down against an unread EPAP", M::PeloraK6, 1, A::PMinDown, {{E::PMin, "9.5"}, {E::PMax, "--"}},
+         "Msg:ValueNotRead(EPAP)"},
+        {"K5 ramp start against an unread Q-mode minimum", M::PeloraK5, 3, A::PiUp, {{E::PMin, "--"}, {E::PStart, "4.5"}},
+         "Msg:ValueNotRead(P_)"},
+        {"K7 backup rate beside an unread expiration trigger", M::PeloraK7, 1, A::BackupUp, {{E::TrigE, "--"}, {E::BackUp, "13"}},
+         "Msg:ValueNotRead(Exp Trig)"},
+        {"K3 unread humidifier level", M::PeloraK3, 2, A::humidifierUp, {{E::humidifier, "--"}}, "Msg:ValueNotRead(Humidifier level)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(c.model, stoppedDevice(c.model, c.mode));
+        identifyAs(rig, c.model, c.mode);
+        setEdits(rig.view, c.edits);
+        const Effects fx = rig.controller.releaseEditor(rig.view, c.button);
+        EXPECT_TRUE(rig.link.writes().isEmpty());
+        EXPECT_EQ(messages(fx), QStringList{QString::fromLatin1(c.message)});
+    }
+}
+
+// The buttons whose step or write would need a value shown as not read: the window disables them.
+TEST(ReleaseSessions, ButtonsThatNeedAValueNotRead)
+{
+    using L = QList<A>;
+    const struct {
+        const char *name;
+        M model;
+        int mode;
+        E unread;
+        L buttons;
+    } cases[] = {
+        {"K2 pressure", M::PeloraK2, 0, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
+        {"K1 ramp time", M::PeloraK1, 0, E::TStart, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
+        {"K3 pressure", M::PeloraK3, 2, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown}},
+        {"K3 ramp start", M::PeloraK3, 2, E::PStart, {A::PMinDown, A::PiUp, A::PiDown}},
+        {"K6 EPAP", M::PeloraK6, 1, E::PMax, {A::PMinUp, A::PMinDown, A::PMaxUp, A::PMaxDown, A::PiUp, A::PiDown}},
+        {"K4 Velvi level", M::PeloraK4, 0, E::PMax, {A::PMaxUp, A::PMaxDown}},
+        {"K7 expiration trigger", M::PeloraK7, 1, E::TrigE, {A::TrigEUp, A::TrigEDown, A::BackupUp, A::BackupDown, A::RiseTimeUp, A::RiseTimeDown}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsEdits edits;
+        edits.set(c.unread, kNotReadText);
+        EXPECT_EQ(buttonsNeedingUnreadValues(c.model, c.mode, edits), c.buttons);
+    }
+}

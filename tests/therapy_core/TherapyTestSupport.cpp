@@ -61,6 +61,9 @@ SettingsTexts englishTexts()
     t.refresh = QStringLiteral("Refresh");
     t.startDeviceForOnline = QStringLiteral("Please, Start the device for the Online Mode.");
     t.remoteDisconnected = QStringLiteral("Disconnected");
+    t.communicationError = QStringLiteral("Communication error");
+    t.valueNotRead = QStringLiteral("%s was not read from the device: nothing was written.");
+    t.valueNotWritten = QStringLiteral("%s was not written to the device.");
     return t;
 }
 
@@ -68,7 +71,8 @@ namespace {
 
 const char *messageName(MessageKind kind)
 {
-    static const char *names[] = {"CommunicationError", "UnitNotConnected", "NotAnPelora",   "DeviceLocked",
+    static const char *names[] = {"CommunicationError", "LinkFailed",       "ValueNotRead",
+                                  "UnitNotConnected",   "NotAnPelora",      "DeviceLocked",
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
                                   "NotPossibleSaveSettingsOnCard"};

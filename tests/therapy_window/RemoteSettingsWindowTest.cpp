@@ -4,6 +4,7 @@
 #include "device/DeviceWindowFixture.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <cmath>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 
 #include "device/RemoteC.h"
 #include "devicelink/DeviceProtocol.h"
@@ -210,6 +212,9 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
         {"K2 pressure, with its ramp values and apply", Model::K2, {}, "PMinUp", "PMin", "10.5",
          {"13=0", "22=105", "25=40", "24=10", "26=1"}, false},
         {"K3 pressure alone", Model::K3, {}, "PMinDown", "PMin", "9.5", {"10=95"}, true},
+        // The ramp start carried down on the screen goes to the device with the pressure, first.
+        {"K3 pressure carrying its ramp start", Model::K3, {{10, 100}, {39, 100}}, "PMinDown", "PStart", "9.5",
+         {"39=95", "10=95"}, true},
         {"K3 humidifier level", Model::K3, {}, "humidifierUp", "humidifier", "5", {"28=5"}, false},
         {"K5 Q-mode maximum", Model::K5, {{19, 3}, {17, 50}, {18, 100}, {41, 40}}, "PMaxDown", "PMax", "9.5", {"18=95"},
          true},
@@ -241,6 +246,84 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
             EXPECT_TRUE(confirmed(control(r, c.edit)));
             EXPECT_EQ(form->Timer3->isActive(), c.lockOut);
             EXPECT_TRUE(r.Timer2->isActive());
+        });
+        runRemote(script);
+    }
+}
+
+// A disabled button or choice never acts, however the mouse presses and releases it.
+TEST_F(RemoteSettingsTest, ADisabledControlNeverWrites)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        const char *control;
+        const char *edit; // unchanged afterwards; nullptr for a mode choice
+    } cases[] = {
+        {"stopped K2, humidifier level", Model::K2, {}, "humidifierUp", "humidifier"},
+        {"K4 with Velvi disabled, Velvi level", Model::K4, {{148, 0}}, "PMaxUp", "PMax"},
+        {"locked K6, pressure", Model::K6, {{20, 1}}, "PMinUp", "PMin"},
+        {"locked K7, ramp start", Model::K7, {{20, 0}}, "PiDown", "PStart"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, c.points);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            QWidget *w = control(r, c.control);
+            ASSERT_FALSE(w->isEnabled());
+            const QString before = editText(r, c.edit);
+            sim->clearWrittenPoints();
+            sim->clearReceived();
+            press(w);
+            EXPECT_FALSE(r.Timer3->isActive());
+            release(w);
+            clickButton(w);
+            EXPECT_EQ(editText(r, c.edit), before);
+            EXPECT_TRUE(sim->writtenPoints().empty());
+            EXPECT_TRUE(sim->receivedPackets().empty());
+        });
+        runRemote(script);
+    }
+}
+
+// A value the read-out could not read shows as such, and the buttons whose write would
+// carry it are disabled: a real press of one writes nothing.
+TEST_F(RemoteSettingsTest, AValueNotReadDisablesTheButtonsThatWouldWriteIt)
+{
+    const struct {
+        const char *name;
+        Model model;
+        int refusedRead; // the nth measure-point read of the read-out
+        const char *unread;
+        QStringList disabled, enabled;
+    } cases[] = {
+        {"K2 pressure (point 12)", Model::K2, 9, "PMin", {"TrUp", "TrDown", "PMinUp", "PMinDown", "PiUp", "PiDown"}, {"humidifierUp"}},
+        {"K1 ramp start (point 15)", Model::K1, 7, "PStart", {"TrUp", "TrDown", "PMinUp", "PMinDown", "PiUp", "PiDown"}, {}},
+        {"K3 pressure (point 10)", Model::K3, 7, "PMin", {"PMinUp", "PMinDown", "PiUp", "PiDown"}, {"TrUp", "TrDown", "humidifierUp"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(c.model, {{10, c.model == Model::K2 ? 1 : 0}}); // a running K2 offers its humidifier level
+        sim->refuseNthRead(c.refusedRead);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            EXPECT_EQ(editText(r, c.unread), "--");
+            EXPECT_FALSE(confirmed(control(r, c.unread)));
+            for (const QString &name : c.disabled)
+                EXPECT_FALSE(control(r, name.toLatin1())->isEnabled()) << name.toStdString();
+            for (const QString &name : c.enabled)
+                EXPECT_TRUE(control(r, name.toLatin1())->isEnabled()) << name.toStdString();
+            sim->clearWrittenPoints();
+            clickButton(control(r, "TrUp"));
+            if (c.model == Model::K3) {
+                // A ramp time of its own goes to the device alone.
+                EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{21, 20}}));
+            } else {
+                EXPECT_TRUE(sim->writtenPoints().empty());
+            }
+            keepPicture(r.grab().toImage(), QStringLiteral("unread-") + QLatin1String(devsim::modelName(c.model)));
         });
         runRemote(script);
     }
@@ -285,6 +368,9 @@ TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
 
 // ---- failures ----
 
+// A read or write that fails in an open session says the communication error and which write
+// failed (never "Open Com Failed", the port was open); the window then shows what the device
+// holds, and a value it could not read back is never shown as read.
 TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNothing)
 {
     const struct {
@@ -293,18 +379,27 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
         std::map<int, int32_t> points;
         const char *button;
         const char *edit;
-        uint8_t code;
-        int skip;              // matching requests let through first
+        std::function<void(devsim::DeviceSimulator &)> fault;
         const char *journal;   // what the release sent, up to the failure
         const char *shown;     // the edit afterwards
         bool confirmedAfter;   // read back from the device
+        QStringList messages;
     } cases[] = {
         // Nothing is written without the lock; the device's own value is read back.
-        {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", qlx::kGetMeasurePointValue, 2,
-         "info 86 19 info 20", "3", true},
-        // A value the device refused stays in the window colour.
-        {"the write is refused", Model::K3, {}, "PMinUp", "PMin", qlx::kSetMeasurePointValue, 0,
-         "info 86 info 36 19 20 set10=105", "10.5", false},
+        {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
+         "info 86 19 info 20", "3", true, {"PeloraK6: Communication error."}},
+        // The device did not take the pressure: its own value is read back.
+        {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
+         "info 86 info 36 19 20 39 10 set10=105", "10", true,
+         {"PeloraK3: Communication error. Pressure was not written to the device."}},
+        // Nothing can be read back: the value chosen stays in the window colour.
+        {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
+         [](auto &s) {
+             s.refuseNthWrite(1);
+             s.stopAnsweringAfter(9);
+         },
+         "info 86 info 36 19 20 39 10 set10=105", "10.5", false,
+         {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,14 +409,23 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             QWidget *button = control(r, c.button);
             press(button);
             sim->clearReceived();
-            sim->injectFault(c.code, Fault{FaultKind::Refuse, 1, c.skip});
+            sim->clearWrittenPoints();
+            c.fault(*sim);
             release(button);
             EXPECT_TRUE(readSequence().join(' ').startsWith(QLatin1String(c.journal))) << readSequence().join(' ').toStdString();
-            EXPECT_EQ(sim->receivedPackets(qlx::kSetMeasurePointValue).size(), c.code == qlx::kSetMeasurePointValue ? 1u : 0u);
+            EXPECT_TRUE(sim->writtenPoints().empty());
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
+            // A device no longer reached leaves no value standing as read.
+            if (r.OnOffRemote->text() == QLatin1String("Disconnected")) {
+                for (QWidget *w : std::initializer_list<QWidget *>{r.humidifier, r.machineEdit, r.patientEdit, r.serviceEdit,
+                                                                   r.detailEdit, r.ADatePick})
+                    EXPECT_FALSE(confirmed(w)) << w->objectName().toStdString();
+            }
+            keepPicture(r.grab().toImage(), QStringLiteral("write-failed-") + QString::number(int(c.messages.size())) + c.edit);
         });
-        script.then(expectMessage("Open Com Failed"));
+        for (const QString &m : c.messages)
+            script.then(expectMessage(m));
         runRemote(script);
     }
 }
@@ -344,7 +448,7 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
         EXPECT_EQ(r.rampOnOffButton->text(), "Stop Ramp");
         EXPECT_EQ(r.rampOnOffButton->faceColour(), kMoneyGreen);
     });
-    script.then(expectMessage("Open Com Failed"));
+    script.then(expectMessage("PeloraK3: Communication error."));
     runRemote(script);
 }
 
@@ -373,33 +477,49 @@ TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
 
 TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBackOnClose)
 {
-    for (const bool reachable : {true, false}) {
-        SCOPED_TRACE(reachable ? "device reachable" : "device gone");
-        startWith(Model::K5, {{86, 1}, {10, 90}, {17, 50}, {41, 40}});
+    const struct {
+        const char *name;
+        std::map<int, int32_t> points;
+        bool reachable;
+        QStringList entering, restoring;
+    } cases[] = {
+        {"device reachable", {{86, 1}, {10, 90}, {17, 50}, {18, 100}, {41, 40}}, true,
+         {"17=90", "41=90", "19=3", "36=1"}, {"41=40", "17=50"}},
+        {"device gone", {{86, 1}, {10, 90}, {17, 50}, {18, 100}, {41, 40}}, false, {"17=90", "41=90", "19=3", "36=1"}, {}},
+        // The minimum is never written above the maximum: the maximum goes along and back.
+        {"CPAP pressure above the maximum", {{86, 1}, {10, 150}, {17, 50}, {18, 100}, {41, 40}}, true,
+         {"18=150", "17=150", "41=150", "19=3", "36=1"}, {"41=40", "17=50", "18=100"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startWith(Model::K5, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
             clickButton(r.BilevelMode);
-            EXPECT_EQ(writes(), (QStringList{"17=90", "41=90", "19=3", "36=1"}));
+            EXPECT_EQ(writes(), c.entering);
             EXPECT_TRUE(r.BilevelMode->isChecked());
             EXPECT_TRUE(TRemote::pendingQmodeRestore);
             EXPECT_TRUE(form->Timer3->isActive());
             // The window redrew itself for Q-mode.
             EXPECT_TRUE(r.PMax->isVisibleTo(&r));
             EXPECT_EQ(r.PMin->EditLabel->text(), "P_cmH2O");
+            EXPECT_LE(sim->point(17), sim->point(18));
+            keepPicture(r.grab().toImage(), QStringLiteral("k5-qmode-") + QString::number(c.points.at(10)));
             sim->clearReceived();
-            if (!reachable)
+            if (!c.reachable)
                 sim->stop();
             r.CloseBtClick(&r);
         });
-        if (!reachable) {
+        if (!c.reachable) {
             script.then(expectMessage("were not restored"));
         }
         runRemote(script);
-        EXPECT_EQ(TRemote::pendingQmodeRestore, !reachable);
-        if (reachable) {
-            EXPECT_EQ(writes(), (QStringList{"17=50", "41=40"}));
+        EXPECT_EQ(TRemote::pendingQmodeRestore, !c.reachable);
+        if (c.reachable) {
+            EXPECT_EQ(writes(), c.restoring);
             EXPECT_EQ(sim->point(17), 50);
+            EXPECT_EQ(sim->point(18), 100);
         }
         therapy::qmodeRestoreState() = {};
     }
@@ -418,11 +538,24 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
         EXPECT_FALSE(r.PMinUp->isEnabled());
         EXPECT_FALSE(r.ResetDefault->isEnabled());
         EXPECT_FALSE(r.BilevelMode->isEnabled());
+        // A locked device's mode choice does nothing, pressed as the mouse presses it.
+        sim->clearReceived();
+        clickButton(r.BilevelMode);
+        EXPECT_TRUE(writes().isEmpty());
+        EXPECT_EQ(sim->point(20), 1);
         sim->clearReceived();
         r.lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=3"}); // unlocking from 1
         EXPECT_TRUE(r.PMinUp->isEnabled());
         EXPECT_TRUE(r.BilevelMode->isEnabled());
+        // The device takes the unlock: read again it is unlocked, and a setting goes through.
+        EXPECT_EQ(sim->point(20), 2);
+        r.Connexionbt->click();
+        EXPECT_FALSE(r.lockbox->isChecked());
+        sim->clearWrittenPoints();
+        clickButton(r.PMinUp);
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{10, 105}}));
+        EXPECT_TRUE(confirmed(r.PMin));
     });
     runRemote(script);
 }
@@ -440,6 +573,30 @@ TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
         EXPECT_EQ(r.TrigI->text(), "auto");
         EXPECT_TRUE(confirmed(r.RiseTime));
     });
+    runRemote(script);
+}
+
+// The delivery settings of a K6 in bi-level from IPAP 20, EPAP 15, ramp start 6 with the
+// third write lost: the device keeps IPAP above EPAP, the message names the lost write, and
+// the window shows what the device holds as read.
+TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
+{
+    startWith(Model::K6, {{19, 1}, {8, 200}, {9, 150}, {40, 60}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        sim->clearWrittenPoints();
+        sim->dropNthWrite(3);
+        r.ResetDefault->click();
+        EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{40, 40}, {9, 60}}));
+        EXPECT_GE(sim->point(8), sim->point(9));
+        EXPECT_EQ(r.PMin->text(), "20");
+        EXPECT_EQ(r.PMax->text(), "6");
+        EXPECT_EQ(r.PStart->text(), "4");
+        for (LabeledEdit *e : {r.PMin, r.PMax, r.PStart})
+            EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+        keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
+    });
+    script.then(expectMessage("PeloraK6: Communication error. IPAP was not written to the device."));
     runRemote(script);
 }
 
@@ -538,6 +695,152 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
     });
     runRemote(script);
+}
+
+// A stopped device started from the window, its breathing followed on the online curves with
+// pause and replay, the six time windows, zoom and autoscale, stopped again from the window;
+// the view keeps the window within the screen.
+TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
+{
+    startDevice(Model::K6);
+    sim->withProfile([](auto &p) { return p.breathing = true; });
+    platform::Clock::setSource({}); // samples are stamped with the time they were taken
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_FALSE(r.OnlineBtn->isEnabled());
+        r.ONOFFbutton->click(); // 132 := 33 starts the device
+        EXPECT_EQ(sim->point(86), 1);
+        ASSERT_TRUE(r.OnlineBtn->isEnabled());
+        r.OnlineBtn->click();
+        ASSERT_TRUE(TRemote::onlineSessionActive);
+        // The window stays within the height of the screen's free area, frame and all.
+        const QRect free = r.screen()->availableGeometry();
+        EXPECT_GE(r.frameGeometry().top(), free.top());
+        EXPECT_LE(r.frameGeometry().bottom(), free.bottom()) << r.frameGeometry().height() << " in " << free.height();
+        EXPECT_GT(r.OnlineFlowPlot->height(), 40);
+
+        // The curves follow the breath: flow in and out, pressure around 10 cmH2O.
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 25, 20000);
+        double lowest = 1e9, highest = -1e9;
+        for (int i = 0; i < r.FlowLine->count(); ++i) {
+            lowest = std::min(lowest, r.FlowLine->y(i));
+            highest = std::max(highest, r.FlowLine->y(i));
+        }
+        EXPECT_LT(lowest, -10);
+        EXPECT_GT(highest, 10);
+        for (int i = 0; i < r.PressLine->count(); ++i)
+            EXPECT_NEAR(r.PressLine->y(i), 10.0, 2.5);
+
+        // Paused: the curves stand still while the history grows; resuming replays all of it.
+        r.PlayPause->click();
+        const int shown = r.FlowLine->count();
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= r.pausedSampleCount + 3, 10000);
+        EXPECT_EQ(r.FlowLine->count(), shown);
+        // Time windows while paused keep the right end.
+        const double right = r.OnlineLeakPlot->bottomAxis().max();
+        const struct {
+            QRadioButton *button;
+            int seconds;
+        } windows[] = {{r.Radio15sec, 15}, {r.Radio1min, 60}, {r.Radio2min, 120}, {r.Radio5min, 300}, {r.Radio10min, 600},
+                       {r.Radio30sec, 30}};
+        for (const auto &w : windows) {
+            w.button->click();
+            const Tsp_Axis &time = r.OnlineLeakPlot->bottomAxis();
+            EXPECT_NEAR((time.max() - time.min()) * 86400.0, w.seconds, 0.01) << w.seconds;
+            EXPECT_DOUBLE_EQ(time.max(), right);
+        }
+        r.PlayPause->click();
+        EXPECT_EQ(r.FlowLine->count(), r.onlineHistory().count());
+
+        // Zoom of the flow axis from its menu, then autoscale to the breath.
+        const Tsp_Axis &flow = r.OnlineFlowPlot->leftAxis();
+        const double before = flow.max() - flow.min();
+        r.ZoomInOnline->trigger();
+        EXPECT_LT(flow.max() - flow.min(), before);
+        r.ZoomOutOnline->trigger();
+        r.ZoomOutOnline->trigger();
+        EXPECT_GT(flow.max() - flow.min(), before);
+        r.AutoscaleOnline->trigger();
+        EXPECT_LE(flow.min(), lowest);
+        EXPECT_GE(flow.max(), highest);
+        EXPECT_LT(flow.max() - flow.min(), 120);
+        // A double-click outside the data only marks the free window.
+        r.OnlinePresPlotMouseDown(r.OnlineFlowPlot, -50, -50);
+        r.OnlineFlowPlotDblClick(r.OnlineFlowPlot, {});
+        EXPECT_TRUE(r.freeZoomRadioBtn->isChecked());
+        keepPicture(r.grab().toImage(), QStringLiteral("online-k6-breathing"));
+
+        // Stopping from the window leaves the view and shows the device stopped.
+        r.ONOFFbutton->click();
+        EXPECT_FALSE(TRemote::onlineSessionActive);
+        EXPECT_EQ(sim->point(86), 0);
+        EXPECT_NE(r.ONOFFbutton->faceColour(), kMoneyGreen);
+        EXPECT_FALSE(r.OnlineBtn->isEnabled());
+    });
+    script.then([](QDialog &) { return int(QMessageBox::Ok); }); // the stop question
+    runRemote(script);
+}
+
+// The message of a failed write in the user's language names the setting not written.
+TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        const char *text;
+    } cases[] = {
+        {"0x0019", "PeloraK3: Ошибка связи. Давление не записано в аппарат."},
+        {"0x0011", "PeloraK3: 通信エラー. 圧力 を装置に書き込めませんでした。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        startDevice(Model::K3);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            press(r.PMinUp);
+            sim->refuseNthWrite(1);
+            release(r.PMinUp);
+        });
+        script.then([&](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains(QString::fromUtf8(c.text)))
+                << testing_support::dialogText(d).toStdString();
+            keepPicture(d.grab().toImage(), QStringLiteral("write-failed-message-") + QLatin1String(c.language));
+            return kOk;
+        });
+        runRemote(script);
+    }
+}
+
+// The time windows in the user's language.
+TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
+{
+    const struct {
+        const char *language;
+        QStringList captions;
+    } cases[] = {
+        {"0x0009", {"15 s", "30 s", "1 min", "2 min", "5 min", "10 min"}},
+        {"0x0019", {"15 с", "30 с", "1 мин", "2 мин", "5 мин", "10 мин"}},
+        {"0x0011", {"15 秒", "30 秒", "1 分", "2 分", "5 分", "10 分"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(c.language));
+        startWith(Model::K7, {{86, 1}, {19, 1}, {40, 40}});
+        sim->withProfile([](auto &p) { return p.breathing = true; });
+        platform::Clock::setSource({}); // samples are stamped with the time they were taken
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            QStringList captions;
+            for (QRadioButton *b : r.timeWindowButtons)
+                captions << b->text();
+            EXPECT_EQ(captions, c.captions);
+            r.OnlineBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 20, 20000);
+            keepPicture(r.grab().toImage(), QStringLiteral("online-k7-") + QLatin1String(c.language));
+            r.OnlineBtn->click();
+        });
+        runRemote(script);
+    }
 }
 
 TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)

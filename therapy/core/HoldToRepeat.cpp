@@ -26,10 +26,12 @@ HoldToRepeat::Result HoldToRepeat::press(SettingsView &view, ActiveControl butto
 {
     Result r;
     m_writtenByTick = false;
+    m_rampStartCarried = false;
     view.activeControl = button;
     if (!isStepButton(button))
         return r;
     const StepOutcome outcome = step(view, StepPhase::First);
+    m_rampStartCarried = outcome.carried;
     if (outcome.kind == StepOutcome::Stepped) {
         r.repeat = true;
         return r;
@@ -47,6 +49,7 @@ HoldToRepeat::Result HoldToRepeat::tick(SettingsView &view)
     if (!isStepButton(view.activeControl))
         return r;
     const StepOutcome outcome = step(view, StepPhase::Repeat);
+    m_rampStartCarried = m_rampStartCarried || outcome.carried;
     if (outcome.kind == StepOutcome::Stepped)
         return r;
     r.repeat = false;
@@ -54,6 +57,7 @@ HoldToRepeat::Result HoldToRepeat::tick(SettingsView &view)
         return r;
     // At the limit the last value allowed is written at once.
     r.effects << messageEffect(stepRefusalMessage(outcome, m_shared.modelCaption, m_controller.texts()));
+    view.rampStartCarried = m_rampStartCarried;
     r.effects << m_controller.releaseEditor(view, view.activeControl);
     m_writtenByTick = true;
     return r;
@@ -67,8 +71,11 @@ HoldToRepeat::Result HoldToRepeat::release(SettingsView &view, ActiveControl but
         m_writtenByTick = false;
         return r;
     }
-    if (isStepButton(button))
+    if (isStepButton(button)) {
+        view.rampStartCarried = m_rampStartCarried;
         r.effects = m_controller.releaseEditor(view, button);
+    }
+    m_rampStartCarried = false;
     return r;
 }
 

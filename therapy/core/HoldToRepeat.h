@@ -31,6 +31,7 @@ private:
     SettingsController &m_controller;
     const RemoteShared &m_shared;
     bool m_writtenByTick = false;
+    bool m_rampStartCarried = false; // since the press: the release writes the carried value too
 };
 
 } // namespace therapy

@@ -24,6 +24,9 @@ struct QmodeRestore {
     bool pending = false;
     qint32 savedMinPressure = 4;
     qint32 savedRampStart = 4;
+    // The maximum raised with the minimum to a CPAP pressure above it, and its own value.
+    bool maxCarried = false;
+    qint32 savedMaxPressure = 0;
 };
 
 // The program's one instance of each.

@@ -1,5 +1,8 @@
 #include "therapy/core/SettingsController.h"
 
+#include "therapy/core/SettingsMessages.h"
+#include "therapy/core/StepRules.h"
+
 namespace therapy {
 
 using M = DeviceModel;
@@ -81,6 +84,7 @@ bool SettingsController::isK3toK7() const
 SettingsController::Start SettingsController::openSession(SettingsView *view, const SessionOptions &o)
 {
     m_failed = false;
+    m_notWritten.clear();
     m_model = M::Unknown;
     device::MachineModelFlags &flags = m_shared.deviceModelFlags;
     bool *flag[] = {nullptr, &flags.isPeloraK1, &flags.isPeloraK2, &flags.isPeloraK3, &flags.isPeloraK4,
@@ -154,6 +158,7 @@ bool SettingsController::write(int point, qint32 value)
         return false;
     if (!m_link.write(point, value)) {
         m_failed = true;
+        m_notWritten << pointName(point);
         return false;
     }
     return true;
@@ -161,9 +166,44 @@ bool SettingsController::write(int point, qint32 value)
 
 void SettingsController::reportFailure()
 {
-    if (m_failed && m_messageOnFailure)
-        emitMessage(MessageKind::CommunicationError);
+    if (m_failed && m_messageOnFailure && !m_failureShown) {
+        emitMessage(MessageKind::LinkFailed, m_notWritten.join(QStringLiteral(", ")), m_shared.modelCaption);
+        m_failureShown = true;
+    }
     m_failed = false;
+    m_notWritten.clear();
+}
+
+QString SettingsController::pointName(int point) const
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const int mode = m_shared.deviceMode;
+    if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
+        return settingName(SettingEdit::PMin, m_model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
+    if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
+        return settingName(SettingEdit::PMax, m_model, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
+    if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
+        return m_texts.rampPressure;
+    const struct {
+        int point;
+        SettingEdit edit;
+    } edits[] = {{pt.rampTimeWrite, SettingEdit::TStart},   {pt.inspTrigger, SettingEdit::TrigI},
+                 {pt.expTrigger, SettingEdit::TrigE},       {pt.backupRate, SettingEdit::BackUp},
+                 {pt.riseTime, SettingEdit::RiseTime},      {pt.humidifierLevel, SettingEdit::humidifier}};
+    for (const auto &e : edits)
+        if (point == e.point)
+            return settingName(e.edit, m_model, mode, m_texts);
+    if (point == pt.humidifierOnOff)
+        return m_texts.humidifier;
+    if (point == pt.rampState)
+        return m_texts.ramp;
+    if (point == pt.mode || point == pt.velviSetting)
+        return m_texts.mode;
+    if (point == pt.lock)
+        return m_texts.lock;
+    // The apply point of a K1 or K2, the start and stop command: the settings as a whole.
+    return m_texts.settingsMenu;
 }
 
 std::optional<qint32> SettingsController::readPoint(int point)
@@ -430,20 +470,36 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
         lockRead = read(pt.lock, lock);
         if (!m_failed) {
             m_shared.deviceMode = mode;
-            auto writeNonZero = [&](int point, qint32 value) { return value == 0 || write(point, value); };
             if (lock == kUnlocked) {
-                bool ok;
-                if (mode == 1)
-                    ok = writeNonZero(pt.bilevelRampStart, rampStart) && writeNonZero(pt.ipap, main)
-                        && writeNonZero(pt.epap, second);
-                else if (mode == 3)
-                    ok = writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeRampStart, rampStart)
-                        && writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeMinPressure, main)
-                        && writeNonZero(settingsPoints(ModelFamily::K3K5K6).qmodeMaxPressure, second);
-                else
-                    ok = writeNonZero(pt.cpapRampStartWrite, rampStart) && writeNonZero(pt.cpapPressureWrite, main)
-                        && (!(is(M::PeloraK4) && secondGiven) || write(pt.velviLevel, second));
-                ok = ok && (rampTimeMin == 0.0f || write(pt.rampTimeWrite, rampTime));
+                // The mode's pressures go in an order that keeps them in order on the device.
+                const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+                QList<PointWrite> chainTargets, others;
+                auto add = [](QList<PointWrite> &list, int point, qint32 value) {
+                    if (value != 0)
+                        list << PointWrite{point, value};
+                };
+                if (mode == 1) {
+                    add(chainTargets, pt.bilevelRampStart, rampStart);
+                    add(chainTargets, pt.ipap, main);
+                    add(chainTargets, pt.epap, second);
+                } else if (mode == 3) {
+                    add(chainTargets, q.qmodeRampStart, rampStart);
+                    add(chainTargets, q.qmodeMinPressure, main);
+                    add(chainTargets, q.qmodeMaxPressure, second);
+                } else {
+                    add(chainTargets, pt.cpapRampStartWrite, rampStart);
+                    add(chainTargets, pt.cpapPressureWrite, main);
+                    if (is(M::PeloraK4) && secondGiven)
+                        others << PointWrite{pt.velviLevel, second};
+                }
+                if (rampTimeMin != 0.0f)
+                    others << PointWrite{pt.rampTimeWrite, rampTime};
+                const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode);
+                bool ok = chain != ChainWrite::Failed;
+                if (chain == ChainWrite::Written)
+                    for (const PointWrite &w : others)
+                        if (!(ok = write(w.point, w.value)))
+                            break;
                 writeFailed = !ok;
                 emitEffect(EffectKind::StartLockOut);
             } else if (ramp == 2 || ramp == 5) {
@@ -495,6 +551,47 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     }
     updateLockBox(view, lockRead && !failed, lock);
     return !writeFailed;
+}
+
+SettingsController::ChainWrite SettingsController::writeChain(const QList<int> &chain, const QList<PointWrite> &targets,
+                                                              int mode)
+{
+    if (targets.isEmpty())
+        return ChainWrite::Written;
+    QHash<int, qint32> current;
+    for (int point : chain) {
+        qint32 v = 0;
+        if (!read(point, v))
+            return ChainWrite::Failed;
+        current[point] = v;
+    }
+    QHash<int, qint32> final = current;
+    for (const PointWrite &t : targets)
+        final[t.point] = t.value;
+    if (const std::optional<int> link = brokenLink(chain, final)) {
+        // The device holds other pressures than the window showed: nothing of them is written.
+        StepOutcome o;
+        o.kind = StepOutcome::Refused;
+        const QString upper = formatTenths(final.value(chain[*link + 1]));
+        if (*link == 0) {
+            o.limit = mode == 1 ? LimitText::RampPressureMaxEpap
+                : mode == 3     ? LimitText::RampPressureMaxQmodeMin
+                                : LimitText::RampPressureMaxPressure;
+            o.tail = upper + QLatin1Char(')') + m_texts.unit;
+        } else if (mode == 1) {
+            o.limit = LimitText::IpapMinEpap;
+            o.tail = QStringLiteral(" (") + formatTenths(final.value(chain[*link])) + QLatin1Char(')') + m_texts.unit;
+        } else {
+            o.limit = LimitText::QmodeMinMaxQmodeMax;
+            o.spaceAfterCaption = false;
+        }
+        emitMessage(MessageKind::Limit, limitMessageText(m_shared.modelCaption, o, m_texts));
+        return ChainWrite::OutOfOrder;
+    }
+    for (const PointWrite &t : orderChainWrites(chain, current, targets))
+        if (!write(t.point, t.value))
+            return ChainWrite::Failed;
+    return ChainWrite::Written;
 }
 
 void SettingsController::updateLockBox(SettingsView &view, bool lockRead, qint32 lock)

@@ -3,6 +3,7 @@
 // switch and switch of the device runs here, in link sessions over a SettingsLink, and
 // returns the effects the window applies.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "therapy/core/CardSettingsRecord.h"
 #include "therapy/core/ModelFamily.h"
+#include "therapy/core/PressureChain.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsEffects.h"
@@ -28,6 +30,8 @@ struct SettingsView {
     bool shownRunning = false; // OnOffRemote drawn green
     ModeChoice selectedChoice = ModeChoice::None;
     ActiveControl activeControl = ActiveControl::None;
+    // The steps of the button being released carried the ramp start pressure down with them.
+    bool rampStartCarried = false;
 };
 
 // The values of the delivery settings of a model and mode, as passed to the write routines.
@@ -108,16 +112,24 @@ private:
     bool read(int point, qint32 &value);
     bool write(int point, qint32 value);
     std::optional<qint32> readPoint(int point);
-    // After a session: the communication error once when a read or write failed.
+    // After a session: the link message once when a read or write failed, naming what was not written.
     void reportFailure();
+    // The setting a written point holds, for the messages.
+    QString pointName(int point) const;
 
     void emitMessage(MessageKind kind, const QString &text = {}, const QString &second = {});
     void emitEffect(EffectKind kind);
     void emitState(EffectKind kind, bool on);
     // Runs an operation and hands over the effects it gathered.
-    template <class F> Effects collect(F &&operation)
+    // The start of every operation: no effects yet and no failure shown.
+    void begin()
     {
         m_fx.clear();
+        m_failureShown = false;
+    }
+    template <class F> Effects collect(F &&operation)
+    {
+        begin();
         operation();
         return std::exchange(m_fx, {});
     }
@@ -125,6 +137,11 @@ private:
     // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
     bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
                           const std::function<bool()> &writes);
+    // Reads the chain's points, then writes the targets in the order that keeps the mode's
+    // pressures in order at every step. Targets that would leave them out of order are not
+    // written; the limit they break is shown.
+    enum class ChainWrite { Written, Failed, OutOfOrder };
+    ChainWrite writeChain(const QList<int> &chain, const QList<PointWrite> &targets, int mode);
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
@@ -144,6 +161,8 @@ private:
     void selectChoice(SettingsView &view, ModeChoice choice);
     void showModeChange(SettingsView &view, bool qmodeLiteral);
     void pressureAdjustmentPeloraK5();
+    // The Q-mode values a K5 gets back after its running switch.
+    QList<PointWrite> qmodeRestoreWrites() const;
 
     // Reads of the ramp and humidifier states over the open link (0 for models without them).
     bool getRampValue(qint32 &value);
@@ -175,6 +194,8 @@ private:
     bool m_linkOpen = false;
     bool m_failed = false;
     bool m_messageOnFailure = true;
+    bool m_failureShown = false;   // one link message per operation, however many sessions fail
+    QStringList m_notWritten;      // settings whose write failed in the session
     Effects m_fx;
 };
 

@@ -127,7 +127,7 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
 
 Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
 {
-    m_fx.clear();
+    begin();
     const bool velvi = choice == ModeChoice::Velvi;
     const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
     const ModelSet cleared = velvi ? models({M::PeloraK4})
@@ -212,15 +212,20 @@ void SettingsController::pressureAdjustmentPeloraK5()
     read(pt.runningState, running);
     const bool wasQmode = m_shared.deviceMode == 3;
     if (!wasQmode && running == 1) {
-        qint32 savedMin = m_qmode.savedMinPressure, cpap = 4, savedRampStart = m_qmode.savedRampStart;
-        // The saved values count only when all three were read; otherwise nothing is changed.
+        qint32 savedMin = m_qmode.savedMinPressure, cpap = 4, savedRampStart = m_qmode.savedRampStart, max = 0;
+        // The saved values count only when all were read; otherwise nothing is changed.
         if (read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
-            && read(pt.qmodeRampStart, savedRampStart)) {
+            && read(pt.qmodeRampStart, savedRampStart) && read(pt.qmodeMaxPressure, max)) {
             m_qmode.pending = true;
             m_qmode.savedMinPressure = savedMin;
             m_qmode.savedRampStart = savedRampStart;
-            write(pt.qmodeMinPressure, cpap);
-            write(pt.qmodeRampStart, cpap);
+            // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
+            m_qmode.maxCarried = cpap > max;
+            m_qmode.savedMaxPressure = max;
+            QList<PointWrite> targets{{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
+            if (m_qmode.maxCarried)
+                targets << PointWrite{pt.qmodeMaxPressure, cpap};
+            writeChain(pressureChain(M::PeloraK5, 3), targets, 3);
         }
     }
     if (write(pt.mode, 3))
@@ -229,9 +234,18 @@ void SettingsController::pressureAdjustmentPeloraK5()
         write(pt.rampState, 1);
 }
 
+QList<PointWrite> SettingsController::qmodeRestoreWrites() const
+{
+    const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
+    QList<PointWrite> writes{{pt.qmodeMinPressure, m_qmode.savedMinPressure}, {pt.qmodeRampStart, m_qmode.savedRampStart}};
+    if (m_qmode.maxCarried)
+        writes << PointWrite{pt.qmodeMaxPressure, m_qmode.savedMaxPressure};
+    return writes;
+}
+
 Effects SettingsController::changeQmodeSettings()
 {
-    m_fx.clear();
+    begin();
     if (!m_qmode.pending)
         return {};
     // The restore is tried again after the next re-read; a failed read says nothing more.
@@ -240,9 +254,8 @@ Effects SettingsController::changeQmodeSettings()
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && write(pt.qmodeMinPressure, m_qmode.savedMinPressure)
-            && write(pt.qmodeRampStart, m_qmode.savedRampStart))
-            m_qmode.pending = false;
+            && writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written)
+            m_qmode = QmodeRestore{};
     }
     closeSession();
     reportFailure();
@@ -252,7 +265,7 @@ Effects SettingsController::changeQmodeSettings()
 
 Effects SettingsController::restoreQmodeBeforeClose()
 {
-    m_fx.clear();
+    begin();
     if (!m_qmode.pending)
         return {};
     m_messageOnFailure = false;
@@ -260,16 +273,13 @@ Effects SettingsController::restoreQmodeBeforeClose()
     const Start start = openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false});
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
-    if (start == Start::Ready && is(M::PeloraK5)) {
-        const SettingsPoints &pt = points();
-        restored = write(pt.qmodeMinPressure, m_qmode.savedMinPressure)
-            && write(pt.qmodeRampStart, m_qmode.savedRampStart);
-    }
+    if (start == Start::Ready && is(M::PeloraK5))
+        restored = writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written;
     closeSession();
     m_failed = false;
     m_messageOnFailure = true;
     if (restored)
-        m_qmode.pending = false;
+        m_qmode = QmodeRestore{};
     else
         emitMessage(MessageKind::QmodeNotRestored);
     return std::exchange(m_fx, {});
@@ -279,7 +289,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
 
 Effects SettingsController::deliverySettings(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     view.activeControl = ActiveControl::ResetDefault;
     qint32 running = 0, mode = m_shared.deviceMode;
     bool closing = false, modeChanged = false;
@@ -486,7 +496,7 @@ void SettingsController::doLockClick(SettingsView &view)
 
 Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
 {
-    m_fx.clear();
+    begin();
     qint32 running = -1;
     const Start start = openSession(&view, {models({M::PeloraK2}), anyDevice(), true, false});
     if (start == Start::Ready) {

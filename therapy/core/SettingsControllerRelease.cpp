@@ -1,6 +1,7 @@
 // The writes on release of the step buttons, with the device check before them, and the
 // ramp and humidifier switches.
 #include "therapy/core/SettingsController.h"
+#include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
 
 namespace therapy {
@@ -18,7 +19,7 @@ bool rampCanStart(qint32 rampState)
 
 Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl button)
 {
-    m_fx.clear();
+    begin();
     view.activeControl = button;
     switch (editorWriteOf(button)) {
     case EditorWrite::PressureAndRamp: doRelease(view, Release::PressureAndRamp); break;
@@ -34,6 +35,16 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     const SettingsEdits &e = view.edits;
     const ActiveControl focus = view.activeControl;
     auto focused = [&](ActiveControl a, ActiveControl b) { return focus == a || focus == b; };
+    // A value shown as not read is never written, alone or with the values written beside it.
+    const DeviceModel shownModel = m_shared.deviceModelFlags.model();
+    QStringList unread;
+    for (SettingEdit edit : editsReadBy(focus, shownModel, m_shared.deviceMode))
+        if (!shownAsRead(e.text(edit)))
+            unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
+    if (!unread.isEmpty()) {
+        emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
+        return;
+    }
     // Values of the setting being edited; K1 and K2 send their three values together.
     const bool k2Family = m_shared.deviceModelFlags.isPeloraK1 || m_shared.deviceModelFlags.isPeloraK2;
     float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
@@ -44,7 +55,10 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         pMax = readNumber(e.text(SettingEdit::PMax));
         maxEdited = true;
     }
-    if (k2Family || focused(ActiveControl::PiUp, ActiveControl::PiDown))
+    // A ramp start carried down on the screen is written with the pressure that carried it.
+    const bool carried = view.rampStartCarried
+        && (focused(ActiveControl::PMinUp, ActiveControl::PMinDown) || focused(ActiveControl::PMaxUp, ActiveControl::PMaxDown));
+    if (k2Family || carried || focused(ActiveControl::PiUp, ActiveControl::PiDown))
         pStart = readNumber(e.text(SettingEdit::PStart));
     if (k2Family || focused(ActiveControl::TrUp, ActiveControl::TrDown))
         tStart = float(readInteger(e.text(SettingEdit::TStart)));
@@ -174,17 +188,17 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         if (modeChanged)
             m_shared.deviceMode = newMode;
     }
-    bool written = true;
     if (!modeChanged && view.connected) {
         switch (kind) {
-        case Release::PressureAndRamp: written = doProgram(view, maxEdited, pMin, pStart, tStart, pMax); break;
-        case Release::InspirationTrigger: written = doProgramTrigger(view, trigI); break;
-        case Release::ExpTriggerBackupRiseTime: written = doProgramBilevelPK7(view, trigE, backup, rise); break;
-        case Release::Humidifier: written = doProgramHumidifierLevel(view, level); break;
+        case Release::PressureAndRamp: doProgram(view, maxEdited, pMin, pStart, tStart, pMax); break;
+        case Release::InspirationTrigger: doProgramTrigger(view, trigI); break;
+        case Release::ExpTriggerBackupRiseTime: doProgramBilevelPK7(view, trigE, backup, rise); break;
+        case Release::Humidifier: doProgramHumidifierLevel(view, level); break;
         }
     }
-    // A failed write leaves the edit in the window colour: its value is not on the device.
-    if (view.connected && written)
+    // After a failed write as after a good one the window shows what the device holds; what
+    // cannot be read back stays in the window colour.
+    if (view.connected)
         doGetProgram(view);
     if (modeChanged)
         showModeChange(view, kind == Release::PressureAndRamp);
@@ -194,7 +208,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
 
 Effects SettingsController::rampSwitchClick(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 ramp = 0;
         // The ramp is started or stopped only from a state that was read.
@@ -212,7 +226,7 @@ Effects SettingsController::rampSwitchClick(SettingsView &view)
 
 Effects SettingsController::humidifierSwitchClick(SettingsView &view)
 {
-    m_fx.clear();
+    begin();
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 value = 0;
         if (getHumidifierValue(value)) {

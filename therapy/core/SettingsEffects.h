@@ -8,7 +8,10 @@ namespace therapy {
 
 // The messages of the settings half. The window composes each from its texts and captions.
 enum class MessageKind {
-    CommunicationError,     // the port could not be opened or a read or write failed
+    CommunicationError,     // the port could not be opened
+    LinkFailed,             // a read or write failed in an open session; text: the settings not written,
+                            // second: the model caption of that session
+    ValueNotRead,           // text: the settings shown as not read that a write would need; second: the model caption
     UnitNotConnected,       // no device answered
     NotAnPelora,            // text: the model caption
     DeviceLocked,

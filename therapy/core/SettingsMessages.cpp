@@ -48,6 +48,25 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 40;
         return s;
+    case MessageKind::ValueNotRead:
+        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(t.valueNotRead).replace(QStringLiteral("%s"), m.text);
+        s.caption = c.settingsCaption;
+        s.icon = 0;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 40;
+        return s;
+    case MessageKind::LinkFailed:
+        // The port was open: what failed is the exchange, and what it leaves unwritten.
+        // The caption of the session that failed: a later session may have found no device.
+        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + t.communicationError
+            + QLatin1Char('.');
+        if (!m.text.isEmpty())
+            s.text += QLatin1Char(' ') + QString(t.valueNotWritten).replace(QStringLiteral("%s"), m.text);
+        s.caption = c.windowTitle + QStringLiteral(" - COM");
+        s.icon = 1;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 50;
+        return s;
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;
@@ -57,6 +76,25 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         return s;
     default: return std::nullopt;
     }
+}
+
+QString settingName(SettingEdit edit, DeviceModel model, int mode, const SettingsTexts &t)
+{
+    switch (edit) {
+    case SettingEdit::PMin: return mode == 1 ? t.ipap : mode == 3 ? pMinSymbol() : t.pressure;
+    case SettingEdit::PMax:
+        if (mode == 1)
+            return t.epap;
+        return mode == 3 || model != DeviceModel::PeloraK4 ? pMaxSymbol() : t.velviLevel;
+    case SettingEdit::PStart: return t.rampPressure;
+    case SettingEdit::TStart: return t.rampTime;
+    case SettingEdit::TrigI: return t.triggerInsp;
+    case SettingEdit::TrigE: return t.triggerExp;
+    case SettingEdit::BackUp: return t.backupRate;
+    case SettingEdit::RiseTime: return t.riseTime;
+    case SettingEdit::humidifier: return t.humidifierLevel;
+    }
+    return {};
 }
 
 RemoteMessage stepRefusalMessage(const StepOutcome &outcome, const QString &modelCaption, const SettingsTexts &texts)

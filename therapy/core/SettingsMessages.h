@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "therapy/core/ModelFamily.h"
 #include "therapy/core/SettingsEffects.h"
 #include "therapy/core/SettingsTexts.h"
 #include "therapy/core/StepRules.h"
@@ -33,6 +34,9 @@ struct MessageContext {
 // Nothing for the messages of the window frame.
 std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &message, const MessageContext &context,
                                                  const SettingsTexts &texts);
+
+// The name of a setting in the messages, as the edit's row means it in the model and mode.
+QString settingName(SettingEdit edit, DeviceModel model, int deviceMode, const SettingsTexts &texts);
 
 // The message of a refused first step: the limit message, or for a button without a setting
 // in the device's mode the mode message with the CPAP name and the refresh button's caption.

@@ -62,6 +62,9 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.refresh = t.text(rec::update);
     s.startDeviceForOnline = t.text(rec::StartPeloraOnline);
     s.remoteDisconnected = t.text(rec::RemoteDisconnected);
+    s.communicationError = t.text(rec::commError);
+    s.valueNotRead = t.text(rec::kRecValueNotRead);
+    s.valueNotWritten = t.text(rec::kRecValueNotWritten);
     return s;
 }
 

@@ -74,6 +74,9 @@ inline constexpr int RemainingRampTime = 391;
 inline constexpr int NoHumidifier = 392;
 inline constexpr int OfflineRemote = 394;
 inline constexpr int QmodeNotRestored = 405;
+inline constexpr int commError = 356;
+inline constexpr int kRecValueNotRead = 408;    // "%s was not read from the device: nothing was written."
+inline constexpr int kRecValueNotWritten = 409; // "%s was not written to the device."
 } // namespace rec
 
 // The symbols of the maximum and minimum pressure: P with a bar above (0xAF in code page
@@ -93,6 +96,7 @@ struct SettingsTexts {
     QString memoryCardDrive, noCard, cardDriver, settingsMenu, lockedStatus, lock, mode;
     QString cannotChangeMode, modeChanged, rampActivation, stopChanges, confirm, refresh;
     QString startDeviceForOnline, remoteDisconnected;
+    QString communicationError, valueNotRead, valueNotWritten;
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };

@@ -109,11 +109,17 @@ QString boundTail(const SettingsEdits &edits, SettingEdit bound, const SettingsT
     return edits.text(bound) + QLatin1Char(')') + t.unit;
 }
 
-// The ramp start pressure follows a pressure lowered below it.
-void carryRampStart(SettingsEdits &edits, float s, float lowered)
+// The ramp start pressure follows a pressure lowered below it; the value shown is then no
+// longer the device's until the release writes it.
+StepOutcome carryRampStart(SettingsEdits &edits, float s, float lowered)
 {
-    if (s > lowered)
+    StepOutcome o;
+    if (s > lowered) {
         edits.set(SettingEdit::PStart, formatPressure(lowered));
+        edits[SettingEdit::PStart].confirmed = false;
+        o.carried = true;
+    }
+    return o;
 }
 
 StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
@@ -157,12 +163,12 @@ StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, Sett
             return refused(LimitText::QmodeMinMin4);
         e.set(SettingEdit::PMin, formatPressure(n));
         if (phase == StepPhase::Repeat)
-            carryRampStart(e, s, n);
+            return carryRampStart(e, s, n);
     } else {
         if (!(p >= 4.5f && p <= 20.0f))
             return refused(LimitText::PressureMin);
         e.set(SettingEdit::PMin, formatPressure(n));
-        carryRampStart(e, s, n);
+        return carryRampStart(e, s, n);
     }
     return stepped();
 }
@@ -192,7 +198,7 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
             return refused(LimitText::QmodeMaxMinQmodeMin);
         e.set(SettingEdit::PMax, formatPressure(n));
         if (mode == 1)
-            carryRampStart(e, s, n);
+            return carryRampStart(e, s, n);
         return stepped();
     }
     if (model != DeviceModel::PeloraK4)
@@ -345,6 +351,63 @@ QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome
 {
     return modelCaption + (outcome.spaceAfterCaption ? QStringLiteral(" ") : QString()) + limitText(outcome.limit, texts)
         + outcome.tail;
+}
+
+QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int mode)
+{
+    using E = SettingEdit;
+    const bool k2Family = model == DeviceModel::PeloraK1 || model == DeviceModel::PeloraK2;
+    const bool bilevel = mode == 1, qmode = mode == 3;
+    switch (button) {
+    case ActiveControl::PMinUp:
+    case ActiveControl::PMinDown:
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown:
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown:
+        if (k2Family)
+            return {E::PMin, E::PStart, E::TStart};
+        break;
+    default: break;
+    }
+    switch (button) {
+    case ActiveControl::PMinUp: return bilevel || qmode ? QList<E>{E::PMin, E::PMax} : QList<E>{E::PMin};
+    case ActiveControl::PMinDown: return bilevel ? QList<E>{E::PMin, E::PMax} : qmode ? QList<E>{E::PMin, E::PMax, E::PStart}
+                                                                                      : QList<E>{E::PMin, E::PStart};
+    case ActiveControl::PMaxUp: return bilevel || qmode ? QList<E>{E::PMin, E::PMax} : QList<E>{E::PMax};
+    case ActiveControl::PMaxDown: return bilevel ? QList<E>{E::PMin, E::PMax, E::PStart}
+                                        : qmode  ? QList<E>{E::PMin, E::PMax}
+                                                 : QList<E>{E::PMax};
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown: return {E::PStart, bilevel ? E::PMax : E::PMin};
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown: return {E::TStart};
+    case ActiveControl::TrigIUp:
+    case ActiveControl::TrigIDown: return {E::TrigI};
+    case ActiveControl::TrigEUp:
+    case ActiveControl::TrigEDown: return {E::TrigE};
+    case ActiveControl::BackupUp:
+    case ActiveControl::BackupDown: return {E::TrigE, E::BackUp};
+    case ActiveControl::RiseTimeUp:
+    case ActiveControl::RiseTimeDown: return {E::TrigE, E::RiseTime};
+    case ActiveControl::humidifierUp:
+    case ActiveControl::humidifierDown: return {E::humidifier};
+    default: return {};
+    }
+}
+
+QList<ActiveControl> buttonsNeedingUnreadValues(DeviceModel model, int mode, const SettingsEdits &edits)
+{
+    QList<ActiveControl> buttons;
+    for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b) {
+        const ActiveControl button = ActiveControl(b);
+        for (SettingEdit e : editsReadBy(button, model, mode))
+            if (!shownAsRead(edits.text(e))) {
+                buttons << button;
+                break;
+            }
+    }
+    return buttons;
 }
 
 EditorWrite editorWriteOf(ActiveControl button)

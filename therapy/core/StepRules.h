@@ -1,6 +1,7 @@
 #pragma once
 // The step rules of the remote window's up/down editors: what one press or one repeat tick
 // of a button does to the edits, and the limit text of a refusal.
+#include <QList>
 #include <QString>
 
 #include "therapy/core/ModelFamily.h"
@@ -31,6 +32,7 @@ struct StepOutcome {
     LimitText limit = LimitText::PressureMax;
     bool spaceAfterCaption = true;
     QString tail; // added after the limit text: " (" bound ")" unit where the rule shows the bound
+    bool carried = false; // the ramp start pressure was lowered with the pressure stepped down
 };
 
 // One step of the editor of button, first step on press or repeat step on a tick. Paints
@@ -42,6 +44,15 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
 // Text of the limit message of a refusal: the model caption, the space the rule asks for, the
 // limit text and its tail.
 QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome, const SettingsTexts &texts);
+
+// The edits a button's step and the write of its release read: its own, the bound it is held
+// to, the ramp start it carries down, and on a Pelora K1 or K2 the three values written together.
+QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int deviceMode);
+// The edit shows a value read from the device ("--" marks one that could not be read).
+inline const QString kNotReadText = QStringLiteral("--");
+inline bool shownAsRead(const QString &text) { return text != kNotReadText; }
+// The step buttons whose step or write would need a value shown as not read.
+QList<ActiveControl> buttonsNeedingUnreadValues(DeviceModel model, int deviceMode, const SettingsEdits &edits);
 
 // The write that a release (or a refused repeat step) of the button runs.
 enum class EditorWrite { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };

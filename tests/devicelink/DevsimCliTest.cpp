@@ -1,0 +1,130 @@
+// The simulator as a program: its fault options reach the device it plays, and it ends when
+// its standard input closes, as its help says.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "devicelink/QlxLink.h"
+
+using namespace std::chrono;
+
+namespace {
+
+// The simulator with its standard input and output on pipes.
+class SimulatorProcess {
+public:
+    explicit SimulatorProcess(std::vector<std::string> args)
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], STDIN_FILENO);
+            dup2(out[1], STDOUT_FILENO);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char *> argv{const_cast<char *>(DEVSIM_FILE)};
+            for (std::string &a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(DEVSIM_FILE, argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+    }
+    ~SimulatorProcess()
+    {
+        closeInput();
+        if (output_ >= 0)
+            close(output_);
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Everything it writes until its output ends, or the first line when untilLine.
+    std::string read(bool untilLine)
+    {
+        std::string text;
+        char c;
+        while (::read(output_, &c, 1) == 1) {
+            if (untilLine && c == '\n')
+                break;
+            text += c;
+        }
+        return text;
+    }
+    void closeInput()
+    {
+        if (input_ >= 0)
+            close(input_);
+        input_ = -1;
+    }
+    // The exit status once it ended within the time, else -1.
+    int waitEnd(milliseconds within)
+    {
+        const auto giveUp = steady_clock::now() + within;
+        int status = 0;
+        while (steady_clock::now() < giveUp) {
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    bool ended_ = false;
+};
+
+} // namespace
+
+TEST(DevsimProgram, HelpSaysItEndsWhenItsInputCloses)
+{
+    SimulatorProcess sim({"--help"});
+    const std::string help = sim.read(false);
+    EXPECT_NE(help.find("standard input closes"), std::string::npos) << help;
+    for (const char *option : {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+}
+
+TEST(DevsimProgram, FaultOptionsReachTheDeviceAndClosedInputEndsIt)
+{
+    SimulatorProcess sim({"--model", "K3", "--refuse-read", "2", "--drop-write", "1", "--stop-after", "8"});
+    const std::string port = sim.read(true);
+    ASSERT_EQ(port.rfind("/dev/", 0), 0u) << port;
+    ASSERT_EQ(QLXInit(port.c_str()), 1);
+    int32_t value = 0;
+    EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 1);
+    EXPECT_EQ(value, 15);
+    EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 0); // the second read is refused
+    EXPECT_EQ(QLXSetMeasurePointValue(21, 20), 0);     // the first write never arrives
+    EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 1);
+    EXPECT_EQ(value, 15);
+    EXPECT_EQ(QLXSetMeasurePointValue(21, 25), 1);
+    // Eight requests answered in all, the resynchronising ones among them: then nothing.
+    int answered = 0;
+    for (int i = 0; i < 6; ++i)
+        answered += QLXGetMeasurePointValue(21, &value);
+    EXPECT_LT(answered, 6);
+    EXPECT_EQ(QLXGetMeasurePointValue(21, &value), 0);
+    QLXClose();
+    sim.closeInput();
+    EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+}
