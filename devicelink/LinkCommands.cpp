@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "devicelink/LinkTiming.h"
 #include "devicelink/SerialTransport.h"
@@ -86,7 +85,7 @@ int16_t LinkCommands::changeBauderate(int32_t baud)
     uint8_t request[4];
     putLe32(request, uint32_t(baud));
     if (exchange(kChangeBaudrate, request, 4, nullptr, 0, nullptr) && engine_.setLocalBaudRate(baud)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kBaudSettleMs));
+        engine_.holdWritesAfterLastReceive(kBaudSettleMs);
         return 1;
     }
     engine_.setLocalBaudRate(9600);

@@ -90,6 +90,7 @@ bool LinkEngine::close()
         std::lock_guard lock(slotLock_);
         for (PacketSlot &slot : slots_)
             slot.busy = false;
+        continuation_.active = false;
         exchangeActive_ = false;
     }
     slotSignal_.notify_all();
@@ -103,6 +104,20 @@ bool LinkEngine::setLocalBaudRate(int baud)
         return false;
     localBaud_.store(baud);
     return true;
+}
+
+void LinkEngine::holdWritesAfterLastReceive(int ms)
+{
+    const auto lastRx = Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(lastReceiveNs_.load())));
+    writeHold_ = lastRx + std::chrono::milliseconds(ms);
+}
+
+void LinkEngine::waitForWriteHold()
+{
+    // Sleeping here rather than in the rate change lets closing and opening the port overlap the hold.
+    if (Clock::now() < writeHold_)
+        std::this_thread::sleep_until(writeHold_);
 }
 
 void LinkEngine::readerLoop()
@@ -129,8 +144,9 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
 {
     const uint8_t code = packet.code;
     bool signal = false;
+    bool refusal = false;
+    std::unique_lock lock(slotLock_);
     if (code == kNack || code == kNackChecksum) {
-        std::lock_guard lock(slotLock_);
         // a refusal carries no sequence: it belongs to the oldest piece still unanswered
         PacketSlot *oldest = nullptr;
         for (PacketSlot &slot : slots_)
@@ -140,9 +156,9 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
             oldest->busy = false;
             oldest->refused = true;
             signal = true;
+            refusal = true;
         }
     } else if (isAck(code)) {
-        std::lock_guard lock(slotLock_);
         PacketSlot &slot = slots_[code - kAck];
         if (slot.busy && !slot.strict) {
             slot.busy = false;
@@ -152,7 +168,6 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
             signal = true;
         }
     } else if (code < 0x80) {
-        std::lock_guard lock(slotLock_);
         for (PacketSlot &slot : slots_) {
             if (slot.busy && !slot.strict && (slot.code & 0x7F) == code) {
                 slot.busy = false;
@@ -166,7 +181,6 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
         if (!signal)
             unaskedCodes_[unaskedCount_++ % kSlotCount] = code;
     } else if (code == kFlowLogSample && flowLogOn_.load()) {
-        std::lock_guard lock(slotLock_);
         std::lock_guard flowLock(flowLogLock_);
         FlowLogRecord record;
         record.length = packet.length;
@@ -175,7 +189,6 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
         if (flowLog_.size() > kFlowLogCapacity)
             flowLog_.pop_front();
     } else {
-        std::lock_guard lock(slotLock_);
         PacketSlot &slot = slots_[packet.sequence & 7];
         const bool fits = !slot.strict || (packet.length >= slot.minLength && packet.length <= slot.maxLength);
         if (slot.busy && sameCode(slot.code, code) && fits) {
@@ -187,14 +200,106 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
             signal = true;
         }
     }
+    if (signal && !refusal && continuation_.active)
+        signal = advanceContinuation();
+    lock.unlock();
     if (signal)
         slotSignal_.notify_all();
+}
+
+bool LinkEngine::advanceContinuation()
+{
+    Continuation &c = continuation_;
+    bool progressed = false;
+    while (c.done < c.sent) {
+        PacketSlot &slot = slots_[c.done % kSlotCount];
+        if (!slot.answered)
+            break;
+        slot.answered = false;
+        ++c.done;
+        progressed = true;
+        if (c.complete || c.failed)
+            continue; // answers to requests sent past the end are no part of the reply
+        countPacket();
+        if (c.length + slot.length > c.capacity) {
+            c.failed = true;
+            continue;
+        }
+        std::memcpy(c.reply + c.length, slot.data, slot.length);
+        c.length += slot.length;
+        if (slot.length < kMaxPacketData) {
+            c.complete = true;
+            continue;
+        }
+        do {
+            if (!sendPieceLocked(unsigned(c.sent % kSlotCount), c.code, nullptr, 0, nullptr)) {
+                c.failed = true;
+                break;
+            }
+            ++c.sent;
+        } while (c.sent - c.done < c.window);
+    }
+    if (progressed)
+        c.lastProgress = Clock::now();
+    return c.failed || (c.complete && c.done == c.sent);
+}
+
+bool LinkEngine::continueReply(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t &length,
+                               uint64_t &sent, uint64_t &done, unsigned window)
+{
+    std::unique_lock lock(slotLock_);
+    Continuation &c = continuation_;
+    c = Continuation{};
+    c.code = code;
+    c.reply = reply;
+    c.capacity = capacity;
+    c.length = length;
+    c.sent = sent;
+    c.done = done;
+    c.window = window;
+    do {
+        if (!sendPieceLocked(unsigned(c.sent % kSlotCount), code, nullptr, 0, nullptr)) {
+            c.failed = true;
+            break;
+        }
+        ++c.sent;
+    } while (c.sent - c.done < window);
+    c.active = !c.failed;
+    c.lastProgress = Clock::now();
+    // Each chunk is given the time-out from the moment it was asked for.
+    const auto timeout = std::chrono::milliseconds(scaledMs(timeoutMs_));
+    bool ok = false;
+    for (;;) {
+        if (c.failed)
+            break;
+        if (c.complete && c.done == c.sent) {
+            ok = true;
+            break;
+        }
+        if (slots_[c.done % kSlotCount].refused || broken_.load() || !running_.load())
+            break;
+        const auto deadline = c.lastProgress + timeout;
+        if (Clock::now() >= deadline)
+            break;
+        slotSignal_.wait_until(lock, deadline);
+    }
+    c.active = false;
+    length = c.length;
+    sent = c.sent;
+    done = c.done;
+    return ok;
 }
 
 bool LinkEngine::sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
                            const SyncRequest *sync)
 {
     std::lock_guard lock(slotLock_);
+    return sendPieceLocked(slotIndex, code, data, length, sync);
+}
+
+bool LinkEngine::sendPieceLocked(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
+                                 const SyncRequest *sync)
+{
     PacketSlot &slot = slots_[slotIndex];
     slot.strict = sync != nullptr;
     slot.minLength = sync ? sync->minReply : 0;
@@ -270,6 +375,7 @@ void LinkEngine::clearSlots()
         slot.refused = false;
         slot.strict = false;
     }
+    continuation_.active = false;
     exchangeActive_ = false;
 }
 
@@ -360,6 +466,7 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
     if (!isLongCode(code) && requestLength > 0)
         return false;
     const unsigned w = window < 0 ? window_ : std::min<unsigned>(unsigned(window), kMaxSendWindow);
+    waitForWriteHold();
     if (staleRisk_)
         settleAfterFailure();
     if (!outstanding_.empty() && !synchronise())
@@ -402,28 +509,9 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
     }
     if (!appendSlot(last, reply, replyCapacity, length))
         return abandonExchange(code, sent - done);
-
-    while (lastLength == kMaxPacketData) {
-        do {
-            if (!sendPiece(unsigned(sent % kSlotCount), code, nullptr, 0))
-                return abandonExchange(code, sent - done);
-            ++sent;
-        } while (sent - done < w);
-        const unsigned slot = unsigned(done % kSlotCount);
-        std::size_t chunk = 0;
-        if (!waitSlot(slot, &chunk))
-            return abandonExchange(code, sent - done);
-        ++done;
-        countPacket();
-        if (!appendSlot(slot, reply, replyCapacity, length))
-            return abandonExchange(code, sent - done);
-        lastLength = uint8_t(chunk);
-    }
-    while (done < sent) {
-        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange(code, sent - done);
-        ++done;
-    }
+    // A full chunk means more follows.
+    if (lastLength == kMaxPacketData && !continueReply(code, reply, replyCapacity, length, sent, done, w))
+        return abandonExchange(code, sent - done);
     endExchange();
     if (replyLength)
         *replyLength = length;
@@ -471,6 +559,7 @@ bool LinkEngine::bootWait()
 {
     if (!open_.load() || broken_.load())
         return false;
+    waitForWriteHold();
     std::unique_lock lock(slotLock_);
     PacketSlot &slot = slots_[0];
     slot.code = kBootAnnouncement;

@@ -47,6 +47,23 @@ struct SyncRequest {
     uint8_t maxReply;
 };
 
+// A long reply being fetched chunk by chunk. The reader asks for the next chunk as soon as the
+// previous one is in, so no wake-up of the calling thread lies between an answer and the
+// next request; the caller only waits for the end.
+struct Continuation {
+    bool active = false;
+    uint8_t code = 0;
+    uint8_t *reply = nullptr;
+    std::size_t capacity = 0;
+    std::size_t length = 0;
+    uint64_t sent = 0;
+    uint64_t done = 0;
+    unsigned window = 0;
+    bool complete = false; // a chunk shorter than a full packet ended the reply
+    bool failed = false;   // a chunk did not fit the buffer or a request could not be written
+    std::chrono::steady_clock::time_point lastProgress{};
+};
+
 struct FlowLogRecord {
     uint32_t length = 0;
     uint8_t data[32] = {};
@@ -68,6 +85,9 @@ public:
     std::size_t outstandingRequests() const { return outstanding_.size(); }
     bool isBroken() const { return broken_.load(); }
     bool setLocalBaudRate(int baud);
+    // Nothing is written until ms after the last bytes came in (a device switching its rate
+    // after acknowledging the change); the hold outlasts close and open.
+    void holdWritesAfterLastReceive(int ms);
     int localBaudRate() const { return localBaud_.load(); }
 
     // One exchange. The request is cut into 31-byte pieces; the reply (continued while its
@@ -114,9 +134,18 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void readerLoop();
+    void waitForWriteHold();
     void DispatchPacket(const QlxPacket &packet);
     bool sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
                    const SyncRequest *sync = nullptr);
+    bool sendPieceLocked(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
+                         const SyncRequest *sync);
+    // Reader side, under slotLock: takes the answered chunks in order and asks for the next.
+    // True when the caller has something to see (the end or a failure).
+    bool advanceContinuation();
+    // Caller side: continues the reply already holding `length` bytes; false on any failure.
+    bool continueReply(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t &length, uint64_t &sent,
+                       uint64_t &done, unsigned window);
     bool waitSlot(unsigned slotIndex, std::size_t *length);
     bool appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capacity, std::size_t &length);
     // Fails the exchange; unanswered requests of its code are kept as outstanding.
@@ -134,6 +163,7 @@ private:
     std::mutex flowLogLock_;
     std::condition_variable slotSignal_;
     PacketSlot slots_[kSlotCount];
+    Continuation continuation_;
     bool exchangeActive_ = false;
     uint64_t issueCounter_ = 0;
     uint8_t unaskedCodes_[kSlotCount] = {};
@@ -152,6 +182,7 @@ private:
     bool staleRisk_ = false;
     Clock::time_point failedAt_{};
     std::atomic<int64_t> lastReceiveNs_{0};
+    Clock::time_point writeHold_{};
     // Kept across close and open: the device does not know about the caller's sessions.
     std::deque<uint8_t> outstanding_;
 

@@ -182,6 +182,43 @@ TEST_F(LinkEngineTest, LongRepliesAreContinuedAndJoined)
     }
 }
 
+// However fast the follow-ups go out, the device never has a second one before it has answered
+// the first: the line keeps its stop-and-wait conversation.
+TEST_F(LinkEngineTest, FollowUpsWaitForTheAnswerBeforeThem)
+{
+    const Bytes expected = iota(300, 3);
+    std::mutex mutex;
+    std::vector<std::thread> answers;
+    std::atomic<bool> answering{false};
+    std::atomic<int> overlaps{0};
+    std::size_t position = 0;
+    open([&](const QlxPacket &p, FakeTransport &t) {
+        if (answering.exchange(true))
+            ++overlaps;
+        const std::size_t from = p.length == 0 ? position : 0;
+        const std::size_t n = std::min<std::size_t>(31, expected.size() - from);
+        position = from + n;
+        const Bytes chunk(expected.begin() + std::ptrdiff_t(from), expected.begin() + std::ptrdiff_t(from + n));
+        std::lock_guard lock(mutex);
+        answers.emplace_back([&, code = p.code, sequence = p.sequence, chunk] {
+            std::this_thread::sleep_for(milliseconds(2));
+            answering.store(false); // before the answer: the next request may follow it at once
+            t.reply(code, sequence, chunk);
+        });
+    });
+    Bytes buffer(expected.size());
+    std::size_t n = 0;
+    const uint8_t request[2] = {1, 2};
+    ASSERT_TRUE(engine_.sendPacket(0xC7, request, 2, buffer.data(), buffer.size(), &n));
+    EXPECT_EQ(n, expected.size());
+    EXPECT_EQ(buffer, expected);
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(requestsOf(*fake_, 0xC7), expected.size() / 31 + 1);
+    std::lock_guard lock(mutex);
+    for (std::thread &a : answers)
+        a.join();
+}
+
 TEST_F(LinkEngineTest, ReplyLongerThanTheBufferFailsWithoutWritingPastIt)
 {
     open(chunkedDevice(iota(70)));
