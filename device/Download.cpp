@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -366,7 +367,8 @@ void DownloadCommand::hideProgressBox()
 device::FetchResult DownloadCommand::fetch(const device::LogRequest &request)
 {
     device::FetchHooks hooks;
-    hooks.cancelled = [this] { return f.downloadCancelRequested; };
+    // Asked on the link's thread between the calls of a block; the button sets it on this one.
+    hooks.cancelled = [this] { return std::atomic_ref<bool>(f.downloadCancelRequested).load(); };
     hooks.blockStarting = [this](qint32 offset, qint32 count) {
         blockOffsetBytes = offset;
         blockBytes = count;
@@ -729,6 +731,6 @@ void TMainForm::Timer3Timer(QObject *)
 void TMainForm::cancelDownload()
 {
     // The transfer stops after the exchange under way; the button answers at once.
-    downloadCancelRequested = true;
+    std::atomic_ref<bool>(downloadCancelRequested).store(true);
     CancelDLD->setEnabled(false);
 }

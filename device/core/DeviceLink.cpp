@@ -4,15 +4,33 @@
 
 namespace device {
 
+namespace {
+// Set on the thread that runs a batch, while it runs: its calls need no executor.
+thread_local bool t_inBatch = false;
+} // namespace
+
 qint16 DeviceLink::run(const std::function<qint16()> &call)
 {
     qint16 result = 0;
     const Call wrapped = [&] { result = call(); };
-    if (m_executor)
+    if (m_executor && !t_inBatch)
         m_executor(wrapped);
     else
         wrapped();
     return result;
+}
+
+void DeviceLink::batch(const Call &work)
+{
+    if (!m_executor || t_inBatch) {
+        work();
+        return;
+    }
+    m_executor([&work] {
+        t_inBatch = true;
+        work();
+        t_inBatch = false;
+    });
 }
 
 qint16 DeviceLink::getDllVersion(QByteArray &buffer)

@@ -23,6 +23,9 @@ public:
 
     // Runs each call; the default runs it at once on the calling thread.
     void setExecutor(Executor executor) { m_executor = std::move(executor); }
+    // Runs work as one call of the executor: the link calls inside it follow each other on the
+    // executor's thread without a return to the caller's thread between them.
+    void batch(const Call &work);
     const DeviceLinkTable &table() const { return m_table; }
 
     qint16 getDllVersion(QByteArray &buffer);

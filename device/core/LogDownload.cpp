@@ -30,8 +30,8 @@ void setRate(DeviceLink &link, BaudLadder ladder)
 
 bool cancelled(const FetchHooks &hooks) { return hooks.cancelled && hooks.cancelled(); }
 
-FetchStatus fetchBlock(DeviceLink &link, const QString &port, const LogRequest &r, const BlockRequest &block,
-                       char *out, const FetchHooks &hooks)
+FetchStatus fetchSession(DeviceLink &link, const QString &port, const LogRequest &r, const BlockRequest &block,
+                         char *out, const FetchHooks &hooks)
 {
     LinkSession session(link, true);
     if (!session.open(port))
@@ -54,6 +54,16 @@ FetchStatus fetchBlock(DeviceLink &link, const QString &port, const LogRequest &
         }
     }
     return FetchStatus::Failed;
+}
+
+FetchStatus fetchBlock(DeviceLink &link, const QString &port, const LogRequest &r, const BlockRequest &block,
+                       char *out, const FetchHooks &hooks)
+{
+    // One hand-over for the whole session: between its calls the line would otherwise wait for
+    // the caller's thread to come round each time.
+    FetchStatus status = FetchStatus::Failed;
+    link.batch([&] { status = fetchSession(link, port, r, block, out, hooks); });
+    return status;
 }
 
 } // namespace

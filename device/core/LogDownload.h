@@ -100,7 +100,7 @@ struct LogRequest {
 enum class FetchStatus { Complete, Failed, Cancelled };
 
 struct FetchHooks {
-    std::function<bool()> cancelled;                          // asked after every exchange
+    std::function<bool()> cancelled; // asked after every exchange, also on the thread that runs the link's calls
     std::function<void(qint32 offset, qint32 count)> blockStarting;
 };
 

@@ -2,7 +2,9 @@
 // library, against the simulated device on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "DeviceSimulator.h"
 #include "device/core/DeviceLinkBinding.h"
@@ -99,6 +101,46 @@ TEST_F(LinkCoreTest, DetailLogBlockByBlockAtTheFastestRate)
     // Each block's session raises the rate and sets it back to 9600 before closing.
     EXPECT_EQ(baudRequests(), (QList<qint32>{38400, 9600, 38400, 9600, 38400, 9600}));
     EXPECT_EQ(sim->baudRate(), 9600);
+}
+
+// The session of a block runs on the link's thread as one call: the line does not wait for the
+// caller's thread between the calls of a session.
+TEST_F(LinkCoreTest, EachBlockIsOneHandOverToTheLinksThread)
+{
+    start(Model::K4);
+    int handOvers = 0;
+    link.setExecutor([&](const DeviceLink::Call &call) {
+        ++handOvers;
+        std::thread(call).join();
+    });
+    const FetchResult r =
+        fetchLog(link, port, {kGenericDetailLog, version(kGenericDetailLog), 20000, kLogBlockBytes, BaudLadder::Detail, true});
+    ASSERT_EQ(r.status, FetchStatus::Complete);
+    EXPECT_EQ(r.bytes, simLog(kGenericDetailLog));
+    EXPECT_EQ(handOvers, 3);
+    EXPECT_EQ(baudRequests(), (QList<qint32>{38400, 9600, 38400, 9600, 38400, 9600}));
+    link.setExecutor({});
+}
+
+// The device switches its rate after acknowledging a change: the next request never comes
+// within the settling time, also when it opens the next block's session.
+TEST_F(LinkCoreTest, NothingIsSentWhileARateChangeSettles)
+{
+    start(Model::K5, 20000, 10000);
+    for (const auto &[kind, ladder] : {std::pair{kGenericDetailLog, BaudLadder::Detail}, std::pair{kGenericBreathLog, BaudLadder::Breath}}) {
+        const qint32 size = qint32(simLog(kind).size());
+        const FetchResult r = fetchLog(link, port, {kind, version(kind), size, kLogBlockBytes, ladder, true});
+        ASSERT_EQ(r.status, FetchStatus::Complete);
+    }
+    const auto packets = sim->receivedPackets();
+    int changes = 0;
+    for (std::size_t i = 0; i + 1 < packets.size(); ++i) {
+        if (packets[i].packet.code != qlx::kChangeBaudrate)
+            continue;
+        ++changes;
+        EXPECT_GE(packets[i + 1].at - packets[i].at, std::chrono::milliseconds(10)) << "after rate change " << changes;
+    }
+    EXPECT_EQ(changes, 2 * 3 + 3 * 2 - 1); // the last one ends the run
 }
 
 TEST_F(LinkCoreTest, RateLadderOfADeviceThatRefusesTheFastRates)
