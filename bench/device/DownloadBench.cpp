@@ -1,7 +1,13 @@
 // Timed download of a Pelora K5 through the main window's download command, against the
 // simulator paced at the line's rates, compared with the time its bytes need on the wire.
-// Run by hand: device_download_bench [--usage N] [--detail N] [--breath N]
-// (defaults: full memories of 131,072, 3,145,728 and 524,288 bytes).
+// Run by hand:
+//   device_download_bench            the short run and the full memories, each quiet and beside
+//                                    a busy load, each in a fresh process (about an hour)
+//   device_download_bench --run short|full [--load quiet|busy] [--runs N] [--busy-procs N]
+//   device_download_bench --usage N --detail N --breath N [--load ...] [--runs N]
+// The short run holds 16 KiB of usage log, 256 KiB of detail log and 64 KiB of breath log; the
+// full memories 131,072, 3,145,728 and 524,288 bytes. The busy load is one busy-looping process
+// per core for the length of each run.
 #include "DeviceSimulator.h"
 #include "LogFixtures.h"
 
@@ -13,10 +19,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "device/core/PowerTimeouts.h"
 #include "platform/ExecModal.h"
@@ -28,7 +44,14 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr double kTargetRatio = 1.15;
+constexpr double kQuietTarget = 1.05;
+constexpr double kBusyTarget = 1.10;
+
+struct Sizes {
+    std::size_t usage, detail, breath;
+};
+constexpr Sizes kShortRun{16384, 262144, 65536};
+constexpr Sizes kFullMemories{131072, 3145728, 524288};
 
 // A usage log of exactly bytes: whole sessions of the fixture, then empty words.
 std::vector<uint8_t> usageLog(std::size_t bytes)
@@ -61,74 +84,319 @@ int answer(QDialog &d)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int cores()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    unsetenv("QLX_TIME_SCALE"); // real time-outs
-    std::size_t usage = 131072, detail = 3145728, breath = 524288;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::size_t v = std::strtoul(argv[i + 1], nullptr, 10);
-        if (!std::strcmp(argv[i], "--usage"))
-            usage = v;
-        else if (!std::strcmp(argv[i], "--detail"))
-            detail = v;
-        else if (!std::strcmp(argv[i], "--breath"))
-            breath = v;
-    }
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    platform::AppPaths::setProgramFolder(folder.path());
-    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
-    platform::setModalHandler(answer);
+    return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
 
-    devsim::DeviceProfile profile = devsim::makeProfile(devsim::Model::K5, detail, breath);
-    profile.genericLogs[3].bytes = usageLog(usage);
+std::string loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// Busy and total jiffies of all cores together, for the share of the machine busy in a span.
+struct CpuTimes {
+    unsigned long long busy = 0, total = 0;
+};
+
+CpuTimes cpuTimes()
+{
+    std::ifstream in("/proc/stat");
+    std::string label;
+    in >> label;
+    CpuTimes t;
+    for (int i = 0; i < 10; ++i) {
+        unsigned long long v = 0;
+        if (!(in >> v))
+            break;
+        t.total += v;
+        if (i != 3 && i != 4) // idle, iowait
+            t.busy += v;
+    }
+    return t;
+}
+
+// One busy-looping process per core while it lives; each ends itself after maxSeconds at the
+// latest and with this process.
+class BusyLoad {
+public:
+    BusyLoad(int processes, unsigned maxSeconds)
+    {
+        const pid_t parent = getpid();
+        for (int i = 0; i < processes; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != parent)
+                    _exit(0);
+                alarm(maxSeconds);
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (pid > 0)
+                children_.push_back(pid);
+        }
+    }
+    ~BusyLoad()
+    {
+        for (pid_t pid : children_)
+            kill(pid, SIGKILL);
+        for (pid_t pid : children_)
+            waitpid(pid, nullptr, 0);
+    }
+    BusyLoad(const BusyLoad &) = delete;
+    BusyLoad &operator=(const BusyLoad &) = delete;
+
+private:
+    std::vector<pid_t> children_;
+};
+
+struct RunResult {
+    bool ok = false;
+    double wire = 0, wall = 0;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int runs)
+{
+    devsim::DeviceProfile profile = devsim::makeProfile(devsim::Model::K5, sizes.detail, sizes.breath);
+    profile.genericLogs[3].bytes = usageLog(sizes.usage);
     devsim::DeviceSimulator sim(profile);
     sim.setPacketLogging(false);
     sim.setPacing(true);
     if (!sim.start()) {
         std::perror("device_download_bench: openpty");
-        return 1;
+        return {};
     }
-    TMainForm form({});
-    form.settingsWindow = new TPeloraK2Set(&form);
-    form.serialPortName = QString::fromStdString(sim.portPath());
+    auto form = std::make_unique<TMainForm>(QStringList{});
+    form->settingsWindow = new TPeloraK2Set(form.get());
+    form->serialPortName = QString::fromStdString(sim.portPath());
 
-    std::fprintf(stderr, "downloading %zu + %zu + %zu bytes from a paced K5 ...\n", usage, detail, breath);
-    const uint64_t total = usage + detail + breath;
+    // Bounded by four times the time the bytes need at 9600 baud, and ten minutes more.
+    const unsigned limit = unsigned((sizes.usage + sizes.detail + sizes.breath) * 10 * 4 / 9600 + 600);
+    std::unique_ptr<BusyLoad> load;
+    if (busy) {
+        load = std::make_unique<BusyLoad>(busyProcs, limit);
+        std::this_thread::sleep_for(milliseconds(500)); // every core taken before the clock starts
+    }
+    const std::string loadBefore = loadAverage();
+    const CpuTimes cpuBefore = cpuTimes();
+
+    const uint64_t total = sizes.usage + sizes.detail + sizes.breath;
     const auto start = steady_clock::now();
     QTimer report;
     QObject::connect(&report, &QTimer::timeout, [&] {
         std::fprintf(stderr, "  %3d%% after %.0f s\n", int(sim.bytesSent() * 100 / std::max<uint64_t>(total, 1)),
                      duration<double>(steady_clock::now() - start).count());
     });
-    report.start(30000);
+    report.start(60000);
     sim.resetByteCounters();
     const auto t0 = steady_clock::now();
-    form.DownloadButClick(&form);
-    const double wall = duration<double>(steady_clock::now() - t0).count();
+    form->DownloadButClick(form.get());
+    const auto t1 = steady_clock::now();
     report.stop();
+    const CpuTimes cpuAfter = cpuTimes();
+    const std::string loadAfter = loadAverage();
+    load.reset();
 
-    const data::LoadedDataSet &set = form.loadedDataSet;
+    const data::LoadedDataSet &set = form->loadedDataSet;
     auto same = [](const QByteArray &a, const std::vector<uint8_t> &b) {
         return std::size_t(a.size()) == b.size() && std::memcmp(a.constData(), b.data(), b.size()) == 0;
     };
     QByteArray words(reinterpret_cast<const char *>(set.complianceWords.constData()), set.complianceWords.size() * 4);
-    const bool ok = same(words, sim.genericLog(3)) && same(set.detailBytes, sim.genericLog(2))
+    RunResult r;
+    r.ok = same(words, sim.genericLog(3)) && same(set.detailBytes, sim.genericLog(2))
         && same(set.breathBytes, sim.genericLog(1));
-    const uint64_t wireBytes = sim.bytesSent() + sim.bytesReceived();
-    const double wire = duration<double>(sim.wireTime()).count();
-    const double ratio = wall / wire;
-    std::printf("Pelora K5 download: usage %zu, detail %zu, breath %zu bytes  %s\n", usage, detail, breath,
-                ok ? "data identical" : "DOWNLOAD FAILED");
-    std::printf("        usage log at 9600 baud, detail and breath logs at 38400\n");
-    std::printf("        wire bytes (both directions)        %12llu\n", static_cast<unsigned long long>(wireBytes));
-    std::printf("        wire time at the rates in force     %9.2f s\n", wire);
-    std::printf("        wall time of the download command   %9.2f s\n", wall);
-    std::printf("        ratio wall / wire time              %9.3f  (target <= %.2f: %s)\n", ratio, kTargetRatio,
-                ratio <= kTargetRatio ? "met" : "MISSED");
+    r.wall = duration<double>(t1 - t0).count();
+    r.wire = duration<double>(sim.wireTime()).count();
+    const devsim::DeviceSimulator::LineStats line = sim.lineStats();
     sim.stop();
+
+    const double ratio = r.wall / r.wire;
+    const double target = busy ? kBusyTarget : kQuietTarget;
+    const double cpuBusy = cpuAfter.total > cpuBefore.total
+        ? 100.0 * double(cpuAfter.busy - cpuBefore.busy) / double(cpuAfter.total - cpuBefore.total)
+        : 0;
+    auto seconds = [](nanoseconds ns) { return duration<double>(ns).count(); };
+    const double before = line.firstRequest > t0 ? duration<double>(line.firstRequest - t0).count() : 0;
+    const double after = t1 > line.lastReply ? duration<double>(t1 - line.lastReply).count() : 0;
+    std::printf("  run %d of %d%s  %s\n", index, runs, index == 1 ? " (first in this process)" : "",
+                r.ok ? "data identical" : "DOWNLOAD FAILED");
+    std::printf("    machine          %d cores; load %s at the start, %s at the end; %.0f%% of the CPU busy\n", cores(),
+                loadBefore.c_str(), loadAfter.c_str(), cpuBusy);
+    std::printf("    wire bytes       %llu (usage log at 9600 baud, detail and breath logs at 38400)\n",
+                static_cast<unsigned long long>(sim.bytesSent() + sim.bytesReceived()));
+    std::printf("    wire time        %9.2f s\n", r.wire);
+    std::printf("    wall time        %9.2f s\n", r.wall);
+    std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
+    std::printf("    beyond the wire  turnarounds %.2f s (%llu, %.0f us each), pauses %.2f s (%llu: rates settling, "
+                "sessions, dialogs),\n                     replies late %.2f s, before the first request %.2f s, "
+                "after the last reply %.2f s\n",
+                seconds(line.turnaroundTime), static_cast<unsigned long long>(line.turnarounds),
+                line.turnarounds ? seconds(line.turnaroundTime) * 1e6 / double(line.turnarounds) : 0.0,
+                seconds(line.pauseTime), static_cast<unsigned long long>(line.pauses), seconds(line.lateTime), before,
+                after);
+    std::fflush(stdout);
+    return r;
+}
+
+// One condition in this process: the first run, then the warm ones.
+int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs, int runs)
+{
+    const std::string condition = busy ? "beside " + std::to_string(busyProcs) + " busy processes" : "quiet";
+    std::printf("Pelora K5 download, %s: usage %zu, detail %zu, breath %zu bytes, %s\n", name, sizes.usage, sizes.detail,
+                sizes.breath, condition.c_str());
+    std::fflush(stdout);
+    std::vector<double> ratios;
+    bool ok = true;
+    const std::string loadAtStart = loadAverage();
+    for (int i = 1; i <= runs; ++i) {
+        std::fprintf(stderr, "%s, %s: run %d of %d ...\n", name, busy ? "busy" : "quiet", i, runs);
+        const RunResult r = runOnce(sizes, busy, busyProcs, i, runs);
+        ok = ok && r.ok;
+        ratios.push_back(r.wire > 0 ? r.wall / r.wire : 0);
+    }
+    const double target = busy ? kBusyTarget : kQuietTarget;
+    const double warm = ratios.size() > 1 ? median(std::vector<double>(ratios.begin() + 1, ratios.end())) : 0;
+    const double judged = std::max(ratios.front(), warm);
+    char line[256];
+    if (ratios.size() > 1)
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  load %s  %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, loadAtStart.c_str(), cores(),
+                      target, ok && judged <= target ? "met" : "MISSED");
+    else
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f                        load %s  %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), loadAtStart.c_str(), cores(), target,
+                      ok && judged <= target ? "met" : "MISSED");
+    std::printf("%s\n\n", line);
+    std::fflush(stdout);
     return ok ? 0 : 1;
+}
+
+// Runs this program again for one condition, passing its output through; keeps its summary line.
+int runChild(const std::vector<std::string> &args, std::vector<std::string> &summary)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return 1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char *> argv;
+        static char self[] = "/proc/self/exe";
+        argv.push_back(self);
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(self, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (pid < 0) {
+        close(pipeFds[0]);
+        return 1;
+    }
+    FILE *in = fdopen(pipeFds[0], "r");
+    char buffer[1024];
+    while (in && std::fgets(buffer, sizeof buffer, in)) {
+        std::fputs(buffer, stdout);
+        std::fflush(stdout);
+        if (buffer[0] == '=')
+            summary.emplace_back(buffer);
+    }
+    if (in)
+        std::fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string run, loadName;
+    Sizes sizes{0, 0, 0};
+    int runs = 0;
+    int busyProcs = cores();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char *value = argv[i + 1];
+        if (!std::strcmp(argv[i], "--run"))
+            run = value;
+        else if (!std::strcmp(argv[i], "--load"))
+            loadName = value;
+        else if (!std::strcmp(argv[i], "--runs"))
+            runs = std::max(1, std::atoi(value));
+        else if (!std::strcmp(argv[i], "--busy-procs"))
+            busyProcs = std::max(1, std::atoi(value));
+        else if (!std::strcmp(argv[i], "--usage"))
+            sizes.usage = std::strtoul(value, nullptr, 10);
+        else if (!std::strcmp(argv[i], "--detail"))
+            sizes.detail = std::strtoul(value, nullptr, 10);
+        else if (!std::strcmp(argv[i], "--breath"))
+            sizes.breath = std::strtoul(value, nullptr, 10);
+        else {
+            std::fprintf(stderr, "device_download_bench: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    const bool custom = sizes.usage || sizes.detail || sizes.breath;
+    if (run.empty() && !custom) {
+        // Every condition in a process of its own, so each first run is a fresh process's.
+        std::vector<std::string> summary;
+        int failed = 0;
+        for (const char *preset : {"short", "full"})
+            for (const char *load : {"quiet", "busy"})
+                failed |= runChild({"--run", preset, "--load", load, "--busy-procs", std::to_string(busyProcs)}, summary);
+        std::printf("Summary (wall / wire time of the whole download command)\n");
+        for (const std::string &line : summary)
+            std::fputs(line.c_str(), stdout);
+        return failed ? 1 : 0;
+    }
+    if (!custom && run != "short" && run != "full") {
+        std::fprintf(stderr, "device_download_bench: --run takes short or full\n");
+        return 2;
+    }
+    if (custom && sizes.usage < 16) {
+        std::fprintf(stderr, "device_download_bench: --usage takes at least 16 bytes\n");
+        return 2;
+    }
+    const Sizes chosen = custom ? sizes : run == "short" ? kShortRun : kFullMemories;
+    if (runs == 0)
+        runs = custom || run == "full" ? 1 : 3;
+
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    unsetenv("QLX_TIME_SCALE"); // real time-outs
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    platform::AppPaths::setProgramFolder(folder.path());
+    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
+    platform::setModalHandler(answer);
+
+    std::vector<std::string> loads;
+    if (loadName.empty())
+        loads = {"quiet", "busy"};
+    else if (loadName == "quiet" || loadName == "busy")
+        loads = {loadName};
+    else {
+        std::fprintf(stderr, "device_download_bench: --load takes quiet or busy\n");
+        return 2;
+    }
+    int failed = 0;
+    for (const std::string &load : loads)
+        failed |= runCondition(custom ? "custom run" : run == "short" ? "short run" : "full memories", chosen,
+                               load == "busy", busyProcs, runs);
+    return failed;
 }

@@ -28,6 +28,20 @@ constexpr int32_t kUnlocked = 2;
 constexpr int32_t kUnlockCommand = 3;
 constexpr double kBreathSeconds = 4.0;
 constexpr int kWriteStallMs = 200;         // give up on a host that reads nothing
+// A sleep wakes a few milliseconds late on a loaded machine; the last stretch before a paced
+// reply leaves is waited out on the clock, so it leaves when the line would have carried it.
+constexpr auto kPacingSpin = milliseconds(2);
+// A request within this time of the last reply is the host's turnaround; a longer wait is a
+// pause (a rate change settling, a session closed and opened, a dialog).
+constexpr auto kQuickTurnaround = milliseconds(5);
+
+void waitUntil(steady_clock::time_point due)
+{
+    if (due - steady_clock::now() > kPacingSpin)
+        std::this_thread::sleep_until(due - kPacingSpin);
+    while (steady_clock::now() < due) {
+    }
+}
 
 std::vector<uint8_t> le32(int32_t v)
 {
@@ -204,6 +218,14 @@ void DeviceSimulator::resetByteCounters()
     bytesReceived_.store(0);
     bytesSent_.store(0);
     wireNs_.store(0);
+    std::lock_guard lock(mutex_);
+    lineStats_ = {};
+}
+
+DeviceSimulator::LineStats DeviceSimulator::lineStats() const
+{
+    std::lock_guard lock(mutex_);
+    return lineStats_;
 }
 
 void DeviceSimulator::sendFlowSamples(int count)
@@ -297,6 +319,24 @@ void DeviceSimulator::run()
 void DeviceSimulator::onBytes(const uint8_t *bytes, std::size_t count)
 {
     const auto now = steady_clock::now();
+    {
+        std::lock_guard lock(mutex_);
+        LineStats &st = lineStats_;
+        if (st.firstRequest == steady_clock::time_point{})
+            st.firstRequest = now;
+        // only the first bytes after a reply count: the rest of a request follows on the line
+        if (st.lastReply > st.lastCounted) {
+            const auto idle = duration_cast<nanoseconds>(now - st.lastReply);
+            if (idle < kQuickTurnaround) {
+                ++st.turnarounds;
+                st.turnaroundTime += idle;
+            } else {
+                ++st.pauses;
+                st.pauseTime += idle;
+            }
+            st.lastCounted = now;
+        }
+    }
     wireNs_.fetch_add(int64_t(count) * 10'000'000'000LL / baud_.load());
     if (pacing_.load()) {
         // the device cannot act on a request before its last byte has crossed the line
@@ -493,7 +533,10 @@ void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time
         // previous output has left, whichever is later, however late this thread woke up
         const auto start = std::max(txClock_, readyAt);
         txClock_ = start + nanoseconds(int64_t(bytes.size()) * 10'000'000'000LL / baud_.load());
-        std::this_thread::sleep_until(txClock_);
+        waitUntil(txClock_);
+        const auto late = steady_clock::now() - txClock_;
+        std::lock_guard lock(mutex_);
+        lineStats_.lateTime += duration_cast<nanoseconds>(late);
     }
     std::size_t written = 0;
     const auto giveUp = steady_clock::now() + milliseconds(kWriteStallMs);
@@ -512,6 +555,8 @@ void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time
     }
     bytesSent_.fetch_add(written);
     wireNs_.fetch_add(int64_t(written) * 10'000'000'000LL / baud_.load());
+    std::lock_guard lock(mutex_);
+    lineStats_.lastReply = steady_clock::now();
 }
 
 std::optional<int32_t> DeviceSimulator::breathingPoint(int number) const

@@ -112,6 +112,19 @@ public:
     // Time the bytes of both directions take on the line at the rates in force when they passed.
     std::chrono::nanoseconds wireTime() const { return std::chrono::nanoseconds(wireNs_.load()); }
 
+    // Where the line stood idle since the last resetByteCounters, as the device saw it.
+    struct LineStats {
+        uint64_t turnarounds = 0; // the host's quick answers to a reply
+        std::chrono::nanoseconds turnaroundTime{0};
+        uint64_t pauses = 0; // longer waits after a reply: rate changes settling, sessions, dialogs
+        std::chrono::nanoseconds pauseTime{0};
+        std::chrono::nanoseconds lateTime{0}; // paced replies that left after their time (this machine's lag)
+        std::chrono::steady_clock::time_point firstRequest{};
+        std::chrono::steady_clock::time_point lastReply{};
+        std::chrono::steady_clock::time_point lastCounted{};
+    };
+    LineStats lineStats() const;
+
     std::vector<uint8_t> flash(uint32_t address, std::size_t size);
     std::vector<uint8_t> ram(uint32_t address, std::size_t size);
     void setRam(uint32_t address, const std::vector<uint8_t> &bytes);
@@ -166,6 +179,7 @@ private:
     std::atomic<uint64_t> bytesReceived_{0};
     std::atomic<uint64_t> bytesSent_{0};
     std::atomic<int64_t> wireNs_{0};
+    LineStats lineStats_;
     std::chrono::steady_clock::time_point txClock_{};
     std::chrono::steady_clock::time_point rxClock_{};
     std::chrono::steady_clock::time_point silentUntil_{};
