@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sched.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -87,6 +88,14 @@ int answer(QDialog &d)
 int cores()
 {
     return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// The cores this process may run on (fewer under taskset).
+int allowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : cores();
 }
 
 std::string loadAverage()
@@ -232,8 +241,9 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     const double after = t1 > line.lastReply ? duration<double>(t1 - line.lastReply).count() : 0;
     std::printf("  run %d of %d%s  %s\n", index, runs, index == 1 ? " (first in this process)" : "",
                 r.ok ? "data identical" : "DOWNLOAD FAILED");
-    std::printf("    machine          %d cores; load %s at the start, %s at the end; %.0f%% of the CPU busy\n", cores(),
-                loadBefore.c_str(), loadAfter.c_str(), cpuBusy);
+    std::printf("    machine          %d cores (this process on %d); load %s at the start, %s at the end; %.0f%% of the "
+                "CPU busy\n",
+                cores(), allowedCores(), loadBefore.c_str(), loadAfter.c_str(), cpuBusy);
     std::printf("    wire bytes       %llu (usage log at 9600 baud, detail and breath logs at 38400)\n",
                 static_cast<unsigned long long>(sim.bytesSent() + sim.bytesReceived()));
     std::printf("    wire time        %9.2f s\n", r.wire);
