@@ -83,7 +83,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
 
     // Every send remembers its recipients, also one that stops below.
     QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
-    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients), page);
+    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients));
 
     const bool connected = forceMapi || internetConnected();
     const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
