@@ -72,8 +72,7 @@ private:
 
 QString pickerFormat(const TMainForm &f)
 {
-    return f.translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                          : f.translatedTexts.languageDateFormat;
+    return f.translatedTexts.languageDateFormat;
 }
 
 } // namespace

@@ -199,7 +199,7 @@ int TMainForm::ReadTdf(const QString &path)
     const data::TdfMessageTexts modelTexts = tdfMessageTexts();
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
-        const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
+        const std::optional<double> day = data::birthDateFromHeaderText(birth, translatedTexts.languageDateFormat);
         // A date written under another date format stays empty; the file still opens.
         setBirthDateValue(day.value_or(data::kNoBirthDate));
         if (!day)

@@ -873,8 +873,7 @@ void TPeloraPatDBForm::clear_edit()
 
 QString TPeloraPatDBForm::shortDateFormat() const
 {
-    const QString &format = m_main->translatedTexts.languageDateFormat;
-    return format.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : format;
+    return m_main->translatedTexts.languageDateFormat;
 }
 
 double TPeloraPatDBForm::pickerValue() const

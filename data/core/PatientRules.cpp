@@ -178,9 +178,12 @@ std::optional<double> birthDateFromHeaderText(const QString &text, const QString
     const int day = text.toInt(&ok);
     if (ok)
         return double(day);
-    const QDate date = QDate::fromString(text, shortDateFormat);
-    if (date.isValid())
-        return DateTime::fromDate(date);
+    // A date text of the older system: the interface language's short date, else the system's.
+    for (const QString &format : {shortDateFormat, QLocale().dateFormat(QLocale::ShortFormat)}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return DateTime::fromDate(date);
+    }
     return std::nullopt;
 }
 

@@ -57,7 +57,8 @@ QString sexHint(int item, const QString &maleText, const QString &femaleText);
 
 // The header text of a birth date picker value: its whole day number, empty for no birth date.
 QString birthDateHeaderText(double birthDatePicker);
-// A header birth date: a whole day number, else a date in shortDateFormat; nothing when neither.
+// A header birth date: a whole day number, else a date in shortDateFormat (the interface
+// language's) or in the system's short date; nothing when none of these.
 std::optional<double> birthDateFromHeaderText(const QString &text, const QString &shortDateFormat);
 
 // The serial number a header shows: "Prototype" shows empty.

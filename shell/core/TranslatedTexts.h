@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "platform/core/LanguageLocale.h"
+
 class LanguageTable;
 
 // The texts of the interface language, filled by each translation: every record of the
@@ -50,8 +52,8 @@ struct TranslatedTexts {
     QString alertHighPressureText;            // 403
     QString alertHighLeakageText;             // 404
 
-    // The short date format of the interface language.
-    QString languageDateFormat;
+    // The short date format of the interface language (English until the first translation).
+    QString languageDateFormat = platform::LanguageLocale::shortDateFormat(0x0009);
 
     // Fixed texts that no language changes.
     QString odiText = QStringLiteral("ODI");

@@ -5,7 +5,6 @@
 
 #include "InspectCommands.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/LanguageLocale.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramIni.h"
 
@@ -22,7 +21,6 @@ InspectContext::InspectContext(const QString &iniPath)
     InitMainTexts(m_texts);
     if (m_ini)
         m_texts.composeUsageDaysTexts(m_ini->treatMinDur());
-    m_texts.languageDateFormat = platform::LanguageLocale::localeFor(0x0009).dateFormat(QLocale::ShortFormat);
 }
 
 InspectContext::~InspectContext() = default;

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -195,4 +196,39 @@ TEST(Inspect, ReportWritesThePagesTheOptionsAskFor)
     EXPECT_TRUE(pages[5].contains("Therapy graphs"));
     EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+// Every date pelora-inspect prints is the English interface's short date with four digits for
+// the year, as the windows show it: the birth date (also the no-date mark of 1900), the period,
+// the trees and the grids.
+TEST(Inspect, DatesAreTheInterfaceShortDateWithFourDigitYears)
+{
+    QTemporaryDir dir;
+    const QRegularExpression twoDigitYear(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2}\\b"));
+    const struct {
+        const char *birth;
+        const char *shown;
+    } cases[] = {{"", "1/1/1900"}, {"22415", "5/14/1961"}};
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Ines");
+        h.firmware = QStringLiteral("PK3 1.23");
+        h.birthDate = QString::fromLatin1(c.birth);
+        data::LoadedDataSet set;
+        set.capabilityFlags.hasDetailLog = true;
+        set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
+                                 qint32(timeWord(4, 0, 1, 2, 6, 0, 0)), qint32(valueWord(18, 2))},
+                                true);
+        const QString tdf = dir.filePath("dates.tdf");
+        ASSERT_TRUE(writeFile(tdf, *data::encodeTdf(h, set)));
+        const Outcome summary = inspect({"summary", tdf});
+        ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+        EXPECT_TRUE(summary.out.contains(QByteArray("\t") + c.shown)) << summary.out.toStdString();
+        EXPECT_TRUE(summary.out.contains("1/1/2008")) << summary.out.toStdString();
+        for (const char *command : {"summary", "trees", "grid", "profile"}) {
+            const Outcome r = inspect({command, tdf});
+            ASSERT_EQ(r.exitCode, 0) << command << ": " << r.err.toStdString();
+            const QRegularExpressionMatch m = twoDigitYear.match(QString::fromUtf8(r.out));
+            EXPECT_FALSE(m.hasMatch()) << command << ": " << m.captured().toStdString();
+        }
+    }
 }
