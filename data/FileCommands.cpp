@@ -18,6 +18,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -38,20 +39,16 @@ int textWidth(const QString &a, const QString &b)
     return static_cast<int>(std::max(a.size(), b.size()));
 }
 
-QString tdfFilter(const TMainForm &f)
-{
-    const QString filter = f.translatedTexts.tdfFileFilter;
-    return filter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)") : filter;
-}
-
 // The file dialogs run through the modal seam like every other window.
 QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                       const QString &proposed, const QString &suffix)
 {
-    QFileDialog dialog(&f, title, folder, tdfFilter(f));
+    QFileDialog dialog(&f, title, folder);
+    QStringList filters = platform::qtNameFilters(f.translatedTexts.tdfFileFilter);
     // Enciphered data files are opened from the same dialog.
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setNameFilters({tdfFilter(f), QStringLiteral("TEF (*.tef)")});
+        filters += platform::qtNameFilters(QStringLiteral("TEF(*.tef)|*.TEF"));
+    dialog.setNameFilters(filters);
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);

@@ -3,9 +3,13 @@
 #include "documentroad/DocumentRoadFixture.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QListView>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QAction>
 
 #include "platform/core/IniFile.h"
 
@@ -45,4 +49,99 @@ TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
         EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
         form.reset();
     }
+}
+
+namespace {
+
+// Waits at most this long for a file dialog to list its folder.
+constexpr int kFolderListingMs = 5000;
+
+// Saves a picture for a person to look at when PELORA_SCREENSHOTS names a folder.
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The file names the dialog's own list shows under its current filter, once it holds `expected` rows.
+QStringList listedNames(QFileDialog &dialog, int expected)
+{
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return {};
+    QElapsedTimer waited;
+    waited.start();
+    QStringList names;
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        names.clear();
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r)
+            names << list->model()->index(r, 0, root).data().toString();
+    } while (names.size() != expected && waited.elapsed() < kFolderListingMs);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The Open and Save As dialogs list the data files of a folder whatever the case of their
+// names, through the dialog's own filter handling: the device's upper-case names included.
+TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
+{
+    const QString folder = dir.filePath("mixed");
+    QDir().mkpath(folder);
+    const QStringList tdf{"Carte_Anna_1197800000.TDF", "lower.tdf", "~K5A04711_1197800000.TDF"};
+    const QStringList tef{"UPPER.TEF", "mail.tef"};
+    for (const QString &name : tdf + tef + QStringList{"notes.txt", "report.pdf"})
+        writeFileIn(folder, name.toUtf8().constData(), annaFile());
+    TMainForm &f = mainForm();
+    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastOpen", folder + "/");
+    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastSave", folder + "/");
+
+    QStringList openTdf, openTef, saveTdf;
+    QString openFilter;
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.resize(1024, 740);
+            dialog.show();
+            openFilter = dialog.selectedNameFilter();
+            openTdf = listedNames(dialog, int(tdf.size()));
+            keepPicture(dialog, "open-dialog-tdf");
+            dialog.selectNameFilter(dialog.nameFilters().value(1));
+            openTef = listedNames(dialog, int(tef.size()));
+            keepPicture(dialog, "open-dialog-tef");
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        f.Open1Click(f.Open1);
+    }
+    EXPECT_EQ(openFilter, "Aldmark File (*.tdf *.TDF)");
+    QStringList sortedTdf = tdf, sortedTef = tef;
+    sortedTdf.sort();
+    sortedTef.sort();
+    EXPECT_EQ(openTdf, sortedTdf);
+    EXPECT_EQ(openTef, sortedTef);
+
+    ASSERT_EQ(f.ReadTdf(QDir(folder).filePath("lower.tdf")), 0);
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.resize(1024, 740);
+            dialog.show();
+            saveTdf = listedNames(dialog, int(tdf.size()));
+            keepPicture(dialog, "saveas-dialog");
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        f.SaveAs1Click(f.SaveAs1);
+    }
+    EXPECT_EQ(saveTdf, sortedTdf);
 }
