@@ -216,7 +216,6 @@ void TMainForm::SaveAs1Click(QObject *)
     if (path.isEmpty())
         return;
     ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
-    ini.setAppliclose(true);
     // A failed write keeps the device data and their unsaved state.
     if (!writeTdfReporting(path))
         return;
@@ -231,7 +230,8 @@ void TMainForm::SaveAs1Click(QObject *)
     PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
 
     const QString deviceFile = DocumentState.deviceDataFile;
-    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile)) {
+    // Saved onto the temporary file itself: it is the saved file now and stays.
+    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
         platform::IniFile errors(configState.errorIniPath, codePage);
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
@@ -255,6 +255,10 @@ void TMainForm::SaveAs1Click(QObject *)
                 RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);
         }
     }
+    // The data are a file now: a later Save writes it without asking for a name.
+    DocumentState.deviceDataFile.clear();
+    // Another instance's database window reloads only once the file and its row are there.
+    ini.setAppliclose(true);
     DocumentState.savedFlag = true;
 }
 
