@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/core/CodePage.h"
+
 namespace data {
 
 namespace {
@@ -95,6 +97,15 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
     if (!out.commit())
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
+}
+
+std::optional<QByteArray> tefPasswordBytes(const QString &password, int codePage)
+{
+    bool lossless = false;
+    QByteArray bytes = platform::CodePage::fromUnicode(codePage, password, &lossless);
+    if (!lossless)
+        return std::nullopt;
+    return bytes;
 }
 
 CipherResult BlowfishFileTransform(bool encipher, const QString &inPath, const QString &outPath, QByteArrayView password,

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "data/core/BlowfishCipher.h"
 
@@ -34,6 +35,11 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
 // Input read only; output created with owner-only access, in place only after success.
 CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const tef::TefKey &key, bool encrypt,
                            const CipherOutputCheck &check = {});
+// The bytes of a typed password, from which the key is made: the password in the code page
+// of the interface language, as every TEF file was keyed; nothing when that code page cannot
+// carry one of its characters (its bytes would no longer be the password).
+std::optional<QByteArray> tefPasswordBytes(const QString &password, int codePage);
+
 // The key from the password's 8-bit bytes, then BFEncryptFile.
 CipherResult BlowfishFileTransform(bool encipher, const QString &inPath, const QString &outPath,
                                    QByteArrayView password, const CipherOutputCheck &check = {});

@@ -209,3 +209,30 @@ TEST(TefCipher, FailuresLeaveNoOutputBehind)
     EXPECT_EQ(noFolder.status, CipherStatus::CannotCreate);
     EXPECT_TRUE(cipherFailureText(noFolder, QString(), unwritable).startsWith("Cannot create file \"" + unwritable));
 }
+
+// The key is made from the password's bytes in the interface's code page, as every TEF file
+// was keyed; a password that page cannot carry is refused rather than keyed with "?" in place
+// of its letters (every six-letter Cyrillic password would give one and the same key).
+TEST(TefCipher, PasswordBytesInTheInterfaceCodePageOrRefused)
+{
+    const struct {
+        const char *password;
+        int codePage;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"secret", 1252, QByteArray("secret")},
+        {"", 1252, QByteArray()},
+        {"Grüße", 1252, QByteArray("Gr\xFC\xDF" "e")},
+        {"пароль", 1251, QByteArray("\xEF\xE0\xF0\xEE\xEB\xFC")},
+        {"パス", 932, QByteArray("\x83\x70\x83\x58")},
+        {"пароль", 1252, std::nullopt},
+        {"секрет", 1252, std::nullopt},
+        {"pass€ж", 1252, std::nullopt},
+        {"Grüße", 1251, std::nullopt},
+        {"パス", 1251, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tefPasswordBytes(QString::fromUtf8(c.password), c.codePage), c.bytes) << c.password << " " << c.codePage;
+    // The accepted bytes give the key every TEF file of that password was made with.
+    EXPECT_EQ(hexKey(tef::tefKeyFromPassword(*tefPasswordBytes(QStringLiteral("Grüße"), 1252))), "c6438f4767115bd5009f51865e6b24b4");
+}

@@ -12,7 +12,8 @@ namespace inspect {
 void cmdDecipher(InspectContext &context, const QStringList &arguments)
 {
     QStringList args = arguments;
-    const QByteArray password = takePassword(args, "decipher");
+    // As the window that opens an enciphered file words its messages.
+    const QByteArray password = takePassword(context, args, "decipher", QStringLiteral("Pelora: "));
     InspectContext::requireArguments(args, 2, "decipher", "IN.tef OUT.tdf --password P");
     const QString in = args.at(0), out = args.at(1);
     // As the program: the output takes its name only when it starts like a TDF file.

@@ -135,6 +135,11 @@ TEST(Inspect, FailuresWriteNothing)
         {"wrong password", {"decipher", tef, out, "--password", "wrong"}, "Invalid file format|TDF"},
         {"short file", {"decipher", shortTef, out, "--password", "right"}, "Invalid file format"},
         {"no password", {"decipher", tef, out}, "--password P is required"},
+        // The English interface's code page cannot carry Cyrillic letters: refused, never keyed as "?".
+        {"Cyrillic password to decipher", {"decipher", tef, out, "--password", QString::fromUtf8("пароль")},
+         "Pelora: This password contains characters that cannot be used in this language"},
+        {"Cyrillic password to encipher", {"encipher", tdf, out, "--password", QString::fromUtf8("секрет")},
+         "This password contains characters that cannot be used in this language"},
         {"missing input", {"encipher", dir.filePath("none"), out, "--password", "x"}, "Cannot open file"},
         {"not a card", {"card", dir.path(), out}, "Please, check that the card is correctly inserted"},
         {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
