@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QListView>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -144,4 +145,50 @@ TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
         f.SaveAs1Click(f.SaveAs1);
     }
     EXPECT_EQ(saveTdf, sortedTdf);
+}
+
+// Opening a file never edits its header: long notes, notes of many lines, CR LF line ends and
+// a name with the characters file names cannot hold are shown as they are, the document stays
+// unmodified, and Save writes the file back byte for byte.
+TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
+{
+    const QString longNotes = QString(600, QLatin1Char('a')) + "\n" + QString(400, QLatin1Char('b')) + "\n" + QString(223, QLatin1Char('c'));
+    const struct {
+        const char *what;
+        QString name;
+        QString notes;
+    } cases[] = {
+        {"1,225 characters in 3 lines", "Anna", longNotes},
+        {"8 lines", "Anna", "1\n2\n3\n4\n5\n6\n7\n8"},
+        {"CR LF line ends", "Anna", "first line\r\nsecond line\r\n"},
+        {"name with file-name characters", "AC/DC: \"Band\" <1|2>?*\\", "notes"},
+    };
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = c.name;
+        h.notes = c.notes;
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("K2-7");
+        data::LoadedDataSet set;
+        QList<qint32> words;
+        for (quint32 w : nightWords())
+            words << qint32(w);
+        set.loadComplianceWords(words, false);
+        const QByteArray original = *data::encodeTdf(h, set);
+        const QString path = writeFile("kept.tdf", original);
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
+        EXPECT_EQ(f.NameEdit->text(), c.name) << c.what;
+        EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
+        EXPECT_EQ(f.NotesMemo->toPlainText(), QString(c.notes).replace("\r\n", "\n")) << c.what;
+        EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
+        ModalScript script;
+        script.thenReturn(1);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(script.allUsed()) << c.what;
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), original) << c.what;
+        form.reset();
+    }
 }
