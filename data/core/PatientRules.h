@@ -22,7 +22,9 @@ QString withoutFileNameCharacters(const QString &name);
 bool acceptsDigitKey(QChar typed, qsizetype fieldLength);
 
 // The notes keep six lines: longer text keeps its first six lines, each ending in a line break.
-QString limitNotesLines(const QString &text);
+QString limitNotesLines(const QString &text, int maxLines = kNotesMaxLines);
+// Lines of a text as the notes count them (an empty last line does not count).
+int notesLineCount(const QString &text);
 
 // Whole years from birth to today; a birth year after today's year is taken a century earlier.
 int ageOn(const QDate &birth, const QDate &today);

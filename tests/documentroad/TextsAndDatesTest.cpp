@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QAction>
 
@@ -189,6 +190,13 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         QFile saved(path);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_EQ(saved.readAll(), original) << c.what;
+
+        // The user deletes the first character of the notes: the rest stays, however long.
+        const QString shown = f.NotesMemo->toPlainText();
+        QTextCursor cursor(f.NotesMemo->document());
+        cursor.deleteChar();
+        EXPECT_EQ(f.NotesMemo->toPlainText(), shown.mid(1)) << c.what;
+        EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
         form.reset();
     }
 }
