@@ -42,7 +42,8 @@ void TMainForm::DecryptTEF(const QString &path)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::CipherResult result =
-        data::BlowfishFileTransform(false, tefPath, output, *passwordBytes, data::startsWithTdfMagic);
+        data::BlowfishFileTransform(false, tefPath, output, *passwordBytes,
+                                    data::decipheredTdfCheck(capabilityFlags.hasDetailLog));
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected) {
         // A wrong password deciphers into something that is no TDF file: the reader's own message.

@@ -291,6 +291,22 @@ bool isHeaderOnlyTdfFile(const QString &path)
     return body.isEmpty() || (body.size() == 2 && qFromLittleEndian<quint16>(body.data()) == kTdfEndOfData);
 }
 
+bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    const TdfReadResult r = readTdf(bytes, loadedModelHasDetailLog);
+    switch (r.status) {
+    case TdfStatus::Ok:
+        // The word count of a log without an index block comes from the file size: only the
+        // last word shows whether the file was cut.
+        return bytes.size() >= 2 && qFromLittleEndian<quint16>(bytes.data() + bytes.size() - 2) == kTdfEndOfData;
+    case TdfStatus::OlderVersion:
+    case TdfStatus::UnknownVersion:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TdfReadResult::needsLoadingBox() const
 {
     return data::needsLoadingBox(detailByteCount, breathByteCount);

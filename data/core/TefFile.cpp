@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "data/core/TdfCodec.h"
+#include "data/core/TdfFormat.h"
 #include "platform/core/CodePage.h"
 
 namespace data {
@@ -11,17 +13,8 @@ namespace data {
 namespace {
 
 constexpr qint64 kChunkBytes = 1024 * 1024;
-constexpr qsizetype kHeadBytes = 16;
-
-void keepHead(QByteArray *head, const char *bytes, qsizetype length)
+bool writeAll(QIODevice &out, const char *bytes, qsizetype length)
 {
-    if (head && head->size() < kHeadBytes)
-        head->append(bytes, std::min(length, kHeadBytes - head->size()));
-}
-
-bool writeAll(QIODevice &out, const char *bytes, qsizetype length, QByteArray *head)
-{
-    keepHead(head, bytes, length);
     return out.write(bytes, length) == length;
 }
 
@@ -32,7 +25,7 @@ CipherResult failed(CipherStatus status, const QString &error = QString())
 
 } // namespace
 
-CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &key, bool encrypt, QByteArray *head)
+CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &key, bool encrypt)
 {
     const tef::BlockTransform transform(key);
     const qint64 available = in.size() - in.pos();
@@ -48,7 +41,7 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
         if (chunk.size() != n)
             return failed(CipherStatus::InvalidFileFormat);
         transform.apply(chunk.data(), chunk.size());
-        if (!writeAll(out, chunk.constData(), chunk.size(), head))
+        if (!writeAll(out, chunk.constData(), chunk.size()))
             return failed(CipherStatus::CannotCreate, out.errorString());
         leftBytes -= n;
     }
@@ -60,7 +53,7 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
         std::copy(rest.cbegin(), rest.cend(), last);
         last[7] = char(leftBytes);
         transform.apply(last, tef::kTefBlockBytes);
-        if (!writeAll(out, last, tef::kTefBlockBytes, head))
+        if (!writeAll(out, last, tef::kTefBlockBytes))
             return failed(CipherStatus::CannotCreate, out.errorString());
         return {};
     }
@@ -70,7 +63,7 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
     const int count = tef::finalBlockCount(reinterpret_cast<const quint8 *>(last));
     if (count > 7)
         return failed(CipherStatus::InvalidFileFormat);
-    if (!writeAll(out, last, count, head))
+    if (!writeAll(out, last, count))
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
 }
@@ -86,10 +79,22 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
         return failed(CipherStatus::CannotCreate, out.errorString());
     // Deciphered files hold patient data in the clear.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QByteArray head;
-    CipherResult result = BFEncryptStream(in, out, key, encrypt, &head);
-    if (result.status == CipherStatus::Ok && check && !check(head))
-        result.status = CipherStatus::Rejected;
+    CipherResult result;
+    if (!check) {
+        result = BFEncryptStream(in, out, key, encrypt);
+    } else if (in.size() > kCheckedOutputMaxBytes) {
+        result.status = CipherStatus::InvalidFileFormat;
+    } else {
+        // A checked output is made in memory and judged whole before a byte of it is written.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        result = BFEncryptStream(in, buffer, key, encrypt);
+        if (result.status == CipherStatus::Ok)
+            result.status = check(bytes);
+        if (result.status == CipherStatus::Ok && out.write(bytes) != bytes.size())
+            result = failed(CipherStatus::CannotCreate, out.errorString());
+    }
     if (result.status != CipherStatus::Ok) {
         out.cancelWriting();
         return result;
@@ -97,6 +102,15 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
     if (!out.commit())
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
+}
+
+CipherOutputCheck decipheredTdfCheck(bool loadedModelHasDetailLog)
+{
+    return [loadedModelHasDetailLog](QByteArrayView output) {
+        if (!startsWithTdfMagic(output))
+            return CipherStatus::Rejected;
+        return isWholeTdf(output, loadedModelHasDetailLog) ? CipherStatus::Ok : CipherStatus::InvalidFileFormat;
+    };
 }
 
 std::optional<QByteArray> tefPasswordBytes(const QString &password, int codePage)

@@ -202,3 +202,35 @@ TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
         form.reset();
     }
 }
+
+// A .tef cut where its last whole block reads as a final block deciphers without complaint
+// from the cipher; the window still refuses it: "Invalid file format", and no "~" file stays.
+TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Bert");
+    h.firmware = QStringLiteral("PK5 1.20");
+    data::LoadedDataSet set;
+    set.machineModelFlags.isPeloraK5 = true;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.loadComplianceWords({1, 2, 3, 4}, true);
+    set.detailBytes = QByteArray(4096, '\0');
+    set.detailByteCount = 4096;
+    const QByteArray tdf = *data::encodeTdf(h, set);
+    const data::tef::TefKey key = data::tef::tefKeyFromPassword("pw");
+    QByteArray tef;
+    ASSERT_EQ(data::encipherTef(tdf, key, tef).status, data::CipherStatus::Ok);
+    // Cut in the middle of the zero detail bytes: the cipher alone calls that a whole file.
+    const QByteArray cut = tef.left(tef.size() / 2 / 8 * 8);
+    QByteArray plain;
+    ASSERT_EQ(data::decipherTef(cut, key, plain).status, data::CipherStatus::Ok);
+    const QString path = writeFile("cut.tef", cut);
+    TMainForm &f = mainForm();
+    ModalScript script;
+    script.then(typePassword("pw")).thenReturn(1);
+    f.DecryptTEF(path);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(1).contains("Invalid file format")) << script.texts().value(1).toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("~cut.TDF")));
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+}
