@@ -125,6 +125,13 @@ TEST(Inspect, FailuresWriteNothing)
     for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
         ASSERT_TRUE(writeFile(QDir(emptyCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 0, QByteArray(64, '\xFF'))));
 
+    // A log file far larger than a card can hold (sparse, so nothing is written): refused unread.
+    const QString bigCard = dir.filePath("bigcard");
+    QDir().mkpath(bigCard);
+    for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+        ASSERT_TRUE(writeFile(QDir(bigCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 4, QByteArray(64, '\x01'))));
+    ASSERT_TRUE(QFile(QDir(bigCard).filePath("EVENT.CRD")).resize(300LL * 1024 * 1024));
+
     const QString out = dir.filePath("out.bin");
     const struct {
         const char *name;
@@ -143,6 +150,7 @@ TEST(Inspect, FailuresWriteNothing)
         {"missing input", {"encipher", dir.filePath("none"), out, "--password", "x"}, "Cannot open file"},
         {"not a card", {"card", dir.path(), out}, "Please, check that the card is correctly inserted"},
         {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
+        {"oversized card file", {"card", bigCard, out}, "EVENT.CRD This file contains non valid information"},
         {"too many arguments", {"card", emptyCard, out, "extra"}, "usage: pelora-inspect card"},
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
         {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},
