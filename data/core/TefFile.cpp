@@ -1,6 +1,5 @@
 #include "data/core/TefFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -13,6 +12,7 @@ namespace data {
 namespace {
 
 constexpr qint64 kChunkBytes = 1024 * 1024;
+
 bool writeAll(QIODevice &out, const char *bytes, qsizetype length)
 {
     return out.write(bytes, length) == length;
@@ -21,6 +21,46 @@ bool writeAll(QIODevice &out, const char *bytes, qsizetype length)
 CipherResult failed(CipherStatus status, const QString &error = QString())
 {
     return CipherResult{status, error};
+}
+
+// The final block of an enciphered file: the bytes left over, zeros, and their count in byte 7.
+void frameFinalBlock(char block[tef::kTefBlockBytes], const char *rest, qsizetype count)
+{
+    std::fill(block, block + tef::kTefBlockBytes, '\0');
+    std::copy(rest, rest + count, block);
+    block[7] = char(count);
+}
+
+// The data bytes of a deciphered final block; nothing when its count is outside the format.
+std::optional<int> finalBlockData(const char block[tef::kTefBlockBytes])
+{
+    const int count = tef::finalBlockCount(reinterpret_cast<const quint8 *>(block));
+    return count > 7 ? std::nullopt : std::optional<int>(count);
+}
+
+// The whole transform of bytes held in memory, in place.
+CipherStatus transformInPlace(QByteArray &bytes, const tef::TefKey &key, bool encrypt)
+{
+    const tef::BlockTransform transform(key);
+    const qsizetype whole = bytes.size() / tef::kTefBlockBytes * tef::kTefBlockBytes;
+    if (encrypt) {
+        char last[tef::kTefBlockBytes];
+        frameFinalBlock(last, bytes.constData() + whole, bytes.size() - whole);
+        bytes.resize(whole);
+        bytes.append(last, tef::kTefBlockBytes);
+        transform.apply(bytes.data(), bytes.size());
+        return CipherStatus::Ok;
+    }
+    // Bytes after the last whole block are not read.
+    if (whole == 0)
+        return CipherStatus::InvalidFileFormat;
+    bytes.truncate(whole);
+    transform.apply(bytes.data(), bytes.size());
+    const std::optional<int> count = finalBlockData(bytes.constData() + whole - tef::kTefBlockBytes);
+    if (!count)
+        return CipherStatus::InvalidFileFormat;
+    bytes.truncate(whole - tef::kTefBlockBytes + *count);
+    return CipherStatus::Ok;
 }
 
 } // namespace
@@ -50,8 +90,7 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
         const QByteArray rest = in.read(leftBytes);
         if (rest.size() != leftBytes)
             return failed(CipherStatus::InvalidFileFormat);
-        std::copy(rest.cbegin(), rest.cend(), last);
-        last[7] = char(leftBytes);
+        frameFinalBlock(last, rest.constData(), rest.size());
         transform.apply(last, tef::kTefBlockBytes);
         if (!writeAll(out, last, tef::kTefBlockBytes))
             return failed(CipherStatus::CannotCreate, out.errorString());
@@ -60,10 +99,10 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
     if (in.read(last, tef::kTefBlockBytes) != tef::kTefBlockBytes)
         return failed(CipherStatus::InvalidFileFormat);
     transform.apply(last, tef::kTefBlockBytes);
-    const int count = tef::finalBlockCount(reinterpret_cast<const quint8 *>(last));
-    if (count > 7)
+    const std::optional<int> count = finalBlockData(last);
+    if (!count)
         return failed(CipherStatus::InvalidFileFormat);
-    if (!writeAll(out, last, count))
+    if (!writeAll(out, last, *count))
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
 }
@@ -86,13 +125,14 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
         result.status = CipherStatus::InvalidFileFormat;
     } else {
         // A checked output is made in memory and judged whole before a byte of it is written.
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        result = BFEncryptStream(in, buffer, key, encrypt);
+        QByteArray bytes = in.read(in.size());
+        if (bytes.size() != in.size())
+            result = failed(CipherStatus::CannotOpen, in.errorString());
+        if (result.status == CipherStatus::Ok)
+            result.status = transformInPlace(bytes, key, encrypt);
         if (result.status == CipherStatus::Ok)
             result.status = check(bytes);
-        if (result.status == CipherStatus::Ok && out.write(bytes) != bytes.size())
+        if (result.status == CipherStatus::Ok && !writeAll(out, bytes.constData(), bytes.size()))
             result = failed(CipherStatus::CannotCreate, out.errorString());
     }
     if (result.status != CipherStatus::Ok) {
@@ -132,16 +172,11 @@ namespace {
 
 CipherResult transformBytes(QByteArrayView from, const tef::TefKey &key, bool encrypt, QByteArray &to)
 {
-    QByteArray input = from.toByteArray();
-    QBuffer in(&input);
-    in.open(QIODevice::ReadOnly);
-    to.clear();
-    QBuffer out(&to);
-    out.open(QIODevice::WriteOnly);
-    const CipherResult result = BFEncryptStream(in, out, key, encrypt);
-    if (result.status != CipherStatus::Ok)
+    to = from.toByteArray();
+    const CipherStatus status = transformInPlace(to, key, encrypt);
+    if (status != CipherStatus::Ok)
         to.clear();
-    return result;
+    return CipherResult{status, QString()};
 }
 
 } // namespace
