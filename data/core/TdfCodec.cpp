@@ -203,6 +203,11 @@ TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bo
             return r;
         }
         count = n.value_or(0);
+        // One index value and one word per count: a count beyond the file is a file cut short.
+        if (count > cursor.remaining() / 8) {
+            r.status = TdfStatus::NoEndOfData;
+            return r;
+        }
         r.eventIndexValues = cursor.values<quint32>(count);
         if (count == 0) {
             // An empty log followed at once by the next block holds no words.

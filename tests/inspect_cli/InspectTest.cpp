@@ -132,6 +132,12 @@ TEST(Inspect, FailuresWriteNothing)
         ASSERT_TRUE(writeFile(QDir(bigCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 4, QByteArray(64, '\x01'))));
     ASSERT_TRUE(QFile(QDir(bigCard).filePath("EVENT.CRD")).resize(300LL * 1024 * 1024));
 
+    // A provider logo that is no picture: the window would show its error box; here nobody
+    // answers a box, so its message ends the command.
+    const QString badLogoIni = dir.filePath("badlogo.ini");
+    ASSERT_TRUE(writeFile(dir.filePath("logo.jpg"), "no picture"));
+    ASSERT_TRUE(platform::IniFile(badLogoIni).writeString("Organization", "ProviderLogo", dir.filePath("logo.jpg")));
+
     const QString out = dir.filePath("out.bin");
     const struct {
         const char *name;
@@ -155,6 +161,7 @@ TEST(Inspect, FailuresWriteNothing)
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
         {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},
         {"report of no PDF name", {"report", tdf}, "usage: pelora-inspect report"},
+        {"report with an unreadable logo", {"--ini", badLogoIni, "report", tdf, out}, "Cannot open the image"},
     };
     for (const auto &c : cases) {
         for (bool existing : {false, true}) {
