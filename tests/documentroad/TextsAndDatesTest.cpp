@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QListView>
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -14,44 +16,10 @@
 #include <QAction>
 
 #include "platform/core/IniFile.h"
+#include "platform/ColorButton.h"
+#include "shell/Sett.h"
 
 using testing_support::ModalScript;
-
-// The birth date, the period pickers and the clipboard text show the language's short date.
-TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
-{
-    const struct {
-        const char *lan;
-        const char *birth;
-        const char *periodStart;
-    } cases[] = {{"0x0009", "5/14/1961", "1/1/2008"},
-                 {"0x0007", "14.05.1961", "01.01.2008"},
-                 {"0x0011", "1961/05/14", "2008/01/01"},
-                 {"0x0013", "14-5-1961", "1-1-2008"}};
-    // A night of 2008 for a patient born on 14 May 1961.
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Anna");
-    h.firmware = QStringLiteral("PK2 1.50");
-    h.birthDate = QStringLiteral("22415");
-    data::LoadedDataSet set;
-    QList<qint32> words;
-    for (quint32 w : nightWords())
-        words << qint32(w);
-    set.loadComplianceWords(words, false);
-    const QString path = writeFile("anna.tdf", *data::encodeTdf(h, set));
-    for (const auto &c : cases) {
-        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
-        EXPECT_EQ(f.DateTimePickerBirthDate->text(), QLatin1String(c.birth)) << c.lan;
-        EXPECT_EQ(f.CompDateStart->text(), QLatin1String(c.periodStart)) << c.lan;
-        f.BtnCopyClibClick(f.BtnCopyClib);
-        const QString clip = QApplication::clipboard()->text();
-        EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
-        EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
-        form.reset();
-    }
-}
 
 namespace {
 
@@ -90,6 +58,48 @@ QStringList listedNames(QFileDialog &dialog, int expected)
 }
 
 } // namespace
+
+// The birth date, the period pickers and the clipboard text show the language's short date.
+TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
+{
+    const struct {
+        const char *lan;
+        const char *birth;
+        const char *periodStart;
+    } cases[] = {{"0x0009", "5/14/1961", "1/1/2008"},
+                 {"0x0007", "14.05.1961", "01.01.2008"},
+                 {"0x0011", "1961/05/14", "2008/01/01"},
+                 {"0x0013", "14-5-1961", "1-1-2008"}};
+    // A night of 2008 for a patient born on 14 May 1961.
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Anna");
+    h.firmware = QStringLiteral("PK2 1.50");
+    h.birthDate = QStringLiteral("22415");
+    data::LoadedDataSet set;
+    QList<qint32> words;
+    for (quint32 w : nightWords())
+        words << qint32(w);
+    set.loadComplianceWords(words, false);
+    const QString path = writeFile("anna.tdf", *data::encodeTdf(h, set));
+    for (const auto &c : cases) {
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
+        EXPECT_EQ(f.DateTimePickerBirthDate->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(f.CompDateStart->text(), QLatin1String(c.periodStart)) << c.lan;
+        f.BtnCopyClibClick(f.BtnCopyClib);
+        const QString clip = QApplication::clipboard()->text();
+        EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
+        EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
+        f.resize(1024, 740);
+        f.show();
+        f.PageControl1->setCurrentWidget(f.Tabuse);
+        QApplication::processEvents();
+        keepPicture(f, QStringLiteral("calendar-%1").arg(QLatin1String(c.lan)));
+        form.reset();
+    }
+}
+
 
 // The Open and Save As dialogs list the data files of a folder whatever the case of their
 // names, through the dialog's own filter handling: the device's upper-case names included.
@@ -199,4 +209,90 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
         form.reset();
     }
+}
+
+// Texts outside code page 1252 survive a restart in every interface language: a provider
+// name typed in Russian, the Russian defaults left untouched, and a recent file in a folder
+// with Japanese letters, which stays a live entry of the File menu.
+TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
+{
+    const QString russianName = QString::fromUtf8("Областная больница №1");
+    const QString japaneseFolder = dir.filePath(QString::fromUtf8("患者データ"));
+    QDir().mkpath(japaneseFolder);
+    const QString recent = writeFile(QString::fromUtf8("患者データ/山田_K2.TDF"), annaFile());
+    const struct {
+        const char *lan;
+        const char *picture;
+    } cases[] = {{"0x0019", "settings-russian-after-restart"}, {"0x0009", "settings-english-after-restart"}};
+    for (const auto &c : cases) {
+        QFile::remove(platform::AppPaths::iniPath());
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        QString defaultTown;
+        {
+            TMainForm &f = mainForm();
+            f.settingsWindow = new TPeloraK2Set(&f);
+            defaultTown = f.settingsWindow->providerTownText();
+            ModalScript script;
+            script.then([&](QDialog &d) {
+                auto &s = static_cast<TPeloraK2Set &>(d);
+                s.ProviderName->setText(russianName);
+                s.ApplySess->click();
+                return int(QDialog::Rejected);
+            });
+            f.CallFormReg(f.SetBtn);
+            f.AddMRUmenu(recent);
+            form.reset();
+        }
+        // The next start reads what was stored.
+        TMainForm &f = mainForm();
+        f.settingsWindow = new TPeloraK2Set(&f);
+        EXPECT_EQ(f.settingsWindow->providerNameText(), russianName) << c.lan;
+        EXPECT_EQ(f.settingsWindow->providerTownText(), defaultTown) << c.lan;
+        EXPECT_FALSE(defaultTown.contains(QLatin1Char('?'))) << c.lan;
+        ASSERT_FALSE(f.mruItems.isEmpty());
+        EXPECT_TRUE(f.mruItems.first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems.first()->text().toStdString();
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.resize(1024, 740);
+            d.show();
+            QApplication::processEvents();
+            keepPicture(d, QLatin1String(c.picture));
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        f.CallFormReg(f.SetBtn);
+        form.reset();
+    }
+}
+
+// The patient page in Japanese with a Japanese patient: every field as the file holds it and
+// the birth date in the Japanese short date.
+TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
+{
+    platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", "0x0011");
+    data::PatientHeader h;
+    h.patientName = QString::fromUtf8("山田");
+    h.firstName = QString::fromUtf8("花子");
+    h.birthDate = QStringLiteral("22415");
+    h.address = QString::fromUtf8("東京都千代田区1-2-3");
+    h.city = QString::fromUtf8("東京");
+    h.hospital = QString::fromUtf8("中央病院");
+    h.notes = QString::fromUtf8("夜間の使用は良好。\r\nマスクの漏れなし。");
+    h.firmware = QStringLiteral("PK2 1.50");
+    h.serialNumber = QStringLiteral("K2-7");
+    data::LoadedDataSet set;
+    QList<qint32> words;
+    for (quint32 w : nightWords())
+        words << qint32(w);
+    set.loadComplianceWords(words, false);
+    TMainForm &f = readIntoWindow("yamada.tdf", *data::encodeTdf(h, set), &TMainForm::Tabpat);
+    f.resize(1024, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(f.NameEdit->text(), h.patientName);
+    EXPECT_EQ(f.FirstNameEdit->text(), h.firstName);
+    EXPECT_EQ(f.AdressEdit->text(), h.address);
+    EXPECT_EQ(f.HosEdit->text(), h.hospital);
+    EXPECT_EQ(f.NotesMemo->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
+    EXPECT_EQ(f.DateTimePickerBirthDate->text(), "1961/05/14");
+    keepPicture(f, QStringLiteral("patient-page-japanese"));
 }
