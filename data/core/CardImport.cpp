@@ -62,7 +62,8 @@ CardRead readCardFiles(const CardFiles &files)
     const CrdLog event = readCrdLogFile(files.event, kCrdEventRecordBytes, true, kEventCrdMaxBytes);
     const qsizetype words = event.records.size() / 4;
     card.complianceWords.resize(words);
-    qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
+    if (words > 0)
+        qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
 
     if (device::getWhichMachine(card.identification, false).machineModelFlags.isPeloraK5)
         card.breathBytes = readCrdLogFile(files.breath, kCrdBreathRecordBytes, false, kBreathCrdMaxBytes).records;
