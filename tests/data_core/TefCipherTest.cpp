@@ -245,16 +245,7 @@ TEST(TefCipher, PasswordBytesInTheInterfaceCodePageOrRefused)
 // deciphered bytes must read as a whole TDF file before they take the name; else nothing stays.
 TEST(TefCipher, ACutFileNeverDeciphersIntoACutTdf)
 {
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Bert");
-    h.firmware = QStringLiteral("PK5 1.20");
-    data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
-    set.loadComplianceWords({1, 2, 3, 4}, true);
-    set.detailBytes = QByteArray(4096, '\0');
-    set.detailByteCount = 4096;
-    const QByteArray tdf = *data::encodeTdf(h, set);
+    const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
     const tef::TefKey key = tef::tefKeyFromPassword("pw");
     QByteArray tef;
     ASSERT_EQ(encipherTef(tdf, key, tef).status, CipherStatus::Ok);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "data_core/TdfFixture.h"
 #include "platform/core/IniFile.h"
 
 using testing_support::ModalScript;
@@ -207,16 +208,7 @@ TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
 // from the cipher; the window still refuses it: "Invalid file format", and no "~" file stays.
 TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
 {
-    data::PatientHeader h;
-    h.patientName = QStringLiteral("Bert");
-    h.firmware = QStringLiteral("PK5 1.20");
-    data::LoadedDataSet set;
-    set.machineModelFlags.isPeloraK5 = true;
-    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
-    set.loadComplianceWords({1, 2, 3, 4}, true);
-    set.detailBytes = QByteArray(4096, '\0');
-    set.detailByteCount = 4096;
-    const QByteArray tdf = *data::encodeTdf(h, set);
+    const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
     const data::tef::TefKey key = data::tef::tefKeyFromPassword("pw");
     QByteArray tef;
     ASSERT_EQ(data::encipherTef(tdf, key, tef).status, data::CipherStatus::Ok);

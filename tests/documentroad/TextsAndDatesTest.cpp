@@ -75,12 +75,7 @@ TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
     h.patientName = QStringLiteral("Anna");
     h.firmware = QStringLiteral("PK2 1.50");
     h.birthDate = QStringLiteral("22415");
-    data::LoadedDataSet set;
-    QList<qint32> words;
-    for (quint32 w : nightWords())
-        words << qint32(w);
-    set.loadComplianceWords(words, false);
-    const QString path = writeFile("anna.tdf", *data::encodeTdf(h, set));
+    const QString path = writeFile("anna.tdf", nightFile(h));
     for (const auto &c : cases) {
         platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
         TMainForm &f = mainForm();
@@ -180,12 +175,7 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         h.notes = c.notes;
         h.firmware = QStringLiteral("PK2 1.50");
         h.serialNumber = QStringLiteral("K2-7");
-        data::LoadedDataSet set;
-        QList<qint32> words;
-        for (quint32 w : nightWords())
-            words << qint32(w);
-        set.loadComplianceWords(words, false);
-        const QByteArray original = *data::encodeTdf(h, set);
+        const QByteArray original = nightFile(h);
         const QString path = writeFile("kept.tdf", original);
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
@@ -280,12 +270,7 @@ TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
     h.notes = QString::fromUtf8("夜間の使用は良好。\r\nマスクの漏れなし。");
     h.firmware = QStringLiteral("PK2 1.50");
     h.serialNumber = QStringLiteral("K2-7");
-    data::LoadedDataSet set;
-    QList<qint32> words;
-    for (quint32 w : nightWords())
-        words << qint32(w);
-    set.loadComplianceWords(words, false);
-    TMainForm &f = readIntoWindow("yamada.tdf", *data::encodeTdf(h, set), &TMainForm::Tabpat);
+    TMainForm &f = readIntoWindow("yamada.tdf", nightFile(h), &TMainForm::Tabpat);
     f.resize(1024, 740);
     QApplication::processEvents();
     EXPECT_EQ(f.NameEdit->text(), h.patientName);
