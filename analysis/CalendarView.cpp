@@ -217,8 +217,7 @@ void TMainForm::sp_XYPlot5DrawEnd(QObject *, QPainter &painter)
 void TMainForm::sp_XYPlot5GetTickLabel(Tsp_Axis &axis, int index, double value, QString &label)
 {
     if (axis.isHorizontal()) {
-        label = index == 0 || index == 5 ? QString()
-                                         : QLocale().toString(platform::DateTime::toDate(value), QLocale::ShortFormat);
+        label = index == 0 || index == 5 ? QString() : platform::DateTime::toDate(value).toString(shortDateFormat());
     } else if (&axis.plot() == sp_XYPlot4 && index == 6) {
         label.clear();
     } else if (&axis.plot() == AHIPlot && index == 7) {

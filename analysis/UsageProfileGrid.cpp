@@ -267,7 +267,7 @@ void TMainForm::CompGridDblClick(QObject *) {}
 
 QString TMainForm::shortDateFormat() const
 {
-    return translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : translatedTexts.languageDateFormat;
+    return translatedTexts.languageDateFormat;
 }
 
 analysis::TipContext TMainForm::tipContext() const

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,8 +122,10 @@ void TMainForm::OpenFlashCardClick(QObject *)
     AgeEdit->clear();
     if (configState.cardFolder.isEmpty())
         findCardFolder();
-    if (configState.cardFolder.isEmpty()) {
+    // Told once; then the folder choice, the only road to a reader the system does not call removable.
+    if (configState.cardFolder.isEmpty() && !configState.cardFolderPrompted) {
         cardMessage(*this, 176);
+        configState.cardFolderPrompted = true;
         return;
     }
     LoadDataFromMemCard(this);
@@ -137,7 +140,7 @@ void TMainForm::LoadDataFromMemCard(QObject *)
             configState.cardFolderPrompted = true;
             return;
         }
-        QFileDialog choice(this, recordText(174), configState.cardFolder);
+        QFileDialog choice(this, recordText(174), configState.cardFolder.isEmpty() ? QDir::rootPath() : configState.cardFolder);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
         choice.setFileMode(QFileDialog::Directory);
@@ -151,6 +154,14 @@ void TMainForm::LoadDataFromMemCard(QObject *)
             cardMessage(*this, 178);
             return;
         }
+    }
+
+    // A log larger than a card can hold is refused before anything is asked or read.
+    const QString oversized = data::oversizedCardFile(data::findCardFiles(folder));
+    if (!oversized.isEmpty()) {
+        const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(195));
+        MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 40);
+        return;
     }
 
     const QString caption = cardCaption(*this);
@@ -230,7 +241,7 @@ void TMainForm::WndProc(int event, const QString &path)
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
         return;
-    const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true);
+    const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true, data::kEventCrdMaxBytes);
     if (!eventLog.opened)
         return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelora PCSW"),

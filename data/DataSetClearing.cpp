@@ -44,6 +44,8 @@ void TMainForm::clear_prev_info()
     clear_edit();
     if (NotesMemo)
         NotesMemo->clear();
+    notesAsRead.clear();
+    notesShownAsRead.clear();
     const bool wasK5 = machineModelFlags.isPeloraK5;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;

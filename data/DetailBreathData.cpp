@@ -103,8 +103,7 @@ data::TreeTexts TMainForm::sessionTreeTexts() const
     data::TreeTexts t;
     t.patientName = NameEdit ? NameEdit->text() : QString();
     t.record = [this](int record) { return recordText(record); };
-    t.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                : translatedTexts.languageDateFormat;
+    t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.
     t.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {

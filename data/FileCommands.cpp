@@ -18,6 +18,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -39,20 +40,16 @@ int textWidth(const QString &a, const QString &b)
     return static_cast<int>(std::max(a.size(), b.size()));
 }
 
-QString tdfFilter(const TMainForm &f)
-{
-    const QString filter = f.translatedTexts.tdfFileFilter;
-    return filter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)") : filter;
-}
-
 // The file dialogs run through the modal seam like every other window.
 QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                       const QString &proposed, const QString &suffix)
 {
-    QFileDialog dialog(&f, title, folder, tdfFilter(f));
+    QFileDialog dialog(&f, title, folder);
+    QStringList filters = platform::qtNameFilters(f.translatedTexts.tdfFileFilter);
     // Enciphered data files are opened from the same dialog.
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setNameFilters({tdfFilter(f), QStringLiteral("TEF (*.tef)")});
+        filters += platform::qtNameFilters(QStringLiteral("TEF(*.tef)|*.TEF"));
+    dialog.setNameFilters(filters);
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
@@ -220,7 +217,6 @@ void TMainForm::SaveAs1Click(QObject *)
     if (path.isEmpty())
         return;
     ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
-    ini.setAppliclose(true);
     // A failed write keeps the device data and their unsaved state.
     if (!writeTdfReporting(path))
         return;
@@ -235,7 +231,8 @@ void TMainForm::SaveAs1Click(QObject *)
     PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
 
     const QString deviceFile = DocumentState.deviceDataFile;
-    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile)) {
+    // Saved onto the temporary file itself: it is the saved file now and stays.
+    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
         platform::IniFile errors(configState.errorIniPath, codePage);
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
@@ -259,6 +256,10 @@ void TMainForm::SaveAs1Click(QObject *)
                 RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);
         }
     }
+    // The data are a file now: a later Save writes it without asking for a name.
+    DocumentState.deviceDataFile.clear();
+    // Another instance's database window reloads only once the file and its row are there.
+    ini.setAppliclose(true);
     DocumentState.savedFlag = true;
 }
 

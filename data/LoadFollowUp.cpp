@@ -164,8 +164,7 @@ void TMainForm::ReadTDFService()
     if (TPeloraK2Set *sett = TPeloraK2Set::instance())
         settings.dayStart = sett->dayStartTime();
     settings.now = platform::DateTime::now();
-    settings.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                       : translatedTexts.languageDateFormat;
+    settings.dateFormat = translatedTexts.languageDateFormat;
     settings.timeFormat = logTimeFormat();
     data::ComplianceResult result = data::decodeCompliance(loadedDataSet.complianceWords, loadedDataSet.complianceByteCount,
                                                            machineModelFlags, capabilityFlags, settings);

@@ -73,8 +73,7 @@ private:
 
 QString pickerFormat(const TMainForm &f)
 {
-    return f.translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                          : f.translatedTexts.languageDateFormat;
+    return f.translatedTexts.languageDateFormat;
 }
 
 } // namespace
@@ -127,9 +126,12 @@ void TMainForm::NameEditChange(QObject *sender)
         }
     } else if (sender == NotesMemo) {
         QString text = NotesMemo->toPlainText();
-        QString limited = data::limitNotesLines(text);
-        if (limited.size() > data::kNotesMaxLength)
-            limited.truncate(data::kNotesMaxLength);
+        // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
+        const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(notesShownAsRead));
+        const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, notesShownAsRead.size());
+        QString limited = data::limitNotesLines(text, maxLines);
+        if (limited.size() > maxLength)
+            limited.truncate(maxLength);
         if (limited != text) {
             const QSignalBlocker block(NotesMemo);
             NotesMemo->setPlainText(limited);

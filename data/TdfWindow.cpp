@@ -117,7 +117,8 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
     h.physician = PhyEdit->text();
     h.hospital = HosEdit->text();
     h.adminNotes = AdmNotesEdit->text();
-    h.notes = NotesMemo->toPlainText();
+    const QString notes = NotesMemo->toPlainText();
+    h.notes = notes == notesShownAsRead ? notesAsRead : notes;
     h.firmware = FirmwareEdit->text();
     h.patientName = NameEdit->text();
     h.mask = MaskEdit->text();
@@ -128,6 +129,12 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
 void TMainForm::ApplyHeaderFields(const QStringList &lines)
 {
     const data::PatientHeader header = data::PatientHeader::fromLines(lines);
+    // The file's texts are shown as they are: the typing rules of the name and the notes
+    // apply to what the user types, never to what a file holds.
+    const QSignalBlocker nameAsRead(NameEdit);
+    const QSignalBlocker notesAsShown(NotesMemo);
+    notesAsRead.clear();
+    notesShownAsRead.clear();
     for (const QString &line : lines) {
         bool ok = false;
         const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
@@ -145,6 +152,8 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
             break;
         case 0xFFB0:
             NotesMemo->setPlainText(*value);
+            notesAsRead = *value;
+            notesShownAsRead = NotesMemo->toPlainText();
             break;
         case 0xFFA6:
             FirmwareEdit->setText(*value);
@@ -200,7 +209,7 @@ int TMainForm::ReadTdf(const QString &path)
     const data::TdfMessageTexts modelTexts = tdfMessageTexts();
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
-        const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
+        const std::optional<double> day = data::birthDateFromHeaderText(birth, translatedTexts.languageDateFormat);
         // A date written under another date format stays empty; the file still opens.
         setBirthDateValue(day.value_or(data::kNoBirthDate));
         if (!day)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "data/QueryText.h"
+#include "data/core/DataTexts.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
@@ -20,6 +21,16 @@ void TMainForm::DecryptTEF(const QString &path)
     QString password;
     if (!QueryText(QStringLiteral("Crypting"), QString(), password, true))
         return;
+    // The key is made from the password's bytes in the interface's code page; a password that
+    // page cannot carry would lose characters and open the file with a weaker key.
+    const std::optional<QByteArray> passwordBytes =
+        data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
+    if (!passwordBytes) {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(data::kRecPasswordNotInCodePage);
+        const QString caption = recordText(182);
+        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        return;
+    }
 
     const QString output = data::decryptOutputName(tefPath);
     if (QFileInfo::exists(output)) {
@@ -29,12 +40,10 @@ void TMainForm::DecryptTEF(const QString &path)
             return;
     }
 
-    // The key is made from the password's bytes in the interface's code page.
-    const QByteArray passwordBytes =
-        platform::CodePage::fromUnicode(platform::CodePage::forLanguage(configState.uiLanguageId), password);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::CipherResult result =
-        data::BlowfishFileTransform(false, tefPath, output, passwordBytes, data::startsWithTdfMagic);
+        data::BlowfishFileTransform(false, tefPath, output, *passwordBytes,
+                                    data::decipheredTdfCheck(capabilityFlags.hasDetailLog));
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected) {
         // A wrong password deciphers into something that is no TDF file: the reader's own message.

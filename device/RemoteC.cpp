@@ -240,6 +240,8 @@ void TRemote::buildControls()
     ADatePick->setCalendarPopup(true);
     ADatePick->setMinimumDate(QDate(2000, 1, 1));
     ADatePick->setMaximumDate(QDate(2063, 12, 31));
+    if (m_main)
+        ADatePick->setDisplayFormat(m_main->translatedTexts.languageDateFormat);
     ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
     ATimePick->setGeometry(190, 62, 100, 22);
     ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));

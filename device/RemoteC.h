@@ -79,7 +79,7 @@ public:
     bool GetValuesFromDevice();
     static std::optional<QDateTime> ExtractDateAndTime(quint32 packed);
     // Short date and long time; a moment at midnight shows its date alone.
-    static QString deviceClockText(const QDateTime &moment);
+    static QString deviceClockText(const QDateTime &moment, const QString &shortDateFormat);
 
     // ---- ports and messages ----
     static QStringList GetComPorts(const QStringList &list);

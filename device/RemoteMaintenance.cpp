@@ -185,7 +185,7 @@ void TRemote::SetDateTimeClick(QObject *)
         }
         const std::optional<QDateTime> readBack = back ? ExtractDateAndTime(quint32(*back)) : std::nullopt;
         m_deviceClock = readBack;
-        Label3->setText(readBack ? deviceClockText(readBack->addSecs(1)) : T(97));
+        Label3->setText(readBack ? deviceClockText(readBack->addSecs(1), m_main->translatedTexts.languageDateFormat) : T(97));
     }
     finish();
 }

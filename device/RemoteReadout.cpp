@@ -79,11 +79,11 @@ std::optional<QDateTime> TRemote::ExtractDateAndTime(quint32 packed)
     return device::decodeDevicePackedDateTime(packed);
 }
 
-QString TRemote::deviceClockText(const QDateTime &moment)
+QString TRemote::deviceClockText(const QDateTime &moment, const QString &shortDateFormat)
 {
     QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
-    const QString date = QLocale().toString(moment.date(), QLocale::ShortFormat);
+    const QString date = moment.date().toString(shortDateFormat);
     // Midnight shows the date alone.
     if (moment.time() == QTime(0, 0))
         return date;
@@ -418,7 +418,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         Label3->setText(QStringLiteral("--"));
     } else if (const std::optional<QDateTime> clock = ExtractDateAndTime(quint32(*r.clock))) {
         m_deviceClock = *clock;
-        Label3->setText(deviceClockText(clock->addSecs(1)));
+        Label3->setText(deviceClockText(clock->addSecs(1), m_main->translatedTexts.languageDateFormat));
     } else {
         Label3->setText(T(97));
     }

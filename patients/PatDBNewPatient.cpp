@@ -20,6 +20,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/FileFilter.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -128,9 +129,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
-    const QString filter = m_main->translatedTexts.tdfFileFilter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)")
-                                                                          : m_main->translatedTexts.tdfFileFilter;
-    QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder, filter);
+    QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder);
+    dialog.setNameFilters(platform::qtNameFilters(m_main->translatedTexts.tdfFileFilter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -453,7 +453,7 @@ void TPeloraSMTPForm::saveGridLog(const QString &path)
         row.resize(reports::kLogColumns);
         rows << row;
     }
-    reports::writeSentLog(path, rows, codePage());
+    reports::writeSentLog(path, rows);
 }
 
 void TPeloraSMTPForm::sortGridByColumn(int column, bool descending)

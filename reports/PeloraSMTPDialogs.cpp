@@ -325,5 +325,5 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     QApplication::processEvents();
     // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
     delete panel;
-    return reports::writePrivateTextLines(emailDirPath, entries, page);
+    return reports::writePrivateTextLines(emailDirPath, entries);
 }

@@ -22,6 +22,8 @@
 #include "platform/mail/MailMessage.h"
 #include "reports/EmailTexts.h"
 #include "platform/core/CodePage.h"
+#include "data/core/DataTexts.h"
+#include "data/core/TefFile.h"
 #include "reports/core/AttachmentCipher.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
@@ -83,7 +85,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
 
     // Every send remembers its recipients, also one that stops below.
     QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
-    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients), page);
+    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients));
 
     const bool connected = forceMapi || internetConnected();
     const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
@@ -125,6 +127,10 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         QString password;
         if (InputQueryCol(password, prompt) != kResultOk)
             return;
+        if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
+            sendMessage(text(data::kRecPasswordNotInCodePage), kIconError, 40);
+            return;
+        }
         // Every attachment goes enciphered or the mail does not go at all: all are checked first.
         for (const QString &source : attachments)
             if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {

@@ -50,8 +50,7 @@ void useFont(PdfWriter &pdf, const TMainForm &f, FontStyle style, float step)
 
 QString shortDate(const TMainForm &f, const QDate &date)
 {
-    const QString format = f.translatedTexts.languageDateFormat;
-    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat) : date.toString(format);
+    return date.toString(f.translatedTexts.languageDateFormat);
 }
 
 QString tabCaption(const TMainForm &f, QWidget *page)
@@ -342,7 +341,8 @@ void TMainForm::writeReportPageFooter(PdfWriter &pdf, int page, int total)
     useFont(pdf, *this, FontStyle::Italic, 0);
     if (!DocumentState.currentFile.isEmpty())
         pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, DocumentState.currentFile);
-    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, QLocale().toString(platform::Clock::now(), QLocale::ShortFormat));
+    const QDateTime now = platform::Clock::now();
+    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));
     pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 

@@ -227,7 +227,7 @@ QString TMainForm::getLastSettings() const
     const TranslatedTexts &t = translatedTexts;
     const QString unit = t.text(48);
     const QDateTime end = platform::DateTime::toQDateTime(last.startTime + last.durationSeconds / 86400.0);
-    QString text = QStringLiteral("%1 (%2) :").arg(t.text(68), QLocale().toString(end, QLocale::ShortFormat));
+    QString text = QStringLiteral("%1 (%2) :").arg(t.text(68), shortDate(*this, end.date()) + QLatin1Char(' ') + QLocale().toString(end.time(), QLocale::ShortFormat));
     // The record holds tenths of cmH2O; the text shows cmH2O as its unit says.
     auto cm = [](qint32 tenths) { return floatText(tenths / 10.0); };
     switch (last.mode) {

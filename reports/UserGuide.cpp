@@ -169,7 +169,7 @@ void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
     pdf.drawText(1.5f, 0.4f, 0, noAmpersands(Index1->text()));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
-                 QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
+                 shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
     pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 

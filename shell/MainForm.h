@@ -456,6 +456,9 @@ public:
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
     bool patientFieldsConnected = false;
+    // The notes as the file held them and as the memo shows them: a save writes them back as
+    // they were read (line ends included) unless the user changed them.
+    QString notesAsRead, notesShownAsRead;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int kLanguagesPerColumn = 10;
-// The short date format came in a buffer of 20 bytes with its terminating zero.
-constexpr int kMaxDateFormatLength = 19;
 
 bool isKnownLanguage(int languageId)
 {
@@ -137,8 +136,10 @@ void TMainForm::XlateStrings()
 
     int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
-    translatedTexts.languageDateFormat =
-        platform::LanguageLocale::localeFor(localeId).dateFormat(QLocale::ShortFormat).left(kMaxDateFormatLength);
+    translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    for (QDateEdit *period : {CompDateStart, CompDateEnd})
+        if (period)
+            period->setDisplayFormat(translatedTexts.languageDateFormat);
 
     checkLanguageItems(languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);

@@ -146,7 +146,7 @@ void DecipherTef4MB(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
-        const data::CipherResult r = data::BlowfishFileTransform(false, files().tef4MB, out, kPassword, data::startsWithTdfMagic);
+        const data::CipherResult r = data::BlowfishFileTransform(false, files().tef4MB, out, kPassword, data::decipheredTdfCheck(false));
         if (r.status != data::CipherStatus::Ok)
             state.SkipWithError("decipher failed");
     }

@@ -20,10 +20,11 @@ quint16 headerWord(QByteArrayView bytes, qsizetype index)
     return qFromBigEndian<quint16>(bytes.data() + 2 * index);
 }
 
-// Little-endian reading of the body with a cursor that never passes the end.
+// Little-endian reading of the body with a cursor that never passes the end. A cursor that
+// only walks the body (keep false) moves over values and blocks without copying them.
 class BodyCursor {
 public:
-    BodyCursor(QByteArrayView bytes, qsizetype pos) : m_bytes(bytes), m_pos(pos) {}
+    BodyCursor(QByteArrayView bytes, qsizetype pos, bool keep = true) : m_bytes(bytes), m_pos(pos), m_keep(keep) {}
 
     qsizetype remaining() const { return m_bytes.size() - m_pos; }
     qsizetype pos() const { return m_pos; }
@@ -50,23 +51,28 @@ public:
     QList<V> values(qint64 count)
     {
         const qsizetype n = qsizetype(std::clamp<qint64>(count, 0, remaining() / 4));
-        QList<V> out(n);
-        if (n > 0)
+        QList<V> out;
+        if (m_keep && n > 0) {
+            out.resize(n);
             qFromLittleEndian<V>(m_bytes.data() + m_pos, n, out.data());
+        }
         m_pos += 4 * n;
         return out;
     }
-    QByteArray bytes(qsizetype count)
+    // The bytes taken (all that are left when fewer than count).
+    qsizetype bytes(qsizetype count, QByteArray &out)
     {
         const qsizetype n = std::clamp<qsizetype>(count, 0, remaining());
-        QByteArray out(m_bytes.data() + m_pos, n);
+        if (m_keep)
+            out = QByteArray(m_bytes.data() + m_pos, n);
         m_pos += n;
-        return out;
+        return n;
     }
 
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos;
+    bool m_keep;
 };
 
 // A length-prefixed block; false (status set) when its length is negative or passes the end.
@@ -78,8 +84,7 @@ bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
         return false;
     }
     const bool whole = *length <= cursor.remaining();
-    bytes = cursor.bytes(*length);
-    count = qint32(bytes.size());
+    count = qint32(cursor.bytes(*length, bytes));
     return whole;
 }
 
@@ -166,7 +171,10 @@ TdfHeaderRead readTdfHeader(QByteArrayView bytes)
     return h;
 }
 
-TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+namespace {
+
+// The reader; keepBody false walks the body's structure without copying words or blocks.
+TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bool keepBody)
 {
     TdfReadResult r;
     TdfHeaderRead h = readTdfHeader(bytes);
@@ -184,7 +192,7 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
         : device::getWhichMachine(r.header.firmware, false).capabilityFlags.hasDetailLog;
 
     const qsizetype fileWords = bytes.size() / 2;
-    BodyCursor cursor(bytes, 2 * qsizetype(r.headerWords));
+    BodyCursor cursor(bytes, 2 * qsizetype(r.headerWords), keepBody);
     const qsizetype bodyStart = cursor.pos();
     qint64 count = 0;
     bool emptyIndexBlock = false;
@@ -195,6 +203,11 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
             return r;
         }
         count = n.value_or(0);
+        // One index value and one word per count: a count beyond the file is a file cut short.
+        if (count > cursor.remaining() / 8) {
+            r.status = TdfStatus::NoEndOfData;
+            return r;
+        }
         r.eventIndexValues = cursor.values<quint32>(count);
         if (count == 0) {
             // An empty log followed at once by the next block holds no words.
@@ -208,8 +221,9 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
     }
     if (count == 0 && !emptyIndexBlock)
         count = (fileWords - r.headerWords) / 2;
+    const qsizetype wordsAt = cursor.pos();
     r.complianceWords = cursor.values<qint32>(count);
-    r.complianceByteCount = qint32(4 * r.complianceWords.size());
+    r.complianceByteCount = qint32(cursor.pos() - wordsAt);
 
     if (r.detailModel) {
         std::optional<quint16> marker = cursor.u16();
@@ -234,6 +248,13 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
     }
     r.status = TdfStatus::Ok;
     return r;
+}
+
+} // namespace
+
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    return readTdfBody(bytes, loadedModelHasDetailLog, true);
 }
 
 namespace {
@@ -289,6 +310,22 @@ bool isHeaderOnlyTdfFile(const QString &path)
         return false;
     const QByteArrayView body = QByteArrayView(bytes).sliced(2 * qsizetype(h.headerWords));
     return body.isEmpty() || (body.size() == 2 && qFromLittleEndian<quint16>(body.data()) == kTdfEndOfData);
+}
+
+bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    const TdfReadResult r = readTdfBody(bytes, loadedModelHasDetailLog, false);
+    switch (r.status) {
+    case TdfStatus::Ok:
+        // The word count of a log without an index block comes from the file size: only the
+        // last word shows whether the file was cut.
+        return bytes.size() >= 2 && qFromLittleEndian<quint16>(bytes.data() + bytes.size() - 2) == kTdfEndOfData;
+    case TdfStatus::OlderVersion:
+    case TdfStatus::UnknownVersion:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TdfReadResult::needsLoadingBox() const

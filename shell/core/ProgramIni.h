@@ -12,7 +12,11 @@ public:
     static constexpr int kDefaultLanguage = 0x0009;
     static constexpr int kDefaultMruCount = 4;
 
-    explicit ProgramIni(QString path, int codePage = 1252) : m_ini(std::move(path), codePage) {}
+    // legacyCodePage reads a file that is not UTF-8 (one copied from the older system).
+    explicit ProgramIni(QString path, int legacyCodePage = platform::IniFile::kCodePageOfItsLanguage)
+        : m_ini(std::move(path), legacyCodePage)
+    {
+    }
     platform::IniFile &file() { return m_ini; }
 
     // [Config] LAN: "0x" + four upper-case hex digits; no number reads as 9.

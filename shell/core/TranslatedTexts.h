@@ -4,12 +4,14 @@
 
 #include <array>
 
+#include "platform/core/LanguageLocale.h"
+
 class LanguageTable;
 
 // The texts of the interface language, filled by each translation: every record of the
 // language table, the texts composed from them and the few texts no language changes.
 struct TranslatedTexts {
-    static constexpr int kRecordCount = 409;
+    static constexpr int kRecordCount = 410;
 
     // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
     QString text(int record) const;
@@ -50,8 +52,8 @@ struct TranslatedTexts {
     QString alertHighPressureText;            // 403
     QString alertHighLeakageText;             // 404
 
-    // The short date format of the interface language.
-    QString languageDateFormat;
+    // The short date format of the interface language (English until the first translation).
+    QString languageDateFormat = platform::LanguageLocale::shortDateFormat(0x0009);
 
     // Fixed texts that no language changes.
     QString odiText = QStringLiteral("ODI");

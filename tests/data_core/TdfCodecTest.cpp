@@ -280,14 +280,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadBodyCase{"indexCountNegative", Bytes().le16(0xABAB).le32(0xFFFFFFFF).le16(0x7000).bytes(), TdfStatus::NoEndOfData}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TdfBody, hugeIndexCountReadsWhatTheFileHolds)
+// The index block counts the values after it and as many words after them: a count beyond
+// what the file holds is a file that does not end where it should (R8), on every model; it
+// never reads as an empty log.
+TEST(TdfBody, indexCountBeyondTheFileIsNoWholeFile)
 {
-    const QByteArray bytes =
-        Bytes().words(headerWords(withFirmware("PK2 1.00"))).le16(0xABAB).le32(0x7FFFFFFF).le32s({1, 2, 3}).bytes();
-    const TdfReadResult r = readTdf(bytes, false);
-    EXPECT_EQ(r.status, TdfStatus::Ok);
-    EXPECT_EQ(r.eventIndexValues, (QList<quint32>{1, 2, 3}));
-    EXPECT_TRUE(r.complianceWords.isEmpty());
+    const struct {
+        const char *firmware;
+        qint32 count;
+        TdfStatus status;
+    } cases[] = {{"PK2 1.00", 2, TdfStatus::Ok},         {"PK2 1.00", 3, TdfStatus::NoEndOfData},
+                 {"PK2 1.00", 0x7FFFFFFF, TdfStatus::NoEndOfData}, {"PK5 1.00", 2, TdfStatus::Ok},
+                 {"PK5 1.00", 3, TdfStatus::NoEndOfData}};
+    for (const auto &c : cases) {
+        const QByteArray bytes =
+            Bytes().words(headerWords(withFirmware(c.firmware))).le16(0xABAB).le32(c.count).le32s({1, 2, 3, 4}).le16(0x7000).bytes();
+        const TdfReadResult r = readTdf(bytes, false);
+        EXPECT_EQ(r.status, c.status) << c.firmware << " " << c.count;
+        if (c.status == TdfStatus::Ok) {
+            EXPECT_EQ(r.complianceWords, (QList<qint32>{3, 4})) << c.firmware;
+        }
+    }
 }
 
 TEST(TdfBody, loadingBoxAboveFourHundredThousandBytes)

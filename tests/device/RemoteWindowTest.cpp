@@ -135,7 +135,7 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
                     EXPECT_NE(base(r.serviceEdit), kMoneyGreen);
                 }
                 else
-                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1)));
+                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1), QStringLiteral("M/d/yyyy")));
                 EXPECT_TRUE(r.Connexionbt->isEnabled());
                 EXPECT_EQ(r.ClearPatCounter->isEnabled(), true);
                 keepPicture(r.grab().toImage(), QStringLiteral("remote-") + name);
@@ -210,7 +210,7 @@ TEST_F(RemoteTest, SettingTheClock)
             // A write to a K3 to K7 keeps downloads away for a while.
             EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
-                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1)));
+                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
         });
         if (c.refusal)

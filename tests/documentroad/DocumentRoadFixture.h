@@ -37,6 +37,17 @@ protected:
                 timeWord(T::SESSSTOP, 1, 2, 6, 0), valueWord(T::MEANPRES, 95), timeWord(T::FAULTAL, 1, 2, 7, 0)};
     }
 
+    // A file of that night for the patient of a header.
+    static QByteArray nightFile(const data::PatientHeader &header)
+    {
+        QList<qint32> words;
+        for (quint32 w : nightWords())
+            words << qint32(w);
+        data::LoadedDataSet set;
+        set.loadComplianceWords(words, false);
+        return *data::encodeTdf(header, set);
+    }
+
     // The logs of one card; the ring buffers are written without wrapping.
     struct Card {
         QByteArray identification = "PK5 1.20";

@@ -256,3 +256,20 @@ TEST_F(EmailSendTest, AnEncipheredFileKeptOnRequestIsSentAsItWas)
     ASSERT_EQ(attachments.size(), 1);
     EXPECT_EQ(QByteArray::fromBase64(attachments.at(0).toObject().value("data").toString().toLatin1()), "enciphered before");
 }
+
+// The attachments are keyed with the password in the interface's code page: a password that
+// page cannot carry is refused with a message, and nothing is enciphered or sent.
+TEST_F(EmailSendTest, APasswordTheInterfaceCannotCarryIsRefused)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start({}));
+    TPeloraSMTPForm &w = windowFor(server, {loadAnna()});
+    QFile::remove(dir.filePath("Meyer_S1234.TEF"));
+    ModalScript script;
+    script.then(typePassword(QString::fromUtf8("пароль")))
+        .then(expectMessage("This password contains characters that cannot be used in this language"));
+    w.SendSMTPBtn->click();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Meyer_S1234.TEF")));
+    EXPECT_TRUE(server.messages().isEmpty());
+}

@@ -4,8 +4,9 @@
 #include <QSaveFile>
 
 #include "InspectCommands.h"
+#include "data/core/DataTexts.h"
+#include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/LanguageLocale.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramIni.h"
 
@@ -22,7 +23,6 @@ InspectContext::InspectContext(const QString &iniPath)
     InitMainTexts(m_texts);
     if (m_ini)
         m_texts.composeUsageDaysTexts(m_ini->treatMinDur());
-    m_texts.languageDateFormat = platform::LanguageLocale::localeFor(0x0009).dateFormat(QLocale::ShortFormat);
 }
 
 InspectContext::~InspectContext() = default;
@@ -88,13 +88,17 @@ void InspectContext::requireArguments(const QStringList &arguments, int count, c
         fail(QStringLiteral("usage: pelora-inspect %1 %2").arg(QLatin1String(command), QLatin1String(usage)));
 }
 
-QByteArray takePassword(QStringList &arguments, const char *command)
+QByteArray takePassword(const InspectContext &context, QStringList &arguments, const char *command,
+                        const QString &messagePrefix)
 {
     bool present = false;
     const QString password = InspectContext::takeOption(arguments, QStringLiteral("--password"), &present);
     if (!present)
         InspectContext::fail(QStringLiteral("%1: --password P is required").arg(QLatin1String(command)));
-    return platform::CodePage::fromUnicode(1252, password);
+    const std::optional<QByteArray> bytes = data::tefPasswordBytes(password, platform::CodePage::forLanguage(0x0009));
+    if (!bytes)
+        InspectContext::fail(messagePrefix + context.texts().text(data::kRecPasswordNotInCodePage));
+    return *bytes;
 }
 
 void InspectContext::fail(const QString &message)

@@ -99,6 +99,9 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     const data::CardFiles files = data::findCardFiles(folder);
     if (!files.present())
         InspectContext::fail(context.texts().text(175));
+    const QString oversized = data::oversizedCardFile(files);
+    if (!oversized.isEmpty())
+        InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(195)));
     InspectDocument doc;
     doc.path = folder;
     data::CardRead card = data::readCardFiles(files);

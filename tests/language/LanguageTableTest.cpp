@@ -319,5 +319,5 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
     ASSERT_TRUE(half.loadFromBytes(full.left(full.size() / 2)));
     const int en = half.columnOf("0x0009");
     EXPECT_EQ(half.text(2, en), "Download data");
-    EXPECT_EQ(half.text(405, en), "");
+    EXPECT_EQ(half.text(LanguageTable::kRecordCount, en), "");
 }

@@ -72,3 +72,31 @@ TEST(ProgramIni, StartDayTimeFormats)
     EXPECT_EQ(ProgramIni::parseTime(QLocale().toString(QTime(18, 45, 10), QLocale::LongFormat)), QTime(18, 45, 10));
     EXPECT_FALSE(ProgramIni::parseTime("noon").isValid());
 }
+
+// Texts and paths outside every 8-bit code page come back as they were written, also in a
+// new instance (nothing is cached), whatever the interface language.
+TEST(ProgramIni, KeepsEveryCharacterOfTextsAndPaths)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("PeloraK2.ini");
+    const QString russian = QString::fromUtf8("Областная больница");
+    const QString japanese = QString::fromUtf8("/home/ユーザー/患者/山田_K5.TDF");
+    const QString cyrillicFolder = QString::fromUtf8("/home/врач/Пациенты/");
+    for (int language : {0x0009, 0x0019, 0x0011}) {
+        {
+            ProgramIni ini(path);
+            ASSERT_TRUE(ini.setLanguageId(language));
+            ASSERT_TRUE(ini.setProviderName(russian));
+            ASSERT_TRUE(ini.setMruEntry(1, japanese));
+            ASSERT_TRUE(ini.setLastSave(cyrillicFolder));
+            ASSERT_TRUE(ini.setLastOpen(cyrillicFolder));
+            ASSERT_TRUE(ini.setFlashCard(cyrillicFolder));
+        }
+        const ProgramIni again(path);
+        EXPECT_EQ(again.providerName(), russian) << language;
+        EXPECT_EQ(again.mruEntry(1), japanese) << language;
+        EXPECT_EQ(again.lastSave("/p"), cyrillicFolder) << language;
+        EXPECT_EQ(again.lastOpen("/p/"), cyrillicFolder) << language;
+        EXPECT_EQ(again.flashCard(), cyrillicFolder) << language;
+    }
+}

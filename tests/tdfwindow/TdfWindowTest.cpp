@@ -83,7 +83,7 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         {"magic", badMagic, "TDF file reading"},
         {"older", version2, "Zento7/7n"},
         {"newer", version4, "TDF file reading"},
-        {"detail", shortDetail, "PeloraK5:: "},
+        {"detail", shortDetail, "PeloraK5: "},
         {"detail", shortDetail, "(Length of Detail Data is not OK)"},
     };
     TMainForm &f = mainForm();
