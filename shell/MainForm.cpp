@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     resize(1024, 740);
     buildMenus();
     buildToolBar();
+    followMenuEnabling();
     buildPages();
     buildLayoutControls();
     FormCreate(this);
@@ -121,15 +123,24 @@ void TMainForm::buildToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // One strip in the tool bar holds the buttons and labels: a hidden one then takes no room
+    // and stays hidden (the tool bar's own layout shows every widget it was given).
+    auto *strip = new QWidget(ToolBar1);
+    strip->setObjectName(QStringLiteral("ToolStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    ToolBar1->addWidget(strip);
     // Glyph buttons: the translated texts arrive as their hints.
-    auto button = [this](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
-        auto *b = new QToolButton(ToolBar1);
+    auto button = [this, strip, row](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
+        auto *b = new QToolButton(strip);
         b->setObjectName(QLatin1String(name));
         b->setText(hint);
         b->setToolTip(hint);
         b->setIcon(style()->standardIcon(glyph));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        ToolBar1->addWidget(b);
+        b->setAutoRaise(true);
+        row->addWidget(b);
         return b;
     };
     using S = QStyle;
@@ -150,26 +161,44 @@ void TMainForm::buildToolBar()
     DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"), S::SP_DirHomeIcon);
     SetBtn = button("SetBtn", QStringLiteral("Preferences"), S::SP_FileDialogListView);
     QuitButton = button("QuitButton", QStringLiteral("Exit"), S::SP_TitleBarCloseButton);
+    // The commands of these buttons have their own visible buttons: one button per command.
+    for (QToolButton *twin : {SaveVAD, SendVAD, PrintPrevVAD})
+        twin->setVisible(false);
 
-    spacer4 = new QWidget(ToolBar1);
+    spacer4 = new QWidget(strip);
     spacer4->setObjectName(QStringLiteral("spacer4"));
     spacer4->setFixedWidth(10);
-    ToolBar1->addWidget(spacer4);
-    auto label = [this](const char *name) {
-        auto *l = new QLabel(ToolBar1);
+    row->addWidget(spacer4);
+    auto label = [strip, row](const char *name) {
+        auto *l = new QLabel(strip);
         l->setObjectName(QLatin1String(name));
-        ToolBar1->addWidget(l);
+        row->addWidget(l);
         return l;
     };
     Image2 = label("Image2");
     SernbLabel = label("SernbLabel");
     Image1 = label("Image1");
     Labelpat = label("Labelpat");
+    row->addStretch(1);
 
     connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
     connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
     connect(DBPatientButt, &QToolButton::clicked, this, [this] { CallPatientSet(DBPatientButt); });
     connect(SetButton, &QToolButton::clicked, this, [this] { CallRemote(SetButton); });
+}
+
+void TMainForm::followMenuEnabling()
+{
+    // A button runs its menu item's command, so it is enabled exactly when the item is.
+    const std::pair<QToolButton *, QAction *> pairs[] = {
+        {OpenButton, Open1},       {SaveTDF, Save1},          {CloseFileButt, CloseFile},
+        {DownloadBut, Download1},  {CFOpenButton, OpenFlashCard}, {BtnSaveCard, SavesettingstoCard1},
+        {SetButton, RemoteControl1}, {SendTDF, SendByEmail1},  {PrintPrevTDF, Print1},
+        {SetBtn, Settings1},       {QuitButton, Exit1}};
+    for (const auto &[button, item] : pairs) {
+        button->setEnabled(item->isEnabled());
+        connect(item, &QAction::changed, button, [button, item] { button->setEnabled(item->isEnabled()); });
+    }
 }
 
 void TMainForm::buildPages()

@@ -859,6 +859,7 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
     void findCardFolder();
