@@ -140,6 +140,7 @@ void TMainForm::buildToolBar()
         b->setIcon(style()->standardIcon(glyph));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
+        b->setIconSize(ToolBar1->iconSize());
         row->addWidget(b);
         return b;
     };
