@@ -22,6 +22,7 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
 namespace {
@@ -135,12 +136,10 @@ void TMainForm::buildLayoutControls()
                                 {&noOfEpisodesLabel, "noOfEpisodesLabel"}, {&averageDurationLabel, "averageDurationLabel"},
                                 {&averageUsageLabel, "averageUsageLabel"}, {&averageMaskOffLabel, "averageMaskOffLabel"},
                                 {&meanAHILabel, "meanAHILabel"}, {&daysOfUsageLabel, "daysOfUsageLabel"}}) {
-        *member = label(f, Tabuse, name);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Captions and values share one row height, so each value stands on its caption's row.
+        *member = make<RowTextLabel>(f, Tabuse, name);
+        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    Label1Stat->setWordWrap(true);
-    Label3Stat->setWordWrap(true);
-    Label4Stat->setWordWrap(true);
     QPalette red = daysOfUsageLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     daysOfUsageLabel->setPalette(red);
@@ -403,7 +402,36 @@ void TMainForm::FormResize(QObject *)
     layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.modelK6, flags.modelK7);
     flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
     flags.breathSpO2 = SpO2Plot->isEnabled();
-    const MainLayout::Sizes own = ownSizes(*this);
+    // Font sizes first: the sizes below are measured in them.
+    const int base = MainLayout::kBaseFontSize;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
+                                                       averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel,
+                                                       Labelx5, Labelx4, dateLabelAHIPlot, Labely5, Labely4, legendmask,
+                                                       legenddevice, MinTreatmentPerDay})
+        setFontSize(w, base);
+    for (QWidget *w : std::initializer_list<QWidget *>{CompDateStart, CompDateEnd, ResetButton})
+        setFontSize(w, base + 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
+        setFontSize(w, base + 3);
+    for (QGroupBox *g : {GBoxPatientId, GBoxAdminInfo, GBoxDevice, GroupBoxNotes}) {
+        // The box caption grows; every label and field inside keeps the base size.
+        setFontSize(g, base + 3);
+        for (QWidget *child : g->findChildren<QWidget *>())
+            setFontSize(child, base);
+    }
+    setFontSize(SexEdit, base + 6);
+
+    // One row height for every statistics caption and value.
+    const QList<QLabel *> statistics{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
+                                     averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel};
+    QStringList statisticsTexts;
+    for (QLabel *l : statistics)
+        statisticsTexts << l->text();
+    const int statisticsRow = RowTextLabel::rowHeightFor(Label3Stat->font(), statisticsTexts);
+    for (QLabel *l : statistics)
+        static_cast<RowTextLabel *>(l)->setRowHeight(statisticsRow);
+    MainLayout::Sizes own = ownSizes(*this);
+    own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
 
     // Toolbar identity strip.
     SernbLabel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
@@ -460,25 +488,6 @@ void TMainForm::FormResize(QObject *)
             setHistogramPen(SpO2Stat, SpO2Stat->width());
     }
     applyPlacements(MainLayout::dataSummaryPage(DataSum->contentsRect().size(), own));
-
-    // Font sizes.
-    const int base = MainLayout::kBaseFontSize;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
-                                                       averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel,
-                                                       Labelx5, Labelx4, dateLabelAHIPlot, Labely5, Labely4, legendmask,
-                                                       legenddevice, MinTreatmentPerDay})
-        setFontSize(w, base);
-    for (QWidget *w : std::initializer_list<QWidget *>{CompDateStart, CompDateEnd, ResetButton})
-        setFontSize(w, base + 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
-        setFontSize(w, base + 3);
-    for (QGroupBox *g : {GBoxPatientId, GBoxAdminInfo, GBoxDevice, GroupBoxNotes}) {
-        // The box caption grows; every label and field inside keeps the base size.
-        setFontSize(g, base + 3);
-        for (QWidget *child : g->findChildren<QWidget *>())
-            setFontSize(child, base);
-    }
-    setFontSize(SexEdit, base + 6);
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
