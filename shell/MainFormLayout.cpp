@@ -360,6 +360,8 @@ void TMainForm::buildLayoutControls()
     // Each page lays itself out again when its size changes.
     for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})
         page->installEventFilter(this);
+    // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
+    CompGrid->viewport()->installEventFilter(this);
 }
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const
@@ -375,7 +377,9 @@ void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &cap
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == Tabpat)
+        if (CompGrid && watched == CompGrid->viewport())
+            sizeUsageProfileColumns();
+        else if (watched == Tabpat)
             PatientPanel->setGeometry(Tabpat->rect());
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
@@ -384,6 +388,30 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::sizeUsageProfileColumns()
+{
+    if (!CompGrid)
+        return;
+    MainLayout::Flags flags;
+    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.modelK6, flags.modelK7);
+    // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
+    int clientWidth = CompGrid->viewport()->width();
+    if (!CompGrid->isVisible() || CompGrid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
+        clientWidth = CompGrid->width() - 2 * CompGrid->frameWidth();
+        if (CompGrid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            clientWidth -= CompGrid->verticalScrollBar()->sizeHint().width();
+    }
+    MainLayout::Sizes own;
+    for (QLabel *l : {LabelOrange, LabelGreen, LabelRed})
+        own.insert(l->objectName(), l->sizeHint());
+    own.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
+    const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), clientWidth, own, flags);
+    applyPlacements(u.placements);
+    for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
+        if (CompGrid->columnWidth(c) != std::max(0, u.columnWidths[c]))
+            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
 }
 
 void TMainForm::applyPlacements(const QHash<QString, QRect> &placements)
@@ -462,10 +490,7 @@ void TMainForm::FormResize(QObject *)
         const QRect grid = MainLayout::usageProfileGrid(Tabserv->size());
         CompGrid->setGeometry(grid);
         setFontSize(CompGrid, MainLayout::kBaseFontSize);
-        const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), CompGrid->viewport()->width(), own, flags);
-        applyPlacements(u.placements);
-        for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
-            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
+        sizeUsageProfileColumns();
     }
 
     // Detail page.

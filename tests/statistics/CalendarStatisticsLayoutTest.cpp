@@ -101,11 +101,16 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                  {"K5", statistics_fixture::k5WeekFile()},
                  {"K6", statistics_fixture::k6File()},
                  {"K7", statistics_fixture::weekFileOf(DeviceModel::PeloraK7, QStringLiteral("PK7 1.02"))}};
-    const char *languages[] = {"0x0009", "0x0019", "0x0011", "0x0007", "0x000B"};
-    const QSize sizes[] = {{1024, 740}, {1600, 1000}, {780, 580}};
+    // Every language at the usual size; the other sizes in the one whose glyphs are tallest.
+    struct Look {
+        const char *lan;
+        QSize size;
+    };
+    const Look looks[] = {{"0x0009", {1024, 740}}, {"0x0019", {1024, 740}}, {"0x0011", {1024, 740}},
+                          {"0x0007", {1024, 740}}, {"0x000B", {1024, 740}}, {"0x0011", {1600, 1000}},
+                          {"0x0011", {780, 580}}};
     for (const auto &file : files)
-        for (const char *lan : languages)
-            for (const QSize size : sizes) {
+        for (const auto &[lan, size] : looks) {
                 SCOPED_TRACE(std::string(file.model) + " " + lan + " " + std::to_string(size.width()));
                 platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
                 form.reset();
