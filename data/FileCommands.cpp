@@ -19,6 +19,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -227,7 +228,7 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.currentFile = path;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     Labelpat->setText(NameEdit->text());
-    QApplication::setApplicationDisplayName(path);
+    setApplicationTitle(path);
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
     const int codePage = interfaceCodePage(*this);

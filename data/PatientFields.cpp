@@ -17,6 +17,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -90,7 +91,7 @@ void TMainForm::setBirthDateValue(double days)
 
 void TMainForm::reportHandlerError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, this);
     platform::execModal(box);
 }
 

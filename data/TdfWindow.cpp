@@ -19,6 +19,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -236,7 +237,7 @@ int TMainForm::ReadTdf(const QString &path)
 
     DocumentState.modifiedFlag = false;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
-    QApplication::setApplicationDisplayName(path);
+    setApplicationTitle(path);
     PatientHeaderFields fields;
     for (const QString &line : r.headerLines) {
         bool ok = false;

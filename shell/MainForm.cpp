@@ -27,6 +27,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -421,7 +422,7 @@ void TMainForm::FormShow(QObject *)
         if (ReadTdf(request.filePath) == 0) {
             DocumentState.currentFile = request.filePath;
             setWindowTitle(kProgramCaption + QStringLiteral(": ") + request.filePath);
-            QApplication::setApplicationDisplayName(request.filePath);
+            setApplicationTitle(request.filePath);
             ini.setOpenFromDB(false);
         } else if (openFromDB) {
             // Started by the patient database for a file it could not read: end this instance.

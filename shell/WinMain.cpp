@@ -7,6 +7,7 @@
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
@@ -23,7 +24,7 @@ int WinMain(int argc, char **argv)
         const int languageId = ini.languageId();
         ApplyLanguageFont(splash, languageId);
         QApplication::setApplicationName(QStringLiteral("Pelora Soft"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Pelora Soft"));
+        setApplicationTitle(QStringLiteral("Pelora Soft"));
 
         QStringList arguments = QCoreApplication::arguments();
         arguments.removeFirst();
