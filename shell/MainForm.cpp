@@ -48,6 +48,37 @@ QString folderWithSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The information box of the transfers and long loads: it keeps the size it is given, adds no
+// button of its own and stays readable while the window behind it waits.
+class ProgressBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // A message box sizes itself again to its (empty) text at every layout request.
+        if (e->type() == QEvent::LayoutRequest)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        // Skips the message box's own showing, which adds an OK button and sizes the box.
+        QDialog::showEvent(e);
+    }
+    void changeEvent(QEvent *e) override
+    {
+        // Disabled only because the main window is: the box itself stays enabled.
+        if (e->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+            setEnabled(true);
+        if (e->type() == QEvent::StyleChange)
+            QDialog::changeEvent(e);
+        else
+            QMessageBox::changeEvent(e);
+    }
+};
+
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
@@ -244,19 +275,22 @@ void TMainForm::buildPages()
 void TMainForm::buildDownloadProgressBox()
 {
     // An information box without text or buttons; the transfers fill and show it.
-    downloadProgressBox = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
+    downloadProgressBox = new ProgressBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
     downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
     downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     downloadProgressBox->setFixedSize(300, 130);
     HourGlass = new QLabel(downloadProgressBox);
     HourGlass->setObjectName(QStringLiteral("HourGlass"));
     HourGlass->setGeometry(50, 20, 32, 32);
+    HourGlass->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     eraselab = new QLabel(QStringLiteral("70"), downloadProgressBox);
     eraselab->setObjectName(QStringLiteral("eraselab"));
     eraselab->move(HourGlass->x() + HourGlass->width() + 10, HourGlass->y());
     CancelDLD = new QPushButton(QStringLiteral("Cancel"), downloadProgressBox);
     CancelDLD->setObjectName(QStringLiteral("CancelDLD"));
     CancelDLD->move(300 / 2 - 35, eraselab->y() + 40);
+    // Shown only by the transfers that can be cancelled.
+    CancelDLD->hide();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
 }
