@@ -361,6 +361,8 @@ void TMainForm::FormCreate(QObject *)
     BuildLanguageMenu();
 
     buildDownloadProgressBox();
+    // The views' menus and hints exist before the first translation, which gives them their texts.
+    setupGraphViews();
 
     themeColours.windowColour = colourFromInt(windowColour);
     QPalette pal = palette();
@@ -383,7 +385,6 @@ void TMainForm::FormCreate(QObject *)
     configState.messagePrefix = QStringLiteral("Pelora:");
     reportPath.clear();
     reportDrawing = false;
-    setupGraphViews();
 
     FormResize(this);
     PatientPanelResize(this);

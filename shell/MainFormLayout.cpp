@@ -231,10 +231,11 @@ void TMainForm::buildLayoutControls()
     for (int i = 0; i < 8; ++i)
         *breathButtons[i] = windowButton(f, DetGraphs, breathNames[i], windowTexts[i]);
     fullRecordingRadioBtnBreath->setChecked(true);
-    PmeanLabel = label(f, DetGraphs, "PmeanLabel", QStringLiteral("P mean"));
+    // The statistics of the breath view fill these labels.
+    PmeanLabel = label(f, DetGraphs, "PmeanLabel");
     P95Label = label(f, DetGraphs, "P95Label", QStringLiteral("P95"));
     PresStat = newPlot(f, DetGraphs, "PresStat");
-    Lmean = label(f, DetGraphs, "Lmean", QStringLiteral("L mean"));
+    Lmean = label(f, DetGraphs, "Lmean");
     LeakStat = newPlot(f, DetGraphs, "LeakStat");
     SpO2MeanLabel = label(f, DetGraphs, "SpO2MeanLabel");
     SpO2Stat = newPlot(f, DetGraphs, "SpO2Stat");

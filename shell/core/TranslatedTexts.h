@@ -9,7 +9,7 @@ class LanguageTable;
 // The texts of the interface language, filled by each translation: every record of the
 // language table, the texts composed from them and the few texts no language changes.
 struct TranslatedTexts {
-    static constexpr int kRecordCount = 405;
+    static constexpr int kRecordCount = 406;
 
     // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
     QString text(int record) const;

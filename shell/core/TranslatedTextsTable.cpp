@@ -196,7 +196,12 @@ const std::vector<Row> &rows()
         // Plot axis captions.
         {W::Main, "RealTimePresPlot", K::LeftAxis, rec(18)},
         {W::Main, "PresPlot", K::LeftAxis, rec(18)},
-        {W::Main, "RealTimeFlowPlot", K::LeftAxis, rec(166)},
+        // On models whose flow plot also carries the leak (after their detail data are loaded).
+        {W::Main, "RealTimeFlowPlot", K::LeftAxis,
+         [](const Texts &t, const Ctx &c) {
+             const bool leak = (c.model == 5 || c.model == 7) && c.hasDetailData;
+             return leak ? t.text(166) + QStringLiteral(",") + t.text(157) : t.text(166);
+         }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
              const bool flow = c.model == 5 && c.hasBreathData && c.leakPlotShowsFlow;

@@ -9,6 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "shell/core/LanguageTable.h"
+#include "shell/core/ShellRecords.h"
 
 namespace {
 
@@ -64,11 +65,11 @@ TEST(LanguageTableLayout, FourHundredFiveRecordsWithLanguageNamesFirst)
 {
     const QByteArray bytes = builtIn();
     EXPECT_TRUE(bytes.endsWith("\r\n"));
-    EXPECT_EQ(bytes.count("\r\n"), 406) << "header and 405 records, CR LF line ends";
-    EXPECT_EQ(bytes.count('\n'), 406) << "no bare line feed inside a record";
+    EXPECT_EQ(bytes.count("\r\n"), LanguageTable::kRecordCount + 1) << "header and every record, CR LF line ends";
+    EXPECT_EQ(bytes.count('\n'), LanguageTable::kRecordCount + 1) << "no bare line feed inside a record";
 
     const LanguageTable table = loadedBuiltIn();
-    ASSERT_EQ(table.recordCount(), 405);
+    ASSERT_EQ(table.recordCount(), LanguageTable::kRecordCount);
     EXPECT_EQ(table.cell(1, 1), "SectionCol");
     EXPECT_EQ(table.cell(1, 2), "NameCol");
     EXPECT_EQ(table.cell(1, 3), "1");
@@ -84,7 +85,7 @@ TEST(LanguageTableLayout, FourHundredFiveRecordsWithLanguageNamesFirst)
 TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
 {
     const LanguageTable table = loadedBuiltIn();
-    for (int r = 2; r <= 405; ++r) {
+    for (int r = 2; r <= LanguageTable::kRecordCount; ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(table.cell(r, 3), QByteArray::number(r == 162 ? 172 : r));
         EXPECT_FALSE(table.cell(r, 1).isEmpty());
@@ -101,6 +102,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
     EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
     EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
     EXPECT_EQ(table.cell(405, 2), "QmodeNotRestored");
+    EXPECT_EQ(table.cell(kRecSplashScreen, 2), "SplashScreen");
 }
 
 TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
@@ -109,7 +111,7 @@ TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
     for (int c = 4; c <= 14; ++c) {
         const int cp = c == 12 ? 1251 : c == 13 ? 932 : 1252;
         ASSERT_EQ(table.codePageOfColumn(c), cp);
-        for (int r = 1; r <= 405; ++r) {
+        for (int r = 1; r <= LanguageTable::kRecordCount; ++r) {
             const QByteArray raw = table.cell(r, c);
             const QString text = platform::CodePage::toUnicode(cp, raw);
             ASSERT_FALSE(text.contains(QChar::ReplacementCharacter)) << "record " << r << " column " << c;
@@ -140,7 +142,7 @@ TEST(LanguageTableCodePages, LineBreaksAndPlaceholdersSurviveEveryColumn)
 {
     const LanguageTable table = loadedBuiltIn();
     const int english = table.columnOf("0x0009");
-    for (int r = 2; r <= 405; ++r) {
+    for (int r = 2; r <= LanguageTable::kRecordCount; ++r) {
         const QString en = table.text(r, english);
         for (int c = 4; c <= 14; ++c) {
             const QString t = table.text(r, c);
@@ -242,7 +244,7 @@ TEST(LanguageTableLoader, UnwritableFolderReadsTheBuiltInTable)
     LanguageTable table;
     ASSERT_TRUE(table.load(path));
     EXPECT_EQ(table.source(), LanguageTable::Source::BuiltIn);
-    EXPECT_EQ(table.recordCount(), 405);
+    EXPECT_EQ(table.recordCount(), LanguageTable::kRecordCount);
 }
 
 TEST(LanguageTableLoader, MissingFileReadsTheBuiltInTable)
@@ -283,7 +285,7 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
         const int col = table.columnOf("0x0011");
         for (int r = -1; r <= 410; ++r)
             (void)table.text(r, col);
-        EXPECT_LE(table.recordCount(), 405);
+        EXPECT_LE(table.recordCount(), LanguageTable::kRecordCount);
         const QList<int> ids = table.languageIds();
         EXPECT_LE(ids.size(), 11);
     }

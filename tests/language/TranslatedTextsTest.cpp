@@ -33,7 +33,7 @@ TEST(TranslatedTexts, EnglishRecordsAndComposedTexts)
     EXPECT_EQ(t.text(207), "Do you really want to quit?");
     EXPECT_EQ(t.text(65), "The firmware version on Pelora is not the last. Upgrade the pelora with the %s  version.");
     EXPECT_EQ(t.text(0), "");
-    EXPECT_EQ(t.text(406), "");
+    EXPECT_EQ(t.text(TranslatedTexts::kRecordCount + 1), "");
     EXPECT_EQ(t.saveChangesQuestionText,
               "This file was changed. Do you want to save changes?\n\tYes: Save changes\n\tNo: Ignore changes\n\t"
               "Cancel: Keep document open\n\t");
