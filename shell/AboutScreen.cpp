@@ -70,7 +70,9 @@ TAboutForm::TAboutForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm
     // Read-only text without a caret.
     Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (versions, drives, paths) wrap inside the memo instead of running off its side.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont f = Memo1->font();
     f.setPixelSize(12);
     Memo1->setFont(f);

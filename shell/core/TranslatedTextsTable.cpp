@@ -186,8 +186,8 @@ const std::vector<Row> &rows()
         {W::Main, "DurIndex_Label", K::Caption, rec(314)},
         {W::Main, "RealTimeFlowPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
-        {W::Main, "RealTimePresPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
+        // The pressure plot has no zoom menu, so its hint offers none.
+        {W::Main, "RealTimePresPlot", K::Hint, rec(352)},
         {W::Main, "LeakPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
         {W::Main, "RealTimeLeakPlot", K::Hint, rec(352)},
