@@ -462,9 +462,9 @@ void TMainForm::FormResize(QObject *)
     MainLayout::Sizes own = ownSizes(*this);
     own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
 
-    // Toolbar identity strip.
-    SernbLabel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
-    Labelpat->setFixedWidth(230);
+    // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
+    SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
+    Labelpat->setMinimumWidth(230);
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
@@ -524,4 +524,8 @@ void TMainForm::PatientPanelResize(QObject *)
     if (layoutControls.isEmpty())
         return;
     applyPlacements(MainLayout::patientPanel(PatientPanel->size()));
+    // A field too narrow for its text shows the text's start, not its end, unless it is being edited.
+    for (QLineEdit *e : PatientPanel->findChildren<QLineEdit *>())
+        if (!e->hasFocus() && e->cursorPosition() != 0)
+            e->setCursorPosition(0);
 }

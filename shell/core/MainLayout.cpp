@@ -358,6 +358,7 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
         enum Kind { Label, Field } kind;
         int extraWidth; // added to the cell width K
         int fixedWidth; // used instead of K when not 0
+        int cells = 1;  // cells of width K the control spans
     };
     using Row = std::initializer_list<Cell>;
 
@@ -373,8 +374,10 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
             p[*rowName] = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
             const int editTop = fieldTop >= 0 ? fieldTop : (rowHeight - kEditHeight) / 2;
             int left = 0;
+            const int rowWidth = boxRect.width() - 2 * kGroupBorder;
             for (const Cell &cell : *content) {
-                const int width = cell.fixedWidth ? cell.fixedWidth : K + cell.extraWidth;
+                // No cell runs past the end of its row.
+                const int width = std::min(cell.fixedWidth ? cell.fixedWidth : K * cell.cells + cell.extraWidth, rowWidth - left);
                 if (cell.kind == Cell::Label)
                     p[cell.name] = QRect(left, 0, width, rowHeight);
                 else
@@ -393,7 +396,8 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
                             {"FirstNameEdit", F, 0, 0}, {"SexLabel", L, 0, 0}, {"SexEdit", F, 0, 50}},
                            {{"BirthDateLabel", L, 0, 0}, {"DateTimePickerBirthDate", F, 0, 0}, {"AgeLabel", L, 0, 0},
                             {"AgeEdit", F, 0, 0}, {"SSNumberLabel", L, 0, 0}, {"SSNBEdit", F, 0, 0}},
-                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0}},
+                           // Street and town take the two cells their row leaves free.
+                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0, 2}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0, 2}},
                            {{"Phone1Label", L, 0, 0}, {"Phone1Edit", F, 0, 0}, {"Phone2Label", L, 0, 0}, {"Phone2Edit", F, 0, 0}},
                            {{"HeightLabel", L, 0, 0}, {"HeightEdit", F, 0, 0}, {"WeightLabel", L, 0, 0},
                             {"WeightEdit", F, 0, 0}, {"IMCLabel", L, 0, 0}, {"IMCEdit", F, 0, 0}}},

@@ -266,7 +266,18 @@ TEST(MainLayout, PatientPanel)
                      {"firmLabPanel", {5, 15, 890, 56}},
                      {"FirmwareEdit", {148, 16, 163, 24}},
                      {"MaskLabel", {311, 0, 148, 56}},
-                     {"SerialNbEdit", {755, 16, 148, 24}},
+                     {"SerialNbEdit", {755, 16, 135, 24}},
+                     {"AdressEdit", {148, 8, 296, 24}},
+                     {"CityEdit", {592, 8, 296, 24}},
                      {"GroupBoxNotes", {0, 449, 900, 150}},
                      {"NotesMemo", {10, 20, 880, 120}}});
+    // Every field and label ends inside its row, at every width.
+    for (int width : {780, 900, 1016, 1592}) {
+        const auto q = MainLayout::patientPanel({width, 600});
+        for (const char *row : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8", "Panel9", "Panel10", "firmLabPanel"})
+            EXPECT_LE(q[row].x() + q[row].width(), width - 5) << row;
+        for (const char *last : {"SexEdit", "SSNBEdit", "CityEdit", "Phone2Edit", "IMCEdit", "InsNbEdit", "HosEdit",
+                                 "AdmNotesEdit", "SerialNbEdit"})
+            EXPECT_LE(q[last].x() + q[last].width(), width - 10) << last << " at " << width;
+    }
 }
