@@ -24,6 +24,7 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
+#include "shell/core/LanguageTable.h"
 
 namespace {
 
@@ -169,4 +170,42 @@ TEST_F(EnglishLeftTest, ALanguageChangeShowsWhatAStartInThatLanguageShows)
     // Away and back, and from one language to another: the texts of a start in the language.
     EXPECT_EQ(differences(textsIn("0x0009"), textsIn("0x0009", {0x19, 0x09})), "");
     EXPECT_EQ(differences(textsIn("0x0011"), textsIn("0x0009", {0x19, 0x11})), "");
+}
+
+TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
+{
+    auto expectWhole = [](TMainForm &f) {
+        for (QLabel *l : {f.Labelx5, f.Labelx4, f.dateLabelAHIPlot, f.Labely5, f.Labely4}) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+            EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
+            EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
+        }
+    };
+    auto shownWindow = [this](int lan) {
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
+        auto f = std::make_unique<TMainForm>(QStringList{});
+        f->resize(1024, 740);
+        f->show();
+        EXPECT_EQ(f->ReadTdf(dir.filePath("bert.tdf")), 0);
+        f->PageControl1->setCurrentWidget(f->Tabuse);
+        QApplication::processEvents();
+        return f;
+    };
+    const int languages[] = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
+    // Each language at start.
+    for (int lan : languages) {
+        SCOPED_TRACE(lan);
+        expectWhole(*shownWindow(lan));
+    }
+    // Each language reached through the menu, from Japanese (the widest glyphs) on.
+    const auto f = shownWindow(0x11);
+    for (int lan : languages) {
+        SCOPED_TRACE(lan);
+        for (QAction *item : f->languageMenu)
+            if (item->data().toInt() == lan)
+                item->trigger();
+        QApplication::processEvents();
+        expectWhole(*f);
+    }
 }
