@@ -322,6 +322,8 @@ TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
             about.show();
             QCoreApplication::processEvents();
             overflow = about.Memo1->horizontalScrollBar()->maximum();
+            // Each label stands before one colon.
+            EXPECT_FALSE(about.Memo1->toPlainText().contains("::")) << about.Memo1->toPlainText().toStdString();
             // The longest line is wider than the memo: only wrapping shows all of it.
             int widest = 0;
             for (const QString &line : about.Memo1->toPlainText().split('\n'))
