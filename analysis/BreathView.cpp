@@ -132,10 +132,12 @@ void TMainForm::TreeView1EvtHandler()
         const bool whole = p == set.firstBreathSession && r == set.lastBreathSession && q == 0 && s == set.breathDayCount() - 1;
         showDataSummarySelection(q, s, whole);
     }
-    for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot})
+    // The read-out of the span shown before (of this data set or the one loaded before) goes.
+    for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot, BreaPlot, SpO2Plot})
         plot->setXCursorPosition(0);
     for (Tsp_XYPlot *plot : {PresPlot, LeakPlot, BreaPlot, SpO2Plot})
         plot->unsetCursor();
+    TimeLabel->clear();
 }
 
 void TMainForm::updateIndicesHistograms(bool noBreathIndex)

@@ -65,10 +65,12 @@ void TMainForm::TreeView2EvtHandler()
         fullRecordingRadioBtnDetail->setChecked(true);
         resetBar(ScrollBar2);
     }
-    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
+    // The read-out of the span shown before (of this data set or the one loaded before) goes.
+    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot}) {
         p->setXCursorPosition(0);
-    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->unsetCursor();
+    }
+    LabelValuesT->clear();
 }
 
 void TMainForm::updateVolumeGraph(bool cpapOnly)

@@ -30,6 +30,9 @@ void TMainForm::clear_edit()
     }
     if (SernbLabel)
         SernbLabel->clear();
+    // The tool bar names no patient until the next data name one.
+    if (Labelpat)
+        Labelpat->clear();
     if (DateTimePickerBirthDate)
         setBirthDateValue(data::kNoBirthDate);
 }

@@ -85,13 +85,14 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     TMainForm *main = TMainForm::instance();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    dressRemoteDialog(dialog, port, QSize(180, 160), icon);
     auto *label = new QLabel(main ? main->SerPort->text() : QString(), &dialog);
-    label->setObjectName(QStringLiteral("portLabel"));
-    label->setGeometry(50, 30, dialog.width() - 60, 20);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
+    // Wider than 180 when the menu's text needs it.
+    dressRemoteDialog(dialog, port, QSize(std::max(180, label->sizeHint().width() + 60), 160), icon);
+    label->setObjectName(QStringLiteral("portLabel"));
+    label->setGeometry(50, 30, dialog.width() - 60, 20);
     auto *ports = new QComboBox(&dialog);
     ports->setObjectName(QStringLiteral("portList"));
     ports->setGeometry(10, 60, dialog.width() - 20, 24);
@@ -99,17 +100,32 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     black.setColor(QPalette::Text, Qt::black);
     ports->setPalette(black);
     ports->addItems(device::GetComPorts({}, port));
+    // A port not in the list, such as a device path, can be typed.
+    ports->setEditable(true);
+    ports->setInsertPolicy(QComboBox::NoInsert);
     const int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ports->setCurrentIndex(current >= 0 ? current : 0);
     auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(216) : QStringLiteral("Ok"), QDialog::Accepted,
                                      QRect(20, 90, 60, 25), "OkButton");
-    // With no port that opens there is nothing to confirm.
-    ok->setEnabled(ports->count() > 0);
+    ok->setDefault(true);
+    auto chosen = [ports] { return device::typedPortName(ports->currentText().section(QLatin1Char(':'), 0, 0)); };
+    // A text that names no port is told and the chooser stays open.
+    QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, main] {
+        if (!chosen().isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        const QString text = (main ? main->recordText(199) : QStringLiteral("Open Com Failed")) + QStringLiteral(": ")
+            + ports->currentText().trimmed();
+        if (main)
+            main->MyMessageBox(text, dialog.windowTitle(), 1, 0, longer(text, dialog.windowTitle()), 40);
+    });
     addRemoteDialogButton(dialog, main ? main->recordText(217) : QStringLiteral("Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
-    if (platform::execModal(dialog) != QDialog::Accepted || ports->currentIndex() < 0)
+    if (platform::execModal(dialog) != QDialog::Accepted || chosen().isEmpty())
         return -1;
-    port = ports->currentText().section(QLatin1Char(':'), 0, 0);
+    port = chosen();
     return 1;
 }
 

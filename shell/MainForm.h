@@ -397,6 +397,8 @@ public:
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
+    // The usage profile's column widths from the grid's client width; run again whenever it changes.
+    void sizeUsageProfileColumns();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -866,6 +868,7 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
     void findCardFolder();

@@ -25,6 +25,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/ShellRecords.h"
 #include "shell/core/ThemeColours.h"
 
 TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
@@ -273,7 +274,7 @@ void TPeloraK2Set::TransSett()
     DayFiltMin->setToolTip(record(59, ""));
     DayFiltTreat->setToolTip(record(60, ""));
     DayStart->setToolTip(record(61, ""));
-    logoChoice->setText(record(81, "Select") + QStringLiteral(" logo"));
+    logoChoice->setText(record(81, "Select") + QLatin1Char(' ') + record(243, "logo"));
     const QString choose = record(81, "Select") + QLatin1Char(' ') + backgroundColourWord;
     BckColor->setText(choose);
     BckColor->setToolTip(choose);
@@ -285,6 +286,8 @@ void TPeloraK2Set::TransSett()
     ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
     GroupBox1->setTitle(record(320, "Report logo"));
     keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(384, ""));
+    SplashScreen->setText(record(kRecSplashScreen, "Splash screen"));
     // Provider texts never saved are the labels of the language on view; the window is closed
     // here, so every control shows its stored value anyway.
     setDefaults();

@@ -193,7 +193,16 @@ TranslationContext TMainForm::currentTranslationContext() const
     context.capabilityF = capabilityF;
     context.capabilityH = capabilityH;
     context.capabilityB = modelK6 || modelK7;
-    context.model = modelK7 ? 7 : modelK6 ? 6 : 0;
+    const device::MachineModelFlags &m = machineModelFlags;
+    const bool models[] = {m.isPeloraK1, m.isPeloraK2, m.isPeloraK3, m.isPeloraK4, m.isPeloraK5, m.isPeloraK6, m.isPeloraK7};
+    context.model = 0;
+    for (int i = 0; i < 7; ++i)
+        if (models[i])
+            context.model = i + 1;
+    // The data-set captions of the graph views survive a language change.
+    context.hasDetailData = loadedDataSet.detailByteCount > 0;
+    context.hasBreathData = loadedDataSet.breathByteCount > 0;
+    context.leakPlotShowsFlow = leakPlotShowsFlow;
     context.sexItem = SexEdit ? SexEdit->currentIndex() : -1;
     return context;
 }

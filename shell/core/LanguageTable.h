@@ -13,7 +13,7 @@
 // the ANSI code page of its language; texts leave this class decoded.
 class LanguageTable {
 public:
-    static constexpr int kRecordCount = 410;
+    static constexpr int kRecordCount = 411;
     static constexpr int kEnglishId = 0x0009;
 
     // How the table was found.

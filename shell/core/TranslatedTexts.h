@@ -11,7 +11,7 @@ class LanguageTable;
 // The texts of the interface language, filled by each translation: every record of the
 // language table, the texts composed from them and the few texts no language changes.
 struct TranslatedTexts {
-    static constexpr int kRecordCount = 410;
+    static constexpr int kRecordCount = 411;
 
     // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
     QString text(int record) const;

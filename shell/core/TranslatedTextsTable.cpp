@@ -90,12 +90,15 @@ const std::vector<Row> &rows()
         {W::Main, "DownloadBut", K::Hint, rec(2)},
         {W::Main, "SetButton", K::Hint, rec(184)},
         {W::Main, "SendVAD", K::Hint, rec(110)},
+        {W::Main, "SendTDF", K::Hint, rec(110)},
         {W::Main, "SetBtn", K::Hint, bare(107)},
         {W::Main, "OpenButton", K::Hint, bare(185)},
         {W::Main, "CFOpenButton", K::Hint, bare(173)},
         {W::Main, "SaveVAD", K::Hint, bare(186)},
+        {W::Main, "SaveTDF", K::Hint, bare(186)},
         {W::Main, "CloseFileButt", K::Hint, bare(188)},
         {W::Main, "PrintPrevVAD", K::Hint, bare(364)},
+        {W::Main, "PrintPrevTDF", K::Hint, bare(364)},
         {W::Main, "QuitButton", K::Hint, rec(190)},
         {W::Main, "DBPatientButt", K::Hint, rec(191)},
         {W::Main, "BtnCopyClib", K::Hint, rec(393)},
@@ -162,6 +165,7 @@ const std::vector<Row> &rows()
         {W::Main, "sp_XYPlot4", K::Hint, rec(74)},
         {W::Main, "sp_XYPlot5", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(74) + kLf + QStringLiteral("___ ") + t.text(56); }},
+        {W::Main, "ResetButton", K::Caption, rec(142)},
         {W::Main, "ResetButton", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(142) + QStringLiteral("(") + t.text(71) + QStringLiteral(")"); }},
         // Detail and breath views.
@@ -182,8 +186,8 @@ const std::vector<Row> &rows()
         {W::Main, "DurIndex_Label", K::Caption, rec(314)},
         {W::Main, "RealTimeFlowPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
-        {W::Main, "RealTimePresPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
+        // The pressure plot has no zoom menu, so its hint offers none.
+        {W::Main, "RealTimePresPlot", K::Hint, rec(352)},
         {W::Main, "LeakPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
         {W::Main, "RealTimeLeakPlot", K::Hint, rec(352)},
@@ -192,7 +196,12 @@ const std::vector<Row> &rows()
         // Plot axis captions.
         {W::Main, "RealTimePresPlot", K::LeftAxis, rec(18)},
         {W::Main, "PresPlot", K::LeftAxis, rec(18)},
-        {W::Main, "RealTimeFlowPlot", K::LeftAxis, rec(166)},
+        // On models whose flow plot also carries the leak (after their detail data are loaded).
+        {W::Main, "RealTimeFlowPlot", K::LeftAxis,
+         [](const Texts &t, const Ctx &c) {
+             const bool leak = (c.model == 5 || c.model == 7) && c.hasDetailData;
+             return leak ? t.text(166) + QStringLiteral(",") + t.text(157) : t.text(166);
+         }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
              const bool flow = c.model == 5 && c.hasBreathData && c.leakPlotShowsFlow;

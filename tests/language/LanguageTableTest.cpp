@@ -9,6 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "shell/core/LanguageTable.h"
+#include "shell/core/ShellRecords.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
     EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
     EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
     EXPECT_EQ(table.cell(405, 2), "QmodeNotRestored");
+    EXPECT_EQ(table.cell(kRecSplashScreen, 2), "SplashScreen");
 }
 
 TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ResetDefault", {10, 506, 140, 25}},
                     {"saveSettingsOnCard", {10, 476, 140, 25}},
                     {"MemoryInfo", {505, 30, 250, 336}},
-                    {"DateTimeBox", {755, 30, 250, 560}},
+                    {"DateTimeBox", {755, 30, 240, 560}},
                     {"COM1bt", {132, 600, 74, 25}},
                     {"Connexionbt", {471, 600, 74, 25}},
                     {"Closebt", {809, 600, 74, 25}}},
@@ -186,3 +186,24 @@ TEST(ModeLayoutRows, EachModelAndModeShowsItsRows)
 }
 
 } // namespace
+
+TEST(RemoteLayout, TheDateAndTimeGroupAndItsPickersStayInside)
+{
+    for (M model : {M::PeloraK2, M::PeloraK5, M::PeloraK7})
+        for (int width : {750, 875, 1000, 1200}) {
+            SCOPED_TRACE(width);
+            const RemoteLayoutResult r = layout(model, {width, 700}, false);
+            const QRect group = r.geometry.value("DateTimeBox");
+            EXPECT_LE(group.left() + group.width(), width);
+            const int inner = group.width() - kGroupBorder;
+            for (const char *name : {"ADatePick", "ATimePick", "DeviceDateTime", "Label3"}) {
+                const QRect c = r.geometry.value(QLatin1String(name));
+                EXPECT_LE(c.left() + c.width(), inner) << name;
+                EXPECT_GE(c.width(), 80) << name;
+            }
+            // Beside their captions or under them, never over them.
+            for (auto [caption, picker] : {std::pair{"PCDate", "ADatePick"}, std::pair{"PCTime", "ATimePick"}})
+                EXPECT_FALSE(r.geometry.value(caption).intersects(r.geometry.value(picker))) << picker;
+            EXPECT_FALSE(r.geometry.value("ADatePick").intersects(r.geometry.value("PCTime")));
+        }
+}

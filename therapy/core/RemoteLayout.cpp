@@ -1,5 +1,7 @@
 #include "therapy/core/RemoteLayout.h"
 
+#include <algorithm>
+
 namespace therapy {
 
 bool remoteOnlyMode(const QStringList &arguments)
@@ -149,16 +151,30 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     // 7: the date and time group.
     {
         const QRect m = R("MemoryInfo");
-        place("DateTimeBox", right(m), m.top(), cw / 4, cpapSet.height());
+        // The group ends inside the window, and the pickers inside the group.
+        place("DateTimeBox", right(m), m.top(), std::min(cw / 4, cw - right(m) - 5), cpapSet.height());
         const QRect g = R("DateTimeBox");
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
         const int memoryClientW = m.width() - kGroupBorder;
-        place("DeviceDateTime", fifteenPercent(memoryClientW), tenPercent(gh));
-        place("Label3", R("DeviceDateTime").left(), bottom(R("DeviceDateTime")) + 5);
+        const int textLeft = fifteenPercent(memoryClientW);
+        place("DeviceDateTime", textLeft, tenPercent(gh), gw - textLeft - 5);
+        place("Label3", R("DeviceDateTime").left(), bottom(R("DeviceDateTime")) + 5, gw - textLeft - 5);
         place("PCDate", R("Label3").left(), R("breathLabel").top());
-        place("ADatePick", gw / 2, R("PCDate").top());
-        place("PCTime", R("PCDate").left(), bottom(R("PCDate")) + 10, -1, R("PCDate").height());
-        place("ATimePick", R("ADatePick").left(), R("PCTime").top());
+        // The pickers keep their own widths: beside their captions when the group has room,
+        // else under them.
+        constexpr int kDatePickWidth = 110, kTimePickWidth = 100;
+        const int besideLeft = std::max(right(R("PCDate")) + 5, std::min(gw / 2, gw - kDatePickWidth - 5));
+        if (besideLeft + kDatePickWidth + 5 <= gw) {
+            place("ADatePick", besideLeft, R("PCDate").top(), kDatePickWidth);
+            place("PCTime", R("PCDate").left(), bottom(R("PCDate")) + 10, -1, R("PCDate").height());
+            place("ATimePick", besideLeft, R("PCTime").top(), kTimePickWidth);
+        } else {
+            const int left = R("PCDate").left();
+            const int room = gw - left - 5;
+            place("ADatePick", left, bottom(R("PCDate")) + 2, std::min(kDatePickWidth, room));
+            place("PCTime", left, bottom(R("ADatePick")) + 10, -1, R("PCDate").height());
+            place("ATimePick", left, bottom(R("PCTime")) + 2, std::min(kTimePickWidth, room));
+        }
         place("SetDateTime", gw / 2 - R("SetDateTime").width() / 2, gh - 35);
     }
 
