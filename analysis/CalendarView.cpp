@@ -1,6 +1,7 @@
 // The Calendar tab's plots: the day bars of the period, the period pickers and reset, the
 // plots' mouse, zoom, legend and tick labels, and the export of the event log.
 #include <QDateEdit>
+#include "TextRecords.h"
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -183,7 +184,7 @@ void TMainForm::sp_XYPlot5DrawEnd(QObject *, QPainter &painter)
     if (rows.isEmpty())
         return;
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString minTime = recordText(319);
+    const QString minTime = recordText(txt::min_time);
     int widest = metrics.horizontalAdvance(minTime);
     for (PlotSeries *s : rows)
         widest = std::max(widest, metrics.horizontalAdvance(s->legendText()));

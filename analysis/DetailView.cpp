@@ -1,6 +1,7 @@
 // The Detail tab: the span a tree selection chooses, the plots that follow the pressure plot,
 // the cursor read-out, the value boxes, the flow rate rule and the oximetry panel.
 #include <QApplication>
+#include "TextRecords.h"
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -283,16 +284,16 @@ void TMainForm::DrawDetailOximetryStat()
         DetailedSpO2Stat->leftAxis().setMinMax(0, std::max(1, windowHistograms.spo2CountMax));
         mean->setPosition(s.meanSpO2);
         const QLocale locale;
-        setLabelText(DetailedSpO2MeanLabel, recordText(35) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
-        setLabelText(DetailedOximetry_Label, withoutAmpersands(recordText(397)));
+        setLabelText(DetailedSpO2MeanLabel, recordText(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
+        setLabelText(DetailedOximetry_Label, withoutAmpersands(recordText(txt::OximetryString)));
         setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")
                                             + (s.odi > 0 ? analysis::localeNumber("%3.2f", s.odi, locale) : QStringLiteral("--")));
         setLabelText(DetailedDesatDur_Label,
-                     withoutAmpersands(recordText(398)) + QStringLiteral(": ")
+                     withoutAmpersands(recordText(txt::DesatDurMeanString)) + QStringLiteral(": ")
                          + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QStringLiteral(" s")
                                                     : QStringLiteral("--")));
         setLabelText(DetailedSpO2Min_Label,
-                     withoutAmpersands(recordText(399)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
+                     withoutAmpersands(recordText(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
     }
     bars->unlockRepaint();
 }

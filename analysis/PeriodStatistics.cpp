@@ -1,6 +1,7 @@
 // The period statistics on the main window: the Calendar's statistics labels, the reset's
 // statistics half, the window statistics of the views and the report's hooks.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -99,7 +100,7 @@ void TMainForm::fillStatisticsLabels()
         Label3Stat->setText(head + s.meanLeakText + s.treatedDayCountText);
     else
         Label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
-    meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(35) + QLatin1Char(' ') + recordText(179) : QString());
+    meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) : QString());
     const QString ahi = machineModelFlags.isPeloraK6 ? QString() : s.meanAhiText;
     Label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
                         + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText

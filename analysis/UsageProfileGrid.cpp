@@ -1,6 +1,7 @@
 // The usage-profile grid CompGrid: one row a day with its 24-hour bar and value bars, the
 // header row, and the tool-tips of sessions, ramps and alerts.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -274,7 +275,7 @@ analysis::TipContext TMainForm::tipContext() const
 {
     analysis::TipContext c;
     c.record = [this](int record) { return recordText(record); };
-    c.settingsCaption = withoutAmpersands(recordText(138));
+    c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     c.firmwareText = FirmwareEdit ? FirmwareEdit->text() : QString();

@@ -2,6 +2,7 @@
 // card's logs into the data set, the prompt when a card is inserted, and the launcher of
 // the offline settings window.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,7 +69,7 @@ void showCardProgressBox(TMainForm &f, qint64 detailBytes, qint64 breathBytes)
     if (!f.downloadProgressBox)
         return;
     f.downloadProgressBox->setFixedSize(350, 130);
-    f.eraselab->setText(cardCaption(f) + QStringLiteral(":\n") + f.recordText(146) + QStringLiteral("max: ~")
+    f.eraselab->setText(cardCaption(f) + QStringLiteral(":\n") + f.recordText(txt::DownloadTime) + QStringLiteral("max: ~")
                         + QString::number(data::cardImportSecondsEstimate(detailBytes, breathBytes))
                         + QStringLiteral(" sec"));
     f.eraselab->adjustSize();
@@ -140,7 +141,7 @@ void TMainForm::LoadDataFromMemCard(QObject *)
             configState.cardFolderPrompted = true;
             return;
         }
-        QFileDialog choice(this, recordText(174), configState.cardFolder.isEmpty() ? QDir::rootPath() : configState.cardFolder);
+        QFileDialog choice(this, recordText(txt::MemoryCardDrive), configState.cardFolder.isEmpty() ? QDir::rootPath() : configState.cardFolder);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
         choice.setFileMode(QFileDialog::Directory);
@@ -159,13 +160,13 @@ void TMainForm::LoadDataFromMemCard(QObject *)
     // A log larger than a card can hold is refused before anything is asked or read.
     const QString oversized = data::oversizedCardFile(data::findCardFiles(folder));
     if (!oversized.isEmpty()) {
-        const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(195));
+        const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(txt::non_valid_info));
         MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 40);
         return;
     }
 
     const QString caption = cardCaption(*this);
-    const QString prompt = caption + QLatin1Char('\n') + recordText(183) + QStringLiteral("\n\t") + recordText(50)
+    const QString prompt = caption + QLatin1Char('\n') + recordText(txt::value) + QStringLiteral("\n\t") + recordText(txt::patientname)
         + QLatin1Char(':');
     QString name;
     int answer = 0;
@@ -221,8 +222,8 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     if (loadedDataSet.sessionCount > 0 && decode) {
         WriteTDF(DocumentState.deviceDataFile);
     } else if (loadedDataSet.sessionCount == 0 && !decode) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(73) + QLatin1Char(' ') + recordText(209);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(73);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
         MyMessageBox(text, caption, kIconInformation, kButtonsOk, longer(text, caption), 30);
     }
 }

@@ -1,5 +1,6 @@
 // Open, Save, Save As and Close, and the save question before loaded data are replaced.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -121,7 +122,7 @@ bool TMainForm::Clear_Prev_Action()
         }
     }
     if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(13);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
         const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
         goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
@@ -148,14 +149,14 @@ void TMainForm::Open1Click(QObject *)
             } else if (kind == CommandLineRequest::TefFile) {
                 DecryptTEF(path);
             } else {
-                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(6);
+                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::TDF_file);
                 QApplication::restoreOverrideCursor();
                 MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 40);
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
             QApplication::restoreOverrideCursor();
         } else {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(202);
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::file_not_ound);
             MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 30);
         }
     }
@@ -196,13 +197,13 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.savedFlag = false;
     const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
     if (!QDir().mkpath(patients)) {
-        reportHandlerError(recordText(130) + QLatin1Char(':') + patients);
+        reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
         return;
     }
     QString saveAsCaption = SaveAs1->text();
     saveAsCaption.remove(QLatin1Char('&'));
     if (NameEdit->text().isEmpty()) {
-        const QString text = recordText(183) + QStringLiteral("\n\t") + NameLabel->text();
+        const QString text = recordText(txt::value) + QStringLiteral("\n\t") + NameLabel->text();
         MyMessageBox(text, saveAsCaption, 2, 0, textWidth(text, saveAsCaption), 50);
         return;
     }
@@ -248,7 +249,7 @@ void TMainForm::SaveAs1Click(QObject *)
     const QString base = saved.completeBaseName();
     const QString serial = data::serialForFileName(SerialNbEdit->text());
     if (base.endsWith(QLatin1Char('_') + serial)) {
-        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(137);
+        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
         if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder)) {
             QFile::remove(placeholder);

@@ -1,6 +1,7 @@
 // What runs after a data set was filled by a file, a card or a download: the compliance
 // decoding, then the pages and commands of a loaded document.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,17 +109,17 @@ void fillCompGridHeader(TMainForm &f)
         return;
     grid->setEnabled(false);
     int columns = 4;
-    const QString meanPressure = QStringLiteral("P ") + f.recordText(35) + QLatin1Char(' ') + f.recordText(48);
+    const QString meanPressure = QStringLiteral("P ") + f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::unit);
     QStringList extra;
     if (f.capabilityFlags.hasPressureAndLeak) {
         columns = 6;
-        extra = {meanPressure, f.recordText(328), f.recordText(179)};
+        extra = {meanPressure, f.recordText(txt::meanleakage), f.recordText(txt::index)};
     } else if (f.capabilityFlags.hasAhiSingleValue) {
         columns = 5;
-        extra = f.machineModelFlags.isPeloraK7 ? QStringList{f.recordText(328), f.recordText(179)}
-                                               : QStringList{meanPressure, f.recordText(179)};
+        extra = f.machineModelFlags.isPeloraK7 ? QStringList{f.recordText(txt::meanleakage), f.recordText(txt::index)}
+                                               : QStringList{meanPressure, f.recordText(txt::index)};
     } else {
-        extra = {f.machineModelFlags.isPeloraK6 ? f.recordText(328) : meanPressure};
+        extra = {f.machineModelFlags.isPeloraK6 ? f.recordText(txt::meanleakage) : meanPressure};
     }
     grid->setColumnCount(columns);
     if (grid->rowCount() < 2)
@@ -129,8 +130,8 @@ void fillCompGridHeader(TMainForm &f)
             grid->setItem(0, c, new QTableWidgetItem);
         grid->item(0, c)->setText(text);
     };
-    setCell(0, f.recordText(45));
-    setCell(2, f.recordText(102));
+    setCell(0, f.recordText(txt::date));
+    setCell(2, f.recordText(txt::duration));
     for (int i = 0; i < extra.size(); ++i)
         setCell(3 + i, extra[i]);
     grid->setCurrentCell(grid->rowCount() - 1, 0);
@@ -147,7 +148,7 @@ bool TMainForm::leakSeriesOnFlowPlot() const
 bool TMainForm::setLoadProgressText(QWidget *page)
 {
     if (eraselab) {
-        eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(194) + QStringLiteral("\n\t")
+        eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(txt::loading) + QStringLiteral("\n\t")
                           + tabCaption(*this, page));
         eraselab->adjustSize();
     }
@@ -191,7 +192,7 @@ void TMainForm::ReadTDFService()
     if (cardImportCancelled)
         return;
 
-    const QString flowText = recordText(166), leakText = recordText(157);
+    const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     bool showDetailTab = false, showBreathTab = false;
     if (data::detailLogToRead(loadedDataSet)) {
         if (!setLoadProgressText(DetailMEM))
@@ -224,8 +225,8 @@ void TMainForm::ReadTDFService()
     }
 
     if (loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(73) + QLatin1Char(' ') + recordText(209);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(73);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
         MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
     }
 

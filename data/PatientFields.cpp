@@ -1,6 +1,7 @@
 // The patient tab's rules: input filters, derived age, birth date and body mass index, the
 // sex choice, the notes limit and the modified flag of the document.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -230,7 +231,7 @@ void TMainForm::SexEditChange()
     DocumentState.modifiedFlag = true;
     const int item = SexEdit->currentIndex();
     if (item >= 0 && item <= 2)
-        SexEdit->setToolTip(data::sexHint(item, recordText(125), recordText(126)));
+        SexEdit->setToolTip(data::sexHint(item, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
 }
 
 void TMainForm::DateTimePickerBirthDateChange()

@@ -1,6 +1,7 @@
 // Reading and writing TDF files from the main window: the codec works on bytes, this file
 // moves its results into the patient fields and the data set and shows its messages.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,10 +71,10 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
     t.saveAs1Caption = SaveAs1->text();
     t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
     t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
-    t.record127 = recordText(127);
-    t.record194 = recordText(194);
-    t.record195 = recordText(195);
-    t.record201 = recordText(201);
+    t.record127 = recordText(txt::NOTopenZentoFiles);
+    t.record194 = recordText(txt::loading);
+    t.record195 = recordText(txt::non_valid_info);
+    t.record201 = recordText(txt::failed_open_file);
     return t;
 }
 
@@ -218,7 +219,7 @@ int TMainForm::ReadTdf(const QString &path)
     CalcBMI();
     Calcage();
     const int sexItem = SexEdit->currentIndex();
-    SexEdit->setToolTip(data::sexHint(sexItem, recordText(125), recordText(126)));
+    SexEdit->setToolTip(data::sexHint(sexItem, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
     setSerialNumberEditable();
 
     const data::TdfStatus bodyStatus = r.status;

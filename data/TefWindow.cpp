@@ -1,12 +1,12 @@
 // Opening an enciphered data file (.tef): the password, the deciphered "~" file beside it,
 // then the TDF reader.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 #include "data/QueryText.h"
-#include "data/core/DataTexts.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
@@ -26,16 +26,16 @@ void TMainForm::DecryptTEF(const QString &path)
     const std::optional<QByteArray> passwordBytes =
         data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
     if (!passwordBytes) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(data::kRecPasswordNotInCodePage);
-        const QString caption = recordText(182);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::passwordNotInCodePage);
+        const QString caption = recordText(txt::decrypt_file);
         MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
         return;
     }
 
     const QString output = data::decryptOutputName(tefPath);
     if (QFileInfo::exists(output)) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(181);
-        const QString caption = recordText(182);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(txt::file_exists);
+        const QString caption = recordText(txt::decrypt_file);
         if (MyMessageBox(text, caption, 3, 4, int(std::max(text.size(), caption.size())), 40) != 6)
             return;
     }

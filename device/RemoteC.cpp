@@ -1,6 +1,7 @@
 // The remote window's frame: its controls, creation, timers, Refresh, colours and the
 // remote-only mode of the program.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -370,7 +371,7 @@ void TRemote::FormCreate(QObject *)
 
     LocalizeWindow();
 
-    connectingDialog = named(new QMessageBox(QMessageBox::Information, QString(), T(321) + QStringLiteral("..."),
+    connectingDialog = named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
                                              QMessageBox::NoButton, this),
                              "connectingDialog");
     connectingDialog->setFixedSize(150, 80);
@@ -442,7 +443,7 @@ void TRemote::FormCreate(QObject *)
         ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
         m_main->serialPortName = remotePortName;
         if (GetValuesFromDevice()) {
-            if (Label3->text() == T(97))
+            if (Label3->text() == T(txt::RemoteInvalidDate))
                 dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
             connectingDialog->hide();
             setWaitCursor(false);
@@ -611,7 +612,7 @@ void TRemote::ConnexionBtClick(QObject *)
     Timer2->stop();
     const bool ok = GetValuesFromDevice();
     if (ok) {
-        if (Label3->text() == T(97))
+        if (Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
         if (connectingDialog)
             connectingDialog->hide();

@@ -1,6 +1,7 @@
 // The remote window's read-out: one link session that identifies the device and fills the
 // window with its model, state, settings, hour counters, clock and log fill.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,7 +127,7 @@ bool TRemote::GetValuesFromDevice()
     velviSetting = 0;
     std::optional<qint32> running = 0;
     m_deviceClock.reset();
-    OnOffRemote->setText(T(116));
+    OnOffRemote->setText(T(txt::RemoteDisconnected));
 
     auto paintNotRead = [this] { setWindowColorOnAllValues(); };
     auto leaveOnlineView = [this] {
@@ -194,11 +195,11 @@ bool TRemote::GetValuesFromDevice()
         link.close();
         result = false;
         Timer2->stop();
-        Label1->setText(T(116));
+        Label1->setText(T(txt::RemoteDisconnected));
         unitNotConnectedMessage();
         return ending();
     }
-    OnOffRemote->setText(T(115));
+    OnOffRemote->setText(T(txt::RemoteConnected));
     Label5->setText(getSerialNoFromDevice());
     QFont bold = Label5->font();
     bold.setBold(true);
@@ -244,10 +245,10 @@ bool TRemote::GetValuesFromDevice()
         break;
     case DeviceModel::PeloraK4:
         showModeBox();
-        CPAPMODE->setText(T(379));
-        BilevelMode->setText(T(380));
-        VelviEnabled->setText(T(381));
-        pk6Mode->setTitle(T(377));
+        CPAPMODE->setText(T(txt::VelviDisabled));
+        BilevelMode->setText(T(txt::VelviRampOnly));
+        VelviEnabled->setText(T(txt::VelviEnabled));
+        pk6Mode->setTitle(T(txt::Velvi));
         enableSettingsForQmodePK5_Velvi(!CPAPMODE->isChecked());
         showSettingsForQmodePK5_Velvi(true);
         setVelviLabels();
@@ -255,14 +256,14 @@ bool TRemote::GetValuesFromDevice()
     case DeviceModel::PeloraK6:
     case DeviceModel::PeloraK7:
         showModeBox();
-        BilevelMode->setText(T(156));
+        BilevelMode->setText(T(txt::PSV));
         deviceMode = link.readPoint(modePoint).value_or(0);
         if (deviceMode == 1)
             model == DeviceModel::PeloraK6 ? setBilevelPressureLabelsAndHints() : setPK7BilevelPressureLabelsAndHints();
         break;
     case DeviceModel::PeloraK5:
         showModeBox();
-        BilevelMode->setText(T(310));
+        BilevelMode->setText(T(txt::QMode));
         deviceMode = link.readPoint(modePoint).value_or(0);
         if (deviceMode == 3)
             setQmodePressureLabelsAndHints();
@@ -304,7 +305,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
             enableSettingsForCPAP(true);
         } else {
             if (rampState == 1) {
-                Ramplabel->setText(T(323));
+                Ramplabel->setText(T(txt::ramp_on));
                 Ramplabel->show();
             }
             enableSettingsForCPAP(false);
@@ -318,9 +319,9 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         showHumidifierLevelSettings(true);
         if (rampState == 1) {
             remainingRampTimeValue->setText(r.remainingRampTime ? QString::number(*r.remainingRampTime) + QLatin1Char(' ')
-                                                                        + T(326)
+                                                                        + T(txt::Main_hour_326)
                                                                   : QStringLiteral("--"));
-            Ramplabel->setText(T(323));
+            Ramplabel->setText(T(txt::ramp_on));
             Ramplabel->show();
         }
         enableSettingsForCPAP(unlocked);
@@ -339,7 +340,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
             setVelviLabels();
             showSettingsForQmodePK5_Velvi(true);
             velviSetting = r.velviSetting.value_or(-1);
-            paintValue(PMax, r.velviLevel ? std::optional<QString>(*r.velviLevel == 0 ? T(382) : QString::number(*r.velviLevel))
+            paintValue(PMax, r.velviLevel ? std::optional<QString>(*r.velviLevel == 0 ? T(txt::stringOff) : QString::number(*r.velviLevel))
                                           : std::nullopt);
         } else if (deviceMode == 1) {
             if (model == DeviceModel::PeloraK7) {
@@ -420,7 +421,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         m_deviceClock = *clock;
         Label3->setText(deviceClockText(clock->addSecs(1), m_main->translatedTexts.languageDateFormat));
     } else {
-        Label3->setText(T(97));
+        Label3->setText(T(txt::RemoteInvalidDate));
     }
     DeviceDateTime->show();
     Label3->show();

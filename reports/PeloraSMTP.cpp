@@ -1,6 +1,7 @@
 // The e-mail window itself: layout, texts, colours, the settings it starts with and the
 // sent log grid with its file.
 #include "reports/PeloraSMTP.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -26,7 +27,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "platform/mail/EmailServer.h"
-#include "reports/EmailTexts.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
@@ -278,29 +278,28 @@ void TPeloraSMTPForm::FormCreate()
     sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
     LocalizeWindow();
-    EmailLog_SG->setHorizontalHeaderLabels({QString(), text(emailtext::datetime), Label_Mail_To->text(), Label_Mail_Attach->text()});
+    EmailLog_SG->setHorizontalHeaderLabels({QString(), text(txt::datetime), Label_Mail_To->text(), Label_Mail_Attach->text()});
 }
 
 void TPeloraSMTPForm::LocalizeWindow()
 {
-    using namespace emailtext;
-    SettingsBtn->setToolTip(text(emailSettings));
-    CloseBtn->setToolTip(text(exit_question));
-    Label_Mail_From->setText(text(FromEmail));
-    Label_Mail_Subject->setText(text(subject));
+    SettingsBtn->setToolTip(text(txt::e_mail_settings));
+    CloseBtn->setToolTip(text(txt::exit_question));
+    Label_Mail_From->setText(text(txt::FromEmail));
+    Label_Mail_Subject->setText(text(txt::subject));
     Label_Mail_Body->setText(m_main->GroupBoxNotes ? m_main->GroupBoxNotes->title() : QString());
-    EmailLog_SG->setToolTip(text(history));
-    C1->setText(text(delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
-    importWord = text(import_);
-    GroupBox1->setTitle(text(EmailMessage));
+    EmailLog_SG->setToolTip(text(txt::history));
+    C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
+    importWord = text(txt::import);
+    GroupBox1->setTitle(text(txt::EmailMessage));
     CloseBtn->setText(m_main->CloseFile->text());
     SettingsBtn->setText(withoutAmpersands(m_main->Edition1->title()));
-    EmailDirBtn->setToolTip(text(AdressBook));
-    Label_Mail_Attach->setText(text(EmailDocs));
-    SendSMTPBtn->setText(text(SendEmail));
-    Label_Mail_To->setText(text(EmailTo));
-    AbortBtn->setText(text(AbortEmail));
-    edtSubject->setText(text(messagesubject));
+    EmailDirBtn->setToolTip(text(txt::Adress_book));
+    Label_Mail_Attach->setText(text(txt::EmailDocs));
+    SendSMTPBtn->setText(text(txt::SendEmail));
+    Label_Mail_To->setText(text(txt::EmailTo));
+    AbortBtn->setText(text(txt::AbortEmail));
+    edtSubject->setText(text(txt::messagesubject));
     for (QLabel *l : {Label_Mail_Subject, Label_Mail_From, Label_Mail_To, Label_Mail_Body, Label_Mail_Attach})
         l->adjustSize();
 }
@@ -368,7 +367,7 @@ void TPeloraSMTPForm::FormShow()
     sortGridByColumn(1, true);
 
     reports::EmailSettings defaults;
-    defaults.bodyLines = QStringList{text(emailtext::edtBodyMemo)};
+    defaults.bodyLines = QStringList{text(txt::edtBodyMemo)};
     const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_main->configState.iniPath, codePage()), defaults);
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
@@ -506,7 +505,7 @@ void TPeloraSMTPForm::fitLogGridColumns()
 
 void TPeloraSMTPForm::ClearLogBtnClick()
 {
-    const QString t = text(emailtext::confirm_delete);
+    const QString t = text(txt::confirm_delete);
     const int width = int(std::max(t.size(), kProgramCaption.size()));
     if (m_main->MyMessageBox(t, kProgramCaption, 3, 4, width, 30) != 6)
         return;

@@ -1,6 +1,7 @@
 // The report document: file name, page order and total, the header, footer and logos every
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -27,7 +28,6 @@
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
-#include "reports/ReportTexts.h"
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportText.h"
 #include "shell/Sett.h"
@@ -65,7 +65,7 @@ QString tabCaption(const TMainForm &f, QWidget *page)
 
 QString reportCaption(const TMainForm &f)
 {
-    return kProgramCaption + QStringLiteral(": ") + f.recordText(85);
+    return kProgramCaption + QStringLiteral(": ") + f.recordText(txt::REPORT);
 }
 
 bool writeJpeg(const QImage &image, const QString &path)
@@ -82,7 +82,7 @@ void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &captio
     constexpr int kPathLineChars = 60;
     const QString shownPath = pathLines(QDir::toNativeSeparators(path), kPathLineChars).join(QLatin1Char('\n'));
     const QString text = f.configState.messagePrefix + QLatin1Char(' ')
-        + f.recordText(kRecPdfWrittenNoViewer).replace(QStringLiteral("%s"), shownPath);
+        + f.recordText(txt::pdf_written_no_viewer).replace(QStringLiteral("%s"), shownPath);
     // As wide as the longest line and tall enough for every line; the box counts 5.5 pixels a
     // character, which is narrower than a path's characters.
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -262,7 +262,7 @@ int TMainForm::CreateReport()
         const ReportLayout layout = reportLayoutFor(reportPaperBox);
         reportPageBox = layout.pageBox;
         reportPageScale = layout.scale;
-        const QString report = recordText(85);
+        const QString report = recordText(txt::REPORT);
         const QString calendar = tabCaption(*this, Tabuse);
         pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
                     configState.messagePrefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,

@@ -1,5 +1,6 @@
 // The report options dialog, built at run time before every report, and the print command.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,9 +38,6 @@ constexpr int kFrameAllowance = 40;
 constexpr int kDetailListMargin = 25;
 constexpr int kBreathListMargin = 35;
 // Language-table records of the dialog's own texts.
-constexpr int kRecReportContents = 302;
-constexpr int kRecChooseContents = 303;
-constexpr int kRecSimplifiedReport = 304;
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
@@ -316,11 +314,11 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     const QFontMetrics metrics(textFont);
     const int tick = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
     int W = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
-    QStringList boxTexts{recordText(kRecSimplifiedReport), recordText(305)};
+    QStringList boxTexts{recordText(txt::SimplifiedReport), recordText(txt::UsageGraphs)};
     if (detailDays)
-        boxTexts << recordText(306);
+        boxTexts << recordText(txt::DetailedDataGraphs);
     if (breathDays)
-        boxTexts << recordText(301) << recordText(9);
+        boxTexts << recordText(txt::breath) << recordText(txt::therapyGraphs);
     for (const QString &t : std::as_const(boxTexts))
         W = std::max(W, metrics.horizontalAdvance(t) + tick + 80);
     form.setProperty("baseWidth", W);
@@ -344,11 +342,11 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         b->setGeometry(x, y, width, b->sizeHint().height());
         return b;
     };
-    QCheckBox *summary = box(recordText(kRecSimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    QCheckBox *summary = box(recordText(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(*this, kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
-    QCheckBox *usage = box(recordText(305), "UsageGraphs", 40, 70, W - 80);
+    QCheckBox *usage = box(recordText(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
     usage->setChecked(readSwitch(*this, kUsageGraphsKey));
     connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
 
@@ -362,8 +360,8 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    reportOkButton = button(recordText(216), "ReportOK", 1);
-    reportCancelButton = button(recordText(217), "ReportCancel", 2);
+    reportOkButton = button(recordText(txt::ok), "ReportOK", 1);
+    reportCancelButton = button(recordText(txt::cancel), "ReportCancel", 2);
     const int top = usage->y() + usage->height() + 20;
     reportOkButton->move(int(std::ceil(W / 4)) - 30, top);
     reportCancelButton->move(int(std::ceil(W - W / 4)) - 30, top);
@@ -377,7 +375,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
     reportBreathList = nullptr;
     if (detailDays) {
-        reportDetailBox = box(recordText(306), "DetailedDataGraphs", 40, 90, W - 80);
+        reportDetailBox = box(recordText(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, W - 80);
         reportDetailBox->setChecked(readSwitch(*this, kDetailKey));
         reportDetailList = dayList(*this, &form, false, "DetailDaysList");
         reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
@@ -392,9 +390,9 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         placeButtons(*this);
     }
     if (breathDays) {
-        reportBreathBox = box(recordText(301), "Breath", 40, 90, W - 80);
+        reportBreathBox = box(recordText(txt::breath), "Breath", 40, 90, W - 80);
         reportBreathBox->setChecked(readSwitch(*this, kBreathKey));
-        reportBrGraphsBox = box(recordText(9), "BrGraphs", 40, 90, W - 80);
+        reportBrGraphsBox = box(recordText(txt::therapyGraphs), "BrGraphs", 40, 90, W - 80);
         reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
         reportBreathList = dayList(*this, &form, true, "BreathDaysList");
         reportBreathList->resize(W - 80, reportBreathList->height());
@@ -411,7 +409,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         placeButtons(*this);
     }
     if (!ClipList.isEmpty()) {
-        const QString clipCaption = recordText(396);
+        const QString clipCaption = recordText(txt::clipboardCaption);
         const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
         reportClipBox = box(clipCaption, "ClipImages", x, summary->y(),
                             QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
@@ -447,12 +445,12 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
 
 QString reports::reportOptionsCaption(const TMainForm &f)
 {
-    return f.recordText(kRecReportContents);
+    return f.recordText(txt::ReportContents);
 }
 
 QString reports::reportOptionsPrompt(const TMainForm &f)
 {
-    return f.recordText(kRecChooseContents) + QLatin1Char(':');
+    return f.recordText(txt::ChooseContents) + QLatin1Char(':');
 }
 
 void TMainForm::Print1Click(QObject *)

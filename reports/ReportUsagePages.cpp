@@ -1,6 +1,7 @@
 // The usage pages of the report: the calendar plots with the period statistics, and the
 // usage profile drawn again as one bar row a day.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -63,7 +64,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    headerAndTitle(*this, pdf, recordText(305));
+    headerAndTitle(*this, pdf, recordText(txt::UsageGraphs));
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));

@@ -1,4 +1,5 @@
 #include "shell/AboutScreen.h"
+#include "TextRecords.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -130,13 +131,13 @@ void TAboutForm::GetExeversion()
         return t.isEmpty() ? QString::fromUtf8(english) : t;
     };
     const QList<QPair<QString, QString>> keys{
-        {text(244, "Company"), QStringLiteral("Aldmark")},
-        {text(277, "Product name"), QStringLiteral("Pelora Soft")},
+        {text(txt::company, "Company"), QStringLiteral("Aldmark")},
+        {text(txt::ProductName, "Product name"), QStringLiteral("Pelora Soft")},
         // The caption ends with its own colon; the line adds one before the value.
         {withoutClosingColon(m_main->translatedTexts.firmwareCaptionText), QStringLiteral(PELORA_VERSION_STRING)},
-        {text(272, "File name"), QStringLiteral("PeloraK2")},
-        {text(276, "File Description"), QStringLiteral("Pelora PC Software")},
-        {text(278, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
+        {text(txt::file_name, "File name"), QStringLiteral("PeloraK2")},
+        {text(txt::FileDescription, "File Description"), QStringLiteral("Pelora PC Software")},
+        {text(txt::FileVersion, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
         {m_main->GroupBoxNotes->title(), QString()},
     };
     for (const QString &line : versionLines(keys))

@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -503,7 +504,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = false;
     try {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(207);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
         const QString caption = kProgramCaption + QStringLiteral(": ") + CloseFile->text().remove(QLatin1Char('&'));
         const int width = std::max(text.size(), caption.size());
         if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)

@@ -1,4 +1,5 @@
 #include "shell/Sett.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,6 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
-#include "shell/core/ShellRecords.h"
 #include "shell/core/ThemeColours.h"
 
 TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
@@ -221,8 +221,8 @@ void TPeloraK2Set::FormCreate(QObject *)
     m_chosenColour = fromValue(theme::kDefaultWindowColour);
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
     setDefaults();
-    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
-    keepHospitalNameChk->setToolTip(record(384, ""));
+    keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
     m_logoPath.clear();
     SplashScreen->setChecked(true);
 
@@ -236,7 +236,7 @@ void TPeloraK2Set::FormCreate(QObject *)
         QImageReader reader(m_logoPath);
         const QImage image = reader.read();
         if (image.isNull()) {
-            const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+            const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
             const QString caption = logoChoice->text();
             m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 40);
             QApplication::beep();
@@ -255,39 +255,39 @@ void TPeloraK2Set::FormCreate(QObject *)
 void TPeloraK2Set::TransSett()
 {
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
-    ReportOptions->setTitle(record(299, "Report header"));
-    logoChoice->setToolTip(record(230, "Insert an image from a file"));
-    const QString deleteLogo = record(231, "Delete") + QLatin1Char(' ') + record(243, "logo");
+    ReportOptions->setTitle(record(txt::header, "Report header"));
+    logoChoice->setToolTip(record(txt::insert_image, "Insert an image from a file"));
+    const QString deleteLogo = record(txt::delete_, "Delete") + QLatin1Char(' ') + record(txt::logo, "logo");
     logodelete->setText(deleteLogo);
     logodelete->setToolTip(deleteLogo);
-    backgroundColourWord = record(232, "background color");
-    providerLabelPrefix = record(244, "Company") + QLatin1Char('\\') + record(245, "Department") + QLatin1Char('\\');
-    ProviderName->setToolTip(record(246, "").trimmed());
-    Other->setTitle(record(108, "Options"));
+    backgroundColourWord = record(txt::background_color, "background color");
+    providerLabelPrefix = record(txt::company, "Company") + QLatin1Char('\\') + record(txt::department, "Department") + QLatin1Char('\\');
+    ProviderName->setToolTip(record(txt::enter_email_address, "").trimmed());
+    Other->setTitle(record(txt::SettingsOptions, "Options"));
     SettClose->setText(m_main->CloseFile->text());
-    SettClose->setToolTip(record(63, ""));
-    SessFilt->setTitle(record(55, "Sessions"));
-    MinDuration->setText(record(57, "Minimum session duration (min)"));
-    MinTreat->setText(record(56, "Minimum treatment per day (h)"));
-    StartTimeL->setText(record(58, "Start of the day"));
-    DefaultFolder->setTitle(record(14, "\u2019Save as\u2019 folder"));
-    DayFiltMin->setToolTip(record(59, ""));
-    DayFiltTreat->setToolTip(record(60, ""));
-    DayStart->setToolTip(record(61, ""));
-    logoChoice->setText(record(81, "Select") + QLatin1Char(' ') + record(243, "logo"));
-    const QString choose = record(81, "Select") + QLatin1Char(' ') + backgroundColourWord;
+    SettClose->setToolTip(record(txt::CancelSettHint, ""));
+    SessFilt->setTitle(record(txt::Filtering, "Sessions"));
+    MinDuration->setText(record(txt::MinDurSess, "Minimum session duration (min)"));
+    MinTreat->setText(record(txt::MinDurTreat, "Minimum treatment per day (h)"));
+    StartTimeL->setText(record(txt::DayStartTime, "Start of the day"));
+    DefaultFolder->setTitle(record(txt::chooseDefaultFolder, "\u2019Save as\u2019 folder"));
+    DayFiltMin->setToolTip(record(txt::HintMinDurTreat, ""));
+    DayFiltTreat->setToolTip(record(txt::HintMinDurSess, ""));
+    DayStart->setToolTip(record(txt::HintDayStartTime, ""));
+    logoChoice->setText(record(txt::Select, "Select") + QLatin1Char(' ') + record(txt::logo, "logo"));
+    const QString choose = record(txt::Select, "Select") + QLatin1Char(' ') + backgroundColourWord;
     BckColor->setText(choose);
     BckColor->setToolTip(choose);
-    const QString reset = record(142, "Reset") + QLatin1Char(' ') + backgroundColourWord;
+    const QString reset = record(txt::Reset, "Reset") + QLatin1Char(' ') + backgroundColourWord;
     DefaultColor->setText(reset);
     DefaultColor->setToolTip(reset);
     ApplySess->setText(m_main->Save1->text().remove(QLatin1Char('&')));
-    ApplySess->setToolTip(record(64, ""));
+    ApplySess->setToolTip(record(txt::ApplySettHint, ""));
     ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
-    GroupBox1->setTitle(record(320, "Report logo"));
-    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
-    keepHospitalNameChk->setToolTip(record(384, ""));
-    SplashScreen->setText(record(kRecSplashScreen, "Splash screen"));
+    GroupBox1->setTitle(record(txt::report_logo, "Report logo"));
+    keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
+    SplashScreen->setText(record(txt::SplashScreen, "Splash screen"));
     // Provider texts never saved are the labels of the language on view; the window is closed
     // here, so every control shows its stored value anyway.
     setDefaults();
@@ -316,7 +316,7 @@ void TPeloraK2Set::FormShow(QObject *)
 
     const QString folder = patientsFolder();
     if (!QDir().mkpath(folder)) {
-        const QString text = record(130, "Not possible to create the save directory") + QLatin1Char(':') + folder;
+        const QString text = record(txt::CreateDefDir, "Not possible to create the save directory") + QLatin1Char(':') + folder;
         m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
         return;
     }
@@ -378,7 +378,7 @@ void TPeloraK2Set::LoadProviderLogo(const QString &path)
     }
     const QImage image = QImageReader(path).read();
     if (image.isNull()) {
-        const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+        const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
         const QString caption = logoChoice->text();
         m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
         QApplication::beep();

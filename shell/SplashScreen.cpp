@@ -1,4 +1,5 @@
 #include "shell/SplashScreen.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -92,7 +93,7 @@ void TMainForm::showSplash(bool view)
         splash->repaint();
         // The main window stays busy while the splash shows.
         QThread::msleep(TForm_Splash::stepMilliseconds);
-        splash->Label_SplashText->setText(recordText(91).isEmpty() ? QStringLiteral("Loading...") : recordText(91));
+        splash->Label_SplashText->setText(recordText(txt::Loading).isEmpty() ? QStringLiteral("Loading...") : recordText(txt::Loading));
         splash->Label_SplashText->adjustSize();
         QCoreApplication::processEvents();
         QThread::msleep(TForm_Splash::stepMilliseconds);

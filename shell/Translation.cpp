@@ -1,6 +1,7 @@
 // The main window's language: the table file, the language menu, the translation of the
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
+#include "TextRecords.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -73,7 +74,7 @@ void closeOpenMenus()
 void TMainForm::WriteLanguageTable()
 {
     // English until the first translation, so no message of the start-up shows an empty text.
-    if (translatedTexts.text(2).isEmpty())
+    if (translatedTexts.text(txt::readFromCPAP).isEmpty())
         InitMainTexts(translatedTexts);
     languageTablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
     // A folder that cannot take the file leaves the carried table to be read directly.

@@ -1,6 +1,7 @@
 // The online view of the remote window: the live pressure, flow and leak (and, on a Pelora
 // K7, volume) curves of a running device, sampled every 100 ms over the view's open link.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -26,7 +27,6 @@
 #include "therapy/core/SettingsMessages.h"
 
 using device::DeviceModel;
-namespace rec = therapy::rec;
 
 namespace {
 
@@ -243,7 +243,7 @@ void TRemote::OnlineBtnClick(QObject *)
     onlineCurvesRunning = true;
     PlayPause->setIcon(ImageListPlayPause.at(0));
     Timer2->stop();
-    OnlineBtn->setToolTip(T(rec::StopOnline));
+    OnlineBtn->setToolTip(T(txt::StopOnline));
     showOnlinePlots(true);
     showRadioButtons(true);
     Radio30sec->setChecked(true);
@@ -270,12 +270,12 @@ void TRemote::OnlineBtnClick(QObject *)
     GetDeviceType();
     if (measurePointCount == 0) {
         failedEntry([this] {
-            Label1->setText(T(rec::RemoteDisconnected));
+            Label1->setText(T(txt::RemoteDisconnected));
             unitNotConnectedMessage();
         });
         return;
     }
-    OnOffRemote->setText(T(115));
+    OnOffRemote->setText(T(txt::RemoteConnected));
     Label5->setText(getSerialNoFromDevice());
     QFont bold = Label5->font();
     bold.setBold(true);
@@ -312,14 +312,14 @@ void TRemote::OnlineBtnClick(QObject *)
         OnlineLeakPlot->leftAxis().setTickCount(5);
         LeakLine->setPlot(OnlineFlowPlot);
         VolumeLine->setPlot(OnlineLeakPlot);
-        OnlineFlowPlot->leftAxis().setCaption(T(rec::Flow) + QLatin1Char(',') + T(rec::leakage));
-        OnlineLeakPlot->leftAxis().setCaption(T(rec::volume));
+        OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow) + QLatin1Char(',') + T(txt::leakage));
+        OnlineLeakPlot->leftAxis().setCaption(T(txt::volume));
     } else {
         OnlineLeakPlot->leftAxis().setMinMax(0, 150);
         LeakLine->setPlot(OnlineLeakPlot);
         VolumeLine->setPlot(nullptr);
-        OnlineFlowPlot->leftAxis().setCaption(T(rec::Flow));
-        OnlineLeakPlot->leftAxis().setCaption(T(rec::leakage));
+        OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow));
+        OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
     }
     Timer2->setInterval(kOnlineRefreshMs);
     Timer2->start();
@@ -335,7 +335,7 @@ void TRemote::leaveOnlineView()
     Connexionbt->setEnabled(true);
     onlineCurvesRunning = false;
     Timer2->stop();
-    OnlineBtn->setToolTip(T(rec::StartOnline));
+    OnlineBtn->setToolTip(T(txt::StartOnline));
     m_onlineHistory->clear();
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine})
         l->clear();
@@ -379,7 +379,7 @@ void TRemote::closeOnlineView()
     centreVertically(*this);
     COM1bt->setEnabled(true);
     Connexionbt->setEnabled(true);
-    OnlineBtn->setToolTip(T(rec::StartOnline));
+    OnlineBtn->setToolTip(T(txt::StartOnline));
     m_onlineHistory->clear();
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine})
         l->clear();

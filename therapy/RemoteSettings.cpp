@@ -1,6 +1,7 @@
 // The settings half of the remote window: its controls run the settings controller on the
 // window's state and apply the effects it returns, one by one and in order.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@ using therapy::EffectKind;
 using therapy::MessageKind;
 using therapy::ModeChoice;
 using therapy::SettingEdit;
-namespace rec = therapy::rec;
 
 namespace {
 
@@ -174,7 +174,7 @@ therapy::SettingsView TRemote::settingsView()
         v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
     }
     v.lockTicked = lockbox->isChecked();
-    v.connected = OnOffRemote->text() != T(rec::RemoteDisconnected);
+    v.connected = OnOffRemote->text() != T(txt::RemoteDisconnected);
     v.shownRunning = OnOffRemote->palette().color(QPalette::WindowText) == kRunningGreen;
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
         : BilevelMode->isChecked()                 ? ModeChoice::Bilevel
@@ -280,8 +280,8 @@ void TRemote::applySettingsEffects(const therapy::Effects &effects)
             setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + e.text);
             break;
         case EffectKind::ShowDisconnected:
-            Label1->setText(T(rec::RemoteDisconnected));
-            OnOffRemote->setText(T(rec::RemoteDisconnected));
+            Label1->setText(T(txt::RemoteDisconnected));
+            OnOffRemote->setText(T(txt::RemoteDisconnected));
             setWindowColorOnAllValues();
             break;
         case EffectKind::StartClock: Timer1->start(); break;
@@ -616,7 +616,7 @@ void TRemote::linkFailedMessage()
 
 void TRemote::qmodeNotRestoredMessage()
 {
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(rec::QmodeNotRestored);
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::QmodeNotRestored);
     const QString caption = CPAPSet->title();
     m_main->MyMessageBox(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
 }

@@ -1,6 +1,7 @@
 // The show, enable, colour and label operations of the remote window's settings half, and
 // the resize handler that places every control of the window.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include "therapy/core/SettingsTexts.h"
 
 using device::DeviceModel;
-namespace rec = therapy::rec;
 
 namespace {
 
@@ -152,60 +152,60 @@ void setRowHints(platform::ColorButton *down, platform::ColorButton *up, const Q
 
 void TRemote::setRampLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(rec::unit));
-    setRowHints(PiDown, PiUp, dec, inc, sep, T(rec::RampPressure));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(txt::unit));
+    setRowHints(PiDown, PiUp, dec, inc, sep, T(txt::RampPressure));
     TStart->EditLabel->setText(QStringLiteral("Ra T(min)"));
-    setRowHints(TrDown, TrUp, dec, inc, sep, T(rec::RampTime));
+    setRowHints(TrDown, TrUp, dec, inc, sep, T(txt::RampTime));
     setRowHints(humidifierDown, humidifierUp, dec, inc, sep, humidifier->EditLabel->text());
 }
 
 void TRemote::setCPAPPressureLabelsAndHints()
 {
-    ResetDefault->setToolTip(T(rec::CPAP) + QStringLiteral(" :") + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(QStringLiteral("P") + T(rec::unit));
-    setRowHints(PMinDown, PMinUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(" :"), T(rec::pressure));
+    ResetDefault->setToolTip(T(txt::CPAP) + QStringLiteral(" :") + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(QStringLiteral("P") + T(txt::unit));
+    setRowHints(PMinDown, PMinUp, T(txt::decreaseValue), T(txt::increaseValue), QStringLiteral(" :"), T(txt::pressure));
 }
 
 void TRemote::setBilevelPressureLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    ResetDefault->setToolTip(T(rec::PSV) + sep + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(T(rec::IPAP) + QLatin1Char(' ') + T(rec::unit));
-    setRowHints(PMinDown, PMinUp, dec, inc, sep, T(rec::IPAP));
-    PMax->EditLabel->setText(T(rec::EPAP) + QLatin1Char(' ') + T(rec::unit));
-    setRowHints(PMaxDown, PMaxUp, dec, inc, sep, T(rec::EPAP));
-    TrigI->EditLabel->setText(T(rec::TriggerInsp));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(txt::PSV) + sep + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(T(txt::IPAP) + QLatin1Char(' ') + T(txt::unit));
+    setRowHints(PMinDown, PMinUp, dec, inc, sep, T(txt::IPAP));
+    PMax->EditLabel->setText(T(txt::EPAP) + QLatin1Char(' ') + T(txt::unit));
+    setRowHints(PMaxDown, PMaxUp, dec, inc, sep, T(txt::EPAP));
+    TrigI->EditLabel->setText(T(txt::TriggerInsp));
     setRowHints(TrigIDown, TrigIUp, dec, inc, sep, TrigI->EditLabel->text());
 }
 
 void TRemote::setPK7BilevelPressureLabelsAndHints()
 {
     setBilevelPressureLabelsAndHints();
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    TrigE->EditLabel->setText(T(rec::TriggerExp));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    TrigE->EditLabel->setText(T(txt::TriggerExp));
     setRowHints(TrigEDown, TrigEUp, dec, inc, sep, TrigE->EditLabel->text());
-    BackUp->EditLabel->setText(T(rec::backupRate));
+    BackUp->EditLabel->setText(T(txt::backupRate));
     setRowHints(BackupDown, BackupUp, dec, inc, sep, BackUp->EditLabel->text());
-    RiseTime->EditLabel->setText(T(rec::riseTime));
+    RiseTime->EditLabel->setText(T(txt::riseTime));
     setRowHints(RiseTimeDown, RiseTimeUp, dec, inc, sep, RiseTime->EditLabel->text());
 }
 
 void TRemote::setQmodePressureLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    ResetDefault->setToolTip(T(rec::QMode) + sep + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(therapy::pMinSymbol() + T(rec::unit));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(txt::QMode) + sep + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(therapy::pMinSymbol() + T(txt::unit));
     setRowHints(PMinDown, PMinUp, dec, inc, QStringLiteral(" : "), therapy::pMinSymbol());
-    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(rec::unit));
+    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(txt::unit));
     setRowHints(PMaxDown, PMaxUp, dec, inc, QStringLiteral(" : "), therapy::pMaxSymbol());
 }
 
 void TRemote::setVelviLabels()
 {
     setCPAPPressureLabelsAndHints();
-    PMax->EditLabel->setText(T(rec::VelviLevel));
-    setRowHints(PMaxDown, PMaxUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(": "), T(rec::VelviLevel));
+    PMax->EditLabel->setText(T(txt::VelviLevel));
+    setRowHints(PMaxDown, PMaxUp, T(txt::decreaseValue), T(txt::increaseValue), QStringLiteral(": "), T(txt::VelviLevel));
 }
 
 // ---- ramp and humidifier switches ----
@@ -225,7 +225,7 @@ bool TRemote::getRampOnOff(int rampState)
 
 void TRemote::setRampButtonAndLabels(bool canStart)
 {
-    rampOnOffButton->setText(canStart ? T(rec::RampOn) : T(rec::RampOff));
+    rampOnOffButton->setText(canStart ? T(txt::RampOn) : T(txt::RampOff));
     rampOnOffButton->setFaceColour(canStart ? buttonShade : kMoneyGreen);
     showRampTimeLeft(!canStart);
 }
@@ -253,7 +253,7 @@ QString TRemote::getHumidifierLevel()
     if (!level)
         return QString();
     if (connectedModel() == DeviceModel::PeloraK2 && *level == 0)
-        return T(rec::stringOff);
+        return T(txt::stringOff);
     return QString::number(*level);
 }
 
@@ -261,7 +261,7 @@ bool TRemote::getHumidifierOnOff(int humidifierValue) { return humidifierValue =
 
 void TRemote::setHumidifierButtonText(bool canSwitchOn)
 {
-    humidifierOnOffButton->setText(canSwitchOn ? T(rec::HumidifierOn) : T(rec::HumidifierOff));
+    humidifierOnOffButton->setText(canSwitchOn ? T(txt::HumidifierOn) : T(txt::HumidifierOff));
     humidifierOnOffButton->setFaceColour(canSwitchOn ? buttonShade : kMoneyGreen);
 }
 

@@ -1,4 +1,5 @@
 #include "device/core/LogErase.h"
+#include "TextRecords.h"
 
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
@@ -85,7 +86,7 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model)
 
 QString eraseFailedText(const std::function<QString(int)> &T, const QString &prefix)
 {
-    return prefix + QLatin1Char(' ') + T(73) + QStringLiteral(": ") + T(99) + QStringLiteral(": ") + T(346);
+    return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + T(txt::NotPossibleTo) + QStringLiteral(": ") + T(txt::clearLogs);
 }
 
 } // namespace device

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "TextRecords.h"
 #include "platform/core/LanguageLocale.h"
 
 class LanguageTable;
@@ -11,7 +12,7 @@ class LanguageTable;
 // The texts of the interface language, filled by each translation: every record of the
 // language table, the texts composed from them and the few texts no language changes.
 struct TranslatedTexts {
-    static constexpr int kRecordCount = 411;
+    static constexpr int kRecordCount = txt::kRecordCount;
 
     // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
     QString text(int record) const;

@@ -2,6 +2,7 @@
 // plots: a drag with the zoom key zooms, a plain drag moves, and only a plot with a zoom menu
 // offers one.
 #include "graphviews/GraphViewsFixture.h"
+#include "TextRecords.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -30,15 +31,15 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
             SCOPED_TRACE(p->objectName().toStdString());
             ASSERT_EQ(p->zoomKey(), Qt::AltModifier);
             // Every time plot's hint names the drag with the zoom key and the plain drag.
-            EXPECT_TRUE(p->toolTip().contains(f.recordText(352)));
-            EXPECT_TRUE(f.recordText(352).contains("Alt")) << f.recordText(352).toStdString();
+            EXPECT_TRUE(p->toolTip().contains(f.recordText(txt::graphsZoom_Hint)));
+            EXPECT_TRUE(f.recordText(txt::graphsZoom_Hint).contains("Alt")) << f.recordText(txt::graphsZoom_Hint).toStdString();
             // A plot that offers zoom options by its right button has them.
-            if (p->toolTip().contains(f.recordText(344))) {
+            if (p->toolTip().contains(f.recordText(txt::Main_hint_344))) {
                 EXPECT_EQ(p->contextMenuPolicy(), Qt::CustomContextMenu);
             }
         }
         // The guide's first line on zooming the time axis: the drag with the zoom key.
-        EXPECT_TRUE(f.recordText(367).contains("Alt")) << f.recordText(367).toStdString();
+        EXPECT_TRUE(f.recordText(txt::graphsZoomHint1).contains("Alt")) << f.recordText(txt::graphsZoomHint1).toStdString();
     }
 }
 
@@ -62,12 +63,12 @@ TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
     EXPECT_NEAR(seconds(pres->bottomAxis().min(), pres->bottomAxis().max()), seconds(from, to), 1);
 
     // The flow plot's right button opens its zoom menu, as its hint says.
-    ASSERT_TRUE(f.RealTimeFlowPlot->toolTip().contains(f.recordText(344)));
+    ASSERT_TRUE(f.RealTimeFlowPlot->toolTip().contains(f.recordText(txt::Main_hint_344)));
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.RealTimeFlowPlot->fieldRect().center(),
                                 f.RealTimeFlowPlot->mapToGlobal(f.RealTimeFlowPlot->fieldRect().center()));
     QApplication::sendEvent(f.RealTimeFlowPlot, &menuEvent);
     settle();
     EXPECT_TRUE(f.ZoomPopUpMenuDetail->isVisible());
     f.ZoomPopUpMenuDetail->close();
-    EXPECT_FALSE(pres->toolTip().contains(f.recordText(344)));
+    EXPECT_FALSE(pres->toolTip().contains(f.recordText(txt::Main_hint_344)));
 }

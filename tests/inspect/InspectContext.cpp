@@ -1,10 +1,10 @@
 #include "InspectContext.h"
+#include "TextRecords.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "InspectCommands.h"
-#include "data/core/DataTexts.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
 #include "shell/Sett.h"
@@ -97,7 +97,7 @@ QByteArray takePassword(const InspectContext &context, QStringList &arguments, c
         InspectContext::fail(QStringLiteral("%1: --password P is required").arg(QLatin1String(command)));
     const std::optional<QByteArray> bytes = data::tefPasswordBytes(password, platform::CodePage::forLanguage(0x0009));
     if (!bytes)
-        InspectContext::fail(messagePrefix + context.texts().text(data::kRecPasswordNotInCodePage));
+        InspectContext::fail(messagePrefix + context.texts().text(txt::passwordNotInCodePage));
     return *bytes;
 }
 

@@ -1,4 +1,5 @@
 #include "InspectDocument.h"
+#include "TextRecords.h"
 
 #include <QLocale>
 
@@ -25,10 +26,10 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
     m.programCaption = kProgramCaption;
     m.saveFailedPrefixText = t.saveFailedPrefixText;
     m.tdfReadErrorText = t.tdfReadErrorText;
-    m.record127 = t.text(127);
-    m.record194 = t.text(194);
-    m.record195 = t.text(195);
-    m.record201 = t.text(201);
+    m.record127 = t.text(txt::NOTopenZentoFiles);
+    m.record194 = t.text(txt::loading);
+    m.record195 = t.text(txt::non_valid_info);
+    m.record201 = t.text(txt::failed_open_file);
     return m;
 }
 

@@ -1,6 +1,7 @@
 // The carried language table and its loader: layout, code pages, addressing by position,
 // column keys, English fallback and damaged files.
 #include <gtest/gtest.h>
+#include "TextRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 
 #include "platform/core/CodePage.h"
 #include "shell/core/LanguageTable.h"
-#include "shell/core/ShellRecords.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
     EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
     EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
     EXPECT_EQ(table.cell(405, 2), "QmodeNotRestored");
-    EXPECT_EQ(table.cell(kRecSplashScreen, 2), "SplashScreen");
+    EXPECT_EQ(table.cell(txt::SplashScreen, 2), "SplashScreen");
 }
 
 TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)

@@ -1,5 +1,6 @@
 // The box shown while a large data file loads: its size, its one readable line and no button.
 #include <QAbstractButton>
+#include "TextRecords.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ TEST_F(MainWindowTest, LoadingBoxOfALargeFileShowsItsTextWhole)
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.size, QSize(300, 130));
     // The loading text, then the page being built.
-    EXPECT_TRUE(seen.text.startsWith(f.configState.messagePrefix + " " + f.recordText(194))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.startsWith(f.configState.messagePrefix + " " + f.recordText(txt::loading))) << seen.text.toStdString();
     EXPECT_TRUE(QRect(QPoint(0, 0), seen.size).contains(seen.label)) << seen.label.x() << "," << seen.label.width();
     EXPECT_GE(seen.label.width(), seen.labelNeeds.width());
     EXPECT_GE(seen.label.height(), seen.labelNeeds.height());

@@ -1,6 +1,7 @@
 // The main window's tool bar: which buttons show before and after a load, one button per
 // command, each enabled as its menu item and clicked through the button itself.
 #include <QAction>
+#include "TextRecords.h"
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -111,7 +112,7 @@ TEST_F(MainWindowTest, ToolbarHintsAndTheResetButtonFollowTheLanguage)
         }
         EXPECT_NE(f.SaveTDF->toolTip(), "Save");
         EXPECT_NE(f.PrintPrevTDF->toolTip(), "View / Print");
-        EXPECT_EQ(f.ResetButton->text(), f.recordText(142));
+        EXPECT_EQ(f.ResetButton->text(), f.recordText(txt::Reset));
         EXPECT_NE(f.ResetButton->text(), "Reset");
     }
 }

@@ -1,6 +1,7 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportFixture.h"
+#include "TextRecords.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -199,8 +200,8 @@ TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
     const QString text = pdfText(f.reportPath);
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(68) + " ("));
-    EXPECT_TRUE(text.contains(f.recordText(68)));
+    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
+    EXPECT_TRUE(text.contains(f.recordText(txt::LASTPressure)));
 }
 
 // The print command: the options, the report, then the viewer or the message.
@@ -275,7 +276,7 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
             const QString caption = f.PageControl1->tabText(f.PageControl1->indexOf(tab)).simplified();
             EXPECT_TRUE(text.contains(caption)) << language << caption.toStdString() << "\n" << text.toStdString();
         }
-        EXPECT_TRUE(text.contains(f.recordText(305).simplified())) << language;
+        EXPECT_TRUE(text.contains(f.recordText(txt::UsageGraphs).simplified())) << language;
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
     }
 }

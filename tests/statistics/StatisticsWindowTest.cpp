@@ -1,4 +1,5 @@
 #include "tdfwindow/TdfWindowFixture.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,14 +205,14 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_TRUE(f.RichEdit1->isVisible());
     EXPECT_TRUE(f.gridTipSessionShown);
     const QString tip = f.RichEdit1->toPlainText();
-    EXPECT_TRUE(tip.startsWith(f.recordText(19) + ' ' + f.recordText(80) + QStringLiteral(":3\n"))) << qPrintable(tip);
-    EXPECT_TRUE(tip.contains(f.recordText(282) + QStringLiteral(":06 h:00 min:00 sec\n")));
-    EXPECT_TRUE(tip.contains(f.recordText(179) + QStringLiteral(":5\n")));
+    EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
+    EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 sec\n")));
+    EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
     EXPECT_TRUE(f.gridTipAlertShown);
-    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(333));
+    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
     EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral(" code :66:")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
 
@@ -232,7 +233,7 @@ TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
     for (int c = 0; c < f.CompGrid->columnCount(); ++c)
         header << (f.CompGrid->item(0, c) ? f.CompGrid->item(0, c)->text() : QString());
     EXPECT_EQ(f.CompGrid->columnCount(), 4);
-    EXPECT_EQ(header[3], f.recordText(328)); // the K6 shows its leak in column 3
+    EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
     const QString printed = inspect(QStringLiteral("profile"));
     EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
     // Two nights without data are thin rows.
