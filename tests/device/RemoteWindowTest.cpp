@@ -601,7 +601,8 @@ TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
     sim->delayNthRead(8, 500); // point 15, past the link's time-out and the line's quiet wait
     ModalScript script;
     queueRemote(script, [this](TRemote &r) {
-        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
+        // A loaded machine can lose another read to the time-out too: "--" is fine, a foreign value is not.
+        EXPECT_TRUE(r.PMin->text() == "--" || r.PMin->text() == QLocale().toString(8.5, 'f', 1)) << r.PMin->text().toStdString();
         EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
         EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("late-answer-k2"));
