@@ -230,13 +230,6 @@ QImage Tsp_XYPlot::renderToImage(const QSize &size, const QColor &background)
     return image;
 }
 
-void Tsp_XYPlot::drawOn(QPainter &painter, const QSize &size)
-{
-    if (m_phase != Phase::Idle || size.isEmpty())
-        return;
-    draw(painter, size, m_color);
-}
-
 void Tsp_XYPlot::ensureCanvas()
 {
     const qreal ratio = devicePixelRatioF();

@@ -87,8 +87,6 @@ public:
 
     // A picture of the plot at `size` on the given background (the field keeps its colour).
     QImage renderToImage(const QSize &size, const QColor &background = Qt::white);
-    // Draws the plot onto any painter as a surface of `size`, with the plot's own colour.
-    void drawOn(QPainter &painter, const QSize &size);
 
     // Asks for the plot to be drawn afresh (the axes and series call it on every change).
     void invalidate();
