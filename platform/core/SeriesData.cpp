@@ -43,7 +43,7 @@ void SeriesData::setCapacity(int points)
 
 void SeriesData::append(double x, double y)
 {
-    if (m_ascending && (!std::isfinite(x) || (!m_x.empty() && x < m_x.back())))
+    if (m_ascending && !(std::isfinite(x) && (m_x.empty() || x >= m_x.back())))
         m_ascending = false;
     m_x.push_back(x);
     m_y.push_back(y);
@@ -53,14 +53,22 @@ void SeriesData::append(const double *xs, const double *ys, int n)
 {
     if (!xs || !ys || n <= 0)
         return;
-    m_x.reserve(m_x.size() + size_t(n));
-    m_y.reserve(m_y.size() + size_t(n));
-    for (int i = 0; i < n; ++i) {
-        if (m_ascending && (!std::isfinite(xs[i]) || (!m_x.empty() && xs[i] < m_x.back())))
-            m_ascending = false;
-        m_x.push_back(xs[i]);
-        m_y.push_back(ys[i]);
+    const size_t needed = m_x.size() + size_t(n);
+    if (needed > m_x.capacity()) {
+        // Room for this batch alone would copy the whole series at every batch.
+        const size_t wanted = std::max(needed, 2 * m_x.capacity());
+        m_x.reserve(wanted);
+        m_y.reserve(wanted);
     }
+    if (m_ascending) {
+        double last = m_x.empty() ? -std::numeric_limits<double>::infinity() : m_x.back();
+        for (int i = 0; i < n && m_ascending; ++i) {
+            m_ascending = std::isfinite(xs[i]) && xs[i] >= last;
+            last = xs[i];
+        }
+    }
+    m_x.insert(m_x.end(), xs, xs + n);
+    m_y.insert(m_y.end(), ys, ys + n);
 }
 
 void SeriesData::clear()
