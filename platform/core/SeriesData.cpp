@@ -12,21 +12,25 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double SeriesData::x(int index) const
 {
+    materialise();
     return index >= 0 && index < count() ? m_x[size_t(index)] : kNaN;
 }
 
 double SeriesData::y(int index) const
 {
+    materialise();
     return index >= 0 && index < count() ? m_y[size_t(index)] : kNaN;
 }
 
 double SeriesData::lastX() const
 {
+    materialise();
     return m_x.empty() ? kNaN : m_x.back();
 }
 
 double SeriesData::lastY() const
 {
+    materialise();
     return m_y.empty() ? kNaN : m_y.back();
 }
 
@@ -41,16 +45,17 @@ void SeriesData::setCapacity(int points)
     }
 }
 
-void SeriesData::append(double x, double y)
+void SeriesData::appendGrowing(double x, double y)
 {
-    if (m_ascending && !(std::isfinite(x) && (m_x.empty() || x >= m_x.back())))
-        m_ascending = false;
+    materialise();
+    noteX(x);
     m_x.push_back(x);
     m_y.push_back(y);
 }
 
 void SeriesData::append(const double *xs, const double *ys, int n)
 {
+    materialise();
     if (!xs || !ys || n <= 0)
         return;
     const size_t needed = m_x.size() + size_t(n);
@@ -73,6 +78,7 @@ void SeriesData::append(const double *xs, const double *ys, int n)
 
 void SeriesData::clear()
 {
+    m_fill = nullptr;
     m_x.clear();
     m_y.clear();
     m_ascending = true;
@@ -80,6 +86,7 @@ void SeriesData::clear()
 
 void SeriesData::deleteLast(int n)
 {
+    materialise();
     if (n <= 0 || m_x.empty())
         return;
     const size_t keep = size_t(n) >= m_x.size() ? 0 : m_x.size() - size_t(n);
@@ -91,6 +98,7 @@ void SeriesData::deleteLast(int n)
 
 void SeriesData::deleteFirst(int n)
 {
+    materialise();
     if (n <= 0 || m_x.empty())
         return;
     const size_t drop = std::min(size_t(n), m_x.size());
@@ -102,10 +110,25 @@ void SeriesData::deleteFirst(int n)
 
 int SeriesData::firstIndexAtOrAfter(double x, int from) const
 {
+    materialise();
     for (int i = std::max(0, from); i < count(); ++i)
         if (m_x[size_t(i)] >= x)
             return i;
     return -1;
+}
+
+void SeriesData::setDeferred(Fill fill)
+{
+    clear();
+    m_fill = std::move(fill);
+}
+
+void SeriesData::fillNow() const
+{
+    // Taken out first: the fill appends through the same object.
+    const Fill fill = std::move(m_fill);
+    m_fill = nullptr;
+    fill(const_cast<SeriesData &>(*this));
 }
 
 void SeriesData::recomputeAscending()

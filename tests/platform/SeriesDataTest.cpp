@@ -80,3 +80,67 @@ TEST(SeriesData, ABatchThatGoesBackOrHoldsANonNumberStopsTheAscent)
 }
 
 } // namespace
+
+namespace {
+
+// A series whose points 0, 1, 2 (y = 10 x) are made when first read; `fills` counts the makings.
+void deferThreePoints(SeriesData &series, int &fills)
+{
+    series.setDeferred([&fills](SeriesData &s) {
+        ++fills;
+        for (int i = 0; i < 3; ++i)
+            s.append(i, i * 10.0);
+    });
+}
+
+} // namespace
+
+TEST(SeriesData, DeferredPointsAreMadeOnceWhenFirstReadOrChanged)
+{
+    struct Case {
+        const char *name;
+        void (*use)(SeriesData &);
+        int count;
+        double last;
+    };
+    const Case cases[] = {
+        {"count", [](SeriesData &) {}, 3, 20},
+        {"append", [](SeriesData &s) { s.append(7, 70); }, 4, 70},
+        {"batch", [](SeriesData &s) { const double x = 8, y = 80; s.append(&x, &y, 1); }, 4, 80},
+        {"delete last", [](SeriesData &s) { s.deleteLast(1); }, 2, 10},
+        {"delete first", [](SeriesData &s) { s.deleteFirst(1); }, 2, 20},
+        {"x", [](SeriesData &s) { EXPECT_EQ(s.x(1), 1.0); }, 3, 20},
+        {"data", [](SeriesData &s) { EXPECT_EQ(s.yData()[2], 20.0); }, 3, 20},
+        {"search", [](SeriesData &s) { EXPECT_EQ(s.firstIndexAtOrAfter(1.5), 2); }, 3, 20},
+        {"capacity", [](SeriesData &s) { s.setCapacity(100); }, 3, 20},
+    };
+    for (const Case &c : cases) {
+        SeriesData series;
+        series.append(99, 99); // points before are replaced
+        int fills = 0;
+        deferThreePoints(series, fills);
+        EXPECT_TRUE(series.isDeferred()) << c.name;
+        EXPECT_EQ(fills, 0) << c.name;
+        c.use(series);
+        EXPECT_EQ(series.count(), c.count) << c.name;
+        EXPECT_EQ(series.lastY(), c.last) << c.name;
+        EXPECT_EQ(fills, 1) << c.name;
+        EXPECT_FALSE(series.isDeferred()) << c.name;
+    }
+}
+
+TEST(SeriesData, ClearingDropsPointsNotYetMade)
+{
+    SeriesData series;
+    int fills = 0;
+    deferThreePoints(series, fills);
+    series.clear();
+    EXPECT_FALSE(series.isDeferred());
+    EXPECT_TRUE(series.isEmpty());
+    EXPECT_EQ(fills, 0);
+    // A later deferral replaces one not yet made.
+    deferThreePoints(series, fills);
+    series.setDeferred([](SeriesData &s) { s.append(5, 5); });
+    EXPECT_EQ(series.count(), 1);
+    EXPECT_EQ(fills, 0);
+}
