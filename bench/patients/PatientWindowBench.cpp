@@ -1,6 +1,8 @@
 // The patient database window on a 20,000-row database: opening it (lists, tree, column widths)
 // and a search with all four patterns, from the find button to the marked lists.
 // Targets: opening under 300 ms, the search under 100 ms.
+#include "common/FirstRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -133,8 +135,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFirstRuns(argc, argv);
 }
