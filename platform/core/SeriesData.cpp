@@ -1,8 +1,10 @@
 #include "platform/core/SeriesData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -10,36 +12,86 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
+SeriesData::SeriesData(const SeriesData &other)
+{
+    *this = other;
+}
+
+SeriesData &SeriesData::operator=(const SeriesData &other)
+{
+    if (this == &other)
+        return *this;
+    other.materialise();
+    clear();
+    reserve(other.m_count);
+    std::copy_n(other.m_x.get(), other.m_count, m_x.get());
+    std::copy_n(other.m_y.get(), other.m_count, m_y.get());
+    m_count = other.m_count;
+    m_ascending = other.m_ascending;
+    return *this;
+}
+
+SeriesData::SeriesData(SeriesData &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_fill = std::move(other.m_fill);
+    other.m_fill = nullptr;
+    m_x = std::move(other.m_x);
+    m_y = std::move(other.m_y);
+    m_count = std::exchange(other.m_count, 0);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    m_ascending = std::exchange(other.m_ascending, true);
+    return *this;
+}
+
 double SeriesData::x(int index) const
 {
     materialise();
-    return index >= 0 && index < count() ? m_x[size_t(index)] : kNaN;
+    return index >= 0 && size_t(index) < m_count ? m_x[size_t(index)] : kNaN;
 }
 
 double SeriesData::y(int index) const
 {
     materialise();
-    return index >= 0 && index < count() ? m_y[size_t(index)] : kNaN;
+    return index >= 0 && size_t(index) < m_count ? m_y[size_t(index)] : kNaN;
 }
 
 double SeriesData::lastX() const
 {
     materialise();
-    return m_x.empty() ? kNaN : m_x.back();
+    return m_count == 0 ? kNaN : m_x[m_count - 1];
 }
 
 double SeriesData::lastY() const
 {
     materialise();
-    return m_y.empty() ? kNaN : m_y.back();
+    return m_count == 0 ? kNaN : m_y[m_count - 1];
+}
+
+void SeriesData::reserve(size_t points)
+{
+    if (points <= m_capacity)
+        return;
+    // new double[] leaves the room unwritten: untouched pages cost nothing until points come.
+    std::unique_ptr<double[]> x(new double[points]);
+    std::unique_ptr<double[]> y(new double[points]);
+    std::copy_n(m_x.get(), m_count, x.get());
+    std::copy_n(m_y.get(), m_count, y.get());
+    m_x = std::move(x);
+    m_y = std::move(y);
+    m_capacity = points;
 }
 
 void SeriesData::setCapacity(int points)
 {
-    const size_t wanted = size_t(std::clamp(points, 0, kMaxCapacity));
     try {
-        m_x.reserve(wanted);
-        m_y.reserve(wanted);
+        reserve(size_t(std::clamp(points, 0, kMaxCapacity)));
     } catch (const std::bad_alloc &) {
         // A reservation is only a hint: without the memory the series grows as points come.
     }
@@ -48,9 +100,12 @@ void SeriesData::setCapacity(int points)
 void SeriesData::appendGrowing(double x, double y)
 {
     materialise();
+    if (m_count == m_capacity)
+        reserve(std::max<size_t>(16, 2 * m_capacity));
     noteX(x);
-    m_x.push_back(x);
-    m_y.push_back(y);
+    m_x[m_count] = x;
+    m_y[m_count] = y;
+    ++m_count;
 }
 
 void SeriesData::append(const double *xs, const double *ys, int n)
@@ -58,40 +113,35 @@ void SeriesData::append(const double *xs, const double *ys, int n)
     materialise();
     if (!xs || !ys || n <= 0)
         return;
-    const size_t needed = m_x.size() + size_t(n);
-    if (needed > m_x.capacity()) {
-        // Room for this batch alone would copy the whole series at every batch.
-        const size_t wanted = std::max(needed, 2 * m_x.capacity());
-        m_x.reserve(wanted);
-        m_y.reserve(wanted);
-    }
+    const size_t needed = m_count + size_t(n);
+    // Room for this batch alone would copy the whole series at every batch.
+    if (needed > m_capacity)
+        reserve(std::max(needed, 2 * m_capacity));
     if (m_ascending) {
-        double last = m_x.empty() ? -std::numeric_limits<double>::infinity() : m_x.back();
+        double last = m_count == 0 ? -std::numeric_limits<double>::infinity() : m_x[m_count - 1];
         for (int i = 0; i < n && m_ascending; ++i) {
             m_ascending = std::isfinite(xs[i]) && xs[i] >= last;
             last = xs[i];
         }
     }
-    m_x.insert(m_x.end(), xs, xs + n);
-    m_y.insert(m_y.end(), ys, ys + n);
+    std::copy_n(xs, n, m_x.get() + m_count);
+    std::copy_n(ys, n, m_y.get() + m_count);
+    m_count = needed;
 }
 
 void SeriesData::clear()
 {
     m_fill = nullptr;
-    m_x.clear();
-    m_y.clear();
+    m_count = 0;
     m_ascending = true;
 }
 
 void SeriesData::deleteLast(int n)
 {
     materialise();
-    if (n <= 0 || m_x.empty())
+    if (n <= 0 || m_count == 0)
         return;
-    const size_t keep = size_t(n) >= m_x.size() ? 0 : m_x.size() - size_t(n);
-    m_x.resize(keep);
-    m_y.resize(keep);
+    m_count = size_t(n) >= m_count ? 0 : m_count - size_t(n);
     if (!m_ascending)
         recomputeAscending();
 }
@@ -99,11 +149,12 @@ void SeriesData::deleteLast(int n)
 void SeriesData::deleteFirst(int n)
 {
     materialise();
-    if (n <= 0 || m_x.empty())
+    if (n <= 0 || m_count == 0)
         return;
-    const size_t drop = std::min(size_t(n), m_x.size());
-    m_x.erase(m_x.begin(), m_x.begin() + std::ptrdiff_t(drop));
-    m_y.erase(m_y.begin(), m_y.begin() + std::ptrdiff_t(drop));
+    const size_t drop = std::min(size_t(n), m_count);
+    std::copy(m_x.get() + drop, m_x.get() + m_count, m_x.get());
+    std::copy(m_y.get() + drop, m_y.get() + m_count, m_y.get());
+    m_count -= drop;
     if (!m_ascending)
         recomputeAscending();
 }
@@ -111,9 +162,9 @@ void SeriesData::deleteFirst(int n)
 int SeriesData::firstIndexAtOrAfter(double x, int from) const
 {
     materialise();
-    for (int i = std::max(0, from); i < count(); ++i)
-        if (m_x[size_t(i)] >= x)
-            return i;
+    for (size_t i = size_t(std::max(0, from)); i < m_count; ++i)
+        if (m_x[i] >= x)
+            return int(i);
     return -1;
 }
 
@@ -134,7 +185,7 @@ void SeriesData::fillNow() const
 void SeriesData::recomputeAscending()
 {
     m_ascending = true;
-    for (size_t i = 0; i < m_x.size(); ++i) {
+    for (size_t i = 0; i < m_count; ++i) {
         if (!std::isfinite(m_x[i]) || (i > 0 && m_x[i] < m_x[i - 1])) {
             m_ascending = false;
             return;

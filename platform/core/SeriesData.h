@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -20,10 +19,16 @@ public:
     // Reservations above this many points are cut to it; appending can still go further.
     static constexpr int kMaxCapacity = 16 * 1024 * 1024;
 
+    SeriesData() = default;
+    SeriesData(const SeriesData &other);
+    SeriesData &operator=(const SeriesData &other);
+    SeriesData(SeriesData &&other) noexcept;
+    SeriesData &operator=(SeriesData &&other) noexcept;
+
     int count() const
     {
         materialise();
-        return static_cast<int>(m_x.size());
+        return static_cast<int>(m_count);
     }
     bool isEmpty() const { return count() == 0; }
     double x(int index) const;
@@ -33,16 +38,17 @@ public:
     double lastY() const;
 
     // Room reserved for points; a hint only, never a limit.
-    int capacity() const { return static_cast<int>(std::min<size_t>(m_x.capacity(), size_t(kMaxCapacity))); }
+    int capacity() const { return static_cast<int>(std::min<size_t>(m_capacity, size_t(kMaxCapacity))); }
     void setCapacity(int points);
 
     void append(double x, double y)
     {
         // Decoders append millions of points one by one: the usual case stays inline.
-        if (!m_fill && m_x.size() < m_x.capacity() && m_y.size() < m_y.capacity()) [[likely]] {
+        if (m_count < m_capacity && !m_fill) [[likely]] {
             noteX(x);
-            m_x.push_back(x);
-            m_y.push_back(y);
+            m_x[m_count] = x;
+            m_y[m_count] = y;
+            ++m_count;
             return;
         }
         appendGrowing(x, y);
@@ -60,12 +66,12 @@ public:
     const double *xData() const
     {
         materialise();
-        return m_x.data();
+        return m_x.get();
     }
     const double *yData() const
     {
         materialise();
-        return m_y.data();
+        return m_y.get();
     }
     // Whether every x so far is a number not below the one before (allows a binary search).
     bool xAscending() const
@@ -87,18 +93,24 @@ private:
     }
     void fillNow() const;
     void appendGrowing(double x, double y);
+    // Room for at least `points` points, the ones held kept.
+    void reserve(size_t points);
     // Keeps xAscending() for a point about to be appended.
     void noteX(double x)
     {
-        if (m_ascending && !(std::isfinite(x) && (m_x.empty() || x >= m_x.back())))
+        if (m_ascending && !(std::isfinite(x) && (m_count == 0 || x >= m_x[m_count - 1])))
             m_ascending = false;
     }
     void recomputeAscending();
 
     mutable Fill m_fill;
 
-    std::vector<double> m_x;
-    std::vector<double> m_y;
+    // Plain arrays rather than vectors: reserved room is never written before a point goes there,
+    // and the inline append above is a compare and two stores.
+    std::unique_ptr<double[]> m_x;
+    std::unique_ptr<double[]> m_y;
+    size_t m_count = 0;
+    size_t m_capacity = 0;
     bool m_ascending = true;
 };
 

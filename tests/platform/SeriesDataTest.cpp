@@ -144,3 +144,24 @@ TEST(SeriesData, ClearingDropsPointsNotYetMade)
     EXPECT_EQ(series.count(), 1);
     EXPECT_EQ(fills, 0);
 }
+
+TEST(SeriesData, CopiesHoldTheirOwnPointsAndAMovedSeriesIsLeftEmpty)
+{
+    SeriesData series;
+    int fills = 0;
+    deferThreePoints(series, fills);
+    SeriesData copy = series;
+    EXPECT_EQ(fills, 1);
+    copy.append(3, 30);
+    EXPECT_EQ(series.count(), 3);
+    EXPECT_EQ(copy.count(), 4);
+    series = copy;
+    EXPECT_EQ(series.lastY(), 30.0);
+
+    SeriesData moved = std::move(copy);
+    EXPECT_EQ(moved.count(), 4);
+    EXPECT_EQ(copy.count(), 0); // NOLINT: a moved series is empty, not broken
+    copy.append(1, 1);
+    EXPECT_EQ(copy.count(), 1);
+    EXPECT_TRUE(std::isnan(copy.y(1)));
+}
