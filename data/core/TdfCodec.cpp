@@ -56,30 +56,44 @@ public:
         m_pos += 4 * n;
         return out;
     }
-    QByteArray bytes(qsizetype count)
+    // Passes up to count bytes, as many as remain; the view of them.
+    QByteArrayView bytes(qsizetype count)
     {
         const qsizetype n = std::clamp<qsizetype>(count, 0, remaining());
-        QByteArray out(m_bytes.data() + m_pos, n);
+        const QByteArrayView out = m_bytes.sliced(m_pos, n);
         m_pos += n;
         return out;
     }
+    QByteArray bytesAt(qsizetype at, qsizetype n) const { return m_bytes.sliced(at, n).toByteArray(); }
 
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos;
 };
 
-// A length-prefixed block; false (status set) when its length is negative or passes the end.
-bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+// Where a length-prefixed block lies, as much of it as the bytes hold (at -1 and no count when
+// its length is negative or missing); false when that length is negative or passes the end.
+// The cursor moves past it.
+bool findBlock(BodyCursor &cursor, qsizetype &at, qint32 &count)
 {
     const std::optional<qint32> length = cursor.i32();
-    if (!length || *length < 0) {
-        count = 0;
+    at = -1;
+    count = 0;
+    if (!length || *length < 0)
         return false;
-    }
     const bool whole = *length <= cursor.remaining();
-    bytes = cursor.bytes(*length);
-    count = qint32(bytes.size());
+    at = cursor.pos();
+    count = qint32(cursor.bytes(*length).size());
+    return whole;
+}
+
+// A length-prefixed block, copied; false as findBlock.
+bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+{
+    qsizetype at = -1;
+    const bool whole = findBlock(cursor, at, count);
+    if (at >= 0)
+        bytes = cursor.bytesAt(at, count);
     return whole;
 }
 
@@ -166,7 +180,20 @@ TdfHeaderRead readTdfHeader(QByteArrayView bytes)
     return h;
 }
 
-TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+namespace {
+
+// Bytes at..at + n of a buffer no one else holds, without copying them: the buffer is cut at
+// both ends in place.
+QByteArray partOf(QByteArray &&buffer, qsizetype at, qsizetype n)
+{
+    buffer.truncate(at + n);
+    buffer.remove(0, at);
+    return std::move(buffer);
+}
+
+// The whole file from bytes; with `file` (the same bytes) the detail block, most of a large
+// file, becomes a part of that buffer instead of a copy.
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog, QByteArray *file)
 {
     TdfReadResult r;
     TdfHeaderRead h = readTdfHeader(bytes);
@@ -212,28 +239,39 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
     r.complianceByteCount = qint32(4 * r.complianceWords.size());
 
     if (r.detailModel) {
+        qsizetype detailAt = -1;
+        // The detail block is taken last: the cut of the file's buffer writes past its end.
+        const auto done = [&](TdfStatus status) {
+            if (detailAt >= 0)
+                r.detailBytes = file ? partOf(std::move(*file), detailAt, r.detailByteCount)
+                                     : cursor.bytesAt(detailAt, r.detailByteCount);
+            r.status = status;
+            return std::move(r);
+        };
         std::optional<quint16> marker = cursor.u16();
         if (marker == kTdfDetailMarker) {
-            if (!readBlock(cursor, r.detailBytes, r.detailByteCount)) {
-                r.status = TdfStatus::DetailLengthBad;
-                return r;
-            }
+            if (!findBlock(cursor, detailAt, r.detailByteCount))
+                return done(TdfStatus::DetailLengthBad);
             marker = cursor.u16();
         }
         if (marker == kTdfBreathMarker) {
-            if (!readBlock(cursor, r.breathBytes, r.breathByteCount)) {
-                r.status = TdfStatus::BreathLengthBad;
-                return r;
-            }
+            if (!readBlock(cursor, r.breathBytes, r.breathByteCount))
+                return done(TdfStatus::BreathLengthBad);
             marker = cursor.u16();
         }
-        if (marker != kTdfEndOfData) {
-            r.status = TdfStatus::NoEndOfData;
-            return r;
-        }
+        if (marker != kTdfEndOfData)
+            return done(TdfStatus::NoEndOfData);
+        return done(TdfStatus::Ok);
     }
     r.status = TdfStatus::Ok;
     return r;
+}
+
+} // namespace
+
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    return readTdf(bytes, loadedModelHasDetailLog, nullptr);
 }
 
 namespace {
@@ -261,7 +299,7 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
     if (r.status != TdfStatus::Ok)
         return r;
-    return readTdf(bytes, loadedModelHasDetailLog);
+    return readTdf(bytes, loadedModelHasDetailLog, &bytes);
 }
 
 TdfHeaderRead readTdfHeaderFile(const QString &path)
