@@ -25,11 +25,13 @@ namespace {
 
 // The work one input may cause, by its size. Two records can make a session that runs over
 // tens of thousands of days; each day gives the session a part in the day walk and lines in
-// the tree, and the usage-profile bars go over the sessions for every day of the period.
-// Beyond these bounds the steps are left out for that input, so that a run gets through
-// hundreds of inputs a second and reaches the code behind them. A recording needs at least
-// two records (16 bytes) for each part and has a session or alert on most days of its period.
+// the tree, and the period statistics, the usage-profile bars and the Data Summary make a row
+// for every day of the period and go over the sessions for each. Beyond these bounds the steps
+// are left out for that input, so that a run gets through hundreds of inputs a second and
+// reaches the code behind them. A recording needs at least two records (16 bytes) for each
+// part and has a session or alert on most days of its period.
 constexpr qint64 kInputBytesPerDayPart = 8;
+constexpr qint64 kInputBytesPerPeriodDay = 4;
 constexpr qint64 kPeriodWorkPerInputByte = 16;
 
 // The most day parts the walk can make of the sessions: one for each day a session touches.
@@ -63,11 +65,12 @@ void checkTree(const QList<data::TreeLine> &lines, qsizetype sessions, qsizetype
 }
 
 // The load's period reset and statistics, the usage-profile bars and the Data Summary rows.
-void checkStatistics(data::LoadedDataSet &set, double now, qint64 budget)
+void checkStatistics(data::LoadedDataSet &set, double now, size_t size)
 {
     const analysis::PeriodDates dates = analysis::resetPeriodDates(set, QTime(12, 0), now);
     const qint64 days = std::abs(dates.start.daysTo(dates.end)) + 1;
-    if (days * (set.sessionCount + set.alarmCount + 1) > budget)
+    if (days > qint64(size) / kInputBytesPerPeriodDay
+        || days * (set.sessionCount + set.alarmCount + 1) > kPeriodWorkPerInputByte * qint64(size))
         return;
     analysis::PeriodAnalysis a;
     const analysis::PeriodOutcome o = analysis::StatsService(a, set, {}, dates.start, dates.end, now);
@@ -141,7 +144,7 @@ void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, u
         const int last = int(lines.size() - 1);
         check(!data::breathTreeSelection(set, lines, last, last).hasSpan() || !set.breathSessions.isEmpty());
     }
-    checkStatistics(set, now, kPeriodWorkPerInputByte * qint64(size));
+    checkStatistics(set, now, size);
 }
 
 } // namespace
