@@ -148,6 +148,8 @@ std::vector<Open> opens(const std::string &self, const QString &file, int repeat
         if (std::sscanf(line.constData(), "open %lf %lf %ld", &o.ms, &o.cpuMs, &o.faults) == 3)
             out.push_back(o);
     }
+    if (out.size() != size_t(repeat))
+        qFatal("the window gave %zu of %d opens of %s", out.size(), repeat, qPrintable(file));
     return out;
 }
 
