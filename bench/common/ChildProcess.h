@@ -3,6 +3,7 @@
 // time from start to exit, user and system time, page faults and peak memory.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,31 @@ inline std::string loadAverage()
     std::string one, five, fifteen;
     in >> one >> five >> fifteen;
     return one + " " + five + " " + fifteen;
+}
+
+// What the first write to fresh memory costs now, in microseconds per 4 KiB page: a first run
+// pays it for every page it fills, and on a busy or virtual machine it can outweigh the work.
+inline double freshPageMicroseconds()
+{
+    constexpr size_t kBytes = size_t(8) << 20, kPage = 4096;
+    void *memory = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return -1;
+    volatile char *bytes = static_cast<char *>(memory);
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < kBytes; i += kPage)
+        bytes[i] = 1;
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    munmap(memory, kBytes);
+    return us / double(kBytes / kPage);
+}
+
+// The machine's load and the cost of fresh memory, for printing beside the figures.
+inline std::string machineLoad()
+{
+    char page[48];
+    std::snprintf(page, sizeof page, "; fresh memory %.1f us per 4 KiB page", freshPageMicroseconds());
+    return "load average " + loadAverage() + page;
 }
 
 // Starts args[0] with args, env added to this process's environment; keeps its standard output

@@ -157,7 +157,7 @@ inline int runWithFirstRuns(int argc, char **argv,
     }
     int count = int(args.size());
     args.push_back(nullptr);
-    const std::string loadBefore = loadAverage();
+    const std::string loadBefore = machineLoad();
     benchmark::Initialize(&count, args.data());
     WarmReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -170,7 +170,7 @@ inline int runWithFirstRuns(int argc, char **argv,
 
     const std::string self = selfPath();
     std::printf("\nFirst run in a fresh process (median of %d processes, min..max) beside the warm median\n", freshRuns);
-    std::printf("load average before: %s\n", loadBefore.c_str());
+    std::printf("before: %s\n", loadBefore.c_str());
     std::printf("%-36s %28s %14s %11s\n", "benchmark", "first run", "warm median", "first/warm");
     for (const std::string &name : reporter.order) {
         std::vector<double> firsts;
@@ -189,7 +189,7 @@ inline int runWithFirstRuns(int argc, char **argv,
         std::snprintf(first, sizeof first, "%.3f ms (%.3f..%.3f)", medianWorst(firsts).median, firsts.front(), firsts.back());
         std::printf("%-36s %28s %11.3f ms %11.2f\n", name.c_str(), first, warm, warm > 0 ? medianWorst(firsts).median / warm : 0.0);
     }
-    std::printf("load average after: %s\n", loadAverage().c_str());
+    std::printf("after: %s\n", machineLoad().c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     f.resize(1600, 1000);
     f.show();
     app.processEvents();
-    std::printf("load average before: %s\n", bench::loadAverage().c_str());
+    std::printf("before: %s\n", bench::machineLoad().c_str());
     QElapsedTimer open;
     open.start();
     if (f.ReadTdf(path) != 0)
@@ -117,6 +117,6 @@ int main(int argc, char **argv)
     std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
                 f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
                 f.RealTimePresPlot->width(), f.RealTimePresPlot->height());
-    std::printf("load average after: %s\n", bench::loadAverage().c_str());
+    std::printf("after: %s\n", bench::machineLoad().c_str());
     return 0;
 }

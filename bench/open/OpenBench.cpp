@@ -187,7 +187,7 @@ int measure(int argc, char **argv)
     writeFiles(dir.path());
     const QString largest = dir.filePath(QLatin1String(kLargestName)), week = dir.filePath(QLatin1String(kWeekName));
     const std::string self = bench::selfPath();
-    std::printf("load average before: %s\n", bench::loadAverage().c_str());
+    std::printf("before: %s\n", bench::machineLoad().c_str());
 
     std::printf("\nThe window opens a file until every page is filled and painted (median (min..max))\n");
     std::printf("%-44s %26s %26s %26s\n", "", "ms", "CPU ms", "minor page faults");
@@ -225,7 +225,7 @@ int measure(int argc, char **argv)
                     spread(faults[k], "%.0f").c_str());
     std::printf("%-44s %26s %26s\n", "ratio 78 nights / 7 nights", spread(wallRatio, "%.2f").c_str(),
                 spread(cpuRatio, "%.2f").c_str());
-    std::printf("\nload average after: %s\n", bench::loadAverage().c_str());
+    std::printf("\nafter: %s\n", bench::machineLoad().c_str());
     if (!shots.empty())
         bench::runChild({self, "--open", largest.toStdString(), "--shots", shots}, {}, false);
     return 0;
