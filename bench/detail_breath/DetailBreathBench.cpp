@@ -36,7 +36,8 @@ Recording &recording()
 
 const double kNow = log_fixture::at(2026, 12, 14, 8, 30);
 
-void decodeDaysAndTrees(benchmark::State &state)
+// The recording as read from its file, its compliance words decoded.
+data::LoadedDataSet decodedRecording()
 {
     Recording &r = recording();
     const data::TdfReadResult read = data::readTdfFile(r.path, false);
@@ -45,6 +46,12 @@ void decodeDaysAndTrees(benchmark::State &state)
     settings.now = kNow;
     set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.machineModelFlags,
                                               set.capabilityFlags, settings));
+    return set;
+}
+
+void decodeDaysAndTrees(benchmark::State &state)
+{
+    data::LoadedDataSet set = decodedRecording();
     data::TreeTexts texts;
     texts.record = [](int record) { return QString::number(record); };
     qsizetype lines = 0;
@@ -62,13 +69,7 @@ void decodeDaysAndTrees(benchmark::State &state)
 // The full-rate flow points, which the decoding leaves to the first view that shows them.
 void fullRateFlow(benchmark::State &state)
 {
-    Recording &r = recording();
-    const data::TdfReadResult read = data::readTdfFile(r.path, false);
-    data::LoadedDataSet set = r.set;
-    data::ComplianceSettings settings;
-    settings.now = kNow;
-    set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.machineModelFlags,
-                                              set.capabilityFlags, settings));
+    data::LoadedDataSet set = decodedRecording();
     for (auto _ : state) {
         state.PauseTiming();
         data::decodeDetailAndBreath(set, QTime(12, 0), kNow);
