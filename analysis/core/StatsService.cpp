@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace analysis {
@@ -73,6 +74,50 @@ std::vector<SessionSpan> sessionSpans(const QList<data::SessionRecord> &sessions
     }
     return spans;
 }
+
+// Index of the day of length kMsPerDay from `first` that holds t (negative before it).
+qint64 dayIndexOf(qint64 t, qint64 first)
+{
+    const qint64 d = t - first;
+    return d >= 0 ? d / kMsPerDay : -((-d + kMsPerDay - 1) / kMsPerDay);
+}
+
+// The sessions each day of the day loop acts on, in the order of the sessions: the day a
+// session starts in and the days it is carried into (their start lies inside it). Each day
+// sees only those, so the loop grows with the sessions and days, not with their product.
+class DaySessions {
+public:
+    DaySessions(const std::vector<SessionSpan> &spans, qint64 first, qint32 days)
+        : m_added(size_t(std::max(days, 0))), m_removed(size_t(std::max(days, 0)))
+    {
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const SessionSpan &s = spans[i];
+            const qint64 startDay = dayIndexOf(s.start, first);
+            // The last day whose start lies before the end.
+            const qint64 lastCarried = dayIndexOf(s.secondEnd - 1, first);
+            const qint64 lo = std::max<qint64>(0, startDay);
+            const qint64 hi = std::min<qint64>(days - 1, std::max(startDay, lastCarried));
+            if (lo > hi)
+                continue;
+            m_added[size_t(lo)].push_back(int(i));
+            if (hi + 1 < days)
+                m_removed[size_t(hi + 1)].push_back(int(i));
+        }
+    }
+
+    // The sessions of day d; days are asked for in order from 0.
+    const std::set<int> &of(qint32 d)
+    {
+        for (int i : m_removed[size_t(d)])
+            m_active.erase(i);
+        m_active.insert(m_added[size_t(d)].begin(), m_added[size_t(d)].end());
+        return m_active;
+    }
+
+private:
+    std::vector<std::vector<int>> m_added, m_removed;
+    std::set<int> m_active;
+};
 
 DayRecord freshRecord(double dayStart)
 {
@@ -275,20 +320,26 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
     for (qint32 d = 0; d < profileDays; ++d)
         profile.profileDayStarts[d] = daysOf(dayStarts[size_t(d)]);
 
-    // 10. Rows of days without data are thin; the last row never is.
-    for (qint32 r = 1; r < profileDays; ++r) {
-        const qint64 dStart = dayStarts[size_t(r - 1)], dEnd = dayStarts[size_t(r)];
-        bool holds = false;
-        for (int i = 0; i < sessionCount && !holds; ++i) {
-            const SessionSpan &s = spans[size_t(i)];
-            holds = (s.start >= dStart && s.start < dEnd) || (s.minuteEnd >= dStart && s.minuteEnd < dEnd)
-                    || (r >= 3 && s.start >= dayStarts[size_t(r - 3)] && s.start < dStart && s.minuteEnd >= dEnd
-                        && s.minuteEnd < dStart + 3 * kMsPerDay);
-        }
-        for (int i = 0; i < alarmCount && !holds; ++i)
-            holds = alarms[size_t(i)] >= dStart && alarms[size_t(i)] < dEnd;
-        profile.profileRowThin[r - 1] = !holds;
+    // 10. Rows of days without data are thin; the last row never is. Row r - 1 holds a session
+    // that starts or ends (whole minutes) in it, or one that started one or two days before it
+    // and ends in it or the day after, or an alert.
+    std::vector<char> holds(size_t(std::max(profileDays - 1, 0)), 0);
+    const auto mark = [&](qint64 row) {
+        if (row >= 0 && row < qint64(holds.size()))
+            holds[size_t(row)] = 1;
+    };
+    for (int i = 0; i < sessionCount; ++i) {
+        const SessionSpan &s = spans[size_t(i)];
+        const qint64 startDay = dayIndexOf(s.start, t0), endDay = dayIndexOf(s.minuteEnd, t0);
+        mark(startDay);
+        mark(endDay);
+        for (qint64 r = std::max<qint64>({3, startDay + 2, endDay - 1}); r <= std::min(startDay + 3, endDay); ++r)
+            mark(r - 1);
     }
+    for (int i = 0; i < alarmCount; ++i)
+        mark(dayIndexOf(alarms[size_t(i)], t0));
+    for (qint32 r = 1; r < profileDays; ++r)
+        profile.profileRowThin[r - 1] = !holds[size_t(r - 1)];
 
     // A session from before the first day brings its carried seconds along as if its own day had been walked.
     for (int i = 0; i < sessionCount && profileDays > 0; ++i) {
@@ -308,6 +359,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
         records = {freshRecord(now)};
         const double year2000 = DateTime::encode(2000, 1, 1);
         bool previousCounted = false;
+        DaySessions daySessions(spans, t0, profileDays);
         for (qint32 d = 0; d < profileDays; ++d) {
             const qint64 h = dayStarts[size_t(d)], e = h + kMsPerDay;
             if (previousCounted)
@@ -315,7 +367,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
             DayRecord &rec = records.last();
             DaySums sum;
             bool counted = false;
-            for (int i = 0; i < sessionCount; ++i) {
+            for (const int i : daySessions.of(d)) {
                 data::SessionRecord &s = set.sessionRecords[i];
                 const SessionSpan &sp = spans[size_t(i)];
                 qint32 &carry = profile.sessionCarrySeconds[i];

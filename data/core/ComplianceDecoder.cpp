@@ -475,8 +475,25 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
 
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat)
 {
+    return EventTimeTexts(dateFormat, timeFormat).text(days);
+}
+
+struct EventTimeTexts::Texts : DateTimeTexts {
+    using DateTimeTexts::DateTimeTexts;
+};
+
+EventTimeTexts::EventTimeTexts(const QString &dateFormat, const QString &timeFormat)
+    : m_texts(std::make_unique<Texts>(dateFormat, timeFormat))
+{
+}
+
+EventTimeTexts::EventTimeTexts(EventTimeTexts &&) noexcept = default;
+EventTimeTexts::~EventTimeTexts() = default;
+
+QString EventTimeTexts::text(double days)
+{
     QString text;
-    DateTimeTexts(dateFormat, timeFormat).appendTo(text, days);
+    m_texts->appendTo(text, days);
     return text;
 }
 

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <memory>
+
 namespace data {
 
 // Inputs of one decoding that come from the settings window and the interface language.
@@ -48,5 +50,19 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
 // The date-time text of an event-log line: date and time, the date alone at exactly
 // midnight, the time alone below day 1.
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat);
+
+// The same texts for many times in the same formats: the formats are read once and a day's
+// date text is kept while the times stay in that day.
+class EventTimeTexts {
+public:
+    EventTimeTexts(const QString &dateFormat, const QString &timeFormat);
+    EventTimeTexts(EventTimeTexts &&) noexcept;
+    ~EventTimeTexts();
+    QString text(double days);
+
+private:
+    struct Texts;
+    std::unique_ptr<Texts> m_texts;
+};
 
 } // namespace data

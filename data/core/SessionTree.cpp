@@ -25,7 +25,7 @@ QString decimalText(double value) { return QString::number(value, 'g', 15); }
 class TreeWriter {
 public:
     TreeWriter(const TreeTexts &texts)
-        : m_texts(texts)
+        : m_texts(texts), m_times(texts.dateFormat, texts.timeFormat)
     {
     }
 
@@ -33,7 +33,7 @@ public:
     QString unit() const { return QLatin1Char(' ') + rec(txt::unit); }
     QString date(double t) const { return DateTime::toDate(t).toString(m_texts.dateFormat); }
     QString timeOfDay(double t) const { return DateTime::toQDateTime(t).time().toString(m_texts.timeFormat); }
-    QString dateTime(double t) const { return eventTimeText(t, m_texts.dateFormat, m_texts.timeFormat); }
+    QString dateTime(double t) { return m_times.text(t); }
 
     void root(int sessionCount, int firstSession, int lastSession)
     {
@@ -101,6 +101,7 @@ public:
 
 private:
     const TreeTexts &m_texts;
+    EventTimeTexts m_times; // every start and end line has one
     QList<TreeLine> m_lines;
     int m_dayLine = 0;
 };

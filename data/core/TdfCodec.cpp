@@ -59,15 +59,15 @@ public:
         m_pos += 4 * n;
         return out;
     }
-    // The bytes taken (all that are left when fewer than count).
-    qsizetype bytes(qsizetype count, QByteArray &out)
+    // Passes up to count bytes, as many as remain; how many it passed.
+    qsizetype skip(qsizetype count)
     {
         const qsizetype n = std::clamp<qsizetype>(count, 0, remaining());
-        if (m_keep)
-            out = QByteArray(m_bytes.data() + m_pos, n);
         m_pos += n;
         return n;
     }
+    QByteArray bytesAt(qsizetype at, qsizetype n) const { return m_bytes.sliced(at, n).toByteArray(); }
+    bool keeps() const { return m_keep; }
 
 private:
     QByteArrayView m_bytes;
@@ -75,16 +75,29 @@ private:
     bool m_keep;
 };
 
-// A length-prefixed block; false (status set) when its length is negative or passes the end.
-bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+// Where a length-prefixed block lies, as much of it as the bytes hold (at -1 and no count when
+// its length is negative or missing); false when that length is negative or passes the end.
+// The cursor moves past it.
+bool findBlock(BodyCursor &cursor, qsizetype &at, qint32 &count)
 {
     const std::optional<qint32> length = cursor.i32();
-    if (!length || *length < 0) {
-        count = 0;
+    at = -1;
+    count = 0;
+    if (!length || *length < 0)
         return false;
-    }
     const bool whole = *length <= cursor.remaining();
-    count = qint32(cursor.bytes(*length, bytes));
+    at = cursor.pos();
+    count = qint32(cursor.skip(*length));
+    return whole;
+}
+
+// A length-prefixed block, copied when the cursor keeps the body; false as findBlock.
+bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+{
+    qsizetype at = -1;
+    const bool whole = findBlock(cursor, at, count);
+    if (at >= 0 && cursor.keeps())
+        bytes = cursor.bytesAt(at, count);
     return whole;
 }
 
@@ -173,8 +186,19 @@ TdfHeaderRead readTdfHeader(QByteArrayView bytes)
 
 namespace {
 
-// The reader; keepBody false walks the body's structure without copying words or blocks.
-TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bool keepBody)
+// Bytes at..at + n of a buffer no one else holds, without copying them: the buffer is cut at
+// both ends in place.
+QByteArray partOf(QByteArray &&buffer, qsizetype at, qsizetype n)
+{
+    buffer.truncate(at + n);
+    buffer.remove(0, at);
+    return std::move(buffer);
+}
+
+// The reader; keepBody false walks the body's structure without copying words or blocks. With
+// `file` (the same bytes) the detail block, most of a large file, becomes a part of that buffer
+// instead of a copy.
+TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bool keepBody, QByteArray *file)
 {
     TdfReadResult r;
     TdfHeaderRead h = readTdfHeader(bytes);
@@ -226,25 +250,29 @@ TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bo
     r.complianceByteCount = qint32(cursor.pos() - wordsAt);
 
     if (r.detailModel) {
+        qsizetype detailAt = -1;
+        // The detail block is taken last: the cut of the file's buffer writes past its end.
+        const auto done = [&](TdfStatus status) {
+            if (detailAt >= 0 && keepBody)
+                r.detailBytes = file ? partOf(std::move(*file), detailAt, r.detailByteCount)
+                                     : cursor.bytesAt(detailAt, r.detailByteCount);
+            r.status = status;
+            return std::move(r);
+        };
         std::optional<quint16> marker = cursor.u16();
         if (marker == kTdfDetailMarker) {
-            if (!readBlock(cursor, r.detailBytes, r.detailByteCount)) {
-                r.status = TdfStatus::DetailLengthBad;
-                return r;
-            }
+            if (!findBlock(cursor, detailAt, r.detailByteCount))
+                return done(TdfStatus::DetailLengthBad);
             marker = cursor.u16();
         }
         if (marker == kTdfBreathMarker) {
-            if (!readBlock(cursor, r.breathBytes, r.breathByteCount)) {
-                r.status = TdfStatus::BreathLengthBad;
-                return r;
-            }
+            if (!readBlock(cursor, r.breathBytes, r.breathByteCount))
+                return done(TdfStatus::BreathLengthBad);
             marker = cursor.u16();
         }
-        if (marker != kTdfEndOfData) {
-            r.status = TdfStatus::NoEndOfData;
-            return r;
-        }
+        if (marker != kTdfEndOfData)
+            return done(TdfStatus::NoEndOfData);
+        return done(TdfStatus::Ok);
     }
     r.status = TdfStatus::Ok;
     return r;
@@ -254,7 +282,7 @@ TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bo
 
 TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
 {
-    return readTdfBody(bytes, loadedModelHasDetailLog, true);
+    return readTdfBody(bytes, loadedModelHasDetailLog, true, nullptr);
 }
 
 namespace {
@@ -282,7 +310,7 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
     if (r.status != TdfStatus::Ok)
         return r;
-    return readTdf(bytes, loadedModelHasDetailLog);
+    return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);
 }
 
 TdfHeaderRead readTdfHeaderFile(const QString &path)
@@ -314,7 +342,7 @@ bool isHeaderOnlyTdfFile(const QString &path)
 
 bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
 {
-    const TdfReadResult r = readTdfBody(bytes, loadedModelHasDetailLog, false);
+    const TdfReadResult r = readTdfBody(bytes, loadedModelHasDetailLog, false, nullptr);
     switch (r.status) {
     case TdfStatus::Ok:
         // The word count of a log without an index block comes from the file size: only the

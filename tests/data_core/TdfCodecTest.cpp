@@ -197,6 +197,24 @@ TEST(TdfBody, headerWithoutFirmwareKeepsTheLoadedModel)
     EXPECT_FALSE(readTdf(unknownModel, true).detailModel);
 }
 
+// Reading the bytes as a file gives what reading them in memory gives.
+void expectFileReadsAsBytes(const QByteArray &bytes, const char *name)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("body.tdf");
+    ASSERT_TRUE(writeFile(path, bytes)) << name;
+    const TdfReadResult memory = readTdf(bytes, false), file = readTdfFile(path, false);
+    EXPECT_EQ(file.status, memory.status) << name;
+    EXPECT_EQ(file.detailBytes, memory.detailBytes) << name;
+    EXPECT_EQ(file.detailBytes.isNull(), memory.detailBytes.isNull()) << name;
+    EXPECT_EQ(file.detailByteCount, memory.detailByteCount) << name;
+    EXPECT_EQ(file.breathBytes, memory.breathBytes) << name;
+    EXPECT_EQ(file.breathByteCount, memory.breathByteCount) << name;
+    EXPECT_EQ(file.complianceWords, memory.complianceWords) << name;
+    EXPECT_EQ(file.eventIndexValues, memory.eventIndexValues) << name;
+    EXPECT_EQ(file.headerLines, memory.headerLines) << name;
+}
+
 TEST(TdfBody, detailAndBreathBlocksAreRead)
 {
     const QByteArray detail(48, 'd');
@@ -217,6 +235,14 @@ TEST(TdfBody, detailAndBreathBlocksAreRead)
     EXPECT_EQ(r.detailByteCount, 48);
     EXPECT_EQ(r.breathBytes, breath);
     EXPECT_EQ(r.breathByteCount, 16);
+    expectFileReadsAsBytes(bytes, "detail and breath");
+    // The detail block read from a file is a block of its own: changing it changes nothing else.
+    const QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("f.tdf"), bytes));
+    TdfReadResult f = readTdfFile(dir.filePath("f.tdf"), false);
+    f.detailBytes.append("tail");
+    EXPECT_EQ(f.detailBytes, detail + "tail");
+    EXPECT_EQ(f.breathBytes, breath);
 }
 
 TEST(TdfBody, emptyIndexBlockBeforeAMarkerHoldsNoWords)
@@ -262,6 +288,7 @@ TEST_P(TdfBadBodies, failWithTheirStatusWithoutSizingFromTheFile)
     EXPECT_LE(r.detailBytes.size(), bytes.size());
     EXPECT_LE(r.breathBytes.size(), bytes.size());
     EXPECT_LE(r.complianceWords.size(), bytes.size() / 4);
+    expectFileReadsAsBytes(bytes, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
