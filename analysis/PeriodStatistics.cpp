@@ -100,7 +100,7 @@ void TMainForm::fillStatisticsLabels()
     else
         Label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
     meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(35) + QLatin1Char(' ') + recordText(179) : QString());
-    const QString ahi = machineModelFlags.isPeloraK6 ? QString() : s.meanAhiText;
+    const QString ahi = loadedDataSet.model().recordsNoAhi() ? QString() : s.meanAhiText;
     Label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
                         + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
                         + QStringLiteral(" %") + nl);

@@ -18,7 +18,7 @@ using platform::SeriesData;
 
 constexpr int kBins = 201;               // bins 0 to 200
 constexpr qint64 kMinWindowSeconds = 1800; // AHI, ARDI and percentiles need a longer window
-constexpr float kNoAhi = 255.0f;
+using data::kNoAhi;
 
 // The y of point i, or -1 where the series has no such point.
 double yOrAbsent(const SeriesData &series, int i)

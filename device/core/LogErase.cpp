@@ -3,6 +3,7 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelIdentification.h"
+#include "device/core/ModelTable.h"
 
 namespace device {
 
@@ -71,7 +72,7 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model)
         kinds = {kGenericUsageLogK2};
     } else {
         kinds = {kGenericUsageLog, kGenericDetailLog};
-        if (model == DeviceModel::PeloraK5)
+        if (modelDescriptor(model).hasBreathLog)
             kinds.append(kGenericBreathLog);
     }
     const qint32 limit = erasedLogBytes(model);
