@@ -1,5 +1,5 @@
 // A new model of a known family is one descriptor: a K5-family row that no name in the code
-// knows answers the questions, decodes and gives statistics exactly as the K5 does.
+// knows decodes and gives statistics exactly as the K5 does.
 #include <gtest/gtest.h>
 
 #include "analysis/core/StatsService.h"
@@ -7,26 +7,14 @@
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/SessionTree.h"
 #include "data_core/RecordingFixture.h"
-#include "device/core/ModelIdentification.h"
-#include "device/core/ModelTable.h"
+#include "device_core/NewModelRow.h"
 
 namespace {
 
-using device::CardVariant;
 using device::DeviceModel;
 using device::ModelDescriptor;
-using device::ModelFamily;
-using device::UsageValues;
 
 constexpr double kNow = 45500.5;
-
-// clang-format off
-constexpr ModelDescriptor kNewK5FamilyModel{
-    DeviceModel::Unknown, "PK9", "PeloraK9:", ModelFamily::K3K5K6,
-    false, false, false, true, false, false, false, false,
-    true, device::kGenericUsageLog, device::kUsageCapacity, true, true, true, false,
-    UsageValues::PressureLeakAndAhi, true, false, CardVariant::B, 1};
-// clang-format on
 
 // Everything the load shows of a recording decoded as the given model, one text per fact.
 QStringList decodedAs(const ModelDescriptor &model, const device::MachineModelFlags &flags)
@@ -59,21 +47,9 @@ QStringList decodedAs(const ModelDescriptor &model, const device::MachineModelFl
     texts.record = [](int r) { return QString::number(r); };
     for (const data::TreeLine &line : data::detailTreeLines(set, texts) + data::breathTreeLines(set, texts))
         out << line.text;
+    // The data file keeps the breath log of a model that has one.
+    out << QString::fromLatin1(data::encodeTdf(recording_fixture::k5Header(), set).value_or(QByteArray()).toBase64());
     return out;
-}
-
-TEST(NewModel, aK5FamilyRowAnswersTheQuestionsAsTheK5)
-{
-    const ModelDescriptor &k5 = device::modelDescriptor(DeviceModel::PeloraK5);
-    const device::CapabilityFlags a = device::CapabilityFlags::derive(kNewK5FamilyModel, 0);
-    device::CapabilityFlags b = device::CapabilityFlags::derive(k5, 0);
-    b.descriptor = a.descriptor;
-    EXPECT_EQ(a, b);
-    EXPECT_TRUE(a.model().hasBreathLog);
-    EXPECT_EQ(a.model().defaultMode(), k5.defaultMode());
-    EXPECT_EQ(a.model().hasModeChoice(), k5.hasModeChoice());
-    EXPECT_EQ(a.model().inK2Family(), k5.inK2Family());
-    EXPECT_FALSE(a.model().recordsNoAhi());
 }
 
 TEST(NewModel, aK5FamilyRowDecodesAndCountsAsTheK5)
@@ -81,22 +57,12 @@ TEST(NewModel, aK5FamilyRowDecodesAndCountsAsTheK5)
     const QStringList k5 = decodedAs(device::modelDescriptor(DeviceModel::PeloraK5),
                                      device::MachineModelFlags::forModel(DeviceModel::PeloraK5));
     // No model flag is set: code that asked for the K5 by name would take another path.
-    const QStringList newModel = decodedAs(kNewK5FamilyModel, device::MachineModelFlags{});
+    const QStringList newModel = decodedAs(new_model::kK5FamilyRow, device::MachineModelFlags{});
     EXPECT_EQ(newModel, k5);
     // The comparison covers the breath log, the Q-mode response and the oximetry.
     for (const char *shown : {"Brea active 1", "Response active 1", "SpO2Line active 1"})
         EXPECT_TRUE(std::any_of(k5.begin(), k5.end(), [&](const QString &s) { return s.startsWith(QLatin1String(shown)); }))
             << shown;
-}
-
-TEST(NewModel, everyRowIsFoundByItsModelAndItsCode)
-{
-    for (const ModelDescriptor &row : device::kModelTable) {
-        EXPECT_EQ(&device::modelDescriptor(row.model), &row) << row.code;
-        EXPECT_EQ(device::matchModelCode(QString::fromLatin1(row.code) + QStringLiteral(" 1.20")), &row) << row.code;
-        EXPECT_EQ(device::getWhichMachine(QString::fromLatin1(row.code), false).capabilityFlags.descriptor, &row);
-    }
-    EXPECT_EQ(&device::modelDescriptor(DeviceModel::Unknown), &device::kUnknownModel);
 }
 
 } // namespace
