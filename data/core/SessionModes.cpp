@@ -4,13 +4,7 @@ namespace data {
 
 int getLoadedDataKind(const device::MachineModelFlags &, const device::CapabilityFlags &caps)
 {
-    if (caps.isBilevelGroup)
-        return 1;
-    if (caps.isCpapGroup)
-        return 2;
-    if (caps.model().hasQmode)
-        return 3;
-    return 0;
+    return caps.model().defaultMode();
 }
 
 bool isBilevelSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)

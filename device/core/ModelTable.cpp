@@ -4,14 +4,6 @@
 
 namespace device {
 
-const ModelDescriptor &modelDescriptor(DeviceModel model)
-{
-    for (const ModelDescriptor &row : kModelTable)
-        if (row.model == model)
-            return row;
-    return kUnknownModel;
-}
-
 const ModelDescriptor *matchModelCode(QStringView text)
 {
     for (const ModelDescriptor &row : kModelTable) {

@@ -64,7 +64,7 @@ struct ModelDescriptor {
     // A choice of therapy mode on the panel: CPAP beside Velvi, Q-mode or bi-level.
     bool hasModeChoice() const { return hasVelvi || hasQmode || isBilevel; }
     bool hasPressureAndLeak() const { return usageValues == UsageValues::PressureLeakAndAhi; }
-    // The bi-level model that records no AHI: its AHI is neither shown nor summed.
+    // The bi-level model that records no AHI: no AHI is shown for it.
     bool recordsNoAhi() const { return usageValues == UsageValues::SingleValueNoAhi; }
     // K1 and K2: a usage log only, and the settings numbering of the K2.
     bool inK2Family() const { return family == ModelFamily::K2; }
@@ -116,7 +116,13 @@ inline constexpr ModelDescriptor kModelTable[] = {
 // clang-format on
 
 // The row of a model; kUnknownModel for Unknown.
-const ModelDescriptor &modelDescriptor(DeviceModel model);
+constexpr const ModelDescriptor &modelDescriptor(DeviceModel model)
+{
+    for (const ModelDescriptor &row : kModelTable)
+        if (row.model == model)
+            return row;
+    return kUnknownModel;
+}
 // The row of the first flag set, as MachineModelFlags::model() reads them.
 inline const ModelDescriptor &modelDescriptor(const MachineModelFlags &flags) { return modelDescriptor(flags.model()); }
 

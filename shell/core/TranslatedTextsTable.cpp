@@ -1,5 +1,7 @@
 #include "shell/core/TranslatedTextsTable.h"
 
+#include "device/core/ModelTable.h"
+
 #include <functional>
 #include <vector>
 
@@ -44,6 +46,9 @@ Recipe prefixRec(const char *prefix, int n)
 }
 
 const QString kLf = QStringLiteral("\n");
+
+// The model of the loaded data, from its number.
+const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
 
 // Rows of every window. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
@@ -199,16 +204,18 @@ const std::vector<Row> &rows()
         // On models whose flow plot also carries the leak (after their detail data are loaded).
         {W::Main, "RealTimeFlowPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool leak = (c.model == 5 || c.model == 7) && c.hasDetailData;
+             const bool leak = (modelOf(c).hasQmode || modelOf(c).hasTidalVolume) && c.hasDetailData;
              return leak ? t.text(166) + QStringLiteral(",") + t.text(157) : t.text(166);
          }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool flow = c.model == 5 && c.hasBreathData && c.leakPlotShowsFlow;
+             const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
              return flow ? t.text(157) + QStringLiteral(",") + t.text(166) : t.text(157);
          }},
         {W::Main, "RealTimeLeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) { return t.text(c.model == 7 ? 363 : c.model == 5 ? 313 : 157); }},
+         [](const Texts &t, const Ctx &c) {
+             return t.text(modelOf(c).hasTidalVolume ? 363 : modelOf(c).hasQmode ? 313 : 157);
+         }},
         {W::Main, "BreaPlot", K::LeftAxis, rec(313)},
         {W::Main, "RealTimeSpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},
@@ -283,9 +290,9 @@ void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
     if (c.capabilityE)
         columns = {pressure, t.text(328), t.text(179)};
     else if (c.capabilityF)
-        columns = {c.model == 7 ? t.text(328) : pressure, t.text(179)};
+        columns = {modelOf(c).hasTidalVolume ? t.text(328) : pressure, t.text(179)};
     else
-        columns = {c.model == 6 ? t.text(328) : pressure};
+        columns = {modelOf(c).recordsNoAhi() ? t.text(328) : pressure};
     out.append({grid, K::GridColumns, QString(), 3 + static_cast<int>(columns.size())});
     out.append({grid, K::GridHeader, t.text(45), 0});
     out.append({grid, K::GridHeader, t.text(102), 2});
