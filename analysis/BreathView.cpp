@@ -10,6 +10,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
 #include "data/core/SessionTree.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -232,10 +233,10 @@ void TMainForm::DrawBreathStat()
     setLabelText(ARDI_Label, ARDI_Label->isEnabled() && st.ardi != -1
                                  ? QStringLiteral("ARDI (Anor/Total): ") + analysis::localeNumber("%4.1f", st.ardi, locale) + QStringLiteral(" %")
                                  : kArdiNone);
-    const QString ahiText = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) + QStringLiteral(": ");
-    setLabelText(AHI_Label, st.ahi == 255  ? ahiText + QStringLiteral("--")
-                            : st.ahi > 30 ? ahiText + QStringLiteral(">30")
-                                          : ahiText + analysis::localeNumber("%4.1f", st.ahi, locale));
+    const QString ahiLabel = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) + QStringLiteral(": ");
+    setLabelText(AHI_Label, ahiLabel + data::ahiText(st.ahi, [&](float ahi) {
+                                return analysis::localeNumber("%4.1f", ahi, locale);
+                            }));
     leakMark->setPosition(std::floor(st.meanLeak));
     setLabelText(Lmean, recordText(txt::Lmean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
 

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "analysis/core/DataSummary.h"
+#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -96,7 +97,7 @@ void TMainForm::setupDataSummaryGrid()
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(StringGrid1); });
     // A new language brings new headers.
     connect(this, &TMainForm::languageChanged, this, [this] {
-        if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
+        if (data::breathLogToRead(loadedDataSet))
             Titration2Grid();
     });
 }

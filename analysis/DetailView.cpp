@@ -22,7 +22,9 @@ namespace {
 
 bool leakOnFlowPlot(const TMainForm &f)
 {
-    return f.machineModelFlags.isPeloraK5 || f.machineModelFlags.isPeloraK7;
+    // The third plot shows the Q-mode response or the tidal volume instead.
+    const device::ModelDescriptor &m = f.loadedDataSet.model();
+    return m.hasQmode || m.hasTidalVolume;
 }
 
 QList<QLabel *> detailOximetryLabels(const TMainForm &f)
@@ -89,9 +91,10 @@ void TMainForm::setDefaultAxesDetailView()
         double leakMax;
         int leakTicks;
     };
-    const Axes a = machineModelFlags.isPeloraK7   ? Axes{25, 6, 2000, 5}
-                   : machineModelFlags.isPeloraK5 ? Axes{20, 5, 100, 5}
-                                                  : Axes{20, 5, 150, 4};
+    const device::ModelDescriptor &m = loadedDataSet.model();
+    const Axes a = m.hasTidalVolume ? Axes{25, 6, 2000, 5}
+                   : m.hasQmode     ? Axes{20, 5, 100, 5}
+                                    : Axes{20, 5, 150, 4};
     RealTimePresPlot->leftAxis().setMinMax(0, a.presMax);
     RealTimePresPlot->leftAxis().setTickCount(a.presTicks);
     RealTimeLeakPlot->leftAxis().setMinMax(0, a.leakMax);
@@ -172,8 +175,8 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
     in.t = t;
     in.fullRateFlow = series(*this, "FlowLine") && series(*this, "FlowLine")->active();
     in.leakOnFlowPlot = leakOnFlowPlot(*this);
-    in.volume = machineModelFlags.isPeloraK7;
-    in.response = machineModelFlags.isPeloraK5 && !machineModelFlags.isPeloraK7;
+    in.volume = loadedDataSet.model().hasTidalVolume;
+    in.response = loadedDataSet.model().hasQmode && !in.volume;
     in.thirdPlotEnabled = RealTimeLeakPlot->isEnabled();
     in.oximetry = HasOximetryData();
     if (in.oximetry) {

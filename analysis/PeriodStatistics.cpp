@@ -101,7 +101,7 @@ void TMainForm::fillStatisticsLabels()
     else
         Label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
     meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) : QString());
-    const QString ahi = machineModelFlags.isPeloraK6 ? QString() : s.meanAhiText;
+    const QString ahi = loadedDataSet.model().recordsNoAhi() ? QString() : s.meanAhiText;
     Label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
                         + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
                         + QStringLiteral(" %") + nl);

@@ -49,7 +49,7 @@ void TMainForm::clear_prev_info()
         NotesMemo->clear();
     notesAsRead.clear();
     notesShownAsRead.clear();
-    const bool wasK5 = machineModelFlags.isPeloraK5;
+    const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;
     showGraphSeriesStates();
@@ -77,7 +77,7 @@ void TMainForm::clear_prev_info()
                     item->setText(QString());
     };
     emptyGrid(CompGrid);
-    if (wasK5)
+    if (hadBreathLog)
         emptyGrid(StringGrid1);
 
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})

@@ -248,7 +248,7 @@ void TMainForm::ReadTDFService()
     if (loadedDataSet.detailByteCount > 0) {
         if (leakSeriesOnFlowPlot()) {
             setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
-            setLeftCaption(RealTimeLeakPlot, recordText(machineModelFlags.isPeloraK7 ? 363 : 313));
+            setLeftCaption(RealTimeLeakPlot, recordText(machineModelFlags.isPeloraK7 ? txt::tidalVolume : txt::response));
         } else {
             setLeftCaption(RealTimeFlowPlot, flowText);
             setLeftCaption(RealTimeLeakPlot, leakText);

@@ -18,6 +18,7 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
+#include "device/core/ModelTable.h"
 #include "therapy/core/DeviceLinkSettingsLink.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/OnlineAxes.h"
@@ -382,6 +383,7 @@ public:
     QString linkPortText() const;
     // The model of deviceModelFlags.
     device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
+    const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
 
     // Runs FormClose once, however the window was closed.
     void finishClose();

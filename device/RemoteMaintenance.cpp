@@ -40,11 +40,6 @@ int longer(const QString &a, const QString &b)
     return int(std::max(a.size(), b.size()));
 }
 
-bool inK2Family(DeviceModel m)
-{
-    return m == DeviceModel::PeloraK1 || m == DeviceModel::PeloraK2;
-}
-
 // A value the window shows, in tenths: "8.5" gives 85.
 std::optional<qint32> shownTenths(const QString &text)
 {
@@ -94,7 +89,7 @@ TRemote::FrameEnd TRemote::openMaintenanceSession(const std::function<void()> &p
     const auto family = *device::modelFamilyOf(model);
     *running = link.readPoint(MeasurePointCatalogue(family, MeasurePoint::RunningState));
     if (setsUsageMemory)
-        usageMemoryBytes = model == DeviceModel::PeloraK2 ? device::kUsageCapacityK2 : device::kUsageCapacity;
+        usageMemoryBytes = connectedDescriptor().usageLogBytes;
     if (!*running) {
         // Nothing is written to a device whose state did not come back.
         m_main->MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
@@ -131,9 +126,9 @@ void TRemote::SetDateTimeClick(QObject *)
     }
     const DeviceModel model = connectedModel();
     const auto family = *device::modelFamilyOf(model);
-    const bool k2 = model == DeviceModel::PeloraK2;
-    const std::optional<qint32> usage =
-        device::readLogSize(link, k2 ? device::kGenericUsageLogK2 : device::kGenericUsageLog);
+    // The K2's usage log takes no clock set back over its records.
+    const bool k2 = connectedDescriptor().hasK2UsageLog();
+    const std::optional<qint32> usage = device::readLogSize(link, connectedDescriptor().usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     const QDateTime picked(ADatePick->date(), ATimePick->time());
@@ -205,7 +200,7 @@ void TRemote::ClearPatCounterClick(QObject *)
     }
     const DeviceModel model = connectedModel();
     const auto family = *device::modelFamilyOf(model);
-    const bool k2Family = inK2Family(model);
+    const bool k2Family = connectedDescriptor().inK2Family();
     auto hours = [k2Family](const std::optional<qint32> &v) -> QString {
         if (!v)
             return QStringLiteral("--");
@@ -248,13 +243,13 @@ void TRemote::EraseMemClick(QObject *)
         return;
     }
     const DeviceModel model = connectedModel();
-    if (model != DeviceModel::PeloraK2) {
+    const device::ModelDescriptor &d = connectedDescriptor();
+    if (!d.hasK2UsageLog()) {
         device::readLogSize(link, device::kGenericDetailLog);
-        if (model == DeviceModel::PeloraK5)
+        if (d.hasBreathLog)
             device::readLogSize(link, device::kGenericBreathLog);
     }
-    const std::optional<qint32> usage = device::readLogSize(
-        link, model == DeviceModel::PeloraK2 ? device::kGenericUsageLogK2 : device::kGenericUsageLog);
+    const std::optional<qint32> usage = device::readLogSize(link, d.usageLogKind);
     if (!usage) {
         m_main->MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         end();
@@ -271,11 +266,11 @@ void TRemote::EraseMemClick(QObject *)
     const QString hint = EraseMembt->toolTip();
     QString tick = serviceLabel->text() + QLatin1Char(':') + serviceEdit->text();
     QString widthText = remoteModelCaption + QLatin1Char(' ') + serviceLabel->text() + QLatin1Char(':') + hint;
-    if (model != DeviceModel::PeloraK2) {
+    if (!d.hasK2UsageLog()) {
         tick += QLatin1Char('+') + detailLabel->text() + QLatin1Char(':') + detailEdit->text();
         widthText += detailLabel->text();
     }
-    if (model == DeviceModel::PeloraK5) {
+    if (d.hasBreathLog) {
         tick += QLatin1Char('+') + breathLabel->text() + QLatin1Char(':') + breathEdit->text();
         widthText += breathLabel->text();
     }
@@ -286,7 +281,7 @@ void TRemote::EraseMemClick(QObject *)
         return;
     }
 
-    if (model == DeviceModel::PeloraK2) {
+    if (d.hasK2UsageLog()) {
         paint(serviceEdit, QApplication::palette().color(QPalette::Base));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The settings the window shows go back to the device; they are checked before anything is cleared.

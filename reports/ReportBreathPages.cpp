@@ -9,6 +9,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "reports/core/PdfWriter.h"
 
@@ -132,9 +133,9 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
     const QString ahi = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index);
     labelText(pdf, AHI_Label, 450, Y - 40,
-              st.ahi == 0 || st.ahi == 255 ? ahi + QStringLiteral(": --")
-              : st.ahi > 30               ? ahi + QStringLiteral(": >30")
-                                          : ahi + QStringLiteral(": ") + number("%4.1f", st.ahi));
+              // A recording's AHI of 0 counts as none here.
+              ahi + QStringLiteral(": ")
+                  + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
     pdf.setGrey(0);
     writeReportPageFooter(pdf, page, total);
     if (spo2) {

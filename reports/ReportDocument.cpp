@@ -99,7 +99,7 @@ ReportPageInputs pageInputs(TMainForm &f)
     platform::IniFile ini(f.configState.iniPath);
     in.switches = readReportSwitches(ini);
     in.capabilityD = f.capabilityFlags.hasDetailLog;
-    in.modelK5 = f.machineModelFlags.isPeloraK5;
+    in.hasBreathLog = f.loadedDataSet.model().hasBreathLog;
     in.detailByteCount = f.loadedDataSet.detailByteCount;
     in.detailSessionCount = f.reportDetailSessionCount();
     in.breathByteCount = f.loadedDataSet.breathByteCount;

@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "data/core/DetailBreathLoad.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/ShellOpen.h"
@@ -246,7 +247,7 @@ void TMainForm::DetailSessionsList(QObject *)
         const int grow = reportDetailList->height() + 10;
         resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
     }
-    if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
+    if (data::breathLogToRead(loadedDataSet))
         placeBreathControls(*this);
     placeButtons(*this);
     writeSwitch(*this, kDetailKey, show);
@@ -283,7 +284,7 @@ void TMainForm::ClipViewClick(QObject *)
 
 int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
 {
-    const bool breathDays = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+    const bool breathDays = data::breathLogToRead(loadedDataSet);
     const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
     QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
@@ -424,7 +425,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
         connect(view, &QPushButton::clicked, this, [this, view] { ClipViewClick(view); });
     }
-    if (machineModelFlags.isPeloraK2)
+    if (loadedDataSet.model().hasK2UsageLog())
         ini.deleteKey(kReportSection, kDetailKey);
 
     reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
+#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
@@ -111,7 +113,8 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     if (ahi) {
         redBold();
         // A window without AHI has none to show.
-        pdf.nextLineShow(st.ahi == 255 ? QStringLiteral("--") : analysis::localeNumber("%2.1f", st.ahi, QLocale()));
+        pdf.nextLineShow(data::ahiText(
+            st.ahi, [](float ahi) { return analysis::localeNumber("%2.1f", ahi, QLocale()); }, data::AhiAbove30::AsNumber));
     }
     roman();
 
@@ -238,7 +241,7 @@ QString TMainForm::getLastSettings() const
         break;
     case 2:
         text += t.text(txt::CPAP) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
-        if (machineModelFlags.isPeloraK4) {
+        if (loadedDataSet.model().hasVelvi) {
             const QStringList velvi{t.text(txt::VelviDisabled), t.text(txt::VelviRampOnly), t.text(txt::VelviEnabled)};
             text += QStringLiteral(", ") + t.text(txt::Velvi) + QStringLiteral(": ") + velvi.value(last.velviSetting)
                 + QStringLiteral(", ") + t.text(txt::VelviLevel) + QStringLiteral(": ")
@@ -261,7 +264,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const int page = lastPage + 1;
     const PageGeometry g = parsePageBox(reportPageBox);
     const float w = g.width();
-    const bool breathBlock = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+    const bool breathBlock = data::breathLogToRead(loadedDataSet);
 
     const QString birth = birthDateValue() == 2.5 ? QString() : shortDate(*this, DateTimePickerBirthDate->date());
     const QString sexText = SexEdit->currentText();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "data/core/AhiText.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
@@ -96,7 +97,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         day.useSeconds = p.profileUseSeconds.value(d);
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
-        day.ahi = p.profileAhi.value(d, 255);
+        day.ahi = p.profileAhi.value(d, data::kNoAhi);
         // Row d + 1 of the grid is day d; a row lower than 3 is hidden.
         day.hidden = CompGrid && d + 1 < CompGrid->rowCount() && CompGrid->rowHeight(d + 1) < 3;
         days << day;
@@ -104,7 +105,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     ProfileModel model;
     model.capabilityB = capabilityFlags.isBilevelGroup;
     model.capabilityH = capabilityFlags.hasAhi;
-    model.modelK2 = machineModelFlags.isPeloraK2;
+    model.leakNotLogged = loadedDataSet.model().hasK2UsageLog();
     for (const data::SessionRecord &s : std::as_const(loadedDataSet.sessionRecords))
         model.sessions << ProfileSession{s.startTime, s.durationSeconds, s.rampStartTimes};
     model.alarmTimes = loadedDataSet.alarmTimes;
@@ -169,7 +170,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         if (capabilityFlags.hasAhi) {
             if (capabilityFlags.hasPressureAndLeak)
                 pdf.drawTextPt(485, y, 0, oneDecimalOrDashes(day.meanLeak));
-            pdf.drawTextPt(535, y, 0, ahiText(day.ahi));
+            pdf.drawTextPt(535, y, 0, data::ahiText(day.ahi, profileAhiNumber));
         }
     }
     writeReportPageFooter(pdf, page, reportPageTotal);

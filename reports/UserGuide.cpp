@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "data/core/DetailBreathLoad.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -224,7 +225,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
             tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
             zoomAt[0] = 585, zoomAt[1] = 560, zoomAt[2] = 545, zoomAt[3] = 525, hintAt = 510;
-        } else if (f.machineModelFlags.isPeloraK5 && f.loadedDataSet.breathByteCount > 0) {
+        } else if (data::breathLogToRead(f.loadedDataSet)) {
             tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
             GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
             dataSum.ty = 555;

@@ -394,7 +394,7 @@ public:
     void buildLayoutControls();
     void installOwnerDrawnTabs();
     // The model flags the layout reads: capabilities E, F, H and models K6, K7.
-    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const;
+    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
     // The usage profile's column widths from the grid's client width; run again whenever it changes.

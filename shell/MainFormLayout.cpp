@@ -365,14 +365,14 @@ void TMainForm::buildLayoutControls()
     CompGrid->viewport()->installEventFilter(this);
 }
 
-void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const
+void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
 {
     // The model of the loaded data; all clear before data are loaded.
     capabilityE = capabilityFlags.hasPressureAndLeak;
     capabilityF = capabilityFlags.hasAhiSingleValue;
     capabilityH = capabilityFlags.hasAhi;
-    modelK6 = machineModelFlags.isPeloraK6;
-    modelK7 = machineModelFlags.isPeloraK7;
+    noAhi = loadedDataSet.model().recordsNoAhi();
+    tidalVolume = loadedDataSet.model().hasTidalVolume;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -396,7 +396,7 @@ void TMainForm::sizeUsageProfileColumns()
     if (!CompGrid)
         return;
     MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.modelK6, flags.modelK7);
+    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
     // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
     int clientWidth = CompGrid->viewport()->width();
     if (!CompGrid->isVisible() || CompGrid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
@@ -428,7 +428,7 @@ void TMainForm::FormResize(QObject *)
     if (layoutControls.isEmpty())
         return;
     MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.modelK6, flags.modelK7);
+    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
     flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
     flags.breathSpO2 = SpO2Plot->isEnabled();
     // Font sizes first: the sizes below are measured in them.

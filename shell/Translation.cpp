@@ -188,18 +188,13 @@ void TMainForm::LingoClick(QObject *Sender)
 TranslationContext TMainForm::currentTranslationContext() const
 {
     TranslationContext context;
-    bool capabilityE = false, capabilityF = false, capabilityH = false, modelK6 = false, modelK7 = false;
-    layoutModelFlags(capabilityE, capabilityF, capabilityH, modelK6, modelK7);
+    bool capabilityE = false, capabilityF = false, capabilityH = false, noAhi = false, tidalVolume = false;
+    layoutModelFlags(capabilityE, capabilityF, capabilityH, noAhi, tidalVolume);
     context.capabilityE = capabilityE;
     context.capabilityF = capabilityF;
     context.capabilityH = capabilityH;
-    context.capabilityB = modelK6 || modelK7;
-    const device::MachineModelFlags &m = machineModelFlags;
-    const bool models[] = {m.isPeloraK1, m.isPeloraK2, m.isPeloraK3, m.isPeloraK4, m.isPeloraK5, m.isPeloraK6, m.isPeloraK7};
-    context.model = 0;
-    for (int i = 0; i < 7; ++i)
-        if (models[i])
-            context.model = i + 1;
+    context.capabilityB = capabilityFlags.isBilevelGroup;
+    context.model = int(machineModelFlags.model());
     // The data-set captions of the graph views survive a language change.
     context.hasDetailData = loadedDataSet.detailByteCount > 0;
     context.hasBreathData = loadedDataSet.breathByteCount > 0;

@@ -155,9 +155,9 @@ void TRemote::showValueEditsAndPauseBtn(bool visible)
     for (LabeledEdit *e : {pressureLabelEdit, flowLabelEdit, leakageLabelEdit})
         e->setShown(visible);
     PlayPause->setVisible(visible);
-    const bool k7 = connectedModel() == DeviceModel::PeloraK7;
+    const bool volume = connectedDescriptor().hasTidalVolume;
     for (LabeledEdit *e : {volumeLabelEdit, TidalVolume, BRLabelEdit})
-        e->setShown(visible && k7);
+        e->setShown(visible && volume);
 }
 
 void TRemote::enableShowOnlineBtn(bool on)
@@ -305,8 +305,7 @@ void TRemote::OnlineBtnClick(QObject *)
     setOnlineTimeAxes(therapy::windowWhileRunning(platform::DateTime::now(), kDefaultWindowSeconds));
     OnlinePresPlot->leftAxis().setMinMax(0, 20);
     OnlineFlowPlot->leftAxis().setMinMax(-100, 150);
-    const bool k7 = model == DeviceModel::PeloraK7;
-    if (k7) {
+    if (device::modelDescriptor(model).hasTidalVolume) {
         OnlinePresPlot->leftAxis().setMinMax(0, 25);
         OnlineLeakPlot->leftAxis().setMinMax(0, 2000);
         OnlineLeakPlot->leftAxis().setTickCount(5);
@@ -402,7 +401,7 @@ void TRemote::appendToCurves(double time, const therapy::OnlineSample &s)
     PressLine->append(time, s.pressure);
     FlowLine->append(time, s.flow);
     LeakLine->append(time, s.leak);
-    if (connectedModel() == DeviceModel::PeloraK7)
+    if (connectedDescriptor().hasTidalVolume)
         VolumeLine->append(time, s.volume);
 }
 
@@ -430,7 +429,7 @@ void TRemote::OnlineGetValueTimerpeloraTimer(QObject *)
         flowLabelEdit->setText(QString::asprintf("%3.1f", double(sample->flow)));
         pressureLabelEdit->setText(QString::asprintf("%3.1f", double(sample->pressure)));
         leakageLabelEdit->setText(QString::asprintf("%3.1f", double(sample->leak)));
-        if (model == DeviceModel::PeloraK7) {
+        if (device::modelDescriptor(model).hasTidalVolume) {
             volumeLabelEdit->setText(QString::asprintf("%d", sample->volume));
             TidalVolume->setText(QString::asprintf("%d", int(sample->tidalVolume)));
             BRLabelEdit->setText(QString::asprintf("%d", sample->breathRate));
@@ -461,7 +460,7 @@ void TRemote::replayOnlineHistory()
     } curves[] = {{PressLine, pressure}, {LeakLine, leak}, {FlowLine, flow}, {VolumeLine, volume}};
     for (const auto &c : curves) {
         c.line->clear();
-        if (c.line == VolumeLine && connectedModel() != DeviceModel::PeloraK7)
+        if (c.line == VolumeLine && !connectedDescriptor().hasTidalVolume)
             continue;
         c.line->append(t.data(), c.values.data(), n);
     }

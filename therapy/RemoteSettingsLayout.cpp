@@ -126,13 +126,12 @@ void TRemote::enableTimeSetting(bool on) { setEnabledAll({ATimePick, ADatePick, 
 
 void TRemote::showModeBox()
 {
-    const DeviceModel m = connectedModel();
-    const bool modes = m == DeviceModel::PeloraK4 || m == DeviceModel::PeloraK5 || m == DeviceModel::PeloraK6
-        || m == DeviceModel::PeloraK7;
+    const device::ModelDescriptor &m = connectedDescriptor();
+    const bool modes = m.hasModeChoice();
     pk6Mode->show();
     CPAPMODE->setVisible(modes);
     BilevelMode->setVisible(modes);
-    VelviEnabled->setVisible(m == DeviceModel::PeloraK4);
+    VelviEnabled->setVisible(m.hasVelvi);
     lockbox->show();
 }
 
@@ -252,7 +251,7 @@ QString TRemote::getHumidifierLevel()
         m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::HumidifierLevel));
     if (!level)
         return QString();
-    if (connectedModel() == DeviceModel::PeloraK2 && *level == 0)
+    if (connectedDescriptor().hasHumidifierLevel && *level == 0)
         return T(txt::stringOff);
     return QString::number(*level);
 }

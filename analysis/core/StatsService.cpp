@@ -17,7 +17,7 @@ using platform::DateTime;
 
 constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kSecondsPerDay = 86400;
-constexpr float kNoAhi = 255.0f;
+using data::kNoAhi;
 
 qint64 msAt(QDate date, int hour, int minute, int second)
 {
@@ -149,11 +149,10 @@ struct PeriodSums {
 
 } // namespace
 
-ModelGroups ModelGroups::of(const device::MachineModelFlags &m, const device::CapabilityFlags &c)
+ModelGroups ModelGroups::of(const device::MachineModelFlags &, const device::CapabilityFlags &c)
 {
     ModelGroups g;
-    g.k2 = m.isPeloraK2;
-    g.k6 = m.isPeloraK6;
+    g.leakNotLogged = c.model().hasK2UsageLog();
     g.groupB = c.isBilevelGroup;
     g.groupE = c.hasPressureAndLeak;
     g.groupF = c.hasAhiSingleValue;
@@ -380,7 +379,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
                             sum.pressure = double(s.meanPressure) * double(c);
                             sum.pressureWeight = c;
                         }
-                        if (!model.k2 && s.meanLeak > 0 && c > minUse) {
+                        if (!model.leakNotLogged && s.meanLeak > 0 && c > minUse) {
                             sum.leak = double(c) * s.meanLeak;
                             sum.leakWeight = c;
                         }
@@ -394,7 +393,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
                             sum.pressure = double(s.meanPressure) * kSecondsPerDay;
                             sum.pressureWeight = kSecondsPerDay;
                         }
-                        if (!model.k2 && s.meanLeak > 0) {
+                        if (!model.leakNotLogged && s.meanLeak > 0) {
                             sum.leak = double(s.meanLeak) * kSecondsPerDay;
                             sum.leakWeight = kSecondsPerDay;
                         }
@@ -424,7 +423,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
                         sum.pressure += double(s.meanPressure) * double(inDay);
                         sum.pressureWeight += inDay;
                     }
-                    if (!model.k2 && s.meanLeak > 0 && inDay > minUse) {
+                    if (!model.leakNotLogged && s.meanLeak > 0 && inDay > minUse) {
                         sum.leak += double(s.meanLeak) * double(inDay);
                         sum.leakWeight += inDay;
                     }
@@ -453,7 +452,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
                     rec.maskOffSeconds += qint32(s.maskOffSeconds - share);
                     if (sum.pressureWeight > minUse)
                         rec.meanPressure = qint32(sum.pressure / double(sum.pressureWeight));
-                    if (!model.k2 && sum.leakWeight > minUse)
+                    if (!model.leakNotLogged && sum.leakWeight > minUse)
                         rec.meanLeak = float(sum.leak / double(sum.leakWeight));
                     ++rec.sessionCount;
                     if (model.hasAhi && rec.useSeconds > 1800 && rec.useSeconds > minUse && sum.ahiWeight > 0)
@@ -534,7 +533,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
             }
         if (ahiDays > 0) {
             st.periodMeanAhi = float(ahiSum / ahiDays);
-            st.meanAhiText = ahiText(st.periodMeanAhi, 2) + QLatin1Char('\n');
+            st.meanAhiText = data::ahiText(st.periodMeanAhi, ahiNumber(2)) + QLatin1Char('\n');
         }
     }
     return out;

@@ -68,8 +68,7 @@ qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings 
 
 // The model groups the statistics test.
 struct ModelGroups {
-    bool k2 = false;              // Pelora K2
-    bool k6 = false;              // Pelora K6
+    bool leakNotLogged = false;   // the K2's usage log keeps no leak
     bool groupB = false;          // bi-level: K6, K7
     bool groupE = false;          // pressure and leak: K3, K4, K5
     bool groupF = false;          // single AHI value: K7, K2 with hardware number 50 or more

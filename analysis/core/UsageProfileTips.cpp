@@ -2,6 +2,7 @@
 #include "TextRecords.h"
 
 #include "analysis/core/StatsFormat.h"
+#include "data/core/AhiText.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/SessionModes.h"
 #include "data/core/SessionRecord.h"
@@ -132,13 +133,13 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
         text += sc + QLatin1Char(':') + T(txt::CPAP) + QLatin1Char(':') + pressure(s.cpapPressure) + T(txt::unit) + nl;
     else
         text += sc + nl; // a mode of no known kind has no setting to show
-    if (!(bilevel && c.model.isPeloraK6)) {
-        if (s.ahi != 255.0f && s.durationSeconds > 1800)
-            text += T(txt::index) + QLatin1Char(':') + (s.ahi > 30 ? QStringLiteral(">30") : shortestText(s.ahi)) + nl;
+    if (!(bilevel && c.capabilities.model().recordsNoAhi())) {
+        if (s.ahi != data::kNoAhi && s.durationSeconds > 1800)
+            text += T(txt::index) + QLatin1Char(':') + data::ahiText(s.ahi, shortestText) + nl;
         else
             text += QStringLiteral("--") + nl;
     }
-    if (c.model.isPeloraK4) {
+    if (c.capabilities.model().hasVelvi) {
         text += T(txt::Velvi) + QStringLiteral(": ") + velviSettingText(s.velviSetting, c.record) + nl;
         text += T(txt::VelviLevel) + QStringLiteral(": ") + velviLevelText(s.velviLevel, c.record) + nl;
     }

@@ -18,7 +18,7 @@ using platform::SeriesData;
 
 constexpr int kBins = 201;               // bins 0 to 200
 constexpr qint64 kMinWindowSeconds = 1800; // AHI, ARDI and percentiles need a longer window
-constexpr float kNoAhi = 255.0f;
+using data::kNoAhi;
 
 // The y values of a series by index, -1 where it has no such point; read straight from its
 // points, since the Data Summary asks for a window of every day.

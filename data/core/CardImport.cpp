@@ -65,7 +65,7 @@ CardRead readCardFiles(const CardFiles &files)
     if (words > 0)
         qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
 
-    if (device::getWhichMachine(card.identification, false).machineModelFlags.isPeloraK5)
+    if (device::getWhichMachine(card.identification, false).capabilityFlags.model().hasBreathLog)
         card.breathBytes = readCrdLogFile(files.breath, kCrdBreathRecordBytes, false, kBreathCrdMaxBytes).records;
     return card;
 }

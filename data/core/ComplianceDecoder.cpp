@@ -164,7 +164,7 @@ class Decoder {
 public:
     Decoder(const device::MachineModelFlags &model, const device::CapabilityFlags &caps,
             const ComplianceSettings &settings)
-        : m_model(model), m_caps(caps), m_texts(settings.dateFormat, settings.timeFormat)
+        : m_model(caps.model()), m_caps(caps), m_texts(settings.dateFormat, settings.timeFormat)
     {
         m_currentMode = getLoadedDataKind(model, caps);
         const QTime ds = settings.dayStart.isValid() ? settings.dayStart : QTime(0, 0);
@@ -340,7 +340,7 @@ private:
             m_rampOpen = false;
             r.rampEndTimes.last() = m_currentTime;
         }
-        if (powerLoss && m_model.isPeloraK2)
+        if (powerLoss && m_model.hasK2UsageLog())
             r.rampTotalSeconds = rampSecondsSum(r);
         r.durationSeconds = sessionDuration();
         r.maskOffSeconds = 0;
@@ -406,16 +406,16 @@ private:
             } else if (m_currentMode == 3) {
                 r.qmodeMinPressure = value;
                 r.qmodeMaxPressure = value2;
-            } else if (m_currentMode == 2 || m_model.isPeloraK2 || m_model.isPeloraK3 || m_model.isPeloraK4) {
+            } else if (m_currentMode == 2 || m_model.cpapInEveryMode) {
                 r.cpapPressure = value;
-                if (m_model.isPeloraK4) {
+                if (m_model.hasVelvi) {
                     r.velviLevel = value2 & 0xFF;
                     r.velviSetting = (value2 >> 8) & 7;
                 }
             }
             m_pressureTaken = true;
         }
-        if (m_model.isPeloraK2)
+        if (m_model.hasK2UsageLog())
             m_pressureSetting = value;
     }
 
@@ -442,7 +442,7 @@ private:
         m_r.eventLog.append(std::move(line));
     }
 
-    const device::MachineModelFlags &m_model;
+    const device::ModelDescriptor &m_model;
     const device::CapabilityFlags &m_caps;
     DateTimeTexts m_texts;
     ComplianceResult m_r;

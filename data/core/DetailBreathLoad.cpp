@@ -14,7 +14,7 @@ bool detailLogToRead(const LoadedDataSet &set)
 
 bool breathLogToRead(const LoadedDataSet &set)
 {
-    return set.machineModelFlags.isPeloraK5 && set.breathByteCount > 0;
+    return set.model().hasBreathLog && set.breathByteCount > 0;
 }
 
 qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now)

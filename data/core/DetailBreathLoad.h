@@ -8,7 +8,7 @@ struct LoadedDataSet;
 
 // Detail data are read on models that keep them (capability D) when the set holds some.
 bool detailLogToRead(const LoadedDataSet &set);
-// Breath data are read on a K5 when the set holds some.
+// Breath data are read on models that keep them when the set holds some.
 bool breathLogToRead(const LoadedDataSet &set);
 
 // What the load follow-up makes of the detail and breath logs, without a window: the detail

@@ -97,12 +97,12 @@ struct FullRateFlow {
 class DetailDecoder {
 public:
     DetailDecoder(LoadedDataSet &set, double now)
-        : m_set(set), m_series(set.graphSeries), m_model(set.machineModelFlags), m_clock(now)
+        : m_set(set), m_series(set.graphSeries), m_model(set.model()), m_clock(now)
     {
         m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
         const QString &fw = set.firmwareVersionText;
         m_pressureFromByte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
-            || fw == QLatin1String("1.35") || m_model.isPeloraK4;
+            || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;
         for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
             m_rampCountByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), set.sessionRecords[i].rampCount);
     }
@@ -167,9 +167,9 @@ private:
         reset(m_series.PMinLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.LeakLine, cap(perSecond));
         reset(m_series.LeakLimitLine, cap(perSecond + 2 * snapshots + ends));
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             reset(m_series.Volume, cap(perSecond));
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             reset(m_series.Response, cap(perSecond));
         // The SpO2 points of an earlier load never stay behind; the data version that allows
         // them is read with the first session, so room is made whenever the model has them.
@@ -205,9 +205,9 @@ private:
         m_flow.spans.append(span);
         for (GraphLine *line : {&m_series.FlowLine2, &m_series.LeakLine, &m_series.LeakLimitLine})
             (*line)->append(start, 0);
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             m_series.Volume->append(start, 0);
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response->append(start, 0);
         for (GraphLine *line : {&m_series.PressLine, &m_series.PMinLine, &m_series.PMaxLine})
             (*line)->append(start, -1);
@@ -239,11 +239,11 @@ private:
         }
         m_series.LeakLine->append(t, b(r, 13));
         ++m_appends.leak;
-        if (m_model.isPeloraK7) {
+        if (m_model.hasTidalVolume) {
             m_series.Volume->append(t, b(r, 15) * 10);
             ++m_appends.volume;
         }
-        if (m_model.isPeloraK5) {
+        if (m_model.hasQmode) {
             const qint32 mode = current().mode;
             if (mode == 3 || mode == 2) {
                 m_series.Response->append(t, mode == 3 ? b(r, 14) * 5 : -1);
@@ -253,7 +253,8 @@ private:
         if (m_settings.mode == 3)
             m_series.LeakLimitLine->append(t, leakLimitOfByte(b(r, 11)));
         if (oximetry()) {
-            const int value = b(r, m_model.isPeloraK5 ? 15 : 14);
+            // The Q-mode response takes byte 14.
+            const int value = b(r, m_model.hasQmode ? 15 : 14);
             if (isValidSpO2(value)) {
                 m_spo2.push_back(quint8(value));
                 m_spo2Sum += value;
@@ -315,7 +316,7 @@ private:
         s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
         const Settings &c = m_settings;
         s.ahi = b(r, 7);
-        s.meanPressure = m_model.isPeloraK7 && c.mode == 1 ? b(r, 13) : b(r, 8);
+        s.meanPressure = m_model.hasTidalVolume && c.mode == 1 ? b(r, 13) : b(r, 8);
         s.meanLeak = b(r, 9);
         s.mode = c.mode;
         s.ipapPressure = c.ipap;
@@ -349,11 +350,11 @@ private:
         m_series.LeakLimitLine->append(end, leakLimit(float(c.leakLimitPressure())));
         m_series.LeakLimitLine->append(end, 0);
         m_series.LeakLine->append(end, 0);
-        if (m_model.isPeloraK7) {
+        if (m_model.hasTidalVolume) {
             m_series.Volume->append(end, 0);
             s.patientBreathsPercent = b(r, 15);
         }
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response->append(end, 0);
 
         if (oximetry()) {
@@ -383,9 +384,9 @@ private:
         drop(m_series.FlowLine2, n, m_appends.flow2);
         drop(m_series.PressLine, m_pressureFromSamples ? 10 * n : n, m_appends.press);
         drop(m_series.LeakLine, n, m_appends.leak);
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             drop(m_series.Volume, n, m_appends.volume);
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             drop(m_series.Response, n, m_appends.response);
     }
 
@@ -400,16 +401,16 @@ private:
         for (GraphLine *line : {&m_series.FlowLine2, &m_series.PressLine, &m_series.PMaxLine, &m_series.PMinLine,
                                 &m_series.LeakLine, &m_series.LeakLimitLine})
             line->active = true;
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             m_series.Volume.active = true;
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response.active = true;
         m_series.SpO2Line.active = oximetry();
     }
 
     LoadedDataSet &m_set;
     GraphSeries &m_series;
-    const device::MachineModelFlags m_model;
+    const device::ModelDescriptor &m_model;
     Settings m_settings;
     bool m_pressureFromByte12 = false;
     QHash<qint64, qint32> m_rampCountByStart; // first compliance session per start (ms)

@@ -1,6 +1,7 @@
 #include "data/core/SessionTree.h"
 #include "TextRecords.h"
 
+#include "data/core/AhiText.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
@@ -125,7 +126,7 @@ QString velviLevelText(const TreeWriter &w, qint32 value)
 void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &day, const DaySessionPart &part)
 {
     const DetailSession &s = set.detailSessions[part.session];
-    const device::MachineModelFlags &m = set.machineModelFlags;
+    const device::ModelDescriptor &m = set.model();
     const double shownStart = part.ownDay ? s.startTime : day.dayStart;
     const QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + durationText(part.seconds) + QStringLiteral(" >>");
     if (part.ownDay) {
@@ -159,7 +160,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
                      : QString(),
                I::SettingsLine);
     }
-    if (m.isPeloraK7 && s.mode == 1) {
+    if (m.hasBackupRate && s.mode == 1) {
         const auto trigger = [&](int record, qint32 value) {
             return w.rec(record) + (value == 0 ? QStringLiteral(": auto") : colon + QString::number(value));
         };
@@ -168,7 +169,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(trigger(163, s.inspTrigger), I::SettingsLine);
         w.line(trigger(164, s.expTrigger), I::SettingsLine);
     }
-    if (m.isPeloraK4) {
+    if (m.hasVelvi) {
         const bool cpap = s.mode == 2;
         w.line(cpap ? w.rec(txt::Velvi) + colon + velviSettingText(w, s.velviSetting) : QString(), I::SettingsLine);
         w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(w, s.velviLevel) : QString(), I::SettingsLine);
@@ -180,16 +181,15 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(w.rec(txt::CPAP) + QLatin1Char(' ') + w.rec(txt::mean) + colon + meanPressure, I::ValueLine);
     else if (s.mode == 3)
         w.line(w.rec(txt::QMode) + QLatin1Char(' ') + w.rec(txt::mean) + QLatin1Char(':') + meanPressure, I::ValueLine);
-    if (m.isPeloraK7 && s.mode == 1)
+    if (m.hasTidalVolume && s.mode == 1)
         w.line(w.rec(txt::tidalVolume) + colon + QString::number(qint64(s.meanPressure) * 10) + QStringLiteral(" ml"), I::ValueLine);
     w.line(w.rec(txt::meanleakage) + colon + QString::number(s.meanLeak) + QStringLiteral(" l/min"), I::ValueLine);
-    if (!(m.isPeloraK6 && s.mode == 1)) {
-        QString ahi = QStringLiteral("--");
-        if (s.ahi != kNoAhi && part.seconds > kShortSeconds)
-            ahi = s.ahi > 30 ? QStringLiteral(">30") : decimalText(s.ahi);
+    if (!(m.recordsNoAhi() && s.mode == 1)) {
+        // A short session's AHI is not shown.
+        const QString ahi = ahiText(part.seconds > kShortSeconds ? s.ahi : kNoAhi, [](float v) { return decimalText(v); });
         w.line(w.rec(txt::index) + colon + ahi, I::ValueLine);
     }
-    if (m.isPeloraK7 && set.detailDataVersion > 32)
+    if (m.hasTidalVolume && set.detailDataVersion > 32)
         w.line(QStringLiteral("Patient breaths(%)") + colon + QString::number(s.patientBreathsPercent), I::ValueLine);
     if (set.hasOximetryData() && s.hasSpO2) {
         const auto value = [&](const char *label, bool present, const QString &text) {

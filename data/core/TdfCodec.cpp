@@ -1,5 +1,6 @@
 #include "data/core/TdfCodec.h"
 
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "device/core/ModelIdentification.h"
@@ -406,13 +407,13 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
         out.resize(wordsAt + 4 * n);
         qToLittleEndian<qint32>(set.complianceWordsAsRead.constData(), n, out.data() + wordsAt);
     }
-    if (set.capabilityFlags.hasDetailLog && set.detailByteCount > 0) {
+    if (detailLogToRead(set)) {
         const qsizetype l = qMin<qsizetype>(set.detailByteCount, set.detailBytes.size());
         appendLittle<quint16>(out, kTdfDetailMarker);
         appendLittle<qint32>(out, qint32(l));
         out.append(set.detailBytes.constData(), l);
     }
-    if (set.machineModelFlags.isPeloraK5 && set.breathByteCount > 0) {
+    if (breathLogToRead(set)) {
         const qsizetype l = qMin<qsizetype>(set.breathByteCount, set.breathBytes.size());
         appendLittle<quint16>(out, kTdfBreathMarker);
         appendLittle<qint32>(out, qint32(l));

@@ -140,7 +140,7 @@ QList<int> MainLayout::usageProfileColumns(int G, const Flags &flags)
         w[3] = G / 6 + 20;
         w[4] = 50;
     } else {
-        w[3] = flags.modelK6 ? G / 8 : G / 6 + 20;
+        w[3] = flags.noAhi ? G / 8 : G / 6 + 20;
     }
     int others = 0;
     for (int i = 0; i < w.size(); ++i)
@@ -243,7 +243,7 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
                                      "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
     placeWindowButtons(p, buttons, scroll, scroll.width() / 9, own);
 
-    d.leakAxisMargin = flags.modelK7 ? 15 : 22;
+    d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
     if (flags.detailSpO2) {
         const int C = static_cast<int>((pres.width() - 10) * 0.25);

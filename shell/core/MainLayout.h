@@ -23,8 +23,8 @@ public:
         bool capabilityE = false; // usage profile with six columns
         bool capabilityF = false; // usage profile with five columns
         bool capabilityH = false; // AHI values
-        bool modelK6 = false;
-        bool modelK7 = false;
+        bool noAhi = false;       // the bi-level model that records no AHI
+        bool tidalVolume = false; // the leak plot scale of a model with tidal volume
         bool detailSpO2 = false;  // RealTimeSpO2Plot enabled
         bool breathSpO2 = false;  // SpO2Plot enabled
     };

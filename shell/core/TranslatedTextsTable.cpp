@@ -1,6 +1,8 @@
 #include "shell/core/TranslatedTextsTable.h"
 #include "TextRecords.h"
 
+#include "device/core/ModelTable.h"
+
 #include <functional>
 #include <vector>
 
@@ -45,6 +47,9 @@ Recipe prefixRec(const char *prefix, int n)
 }
 
 const QString kLf = QStringLiteral("\n");
+
+// The model of the loaded data, from its number.
+const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
 
 // Rows of every window. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
@@ -200,16 +205,18 @@ const std::vector<Row> &rows()
         // On models whose flow plot also carries the leak (after their detail data are loaded).
         {W::Main, "RealTimeFlowPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool leak = (c.model == 5 || c.model == 7) && c.hasDetailData;
+             const bool leak = (modelOf(c).hasQmode || modelOf(c).hasTidalVolume) && c.hasDetailData;
              return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
          }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool flow = c.model == 5 && c.hasBreathData && c.leakPlotShowsFlow;
+             const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
              return flow ? t.text(txt::leakage) + QStringLiteral(",") + t.text(txt::Flow) : t.text(txt::leakage);
          }},
         {W::Main, "RealTimeLeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) { return t.text(c.model == 7 ? 363 : c.model == 5 ? 313 : 157); }},
+         [](const Texts &t, const Ctx &c) {
+             return t.text(modelOf(c).hasTidalVolume ? txt::tidalVolume : modelOf(c).hasQmode ? txt::response : txt::leakage);
+         }},
         {W::Main, "BreaPlot", K::LeftAxis, rec(txt::response)},
         {W::Main, "RealTimeSpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},
@@ -284,9 +291,9 @@ void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
     if (c.capabilityE)
         columns = {pressure, t.text(txt::meanleakage), t.text(txt::index)};
     else if (c.capabilityF)
-        columns = {c.model == 7 ? t.text(txt::meanleakage) : pressure, t.text(txt::index)};
+        columns = {modelOf(c).hasTidalVolume ? t.text(txt::meanleakage) : pressure, t.text(txt::index)};
     else
-        columns = {c.model == 6 ? t.text(txt::meanleakage) : pressure};
+        columns = {modelOf(c).recordsNoAhi() ? t.text(txt::meanleakage) : pressure};
     out.append({grid, K::GridColumns, QString(), 3 + static_cast<int>(columns.size())});
     out.append({grid, K::GridHeader, t.text(txt::date), 0});
     out.append({grid, K::GridHeader, t.text(txt::duration), 2});
@@ -306,7 +313,7 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
         if (context.sexItem == 0)
             out.append({QStringLiteral("SexEdit"), K::Hint, QStringLiteral("Default")});
         else if (context.sexItem == 1 || context.sexItem == 2)
-            out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? 125 : 126)});
+            out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
         appendCalendarTexts(out, texts, context);
     }
     return out;

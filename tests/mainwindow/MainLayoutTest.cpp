@@ -84,7 +84,7 @@ TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
     EXPECT_EQ(d.leakAxisMargin, 22);
 
     flags.detailSpO2 = false;
-    flags.modelK7 = true;
+    flags.tidalVolume = true;
     const auto plain = MainLayout::detailPage({1000, 500}, 5, own, flags, {});
     EXPECT_EQ(plain.placements["ScrollBar2"], QRect(327, 444, 663, 17));
     EXPECT_EQ(plain.leakAxisMargin, 15);
@@ -233,7 +233,7 @@ TEST(MainLayout, UsageProfileColumns)
         MainLayout::Flags flags;
         flags.capabilityE = c.e;
         flags.capabilityF = c.f;
-        flags.modelK6 = c.k6;
+        flags.noAhi = c.k6;
         EXPECT_EQ(MainLayout::usageProfileColumns(G, flags), c.widths) << c.model;
         EXPECT_EQ(MainLayout::usageProfileColumnCount(flags), c.widths.size()) << c.model;
     }

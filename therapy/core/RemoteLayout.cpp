@@ -1,5 +1,7 @@
 #include "therapy/core/RemoteLayout.h"
 
+#include "device/core/ModelTable.h"
+
 #include <algorithm>
 
 namespace therapy {
@@ -114,8 +116,9 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     place("CPAPMODE", cpapSet.left(), choiceTop, -1, choiceHeight);
     place("BilevelMode", right(R("CPAPMODE")), choiceTop, -1, choiceHeight);
     place("VelviEnabled", right(R("BilevelMode")), choiceTop, -1, choiceHeight);
-    const bool lockAtLeft = in.model == DeviceModel::PeloraK1 || in.model == DeviceModel::PeloraK2
-        || in.model == DeviceModel::PeloraK3;
+    // Models without a mode choice keep the lock box where the choices would stand.
+    const device::ModelDescriptor &model = device::modelDescriptor(in.model);
+    const bool lockAtLeft = model.family && !model.hasModeChoice();
     place("lockbox", lockAtLeft ? cpapSet.left() : right(R("VelviEnabled")), choiceTop, -1, choiceHeight);
 
     // 4: the first editor row under the mode group.
@@ -215,7 +218,7 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         place("ONOFFbutton", 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
         const QRect onOff = R("ONOFFbutton");
         const int humidifierButtonHeight = R("humidifierOnOffButton").height();
-        if (in.model == DeviceModel::PeloraK2) {
+        if (device::modelDescriptor(in.model).hasHumidifierLevel) {
             const int top = onOff.top() - humidifierButtonHeight - 5;
             row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"),
                 onOff.left(), top);
@@ -261,7 +264,7 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         above("flowLabelEdit", R("OnlineFlowPlot"), 10);
         above("pressureLabelEdit", R("OnlinePresPlot"), 10);
         above("leakageLabelEdit", R("OnlineLeakPlot"), 10);
-        if (in.model == DeviceModel::PeloraK7) {
+        if (device::modelDescriptor(in.model).hasTidalVolume) {
             above("pressureLabelEdit", R("OnlinePresPlot"), 30);
             place("leakageLabelEdit", boxLeft, R("flowLabelEdit").top() - R("flowLabelEdit").height() - 15);
             place("BRLabelEdit", boxLeft, R("leakageLabelEdit").top() - R("leakageLabelEdit").height() - 15);
@@ -282,41 +285,32 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
 
 ModeLayoutRows modeLayoutRows(DeviceModel model, int deviceMode)
 {
+    const device::ModelDescriptor &d = device::modelDescriptor(model);
     ModeLayoutRows r;
-    switch (model) {
-    case DeviceModel::PeloraK1:
-        r.memoryGroups = false;
+    if (d.inK2Family()) {
+        r.memoryGroups = d.hasUsageLog;
         r.saveOnCard = false;
-        break;
-    case DeviceModel::PeloraK2: r.saveOnCard = false; break;
-    case DeviceModel::PeloraK4:
+    } else if (d.hasVelvi) {
         r.cpapChoice = r.bilevelChoice = r.velviChoice = true;
         r.velviTexts = true;
         r.pmaxRow = true;
         r.labels = PressureLabels::Velvi;
-        break;
-    case DeviceModel::PeloraK5:
+    } else if (d.hasQmode) {
         r.cpapChoice = r.bilevelChoice = true;
         if (deviceMode == 3) {
             r.pmaxRow = true;
             r.labels = PressureLabels::Qmode;
         }
-        break;
-    case DeviceModel::PeloraK6:
+    } else if (d.isBilevel) {
         r.cpapChoice = r.bilevelChoice = true;
         if (deviceMode == 1) {
             r.pmaxRow = r.trigIRow = true;
             r.labels = PressureLabels::Bilevel;
+            if (d.hasBackupRate) {
+                r.trigERow = r.backUpRow = r.riseTimeRow = true;
+                r.labels = PressureLabels::BilevelK7;
+            }
         }
-        break;
-    case DeviceModel::PeloraK7:
-        r.cpapChoice = r.bilevelChoice = true;
-        if (deviceMode == 1) {
-            r.pmaxRow = r.trigIRow = r.trigERow = r.backUpRow = r.riseTimeRow = true;
-            r.labels = PressureLabels::BilevelK7;
-        }
-        break;
-    default: break;
     }
     return r;
 }
