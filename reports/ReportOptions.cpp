@@ -97,7 +97,7 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
+    const int minimumSeconds = f.programSettings.sessions.minTreatmentHours * 3600;
     for (int i = 0; i < f.reportDayCount(breath); ++i) {
         const TMainForm::ReportDay day = f.reportDay(breath, i);
         f.setReportDaySelected(breath, i, false);

@@ -5,6 +5,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QHash>
+#include <QLocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -478,6 +479,13 @@ QString eventTimeText(double days, const QString &dateFormat, const QString &tim
     QString text;
     DateTimeTexts(dateFormat, timeFormat).appendTo(text, days);
     return text;
+}
+
+QString logTimeFormat(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
 }
 
 } // namespace data

@@ -23,7 +23,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     analysis::DataSummaryInput in;
     in.dayRecords = &doc.statistics.dayRecords;
     in.period = &doc.statistics.stats;
-    in.minSessionMinutes = context.minSessionMinutes();
+    in.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     in.texts.dateFormat = t.languageDateFormat;
     in.texts.date = t.text(45);
     in.texts.maskCaption = t.text(49) + QLatin1Char(':');
