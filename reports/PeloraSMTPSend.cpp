@@ -75,6 +75,9 @@ bool TPeloraSMTPForm::internetConnected() const
 void TPeloraSMTPForm::SendSMTPBtnClick()
 {
     using namespace emailtext;
+    // A click that reaches the hidden button while a mail goes out sends nothing more.
+    if (DSMTPServer->inProgress())
+        return;
     QStringList sendFiles;
     const int page = codePage();
     const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, page));
@@ -172,7 +175,8 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     if (dns.isEmpty())
         dns = DSMTPServer->GetTheDNS(2);
     appendSendRow();
-    QApplication::processEvents();
+    // The new row painted; clicks wait until the send has started.
+    repaint();
 
     if (dns.isEmpty() || forceMapi) {
         QString body;
@@ -201,7 +205,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     m_watchdogFired = false;
     AbortBtn->show();
     SendSMTPBtn->hide();
-    QApplication::processEvents();
+    repaint();
 
     DSMTPServer->setHostType(platform::mail::EmailServer::htInternal);
     QString error;

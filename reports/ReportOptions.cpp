@@ -461,7 +461,8 @@ void TMainForm::Print1Click(QObject *)
     const QString prompt = reportOptionsPrompt(*this);
     if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
-    QApplication::processEvents();
+    // Painted where the options were, before the report keeps the window busy; no event runs here.
+    repaint();
     const ReportSwitches switches = readReportSwitches(platform::IniFile(configState.iniPath));
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;
