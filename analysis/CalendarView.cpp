@@ -86,6 +86,16 @@ void TMainForm::ResetButtonClick(QObject *)
     resetPeriodStatistics();
 }
 
+void TMainForm::showLoadedPeriod(analysis::DataLoadResult &load)
+{
+    valueLabelsOff(*this);
+    PickerGuard guard(pickersBusy);
+    setResetPeriod(load.reset);
+    setupUsageProfileGrid();
+    periodAnalysis = std::move(load.statistics);
+    showPeriodStatistics(load.period);
+}
+
 void TMainForm::CompDateStartChange(QObject *)
 {
     if (pickersBusy)

@@ -9,7 +9,6 @@
 
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
-#include "shell/Sett.h"
 
 using platform::DateTime;
 
@@ -29,23 +28,22 @@ void setPickerDate(QDateEdit *picker, QDate date)
 
 analysis::StatsSettings TMainForm::statsSettings() const
 {
-    analysis::StatsSettings s;
-    if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {
-        s.dayStart = sett->dayStartTime();
-        s.minSessionMinutes = sett->minSessionMinutes();
-        s.minTreatmentHours = sett->minTreatmentHours();
-    }
-    return s;
+    return programSettings.sessions;
 }
 
 void TMainForm::StatsService(QObject *)
 {
     setupUsageProfileGrid();
+    clearbuffers();
+    showPeriodStatistics(analysis::StatsService(periodAnalysis, loadedDataSet, statsSettings(), CompDateStart->date(),
+                                                CompDateEnd->date(), DateTime::now()));
+}
+
+void TMainForm::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
+{
     const QDate first = std::min(CompDateStart->date(), CompDateEnd->date());
     const QDate last = std::max(CompDateStart->date(), CompDateEnd->date());
-    clearbuffers();
-    periodOutcome = analysis::StatsService(periodAnalysis, loadedDataSet, statsSettings(), CompDateStart->date(),
-                                           CompDateEnd->date(), DateTime::now());
+    periodOutcome = outcome;
     if (periodOutcome.startDate < first)
         setPickerDate(CompDateStart, periodOutcome.startDate);
     if (periodOutcome.endDate > last)
@@ -62,13 +60,17 @@ void TMainForm::StatsService(QObject *)
     emit periodStatisticsChanged();
 }
 
+void TMainForm::setResetPeriod(const analysis::PeriodDates &dates)
+{
+    setPickerDate(CompDateStart, dates.start);
+    setPickerDate(CompDateEnd, dates.end);
+    lastResetStart = DateTime::fromDate(dates.start);
+    lastResetEnd = DateTime::fromDate(dates.end);
+}
+
 void TMainForm::resetPeriodStatistics()
 {
-    const analysis::PeriodDates d = analysis::resetPeriodDates(loadedDataSet, statsSettings().dayStart, DateTime::now());
-    setPickerDate(CompDateStart, d.start);
-    setPickerDate(CompDateEnd, d.end);
-    lastResetStart = DateTime::fromDate(d.start);
-    lastResetEnd = DateTime::fromDate(d.end);
+    setResetPeriod(analysis::resetPeriodDates(loadedDataSet, statsSettings().dayStart, DateTime::now()));
     StatsService(this);
 }
 

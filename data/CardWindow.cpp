@@ -80,27 +80,13 @@ void showCardProgressBox(TMainForm &f, qint64 detailBytes, qint64 breathBytes)
     // The box stays usable while the window behind it waits: its Cancel ends the import.
     f.downloadProgressBox->setEnabled(true);
     f.downloadProgressBox->show();
-    QApplication::processEvents();
 }
 
-// Marks an import as running for as long as it lives.
+// The busy cursor for as long as an import lives.
 class ImportRun {
 public:
-    explicit ImportRun(TMainForm &f) : m_f(f)
-    {
-        m_f.cardImportRunning = true;
-        m_f.cardImportCancelled = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~ImportRun()
-    {
-        QApplication::restoreOverrideCursor();
-        m_f.cardImportRunning = false;
-        m_f.cardImportCancelled = false;
-    }
-
-private:
-    TMainForm &m_f;
+    ImportRun() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportRun() { QApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -117,7 +103,7 @@ void TMainForm::connectDocumentRoad()
 
 void TMainForm::OpenFlashCardClick(QObject *)
 {
-    if (cardImportRunning || !Clear_Prev_Action())
+    if (!Clear_Prev_Action())
         return;
     cardMessage(*this, 177);
     AgeEdit->clear();
@@ -182,7 +168,7 @@ void TMainForm::LoadDataFromMemCard(QObject *)
 
 void TMainForm::ReadFILESCRD(const QString &folder)
 {
-    const ImportRun run(*this);
+    const ImportRun run;
     data::CardRead card = data::readCardFiles(data::findCardFiles(folder));
     GetWhichMachine(card.identification);
     loadedDataSet.firmwareVersionText = getFWversion(card.identification);
@@ -193,13 +179,12 @@ void TMainForm::ReadFILESCRD(const QString &folder)
 
     if (data::needsLoadingBox(loadedDataSet.detailByteCount, loadedDataSet.breathByteCount))
         showCardProgressBox(*this, loadedDataSet.detailByteCount, loadedDataSet.breathByteCount);
-    if (!cardImportCancelled) {
-        if (decode)
-            ReadTDFService();
-        else
-            hideProgressBox(*this);
-    }
-    if (cardImportCancelled) {
+    bool cancelled = false;
+    if (decode)
+        cancelled = !loadFollowUp();
+    else
+        hideProgressBox(*this);
+    if (cancelled) {
         // Cancelled: back to the empty state, nothing kept and nothing written.
         hideProgressBox(*this);
         clear_prev_info();
@@ -235,9 +220,8 @@ void TMainForm::WndProc(int event, const QString &path)
     const QString mount = path.left(260);
     configState.cardFolder = mount;
     ProgramIni(configState.iniPath).setFlashCard(mount);
-    // An import already running is not interrupted by a second card, and the second
-    // notification of one insertion (drive added, then medium inserted) asks nothing again.
-    if (cardImportRunning || mount == cardOfferJustAnswered)
+    // The second notification of one insertion (drive added, then medium inserted) asks nothing again.
+    if (mount == cardOfferJustAnswered)
         return;
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
@@ -259,8 +243,8 @@ void TMainForm::WndProc(int event, const QString &path)
 
 void TMainForm::CancelDLDClick(QObject *)
 {
-    if (cardImportRunning) {
-        cardImportCancelled = true;
+    if (loadRunning()) {
+        cancelLoad();
         return;
     }
     cancelDownload();

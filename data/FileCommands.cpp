@@ -161,7 +161,6 @@ void TMainForm::Open1Click(QObject *)
         }
     }
     PageControl1->setCurrentWidget(Tabpat);
-    QApplication::processEvents();
 }
 
 bool TMainForm::writeTdfReporting(const QString &path)

@@ -160,6 +160,7 @@ void TPeloraSMTPForm::buildLayout()
     SendSMTPBtn = button("SendSMTPBtn", QStyle::SP_ArrowForward, QRect(8, 296, 150, 37));
     AbortBtn = button("AbortBtn", QStyle::SP_BrowserStop, QRect(56, 300, 100, 26));
     AbortBtn->hide();
+    AbortBtn->installEventFilter(this);
     SettingsBtn = button("SettingsBtn", QStyle::SP_FileDialogDetailedView, QRect(232, 296, 150, 37));
     CloseBtn = button("CloseBtn", QStyle::SP_DialogCloseButton, QRect(472, 296, 150, 37));
 
@@ -380,6 +381,14 @@ void TPeloraSMTPForm::FormShow()
         lines << reports::expandBodyLine(line, names, now);
     Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
     Timer1->start();
+}
+
+bool TPeloraSMTPForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Abort takes Send's place: the second half of a double-click on Send does not end the mail.
+    if (watched == AbortBtn && event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPeloraSMTPForm::FormClose()

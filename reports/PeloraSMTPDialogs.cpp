@@ -321,7 +321,8 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     panel->setPalette(host->palette());
     panel->setGeometry((host->width() - kImportPanelWidth) / 2, (host->height() - 42) / 2, kImportPanelWidth, 42);
     panel->show();
-    QApplication::processEvents();
+    // Painted at once: no click reaches the dialog before the list is rebuilt.
+    panel->repaint();
     // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
     delete panel;
     return reports::writePrivateTextLines(emailDirPath, entries);

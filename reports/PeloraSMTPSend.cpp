@@ -73,6 +73,9 @@ bool TPeloraSMTPForm::internetConnected() const
 
 void TPeloraSMTPForm::SendSMTPBtnClick()
 {
+    // A click that reaches the hidden button while a mail goes out sends nothing more.
+    if (DSMTPServer->inProgress())
+        return;
     QStringList sendFiles;
     const int page = codePage();
     const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, page));
@@ -170,7 +173,8 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     if (dns.isEmpty())
         dns = DSMTPServer->GetTheDNS(2);
     appendSendRow();
-    QApplication::processEvents();
+    // The new row painted; clicks wait until the send has started.
+    repaint();
 
     if (dns.isEmpty() || forceMapi) {
         QString body;
@@ -199,7 +203,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     m_watchdogFired = false;
     AbortBtn->show();
     SendSMTPBtn->hide();
-    QApplication::processEvents();
+    repaint();
 
     DSMTPServer->setHostType(platform::mail::EmailServer::htInternal);
     QString error;

@@ -310,14 +310,14 @@ void TMainForm::writeReportPageHeader(PdfWriter &pdf)
     const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    const TPeloraK2Set *sett = settingsWindow;
+    const ProviderSettings &provider = programSettings.provider;
     pdf.nextLine();
-    pdf.showText(sett ? sett->providerNameText() : QString());
-    pdf.nextLineShow(sett ? sett->providerAdressText() : QString());
+    pdf.showText(provider.name);
+    pdf.nextLineShow(provider.address);
     pdf.showText(QStringLiteral("      "));
-    pdf.showText(sett ? sett->providerTownText() : QString());
-    pdf.nextLineShow(sett ? sett->providerTelText() : QString());
-    pdf.nextLineShow(sett ? sett->providerWebText() : QString());
+    pdf.showText(provider.town);
+    pdf.nextLineShow(provider.tel);
+    pdf.nextLineShow(provider.web);
 
     useFont(pdf, *this, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();

@@ -96,7 +96,7 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
+    const int minimumSeconds = f.programSettings.sessions.minTreatmentHours * 3600;
     for (int i = 0; i < f.reportDayCount(breath); ++i) {
         const TMainForm::ReportDay day = f.reportDay(breath, i);
         f.setReportDaySelected(breath, i, false);
@@ -460,7 +460,8 @@ void TMainForm::Print1Click(QObject *)
     const QString prompt = reportOptionsPrompt(*this);
     if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
-    QApplication::processEvents();
+    // Painted where the options were, before the report keeps the window busy; no event runs here.
+    repaint();
     const ReportSwitches switches = readReportSwitches(platform::IniFile(configState.iniPath));
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;

@@ -153,7 +153,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     pdf.drawTextPt(columns.useTime, headY, 0, gridHead(CompGrid, 2));
     pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(CompGrid, 3));
     useFont(pdf, *this, FontStyle::Roman, 0);
-    const QTime dayStart = settingsWindow ? settingsWindow->dayStartTime() : QTime(12, 0);
+    const QTime dayStart = programSettings.sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');
     pdf.drawTextPt(columns.midDayLabel, headY, 0, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat));
     pdf.drawTextPt(105, headY, 0, startText);

@@ -375,6 +375,8 @@ void TMainForm::FormCreate(QObject *)
     setPalette(pal);
     XlateStrings();
     UpdateFontBck();
+    // The provider's defaults are captions of the language just set.
+    programSettings = ini.readSettings(settingsDefaults());
 
     // Pages stay hidden until data are loaded.
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
@@ -483,8 +485,8 @@ void TMainForm::QuitButtonClick(QObject *)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A download or an erase wait holds the device link until it ends.
-    if (!m_closing && deviceSessionBusy()) {
+    // A download or an erase wait holds the device link until it ends, a load the data set.
+    if (!m_closing && (deviceSessionBusy() || loadRunning())) {
         event->ignore();
         return;
     }
@@ -545,6 +547,12 @@ bool TMainForm::UnregisterDriveNotify()
     delete m_driveWatch;
     m_driveWatch = nullptr;
     return true;
+}
+
+void TMainForm::holdDriveNotifications(bool held)
+{
+    if (m_driveWatch)
+        m_driveWatch->setHeld(held);
 }
 
 void TMainForm::onDriveEvent(int event, const QString &mountPoint)

@@ -32,8 +32,6 @@ TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
 
 namespace {
 
-const QString kSessions = QStringLiteral("Sessions");
-const QString kProvider = QStringLiteral("Provider");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 constexpr int kPanel4Height = 35;
 // Room a group box takes for its caption and border.
@@ -114,6 +112,43 @@ QString TPeloraK2Set::providerTelText() const { return ProviderTel->text(); }
 QString TPeloraK2Set::providerWebText() const { return ProviderWeb->text(); }
 bool TPeloraK2Set::keepHospitalName() const { return keepHospitalNameChk->isChecked(); }
 
+ProgramSettings TPeloraK2Set::editedSettings() const
+{
+    ProgramSettings s;
+    s.sessions.dayStart = dayStartTime();
+    s.sessions.minSessionMinutes = minSessionMinutes();
+    s.sessions.minTreatmentHours = minTreatmentHours();
+    s.provider.name = providerNameText();
+    s.provider.address = providerAdressText();
+    s.provider.town = providerTownText();
+    s.provider.tel = providerTelText();
+    s.provider.web = providerWebText();
+    s.provider.keepHospitalName = keepHospitalName();
+    return s;
+}
+
+void TPeloraK2Set::showSettings(const ProgramSettings &s)
+{
+    DayFiltTreat->setValue(s.sessions.minTreatmentHours);
+    DayFiltMin->setValue(s.sessions.minSessionMinutes);
+    DayStart->setTime(s.sessions.dayStart);
+    ProviderName->setText(s.provider.name);
+    ProviderAdress->setText(s.provider.address);
+    ProviderTown->setText(s.provider.town);
+    ProviderTel->setText(s.provider.tel);
+    ProviderWeb->setText(s.provider.web);
+    keepHospitalNameChk->setChecked(s.provider.keepHospitalName);
+}
+
+ProgramSettings TMainForm::settingsDefaults() const
+{
+    ProgramSettings d;
+    d.provider.address = AdressLabel->text();
+    d.provider.town = CityLabel->text();
+    d.provider.tel = Phone2Label->text().chopped(std::min<qsizetype>(2, Phone2Label->text().size()));
+    return d;
+}
+
 void TPeloraK2Set::buildControls()
 {
     auto named = [](QWidget *w, const char *name) {
@@ -144,9 +179,9 @@ void TPeloraK2Set::buildControls()
     MinTreat = static_cast<QLabel *>(named(new QLabel(SessFilt), "MinTreat"));
     StartTimeL = static_cast<QLabel *>(named(new QLabel(SessFilt), "StartTimeL"));
     DayFiltMin = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltMin"));
-    DayFiltMin->setRange(0, 105);
+    DayFiltMin->setRange(0, SessionSettings::kMaxMinSessionMinutes);
     DayFiltTreat = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltTreat"));
-    DayFiltTreat->setRange(0, 5);
+    DayFiltTreat->setRange(0, SessionSettings::kMaxMinTreatmentHours);
     DayStart = static_cast<QTimeEdit *>(named(new QTimeEdit(SessFilt), "DayStart"));
     DayStart->setDisplayFormat(kTimeFormat);
     for (QWidget *w : std::initializer_list<QWidget *>{MinDuration, MinTreat, StartTimeL})
@@ -189,38 +224,17 @@ void TPeloraK2Set::buildControls()
     Panel3->installEventFilter(this);
 }
 
-void TPeloraK2Set::setDefaults()
-{
-    DayFiltMin->setValue(kDefaultSessMinDur);
-    DayFiltTreat->setValue(kDefaultTreatMinDur);
-    DayStart->setTime(QTime(12, 0, 0));
-    ProviderName->setText(ProgramIni::defaultProviderName());
-    ProviderAdress->setText(m_main->AdressLabel->text());
-    ProviderTown->setText(m_main->CityLabel->text());
-    ProviderTel->setText(m_main->Phone2Label->text().chopped(std::min<qsizetype>(2, m_main->Phone2Label->text().size())));
-    ProviderWeb->setText(ProgramIni::defaultProviderWeb());
-}
-
 void TPeloraK2Set::readStoredValues()
 {
     // Each key is read on its own with its default: one bad value leaves the others as stored.
-    ProgramIni ini(m_main->configState.iniPath);
-    DayFiltTreat->setValue(std::clamp(ini.treatMinDur(), DayFiltTreat->minimum(), DayFiltTreat->maximum()));
-    DayFiltMin->setValue(std::clamp(ini.sessMinDur(), DayFiltMin->minimum(), DayFiltMin->maximum()));
-    DayStart->setTime(ini.startDayTime());
-    ProviderName->setText(ini.providerName());
-    ProviderAdress->setText(ini.providerAddress(ProviderAdress->text()));
-    ProviderTown->setText(ini.providerTown(ProviderTown->text()));
-    ProviderTel->setText(ini.providerTel(ProviderTel->text()));
-    ProviderWeb->setText(ini.providerWeb());
-    keepHospitalNameChk->setChecked(ini.keepHospitalName());
+    m_main->programSettings = ProgramIni(m_main->configState.iniPath).readSettings(m_main->settingsDefaults());
+    showSettings(m_main->programSettings);
 }
 
 void TPeloraK2Set::FormCreate(QObject *)
 {
     m_chosenColour = fromValue(theme::kDefaultWindowColour);
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
-    setDefaults();
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
     m_logoPath.clear();
@@ -290,7 +304,6 @@ void TPeloraK2Set::TransSett()
     SplashScreen->setText(record(txt::SplashScreen, "Splash screen"));
     // Provider texts never saved are the labels of the language on view; the window is closed
     // here, so every control shows its stored value anyway.
-    setDefaults();
     readStoredValues();
 }
 
@@ -341,13 +354,13 @@ void TPeloraK2Set::FontColor()
 
 void TPeloraK2Set::ApplySessClick(QObject *)
 {
-    ProgramIni ini(m_main->configState.iniPath);
-    platform::IniFile &file = ini.file();
-    // The file still holds the values of the last Save.
-    const bool sessChanged = file.readInteger(kSessions, QStringLiteral("SessMinDur"), kDefaultSessMinDur) != DayFiltMin->value();
-    const bool treatChanged = file.readInteger(kSessions, QStringLiteral("TreatMinDur"), kDefaultTreatMinDur) != DayFiltTreat->value();
-    const bool startChanged = file.readString(kSessions, QStringLiteral("StartDayTime"), QTime(12, 0, 0).toString(kTimeFormat))
-                              != DayStart->time().toString(kTimeFormat);
+    // The analysis of the loaded data used the settings of the last Save.
+    const ProgramSettings edited = editedSettings();
+    const SessionSettings &used = m_main->programSettings.sessions;
+    const bool sessChanged = used.minSessionMinutes != edited.sessions.minSessionMinutes;
+    const bool treatChanged = used.minTreatmentHours != edited.sessions.minTreatmentHours;
+    const bool startChanged = used.dayStart.toString(kTimeFormat) != edited.sessions.dayStart.toString(kTimeFormat);
+    m_main->programSettings = edited;
 
     if (!m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -357,16 +370,7 @@ void TPeloraK2Set::ApplySessClick(QObject *)
         QApplication::restoreOverrideCursor();
     }
 
-    platform::IniWriteBlock block(file);
-    block.writeInteger(kSessions, QStringLiteral("TreatMinDur"), DayFiltTreat->value())
-        .writeInteger(kSessions, QStringLiteral("SessMinDur"), DayFiltMin->value())
-        .writeString(kSessions, QStringLiteral("StartDayTime"), DayStart->time().toString(kTimeFormat))
-        .writeString(kProvider, QStringLiteral("ProviderName"), ProviderName->text())
-        .writeString(kProvider, QStringLiteral("ProviderAdress"), ProviderAdress->text())
-        .writeString(kProvider, QStringLiteral("ProviderTown"), ProviderTown->text())
-        .writeString(kProvider, QStringLiteral("ProviderTel"), ProviderTel->text())
-        .writeString(kProvider, QStringLiteral("ProviderWeb"), ProviderWeb->text())
-        .writeBool(kProvider, QStringLiteral("KeepHospitalName"), keepHospitalNameChk->isChecked());
+    ProgramIni(m_main->configState.iniPath).writeSettings(edited);
     ApplySess->setEnabled(false);
 }
 
@@ -481,8 +485,7 @@ void TPeloraK2Set::SettCloseClick(QObject *)
 void TPeloraK2Set::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = true;
-    // Unsaved edits are dropped: the controls show the stored values again.
-    setDefaults();
+    // Unsaved edits are dropped: the controls and the program show the stored values again.
     readStoredValues();
     ApplySess->setEnabled(false);
 

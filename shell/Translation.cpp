@@ -131,7 +131,7 @@ void TMainForm::BuildLanguageMenu()
 void TMainForm::XlateStrings()
 {
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    const QString lan = ini.file().readString(QStringLiteral("Config"), QStringLiteral("LAN"), QString());
+    const QString lan = ini.languageKeyText();
     if (!lan.isEmpty())
         translatedTexts.languageColumnKey = lan;
 
@@ -165,7 +165,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
     // A failing write is not reported: the language still holds for the rest of the run.
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    ini.file().writeString(QStringLiteral("Config"), QStringLiteral("LAN"), translatedTexts.languageColumnKey);
+    ini.setLanguageId(tag);
 
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
@@ -217,7 +217,7 @@ void TMainForm::Translation(const QString &columnKey)
     TranslationInput input;
     input.columnKey = columnKey;
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    input.treatMinDur = ini.file().readInteger(QStringLiteral("Sessions"), QStringLiteral("TreatMinDur"), 3);
+    input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));

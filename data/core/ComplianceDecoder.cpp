@@ -5,6 +5,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QHash>
+#include <QLocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -495,6 +496,13 @@ QString EventTimeTexts::text(double days)
     QString text;
     m_texts->appendTo(text, days);
     return text;
+}
+
+QString logTimeFormat(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
 }
 
 } // namespace data

@@ -2,8 +2,10 @@
 #include "data/core/SessionRecord.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/MachineModelFlags.h"
+#include "shell/core/ProgramSettings.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -14,7 +16,7 @@ namespace data {
 
 // Inputs of one decoding that come from the settings window and the interface language.
 struct ComplianceSettings {
-    QTime dayStart = QTime(12, 0);               // DayStart: a therapy day starts at this time
+    QTime dayStart{SessionSettings::kDefaultDayStartHour, 0}; // DayStart: a therapy day starts at this time
     double now = 0;                              // current local date-time (days)
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // languageDateFormat, Qt notation
     QString timeFormat = QStringLiteral("HH:mm:ss");   // the system's long time format, Qt notation
@@ -64,5 +66,9 @@ private:
     struct Texts;
     std::unique_ptr<Texts> m_texts;
 };
+
+// The locale's long time format without its time-zone part, which the log lines and the
+// session trees do not show.
+QString logTimeFormat(const QLocale &locale);
 
 } // namespace data

@@ -41,7 +41,7 @@ void InitMainTexts(TranslatedTexts &texts)
     LanguageTable table;
     table.loadFromBytes(LanguageTable::builtInBytes());
     texts.languageColumnKey = LanguageTable::columnKeyOf(LanguageTable::kEnglishId);
-    translateTexts(texts, table, {texts.languageColumnKey, 3});
+    translateTexts(texts, table, {texts.languageColumnKey, SessionSettings::kDefaultMinTreatmentHours});
 }
 
 QString germanSaveBeforeSendingText()

@@ -6,6 +6,7 @@
 
 #include "TextRecords.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/core/ProgramSettings.h"
 
 class LanguageTable;
 
@@ -75,7 +76,7 @@ QString withoutAmpersands(QString text);
 // What a translation reads besides the table.
 struct TranslationInput {
     QString columnKey = QStringLiteral("0x0009");
-    int treatMinDur = 3; // [Sessions] TreatMinDur
+    int treatMinDur = SessionSettings::kDefaultMinTreatmentHours; // [Sessions] TreatMinDur
 };
 
 // Fills the records and composed texts of texts from one column of table; the date format,

@@ -190,9 +190,7 @@ TEST_F(DocumentRoadTest, EmptyCardMemoryWritesNoFile)
 // Cancel in the progress box ends the import: the empty state, no file, the program goes on.
 TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 {
-    Card big;
-    big.detail = QByteArray(500000, '\x21');
-    const QString folder = writeCard("card", big);
+    const QString folder = writeLargeCard();
     TMainForm &f = mainForm();
     f.configState.cardFolder = folder;
     bool boxShown = false, windowDisabled = false;
@@ -215,7 +213,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 sec");
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.isEnabled());
-    EXPECT_FALSE(f.cardImportRunning);
+    EXPECT_FALSE(f.loadRunning());
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_TRUE(f.NameEdit->text().isEmpty());
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
@@ -225,6 +223,32 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 
     // The next import runs to its end.
     importCard(folder, "Eve");
+    EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+}
+
+// Closing the main window while a large card loads is refused without a question: the import
+// ends whole, its file is written and the window stays.
+TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
+{
+    const QString folder = writeLargeCard();
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    f.show();
+    bool closed = true;
+    ModalScript script;
+    script.thenReturn(kOk).then([&](QDialog &d) {
+        QTimer::singleShot(0, &f, [&] { closed = f.close(); });
+        return typeName("Eve")(d);
+    });
+    QString saved;
+    script.then(noteAndAnswer(saved, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(saved.contains(deviceDataFile("K5-0042"))) << saved.toStdString();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isEnabled());
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
 }

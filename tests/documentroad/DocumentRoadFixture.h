@@ -82,6 +82,14 @@ protected:
         return folder;
     }
 
+    // A card whose detail log is large enough for the progress box, written as "card".
+    QString writeLargeCard() const
+    {
+        Card big;
+        big.detail = QByteArray(500000, '\x21');
+        return writeCard(QStringLiteral("card"), big);
+    }
+
     static void writeFileIn(const QString &folder, const char *name, const QByteArray &bytes)
     {
         QFile f(QDir(folder).filePath(QLatin1String(name)));

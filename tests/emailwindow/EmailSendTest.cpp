@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -272,4 +273,34 @@ TEST_F(EmailSendTest, APasswordTheInterfaceCannotCarryIsRefused)
     EXPECT_TRUE(script.allUsed());
     EXPECT_FALSE(QFile::exists(dir.filePath("Meyer_S1234.TEF")));
     EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// A second click on Send that reaches the window while the first one starts the send (queued
+// behind it, or the second half of a double-click landing on Abort, which takes Send's place)
+// neither sends again nor ends the mail under way.
+TEST_F(EmailSendTest, ASecondClickWhileTheSendStartsSendsOnce)
+{
+    enum class Second { QueuedOnSend, DoubleClick };
+    for (const Second second : {Second::QueuedOnSend, Second::DoubleClick}) {
+        SCOPED_TRACE(second == Second::QueuedOnSend ? "queued on Send" : "double-click");
+        SmtpTestServer server;
+        ASSERT_TRUE(server.start({}));
+        TPeloraSMTPForm &w = windowFor(server, {});
+        ModalScript script; // no message: neither an error nor a cancel
+        if (second == Second::QueuedOnSend) {
+            QMetaObject::invokeMethod(static_cast<QAbstractButton *>(w.SendSMTPBtn), &QAbstractButton::click, Qt::QueuedConnection);
+            w.SendSMTPBtn->click();
+        } else {
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, w.SendSMTPBtn->geometry().center());
+        }
+        ASSERT_TRUE(waitUntilSendEnds(w));
+        ASSERT_TRUE(server.waitForMessages(1));
+        EXPECT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(w.EmailLog_SG->rowCount(), 1);
+        EXPECT_EQ(status(w), "2");
+        EXPECT_EQ(script.seen(), 0);
+        window.reset();
+    }
 }

@@ -24,7 +24,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     analysis::DataSummaryInput in;
     in.dayRecords = &doc.statistics.dayRecords;
     in.period = &doc.statistics.stats;
-    in.minSessionMinutes = context.minSessionMinutes();
+    in.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     in.texts.dateFormat = t.languageDateFormat;
     in.texts.date = t.text(txt::date);
     in.texts.maskCaption = t.text(txt::mask) + QLatin1Char(':');

@@ -7,7 +7,6 @@
 #include "InspectCommands.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
-#include "shell/Sett.h"
 #include "shell/core/ProgramIni.h"
 
 namespace inspect {
@@ -19,28 +18,14 @@ InspectContext::InspectContext(const QString &iniPath)
         if (!QFileInfo(iniPath).isFile())
             fail(QStringLiteral("cannot read the ini file %1").arg(iniPath));
         m_ini = std::make_unique<ProgramIni>(iniPath);
+        m_settings = m_ini->readSettings();
     }
     InitMainTexts(m_texts);
     if (m_ini)
-        m_texts.composeUsageDaysTexts(m_ini->treatMinDur());
+        m_texts.composeUsageDaysTexts(m_settings.sessions.minTreatmentHours);
 }
 
 InspectContext::~InspectContext() = default;
-
-QTime InspectContext::dayStart() const
-{
-    return m_ini ? m_ini->startDayTime() : QTime(12, 0);
-}
-
-int InspectContext::minSessionMinutes() const
-{
-    return m_ini ? m_ini->sessMinDur() : TPeloraK2Set::kDefaultSessMinDur;
-}
-
-int InspectContext::minTreatmentHours() const
-{
-    return m_ini ? m_ini->treatMinDur() : TPeloraK2Set::kDefaultTreatMinDur;
-}
 
 void InspectContext::print(const QString &line)
 {

@@ -3,6 +3,9 @@
 #include "ReportFixture.h"
 #include "TextRecords.h"
 
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -249,6 +252,27 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
         }
         EXPECT_FALSE(f.reportDrawing);
     }
+}
+
+// A command that reaches the window while the options close (a click on Close queued behind
+// OK) runs once the report is written: the report is the loaded patient's.
+TEST_F(ReportWindowTest, ACommandQueuedBehindTheOptionsWaitsForTheReport)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    testing_support::ModalScript script;
+    script.then([&f](QDialog &) {
+        QMetaObject::invokeMethod(static_cast<QAbstractButton *>(f.CloseFileButt), &QAbstractButton::click, Qt::QueuedConnection);
+        return 1;
+    });
+    f.Print1Click(f.Print1);
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.first()).fileName(), "Anna_SN42.pdf");
+    EXPECT_TRUE(pdfText(opened.first()).contains("Anna Maria"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    EXPECT_EQ(f.loadedDataSet.sessionCount, 0);
 }
 
 TEST_F(ReportWindowTest, CancelledOptionsWriteNoReport)
