@@ -959,6 +959,9 @@ void expectTextsWhole(TRemote &r)
         if (w->isVisibleTo(&r) && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
             shown << w;
     for (QWidget *w : shown) {
+        // One put wholly outside its group is not seen (the lock box of the remote-only window).
+        if (!QRect(QPoint(0, 0), w->parentWidget()->size()).intersects(w->geometry()))
+            continue;
         SCOPED_TRACE(w->objectName().toStdString());
         QString text;
         bool whole = true;
@@ -1033,4 +1036,20 @@ TEST_F(RemoteSettingsTest, EveryTextOfTheControlPanelIsWholeInEveryLanguage)
             });
             runRemote(script);
         }
+    // The narrow window of the remote-only start, with the three choices of the K4.
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        const QString key = LanguageTable::columnKeyOf(lan);
+        SCOPED_TRACE(key.toStdString() + " remote-only");
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", key);
+        startDevice(Model::K4);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            expectTextsWhole(r);
+            keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-remote-only").arg(key));
+        });
+        mainForm({"/Remote", QStringLiteral("/port:") + port()});
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+        QApplication::setApplicationDisplayName(QString());
+    }
 }

@@ -185,9 +185,16 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         }
     }
     place("lockbox", lockLeft, lockTop, own("lockbox"), choiceHeight);
+    // The narrow window of the remote-only start: a third choice that does not fit beside the
+    // others goes under the first, and the group grows by a row.
+    if (const std::optional<int> velvi = p.need(QStringLiteral("VelviEnabled"));
+        out.compact && velvi && in.model == DeviceModel::PeloraK4 && right(R("BilevelMode")) + *velvi > mode.width() - kGroupBorder - 5) {
+        place("VelviEnabled", R("CPAPMODE").left(), choiceTop + choiceHeight + 2, *velvi, choiceHeight);
+        place("pk6Mode", mode.left(), mode.top(), mode.width(), mode.height() + choiceHeight + 2);
+    }
 
     // 4: the first editor row under the mode group.
-    place("PMinDown", in.editorLeft, bottom(mode), -1, 25);
+    place("PMinDown", in.editorLeft, bottom(R("pk6Mode")), -1, 25);
 
     // A group's button, centred near its bottom; one whose text takes two lines grows upwards.
     auto groupButton = [&](const char *name, int gw, int gh) {
