@@ -111,8 +111,13 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
     // A text of the window changed or a control came or went: the layout follows.
     if (type == QEvent::LayoutRequest) {
         if (watched == this || watched == CPAPSet || watched == pk6Mode || watched == MemoryInfo || watched == HourMeter
-            || watched == DateTimeBox)
+            || watched == DateTimeBox) {
+            // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
+            const QPoint place = pos();
             FormResize(this);
+            if (pos() != place)
+                move(place);
+        }
         return QDialog::eventFilter(watched, event);
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)

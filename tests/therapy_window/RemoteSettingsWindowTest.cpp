@@ -199,6 +199,29 @@ TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
     }
 }
 
+TEST_F(RemoteSettingsTest, ATextChangeLaysOutTheControlsAndLeavesTheWindowWhereTheUserPutIt)
+{
+    startDevice(Model::K5);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        r.show();
+        QApplication::processEvents();
+        EXPECT_EQ(r.pos(), QPoint(40, 60));
+        r.move(300, 200);
+        // A longer text in the mode group: the lock box makes room, the window does not jump back.
+        r.BilevelMode->setText(r.BilevelMode->text() + QStringLiteral(" (Q-mode, 4-20 cmH2O)"));
+        QApplication::processEvents();
+        EXPECT_EQ(r.pos(), QPoint(300, 200));
+        EXPECT_GE(r.BilevelMode->width(), r.BilevelMode->sizeHint().width());
+        EXPECT_GE(r.lockbox->x(), r.BilevelMode->x() + r.BilevelMode->width());
+        r.hide();
+    });
+    mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
+    EXPECT_TRUE(script.allUsed());
+    form.reset();
+    QApplication::setApplicationDisplayName(QString());
+}
+
 // ---- the editors' writes ----
 
 TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
