@@ -677,6 +677,8 @@ void TMainForm::CallRemote(QObject *)
     if (remote->connectResult != -1) {
         remote->setWindowIcon(windowIcon());
         ApplyLanguageFont(remote, configState.uiLanguageId);
+        // The texts now have the language's font: the layout measures them again.
+        remote->FormResize(remote);
         platform::execModal(*remote);
         remote->finishClose();
     }

@@ -275,7 +275,7 @@ void TPeloraSMTPForm::FormCreate()
     logSortTag = 2;
     EmailLog_SG->horizontalHeader()->setMinimumSectionSize(kPictureSize);
     EmailLog_SG->setColumnWidth(0, EmailLog_SG->horizontalHeader()->sizeHint().height());
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
     sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
     LocalizeWindow();
@@ -375,7 +375,7 @@ void TPeloraSMTPForm::FormShow()
     edtMailFrom->setText(DSMTPServer->username());
 
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now());
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
     QStringList lines;
     for (const QString &line : settings.bodyLines)
         lines << reports::expandBodyLine(line, names, now);

@@ -190,7 +190,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     edtMailFrom->setText(chosen.username);
     reports::writeEmailSettings(ini, chosen);
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now());
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
     QStringList lines;
     for (const QString &line : chosen.bodyLines)
         lines << reports::expandBodyLine(line, names, now);

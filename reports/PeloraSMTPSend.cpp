@@ -229,7 +229,7 @@ void TPeloraSMTPForm::appendSendRow()
     for (QStringList &row : rows)
         row[reports::kLogColumns].clear();
     const QStringList attachments = reports::attachmentNames(memoLines(Memo_Attachment));
-    rows << QStringList{QString(), reports::mailDateTimeText(platform::Clock::now()),
+    rows << QStringList{QString(), reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId),
                         memoLines(Memo_MailTo).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
                         QStringLiteral("1")};
     setGridRows(rows);
@@ -355,7 +355,7 @@ void TPeloraSMTPForm::DSMTPServerFinished(bool aborted)
 
 void TPeloraSMTPForm::Timer1Timer()
 {
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
     if (!DSMTPServer->inProgress() || m_watchdogFired)
         return;
     if (DSMTPServer->GetTimePassed(DSMTPServer->connections() - 1) < DSMTPServer->timeOut() - 1)

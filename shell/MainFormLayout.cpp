@@ -470,6 +470,9 @@ void TMainForm::FormResize(QObject *)
 
     // Calendar page.
     applyPlacements(MainLayout::calendarPage(Tabuse->contentsRect().size(), Tabuse->size(), own, flags.capabilityH));
+    // The time axes end before their captions, which would otherwise stand on the field and the axis line.
+    for (auto [plot, caption] : {std::pair{sp_XYPlot5, Labelx5}, std::pair{sp_XYPlot4, Labelx4}, std::pair{AHIPlot, dateLabelAHIPlot}})
+        plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
     applyPlacements(MainLayout::calendarLegend(own));
     {
         const QRect reset = ResetButton->geometry();

@@ -158,6 +158,8 @@ void TPeloraK2Set::buildControls()
     auto button = [&](QWidget *parent, const char *name) {
         auto *b = new platform::ColorButton(parent);
         named(b, name);
+        // Enter in a field confirms what was typed; it presses no button.
+        b->setAutoDefault(false);
         return b;
     };
     Panel1 = named(new QWidget(this), "Panel1");

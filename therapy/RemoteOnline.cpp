@@ -363,11 +363,12 @@ void TRemote::onlineCommonEnd()
         ? buttonsBottom + OnlinePresPlot->height() + OnlineFlowPlot->height() + OnlineLeakPlot->height()
             + Radio15sec->height() + 20
         : std::max(buttonsBottom + 5, kSettingsClientHeight);
+    // The value boxes first: the layout leaves room for the captions of those shown.
+    showValueEditsAndPauseBtn(onlineSessionActive);
     // The plots share what the screen leaves: the window never runs off it.
     resize(width(), std::min(clientHeight, screenClientHeight()));
     FormResize(this);
     centreVertically(*this);
-    showValueEditsAndPauseBtn(onlineSessionActive);
 }
 
 void TRemote::closeOnlineView()

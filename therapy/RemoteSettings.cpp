@@ -72,6 +72,11 @@ void TRemote::connectSettingsHalf()
         r->installEventFilter(this);
         r->setFocusPolicy(Qt::NoFocus);
     }
+    for (QWidget *w : std::initializer_list<QWidget *>{this, CPAPSet, pk6Mode, MemoryInfo, HourMeter, DateTimeBox})
+        w->installEventFilter(this);
+    // Every edit's caption stands just above it (the resize handler places them).
+    for (LabeledEdit *e : findChildren<LabeledEdit *>())
+        e->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // The lock box is the user's to tick or clear; its handler asks the device.
     lockbox->setEnabled(true);
     // Sizes of the stored layout: wide enough for the translated captions.
@@ -103,6 +108,18 @@ void TRemote::connectSettingsHalf()
 bool TRemote::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A text of the window changed or a control came or went: the layout follows.
+    if (type == QEvent::LayoutRequest) {
+        if (watched == this || watched == CPAPSet || watched == pk6Mode || watched == MemoryInfo || watched == HourMeter
+            || watched == DateTimeBox) {
+            // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
+            const QPoint place = pos();
+            FormResize(this);
+            if (pos() != place)
+                move(place);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return QDialog::eventFilter(watched, event);
     if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)

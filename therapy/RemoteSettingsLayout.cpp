@@ -23,10 +23,24 @@ using device::DeviceModel;
 namespace {
 
 const QColor kMoneyGreen(192, 220, 192);
-// Height of an edit's caption above it.
-constexpr int kEditLabelHeight = 17;
-// Room the caption of an edit may take: up to the next column of the grid.
+// Room the caption of an edit may take when the layout gives it none: up to the next column of the grid.
 constexpr int kEditLabelWidth = 105;
+// The width a control's text needs on one line: a label's text, a button's text with its
+// glyph, a tick box or choice as a whole.
+int textNeed(const QWidget *w)
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(w))
+        return box->sizeHint().width();
+    if (const auto *choice = qobject_cast<const QRadioButton *>(w))
+        return choice->sizeHint().width();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
+        return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + glyph;
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->fontMetrics().horizontalAdvance(label->text());
+    return w->width();
+}
 
 QColor windowColour()
 {
@@ -297,6 +311,16 @@ void TRemote::FormResize(QObject *)
         in.editorLeft = 10;
         in.captionTextWidth =
             remainingRampTimeCaption->fontMetrics().horizontalAdvance(remainingRampTimeCaption->text());
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 CPAPMODE, BilevelMode, VelviEnabled, lockbox, serviceLabel, detailLabel, breathLabel, Label4, machineLabel,
+                 patientLabel, DeviceDateTime, Label3, PCDate, PCTime, humidifierOnOffButton, rampOnOffButton, EraseMembt,
+                 ClearPatCounter, SetDateTime, ResetDefault, saveSettingsOnCard, COM1bt, Connexionbt, OnlineBtn, Closebt})
+            in.textWidths.insert(w->objectName(), textNeed(w));
+        // Only the rows shown space the grid's columns; showing a row lays the window out again.
+        for (LabeledEdit *e : {PMin, PStart, TrigI, BackUp, PMax, TStart, TrigE, RiseTime, humidifier, pressureLabelEdit,
+                               flowLabelEdit, leakageLabelEdit, volumeLabelEdit, TidalVolume, BRLabelEdit})
+            in.textWidths.insert(e->EditLabel->objectName(), e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+        in.lineHeight = fontMetrics().lineSpacing();
         const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
         placeControls(r.geometry, r.hidden);
         if (r.compact) {
@@ -321,27 +345,14 @@ void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QS
             continue;
         w->setGeometry(*it);
         // Each edit's caption stands above it: over its row in the settings group, else over the box.
-        if (auto *edit = qobject_cast<LabeledEdit *>(w)) {
+        if (auto *edit = qobject_cast<LabeledEdit *>(w); edit && !geometry.contains(edit->EditLabel->objectName())) {
             const bool gridEdit = edit->parentWidget() == CPAPSet;
             const int left = gridEdit ? it->left() - it->height() : it->left();
-            const int labelWidth = gridEdit ? kEditLabelWidth : std::min(it->width() + 60, width() - left);
-            edit->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-            edit->EditLabel->setGeometry(left, it->top() - kEditLabelHeight - 1, labelWidth, kEditLabelHeight);
+            const int labelWidth = gridEdit ? kEditLabelWidth : width() - left - 2;
+            edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth, therapy::kEditCaptionHeight);
         }
     }
     for (const QString &name : hidden)
         if (QWidget *w = findChild<QWidget *>(name))
             w->hide();
-    // A caption ends where its value begins.
-    const std::pair<QLabel *, QWidget *> captions[] = {{serviceLabel, serviceEdit}, {detailLabel, detailEdit},
-                                                        {breathLabel, breathEdit},   {machineLabel, machineEdit},
-                                                        {patientLabel, patientEdit}, {PCDate, ADatePick},
-                                                        {PCTime, ATimePick}};
-    for (const auto &[label, value] : captions) {
-        // A caption longer than its room starts further left, as far as the group's edge.
-        const int wanted = label->fontMetrics().horizontalAdvance(label->text());
-        const int left = std::max(4, std::min(label->x(), value->x() - 4 - wanted));
-        if (value->x() > left)
-            label->setGeometry(left, label->y(), value->x() - left - 4, label->height());
-    }
 }

@@ -5,6 +5,9 @@
 
 namespace {
 
+// A caption at a plot's edge stands this far inside it, clear of the plot's frame.
+constexpr int kPlotFrameInset = 3;
+
 // Room a group box takes for its caption above the first row and for its border.
 constexpr int kGroupCaption = 15;
 constexpr int kGroupBorder = 5;
@@ -92,7 +95,7 @@ MainLayout::Placements MainLayout::calendarPage(QSize client, QSize full, const 
     auto bottomRight = [&](const char *label, const char *plot) {
         const QRect r = p[plot];
         const QSize s = sizeOf(own, label);
-        p[label] = at(rightOf(r) - s.width(), bottomOf(r) - 30, s);
+        p[label] = at(rightOf(r) - kPlotFrameInset - s.width(), bottomOf(r) - 30, s);
     };
     bottomRight("Labelx5", "sp_XYPlot5");
     bottomRight("Labelx4", "sp_XYPlot4");

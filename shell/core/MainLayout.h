@@ -15,6 +15,8 @@ public:
     using Placements = QHash<QString, QRect>;
 
     static constexpr int kBaseFontSize = 8;
+    // Free pixels between the end of a calendar plot's time axis and its caption.
+    static constexpr int kCaptionGap = 4;
     static constexpr int kEditHeight = 24;
     // The share of the Detail page's height the four plots take with oximetry, in single precision.
     static constexpr float kOximetryShare = 0.7f;

@@ -244,9 +244,11 @@ TEST_F(DocumentRoadTest, SaveAsOntoTheTemporaryFileKeepsIt)
         EXPECT_TRUE(save.allUsed());
         EXPECT_TRUE(save.texts().value(0).contains(target)) << save.texts().value(0).toStdString();
         EXPECT_TRUE(QFile::exists(target));
+        // The path is taken before the window that holds it goes.
+        const QString database = f.patientDbPath;
         form.reset();
         QFile::remove(dir.filePath("Patients/Carla.TDF"));
-        QFile::remove(f.patientDbPath);
+        QFile::remove(database);
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(EmailSendTest, TwoEncipheredAttachmentsArriveWholeWithAndWithoutStartTls)
         EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TDF && Meyer_S1234.pdf");
         EXPECT_TRUE(w.AbortBtn->isHidden());
         w.FormClose();
-        EXPECT_TRUE(readAll(w.sentLogPath).contains("2,\"13/12/2026 09:00:00\",\"Bob <bob@lab.example>\""));
+        EXPECT_TRUE(readAll(w.sentLogPath).contains("2,\"12/13/2026 09:00:00\",\"Bob <bob@lab.example>\""));
         EXPECT_EQ(readAll(w.emailDirPath), "bob@lab.example=Bob\r\n");
         for (const QString &path : {w.sentLogPath, w.emailDirPath})
             EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0) << path.toStdString();
@@ -123,12 +123,13 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         const char *recipient;
         const char *subject;
         const char *body; // the default body as that language writes it
+        const char *date; // the language's short date, as in the body and the sent log
     } cases[] = {
         {"0x0009", "Anna Meyer", "Bob O'Neil Jr.", "Therapy data of A. Meyer",
-         "Please find attached file Meyer_S1234.TDF dated 13/12/2026 09:00:00."},
+         "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.", "12/13/2026"},
         {"0x0019", "Анна Мейер", "Пётр Иванов", "Данные терапии пациента Мейер — отчёт за декабрь",
-         nullptr},
-        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr},
+         nullptr, "13.12.2026"},
+        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -145,7 +146,9 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         if (c.body) {
             EXPECT_EQ(body, QString::fromUtf8(c.body));
         }
-        EXPECT_TRUE(body.contains("13/12/2026") && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
+        const QString dateTime = QString::fromLatin1(c.date) + " 09:00:00";
+        EXPECT_TRUE(body.contains(dateTime) && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
+        EXPECT_EQ(w.statusPanel0->text(), dateTime);
         ModalScript script;
         script.then(typePassword(sender));
         w.SendSMTPBtn->click();
@@ -159,6 +162,10 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         EXPECT_EQ(got.value("body").toString(), body + "\n");
         EXPECT_LE(got.value("max_line").toInt(), 78);
         EXPECT_TRUE(got.value("defects").toArray().isEmpty());
+        EXPECT_EQ(w.EmailLog_SG->item(w.EmailLog_SG->rowCount() - 1, 1)->text(), dateTime);
+        w.FormClose();
+        EXPECT_TRUE(readAll(w.sentLogPath).contains(",\"" + dateTime.toUtf8() + "\",")) << readAll(w.sentLogPath).toStdString();
+        QFile::remove(w.sentLogPath);
         window.reset();
         form.reset();
     }

@@ -181,6 +181,15 @@ TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
             EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
             EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
         }
+        // A time axis caption stands beside the end of its axis: off the field, inside the plot's frame.
+        for (auto [plot, l] : {std::pair{f.sp_XYPlot5, f.Labelx5}, std::pair{f.sp_XYPlot4, f.Labelx4},
+                               std::pair{f.AHIPlot, f.dateLabelAHIPlot}}) {
+            SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+            const QRect field = plot->fieldRect().translated(plot->pos());
+            EXPECT_FALSE(l->geometry().intersects(field)) << "on the field " << field.right() << " " << l->x();
+            EXPECT_LT(l->geometry().right(), plot->geometry().right() - 1) << "on the frame";
+            EXPECT_TRUE(plot->geometry().contains(l->geometry()));
+        }
     };
     auto shownWindow = [this](int lan) {
         platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));

@@ -191,7 +191,7 @@ TEST(MainLayout, CalendarPage)
                      {"sp_XYPlot4", {100, 320, 800, 130}},
                      {"AHIPlotLabel", {455, 450, 90, 20}},
                      {"AHIPlot", {100, 470, 800, 130}},
-                     {"Labelx5", {860, 270, 40, 15}},
+                     {"Labelx5", {857, 270, 40, 15}},
                      {"Labely5", {50, 170, 50, 15}}});
 
     // Without AHI values the days of usage come directly under the mask-off time.

@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
 {
     TMainForm &f = mainForm();
     f.show();
-    for (const char *how : {"arrow key", "typed", "wheel", "up button"}) {
+    for (const char *how : {"arrow key", "typed", "typed and Enter", "wheel", "up button"}) {
         SCOPED_TRACE(how);
         openSettings(f, [how](TPeloraK2Set &s) {
             s.show();
@@ -224,12 +224,15 @@ TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
                 const std::string way(how);
                 if (way == "arrow key") {
                     QTest::keyClick(box, Qt::Key_Up);
-                } else if (way == "typed") {
+                } else if (way.starts_with("typed")) {
                     // Over the first two characters: the hour of the day start, the number of a filter.
                     QTest::keyClick(box, Qt::Key_Home);
                     QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
                     QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
                     QTest::keyClicks(box, box == s.DayStart ? "13" : "2");
+                    // Enter confirms the number and opens nothing (a dialog here fails the test).
+                    if (way.ends_with("Enter"))
+                        QTest::keyClick(box, Qt::Key_Return);
                 } else if (way == "wheel") {
                     QWheelEvent wheel(QPointF(box->rect().center()), QPointF(box->mapToGlobal(box->rect().center())), QPoint(),
                                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
