@@ -1,6 +1,7 @@
 // The breath-log page: the range a tree selection chooses, the plots that follow the pressure
 // plot, the histograms and statistics of the visible range and the oximetry panel.
 #include <QLabel>
+#include "TextRecords.h"
 #include <QLocale>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -9,6 +10,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
 #include "data/core/SessionTree.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -61,10 +63,10 @@ void TMainForm::TreeView1EvtHandler()
     bool noBreathIndex = false;
     bool checks = false;
     leakPlotShowsFlow = false;
-    LeakPlot->leftAxis().setCaption(recordText(157));
+    LeakPlot->leftAxis().setCaption(recordText(txt::leakage));
     auto flowCaption = [this] {
         leakPlotShowsFlow = true;
-        LeakPlot->leftAxis().setCaption(recordText(157) + QLatin1Char(',') + recordText(166));
+        LeakPlot->leftAxis().setCaption(recordText(txt::leakage) + QLatin1Char(',') + recordText(txt::Flow));
     };
     auto rangeChecks = [&] {
         bool allCpap = true, allDetail = true;
@@ -132,10 +134,12 @@ void TMainForm::TreeView1EvtHandler()
         const bool whole = p == set.firstBreathSession && r == set.lastBreathSession && q == 0 && s == set.breathDayCount() - 1;
         showDataSummarySelection(q, s, whole);
     }
-    for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot})
+    // The read-out of the span shown before (of this data set or the one loaded before) goes.
+    for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot, BreaPlot, SpO2Plot})
         plot->setXCursorPosition(0);
     for (Tsp_XYPlot *plot : {PresPlot, LeakPlot, BreaPlot, SpO2Plot})
         plot->unsetCursor();
+    TimeLabel->clear();
 }
 
 void TMainForm::updateIndicesHistograms(bool noBreathIndex)
@@ -207,7 +211,7 @@ void TMainForm::DrawBreathStat()
     cumulative->sendToBack();
 
     const QLocale locale;
-    setLabelText(PmeanLabel, recordText(336) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
+    setLabelText(PmeanLabel, recordText(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
     // The P95 text keeps its place ten pixels right of the mean's, whatever the mean's width.
     P95Label->move(PmeanLabel->x() + PmeanLabel->width() + 10, P95Label->y());
     if (PresStat->isEnabled()) {
@@ -229,12 +233,12 @@ void TMainForm::DrawBreathStat()
     setLabelText(ARDI_Label, ARDI_Label->isEnabled() && st.ardi != -1
                                  ? QStringLiteral("ARDI (Anor/Total): ") + analysis::localeNumber("%4.1f", st.ardi, locale) + QStringLiteral(" %")
                                  : kArdiNone);
-    const QString ahiText = recordText(35) + QLatin1Char(' ') + recordText(179) + QStringLiteral(": ");
-    setLabelText(AHI_Label, st.ahi == 255  ? ahiText + QStringLiteral("--")
-                            : st.ahi > 30 ? ahiText + QStringLiteral(">30")
-                                          : ahiText + analysis::localeNumber("%4.1f", st.ahi, locale));
+    const QString ahiLabel = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) + QStringLiteral(": ");
+    setLabelText(AHI_Label, ahiLabel + data::ahiText(st.ahi, [&](float ahi) {
+                                return analysis::localeNumber("%4.1f", ahi, locale);
+                            }));
     leakMark->setPosition(std::floor(st.meanLeak));
-    setLabelText(Lmean, recordText(337) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
+    setLabelText(Lmean, recordText(txt::Lmean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
 
     updateOximetryPanelBreath(isInOximetryRange(w.lo, w.hi) && st.spo2SampleCount > 0);
     if (st.spo2SampleCount > 0) {
@@ -242,14 +246,14 @@ void TMainForm::DrawBreathStat()
             spo2Bars->append(pt.x(), pt.y());
         SpO2Stat->leftAxis().setMinMax(0, std::max(1, h.spo2CountMax));
         spo2Mean->setPosition(st.meanSpO2);
-        setLabelText(SpO2MeanLabel, recordText(35) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanSpO2, locale));
-        setLabelText(Oximetry_Label, withoutAmpersands(recordText(397)));
+        setLabelText(SpO2MeanLabel, recordText(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanSpO2, locale));
+        setLabelText(Oximetry_Label, withoutAmpersands(recordText(txt::OximetryString)));
         setLabelText(ODI_Label, QStringLiteral("ODI: ") + (st.odi > 0 ? analysis::localeNumber("%3.2f", st.odi, locale) : QStringLiteral("--")));
-        setLabelText(DesatDur_Label, withoutAmpersands(recordText(398)) + QStringLiteral(": ")
+        setLabelText(DesatDur_Label, withoutAmpersands(recordText(txt::DesatDurMeanString)) + QStringLiteral(": ")
                                          + (st.meanDesatDuration > 0
                                                 ? analysis::localeNumber("%3.1f", st.meanDesatDuration, locale) + QStringLiteral(" s")
                                                 : QStringLiteral("--")));
-        setLabelText(SpO2Min_Label, withoutAmpersands(recordText(399)) + QStringLiteral(": ")
+        setLabelText(SpO2Min_Label, withoutAmpersands(recordText(txt::SpO2MinString)) + QStringLiteral(": ")
                                         + (st.minSpO2 < 1 ? QStringLiteral("--") : QString::number(st.minSpO2) + QStringLiteral(" %")));
     }
     cumulative->unlockRepaint();

@@ -1,6 +1,7 @@
 // The Calendar tab's plots: the day bars of the period, the period pickers and reset, the
 // plots' mouse, zoom, legend and tick labels, and the export of the event log.
 #include <QDateEdit>
+#include "TextRecords.h"
 #include <QDir>
 #include <QLabel>
 #include <QLocale>
@@ -83,6 +84,16 @@ void TMainForm::ResetButtonClick(QObject *)
     valueLabelsOff(*this);
     PickerGuard guard(pickersBusy);
     resetPeriodStatistics();
+}
+
+void TMainForm::showLoadedPeriod(analysis::DataLoadResult &load)
+{
+    valueLabelsOff(*this);
+    PickerGuard guard(pickersBusy);
+    setResetPeriod(load.reset);
+    setupUsageProfileGrid();
+    periodAnalysis = std::move(load.statistics);
+    showPeriodStatistics(load.period);
 }
 
 void TMainForm::CompDateStartChange(QObject *)
@@ -183,7 +194,7 @@ void TMainForm::sp_XYPlot5DrawEnd(QObject *, QPainter &painter)
     if (rows.isEmpty())
         return;
     const QFontMetrics metrics = painter.fontMetrics();
-    const QString minTime = recordText(319);
+    const QString minTime = recordText(txt::min_time);
     int widest = metrics.horizontalAdvance(minTime);
     for (PlotSeries *s : rows)
         widest = std::max(widest, metrics.horizontalAdvance(s->legendText()));
@@ -217,8 +228,7 @@ void TMainForm::sp_XYPlot5DrawEnd(QObject *, QPainter &painter)
 void TMainForm::sp_XYPlot5GetTickLabel(Tsp_Axis &axis, int index, double value, QString &label)
 {
     if (axis.isHorizontal()) {
-        label = index == 0 || index == 5 ? QString()
-                                         : QLocale().toString(platform::DateTime::toDate(value), QLocale::ShortFormat);
+        label = index == 0 || index == 5 ? QString() : platform::DateTime::toDate(value).toString(shortDateFormat());
     } else if (&axis.plot() == sp_XYPlot4 && index == 6) {
         label.clear();
     } else if (&axis.plot() == AHIPlot && index == 7) {

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cstring>
 
 void whitenColour(QImage &picture, const QColor &colour)
 {
@@ -21,10 +20,8 @@ void cutLeft(QImage &picture, int cut)
     const int w = picture.width();
     if (cut <= 0 || cut >= w)
         return;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        std::memmove(line, line + cut, size_t(w - cut) * sizeof(QRgb));
-    }
+    // Only what the page drew right of the cut: no column of the picture shows twice.
+    picture = picture.copy(cut, 0, w - cut, picture.height());
 }
 
 QImage clipPicture(QWidget &page, const QColor &windowColour, int cut)

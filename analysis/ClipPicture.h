@@ -6,8 +6,7 @@
 class QWidget;
 
 // The page drawn on white, one pixel narrower and lower than its client area; pixels of the
-// window's theme colour turn white, and with cut > 0 the picture from x = cut on moves to the
-// left edge unscaled (the last cut columns keep what they showed).
+// window's theme colour turn white, and with cut > 0 only the part from x = cut on is kept.
 QImage clipPicture(QWidget &page, const QColor &windowColour, int cut);
 
 // The pixel rules of clipPicture on a picture already drawn.

@@ -1,6 +1,7 @@
 // The Data Summary grid StringGrid1 of a K5 breath log: day rows, the selected days' and all
 // days' statistics rows, the column boxes kept in [DataSummary], and the click to the breath tree.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "analysis/core/DataSummary.h"
+#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -95,7 +97,7 @@ void TMainForm::setupDataSummaryGrid()
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this] { StringGrid1Click(StringGrid1); });
     // A new language brings new headers.
     connect(this, &TMainForm::languageChanged, this, [this] {
-        if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
+        if (data::breathLogToRead(loadedDataSet))
             Titration2Grid();
     });
 }
@@ -108,15 +110,15 @@ analysis::DataSummaryInput TMainForm::dataSummaryInput() const
     in.minSessionMinutes = statsSettings().minSessionMinutes;
     analysis::DataSummaryTexts &t = in.texts;
     t.dateFormat = shortDateFormat();
-    t.date = recordText(45);
-    t.maskCaption = MaskLabel ? MaskLabel->text() : recordText(49) + QLatin1Char(':');
-    t.pmax = recordText(312);
-    t.pmin = recordText(311);
-    t.abnormalResp = recordText(313);
-    t.leakage = recordText(157);
-    t.ahi = recordText(179);
-    t.session = recordText(19);
-    t.day = recordText(318);
+    t.date = recordText(txt::date);
+    t.maskCaption = MaskLabel ? MaskLabel->text() : recordText(txt::mask) + QLatin1Char(':');
+    t.pmax = recordText(txt::PMax);
+    t.pmin = recordText(txt::PMin);
+    t.abnormalResp = recordText(txt::response);
+    t.leakage = recordText(txt::leakage);
+    t.ahi = recordText(txt::index);
+    t.session = recordText(txt::sessions);
+    t.day = recordText(txt::day_abbreviation);
     t.codePage932 = CodePageOfLocale(configState.uiLanguageId) == 932;
     return in;
 }
@@ -136,12 +138,12 @@ void TMainForm::Titration2Grid()
         if (row.shown)
             writeRow(StringGrid1, i + 1, row.cells);
     }
-    StringGrid1->setToolTip(recordText(317));
+    StringGrid1->setToolTip(recordText(txt::Main_hint_317));
     writeRow(StringGrid1, 0, table.header);
     StringGrid1->setRowHeight(0, kHeaderRowHeight);
     RChk->setText(table.header[8]);
     LChk->setText(table.header[9]);
-    AHIChk->setText(recordText(179));
+    AHIChk->setText(recordText(txt::index));
     if (StringGrid1->rowCount() > 1 && n > 0) {
         StringGrid1->setRowCount(n + 3);
         for (int r : {n + 1, n + 2})

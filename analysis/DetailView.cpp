@@ -1,6 +1,7 @@
 // The Detail tab: the span a tree selection chooses, the plots that follow the pressure plot,
 // the cursor read-out, the value boxes, the flow rate rule and the oximetry panel.
 #include <QApplication>
+#include "TextRecords.h"
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -21,7 +22,9 @@ namespace {
 
 bool leakOnFlowPlot(const TMainForm &f)
 {
-    return f.machineModelFlags.isPeloraK5 || f.machineModelFlags.isPeloraK7;
+    // The third plot shows the Q-mode response or the tidal volume instead.
+    const device::ModelDescriptor &m = f.loadedDataSet.model();
+    return m.hasQmode || m.hasTidalVolume;
 }
 
 QList<QLabel *> detailOximetryLabels(const TMainForm &f)
@@ -65,10 +68,12 @@ void TMainForm::TreeView2EvtHandler()
         fullRecordingRadioBtnDetail->setChecked(true);
         resetBar(ScrollBar2);
     }
-    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
+    // The read-out of the span shown before (of this data set or the one loaded before) goes.
+    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot}) {
         p->setXCursorPosition(0);
-    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
         p->unsetCursor();
+    }
+    LabelValuesT->clear();
 }
 
 void TMainForm::updateVolumeGraph(bool cpapOnly)
@@ -86,9 +91,10 @@ void TMainForm::setDefaultAxesDetailView()
         double leakMax;
         int leakTicks;
     };
-    const Axes a = machineModelFlags.isPeloraK7   ? Axes{25, 6, 2000, 5}
-                   : machineModelFlags.isPeloraK5 ? Axes{20, 5, 100, 5}
-                                                  : Axes{20, 5, 150, 4};
+    const device::ModelDescriptor &m = loadedDataSet.model();
+    const Axes a = m.hasTidalVolume ? Axes{25, 6, 2000, 5}
+                   : m.hasQmode     ? Axes{20, 5, 100, 5}
+                                    : Axes{20, 5, 150, 4};
     RealTimePresPlot->leftAxis().setMinMax(0, a.presMax);
     RealTimePresPlot->leftAxis().setTickCount(a.presTicks);
     RealTimeLeakPlot->leftAxis().setMinMax(0, a.leakMax);
@@ -169,8 +175,8 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
     in.t = t;
     in.fullRateFlow = series(*this, "FlowLine") && series(*this, "FlowLine")->active();
     in.leakOnFlowPlot = leakOnFlowPlot(*this);
-    in.volume = machineModelFlags.isPeloraK7;
-    in.response = machineModelFlags.isPeloraK5 && !machineModelFlags.isPeloraK7;
+    in.volume = loadedDataSet.model().hasTidalVolume;
+    in.response = loadedDataSet.model().hasQmode && !in.volume;
     in.thirdPlotEnabled = RealTimeLeakPlot->isEnabled();
     in.oximetry = HasOximetryData();
     if (in.oximetry) {
@@ -281,16 +287,16 @@ void TMainForm::DrawDetailOximetryStat()
         DetailedSpO2Stat->leftAxis().setMinMax(0, std::max(1, windowHistograms.spo2CountMax));
         mean->setPosition(s.meanSpO2);
         const QLocale locale;
-        setLabelText(DetailedSpO2MeanLabel, recordText(35) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
-        setLabelText(DetailedOximetry_Label, withoutAmpersands(recordText(397)));
+        setLabelText(DetailedSpO2MeanLabel, recordText(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
+        setLabelText(DetailedOximetry_Label, withoutAmpersands(recordText(txt::OximetryString)));
         setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")
                                             + (s.odi > 0 ? analysis::localeNumber("%3.2f", s.odi, locale) : QStringLiteral("--")));
         setLabelText(DetailedDesatDur_Label,
-                     withoutAmpersands(recordText(398)) + QStringLiteral(": ")
+                     withoutAmpersands(recordText(txt::DesatDurMeanString)) + QStringLiteral(": ")
                          + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QStringLiteral(" s")
                                                     : QStringLiteral("--")));
         setLabelText(DetailedSpO2Min_Label,
-                     withoutAmpersands(recordText(399)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
+                     withoutAmpersands(recordText(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
     }
     bars->unlockRepaint();
 }

@@ -1,6 +1,7 @@
 // The period statistics on the main window: the Calendar's statistics labels, the reset's
 // statistics half, the window statistics of the views and the report's hooks.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -8,7 +9,6 @@
 
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
-#include "shell/Sett.h"
 
 using platform::DateTime;
 
@@ -28,23 +28,22 @@ void setPickerDate(QDateEdit *picker, QDate date)
 
 analysis::StatsSettings TMainForm::statsSettings() const
 {
-    analysis::StatsSettings s;
-    if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {
-        s.dayStart = sett->dayStartTime();
-        s.minSessionMinutes = sett->minSessionMinutes();
-        s.minTreatmentHours = sett->minTreatmentHours();
-    }
-    return s;
+    return programSettings.sessions;
 }
 
 void TMainForm::StatsService(QObject *)
 {
     setupUsageProfileGrid();
+    clearbuffers();
+    showPeriodStatistics(analysis::StatsService(periodAnalysis, loadedDataSet, statsSettings(), CompDateStart->date(),
+                                                CompDateEnd->date(), DateTime::now()));
+}
+
+void TMainForm::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
+{
     const QDate first = std::min(CompDateStart->date(), CompDateEnd->date());
     const QDate last = std::max(CompDateStart->date(), CompDateEnd->date());
-    clearbuffers();
-    periodOutcome = analysis::StatsService(periodAnalysis, loadedDataSet, statsSettings(), CompDateStart->date(),
-                                           CompDateEnd->date(), DateTime::now());
+    periodOutcome = outcome;
     if (periodOutcome.startDate < first)
         setPickerDate(CompDateStart, periodOutcome.startDate);
     if (periodOutcome.endDate > last)
@@ -61,13 +60,17 @@ void TMainForm::StatsService(QObject *)
     emit periodStatisticsChanged();
 }
 
+void TMainForm::setResetPeriod(const analysis::PeriodDates &dates)
+{
+    setPickerDate(CompDateStart, dates.start);
+    setPickerDate(CompDateEnd, dates.end);
+    lastResetStart = DateTime::fromDate(dates.start);
+    lastResetEnd = DateTime::fromDate(dates.end);
+}
+
 void TMainForm::resetPeriodStatistics()
 {
-    const analysis::PeriodDates d = analysis::resetPeriodDates(loadedDataSet, statsSettings().dayStart, DateTime::now());
-    setPickerDate(CompDateStart, d.start);
-    setPickerDate(CompDateEnd, d.end);
-    lastResetStart = DateTime::fromDate(d.start);
-    lastResetEnd = DateTime::fromDate(d.end);
+    setResetPeriod(analysis::resetPeriodDates(loadedDataSet, statsSettings().dayStart, DateTime::now()));
     StatsService(this);
 }
 
@@ -99,8 +102,8 @@ void TMainForm::fillStatisticsLabels()
         Label3Stat->setText(head + s.meanLeakText + s.treatedDayCountText);
     else
         Label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
-    meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(35) + QLatin1Char(' ') + recordText(179) : QString());
-    const QString ahi = machineModelFlags.isPeloraK6 ? QString() : s.meanAhiText;
+    meanAHILabel->setText(capabilityFlags.hasAhi ? recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index) : QString());
+    const QString ahi = loadedDataSet.model().recordsNoAhi() ? QString() : s.meanAhiText;
     Label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
                         + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
                         + QStringLiteral(" %") + nl);

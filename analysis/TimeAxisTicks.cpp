@@ -26,6 +26,7 @@ void labelTimeTick(TMainForm &f, analysis::TimeAxisPlot kind, Tsp_Axis &axis, in
     tick.surfaceHeight = plot.canvasSize().height();
     tick.mainClientWidth = f.width();
     tick.reportPlotMode = f.reportPlotMode();
+    tick.shortDateFormat = f.shortDateFormat();
     const analysis::TimeAxisLabel result = analysis::timeAxisTickLabel(tick);
     label = result.label;
     // An end text wider than the room the rule leaves it keeps to the drawing surface.

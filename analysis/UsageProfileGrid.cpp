@@ -1,6 +1,7 @@
 // The usage-profile grid CompGrid: one row a day with its 24-hour bar and value bars, the
 // header row, and the tool-tips of sessions, ramps and alerts.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "analysis/core/UsageProfileBars.h"
 #include "analysis/core/UsageProfileRows.h"
 #include "analysis/core/UsageProfileTips.h"
+#include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 
 using platform::DateTime;
@@ -216,7 +218,7 @@ void TMainForm::CompGridDrawCell(QObject *, int col, int row, const QRect &rect,
         fillBar(painter, rect, int(std::ceil(w * p.profilePressure[d] * 0.05)), kPressureColour);
     else if (col == columns.leak)
         fillBar(painter, rect, int(std::ceil(w * p.profileLeak[d] / 150.0)), Qt::red);
-    else if (col == columns.ahi && p.profileAhi.value(d, 255) != 255)
+    else if (col == columns.ahi && p.profileAhi.value(d, data::kNoAhi) != data::kNoAhi)
         fillBar(painter, rect, int(std::ceil(w * p.profileAhi[d] / 150.0)), kAhiColour);
     QFont plain = painter.font();
     plain.setBold(false);
@@ -267,14 +269,14 @@ void TMainForm::CompGridDblClick(QObject *) {}
 
 QString TMainForm::shortDateFormat() const
 {
-    return translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat) : translatedTexts.languageDateFormat;
+    return translatedTexts.languageDateFormat;
 }
 
 analysis::TipContext TMainForm::tipContext() const
 {
     analysis::TipContext c;
     c.record = [this](int record) { return recordText(record); };
-    c.settingsCaption = withoutAmpersands(recordText(138));
+    c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     c.firmwareText = FirmwareEdit ? FirmwareEdit->text() : QString();
@@ -350,7 +352,7 @@ void TMainForm::CompGridMouseMove(QObject *, Qt::KeyboardModifiers, int X, int Y
     const int bottom = CompGrid->viewport()->mapTo(Tabserv, QPoint(0, CompGrid->viewport()->height())).y();
     const auto inside = [X, Y](const QRect &r) { return !r.isNull() && r.left() <= X && X <= r.right() && r.top() <= Y && Y <= r.bottom(); };
     const analysis::TipContext context = tipContext();
-    const bool k2 = machineModelFlags.isPeloraK2;
+    const bool k2 = loadedDataSet.model().hasK2UsageLog();
 
     const QList<QRect> &barRects = p.sessionBarRects[day];
     const QList<qint32> &slotSessions = p.sessionBarSession[day];

@@ -69,6 +69,23 @@ function(pelora_version_header)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Version.h.in ${CMAKE_BINARY_DIR}/generated/Version.h @ONLY)
 endfunction()
 
+# The language table's records by name (generated/TextRecords.h), written when the table's
+# source changes; the header is only replaced when its text differs.
+function(pelora_text_records)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(source ${CMAKE_SOURCE_DIR}/resources/lang/PeloraLng.tsv)
+  set(script ${CMAKE_SOURCE_DIR}/scripts/gen-language-table)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source} ${script})
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${script} --header ${source} ${CMAKE_BINARY_DIR}/TextRecords.h.new
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/gen-language-table could not name the records of ${source}")
+  endif()
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
+  configure_file(${CMAKE_BINARY_DIR}/TextRecords.h.new ${CMAKE_BINARY_DIR}/generated/TextRecords.h COPYONLY)
+endfunction()
+
 # The test entry, compiled once for the core tests and once for the window tests.
 function(pelora_test_mains)
   add_library(pelora_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/common/TestMain.cpp)

@@ -2,9 +2,11 @@
 // card's logs into the data set, the prompt when a card is inserted, and the launcher of
 // the offline settings window.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +69,7 @@ void showCardProgressBox(TMainForm &f, qint64 detailBytes, qint64 breathBytes)
     if (!f.downloadProgressBox)
         return;
     f.downloadProgressBox->setFixedSize(350, 130);
-    f.eraselab->setText(cardCaption(f) + QStringLiteral(":\n") + f.recordText(146) + QStringLiteral("max: ~")
+    f.eraselab->setText(cardCaption(f) + QStringLiteral(":\n") + f.recordText(txt::DownloadTime) + QStringLiteral("max: ~")
                         + QString::number(data::cardImportSecondsEstimate(detailBytes, breathBytes))
                         + QStringLiteral(" sec"));
     f.eraselab->adjustSize();
@@ -78,27 +80,13 @@ void showCardProgressBox(TMainForm &f, qint64 detailBytes, qint64 breathBytes)
     // The box stays usable while the window behind it waits: its Cancel ends the import.
     f.downloadProgressBox->setEnabled(true);
     f.downloadProgressBox->show();
-    QApplication::processEvents();
 }
 
-// Marks an import as running for as long as it lives.
+// The busy cursor for as long as an import lives.
 class ImportRun {
 public:
-    explicit ImportRun(TMainForm &f) : m_f(f)
-    {
-        m_f.cardImportRunning = true;
-        m_f.cardImportCancelled = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~ImportRun()
-    {
-        QApplication::restoreOverrideCursor();
-        m_f.cardImportRunning = false;
-        m_f.cardImportCancelled = false;
-    }
-
-private:
-    TMainForm &m_f;
+    ImportRun() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ImportRun() { QApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -115,14 +103,16 @@ void TMainForm::connectDocumentRoad()
 
 void TMainForm::OpenFlashCardClick(QObject *)
 {
-    if (cardImportRunning || !Clear_Prev_Action())
+    if (!Clear_Prev_Action())
         return;
     cardMessage(*this, 177);
     AgeEdit->clear();
     if (configState.cardFolder.isEmpty())
         findCardFolder();
-    if (configState.cardFolder.isEmpty()) {
+    // Told once; then the folder choice, the only road to a reader the system does not call removable.
+    if (configState.cardFolder.isEmpty() && !configState.cardFolderPrompted) {
         cardMessage(*this, 176);
+        configState.cardFolderPrompted = true;
         return;
     }
     LoadDataFromMemCard(this);
@@ -137,7 +127,7 @@ void TMainForm::LoadDataFromMemCard(QObject *)
             configState.cardFolderPrompted = true;
             return;
         }
-        QFileDialog choice(this, recordText(174), configState.cardFolder);
+        QFileDialog choice(this, recordText(txt::MemoryCardDrive), configState.cardFolder.isEmpty() ? QDir::rootPath() : configState.cardFolder);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
         choice.setFileMode(QFileDialog::Directory);
@@ -153,8 +143,16 @@ void TMainForm::LoadDataFromMemCard(QObject *)
         }
     }
 
+    // A log larger than a card can hold is refused before anything is asked or read.
+    const QString oversized = data::oversizedCardFile(data::findCardFiles(folder));
+    if (!oversized.isEmpty()) {
+        const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(txt::non_valid_info));
+        MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 40);
+        return;
+    }
+
     const QString caption = cardCaption(*this);
-    const QString prompt = caption + QLatin1Char('\n') + recordText(183) + QStringLiteral("\n\t") + recordText(50)
+    const QString prompt = caption + QLatin1Char('\n') + recordText(txt::value) + QStringLiteral("\n\t") + recordText(txt::patientname)
         + QLatin1Char(':');
     QString name;
     int answer = 0;
@@ -170,7 +168,7 @@ void TMainForm::LoadDataFromMemCard(QObject *)
 
 void TMainForm::ReadFILESCRD(const QString &folder)
 {
-    const ImportRun run(*this);
+    const ImportRun run;
     data::CardRead card = data::readCardFiles(data::findCardFiles(folder));
     GetWhichMachine(card.identification);
     loadedDataSet.firmwareVersionText = getFWversion(card.identification);
@@ -181,13 +179,12 @@ void TMainForm::ReadFILESCRD(const QString &folder)
 
     if (data::needsLoadingBox(loadedDataSet.detailByteCount, loadedDataSet.breathByteCount))
         showCardProgressBox(*this, loadedDataSet.detailByteCount, loadedDataSet.breathByteCount);
-    if (!cardImportCancelled) {
-        if (decode)
-            ReadTDFService();
-        else
-            hideProgressBox(*this);
-    }
-    if (cardImportCancelled) {
+    bool cancelled = false;
+    if (decode)
+        cancelled = !loadFollowUp();
+    else
+        hideProgressBox(*this);
+    if (cancelled) {
         // Cancelled: back to the empty state, nothing kept and nothing written.
         hideProgressBox(*this);
         clear_prev_info();
@@ -210,8 +207,8 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     if (loadedDataSet.sessionCount > 0 && decode) {
         WriteTDF(DocumentState.deviceDataFile);
     } else if (loadedDataSet.sessionCount == 0 && !decode) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(73) + QLatin1Char(' ') + recordText(209);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(73);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
         MyMessageBox(text, caption, kIconInformation, kButtonsOk, longer(text, caption), 30);
     }
 }
@@ -223,14 +220,13 @@ void TMainForm::WndProc(int event, const QString &path)
     const QString mount = path.left(260);
     configState.cardFolder = mount;
     ProgramIni(configState.iniPath).setFlashCard(mount);
-    // An import already running is not interrupted by a second card, and the second
-    // notification of one insertion (drive added, then medium inserted) asks nothing again.
-    if (cardImportRunning || mount == cardOfferJustAnswered)
+    // The second notification of one insertion (drive added, then medium inserted) asks nothing again.
+    if (mount == cardOfferJustAnswered)
         return;
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
         return;
-    const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true);
+    const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true, data::kEventCrdMaxBytes);
     if (!eventLog.opened)
         return;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelora PCSW"),
@@ -247,8 +243,8 @@ void TMainForm::WndProc(int event, const QString &path)
 
 void TMainForm::CancelDLDClick(QObject *)
 {
-    if (cardImportRunning) {
-        cardImportCancelled = true;
+    if (loadRunning()) {
+        cancelLoad();
         return;
     }
     cancelDownload();

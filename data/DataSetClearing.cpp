@@ -30,6 +30,9 @@ void TMainForm::clear_edit()
     }
     if (SernbLabel)
         SernbLabel->clear();
+    // The tool bar names no patient until the next data name one.
+    if (Labelpat)
+        Labelpat->clear();
     if (DateTimePickerBirthDate)
         setBirthDateValue(data::kNoBirthDate);
 }
@@ -44,7 +47,9 @@ void TMainForm::clear_prev_info()
     clear_edit();
     if (NotesMemo)
         NotesMemo->clear();
-    const bool wasK5 = machineModelFlags.isPeloraK5;
+    notesAsRead.clear();
+    notesShownAsRead.clear();
+    const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;
     showGraphSeriesStates();
@@ -72,7 +77,7 @@ void TMainForm::clear_prev_info()
                     item->setText(QString());
     };
     emptyGrid(CompGrid);
-    if (wasK5)
+    if (hadBreathLog)
         emptyGrid(StringGrid1);
 
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 
 #include "data/SessionTreeView.h"
-#include "data/core/BreathDecoder.h"
+#include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/DetailDecoder.h"
 #include "data/core/SessionDays.h"
@@ -19,18 +19,11 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/Sett.h"
 #include "shell/core/FontNames.h"
 
 namespace {
 
 using platform::DateTime;
-
-QTime dayStartSetting()
-{
-    const TPeloraK2Set *sett = TPeloraK2Set::instance();
-    return sett ? sett->dayStartTime() : QTime(12, 0);
-}
 
 void setTimeAxis(Tsp_XYPlot *plot, double start, double end)
 {
@@ -61,23 +54,31 @@ void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChan
     }
 }
 
-void TMainForm::ReadDetailed()
+void TMainForm::showDetailLog()
 {
     bindGraphSeries();
-    DocumentState.invalidDateCount += data::readDetailed(loadedDataSet, DateTime::now());
     showGraphSeriesStates();
+    showDetailDays();
+    Detail2Treeview();
 }
 
-void TMainForm::ReadBreathLog()
+void TMainForm::showBreathLog()
 {
     bindGraphSeries();
-    DocumentState.invalidDateCount += data::readBreathLog(loadedDataSet, DateTime::now());
     showGraphSeriesStates();
+    showBreathDays();
+    Titration2Grid();
+    BreathTreeview();
 }
 
 void TMainForm::DetailedDays()
 {
-    data::detailedDays(loadedDataSet, dayStartSetting(), DateTime::now());
+    data::detailedDays(loadedDataSet, programSettings.sessions.dayStart, DateTime::now());
+    showDetailDays();
+}
+
+void TMainForm::showDetailDays()
+{
     const data::LoadedDataSet &set = loadedDataSet;
     if (set.firstDetailSession >= 0) {
         const data::DetailSession &first = set.detailSessions[set.firstDetailSession];
@@ -89,7 +90,12 @@ void TMainForm::DetailedDays()
 
 void TMainForm::BreathDays()
 {
-    data::breathDays(loadedDataSet, dayStartSetting(), DateTime::now());
+    data::breathDays(loadedDataSet, programSettings.sessions.dayStart, DateTime::now());
+    showBreathDays();
+}
+
+void TMainForm::showBreathDays()
+{
     const data::LoadedDataSet &set = loadedDataSet;
     if (set.firstBreathSession >= 0) {
         const data::BreathSession &first = set.breathSessions[set.firstBreathSession];
@@ -103,14 +109,11 @@ data::TreeTexts TMainForm::sessionTreeTexts() const
     data::TreeTexts t;
     t.patientName = NameEdit ? NameEdit->text() : QString();
     t.record = [this](int record) { return recordText(record); };
-    t.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                : translatedTexts.languageDateFormat;
+    t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.
-    t.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    if (const TPeloraK2Set *sett = TPeloraK2Set::instance()) {
-        t.minSessionMinutes = sett->minSessionMinutes();
-        t.minTreatmentHours = sett->minTreatmentHours();
-    }
+    t.timeFormat = data::logTimeFormat(QLocale());
+    t.minSessionMinutes = programSettings.sessions.minSessionMinutes;
+    t.minTreatmentHours = programSettings.sessions.minTreatmentHours;
     return t;
 }
 

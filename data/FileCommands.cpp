@@ -1,5 +1,6 @@
 // Open, Save, Save As and Close, and the save question before loaded data are replaced.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -39,20 +41,16 @@ int textWidth(const QString &a, const QString &b)
     return static_cast<int>(std::max(a.size(), b.size()));
 }
 
-QString tdfFilter(const TMainForm &f)
-{
-    const QString filter = f.translatedTexts.tdfFileFilter;
-    return filter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)") : filter;
-}
-
 // The file dialogs run through the modal seam like every other window.
 QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                       const QString &proposed, const QString &suffix)
 {
-    QFileDialog dialog(&f, title, folder, tdfFilter(f));
+    QFileDialog dialog(&f, title, folder);
+    QStringList filters = platform::qtNameFilters(f.translatedTexts.tdfFileFilter);
     // Enciphered data files are opened from the same dialog.
     if (mode == QFileDialog::AcceptOpen)
-        dialog.setNameFilters({tdfFilter(f), QStringLiteral("TEF (*.tef)")});
+        filters += platform::qtNameFilters(QStringLiteral("TEF(*.tef)|*.TEF"));
+    dialog.setNameFilters(filters);
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
@@ -124,7 +122,7 @@ bool TMainForm::Clear_Prev_Action()
         }
     }
     if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(13);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
         const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
         goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
@@ -151,19 +149,18 @@ void TMainForm::Open1Click(QObject *)
             } else if (kind == CommandLineRequest::TefFile) {
                 DecryptTEF(path);
             } else {
-                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(6);
+                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::TDF_file);
                 QApplication::restoreOverrideCursor();
                 MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 40);
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
             QApplication::restoreOverrideCursor();
         } else {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(202);
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::file_not_ound);
             MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 30);
         }
     }
     PageControl1->setCurrentWidget(Tabpat);
-    QApplication::processEvents();
 }
 
 bool TMainForm::writeTdfReporting(const QString &path)
@@ -199,13 +196,13 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.savedFlag = false;
     const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
     if (!QDir().mkpath(patients)) {
-        reportHandlerError(recordText(130) + QLatin1Char(':') + patients);
+        reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
         return;
     }
     QString saveAsCaption = SaveAs1->text();
     saveAsCaption.remove(QLatin1Char('&'));
     if (NameEdit->text().isEmpty()) {
-        const QString text = recordText(183) + QStringLiteral("\n\t") + NameLabel->text();
+        const QString text = recordText(txt::value) + QStringLiteral("\n\t") + NameLabel->text();
         MyMessageBox(text, saveAsCaption, 2, 0, textWidth(text, saveAsCaption), 50);
         return;
     }
@@ -220,7 +217,6 @@ void TMainForm::SaveAs1Click(QObject *)
     if (path.isEmpty())
         return;
     ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
-    ini.setAppliclose(true);
     // A failed write keeps the device data and their unsaved state.
     if (!writeTdfReporting(path))
         return;
@@ -235,7 +231,8 @@ void TMainForm::SaveAs1Click(QObject *)
     PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
 
     const QString deviceFile = DocumentState.deviceDataFile;
-    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile)) {
+    // Saved onto the temporary file itself: it is the saved file now and stays.
+    if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
         platform::IniFile errors(configState.errorIniPath, codePage);
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
@@ -251,7 +248,7 @@ void TMainForm::SaveAs1Click(QObject *)
     const QString base = saved.completeBaseName();
     const QString serial = data::serialForFileName(SerialNbEdit->text());
     if (base.endsWith(QLatin1Char('_') + serial)) {
-        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(137);
+        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
         if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder)) {
             QFile::remove(placeholder);
@@ -259,6 +256,10 @@ void TMainForm::SaveAs1Click(QObject *)
                 RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);
         }
     }
+    // The data are a file now: a later Save writes it without asking for a name.
+    DocumentState.deviceDataFile.clear();
+    // Another instance's database window reloads only once the file and its row are there.
+    ini.setAppliclose(true);
     DocumentState.savedFlag = true;
 }
 

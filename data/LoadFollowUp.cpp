@@ -1,9 +1,11 @@
-// What runs after a data set was filled by a file, a card or a download: the compliance
-// decoding, then the pages and commands of a loaded document.
+// What runs after a data set was filled by a file, a card or a download: the load's decodings
+// and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
+// pages and commands of a loaded document.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -11,53 +13,38 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
+#include <memory>
+
 #include "data/core/ComplianceDecoder.h"
-#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/Sett.h"
 #include "shell/core/ProgramCaption.h"
 
-// ==== Analysis calls of the load follow-up ====
-// The statistics, detail, breath and view subsystems join the load here, each with its call
-// at its step; the sequence below never calls into them anywhere else.
-void TMainForm::runLoadAnalysis(LoadAnalysisStep step)
-{
-    switch (step) {
-    case LoadAnalysisStep::PeriodStatistics:
-        // The calendar period from the sessions and alarms, its statistics and its plots.
-        ResetButtonClick(this);
-        break;
-    case LoadAnalysisStep::DetailLog:
-        ReadDetailed();
-        DetailedDays();
-        Detail2Treeview();
-        break;
-    case LoadAnalysisStep::BreathLog:
-        ReadBreathLog();
-        BreathDays();
-        Titration2Grid();
-        BreathTreeview();
-        break;
-    case LoadAnalysisStep::DetailView:
-        // Default axes, the leak series' plot and both oximetry panels.
-        showLoadedDetailView();
-        break;
-    }
-}
-// ==== end of the analysis calls ====
+// A load that runs behind the progress box; Cancel in the box asks it to stop.
+class LoadJob {
+public:
+    std::atomic<bool> cancelled{false};
+};
 
 namespace {
 
-// The system's long time format without a time-zone part, which the log lines do not show.
-QString logTimeFormat()
+QWidget *pageOfStep(const TMainForm &f, analysis::DataLoadStep step)
 {
-    QString f = QLocale().timeFormat(QLocale::LongFormat);
-    f.remove(QLatin1Char('t'));
-    return f.trimmed();
+    switch (step) {
+    case analysis::DataLoadStep::DetailLog:
+        return f.DetailMEM;
+    case analysis::DataLoadStep::BreathLog:
+        return f.Graphs;
+    case analysis::DataLoadStep::Compliance:
+        break;
+    }
+    return f.Tabuse;
 }
 
 QString tabCaption(const TMainForm &f, QWidget *page)
@@ -108,17 +95,17 @@ void fillCompGridHeader(TMainForm &f)
         return;
     grid->setEnabled(false);
     int columns = 4;
-    const QString meanPressure = QStringLiteral("P ") + f.recordText(35) + QLatin1Char(' ') + f.recordText(48);
+    const QString meanPressure = QStringLiteral("P ") + f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::unit);
     QStringList extra;
     if (f.capabilityFlags.hasPressureAndLeak) {
         columns = 6;
-        extra = {meanPressure, f.recordText(328), f.recordText(179)};
+        extra = {meanPressure, f.recordText(txt::meanleakage), f.recordText(txt::index)};
     } else if (f.capabilityFlags.hasAhiSingleValue) {
         columns = 5;
-        extra = f.machineModelFlags.isPeloraK7 ? QStringList{f.recordText(328), f.recordText(179)}
-                                               : QStringList{meanPressure, f.recordText(179)};
+        extra = f.loadedDataSet.model().hasTidalVolume ? QStringList{f.recordText(txt::meanleakage), f.recordText(txt::index)}
+                                               : QStringList{meanPressure, f.recordText(txt::index)};
     } else {
-        extra = {f.machineModelFlags.isPeloraK6 ? f.recordText(328) : meanPressure};
+        extra = {f.loadedDataSet.model().recordsNoAhi() ? f.recordText(txt::meanleakage) : meanPressure};
     }
     grid->setColumnCount(columns);
     if (grid->rowCount() < 2)
@@ -129,8 +116,8 @@ void fillCompGridHeader(TMainForm &f)
             grid->setItem(0, c, new QTableWidgetItem);
         grid->item(0, c)->setText(text);
     };
-    setCell(0, f.recordText(45));
-    setCell(2, f.recordText(102));
+    setCell(0, f.recordText(txt::date));
+    setCell(2, f.recordText(txt::duration));
     for (int i = 0; i < extra.size(); ++i)
         setCell(3 + i, extra[i]);
     grid->setCurrentCell(grid->rowCount() - 1, 0);
@@ -141,46 +128,99 @@ void fillCompGridHeader(TMainForm &f)
 
 bool TMainForm::leakSeriesOnFlowPlot() const
 {
-    return machineModelFlags.isPeloraK7 || machineModelFlags.isPeloraK5;
+    return loadedDataSet.model().hasTidalVolume || loadedDataSet.model().hasQmode;
 }
 
-bool TMainForm::setLoadProgressText(QWidget *page)
+void TMainForm::setLoadProgressText(QWidget *page)
 {
-    if (eraselab) {
-        eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(194) + QStringLiteral("\n\t")
-                          + tabCaption(*this, page));
-        eraselab->adjustSize();
-    }
-    QApplication::processEvents();
-    return !cardImportCancelled;
+    if (!eraselab)
+        return;
+    eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(txt::loading) + QStringLiteral("\n\t") + tabCaption(*this, page));
+    eraselab->adjustSize();
 }
 
 void TMainForm::ReadTDFService()
 {
-    if (!setLoadProgressText(Tabuse))
-        return;
+    loadFollowUp();
+}
 
-    data::ComplianceSettings settings;
-    if (TPeloraK2Set *sett = TPeloraK2Set::instance())
-        settings.dayStart = sett->dayStartTime();
-    settings.now = platform::DateTime::now();
-    settings.dateFormat = translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                                       : translatedTexts.languageDateFormat;
-    settings.timeFormat = logTimeFormat();
-    data::ComplianceResult result = data::decodeCompliance(loadedDataSet.complianceWords, loadedDataSet.complianceByteCount,
-                                                           machineModelFlags, capabilityFlags, settings);
-    DocumentState.invalidDateCount = result.invalidDateCount;
-    eventLogMemo->setPlainText(result.eventLog.join(QLatin1Char('\n')));
-    loadedDataSet.takeCompliance(std::move(result));
+bool TMainForm::loadFollowUp()
+{
+    analysis::DataLoadInput input;
+    input.sessions = programSettings.sessions;
+    input.now = platform::DateTime::now();
+    input.dateFormat = translatedTexts.languageDateFormat;
+    input.timeFormat = data::logTimeFormat(QLocale());
+    analysis::DataLoadResult load;
+    if (downloadProgressBox && downloadProgressBox->isVisible()) {
+        load = runLoadBehindProgressBox(input);
+    } else {
+        // Short loads and a download's (whose box has closed) run at once: nothing else runs meanwhile.
+        analysis::DataLoadHooks hooks;
+        hooks.stepStarts = [this](analysis::DataLoadStep step) { setLoadProgressText(pageOfStep(*this, step)); };
+        load = analysis::runDataLoad(loadedDataSet, input, hooks);
+    }
+    if (load.status == analysis::DataLoadStatus::Cancelled)
+        return false;
+    showLoadedData(load);
+    return true;
+}
 
-    if (machineModelFlags.isPeloraK7)
+analysis::DataLoadResult TMainForm::runLoadBehindProgressBox(const analysis::DataLoadInput &input)
+{
+    LoadJob job;
+    m_loadJob = &job;
+    // The load works on a copy with series of its own: what the window draws meanwhile stays whole.
+    data::LoadedDataSet set = loadedDataSet;
+    set.graphSeries = data::GraphSeries();
+    analysis::DataLoadHooks hooks;
+    hooks.cancelled = [&job] { return job.cancelled.load(); };
+    hooks.stepStarts = [this](analysis::DataLoadStep step) {
+        QMetaObject::invokeMethod(this, [this, step] { setLoadProgressText(pageOfStep(*this, step)); }, Qt::QueuedConnection);
+    };
+    analysis::DataLoadResult result;
+    const std::unique_ptr<QThread> worker(QThread::create([&] { result = analysis::runDataLoad(set, input, hooks); }));
+    QEventLoop wait;
+    connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
+    // Started from the loop, after the events already waiting (a click on Cancel among them).
+    QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
+    // The main window is disabled and refuses to close until the load ends, so only the box takes
+    // input; drive notifications wait for the end as well.
+    setEnabled(false);
+    holdDriveNotifications(true);
+    wait.exec();
+    worker->wait();
+    holdDriveNotifications(false);
+    m_loadJob = nullptr;
+    if (result.status == analysis::DataLoadStatus::Done) {
+        // A load that read neither log leaves the series the plots hold.
+        if (!result.detailRead && !result.breathRead)
+            set.graphSeries = loadedDataSet.graphSeries;
+        loadedDataSet = std::move(set);
+    }
+    return result;
+}
+
+void TMainForm::cancelLoad()
+{
+    if (m_loadJob)
+        m_loadJob->cancelled = true;
+}
+
+void TMainForm::showLoadedData(analysis::DataLoadResult &load)
+{
+    DocumentState.invalidDateCount = load.invalidDateCount;
+    eventLogMemo->setPlainText(load.eventLog.join(QLatin1Char('\n')));
+
+    if (loadedDataSet.model().hasTidalVolume)
         setLeftAxis(sp_XYPlot4, 0, 25, 6);
     else
         setLeftAxis(sp_XYPlot4, 0, 20, 5);
     setLeftAxis(sp_XYPlot5, 0, 24);
     setLeftAxis(AHIPlot, 0, 35);
 
-    runLoadAnalysis(LoadAnalysisStep::PeriodStatistics);
+    // The calendar period from the sessions and alarms, its statistics and its plots.
+    showLoadedPeriod(load);
 
     setTabShown(*this, DetailMEM, false);
     setTabShown(*this, Graphs, false);
@@ -188,27 +228,22 @@ void TMainForm::ReadTDFService()
         setTabShown(*this, w, true);
     PageControl1->setCurrentWidget(Tabpat);
     PageControl1->show();
-    QApplication::processEvents();
-    if (cardImportCancelled)
-        return;
 
-    const QString flowText = recordText(166), leakText = recordText(157);
-    bool showDetailTab = false, showBreathTab = false;
-    if (data::detailLogToRead(loadedDataSet)) {
-        if (!setLoadProgressText(DetailMEM))
-            return;
-        runLoadAnalysis(LoadAnalysisStep::DetailLog);
+    const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
+    // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
+    if (load.detailRead) {
+        loadedDataSet.recordingStart = load.detailRecording.start;
+        loadedDataSet.recordingEnd = load.detailRecording.end;
+        showDetailLog();
         leakPlotShowsFlow = true;
         setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
         showPatientTab(*this);
-        showDetailTab = true;
     }
-    if (data::breathLogToRead(loadedDataSet)) {
-        if (!setLoadProgressText(Graphs))
-            return;
-        runLoadAnalysis(LoadAnalysisStep::BreathLog);
+    if (load.breathRead) {
+        loadedDataSet.recordingStart = load.breathRecording.start;
+        loadedDataSet.recordingEnd = load.breathRecording.end;
+        showBreathLog();
         showPatientTab(*this);
-        showBreathTab = true;
     }
     if (loadedDataSet.detailByteCount > 0 || loadedDataSet.breathByteCount > 0) {
         const QString country = englishCountryName();
@@ -225,17 +260,17 @@ void TMainForm::ReadTDFService()
     }
 
     if (loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(73) + QLatin1Char(' ') + recordText(209);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(73);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
         MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
     }
 
     fillCompGridHeader(*this);
 
-    PageControl2->setVisible(showBreathTab);
+    PageControl2->setVisible(load.breathRead);
     PageControl1->show();
-    setTabShown(*this, Graphs, showBreathTab);
-    setTabShown(*this, DetailMEM, showDetailTab);
+    setTabShown(*this, Graphs, load.breathRead);
+    setTabShown(*this, DetailMEM, load.detailRead);
     FormResize(this);
     PatientPanelResize(this);
 
@@ -248,13 +283,14 @@ void TMainForm::ReadTDFService()
     if (loadedDataSet.detailByteCount > 0) {
         if (leakSeriesOnFlowPlot()) {
             setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
-            setLeftCaption(RealTimeLeakPlot, recordText(machineModelFlags.isPeloraK7 ? 363 : 313));
+            setLeftCaption(RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
         } else {
             setLeftCaption(RealTimeFlowPlot, flowText);
             setLeftCaption(RealTimeLeakPlot, leakText);
         }
         setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
         setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
-        runLoadAnalysis(LoadAnalysisStep::DetailView);
+        // Default axes, the leak series' plot and both oximetry panels.
+        showLoadedDetailView();
     }
 }

@@ -1,6 +1,7 @@
 // The patient tab's rules: input filters, derived age, birth date and body mass index, the
 // sex choice, the notes limit and the modified flag of the document.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,8 +74,7 @@ private:
 
 QString pickerFormat(const TMainForm &f)
 {
-    return f.translatedTexts.languageDateFormat.isEmpty() ? QLocale().dateFormat(QLocale::ShortFormat)
-                                                          : f.translatedTexts.languageDateFormat;
+    return f.translatedTexts.languageDateFormat;
 }
 
 } // namespace
@@ -127,9 +127,12 @@ void TMainForm::NameEditChange(QObject *sender)
         }
     } else if (sender == NotesMemo) {
         QString text = NotesMemo->toPlainText();
-        QString limited = data::limitNotesLines(text);
-        if (limited.size() > data::kNotesMaxLength)
-            limited.truncate(data::kNotesMaxLength);
+        // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
+        const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(notesShownAsRead));
+        const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, notesShownAsRead.size());
+        QString limited = data::limitNotesLines(text, maxLines);
+        if (limited.size() > maxLength)
+            limited.truncate(maxLength);
         if (limited != text) {
             const QSignalBlocker block(NotesMemo);
             NotesMemo->setPlainText(limited);
@@ -228,7 +231,7 @@ void TMainForm::SexEditChange()
     DocumentState.modifiedFlag = true;
     const int item = SexEdit->currentIndex();
     if (item >= 0 && item <= 2)
-        SexEdit->setToolTip(data::sexHint(item, recordText(125), recordText(126)));
+        SexEdit->setToolTip(data::sexHint(item, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
 }
 
 void TMainForm::DateTimePickerBirthDateChange()

@@ -1,4 +1,5 @@
 #include "data/QueryText.h"
+#include "TextRecords.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -37,7 +38,7 @@ bool QueryText(const QString &caption, const QString &, QString &value, bool pas
     dialog.setWindowTitle(caption);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const QString promptText = textOf(62, "Enter password");
+    const QString promptText = textOf(txt::EMAilPSSWD, "Enter password");
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     const QFontMetrics metrics(dialog.font());
@@ -58,14 +59,14 @@ bool QueryText(const QString &caption, const QString &, QString &value, bool pas
     edit->selectAll();
     edit->setGeometry(kMargin, prompt->geometry().bottom() + 1 + kGap, width - 2 * kMargin, edit->sizeHint().height());
 
-    const QString okText = textOf(216, "OK");
+    const QString okText = textOf(txt::ok, "OK");
     const int buttonHeight = QFontMetrics(dialog.font()).height() + 12;
     const int buttonTop = edit->geometry().bottom() + 1 + kGap;
     auto *ok = new QPushButton(okText, &dialog);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
     ok->setGeometry(width / 2 - kMargin - kButtonWidth, buttonTop, kButtonWidth, buttonHeight);
-    auto *cancel = new QPushButton(textOf(217, "Cancel"), &dialog);
+    auto *cancel = new QPushButton(textOf(txt::cancel, "Cancel"), &dialog);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(width / 2 + kMargin, buttonTop, kButtonWidth, buttonHeight);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -1,6 +1,7 @@
 // Reading and writing TDF files from the main window: the codec works on bytes, this file
 // moves its results into the patient fields and the data set and shows its messages.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,10 +71,10 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
     t.saveAs1Caption = SaveAs1->text();
     t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
     t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
-    t.record127 = recordText(127);
-    t.record194 = recordText(194);
-    t.record195 = recordText(195);
-    t.record201 = recordText(201);
+    t.record127 = recordText(txt::NOTopenZentoFiles);
+    t.record194 = recordText(txt::loading);
+    t.record195 = recordText(txt::non_valid_info);
+    t.record201 = recordText(txt::failed_open_file);
     return t;
 }
 
@@ -117,7 +118,8 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
     h.physician = PhyEdit->text();
     h.hospital = HosEdit->text();
     h.adminNotes = AdmNotesEdit->text();
-    h.notes = NotesMemo->toPlainText();
+    const QString notes = NotesMemo->toPlainText();
+    h.notes = notes == notesShownAsRead ? notesAsRead : notes;
     h.firmware = FirmwareEdit->text();
     h.patientName = NameEdit->text();
     h.mask = MaskEdit->text();
@@ -128,6 +130,12 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
 void TMainForm::ApplyHeaderFields(const QStringList &lines)
 {
     const data::PatientHeader header = data::PatientHeader::fromLines(lines);
+    // The file's texts are shown as they are: the typing rules of the name and the notes
+    // apply to what the user types, never to what a file holds.
+    const QSignalBlocker nameAsRead(NameEdit);
+    const QSignalBlocker notesAsShown(NotesMemo);
+    notesAsRead.clear();
+    notesShownAsRead.clear();
     for (const QString &line : lines) {
         bool ok = false;
         const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
@@ -145,6 +153,8 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
             break;
         case 0xFFB0:
             NotesMemo->setPlainText(*value);
+            notesAsRead = *value;
+            notesShownAsRead = NotesMemo->toPlainText();
             break;
         case 0xFFA6:
             FirmwareEdit->setText(*value);
@@ -200,7 +210,7 @@ int TMainForm::ReadTdf(const QString &path)
     const data::TdfMessageTexts modelTexts = tdfMessageTexts();
     const QString birth = r.header.birthDate;
     if (!birth.isEmpty()) {
-        const std::optional<double> day = data::birthDateFromHeaderText(birth, QLocale().dateFormat(QLocale::ShortFormat));
+        const std::optional<double> day = data::birthDateFromHeaderText(birth, translatedTexts.languageDateFormat);
         // A date written under another date format stays empty; the file still opens.
         setBirthDateValue(day.value_or(data::kNoBirthDate));
         if (!day)
@@ -209,7 +219,7 @@ int TMainForm::ReadTdf(const QString &path)
     CalcBMI();
     Calcage();
     const int sexItem = SexEdit->currentIndex();
-    SexEdit->setToolTip(data::sexHint(sexItem, recordText(125), recordText(126)));
+    SexEdit->setToolTip(data::sexHint(sexItem, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
     setSerialNumberEditable();
 
     const data::TdfStatus bodyStatus = r.status;

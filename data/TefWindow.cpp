@@ -1,6 +1,7 @@
 // Opening an enciphered data file (.tef): the password, the deciphered "~" file beside it,
 // then the TDF reader.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,21 +21,29 @@ void TMainForm::DecryptTEF(const QString &path)
     QString password;
     if (!QueryText(QStringLiteral("Crypting"), QString(), password, true))
         return;
+    // The key is made from the password's bytes in the interface's code page; a password that
+    // page cannot carry would lose characters and open the file with a weaker key.
+    const std::optional<QByteArray> passwordBytes =
+        data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
+    if (!passwordBytes) {
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::passwordNotInCodePage);
+        const QString caption = recordText(txt::decrypt_file);
+        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        return;
+    }
 
     const QString output = data::decryptOutputName(tefPath);
     if (QFileInfo::exists(output)) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(181);
-        const QString caption = recordText(182);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(txt::file_exists);
+        const QString caption = recordText(txt::decrypt_file);
         if (MyMessageBox(text, caption, 3, 4, int(std::max(text.size(), caption.size())), 40) != 6)
             return;
     }
 
-    // The key is made from the password's bytes in the interface's code page.
-    const QByteArray passwordBytes =
-        platform::CodePage::fromUnicode(platform::CodePage::forLanguage(configState.uiLanguageId), password);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::CipherResult result =
-        data::BlowfishFileTransform(false, tefPath, output, passwordBytes, data::startsWithTdfMagic);
+        data::BlowfishFileTransform(false, tefPath, output, *passwordBytes,
+                                    data::decipheredTdfCheck(capabilityFlags.hasDetailLog));
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected) {
         // A wrong password deciphers into something that is no TDF file: the reader's own message.

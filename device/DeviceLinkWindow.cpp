@@ -1,5 +1,6 @@
 // Binding the device-link library the program carries, and the About window's use of it.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ void TMainForm::LinkDLL()
     void *module = fileReady ? device::loadLibraryFile(libraryPath()) : nullptr;
     if (!module) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
-            + QLatin1Char(':') + recordText(193);
+            + QLatin1Char(':') + recordText(txt::function_not_found);
         MyMessageBox(text, caption, 1, 0, longer(text, caption), 30);
         deviceLinkTable.deviceLinkReady = false;
         return;
@@ -67,7 +68,7 @@ bool TMainForm::checkQlxCommand(const char *name)
     device::storeExport(deviceLinkTable, name, entry);
     if (!entry) {
         const QString caption = kProgramCaption + QStringLiteral(": DLL");
-        const QString text = recordText(193) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
+        const QString text = recordText(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
         MyMessageBox(text, caption, 1, 0, longer(text, caption), 40);
         deviceLinkTable.deviceLinkReady = false;
     }

@@ -1,6 +1,7 @@
 // The download command: identify the device, confirm, fetch its logs block by block into the
 // loaded data set and a new data file, then offer to erase the device's logs.
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include "device/StatusWindow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
-#include "device/core/DownloadTexts.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "device/core/MeasurePointCatalogue.h"
@@ -62,8 +62,8 @@ constexpr int kEraseWaitMargin = 20;
 // The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
 QString eraseWaitText(const TMainForm &f, int seconds)
 {
-    return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(346) + QLatin1Char('\n')
-        + QString::number(seconds) + QLatin1Char(' ') + f.recordText(327);
+    return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(txt::clearLogs) + QLatin1Char('\n')
+        + QString::number(seconds) + QLatin1Char(' ') + f.recordText(txt::sec);
 }
 
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
@@ -116,10 +116,10 @@ private:
     {
         f.MyMessageBox(text, caption, icon, 0, width < 0 ? longer(text, caption) : width, extraHeight);
     }
-    void communicationError() { message(T(334), T(356), 1, 40, int(T(334).size() / 2)); }
+    void communicationError() { message(T(txt::commErrorMsg), T(txt::commError), 1, 40, int(T(txt::commErrorMsg).size() / 2)); }
     void logSizeRefusal()
     {
-        message(prefix() + QLatin1Char(' ') + T(193) + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
+        message(prefix() + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
                     + QStringLiteral(":/getGenericLogInfo"),
                 kProgramCaption + QStringLiteral(": DLL"), 1, 40);
     }
@@ -150,14 +150,14 @@ bool DownloadCommand::prepare()
 {
     QByteArray version;
     if (link.getDllVersion(version) == 0) {
-        message(QString::fromLatin1(device::kDeviceLinkFileName) + QLatin1Char(':') + T(193),
+        message(QString::fromLatin1(device::kDeviceLinkFileName) + QLatin1Char(':') + T(txt::function_not_found),
                 kProgramCaption + QStringLiteral(": DLL"), 1, 30);
         return false;
     }
     device::LinkSession session(link, true);
     if (!session.open(f.serialPortName)) {
         const QString caption = kProgramCaption + QStringLiteral(": COM");
-        message(T(199) + f.serialPortName, caption, 1, 30, longer(caption, T(199)));
+        message(T(txt::failed_open_com) + f.serialPortName, caption, 1, 30, longer(caption, T(txt::failed_open_com)));
         return false;
     }
     QByteArray id;
@@ -172,7 +172,7 @@ bool DownloadCommand::prepare()
         return false;
     const QString modelCaption = kProgramCaption + QStringLiteral(": ") + prefix();
     if (count == 0) {
-        message(prefix() + QLatin1Char(' ') + T(112) + QLatin1Char(' ') + f.serialPortName, modelCaption, 0, 30);
+        message(prefix() + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName, modelCaption, 0, 30);
         return false;
     }
     std::optional<qint32> running;
@@ -184,10 +184,10 @@ bool DownloadCommand::prepare()
         running = link.readPoint(runningPoint);
         plan.usageKind = device::kGenericUsageLog;
     } else if (model.isPeloraK1) {
-        message(prefix() + QLatin1Char(' ') + T(162), kProgramCaption, 0, 30);
+        message(prefix() + QLatin1Char(' ') + T(txt::NoMem), kProgramCaption, 0, 30);
         return false;
     } else {
-        message(prefix() + QStringLiteral(" QLXGetModel: ") + f.FirmwareEdit->text() + QStringLiteral(". ") + T(47),
+        message(prefix() + QStringLiteral(" QLXGetModel: ") + f.FirmwareEdit->text() + QStringLiteral(". ") + T(txt::not_Zento7n),
                 kProgramCaption, 0, 30);
         return false;
     }
@@ -196,14 +196,14 @@ bool DownloadCommand::prepare()
         return false;
     }
     if (*running != 0) {
-        message(T(197) + QLatin1Char('.') + prefix() + QLatin1Char(' ') + T(196) + QStringLiteral(".\n"), modelCaption, 0, 30);
+        message(T(txt::impossible_end_download) + QLatin1Char('.') + prefix() + QLatin1Char(' ') + T(txt::on) + QStringLiteral(".\n"), modelCaption, 0, 30);
         return false;
     }
 
     f.setBirthDateValue(data::kNoBirthDate);
-    QString prompt = T(228) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(183) + QStringLiteral("\n\t")
-        + T(50) + QLatin1Char(':');
+    QString prompt = T(txt::download_from) + QStringLiteral(" %s");
+    prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
+        + T(txt::patientname) + QLatin1Char(':');
     QString name;
     int answer = 0;
     do
@@ -283,21 +283,21 @@ bool DownloadCommand::confirm()
 {
     data::LoadedDataSet &set = f.loadedDataSet;
     const QString confirmText = f.translatedTexts.confirmLoadingText;
-    const QString memory = T(73);
+    const QString memory = T(txt::memory);
     auto timeText = [](const device::DisplayTime &t) { return QString::number(t.value) + t.unit; };
     if (model.isPeloraK2) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
-            + T(12) + QStringLiteral("-> ") + T(146) + timeText(plan.usageTime);
+            + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime);
         const QString caption = kProgramCaption + QStringLiteral(": ") + f.Download1->text();
         return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
     }
-    const QString question = model.isPeloraK5 ? T(300) : T(280);
+    const QString question = model.isPeloraK5 ? T(txt::AskDetailBreath) : T(txt::Askdetail);
     const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
-        + T(12) + QStringLiteral("->") + T(146) + timeText(plan.usageTime) + QStringLiteral("\n\n") + question
+        + T(txt::calendar) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.usageTime) + QStringLiteral("\n\n") + question
         + QLatin1Char('\n');
-    const QString detailTick = memory + QStringLiteral(": ") + T(307) + QStringLiteral("->") + T(146) + timeText(plan.detailTime);
+    const QString detailTick = memory + QStringLiteral(": ") + T(txt::Main_detail_307) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.detailTime);
     const QString breathTick =
-        model.isPeloraK5 ? memory + QStringLiteral(": ") + T(301) + QStringLiteral("->") + T(146) + timeText(plan.breathTime)
+        model.isPeloraK5 ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime)
                          : QString();
     const int width = longer(question + confirmText, detailTick);
     const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, model.isPeloraK5,
@@ -340,7 +340,7 @@ void DownloadCommand::showProgressBox()
     if (f.HourGlass->pixmap().isNull())
         f.HourGlass->setPixmap(box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     f.HourGlass->show();
-    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(194) + QLatin1Char('\n') + T(146) + QStringLiteral(" ~") + timeText);
+    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~") + timeText);
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.CancelDLD->setVisible(cancelShown);
@@ -395,13 +395,13 @@ bool DownloadCommand::bindLogEntry()
     void *entry = device::lookupExport(f.deviceLinkTable.deviceLinkModule, "QLXGetGenericLogData");
     f.deviceLinkTable.QLXGetGenericLogDataForLogs = reinterpret_cast<decltype(&::QLXGetGenericLogData)>(entry);
     if (!entry)
-        message(T(193) + QStringLiteral(":QLXGetGenericLogData in dll!"), kProgramCaption + QStringLiteral(": DLL"), 1, 40);
+        message(T(txt::function_not_found) + QStringLiteral(":QLXGetGenericLogData in dll!"), kProgramCaption + QStringLiteral(": DLL"), 1, 40);
     return entry != nullptr;
 }
 
 void DownloadCommand::abandon(bool failed)
 {
-    const QString cancelled = prefix() + QLatin1Char(' ') + T(device::kRecDownloadCancelled);
+    const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
     f.downloadAbortFlag = true;
     f.DocumentState.unsavedDeviceDataFlag = false;
     hideProgressBox();
@@ -419,7 +419,7 @@ void DownloadCommand::transfer()
 {
     data::LoadedDataSet &set = f.loadedDataSet;
     if (set.complianceByteCount <= f.minUsageLogBytes) {
-        message(prefix() + QLatin1Char(' ') + T(209), kProgramCaption + QStringLiteral(": ") + T(73), 2, 30);
+        message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory), 2, 30);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -507,8 +507,8 @@ bool DownloadCommand::fileHoldsDownload(const QString &path) const
 void DownloadCommand::offerErase()
 {
     const data::LoadedDataSet &set = f.loadedDataSet;
-    const QString memory = T(73);
-    const QString text = prefix() + QLatin1Char(' ') + memory + QLatin1Char(':') + T(198);
+    const QString memory = T(txt::memory);
+    const QString text = prefix() + QLatin1Char(' ') + memory + QLatin1Char(':') + T(txt::delete_question);
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     const QString usage = device::fillPercentText(double(set.complianceByteCount) / plan.usageCapacity * 100.0);
     const QString detail = QString::number(qint64(std::ceil(double(plan.detailFillPercent))));
@@ -516,16 +516,16 @@ void DownloadCommand::offerErase()
     QString tick;
     int width = 0;
     if (model.isPeloraK2) {
-        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % ");
+        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % ");
         width = int(text.size());
     } else if (caps.isCpapOrBilevelGroup) {
-        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(307) + QLatin1Char(':') + detail
+        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(txt::Main_detail_307) + QLatin1Char(':') + detail
             + QLatin1Char('%');
-        width = int((text + QStringLiteral(" %") + T(307)).size());
+        width = int((text + QStringLiteral(" %") + T(txt::Main_detail_307)).size());
     } else if (model.isPeloraK5) {
-        tick = T(12) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(307) + QLatin1Char(':') + detail
-            + QStringLiteral("% +") + T(301) + QLatin1Char(':') + breath + QLatin1Char('%');
-        width = int((text + QStringLiteral(" %") + T(307) + T(301) + QLatin1Char('%')).size());
+        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(txt::Main_detail_307) + QLatin1Char(':') + detail
+            + QStringLiteral("% +") + T(txt::breath) + QLatin1Char(':') + breath + QLatin1Char('%');
+        width = int((text + QStringLiteral(" %") + T(txt::Main_detail_307) + T(txt::breath) + QLatin1Char('%')).size());
     }
     if (TRemote::AskForConfirmation(text, tick, caption, 3, width) != 1)
         return;
@@ -536,7 +536,7 @@ void DownloadCommand::offerErase()
     QByteArray id;
     if (link.getMeasurePointsInfo(id) == 0) {
         session.close();
-        message(prefix() + T(112) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
         return;
     }
     const QString failed = device::eraseFailedText([this](int r) { return T(r); }, prefix());
@@ -551,7 +551,7 @@ void DownloadCommand::offerErase()
         QApplication::restoreOverrideCursor();
         session.close();
         if (outcome == device::EraseOutcome::Erased)
-            message(caption + QLatin1Char(' ') + T(200), caption, 2, 40);
+            message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption, 2, 40);
         else
             message(failed, caption, 1, 40);
         return;
@@ -639,7 +639,7 @@ void TMainForm::DownloadButClick(QObject *)
     }
     if (Timer3->isActive()) {
         const QString caption = configState.messagePrefix + QLatin1Char(' ') + DownloadBut->toolTip();
-        MyMessageBox(recordText(283), caption, 0, 0, longer(recordText(283), caption), 30);
+        MyMessageBox(recordText(txt::datawritten), caption, 0, 0, longer(recordText(txt::datawritten), caption), 30);
         showPatientPage();
         return;
     }
@@ -666,11 +666,11 @@ bool TMainForm::UpgradeSW()
     if (!capabilityFlags.hasDetailLog)
         return false;
     if (!version) {
-        MyMessageBox(recordText(334), recordText(356), 1, 0, int(recordText(334).size() / 2), 40);
+        MyMessageBox(recordText(txt::commErrorMsg), recordText(txt::commError), 1, 0, int(recordText(txt::commErrorMsg).size() / 2), 40);
         return true;
     }
     if (*version > 1) {
-        MyMessageBox(recordText(339), QStringLiteral("PC SW Information"), 0, 0, int(recordText(339).size() / 2), 40);
+        MyMessageBox(recordText(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0, 0, int(recordText(txt::fwUpgradeMsg).size() / 2), 40);
         return true;
     }
     return false;
@@ -678,11 +678,11 @@ bool TMainForm::UpgradeSW()
 
 void TMainForm::DownloadTime(int seconds)
 {
-    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(131),
-                                                    recordText(132), recordText(133));
+    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(txt::VideoTimeOut),
+                                                    recordText(txt::Standby), recordText(txt::ScreenSavertimeout));
     if (lines.isEmpty())
         return;
-    const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(122) + QStringLiteral(" \n") + lines;
+    const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
     MyMessageBox(text, kProgramCaption, 0, 0, int(std::max(text.size() / 2, kProgramCaption.size())), 100);
 }
 
@@ -707,10 +707,10 @@ void TMainForm::Timer1Timer(QObject *)
     lockMainWindow(false);
     Timer1->stop();
     eraseCommandTaken = false;
-    const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(73);
+    const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory);
     if (verified) {
-        MyMessageBox(caption + QLatin1Char(' ') + recordText(200), caption, 2, 0,
-                     int((caption + QLatin1Char(' ') + recordText(200)).size()), 40);
+        MyMessageBox(caption + QLatin1Char(' ') + recordText(txt::operation_successful), caption, 2, 0,
+                     int((caption + QLatin1Char(' ') + recordText(txt::operation_successful)).size()), 40);
     } else {
         const QString failed = device::eraseFailedText([this](int r) { return recordText(r); }, configState.messagePrefix);
         MyMessageBox(failed, caption, 1, 0, longer(failed, caption), 40);

@@ -1,6 +1,7 @@
 // The remote window's frame: its controls, creation, timers, Refresh, colours and the
 // remote-only mode of the program.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -240,6 +241,8 @@ void TRemote::buildControls()
     ADatePick->setCalendarPopup(true);
     ADatePick->setMinimumDate(QDate(2000, 1, 1));
     ADatePick->setMaximumDate(QDate(2063, 12, 31));
+    if (m_main)
+        ADatePick->setDisplayFormat(m_main->translatedTexts.languageDateFormat);
     ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
     ATimePick->setGeometry(190, 62, 100, 22);
     ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -368,7 +371,7 @@ void TRemote::FormCreate(QObject *)
 
     LocalizeWindow();
 
-    connectingDialog = named(new QMessageBox(QMessageBox::Information, QString(), T(321) + QStringLiteral("..."),
+    connectingDialog = named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
                                              QMessageBox::NoButton, this),
                              "connectingDialog");
     connectingDialog->setFixedSize(150, 80);
@@ -440,7 +443,7 @@ void TRemote::FormCreate(QObject *)
         ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
         m_main->serialPortName = remotePortName;
         if (GetValuesFromDevice()) {
-            if (Label3->text() == T(97))
+            if (Label3->text() == T(txt::RemoteInvalidDate))
                 dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
             connectingDialog->hide();
             setWaitCursor(false);
@@ -609,7 +612,7 @@ void TRemote::ConnexionBtClick(QObject *)
     Timer2->stop();
     const bool ok = GetValuesFromDevice();
     if (ok) {
-        if (Label3->text() == T(97))
+        if (Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
         if (connectingDialog)
             connectingDialog->hide();
@@ -674,6 +677,8 @@ void TMainForm::CallRemote(QObject *)
     if (remote->connectResult != -1) {
         remote->setWindowIcon(windowIcon());
         ApplyLanguageFont(remote, configState.uiLanguageId);
+        // The texts now have the language's font: the layout measures them again.
+        remote->FormResize(remote);
         platform::execModal(*remote);
         remote->finishClose();
     }

@@ -18,6 +18,7 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
+#include "device/core/ModelTable.h"
 #include "therapy/core/DeviceLinkSettingsLink.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/OnlineAxes.h"
@@ -79,7 +80,7 @@ public:
     bool GetValuesFromDevice();
     static std::optional<QDateTime> ExtractDateAndTime(quint32 packed);
     // Short date and long time; a moment at midnight shows its date alone.
-    static QString deviceClockText(const QDateTime &moment);
+    static QString deviceClockText(const QDateTime &moment, const QString &shortDateFormat);
 
     // ---- ports and messages ----
     static QStringList GetComPorts(const QStringList &list);
@@ -382,6 +383,7 @@ public:
     QString linkPortText() const;
     // The model of deviceModelFlags.
     device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
+    const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
 
     // Runs FormClose once, however the window was closed.
     void finishClose();

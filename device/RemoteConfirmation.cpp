@@ -1,5 +1,6 @@
 // The confirmation whose Yes works only once the box naming what will be lost is ticked.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 #include "device/RemoteDialogs.h"
 
 #include <QCheckBox>
@@ -44,8 +45,8 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     tick->setObjectName(QStringLiteral("ACheckBoxTit"));
     setPointSize(tick);
     QObject::connect(tick, &QCheckBox::clicked, &dialog, [tick] { ACheckBoxTitClicked(tick); });
-    const QString yes = main ? main->recordText(214) : QStringLiteral("Yes");
-    const QString no = main ? main->recordText(215) : QStringLiteral("No");
+    const QString yes = main ? main->recordText(txt::yes) : QStringLiteral("Yes");
+    const QString no = main ? main->recordText(txt::no) : QStringLiteral("No");
     platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
     platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");

@@ -1,6 +1,7 @@
 // The remote window's maintenance commands: set the device clock, clear the patient hour
 // counter and erase the logs, each in a link session of its own.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,11 +40,6 @@ int longer(const QString &a, const QString &b)
     return int(std::max(a.size(), b.size()));
 }
 
-bool inK2Family(DeviceModel m)
-{
-    return m == DeviceModel::PeloraK1 || m == DeviceModel::PeloraK2;
-}
-
 // A value the window shows, in tenths: "8.5" gives 85.
 std::optional<qint32> shownTenths(const QString &text)
 {
@@ -79,8 +75,8 @@ TRemote::FrameEnd TRemote::openMaintenanceSession(const std::function<void()> &p
     setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + remoteModelCaption);
     if (measurePointCount == 0) {
         paintWindowColour();
-        Label1->setText(T(116));
-        OnOffRemote->setText(T(116));
+        Label1->setText(T(txt::RemoteDisconnected));
+        OnOffRemote->setText(T(txt::RemoteDisconnected));
         unitNotConnectedMessage();
         return FrameEnd::Done;
     }
@@ -93,10 +89,10 @@ TRemote::FrameEnd TRemote::openMaintenanceSession(const std::function<void()> &p
     const auto family = *device::modelFamilyOf(model);
     *running = link.readPoint(MeasurePointCatalogue(family, MeasurePoint::RunningState));
     if (setsUsageMemory)
-        usageMemoryBytes = model == DeviceModel::PeloraK2 ? device::kUsageCapacityK2 : device::kUsageCapacity;
+        usageMemoryBytes = connectedDescriptor().usageLogBytes;
     if (!*running) {
         // Nothing is written to a device whose state did not come back.
-        m_main->MyMessageBox(T(334), T(356), 1, 0, int(T(334).size() / 2), 40);
+        m_main->MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return FrameEnd::Done;
     }
     if (**running != 0) {
@@ -130,9 +126,9 @@ void TRemote::SetDateTimeClick(QObject *)
     }
     const DeviceModel model = connectedModel();
     const auto family = *device::modelFamilyOf(model);
-    const bool k2 = model == DeviceModel::PeloraK2;
-    const std::optional<qint32> usage =
-        device::readLogSize(link, k2 ? device::kGenericUsageLogK2 : device::kGenericUsageLog);
+    // The K2's usage log takes no clock set back over its records.
+    const bool k2 = connectedDescriptor().hasK2UsageLog();
+    const std::optional<qint32> usage = device::readLogSize(link, connectedDescriptor().usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     const QDateTime picked(ADatePick->date(), ATimePick->time());
@@ -152,16 +148,16 @@ void TRemote::SetDateTimeClick(QObject *)
         }
         if (shown && picked < *shown) {
             Timer1->start();
-            const QString text = remoteModelCaption + QLatin1Char(' ') + T(52);
+            const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::timeprogram);
             const QString caption = windowTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-            m_main->MyMessageBox(text, caption, 0, 0, longer(remoteModelCaption + T(52), caption), 40);
+            m_main->MyMessageBox(text, caption, 0, 0, longer(remoteModelCaption + T(txt::timeprogram), caption), 40);
             finish();
             return;
         }
     }
     if (logged) {
-        const QString text = T(172) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
-        if (m_main->MyMessageBox(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(172)), 40) != kYes) {
+        const QString text = T(txt::modifydates) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
+        if (m_main->MyMessageBox(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40) != kYes) {
             finish();
             return;
         }
@@ -173,7 +169,7 @@ void TRemote::SetDateTimeClick(QObject *)
     if (decoded)
         deviceTime = *decoded;
     else
-        Label3->setText(T(97));
+        Label3->setText(T(txt::RemoteInvalidDate));
     const std::optional<quint32> packed = device::encodeDevicePackedDateTime(picked);
     if (packed && !platform::DateTime::equal(platform::DateTime::fromQDateTime(picked),
                                              platform::DateTime::fromQDateTime(deviceTime))) {
@@ -185,7 +181,7 @@ void TRemote::SetDateTimeClick(QObject *)
         }
         const std::optional<QDateTime> readBack = back ? ExtractDateAndTime(quint32(*back)) : std::nullopt;
         m_deviceClock = readBack;
-        Label3->setText(readBack ? deviceClockText(readBack->addSecs(1)) : T(97));
+        Label3->setText(readBack ? deviceClockText(readBack->addSecs(1), m_main->translatedTexts.languageDateFormat) : T(txt::RemoteInvalidDate));
     }
     finish();
 }
@@ -204,7 +200,7 @@ void TRemote::ClearPatCounterClick(QObject *)
     }
     const DeviceModel model = connectedModel();
     const auto family = *device::modelFamilyOf(model);
-    const bool k2Family = inK2Family(model);
+    const bool k2Family = connectedDescriptor().inK2Family();
     auto hours = [k2Family](const std::optional<qint32> &v) -> QString {
         if (!v)
             return QStringLiteral("--");
@@ -247,20 +243,20 @@ void TRemote::EraseMemClick(QObject *)
         return;
     }
     const DeviceModel model = connectedModel();
-    if (model != DeviceModel::PeloraK2) {
+    const device::ModelDescriptor &d = connectedDescriptor();
+    if (!d.hasK2UsageLog()) {
         device::readLogSize(link, device::kGenericDetailLog);
-        if (model == DeviceModel::PeloraK5)
+        if (d.hasBreathLog)
             device::readLogSize(link, device::kGenericBreathLog);
     }
-    const std::optional<qint32> usage = device::readLogSize(
-        link, model == DeviceModel::PeloraK2 ? device::kGenericUsageLogK2 : device::kGenericUsageLog);
+    const std::optional<qint32> usage = device::readLogSize(link, d.usageLogKind);
     if (!usage) {
-        m_main->MyMessageBox(T(334), T(356), 1, 0, int(T(334).size() / 2), 40);
+        m_main->MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         end();
         return;
     }
     if (*usage <= kEmptyUsageBytes) {
-        const QString text = remoteModelCaption + T(73) + QLatin1Char(' ') + T(209);
+        const QString text = remoteModelCaption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty);
         m_main->MyMessageBox(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
         setMoneyColorOnLogsEdit();
         end();
@@ -270,11 +266,11 @@ void TRemote::EraseMemClick(QObject *)
     const QString hint = EraseMembt->toolTip();
     QString tick = serviceLabel->text() + QLatin1Char(':') + serviceEdit->text();
     QString widthText = remoteModelCaption + QLatin1Char(' ') + serviceLabel->text() + QLatin1Char(':') + hint;
-    if (model != DeviceModel::PeloraK2) {
+    if (!d.hasK2UsageLog()) {
         tick += QLatin1Char('+') + detailLabel->text() + QLatin1Char(':') + detailEdit->text();
         widthText += detailLabel->text();
     }
-    if (model == DeviceModel::PeloraK5) {
+    if (d.hasBreathLog) {
         tick += QLatin1Char('+') + breathLabel->text() + QLatin1Char(':') + breathEdit->text();
         widthText += breathLabel->text();
     }
@@ -285,7 +281,7 @@ void TRemote::EraseMemClick(QObject *)
         return;
     }
 
-    if (model == DeviceModel::PeloraK2) {
+    if (d.hasK2UsageLog()) {
         paint(serviceEdit, QApplication::palette().color(QPalette::Base));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // The settings the window shows go back to the device; they are checked before anything is cleared.
@@ -305,7 +301,7 @@ void TRemote::EraseMemClick(QObject *)
         QApplication::restoreOverrideCursor();
         if (outcome != device::EraseOutcome::Erased) {
             const QString failed = device::eraseFailedText([this](int r) { return T(r); }, remoteModelCaption);
-            m_main->MyMessageBox(failed, remoteModelCaption + QLatin1Char(' ') + T(73), 1, 0, int(failed.size()), 40);
+            m_main->MyMessageBox(failed, remoteModelCaption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
         }
         end();
         return;
@@ -318,7 +314,7 @@ void TRemote::EraseMemClick(QObject *)
     if (!m_eraseCommandTaken) {
         setEnabled(true);
         const QString failed = device::eraseFailedText([this](int r) { return T(r); }, remoteModelCaption);
-        m_main->MyMessageBox(failed, remoteModelCaption + QLatin1Char(' ') + T(73), 1, 0, int(failed.size()), 40);
+        m_main->MyMessageBox(failed, remoteModelCaption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
         end();
         return;
     }
@@ -348,9 +344,9 @@ void TRemote::Timer5Timer(QObject *)
         CloseBtClick(this);
     if (!m_closing)
         Timer2->start();
-    const QString caption = remoteModelCaption + QLatin1Char(' ') + T(73);
+    const QString caption = remoteModelCaption + QLatin1Char(' ') + T(txt::memory);
     if (verified) {
-        const QString text = caption + QLatin1Char(' ') + T(200);
+        const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
         m_main->MyMessageBox(text, caption, 2, 0, int(text.size()), 40);
     } else {
         const QString failed = device::eraseFailedText([this](int r) { return T(r); }, remoteModelCaption);

@@ -1,5 +1,6 @@
 // Choosing the serial port, and the message boxes of the remote window.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 #include "device/RemoteDialogs.h"
 
 #include <QAction>
@@ -85,13 +86,14 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     TMainForm *main = TMainForm::instance();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    dressRemoteDialog(dialog, port, QSize(180, 160), icon);
     auto *label = new QLabel(main ? main->SerPort->text() : QString(), &dialog);
-    label->setObjectName(QStringLiteral("portLabel"));
-    label->setGeometry(50, 30, dialog.width() - 60, 20);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
+    // Wider than 180 when the menu's text needs it.
+    dressRemoteDialog(dialog, port, QSize(std::max(180, label->sizeHint().width() + 60), 160), icon);
+    label->setObjectName(QStringLiteral("portLabel"));
+    label->setGeometry(50, 30, dialog.width() - 60, 20);
     auto *ports = new QComboBox(&dialog);
     ports->setObjectName(QStringLiteral("portList"));
     ports->setGeometry(10, 60, dialog.width() - 20, 24);
@@ -99,17 +101,32 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     black.setColor(QPalette::Text, Qt::black);
     ports->setPalette(black);
     ports->addItems(device::GetComPorts({}, port));
+    // A port not in the list, such as a device path, can be typed.
+    ports->setEditable(true);
+    ports->setInsertPolicy(QComboBox::NoInsert);
     const int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
     ports->setCurrentIndex(current >= 0 ? current : 0);
-    auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(216) : QStringLiteral("Ok"), QDialog::Accepted,
+    auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(txt::ok) : QStringLiteral("Ok"), QDialog::Accepted,
                                      QRect(20, 90, 60, 25), "OkButton");
-    // With no port that opens there is nothing to confirm.
-    ok->setEnabled(ports->count() > 0);
-    addRemoteDialogButton(dialog, main ? main->recordText(217) : QStringLiteral("Cancel"), QDialog::Rejected,
+    ok->setDefault(true);
+    auto chosen = [ports] { return device::typedPortName(ports->currentText().section(QLatin1Char(':'), 0, 0)); };
+    // A text that names no port is told and the chooser stays open.
+    QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, main] {
+        if (!chosen().isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        const QString text = (main ? main->recordText(txt::failed_open_com) : QStringLiteral("Open Com Failed")) + QStringLiteral(": ")
+            + ports->currentText().trimmed();
+        if (main)
+            main->MyMessageBox(text, dialog.windowTitle(), 1, 0, longer(text, dialog.windowTitle()), 40);
+    });
+    addRemoteDialogButton(dialog, main ? main->recordText(txt::cancel) : QStringLiteral("Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
-    if (platform::execModal(dialog) != QDialog::Accepted || ports->currentIndex() < 0)
+    if (platform::execModal(dialog) != QDialog::Accepted || chosen().isEmpty())
         return -1;
-    port = ports->currentText().section(QLatin1Char(':'), 0, 0);
+    port = chosen();
     return 1;
 }
 
@@ -134,57 +151,57 @@ void TMainForm::SerPortClick(QObject *)
 
 void TRemote::unitNotConnectedMessage()
 {
-    const QString text = remoteModelCaption + T(112) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
+    const QString text = remoteModelCaption + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
     m_main->MyMessageBox(text, windowTitle(), 0, 0, longer(text, windowTitle()), 50);
 }
 
 void TRemote::notAnPeloraMessage(const QString &identification)
 {
-    const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(47);
+    const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
     m_main->MyMessageBox(text, windowTitle(), 1, 0, longer(text, windowTitle()), 50);
 }
 
 void TRemote::communicationErrorMessage()
 {
-    const QString head = remoteModelCaption + QLatin1Char(' ') + T(199);
+    const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
     m_main->MyMessageBox(head + QLatin1Char(':') + COM1bt->text(), caption, 1, 0, longer(head, caption), 50);
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)
 {
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(165);
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
     m_main->MyMessageBox(text, caption, 1, 0, int(std::max(text.size() - 1, caption.size())), 50);
 }
 
 void TRemote::modeChangedErrorMessage(const QString &first, const QString &second)
 {
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(159) + QStringLiteral(": ") + first + QLatin1Char(' ')
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first + QLatin1Char(' ')
         + pk6Mode->title() + QStringLiteral(".\n") + second;
     m_main->MyMessageBox(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
 }
 
 void TRemote::settingsSavedOnCardMessage()
 {
-    m_main->MyMessageBox(T(372), saveSettingsOnCard->text(), 4, 0, longer(T(372), saveSettingsOnCard->text()), 50);
+    m_main->MyMessageBox(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0, longer(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text()), 50);
 }
 
 void TRemote::notPossibleSaveSettingsOnCardMessage()
 {
-    m_main->MyMessageBox(T(374), saveSettingsOnCard->text(), 2, 0, longer(T(374), saveSettingsOnCard->text()), 50);
+    m_main->MyMessageBox(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0, longer(T(txt::couldNotSaveSettings), saveSettingsOnCard->text()), 50);
 }
 
 void TRemote::couldNotCreateCRDFileMessage()
 {
-    m_main->MyMessageBox(T(373), saveSettingsOnCard->text(), 1, 0, longer(T(373), saveSettingsOnCard->text()), 50);
+    m_main->MyMessageBox(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0, longer(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text()), 50);
 }
 
 void TRemote::deviceLockedMessage()
 {
-    m_main->MyMessageBox(T(51) + QLatin1Char('.'), remoteModelCaption + lockbox->text(), 0, 0, int(T(51).size()), 50);
+    m_main->MyMessageBox(T(txt::LockedStatus) + QLatin1Char('.'), remoteModelCaption + lockbox->text(), 0, 0, int(T(txt::LockedStatus).size()), 50);
 }
 
 void TRemote::PCSWUpgradeMessage()
 {
-    m_main->MyMessageBox(T(339), QStringLiteral("PC SW Information"), 0, 0, int(T(339).size() / 2), 40);
+    m_main->MyMessageBox(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0, 0, int(T(txt::fwUpgradeMsg).size() / 2), 40);
 }

@@ -1,6 +1,7 @@
 // The remote window's read-out: one link session that identifies the device and fills the
 // window with its model, state, settings, hour counters, clock and log fill.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,12 +30,6 @@ constexpr qint32 kSecondsPerHour = 3600;
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kRunningGreen(0, 0x80, 0);
 const QColor kStoppedGray(0x80, 0x80, 0x80);
-
-bool isK3toK7(DeviceModel m)
-{
-    return m == DeviceModel::PeloraK3 || m == DeviceModel::PeloraK4 || m == DeviceModel::PeloraK5
-        || m == DeviceModel::PeloraK6 || m == DeviceModel::PeloraK7;
-}
 
 // Tenths as the shortest decimal: 85 gives 8.5, 100 gives 10.
 QString tenthsText(qint32 tenths)
@@ -79,11 +74,11 @@ std::optional<QDateTime> TRemote::ExtractDateAndTime(quint32 packed)
     return device::decodeDevicePackedDateTime(packed);
 }
 
-QString TRemote::deviceClockText(const QDateTime &moment)
+QString TRemote::deviceClockText(const QDateTime &moment, const QString &shortDateFormat)
 {
     QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
-    const QString date = QLocale().toString(moment.date(), QLocale::ShortFormat);
+    const QString date = moment.date().toString(shortDateFormat);
     // Midnight shows the date alone.
     if (moment.time() == QTime(0, 0))
         return date;
@@ -98,7 +93,7 @@ void TRemote::GetDeviceType()
     link.getDllVersion(buffer);
     measurePointCount = link.getMeasurePointsInfo(buffer);
     const QString text = QString::fromLatin1(buffer);
-    if (const device::ModelCode *code = device::matchModelCode(text)) {
+    if (const device::ModelDescriptor *code = device::matchModelCode(text)) {
         deviceModelFlags = device::MachineModelFlags::forModel(code->model);
         remoteModelCaption = QString::fromLatin1(code->captionPrefix);
     } else {
@@ -126,7 +121,7 @@ bool TRemote::GetValuesFromDevice()
     velviSetting = 0;
     std::optional<qint32> running = 0;
     m_deviceClock.reset();
-    OnOffRemote->setText(T(116));
+    OnOffRemote->setText(T(txt::RemoteDisconnected));
 
     auto paintNotRead = [this] { setWindowColorOnAllValues(); };
     auto leaveOnlineView = [this] {
@@ -156,29 +151,20 @@ bool TRemote::GetValuesFromDevice()
     GetDeviceType();
     const std::optional<qint32> settingsVersion = link.readPoint(0);
     const DeviceModel model = connectedModel();
-    switch (model) {
-    case DeviceModel::PeloraK5:
-    case DeviceModel::PeloraK3:
-    case DeviceModel::PeloraK4:
-    case DeviceModel::PeloraK6:
-    case DeviceModel::PeloraK7:
+    const device::ModelDescriptor &d = connectedDescriptor();
+    if (d.hasDetailLog) {
         if (settingsVersion.value_or(0) > 1) {
             PCSWUpgradeMessage();
             result = false;
         }
-        breathLabel->setVisible(model == DeviceModel::PeloraK5);
-        breathEdit->setVisible(model == DeviceModel::PeloraK5);
-        if (model == DeviceModel::PeloraK5)
+        breathLabel->setVisible(d.hasBreathLog);
+        breathEdit->setVisible(d.hasBreathLog);
+        if (d.hasQmode)
             setRampLabelsAndHints();
-        break;
-    case DeviceModel::PeloraK2:
-    case DeviceModel::PeloraK1:
+    } else if (d.inK2Family()) {
         breathLabel->hide();
         breathEdit->hide();
         showAndEnableSaveSettingsBtn(false);
-        break;
-    case DeviceModel::Unknown:
-        break;
     }
 
     if (!remoteOnlyMode())
@@ -194,11 +180,11 @@ bool TRemote::GetValuesFromDevice()
         link.close();
         result = false;
         Timer2->stop();
-        Label1->setText(T(116));
+        Label1->setText(T(txt::RemoteDisconnected));
         unitNotConnectedMessage();
         return ending();
     }
-    OnOffRemote->setText(T(115));
+    OnOffRemote->setText(T(txt::RemoteConnected));
     Label5->setText(getSerialNoFromDevice());
     QFont bold = Label5->font();
     bold.setBold(true);
@@ -221,7 +207,7 @@ bool TRemote::GetValuesFromDevice()
     m_humidifierValue = getHumidifierValue();
     if (m_humidifierValue == -1) {
         enableHumidifierLevelSettings(false);
-    } else if (model == DeviceModel::PeloraK2) {
+    } else if (d.hasHumidifierLevel) {
         const std::optional<qint32> k2Running =
             link.readPoint(MeasurePointCatalogue(device::ModelFamily::K2, device::MeasurePoint::RunningState));
         enableHumidifierLevelSettings(k2Running.value_or(0) != 0);
@@ -233,44 +219,34 @@ bool TRemote::GetValuesFromDevice()
 
     const std::optional<device::ModelFamily> family = device::modelFamilyOf(model);
     const qint32 modePoint = MeasurePointCatalogue(*family, device::MeasurePoint::Mode);
-    switch (model) {
-    case DeviceModel::PeloraK1:
-    case DeviceModel::PeloraK2:
-    case DeviceModel::PeloraK3:
+    if (d.hasVelvi) {
         showModeBox();
-        for (QWidget *w : std::initializer_list<QWidget *>{MemoryInfo, Label4, DateTimeBox, Label3, DeviceDateTime, PCDate,
-                                                           PCTime})
-            w->setEnabled(model != DeviceModel::PeloraK1);
-        break;
-    case DeviceModel::PeloraK4:
-        showModeBox();
-        CPAPMODE->setText(T(379));
-        BilevelMode->setText(T(380));
-        VelviEnabled->setText(T(381));
-        pk6Mode->setTitle(T(377));
+        CPAPMODE->setText(T(txt::VelviDisabled));
+        BilevelMode->setText(T(txt::VelviRampOnly));
+        VelviEnabled->setText(T(txt::VelviEnabled));
+        pk6Mode->setTitle(T(txt::Velvi));
         enableSettingsForQmodePK5_Velvi(!CPAPMODE->isChecked());
         showSettingsForQmodePK5_Velvi(true);
         setVelviLabels();
-        break;
-    case DeviceModel::PeloraK6:
-    case DeviceModel::PeloraK7:
+    } else if (d.isBilevel) {
         showModeBox();
-        BilevelMode->setText(T(156));
+        BilevelMode->setText(T(txt::PSV));
         deviceMode = link.readPoint(modePoint).value_or(0);
         if (deviceMode == 1)
-            model == DeviceModel::PeloraK6 ? setBilevelPressureLabelsAndHints() : setPK7BilevelPressureLabelsAndHints();
-        break;
-    case DeviceModel::PeloraK5:
+            d.hasBackupRate ? setPK7BilevelPressureLabelsAndHints() : setBilevelPressureLabelsAndHints();
+    } else if (d.hasQmode) {
         showModeBox();
-        BilevelMode->setText(T(310));
+        BilevelMode->setText(T(txt::QMode));
         deviceMode = link.readPoint(modePoint).value_or(0);
         if (deviceMode == 3)
             setQmodePressureLabelsAndHints();
-        break;
-    case DeviceModel::Unknown:
-        break;
+    } else {
+        showModeBox();
+        for (QWidget *w : std::initializer_list<QWidget *>{MemoryInfo, Label4, DateTimeBox, Label3, DeviceDateTime, PCDate,
+                                                           PCTime})
+            w->setEnabled(d.hasClock);
     }
-    if (deviceMode != 1 && deviceMode != 3 && model != DeviceModel::PeloraK4) {
+    if (deviceMode != 1 && deviceMode != 3 && !d.hasVelvi) {
         setCPAPPressureLabelsAndHints();
         enableSettingsForBilevelPK6(false);
         showSettingsForBilevelPK6(false);
@@ -288,6 +264,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
 {
     device::DeviceLink &link = m_main->deviceLink();
     const DeviceModel model = connectedModel();
+    const device::ModelDescriptor &d = connectedDescriptor();
     // A running state that could not be read counts as running: nothing is offered that writes.
     const bool isRunning = r.runningState.value_or(1) != 0;
     m_lock = r.lock.value_or(0);
@@ -295,16 +272,16 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
     const std::optional<qint32> rampState = r.rampState;
     usageMemoryBytes = r.usageMemoryBytes;
 
-    if (model == DeviceModel::PeloraK1 || model == DeviceModel::PeloraK2) {
+    if (d.inK2Family()) {
         showRampOnOffButton(false);
         showHumidifierOnOffButton(false);
-        showHumidifierLevelSettings(model == DeviceModel::PeloraK2);
-        enableHumidifierLevelSettings(model == DeviceModel::PeloraK2 && isRunning);
+        showHumidifierLevelSettings(d.hasHumidifierLevel);
+        enableHumidifierLevelSettings(d.hasHumidifierLevel && isRunning);
         if (rampState == 0 && unlocked) {
             enableSettingsForCPAP(true);
         } else {
             if (rampState == 1) {
-                Ramplabel->setText(T(323));
+                Ramplabel->setText(T(txt::ramp_on));
                 Ramplabel->show();
             }
             enableSettingsForCPAP(false);
@@ -318,31 +295,30 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         showHumidifierLevelSettings(true);
         if (rampState == 1) {
             remainingRampTimeValue->setText(r.remainingRampTime ? QString::number(*r.remainingRampTime) + QLatin1Char(' ')
-                                                                        + T(326)
+                                                                        + T(txt::Main_hour_326)
                                                                   : QStringLiteral("--"));
-            Ramplabel->setText(T(323));
+            Ramplabel->setText(T(txt::ramp_on));
             Ramplabel->show();
         }
         enableSettingsForCPAP(unlocked);
         enableRampTime(!((rampState == 2 || rampState == 5) && !unlocked));
         detailLabel->show();
         detailEdit->show();
-        const bool k4k7 = model == DeviceModel::PeloraK4 || model == DeviceModel::PeloraK7;
-        if (k4k7) {
+        if (d.family == device::ModelFamily::K4K7) {
             breathLabel->hide();
             breathEdit->hide();
             showModeBox();
-            if (model == DeviceModel::PeloraK7)
+            if (d.isBilevel)
                 deviceMode = r.modePoint.value_or(0);
         }
-        if (model == DeviceModel::PeloraK4) {
+        if (d.hasVelvi) {
             setVelviLabels();
             showSettingsForQmodePK5_Velvi(true);
             velviSetting = r.velviSetting.value_or(-1);
-            paintValue(PMax, r.velviLevel ? std::optional<QString>(*r.velviLevel == 0 ? T(382) : QString::number(*r.velviLevel))
+            paintValue(PMax, r.velviLevel ? std::optional<QString>(*r.velviLevel == 0 ? T(txt::stringOff) : QString::number(*r.velviLevel))
                                           : std::nullopt);
         } else if (deviceMode == 1) {
-            if (model == DeviceModel::PeloraK7) {
+            if (d.hasBackupRate) {
                 setPK7BilevelPressureLabelsAndHints();
                 showSettingsForBilevelPK7(true);
                 enableSettingsForBilevelPK7(unlocked);
@@ -357,11 +333,11 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
                 paintValue(TrigI, whole(r.inspTrigger));
             }
             paintValue(PMax, tenths(r.epapOrMaximum));
-        } else if (model == DeviceModel::PeloraK5 && deviceMode == 3) {
+        } else if (d.hasQmode && deviceMode == 3) {
             showSettingsForQmodePK5_Velvi(true);
             setQmodePressureLabelsAndHints();
             paintValue(PMax, tenths(r.epapOrMaximum));
-        } else if (model == DeviceModel::PeloraK7 && deviceMode == 2) {
+        } else if (d.hasBackupRate && deviceMode == 2) {
             setCPAPPressureLabelsAndHints();
             showSettingsForBilevelPK7(false);
         }
@@ -375,7 +351,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
     paintValue(PStart, tenths(r.rampStart));
     paintValue(PMin, tenths(r.pressure));
     paintValue(TStart, whole(r.rampTime));
-    const bool k2Family = model == DeviceModel::PeloraK1 || model == DeviceModel::PeloraK2;
+    const bool k2Family = d.inK2Family();
     auto hours = [k2Family](const std::optional<qint32> &v) -> std::optional<qint32> {
         if (!v)
             return std::nullopt;
@@ -391,9 +367,9 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         qint32 capacity;
         bool used;
     } fills[] = {
-        {serviceEdit, r.usageSize, qMax(usageMemoryBytes, 1), model != DeviceModel::PeloraK1},
-        {detailEdit, r.detailSize, device::kDetailCapacity, !k2Family},
-        {breathEdit, r.breathSize, device::kBreathCapacity, model == DeviceModel::PeloraK5},
+        {serviceEdit, r.usageSize, qMax(usageMemoryBytes, 1), d.hasUsageLog},
+        {detailEdit, r.detailSize, device::kDetailCapacity, d.hasDetailLog},
+        {breathEdit, r.breathSize, device::kBreathCapacity, d.hasBreathLog},
     };
     for (const Fill &f : fills) {
         if (!f.used) {
@@ -412,21 +388,21 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         paintValue(f.edit, text);
     }
 
-    if (model == DeviceModel::PeloraK1) {
+    if (!d.hasClock) {
         Label3->clear();
     } else if (!r.clock) {
         Label3->setText(QStringLiteral("--"));
     } else if (const std::optional<QDateTime> clock = ExtractDateAndTime(quint32(*r.clock))) {
         m_deviceClock = *clock;
-        Label3->setText(deviceClockText(clock->addSecs(1)));
+        Label3->setText(deviceClockText(clock->addSecs(1), m_main->translatedTexts.languageDateFormat));
     } else {
-        Label3->setText(T(97));
+        Label3->setText(T(txt::RemoteInvalidDate));
     }
     DeviceDateTime->show();
     Label3->show();
 
     // Running or stopped.
-    const bool k3toK7 = isK3toK7(model);
+    const bool k3toK7 = d.hasDetailLog;
     if (isRunning) {
         if (model == DeviceModel::PeloraK1)
             result = false;
@@ -453,7 +429,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
             k2RunningFlag = true;
         }
     } else {
-        enableTimeSetting(model != DeviceModel::PeloraK1);
+        enableTimeSetting(d.hasClock);
         enableOperatingTime(true);
         enableShowOnlineBtn(false);
         if (onlineSessionActive) {
@@ -468,7 +444,7 @@ void TRemote::showReadout(const device::FamilyReadout &r, bool &result)
         setRampButtonAndLabels(getRampOnOff(getRampValue()));
         enableHumidifierOnOffButton(false);
         setHumidifierButtonText(getHumidifierOnOff(m_humidifierValue));
-        enableLogsEdit(model != DeviceModel::PeloraK1);
+        enableLogsEdit(d.hasUsageLog);
         Connexionbt->setEnabled(true);
         setTextColour(OnOffRemote, kStoppedGray);
         ONOFFbutton->setTextColour(remoteTextColour);
@@ -500,7 +476,7 @@ void TRemote::setWindowColorOnAllValues()
 
 void TRemote::showModeButtons()
 {
-    if (connectedModel() != DeviceModel::PeloraK4) {
+    if (!connectedDescriptor().hasVelvi) {
         if (deviceMode == 1 || deviceMode == 3) {
             BilevelMode->setChecked(true);
             CPAPMODE->setChecked(false);

@@ -1,5 +1,6 @@
 // The remote window's texts, all from the main window's translated texts.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,18 +26,18 @@ void TRemote::LocalizeWindow()
         b->setToolTip(text);
     };
     setWindowTitle(mainMenuCaption("RemoteControl1"));
-    OnOffRemote->setText(T(116));
+    OnOffRemote->setText(T(txt::RemoteDisconnected));
     statics.composeLimitTexts(record);
     CPAPSet->setTitle(m_main->Edition1->title().remove(QLatin1Char('&')));
-    pk6Mode->setTitle(T(154));
-    CPAPMODE->setText(T(155));
-    BilevelMode->setText(T(156));
-    VelviEnabled->setText(T(381));
-    lockbox->setText(T(153));
-    ResetDefault->setToolTip(T(155) + QStringLiteral(" :") + T(152));
-    ResetDefault->setText(T(322));
-    saveSettingsOnCard->setText(T(376));
-    saveSettingsOnCard->setToolTip(T(375));
+    pk6Mode->setTitle(T(txt::MODE));
+    CPAPMODE->setText(T(txt::CPAP));
+    BilevelMode->setText(T(txt::PSV));
+    VelviEnabled->setText(T(txt::VelviEnabled));
+    lockbox->setText(T(txt::LOCK));
+    ResetDefault->setToolTip(T(txt::CPAP) + QStringLiteral(" :") + T(txt::ResetCPAPvalues));
+    ResetDefault->setText(T(txt::delivery_settings));
+    saveSettingsOnCard->setText(T(txt::saveSettingsBtn));
+    saveSettingsOnCard->setToolTip(T(txt::saveSettingsBtnHint));
     setRampLabelsAndHints();
     const struct {
         LabeledEdit *edit;
@@ -51,41 +52,41 @@ void TRemote::LocalizeWindow()
         s.down->setToolTip(statics.decreaseValueText + QStringLiteral(" :") + T(s.record));
         s.up->setToolTip(statics.increaseValueText + QStringLiteral(" :") + T(s.record));
     }
-    HourMeter->setTitle(T(349));
-    machineLabel->setText(T(54));
-    patientLabel->setText(T(53));
-    both(ClearPatCounter, T(345));
-    MemoryInfo->setTitle(T(347));
-    Label4->setText(T(113));
-    serviceLabel->setText(T(12));
-    detailLabel->setText(T(307));
-    breathLabel->setText(T(301));
-    both(EraseMembt, T(346));
-    DateTimeBox->setTitle(T(145));
-    SetDateTime->setText(T(348));
-    SetDateTime->setToolTip(T(145));
-    DeviceDateTime->setText(T(353));
-    PCDate->setText(T(354));
-    PCTime->setText(T(355));
+    HourMeter->setTitle(T(txt::operatingTime));
+    machineLabel->setText(T(txt::device));
+    patientLabel->setText(T(txt::patient));
+    both(ClearPatCounter, T(txt::clearPatientTime));
+    MemoryInfo->setTitle(T(txt::logs));
+    Label4->setText(T(txt::RemoteMemorySize));
+    serviceLabel->setText(T(txt::calendar));
+    detailLabel->setText(T(txt::Main_detail_307));
+    breathLabel->setText(T(txt::breath));
+    both(EraseMembt, T(txt::clearLogs));
+    DateTimeBox->setTitle(T(txt::SetDateTime));
+    SetDateTime->setText(T(txt::set));
+    SetDateTime->setToolTip(T(txt::SetDateTime));
+    DeviceDateTime->setText(T(txt::deviceDateTime));
+    PCDate->setText(T(txt::pcDate));
+    PCTime->setText(T(txt::pcTime));
     ADatePick->setToolTip(SetDateTime->toolTip());
     ATimePick->setToolTip(SetDateTime->toolTip());
     ONOFFbutton->setToolTip(QString());
-    Connexionbt->setText(T(135));
+    Connexionbt->setText(T(txt::update));
     COM1bt->setToolTip(mainMenuCaption("SerPort"));
-    OnlineBtn->setText(T(169));
-    OnlineBtn->setToolTip(T(167));
+    OnlineBtn->setText(T(txt::Online));
+    OnlineBtn->setToolTip(T(txt::StartOnline));
     Closebt->setText(mainMenuCaption("CloseFile"));
-    Closebt->setToolTip(T(258));
-    OnlinePresPlot->leftAxis().setCaption(T(18));
-    OnlineFlowPlot->leftAxis().setCaption(T(166));
-    OnlineLeakPlot->leftAxis().setCaption(T(157));
-    pressureLabelEdit->EditLabel->setText(T(18) + QStringLiteral(" (") + T(48) + QLatin1Char(')'));
-    BRLabelEdit->EditLabel->setText(T(365));
-    flowLabelEdit->EditLabel->setText(T(166) + QStringLiteral(" (l/min)"));
-    leakageLabelEdit->EditLabel->setText(T(157) + QStringLiteral(" (l/min)"));
-    TidalVolume->EditLabel->setText(T(363) + QStringLiteral(" (ml)"));
-    volumeLabelEdit->EditLabel->setText(T(362) + QStringLiteral(" (ml)"));
-    humidifier->EditLabel->setText(T(385));
+    Closebt->setToolTip(T(txt::exit_question));
+    OnlinePresPlot->leftAxis().setCaption(T(txt::pressure));
+    OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow));
+    OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
+    pressureLabelEdit->EditLabel->setText(T(txt::pressure) + QStringLiteral(" (") + T(txt::unit) + QLatin1Char(')'));
+    BRLabelEdit->EditLabel->setText(T(txt::abbrBackupRate));
+    flowLabelEdit->EditLabel->setText(T(txt::Flow) + QStringLiteral(" (l/min)"));
+    leakageLabelEdit->EditLabel->setText(T(txt::leakage) + QStringLiteral(" (l/min)"));
+    TidalVolume->EditLabel->setText(T(txt::tidalVolume) + QStringLiteral(" (ml)"));
+    volumeLabelEdit->EditLabel->setText(T(txt::volume) + QStringLiteral(" (ml)"));
+    humidifier->EditLabel->setText(T(txt::Humidifier));
     // The online view's time windows in the language's units of seconds and minutes.
     const struct {
         int amount;
@@ -93,5 +94,5 @@ void TRemote::LocalizeWindow()
     } windows[] = {{15, 327}, {30, 327}, {1, 326}, {2, 326}, {5, 326}, {10, 326}};
     for (int i = 0; i < timeWindowButtons.size() && i < 6; ++i)
         timeWindowButtons[i]->setText(QString::number(windows[i].amount) + QLatin1Char(' ') + T(windows[i].unitRecord));
-    remainingRampTimeCaption->setText(T(391));
+    remainingRampTimeCaption->setText(T(txt::RemainingRampTime));
 }

@@ -1,4 +1,5 @@
 #include "patients/DiskScan.h"
+#include "TextRecords.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "patients/PatDBTexts.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/DiskScanThread.h"
 #include "patients/core/PatientDatabase.h"
@@ -148,8 +148,8 @@ TDiskScanPanel::~TDiskScanPanel()
 void TDiskScanPanel::FormCreate(QObject *)
 {
     StopScanThreadBtn->setEnabled(true);
-    StopScanThreadBtn->setText(m_main->recordText(patdb::cancel));
-    StopScanThreadBtn->setToolTip(m_main->recordText(patdb::cancel_search));
+    StopScanThreadBtn->setText(m_main->recordText(txt::cancel));
+    StopScanThreadBtn->setToolTip(m_main->recordText(txt::cancel_search));
     FileCountLabel->setText(QStringLiteral("0"));
     const int W = kClientSize.width();
     const int H = kClientSize.height();
@@ -292,7 +292,7 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
         platform::execModal(panel);
     }
     const int after = PatientDatabase::countRows(m_dbPath);
-    message(QString::number(after - before) + QLatin1Char(' ') + m_main->recordText(patdb::files_found), windowTitle(), 2,
+    message(QString::number(after - before) + QLatin1Char(' ') + m_main->recordText(txt::files_found), windowTitle(), 2,
             0, 40);
     if (after > 0) {
         if (!BtnFindPat->isEnabled())

@@ -1,6 +1,7 @@
 // Commands that change the database file or leave the window's data: sorting by a column,
 // removing a row by its key, removing all rows, and copying the patient to the main window.
 #include <QComboBox>
+#include "TextRecords.h"
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QToolButton>
 
 #include "data/core/PatientRules.h"
-#include "patients/PatDBTexts.h"
 #include "patients/PatientGrid.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
@@ -56,16 +56,16 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
     const int row = selectedNodeIndex() + 1;
     const QString caption = kProgramCaption + QLatin1Char(' ') + hint(BtnDeletPat);
     const QString patient = gridCell(row, 2) + QLatin1Char(' ') + gridCell(row, 3);
-    const QString question = m_main->recordText(patdb::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
+    const QString question = m_main->recordText(txt::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
     if (message(question, caption, kQuestion, kYesNo, 40) != kYes)
         return;
     // The row goes by its file name and folder: a sort or another instance may have moved it.
     const PatientKey key = PatientKey::ofRow(m_snapshot, row);
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        message(m_main->recordText(patdb::empty_folder), caption, kInformation, 0, 40);
+        message(m_main->recordText(txt::empty_folder), caption, kInformation, 0, 40);
         BtnFindPat->setEnabled(false);
     } else if (PatientDatabase::removeRowsWithKey(m_dbPath, key).rowsRemoved > 0) {
-        message(patient + QLatin1Char(' ') + m_main->recordText(patdb::RemovedFileBD), caption, kInformation, 0, 60);
+        message(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 0, 60);
     }
     reloadLists();
     afterFileChange();
@@ -76,14 +76,14 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
 {
     const QString app = kProgramCaption;
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        message(m_main->recordText(patdb::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 0, 30);
+        message(m_main->recordText(txt::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 0, 30);
         clear_edit();
         return;
     }
     const QString first = hint(BtnDeletPatAll);
     const int width = int((app + QLatin1Char(' ') + first).size());
     if (m_main->MyMessageBox(first, windowTitle(), kQuestion, kYesNo, width, 40) == kYes
-        && message(m_main->recordText(patdb::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
+        && message(m_main->recordText(txt::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
         PatientDatabase::removeAllRows(m_dbPath);
         DatabaseToStringGrid();
         StringGridToTreeView();

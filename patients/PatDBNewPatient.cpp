@@ -1,6 +1,7 @@
 // Edit mode and the new patient file: the record panel becomes a form, and saving writes a data
 // file that holds only the patient header, then registers it in the database.
 #include <QComboBox>
+#include "TextRecords.h"
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -13,13 +14,13 @@
 #include <QTreeWidget>
 
 #include "data/core/PatientRules.h"
-#include "patients/PatDBTexts.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/NewPatientFile.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/FileFilter.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -86,8 +87,8 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
     const int item = data::sexItemForText(Sex->text());
     SexEdit->setCurrentIndex(item);
     SexEditChange();
-    Firmware->setText(m_main->recordText(patdb::NotGiven));
-    SerialNb->setText(m_main->recordText(patdb::NotGiven));
+    Firmware->setText(m_main->recordText(txt::NotGiven));
+    SerialNb->setText(m_main->recordText(txt::NotGiven));
 }
 
 void TPeloraPatDBForm::leaveEditMode()
@@ -113,7 +114,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     const NewPatientFile::NameProblem problem = NewPatientFile::lastNameProblem(NameBox->text());
     if (problem != NewPatientFile::NameProblem::None) {
         // Pasted text never passed the key filter: the name is checked again before it names a file.
-        const int record = problem == NewPatientFile::NameProblem::Empty ? patdb::value : patdb::invalid_data;
+        const int record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
         message(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 0, 50);
         return;
     }
@@ -128,9 +129,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
-    const QString filter = m_main->translatedTexts.tdfFileFilter.isEmpty() ? QStringLiteral("TDF (*.TDF *.tdf)")
-                                                                          : m_main->translatedTexts.tdfFileFilter;
-    QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder, filter);
+    QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder);
+    dialog.setNameFilters(platform::qtNameFilters(m_main->translatedTexts.tdfFileFilter));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -179,7 +179,7 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     // "Saved" is said only once the whole file was written and closed.
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
-            QStringLiteral("Pelora ") + m_main->recordText(patdb::couldNotSaveFile) + QStringLiteral(": \n") + path;
+            QStringLiteral("Pelora ") + m_main->recordText(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
         m_main->MyMessageBox(text, caption, kError, 0, width, 50);
         return false;
     }
@@ -231,8 +231,8 @@ void TPeloraPatDBForm::SexEditChange()
 {
     const int item = SexEdit->currentIndex();
     SexEdit->setToolTip(item == 1 || item == 2
-                            ? data::sexHint(item, m_main->recordText(patdb::ReportSexMale),
-                                            m_main->recordText(patdb::ReportSexFemale))
+                            ? data::sexHint(item, m_main->recordText(txt::Main_ReportSex_125),
+                                            m_main->recordText(txt::Main_ReportSex_126))
                             : QStringLiteral("default"));
 }
 
@@ -264,5 +264,5 @@ void TPeloraPatDBForm::calcYearBirth()
     if (r.status == data::YearBirthResult::Ok || r.status == data::YearBirthResult::InvalidDate)
         setPickerValue(r.pickerValue);
     if (r.status == data::YearBirthResult::InvalidDate || r.status == data::YearBirthResult::BadAge)
-        showHandlerError(m_main->recordText(patdb::invalid_data));
+        showHandlerError(m_main->recordText(txt::invalid_data));
 }

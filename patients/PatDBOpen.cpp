@@ -2,13 +2,13 @@
 // or with the desktop's program for the file (older files); then a poll of the program ini for
 // the other instance's save, which reloads the lists.
 #include <QDesktopServices>
+#include "TextRecords.h"
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
-#include "patients/PatDBTexts.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/DataFileToOpen.h"
 #include "shell/MainForm.h"
@@ -19,7 +19,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
     // Only an existing regular file named .tdf or .tef is ever handed to a program.
     const DataFileToOpen file = DataFileToOpen::check(path);
     if (file.status != DataFileToOpen::Ok) {
-        message(m_main->recordText(patdb::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf), 1, 0, 40);
+        message(m_main->recordText(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf), 1, 0, 40);
         return;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();

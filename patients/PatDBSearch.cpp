@@ -1,6 +1,7 @@
 // The patient search: a dialog of four patterns, matched over the rows shown; rows that do not
 // match are hidden in the grid and marked in the tree.
 #include <QDialog>
+#include "TextRecords.h"
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "patients/PatDBTexts.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/ColorButton.h"
@@ -54,7 +54,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, &dialog).pixmap(extent, extent));
     icon->setGeometry(10, 10, extent, extent);
-    auto *prompt = new QLabel(m_main->recordText(patdb::SearCriteriaBD), &dialog);
+    auto *prompt = new QLabel(m_main->recordText(txt::SearCriteriaBD), &dialog);
     prompt->setObjectName(QStringLiteral("searchPrompt"));
     setPoints(prompt, kDialogPoints);
     prompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -77,7 +77,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     entry(searchSerialEdit, "searchSerialEdit", SerialNbLabel->text(), kEntryTop);
     entry(searchLastNameEdit, "searchLastNameEdit", NameBoxLabel->text(), kEntryTop + kEntryStep);
     entry(searchFirstNameEdit, "searchFirstNameEdit", FirstNameBoxLabel->text(), kEntryTop + 2 * kEntryStep);
-    entry(searchAllFieldsEdit, "searchAllFieldsEdit", m_main->recordText(patdb::ALlFieldsBD) + QLatin1Char(':'),
+    entry(searchAllFieldsEdit, "searchAllFieldsEdit", m_main->recordText(txt::ALlFieldsBD) + QLatin1Char(':'),
           kEntryTop + 3 * kEntryStep);
     connect(searchSerialEdit, &QLineEdit::textChanged, this, [this] { ALabEditEmpty(searchSerialEdit); });
     connect(searchLastNameEdit, &QLineEdit::textChanged, this, [this] { ALabEditEmpty2(searchLastNameEdit); });
@@ -96,9 +96,9 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
         connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    searchFindButton = button(m_main->recordText(patdb::find_files), "searchFindButton", 5, kFindResult);
+    searchFindButton = button(m_main->recordText(txt::find_files), "searchFindButton", 5, kFindResult);
     searchFindButton->setEnabled(false);
-    platform::ColorButton *cancel = button(m_main->recordText(patdb::cancel), "searchCancelButton", W / 2, kAbortResult);
+    platform::ColorButton *cancel = button(m_main->recordText(txt::cancel), "searchCancelButton", W / 2, kAbortResult);
     dialog.setFixedSize(W, buttonTop + kButtonHeight + 40);
     QWidget::setTabOrder(searchSerialEdit, searchLastNameEdit);
     QWidget::setTabOrder(searchLastNameEdit, searchFirstNameEdit);

@@ -1,4 +1,5 @@
 #include "patients/PeloraPatDBSrce.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,6 @@
 
 #include "data/BirthDatePicker.h"
 #include "data/core/PatientRules.h"
-#include "patients/PatDBTexts.h"
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
@@ -616,21 +616,21 @@ void TPeloraPatDBForm::LocalizeWindow()
 {
     const auto text = [this](int record) { return m_main->recordText(record); };
     const QList<std::pair<QWidget *, QString>> hints = {
-        {btnClose, text(patdb::quit)},
-        {Btn_TabForm, text(patdb::items_in_list)},
+        {btnClose, text(txt::quit)},
+        {Btn_TabForm, text(txt::items_in_list)},
         {btnFirst, QStringLiteral("First")},
-        {btnPrev, text(patdb::previous)},
-        {btnNext, text(patdb::next)},
+        {btnPrev, text(txt::previous)},
+        {btnNext, text(txt::next)},
         {btnLast, QStringLiteral("Last")},
-        {BtnFindPat, text(patdb::serach_assistant)},
-        {Btn_SearchStop, text(patdb::clear_current_search)},
+        {BtnFindPat, text(txt::serach_assistant)},
+        {Btn_SearchStop, text(txt::clear_current_search)},
         {EditFields, QStringLiteral("Add a new patient ")},
-        {btnAddPat, text(patdb::Savethefilefromdb)},
-        {BtnDeletPat, text(patdb::remove_item)},
-        {BtnDeletPatAll, text(patdb::DeleteAllPatients)},
-        {SelectPat, text(patdb::btnAddPathint)},
-        {OpenTdf, text(patdb::open_item)},
-        {Btn_ScanDrives, text(patdb::find_files)},
+        {btnAddPat, text(txt::Savethefilefromdb)},
+        {BtnDeletPat, text(txt::remove_item)},
+        {BtnDeletPatAll, text(txt::DeleteAllPatients)},
+        {SelectPat, text(txt::btnAddPathint)},
+        {OpenTdf, text(txt::open_item)},
+        {Btn_ScanDrives, text(txt::find_files)},
         {Age, m_main->AgeEdit ? m_main->AgeEdit->toolTip() : QString()},
         {PickerBirthDate, m_main->DateTimePickerBirthDate ? m_main->DateTimePickerBirthDate->toolTip() : QString()},
         {IMCEdit, m_main->IMCEdit ? m_main->IMCEdit->toolTip() : QString()},
@@ -643,9 +643,9 @@ void TPeloraPatDBForm::LocalizeWindow()
         if (auto *b = qobject_cast<QToolButton *>(control))
             b->setText(hint);
     }
-    const QString network = QLatin1Char(' ') + text(patdb::NetWorkBD);
+    const QString network = QLatin1Char(' ') + text(txt::NetWorkBD);
     FindNetChkBox->setText(network);
-    FindNetChkBox->setToolTip(text(patdb::browse) + network);
+    FindNetChkBox->setToolTip(text(txt::browse) + network);
 }
 
 QString TPeloraPatDBForm::hint(QWidget *control) const
@@ -687,7 +687,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})
         captions << l->text();
-    captions << m_main->recordText(patdb::folder);
+    captions << m_main->recordText(txt::folder);
     m_syncing = true;
     m_gridModel->reset(&m_snapshot, codePage(), captions, [this](const QDate &date) { return shortDate(date); });
     const int rowHeight = 2 * std::max(1, TDFFilesGrid->font().pointSize());
@@ -696,7 +696,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
     if (rowCount(m_snapshot) == 0) {
-        message(m_main->recordText(patdb::empty_folder), windowTitle(), 2, 0, 30);
+        message(m_main->recordText(txt::empty_folder), windowTitle(), 2, 0, 30);
         BtnFindPat->setEnabled(false);
     } else {
         // The tree is rebuilt next and chooses its own node.
@@ -792,7 +792,7 @@ void TPeloraPatDBForm::ShowTab(bool treeShown)
     InfoPanel->setVisible(treeShown);
     TDFFilesGrid->setVisible(!treeShown);
     EditFields->setEnabled(treeShown);
-    Btn_TabForm->setToolTip(m_main->recordText(treeShown ? patdb::items_in_list : patdb::list_windows));
+    Btn_TabForm->setToolTip(m_main->recordText(treeShown ? txt::items_in_list : txt::list_windows));
     Btn_TabForm->setText(Btn_TabForm->toolTip());
     if (!searchActive())
         return;
@@ -922,7 +922,7 @@ bool TPeloraPatDBForm::CalcBMI()
     IMCEdit->clear();
     if (r.status == data::BmiResult::Empty)
         return true;
-    showHandlerError(m_main->recordText(patdb::invalid_data));
+    showHandlerError(m_main->recordText(txt::invalid_data));
     return false;
 }
 

@@ -48,7 +48,8 @@ void ColorButton::paintEvent(QPaintEvent *)
     }
     painter.setPen(isEnabled() ? m_text : palette().color(QPalette::Disabled, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(textRect.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    // A text longer than the button goes on to a second line where the button is high enough for it.
+    painter.drawText(textRect.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
 }
 
 } // namespace platform

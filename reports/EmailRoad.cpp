@@ -1,6 +1,7 @@
 // The main window's e-mail command: save what needs saving, offer the report, then the
 // e-mail window with the data file and the report as its attachments.
 #include <QAction>
+#include "TextRecords.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/DesktopApps.h"
 #include "platform/core/IniFile.h"
-#include "reports/EmailTexts.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportWindow.h"
 #include "shell/LanguageFonts.h"
@@ -64,14 +64,14 @@ void TMainForm::SendByEmail1Click(QObject *)
         reportPath.clear();
         const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
         const QString caption = kProgramCaption + QStringLiteral(": ") + Save1->text();
-        const int answer = MyMessageBox(head + QStringLiteral(".\n") + recordText(203), caption, kIconQuestion,
+        const int answer = MyMessageBox(head + QStringLiteral(".\n") + recordText(txt::save_changed_document_question), caption, kIconQuestion,
                                         kButtonsYesNoCancel, longer(head, caption), 100);
         goOn = answerSaveQuestion(*this, answer, DocumentState.modifiedFlag);
     }
     // Unsaved device data are offered for saving even after a Cancel above.
     if (DocumentState.unsavedDeviceDataFlag) {
         reportPath.clear();
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(emailtext::saveFileBeforeEmail);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveFileBeforeEmail);
         const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
         const int answer = MyMessageBox(text, caption, kIconQuestion, kButtonsYesNoCancel, longer(text, caption), 30);
         goOn = answerSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
@@ -104,7 +104,7 @@ bool TMainForm::AskForReport()
 {
     previewReportChecked = false;
     const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
-    const QString question = recordText(emailtext::AttachReport);
+    const QString question = recordText(txt::AttachReport);
     const int answer = ReportMessageBox(question, caption, kIconQuestion, kButtonsYesNoCancel, longer(question, caption), 60);
     if (answer != kYes && answer != kNo)
         return false;
@@ -136,9 +136,9 @@ bool TMainForm::AskForReport()
     reportDrawing = false;
     FontColor();
 
-    const QString reportCaption = kProgramCaption + QStringLiteral(": ") + recordText(emailtext::REPORT);
+    const QString reportCaption = kProgramCaption + QStringLiteral(": ") + recordText(txt::REPORT);
     if (created != 1) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(emailtext::print_error);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::print_error);
         MyMessageBox(text, reportCaption, kIconInformation, 0, longer(text, reportCaption), 30);
         return false;
     }

@@ -1,6 +1,7 @@
 // The e-mail window itself: layout, texts, colours, the settings it starts with and the
 // sent log grid with its file.
 #include "reports/PeloraSMTP.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -26,7 +27,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "platform/mail/EmailServer.h"
-#include "reports/EmailTexts.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
@@ -160,6 +160,7 @@ void TPeloraSMTPForm::buildLayout()
     SendSMTPBtn = button("SendSMTPBtn", QStyle::SP_ArrowForward, QRect(8, 296, 150, 37));
     AbortBtn = button("AbortBtn", QStyle::SP_BrowserStop, QRect(56, 300, 100, 26));
     AbortBtn->hide();
+    AbortBtn->installEventFilter(this);
     SettingsBtn = button("SettingsBtn", QStyle::SP_FileDialogDetailedView, QRect(232, 296, 150, 37));
     CloseBtn = button("CloseBtn", QStyle::SP_DialogCloseButton, QRect(472, 296, 150, 37));
 
@@ -274,33 +275,32 @@ void TPeloraSMTPForm::FormCreate()
     logSortTag = 2;
     EmailLog_SG->horizontalHeader()->setMinimumSectionSize(kPictureSize);
     EmailLog_SG->setColumnWidth(0, EmailLog_SG->horizontalHeader()->sizeHint().height());
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
     sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
     LocalizeWindow();
-    EmailLog_SG->setHorizontalHeaderLabels({QString(), text(emailtext::datetime), Label_Mail_To->text(), Label_Mail_Attach->text()});
+    EmailLog_SG->setHorizontalHeaderLabels({QString(), text(txt::datetime), Label_Mail_To->text(), Label_Mail_Attach->text()});
 }
 
 void TPeloraSMTPForm::LocalizeWindow()
 {
-    using namespace emailtext;
-    SettingsBtn->setToolTip(text(emailSettings));
-    CloseBtn->setToolTip(text(exit_question));
-    Label_Mail_From->setText(text(FromEmail));
-    Label_Mail_Subject->setText(text(subject));
+    SettingsBtn->setToolTip(text(txt::e_mail_settings));
+    CloseBtn->setToolTip(text(txt::exit_question));
+    Label_Mail_From->setText(text(txt::FromEmail));
+    Label_Mail_Subject->setText(text(txt::subject));
     Label_Mail_Body->setText(m_main->GroupBoxNotes ? m_main->GroupBoxNotes->title() : QString());
-    EmailLog_SG->setToolTip(text(history));
-    C1->setText(text(delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
-    importWord = text(import_);
-    GroupBox1->setTitle(text(EmailMessage));
+    EmailLog_SG->setToolTip(text(txt::history));
+    C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
+    importWord = text(txt::import);
+    GroupBox1->setTitle(text(txt::EmailMessage));
     CloseBtn->setText(m_main->CloseFile->text());
     SettingsBtn->setText(withoutAmpersands(m_main->Edition1->title()));
-    EmailDirBtn->setToolTip(text(AdressBook));
-    Label_Mail_Attach->setText(text(EmailDocs));
-    SendSMTPBtn->setText(text(SendEmail));
-    Label_Mail_To->setText(text(EmailTo));
-    AbortBtn->setText(text(AbortEmail));
-    edtSubject->setText(text(messagesubject));
+    EmailDirBtn->setToolTip(text(txt::Adress_book));
+    Label_Mail_Attach->setText(text(txt::EmailDocs));
+    SendSMTPBtn->setText(text(txt::SendEmail));
+    Label_Mail_To->setText(text(txt::EmailTo));
+    AbortBtn->setText(text(txt::AbortEmail));
+    edtSubject->setText(text(txt::messagesubject));
     for (QLabel *l : {Label_Mail_Subject, Label_Mail_From, Label_Mail_To, Label_Mail_Body, Label_Mail_Attach})
         l->adjustSize();
 }
@@ -368,19 +368,27 @@ void TPeloraSMTPForm::FormShow()
     sortGridByColumn(1, true);
 
     reports::EmailSettings defaults;
-    defaults.bodyLines = QStringList{text(emailtext::edtBodyMemo)};
+    defaults.bodyLines = QStringList{text(txt::edtBodyMemo)};
     const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_main->configState.iniPath, codePage()), defaults);
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
     edtMailFrom->setText(DSMTPServer->username());
 
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now());
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
     QStringList lines;
     for (const QString &line : settings.bodyLines)
         lines << reports::expandBodyLine(line, names, now);
     Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
     Timer1->start();
+}
+
+bool TPeloraSMTPForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Abort takes Send's place: the second half of a double-click on Send does not end the mail.
+    if (watched == AbortBtn && event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TPeloraSMTPForm::FormClose()
@@ -453,7 +461,7 @@ void TPeloraSMTPForm::saveGridLog(const QString &path)
         row.resize(reports::kLogColumns);
         rows << row;
     }
-    reports::writeSentLog(path, rows, codePage());
+    reports::writeSentLog(path, rows);
 }
 
 void TPeloraSMTPForm::sortGridByColumn(int column, bool descending)
@@ -506,7 +514,7 @@ void TPeloraSMTPForm::fitLogGridColumns()
 
 void TPeloraSMTPForm::ClearLogBtnClick()
 {
-    const QString t = text(emailtext::confirm_delete);
+    const QString t = text(txt::confirm_delete);
     const int width = int(std::max(t.size(), kProgramCaption.size()));
     if (m_main->MyMessageBox(t, kProgramCaption, 3, 4, width, 30) != 6)
         return;

@@ -1,5 +1,6 @@
 // The e-mail window's two dialogs: the [Email] settings and the address memory with its import.
 #include "reports/PeloraSMTP.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/mail/EmailServer.h"
-#include "reports/EmailTexts.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSettings.h"
@@ -108,7 +108,6 @@ void TPeloraSMTPForm::addQuestionIcon(QDialog &dialog)
 
 void TPeloraSMTPForm::SettingsBtnClick()
 {
-    using namespace emailtext;
     const reports::MailAccount account = reports::defaultMailAccount();
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("EmailSettingsDialog"));
@@ -138,28 +137,28 @@ void TPeloraSMTPForm::SettingsBtnClick()
         label->setBuddy(edit);
         return edit;
     };
-    QLineEdit *username = labelled("Username", Label_Mail_From->text() + QLatin1Char(' ') + text(bydefault), 60);
-    QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(Server), 85);
+    QLineEdit *username = labelled("Username", Label_Mail_From->text() + QLatin1Char(' ') + text(txt::bydefault), 60);
+    QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(txt::Server), 85);
     auto *bodyMemo = new QPlainTextEdit(&dialog);
     bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
     bodyMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bodyMemo->setGeometry(cw / 3, 110, cw * 2 / 3 - 5, 100);
     blackText(bodyMemo);
-    auto *bodyLabel = new QLabel(Label_Mail_Body->text() + QLatin1Char(' ') + text(bydefault) + QStringLiteral("\n($F$ = ")
-                                     + text(file_name) + QLatin1Char(' ') + text(and_) + QStringLiteral("\n $D$ = ")
-                                     + text(datetime) + QStringLiteral(") "),
+    auto *bodyLabel = new QLabel(Label_Mail_Body->text() + QLatin1Char(' ') + text(txt::bydefault) + QStringLiteral("\n($F$ = ")
+                                     + text(txt::file_name) + QLatin1Char(' ') + text(txt::and_) + QStringLiteral("\n $D$ = ")
+                                     + text(txt::datetime) + QStringLiteral(") "),
                                  &dialog);
     bodyLabel->setObjectName(QStringLiteral("BodyMemoLabel"));
     bodyLabel->setTextFormat(Qt::PlainText);
     bodyLabel->setWordWrap(true);
     bodyLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     bodyLabel->setGeometry(5, bodyMemo->y(), cw / 3 - 10, bodyMemo->height());
-    auto *forceMapi = new QCheckBox(QStringLiteral("»» ") + account.clientName + QLatin1Char(' ') + text(bydefault), &dialog);
+    auto *forceMapi = new QCheckBox(QStringLiteral("»» ") + account.clientName + QLatin1Char(' ') + text(txt::bydefault), &dialog);
     forceMapi->setObjectName(QStringLiteral("ForceMAPI"));
     forceMapi->setGeometry(5, bodyMemo->geometry().bottom() + 1, cw - 5, 21);
     connect(forceMapi, &QCheckBox::clicked, &dialog, [this, forceMapi] { DynamicSetOptionForm(forceMapi); });
 
-    platform::ColorButton *ok = addDialogButton(dialog, text(emailtext::ok), kResultOk, "OkButton");
+    platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
     platform::ColorButton *cancel = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
     placeButtonPair(dialog, ok, cancel, forceMapi->geometry().bottom() + 1 + 10);
     dialog.setFixedSize(cw, ok->geometry().bottom() + 1 + 40);
@@ -170,7 +169,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     if (!account.displayName.isEmpty() || !account.address.isEmpty())
         proposal.username = account.displayName + QStringLiteral(" <") + account.address + QLatin1Char('>');
     proposal.mailServer = account.server;
-    proposal.bodyLines = QStringList{text(edtBodyMemo)};
+    proposal.bodyLines = QStringList{text(txt::edtBodyMemo)};
     platform::IniFile ini(m_main->configState.iniPath, codePage());
     const reports::EmailSettings stored = reports::readEmailSettings(ini, proposal);
     username->setText(stored.username);
@@ -191,7 +190,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     edtMailFrom->setText(chosen.username);
     reports::writeEmailSettings(ini, chosen);
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now());
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
     QStringList lines;
     for (const QString &line : chosen.bodyLines)
         lines << reports::expandBodyLine(line, names, now);
@@ -260,7 +259,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     import->setFaceColour(m_main->themeColours.shadeColour);
     import->setTextColour(palette().color(QPalette::WindowText));
     import->setAutoDefault(false);
-    addressOkButton = addDialogButton(dialog, text(emailtext::ok), kResultOk, "OkButton");
+    addressOkButton = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
     addressOkButton->setEnabled(false);
     addressCancelButton = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
     connect(list, &QListWidget::itemChanged, &dialog, [this, list] { ACheckListClicked(list); });
@@ -322,8 +321,9 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     panel->setPalette(host->palette());
     panel->setGeometry((host->width() - kImportPanelWidth) / 2, (host->height() - 42) / 2, kImportPanelWidth, 42);
     panel->show();
-    QApplication::processEvents();
+    // Painted at once: no click reaches the dialog before the list is rebuilt.
+    panel->repaint();
     // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
     delete panel;
-    return reports::writePrivateTextLines(emailDirPath, entries, page);
+    return reports::writePrivateTextLines(emailDirPath, entries);
 }

@@ -2,6 +2,7 @@
 // enciphered with one typed password, then SMTP or the desktop's mail client; the mail
 // component's events, the abort button and the one-second watchdog finish it.
 #include "reports/PeloraSMTP.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,8 +21,8 @@
 #include "platform/mail/DesktopMail.h"
 #include "platform/mail/EmailServer.h"
 #include "platform/mail/MailMessage.h"
-#include "reports/EmailTexts.h"
 #include "platform/core/CodePage.h"
+#include "data/core/TefFile.h"
 #include "reports/core/AttachmentCipher.h"
 #include "reports/core/EmailBody.h"
 #include "reports/core/EmailRecipients.h"
@@ -72,7 +73,9 @@ bool TPeloraSMTPForm::internetConnected() const
 
 void TPeloraSMTPForm::SendSMTPBtnClick()
 {
-    using namespace emailtext;
+    // A click that reaches the hidden button while a mail goes out sends nothing more.
+    if (DSMTPServer->inProgress())
+        return;
     QStringList sendFiles;
     const int page = codePage();
     const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, page));
@@ -83,13 +86,13 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
 
     // Every send remembers its recipients, also one that stops below.
     QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
-    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients), page);
+    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients));
 
     const bool connected = forceMapi || internetConnected();
     const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
 
     if (!edtMailFrom->text().contains(QLatin1Char('@'))) {
-        sendMessage(text(enter_valid_email) + QStringLiteral("\n\r\t") + edtMailFrom->text(), kIconWarning, 50);
+        sendMessage(text(txt::enter_valid_email) + QStringLiteral("\n\r\t") + edtMailFrom->text(), kIconWarning, 50);
         return;
     }
     // A line break in a header field would start a field of its own.
@@ -100,11 +103,11 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     for (const auto &field : fields)
         for (const QString &value : field.values)
             if (platform::mail::holdsLineBreak(value)) {
-                sendMessage(field.label->text() + QStringLiteral(": ") + text(invalid_data), kIconWarning, 50);
+                sendMessage(field.label->text() + QStringLiteral(": ") + text(txt::invalid_data), kIconWarning, 50);
                 return;
             }
     if (!serverSet) {
-        sendMessage(text(enter_valid_smtp), kIconWarning, 50);
+        sendMessage(text(txt::enter_valid_smtp), kIconWarning, 50);
         SettingsBtnClick();
         return;
     }
@@ -116,26 +119,30 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     Memo_Attachment->setPlainText(attachments.join(QLatin1Char('\n')));
     if (!attachments.isEmpty()) {
         if (!recipientsPresent) {
-            sendMessage(Label_Mail_To->text() + QStringLiteral(": ") + text(value) + QStringLiteral("\r\n"), kIconWarning, 40);
+            sendMessage(Label_Mail_To->text() + QStringLiteral(": ") + text(txt::value) + QStringLiteral("\r\n"), kIconWarning, 40);
             return;
         }
-        QString prompt = text(EMAilPSSWD);
+        QString prompt = text(txt::EMAilPSSWD);
         for (const QString &path : attachments)
             prompt += QStringLiteral("\n\r\t") + path;
         QString password;
         if (InputQueryCol(password, prompt) != kResultOk)
             return;
+        if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
+            sendMessage(text(txt::passwordNotInCodePage), kIconError, 40);
+            return;
+        }
         // Every attachment goes enciphered or the mail does not go at all: all are checked first.
         for (const QString &source : attachments)
             if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
-                sendMessage(source + QLatin1Char('\n') + text(file_name_invalid), kIconError, 40);
+                sendMessage(source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
                 return;
             }
         for (const QString &source : attachments) {
             const QString target = reports::encipheredName(source);
             bool encipher = true;
             if (QFileInfo::exists(target)) {
-                const QString question = target + QLatin1Char(' ') + text(file_exists);
+                const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
                 const QString caption = kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text();
                 const int width = int(std::max(question.size(), (kProgramCaption + SendSMTPBtn->text()).size()));
                 encipher = m_main->MyMessageBox(question, caption, kIconError, kButtonsYesNo, width, 30) == kResultYes;
@@ -147,7 +154,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
                 QApplication::restoreOverrideCursor();
                 if (status != reports::CipherStatus::Ok) {
                     const bool unreadable = status == reports::CipherStatus::SourceUnreadable;
-                    sendMessage(text(unreadable ? couldNotOpenFile : couldNotSaveFile) + QLatin1Char('\n') + (unreadable ? source : target),
+                    sendMessage(text(unreadable ? txt::couldNotOpenFile : txt::couldNotSaveFile) + QLatin1Char('\n') + (unreadable ? source : target),
                                 kIconError, 40);
                     return;
                 }
@@ -158,7 +165,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
 
     if (!connected || !recipientsPresent) {
         if (!connected)
-            sendMessage(QStringLiteral("Internet: ") + text(no_network_connection), kIconInformation, 50);
+            sendMessage(QStringLiteral("Internet: ") + text(txt::no_network_connection), kIconInformation, 50);
         return;
     }
 
@@ -166,7 +173,8 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     if (dns.isEmpty())
         dns = DSMTPServer->GetTheDNS(2);
     appendSendRow();
-    QApplication::processEvents();
+    // The new row painted; clicks wait until the send has started.
+    repaint();
 
     if (dns.isEmpty() || forceMapi) {
         QString body;
@@ -175,7 +183,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         const bool sent = platform::mail::sendViaMapi(recipients, {}, edtSubject->text(), body, sendFiles);
         setSendStatus(sent ? reports::kStatusHandedToClient : reports::kStatusFailed);
         const QString client = reports::defaultMailAccount().clientName;
-        QString message = text(sent ? operation_successful : operation_not_successful);
+        QString message = text(sent ? txt::operation_successful : txt::operation_not_successful);
         if (!client.isEmpty())
             message += QStringLiteral("\t(") + client + QLatin1Char(')');
         sendMessage(message, kIconInformation, 50);
@@ -195,7 +203,7 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
     m_watchdogFired = false;
     AbortBtn->show();
     SendSMTPBtn->hide();
-    QApplication::processEvents();
+    repaint();
 
     DSMTPServer->setHostType(platform::mail::EmailServer::htInternal);
     QString error;
@@ -221,7 +229,7 @@ void TPeloraSMTPForm::appendSendRow()
     for (QStringList &row : rows)
         row[reports::kLogColumns].clear();
     const QStringList attachments = reports::attachmentNames(memoLines(Memo_Attachment));
-    rows << QStringList{QString(), reports::mailDateTimeText(platform::Clock::now()),
+    rows << QStringList{QString(), reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId),
                         memoLines(Memo_MailTo).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
                         QStringLiteral("1")};
     setGridRows(rows);
@@ -258,7 +266,7 @@ int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     const int W = screenWidth - 100 <= kPasswordWidth ? screenWidth - 100 : kPasswordWidth;
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(text(emailtext::encrypting));
+    dialog.setWindowTitle(text(txt::encrypting));
     dialog.setFixedSize(W, kPasswordHeight);
     QPalette pal = dialog.palette();
     pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
@@ -290,9 +298,9 @@ int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
     label->adjustSize();
     label->move(60, std::max(2, entry->y() - label->height() - 3));
 
-    platform::ColorButton *ok = addDialogButton(dialog, text(emailtext::ok), 1, "OkButton");
+    platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), 1, "OkButton");
     ok->setGeometry(240, 120, 60, 25);
-    platform::ColorButton *cancel = addDialogButton(dialog, text(emailtext::cancel), 2, "CancelButton");
+    platform::ColorButton *cancel = addDialogButton(dialog, text(txt::cancel), 2, "CancelButton");
     cancel->setGeometry(400, 120, 60, 25);
     ok->setDefault(true);
     entry->setFocus();
@@ -326,7 +334,7 @@ void TPeloraSMTPForm::DSMTPServerEMailProcessed(int mailIndex, const QString &, 
     const QString reason = platform::mail::EmailServer::TranslateError(errorCode);
     setSendStatus(reports::kStatusFailed);
     statusPanel1->setText(reason);
-    windowMessage(text(emailtext::error) + QStringLiteral(" %1  : %2").arg(errorCode).arg(reason), kIconError, 50);
+    windowMessage(text(txt::error) + QStringLiteral(" %1  : %2").arg(errorCode).arg(reason), kIconError, 50);
 }
 
 void TPeloraSMTPForm::DSMTPServerFinished(bool aborted)
@@ -334,7 +342,7 @@ void TPeloraSMTPForm::DSMTPServerFinished(bool aborted)
     if (aborted && m_watchdogFired) {
         statusPanel1->setText(platform::mail::EmailServer::TranslateError(kTransactionFailed));
     } else if (aborted) {
-        const QString cancelled = text(emailtext::operation_cancelled);
+        const QString cancelled = text(txt::operation_cancelled);
         statusPanel1->setText(cancelled);
         setSendStatus(reports::kStatusFailed);
         restoreSendButtons();
@@ -347,7 +355,7 @@ void TPeloraSMTPForm::DSMTPServerFinished(bool aborted)
 
 void TPeloraSMTPForm::Timer1Timer()
 {
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now()));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
     if (!DSMTPServer->inProgress() || m_watchdogFired)
         return;
     if (DSMTPServer->GetTimePassed(DSMTPServer->connections() - 1) < DSMTPServer->timeOut() - 1)

@@ -1,6 +1,7 @@
 // The breath pages of the report: the breath statistics page (the Data Summary table and the
 // histograms of the whole breath recording) and one graph page for every ticked breath day.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "reports/core/PdfWriter.h"
 
@@ -110,7 +112,7 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     useFont(pdf, *this, FontStyle::Bold, 0);
     pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,
                         pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QStringLiteral(" (Inc.")
-                            + recordText(75) + QStringLiteral("):"));
+                            + recordText(txt::Ramp) + QStringLiteral("):"));
 
     BreathStatWindow window(*this, start, end);
     const analysis::WindowStats &st = window.stats();
@@ -123,17 +125,17 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     pdf.setGrey(0);
     labelText(pdf, Lmean, 170, Y - 20, QStringLiteral("Lmean: ") + number("%3.1f", st.meanLeak));
     if (spo2)
-        labelText(pdf, SpO2MeanLabel, 310, Y - 20, recordText(35) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+        labelText(pdf, SpO2MeanLabel, 310, Y - 20, recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
     pdf.drawTextPt(450, Y - 20, 0, DurIndex_Label->text());
     useFont(pdf, *this, FontStyle::Roman, -1);
     labelText(pdf, ARDI_Label, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
-    const QString ahi = recordText(35) + QLatin1Char(' ') + recordText(179);
+    const QString ahi = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index);
     labelText(pdf, AHI_Label, 450, Y - 40,
-              st.ahi == 0 || st.ahi == 255 ? ahi + QStringLiteral(": --")
-              : st.ahi > 30               ? ahi + QStringLiteral(": >30")
-                                          : ahi + QStringLiteral(": ") + number("%4.1f", st.ahi));
+              // A recording's AHI of 0 counts as none here.
+              ahi + QStringLiteral(": ")
+                  + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
     pdf.setGrey(0);
     writeReportPageFooter(pdf, page, total);
     if (spo2) {
@@ -141,10 +143,10 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
         pdf.drawTextPt(450, Y - 60, 0, Oximetry_Label->text());
         useFont(pdf, *this, FontStyle::Roman, -1);
         labelText(pdf, ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
-        const QString desat = recordText(398) + QStringLiteral(": ");
+        const QString desat = recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
         labelText(pdf, DesatDur_Label, 450, Y - 80,
                   st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) : desat + QStringLiteral("--"));
-        const QString minimum = recordText(399) + QStringLiteral(": ");
+        const QString minimum = recordText(txt::SpO2MinString) + QStringLiteral(": ");
         labelText(pdf, SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) : minimum + QStringLiteral("--"));
     }
     pdf.endTextBlock();

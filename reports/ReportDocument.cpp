@@ -1,6 +1,7 @@
 // The report document: file name, page order and total, the header, footer and logos every
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -27,7 +28,6 @@
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
-#include "reports/ReportTexts.h"
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportText.h"
 #include "shell/Sett.h"
@@ -50,8 +50,7 @@ void useFont(PdfWriter &pdf, const TMainForm &f, FontStyle style, float step)
 
 QString shortDate(const TMainForm &f, const QDate &date)
 {
-    const QString format = f.translatedTexts.languageDateFormat;
-    return format.isEmpty() ? QLocale().toString(date, QLocale::ShortFormat) : date.toString(format);
+    return date.toString(f.translatedTexts.languageDateFormat);
 }
 
 QString tabCaption(const TMainForm &f, QWidget *page)
@@ -66,7 +65,7 @@ QString tabCaption(const TMainForm &f, QWidget *page)
 
 QString reportCaption(const TMainForm &f)
 {
-    return kProgramCaption + QStringLiteral(": ") + f.recordText(85);
+    return kProgramCaption + QStringLiteral(": ") + f.recordText(txt::REPORT);
 }
 
 bool writeJpeg(const QImage &image, const QString &path)
@@ -83,7 +82,7 @@ void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &captio
     constexpr int kPathLineChars = 60;
     const QString shownPath = pathLines(QDir::toNativeSeparators(path), kPathLineChars).join(QLatin1Char('\n'));
     const QString text = f.configState.messagePrefix + QLatin1Char(' ')
-        + f.recordText(kRecPdfWrittenNoViewer).replace(QStringLiteral("%s"), shownPath);
+        + f.recordText(txt::pdf_written_no_viewer).replace(QStringLiteral("%s"), shownPath);
     // As wide as the longest line and tall enough for every line; the box counts 5.5 pixels a
     // character, which is narrower than a path's characters.
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -100,7 +99,7 @@ ReportPageInputs pageInputs(TMainForm &f)
     platform::IniFile ini(f.configState.iniPath);
     in.switches = readReportSwitches(ini);
     in.capabilityD = f.capabilityFlags.hasDetailLog;
-    in.modelK5 = f.machineModelFlags.isPeloraK5;
+    in.hasBreathLog = f.loadedDataSet.model().hasBreathLog;
     in.detailByteCount = f.loadedDataSet.detailByteCount;
     in.detailSessionCount = f.reportDetailSessionCount();
     in.breathByteCount = f.loadedDataSet.breathByteCount;
@@ -263,7 +262,7 @@ int TMainForm::CreateReport()
         const ReportLayout layout = reportLayoutFor(reportPaperBox);
         reportPageBox = layout.pageBox;
         reportPageScale = layout.scale;
-        const QString report = recordText(85);
+        const QString report = recordText(txt::REPORT);
         const QString calendar = tabCaption(*this, Tabuse);
         pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
                     configState.messagePrefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
@@ -311,14 +310,14 @@ void TMainForm::writeReportPageHeader(PdfWriter &pdf)
     const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    const TPeloraK2Set *sett = settingsWindow;
+    const ProviderSettings &provider = programSettings.provider;
     pdf.nextLine();
-    pdf.showText(sett ? sett->providerNameText() : QString());
-    pdf.nextLineShow(sett ? sett->providerAdressText() : QString());
+    pdf.showText(provider.name);
+    pdf.nextLineShow(provider.address);
     pdf.showText(QStringLiteral("      "));
-    pdf.showText(sett ? sett->providerTownText() : QString());
-    pdf.nextLineShow(sett ? sett->providerTelText() : QString());
-    pdf.nextLineShow(sett ? sett->providerWebText() : QString());
+    pdf.showText(provider.town);
+    pdf.nextLineShow(provider.tel);
+    pdf.nextLineShow(provider.web);
 
     useFont(pdf, *this, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
@@ -342,7 +341,8 @@ void TMainForm::writeReportPageFooter(PdfWriter &pdf, int page, int total)
     useFont(pdf, *this, FontStyle::Italic, 0);
     if (!DocumentState.currentFile.isEmpty())
         pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, DocumentState.currentFile);
-    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, QLocale().toString(platform::Clock::now(), QLocale::ShortFormat));
+    const QDateTime now = platform::Clock::now();
+    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));
     pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 

@@ -1,5 +1,6 @@
 // The report options dialog, built at run time before every report, and the print command.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 
+#include "data/core/DetailBreathLoad.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/ShellOpen.h"
@@ -37,9 +39,6 @@ constexpr int kFrameAllowance = 40;
 constexpr int kDetailListMargin = 25;
 constexpr int kBreathListMargin = 35;
 // Language-table records of the dialog's own texts.
-constexpr int kRecReportContents = 302;
-constexpr int kRecChooseContents = 303;
-constexpr int kRecSimplifiedReport = 304;
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
@@ -97,7 +96,7 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = (f.settingsWindow ? f.settingsWindow->minTreatmentHours() : 3) * 3600;
+    const int minimumSeconds = f.programSettings.sessions.minTreatmentHours * 3600;
     for (int i = 0; i < f.reportDayCount(breath); ++i) {
         const TMainForm::ReportDay day = f.reportDay(breath, i);
         f.setReportDaySelected(breath, i, false);
@@ -248,7 +247,7 @@ void TMainForm::DetailSessionsList(QObject *)
         const int grow = reportDetailList->height() + 10;
         resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
     }
-    if (machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0)
+    if (data::breathLogToRead(loadedDataSet))
         placeBreathControls(*this);
     placeButtons(*this);
     writeSwitch(*this, kDetailKey, show);
@@ -285,7 +284,7 @@ void TMainForm::ClipViewClick(QObject *)
 
 int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
 {
-    const bool breathDays = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+    const bool breathDays = data::breathLogToRead(loadedDataSet);
     const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
     QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
@@ -316,11 +315,11 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     const QFontMetrics metrics(textFont);
     const int tick = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
     int W = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
-    QStringList boxTexts{recordText(kRecSimplifiedReport), recordText(305)};
+    QStringList boxTexts{recordText(txt::SimplifiedReport), recordText(txt::UsageGraphs)};
     if (detailDays)
-        boxTexts << recordText(306);
+        boxTexts << recordText(txt::DetailedDataGraphs);
     if (breathDays)
-        boxTexts << recordText(301) << recordText(9);
+        boxTexts << recordText(txt::breath) << recordText(txt::therapyGraphs);
     for (const QString &t : std::as_const(boxTexts))
         W = std::max(W, metrics.horizontalAdvance(t) + tick + 80);
     form.setProperty("baseWidth", W);
@@ -344,11 +343,11 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         b->setGeometry(x, y, width, b->sizeHint().height());
         return b;
     };
-    QCheckBox *summary = box(recordText(kRecSimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    QCheckBox *summary = box(recordText(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(*this, kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
-    QCheckBox *usage = box(recordText(305), "UsageGraphs", 40, 70, W - 80);
+    QCheckBox *usage = box(recordText(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
     usage->setChecked(readSwitch(*this, kUsageGraphsKey));
     connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
 
@@ -362,8 +361,8 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    reportOkButton = button(recordText(216), "ReportOK", 1);
-    reportCancelButton = button(recordText(217), "ReportCancel", 2);
+    reportOkButton = button(recordText(txt::ok), "ReportOK", 1);
+    reportCancelButton = button(recordText(txt::cancel), "ReportCancel", 2);
     const int top = usage->y() + usage->height() + 20;
     reportOkButton->move(int(std::ceil(W / 4)) - 30, top);
     reportCancelButton->move(int(std::ceil(W - W / 4)) - 30, top);
@@ -377,7 +376,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
     reportBreathList = nullptr;
     if (detailDays) {
-        reportDetailBox = box(recordText(306), "DetailedDataGraphs", 40, 90, W - 80);
+        reportDetailBox = box(recordText(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, W - 80);
         reportDetailBox->setChecked(readSwitch(*this, kDetailKey));
         reportDetailList = dayList(*this, &form, false, "DetailDaysList");
         reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
@@ -392,9 +391,9 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         placeButtons(*this);
     }
     if (breathDays) {
-        reportBreathBox = box(recordText(301), "Breath", 40, 90, W - 80);
+        reportBreathBox = box(recordText(txt::breath), "Breath", 40, 90, W - 80);
         reportBreathBox->setChecked(readSwitch(*this, kBreathKey));
-        reportBrGraphsBox = box(recordText(9), "BrGraphs", 40, 90, W - 80);
+        reportBrGraphsBox = box(recordText(txt::therapyGraphs), "BrGraphs", 40, 90, W - 80);
         reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
         reportBreathList = dayList(*this, &form, true, "BreathDaysList");
         reportBreathList->resize(W - 80, reportBreathList->height());
@@ -411,7 +410,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         placeButtons(*this);
     }
     if (!ClipList.isEmpty()) {
-        const QString clipCaption = recordText(396);
+        const QString clipCaption = recordText(txt::clipboardCaption);
         const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
         reportClipBox = box(clipCaption, "ClipImages", x, summary->y(),
                             QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
@@ -426,7 +425,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
         connect(view, &QPushButton::clicked, this, [this, view] { ClipViewClick(view); });
     }
-    if (machineModelFlags.isPeloraK2)
+    if (loadedDataSet.model().hasK2UsageLog())
         ini.deleteKey(kReportSection, kDetailKey);
 
     reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
@@ -447,12 +446,12 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
 
 QString reports::reportOptionsCaption(const TMainForm &f)
 {
-    return f.recordText(kRecReportContents);
+    return f.recordText(txt::ReportContents);
 }
 
 QString reports::reportOptionsPrompt(const TMainForm &f)
 {
-    return f.recordText(kRecChooseContents) + QLatin1Char(':');
+    return f.recordText(txt::ChooseContents) + QLatin1Char(':');
 }
 
 void TMainForm::Print1Click(QObject *)
@@ -461,7 +460,8 @@ void TMainForm::Print1Click(QObject *)
     const QString prompt = reportOptionsPrompt(*this);
     if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
-    QApplication::processEvents();
+    // Painted where the options were, before the report keeps the window busy; no event runs here.
+    repaint();
     const ReportSwitches switches = readReportSwitches(platform::IniFile(configState.iniPath));
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;

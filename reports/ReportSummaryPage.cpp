@@ -1,6 +1,7 @@
 // The summary page of the report: patient, administrative and device fields, the period
 // statistics, the device's last settings and the notes.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QTableWidget>
 
 #include "analysis/core/Readouts.h"
+#include "data/core/AhiText.h"
+#include "data/core/DetailBreathLoad.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
@@ -57,9 +60,9 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
 
     pdf.beginTextBlock();
     const TranslatedTexts &t = f.translatedTexts;
-    const QString ramp = t.text(75);
-    const QString mean = t.text(35);
-    const QString unit = t.text(48);
+    const QString ramp = t.text(txt::Ramp);
+    const QString mean = t.text(txt::mean);
+    const QString unit = t.text(txt::unit);
     pdf.setGrey(0);
     useFont(pdf, f, FontStyle::Bold, 0);
     if (sessions)
@@ -78,19 +81,19 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     roman();
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 160);
-    pdf.showText(t.text(315));
+    pdf.showText(t.text(txt::nbOfSessions));
     italic();
     pdf.nextLineShow(settings + QStringLiteral(" <P>"));
     pdf.nextLineShow(rampLabel);
     roman();
-    pdf.nextLineShow(t.text(312) + QStringLiteral(" (") + mean + QLatin1Char(')'));
+    pdf.nextLineShow(t.text(txt::PMax) + QStringLiteral(" (") + mean + QLatin1Char(')'));
     for (const char *p : {"P95", "P90", "P85", "P80"})
         pdf.nextLineShow(QStringLiteral("%1 (%2)").arg(QLatin1String(p), mean));
     if (ardi)
         pdf.nextLineShow(QStringLiteral("ARDI (%1)").arg(mean));
     if (ahi) {
         redBold();
-        pdf.nextLineShow(t.text(179) + QStringLiteral(" (") + mean + QLatin1Char(')'));
+        pdf.nextLineShow(t.text(txt::index) + QStringLiteral(" (") + mean + QLatin1Char(')'));
     }
 
     roman();
@@ -110,7 +113,8 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     if (ahi) {
         redBold();
         // A window without AHI has none to show.
-        pdf.nextLineShow(st.ahi == 255 ? QStringLiteral("--") : analysis::localeNumber("%2.1f", st.ahi, QLocale()));
+        pdf.nextLineShow(data::ahiText(
+            st.ahi, [](float ahi) { return analysis::localeNumber("%2.1f", ahi, QLocale()); }, data::AhiAbove30::AsNumber));
     }
     roman();
 
@@ -146,18 +150,18 @@ StatLines statLines(const TMainForm &f)
     };
     auto label = [&t](int record) { return t.calendarStatLabels[static_cast<size_t>(record - 37)]; };
     StatLines s;
-    s.useTime = label(37) + v(0);
-    s.therapyPeriod = label(40) + v(1);
-    s.daysWithUse = label(44) + v(2);
-    s.meanPressure = label(39) + v(3);
+    s.useTime = label(txt::totalPowerOnTime) + v(0);
+    s.therapyPeriod = label(txt::totalTherapyPeriod) + v(1);
+    s.daysWithUse = label(txt::numberOfPowerOnDays) + v(2);
+    s.meanPressure = label(txt::averagePressure) + v(3);
     s.daysAboveMinimum = t.usageDaysLimitText + v(4);
-    s.episodes = label(38) + v(5);
-    s.meanLength = label(42) + v(6);
-    s.meanUse = label(41) + v(7);
-    s.maskOff = label(43) + v(8) + QStringLiteral(" %");
+    s.episodes = label(txt::numberOfPowerOn) + v(5);
+    s.meanLength = label(txt::averageUsageDuration) + v(6);
+    s.meanUse = label(txt::averagePowerOn) + v(7);
+    s.maskOff = label(txt::averageMaskOff) + v(8) + QStringLiteral(" %");
     s.shareAboveMinimum = t.usageDaysPercentText + v(9) + QStringLiteral(" %");
-    s.meanLeak = t.text(328) + QStringLiteral(": ") + v(10);
-    s.meanAhi = t.text(35) + QLatin1Char(' ') + t.text(179) + QStringLiteral(" : ") + v(11);
+    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10);
+    s.meanAhi = t.text(txt::mean) + QLatin1Char(' ') + t.text(txt::index) + QStringLiteral(" : ") + v(11);
     return s;
 }
 
@@ -225,23 +229,23 @@ QString TMainForm::getLastSettings() const
         return QString();
     const data::SessionRecord &last = loadedDataSet.sessionRecords.last();
     const TranslatedTexts &t = translatedTexts;
-    const QString unit = t.text(48);
+    const QString unit = t.text(txt::unit);
     const QDateTime end = platform::DateTime::toQDateTime(last.startTime + last.durationSeconds / 86400.0);
-    QString text = QStringLiteral("%1 (%2) :").arg(t.text(68), QLocale().toString(end, QLocale::ShortFormat));
+    QString text = QStringLiteral("%1 (%2) :").arg(t.text(txt::LASTPressure), shortDate(*this, end.date()) + QLatin1Char(' ') + QLocale().toString(end.time(), QLocale::ShortFormat));
     // The record holds tenths of cmH2O; the text shows cmH2O as its unit says.
     auto cm = [](qint32 tenths) { return floatText(tenths / 10.0); };
     switch (last.mode) {
     case 1:
-        text += t.text(150) + QStringLiteral(" = ") + cm(last.ipapPressure) + QLatin1Char(' ') + unit + QStringLiteral(", ")
-            + t.text(151) + QStringLiteral(" = ") + cm(last.epapPressure) + QLatin1Char(' ') + unit;
+        text += t.text(txt::IPAP) + QStringLiteral(" = ") + cm(last.ipapPressure) + QLatin1Char(' ') + unit + QStringLiteral(", ")
+            + t.text(txt::EPAP) + QStringLiteral(" = ") + cm(last.epapPressure) + QLatin1Char(' ') + unit;
         break;
     case 2:
-        text += t.text(155) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
-        if (machineModelFlags.isPeloraK4) {
-            const QStringList velvi{t.text(379), t.text(380), t.text(381)};
-            text += QStringLiteral(", ") + t.text(377) + QStringLiteral(": ") + velvi.value(last.velviSetting)
-                + QStringLiteral(", ") + t.text(378) + QStringLiteral(": ")
-                + (last.velviLevel == 0 ? t.text(382) : QString::number(last.velviLevel));
+        text += t.text(txt::CPAP) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
+        if (loadedDataSet.model().hasVelvi) {
+            const QStringList velvi{t.text(txt::VelviDisabled), t.text(txt::VelviRampOnly), t.text(txt::VelviEnabled)};
+            text += QStringLiteral(", ") + t.text(txt::Velvi) + QStringLiteral(": ") + velvi.value(last.velviSetting)
+                + QStringLiteral(", ") + t.text(txt::VelviLevel) + QStringLiteral(": ")
+                + (last.velviLevel == 0 ? t.text(txt::stringOff) : QString::number(last.velviLevel));
         }
         break;
     case 3:
@@ -249,7 +253,7 @@ QString TMainForm::getLastSettings() const
             + cm(last.qmodeMaxPressure) + QLatin1Char(' ') + unit;
         break;
     default:
-        text += t.text(18) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
+        text += t.text(txt::pressure) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
         break;
     }
     return text;
@@ -260,11 +264,11 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const int page = lastPage + 1;
     const PageGeometry g = parsePageBox(reportPageBox);
     const float w = g.width();
-    const bool breathBlock = machineModelFlags.isPeloraK5 && loadedDataSet.breathByteCount > 0;
+    const bool breathBlock = data::breathLogToRead(loadedDataSet);
 
     const QString birth = birthDateValue() == 2.5 ? QString() : shortDate(*this, DateTimePickerBirthDate->date());
     const QString sexText = SexEdit->currentText();
-    const QString sex = sexText == QLatin1String("M") ? recordText(125) : sexText == QLatin1String("F") ? recordText(126) : sexText;
+    const QString sex = sexText == QLatin1String("M") ? recordText(txt::Main_ReportSex_125) : sexText == QLatin1String("F") ? recordText(txt::Main_ReportSex_126) : sexText;
     const QString blocks[6] = {
         pairs({{NameLabel, NameEdit->text()}, {BirthDateLabel, birth}, {AdressLabel, AdressEdit->text()},
                {CityLabel, CityEdit->text()}, {Phone1Label, Phone1Edit->text()}, {Phone2Label, Phone2Edit->text()}}),
@@ -322,7 +326,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     if (breathBlock) {
         pdf.setColour(0, 0.1f, 1);
         useFont(pdf, *this, FontStyle::Roman, 3);
-        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, recordText(124));
+        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, recordText(txt::Titration));
         pdf.endTextBlock();
         writeBreathBlock(*this, pdf, w);
     }

@@ -1,12 +1,14 @@
 // The usage pages of the report: the calendar plots with the period statistics, and the
 // usage profile drawn again as one bar row a day.
 #include "reports/ReportWindow.h"
+#include "TextRecords.h"
 
 #include <QLabel>
 #include <QTableWidget>
 
 #include <cmath>
 
+#include "data/core/AhiText.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
@@ -63,7 +65,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    headerAndTitle(*this, pdf, recordText(305));
+    headerAndTitle(*this, pdf, recordText(txt::UsageGraphs));
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
@@ -95,7 +97,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         day.useSeconds = p.profileUseSeconds.value(d);
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
-        day.ahi = p.profileAhi.value(d, 255);
+        day.ahi = p.profileAhi.value(d, data::kNoAhi);
         // Row d + 1 of the grid is day d; a row lower than 3 is hidden.
         day.hidden = CompGrid && d + 1 < CompGrid->rowCount() && CompGrid->rowHeight(d + 1) < 3;
         days << day;
@@ -103,7 +105,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     ProfileModel model;
     model.capabilityB = capabilityFlags.isBilevelGroup;
     model.capabilityH = capabilityFlags.hasAhi;
-    model.modelK2 = machineModelFlags.isPeloraK2;
+    model.leakNotLogged = loadedDataSet.model().hasK2UsageLog();
     for (const data::SessionRecord &s : std::as_const(loadedDataSet.sessionRecords))
         model.sessions << ProfileSession{s.startTime, s.durationSeconds, s.rampStartTimes};
     model.alarmTimes = loadedDataSet.alarmTimes;
@@ -151,7 +153,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
     pdf.drawTextPt(columns.useTime, headY, 0, gridHead(CompGrid, 2));
     pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(CompGrid, 3));
     useFont(pdf, *this, FontStyle::Roman, 0);
-    const QTime dayStart = settingsWindow ? settingsWindow->dayStartTime() : QTime(12, 0);
+    const QTime dayStart = programSettings.sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');
     pdf.drawTextPt(columns.midDayLabel, headY, 0, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat));
     pdf.drawTextPt(105, headY, 0, startText);
@@ -168,7 +170,7 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         if (capabilityFlags.hasAhi) {
             if (capabilityFlags.hasPressureAndLeak)
                 pdf.drawTextPt(485, y, 0, oneDecimalOrDashes(day.meanLeak));
-            pdf.drawTextPt(535, y, 0, ahiText(day.ahi));
+            pdf.drawTextPt(535, y, 0, data::ahiText(day.ahi, profileAhiNumber));
         }
     }
     writeReportPageFooter(pdf, page, reportPageTotal);

@@ -1,6 +1,7 @@
 // The user guide: two PDF pages written at run time from the window's own icons and texts,
 // so it speaks the current language; and the tutorial page.
 #include "reports/UserGuide.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "data/core/DetailBreathLoad.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -169,7 +171,7 @@ void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
     pdf.drawText(1.5f, 0.4f, 0, noAmpersands(Index1->text()));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
-                 QLocale().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
+                 shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
     pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 
@@ -200,7 +202,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
         GuideWriter w(f, pdf, pictures);
         const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);
-        auto heading = [&t](const QToolButton *b) { return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + t.text(109); };
+        auto heading = [&t](const QToolButton *b) { return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + t.text(txt::Menus_help_109); };
 
         // Page 1.
         pdf.beginPage(1, 0, f.reportPageBox, f.reportPageBox);
@@ -215,7 +217,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         };
         QList<GuideItem> tabs{
             item(29, 380, 680, tabCaption(f, f.Tabpat)),
-            item(31, 380, 655, t.text(12)),
+            item(31, 380, 655, t.text(txt::calendar)),
             item(22, 380, 630, tabCaption(f, f.Tabserv)),
         };
         float zoomAt[4] = {610, 585, 570, 545};
@@ -223,7 +225,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
             tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
             zoomAt[0] = 585, zoomAt[1] = 560, zoomAt[2] = 545, zoomAt[3] = 525, hintAt = 510;
-        } else if (f.machineModelFlags.isPeloraK5 && f.loadedDataSet.breathByteCount > 0) {
+        } else if (data::breathLogToRead(f.loadedDataSet)) {
             tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
             GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
             dataSum.ty = 555;
@@ -233,15 +235,15 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         for (GuideItem &tab : tabs)
             tab.tx = 420;
         const QList<GuideItem> lower{
-            item(51, 80, 325, t.text(103)),
-            item(24, 80, 300, t.text(229)),
-            item(52, 80, 275, t.text(106)),
+            item(51, 80, 325, t.text(txt::SendEmail)),
+            item(24, 80, 300, t.text(txt::e_mail_settings)),
+            item(52, 80, 275, t.text(txt::Adress_book)),
             item(1, 80, 250, noAmpersands(f.CloseFile->text())),
-            item(61, 80, 195, t.text(230)),
-            item(62, 80, 170, t.text(231) + QLatin1Char(' ') + t.text(243)),
-            item(63, 80, 145, t.text(81) + QLatin1Char('/') + t.text(142) + QLatin1Char(' ') + t.text(232)),
-            item(44, 80, 120, t.text(64)),
-            item(1, 80, 95, t.text(63)),
+            item(61, 80, 195, t.text(txt::insert_image)),
+            item(62, 80, 170, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::logo)),
+            item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
+            item(44, 80, 120, t.text(txt::ApplySettHint)),
+            item(1, 80, 95, t.text(txt::CancelSettHint)),
         };
         w.placeIcons(left);
         w.placeIcons(tabs);
@@ -252,7 +254,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.drawText(3.5f, 10.5f, 0, noAmpersands(guide));
         pdf.setColour(1, 0.1f, 0);
         useFont(pdf, f, FontStyle::Roman, 2);
-        w.texts({textOnly(t.text(109), 80, 710), textOnly(t.text(88), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
+        w.texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
                  textOnly(heading(f.SetBtn), 80, 225), textOnly(QStringLiteral("Graph zooming"), 380, zoomAt[0])});
         pdf.setGrey(0);
         useFont(pdf, f, FontStyle::Bold, 1);
@@ -264,9 +266,10 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         w.texts(left);
         w.texts(tabs);
         w.texts(lower);
-        QList<GuideItem> zoom{textOnly(t.text(344), 380, zoomAt[2])};
+        QList<GuideItem> zoom{textOnly(t.text(txt::Main_hint_344), 380, zoomAt[2])};
+        const int hints[5] = {txt::graphsZoomHint1, txt::graphsZoomHint2, txt::graphsZoomHint3, txt::graphsZoomHint4, txt::graphsZoomHint5};
         for (int i = 0; i < 5; ++i)
-            zoom << textOnly(t.text(367 + i), 380, hintAt - 15 * i);
+            zoom << textOnly(t.text(hints[i]), 380, hintAt - 15 * i);
         w.texts(zoom);
         f.writeHelpPageFooter(pdf, 1, 2);
         pdf.endTextBlock();
@@ -275,22 +278,22 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         // Page 2.
         pdf.beginPage(2, 0, f.reportPageBox, f.reportPageBox);
         pdf.selectPage(2);
-        const QString timeProgram = t.text(52);
-        QList<GuideItem> items{item(50, 80, 700, t.text(115))};
+        const QString timeProgram = t.text(txt::timeprogram);
+        QList<GuideItem> items{item(50, 80, 700, t.text(txt::RemoteConnected))};
         if (f.capabilityFlags.hasDetailLog)
-            items << item(33, 250, 700, t.text(169) + QStringLiteral(" : ") + t.text(167) + QLatin1Char('/') + t.text(168));
-        items << item(42, 80, 675, t.text(143)) << item(43, 80, 650, t.text(144)) << item(44, 80, 625, t.text(152))
-              << item(45, 80, 600, t.text(233) + QLatin1Char(' ') + t.text(53))
-              << item(46, 80, 575, t.text(231) + QLatin1Char(' ') + t.text(73)) << item(47, 80, 550, t.text(145))
+            items << item(33, 250, 700, t.text(txt::Online) + QStringLiteral(" : ") + t.text(txt::StartOnline) + QLatin1Char('/') + t.text(txt::StopOnline));
+        items << item(42, 80, 675, t.text(txt::increaseValue)) << item(43, 80, 650, t.text(txt::decreaseValue)) << item(44, 80, 625, t.text(txt::ResetCPAPvalues))
+              << item(45, 80, 600, t.text(txt::clear_hourmeter) + QLatin1Char(' ') + t.text(txt::patient))
+              << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
               << textOnly(QStringLiteral("Pelora K2:") + timeProgram.left(97), 120, 540)
-              << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(4))
-              << item(49, 80, 475, t.text(135))
+              << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
+              << item(49, 80, 475, t.text(txt::update))
               << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
-              << item(53, 80, 385, t.text(234)) << item(54, 80, 360, t.text(82)) << item(55, 80, 335, t.text(235))
-              << item(56, 80, 310, t.text(236)) << item(57, 80, 285, t.text(83)) << item(40, 80, 260, t.text(237))
-              << item(60, 80, 235, t.text(238)) << item(67, 80, 210, t.text(128)) << item(69, 80, 185, t.text(129))
-              << item(45, 80, 160, t.text(239)) << item(58, 80, 135, t.text(84)) << item(68, 80, 110, t.text(117))
-              << item(5, 80, 85, t.text(240)) << item(59, 80, 60, t.text(241));
+              << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
+              << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
+              << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
+              << item(45, 80, 160, t.text(txt::remove_item)) << item(58, 80, 135, t.text(txt::DeleteAllPatients)) << item(68, 80, 110, t.text(txt::btnAddPathint))
+              << item(5, 80, 85, t.text(txt::open_item)) << item(59, 80, 60, t.text(txt::find_files));
         w.placeIcons(items);
         pdf.beginTextBlock();
         pdf.setColour(1, 0.1f, 0);
@@ -321,7 +324,7 @@ void TMainForm::Index1Click(QObject *)
     const QString path = platform::AppPaths::besideProgram(QStringLiteral("Help.pdf"));
     const QString caption = kProgramCaption + QStringLiteral(": ") + Aide1->title();
     if (!writeUserGuide(*this, path)) {
-        const QString text = configState.messagePrefix + recordText(134);
+        const QString text = configState.messagePrefix + recordText(txt::OpenHelp);
         MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
         return;
     }

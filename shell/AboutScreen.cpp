@@ -1,4 +1,5 @@
 #include "shell/AboutScreen.h"
+#include "TextRecords.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -70,7 +71,9 @@ TAboutForm::TAboutForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm
     // Read-only text without a caret.
     Memo1->setTextInteractionFlags(Qt::NoTextInteraction);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long lines (versions, drives, paths) wrap inside the memo instead of running off its side.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont f = Memo1->font();
     f.setPixelSize(12);
     Memo1->setFont(f);
@@ -110,6 +113,17 @@ QString TAboutForm::driveLine(const QString &root, const QString &label, quint64
     return QStringLiteral("%1 - %2 N\u00B0%3 ").arg(root, volume, QString::number(serial, 16));
 }
 
+namespace {
+
+QString withoutClosingColon(QString text)
+{
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 void TAboutForm::GetExeversion()
 {
     auto text = [this](int record, const char *english) {
@@ -117,12 +131,13 @@ void TAboutForm::GetExeversion()
         return t.isEmpty() ? QString::fromUtf8(english) : t;
     };
     const QList<QPair<QString, QString>> keys{
-        {text(244, "Company"), QStringLiteral("Aldmark")},
-        {text(277, "Product name"), QStringLiteral("Pelora Soft")},
-        {m_main->FirmwareLabel->text() + QLatin1Char(':'), QStringLiteral(PELORA_VERSION_STRING)},
-        {text(272, "File name"), QStringLiteral("PeloraK2")},
-        {text(276, "File Description"), QStringLiteral("Pelora PC Software")},
-        {text(278, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
+        {text(txt::company, "Company"), QStringLiteral("Aldmark")},
+        {text(txt::ProductName, "Product name"), QStringLiteral("Pelora Soft")},
+        // The caption ends with its own colon; the line adds one before the value.
+        {withoutClosingColon(m_main->translatedTexts.firmwareCaptionText), QStringLiteral(PELORA_VERSION_STRING)},
+        {text(txt::file_name, "File name"), QStringLiteral("PeloraK2")},
+        {text(txt::FileDescription, "File Description"), QStringLiteral("Pelora PC Software")},
+        {text(txt::FileVersion, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
         {m_main->GroupBoxNotes->title(), QString()},
     };
     for (const QString &line : versionLines(keys))

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/plot/Tsp_XYPlot.h"
@@ -70,6 +71,9 @@ void setCaption(QObject *o, const QString &text)
 
 void setHint(QObject *o, const QString &text)
 {
+    // A glyph button's text is what it is called (read aloud, shown when the tool bar overflows).
+    if (auto *b = qobject_cast<QToolButton *>(o))
+        b->setText(text);
     if (auto *a = qobject_cast<QAction *>(o))
         a->setToolTip(text);
     else if (auto *m = qobject_cast<QMenu *>(o))

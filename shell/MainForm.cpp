@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,6 +50,37 @@ QString folderWithSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The information box of the transfers and long loads: it keeps the size it is given, adds no
+// button of its own and stays readable while the window behind it waits.
+class ProgressBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // A message box sizes itself again to its (empty) text at every layout request.
+        if (e->type() == QEvent::LayoutRequest)
+            return QDialog::event(e);
+        return QMessageBox::event(e);
+    }
+    void showEvent(QShowEvent *e) override
+    {
+        // Skips the message box's own showing, which adds an OK button and sizes the box.
+        QDialog::showEvent(e);
+    }
+    void changeEvent(QEvent *e) override
+    {
+        // Disabled only because the main window is: the box itself stays enabled.
+        if (e->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+            setEnabled(true);
+        if (e->type() == QEvent::StyleChange)
+            QDialog::changeEvent(e);
+        else
+            QMessageBox::changeEvent(e);
+    }
+};
+
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
@@ -58,6 +91,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     resize(1024, 740);
     buildMenus();
     buildToolBar();
+    followMenuEnabling();
     buildPages();
     buildLayoutControls();
     installStandardButtonTexts();
@@ -126,15 +160,25 @@ void TMainForm::buildToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // One strip in the tool bar holds the buttons and labels: a hidden one then takes no room
+    // and stays hidden (the tool bar's own layout shows every widget it was given).
+    auto *strip = new QWidget(ToolBar1);
+    strip->setObjectName(QStringLiteral("ToolStrip"));
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    ToolBar1->addWidget(strip);
     // Glyph buttons: the translated texts arrive as their hints.
-    auto button = [this](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
-        auto *b = new QToolButton(ToolBar1);
+    auto button = [this, strip, row](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
+        auto *b = new QToolButton(strip);
         b->setObjectName(QLatin1String(name));
         b->setText(hint);
         b->setToolTip(hint);
         b->setIcon(style()->standardIcon(glyph));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        ToolBar1->addWidget(b);
+        b->setAutoRaise(true);
+        b->setIconSize(ToolBar1->iconSize());
+        row->addWidget(b);
         return b;
     };
     using S = QStyle;
@@ -155,26 +199,44 @@ void TMainForm::buildToolBar()
     DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"), S::SP_DirHomeIcon);
     SetBtn = button("SetBtn", QStringLiteral("Preferences"), S::SP_FileDialogListView);
     QuitButton = button("QuitButton", QStringLiteral("Exit"), S::SP_TitleBarCloseButton);
+    // The commands of these buttons have their own visible buttons: one button per command.
+    for (QToolButton *twin : {SaveVAD, SendVAD, PrintPrevVAD})
+        twin->setVisible(false);
 
-    spacer4 = new QWidget(ToolBar1);
+    spacer4 = new QWidget(strip);
     spacer4->setObjectName(QStringLiteral("spacer4"));
     spacer4->setFixedWidth(10);
-    ToolBar1->addWidget(spacer4);
-    auto label = [this](const char *name) {
-        auto *l = new QLabel(ToolBar1);
+    row->addWidget(spacer4);
+    auto label = [strip, row](const char *name) {
+        auto *l = new QLabel(strip);
         l->setObjectName(QLatin1String(name));
-        ToolBar1->addWidget(l);
+        row->addWidget(l);
         return l;
     };
     Image2 = label("Image2");
     SernbLabel = label("SernbLabel");
     Image1 = label("Image1");
     Labelpat = label("Labelpat");
+    row->addStretch(1);
 
     connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
     connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
     connect(DBPatientButt, &QToolButton::clicked, this, [this] { CallPatientSet(DBPatientButt); });
     connect(SetButton, &QToolButton::clicked, this, [this] { CallRemote(SetButton); });
+}
+
+void TMainForm::followMenuEnabling()
+{
+    // A button runs its menu item's command, so it is enabled exactly when the item is.
+    const std::pair<QToolButton *, QAction *> pairs[] = {
+        {OpenButton, Open1},       {SaveTDF, Save1},          {CloseFileButt, CloseFile},
+        {DownloadBut, Download1},  {CFOpenButton, OpenFlashCard}, {BtnSaveCard, SavesettingstoCard1},
+        {SetButton, RemoteControl1}, {SendTDF, SendByEmail1},  {PrintPrevTDF, Print1},
+        {SetBtn, Settings1},       {QuitButton, Exit1}};
+    for (const auto &[button, item] : pairs) {
+        button->setEnabled(item->isEnabled());
+        connect(item, &QAction::changed, button, [button, item] { button->setEnabled(item->isEnabled()); });
+    }
 }
 
 void TMainForm::buildPages()
@@ -218,19 +280,22 @@ void TMainForm::buildPages()
 void TMainForm::buildDownloadProgressBox()
 {
     // An information box without text or buttons; the transfers fill and show it.
-    downloadProgressBox = new QMessageBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
+    downloadProgressBox = new ProgressBox(QMessageBox::Information, QString(), QString(), QMessageBox::NoButton, this);
     downloadProgressBox->setObjectName(QStringLiteral("downloadProgressBox"));
     downloadProgressBox->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     downloadProgressBox->setFixedSize(300, 130);
     HourGlass = new QLabel(downloadProgressBox);
     HourGlass->setObjectName(QStringLiteral("HourGlass"));
     HourGlass->setGeometry(50, 20, 32, 32);
+    HourGlass->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     eraselab = new QLabel(QStringLiteral("70"), downloadProgressBox);
     eraselab->setObjectName(QStringLiteral("eraselab"));
     eraselab->move(HourGlass->x() + HourGlass->width() + 10, HourGlass->y());
     CancelDLD = new QPushButton(QStringLiteral("Cancel"), downloadProgressBox);
     CancelDLD->setObjectName(QStringLiteral("CancelDLD"));
     CancelDLD->move(300 / 2 - 35, eraselab->y() + 40);
+    // Shown only by the transfers that can be cancelled.
+    CancelDLD->hide();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
 }
@@ -301,6 +366,8 @@ void TMainForm::FormCreate(QObject *)
     BuildLanguageMenu();
 
     buildDownloadProgressBox();
+    // The views' menus and hints exist before the first translation, which gives them their texts.
+    setupGraphViews();
 
     themeColours.windowColour = colourFromInt(windowColour);
     QPalette pal = palette();
@@ -308,6 +375,8 @@ void TMainForm::FormCreate(QObject *)
     setPalette(pal);
     XlateStrings();
     UpdateFontBck();
+    // The provider's defaults are captions of the language just set.
+    programSettings = ini.readSettings(settingsDefaults());
 
     // Pages stay hidden until data are loaded.
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
@@ -323,7 +392,6 @@ void TMainForm::FormCreate(QObject *)
     configState.messagePrefix = QStringLiteral("Pelora:");
     reportPath.clear();
     reportDrawing = false;
-    setupGraphViews();
 
     FormResize(this);
     PatientPanelResize(this);
@@ -417,8 +485,8 @@ void TMainForm::QuitButtonClick(QObject *)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    // A download or an erase wait holds the device link until it ends.
-    if (!m_closing && deviceSessionBusy()) {
+    // A download or an erase wait holds the device link until it ends, a load the data set.
+    if (!m_closing && (deviceSessionBusy() || loadRunning())) {
         event->ignore();
         return;
     }
@@ -438,7 +506,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = false;
     try {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(207);
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
         const QString caption = kProgramCaption + QStringLiteral(": ") + CloseFile->text().remove(QLatin1Char('&'));
         const int width = std::max(text.size(), caption.size());
         if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)
@@ -479,6 +547,12 @@ bool TMainForm::UnregisterDriveNotify()
     delete m_driveWatch;
     m_driveWatch = nullptr;
     return true;
+}
+
+void TMainForm::holdDriveNotifications(bool held)
+{
+    if (m_driveWatch)
+        m_driveWatch->setHeld(held);
 }
 
 void TMainForm::onDriveEvent(int event, const QString &mountPoint)

@@ -8,6 +8,7 @@
 
 #include "platform/core/DriveWatch.h"
 #include "analysis/core/ClipboardSummary.h"
+#include "analysis/core/DataLoad.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "analysis/core/UsageProfileTips.h"
@@ -21,6 +22,7 @@
 #include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
 
@@ -225,6 +227,12 @@ public:
     void DoMRUmenuClick(QAction *item);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);
+    // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
+    // at every closing of the settings window and at a language change; the analysis reads them.
+    ProgramSettings programSettings;
+    // The values a key missing from the ini stands for: the provider's address, town and
+    // telephone are the patient tab's captions.
+    ProgramSettings settingsDefaults() const;
     // Re-runs the analysis of loaded data after the settings window saved changed values;
     // the statistics are recomputed also when only the minimum treatment per day changed.
     void rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
@@ -394,9 +402,11 @@ public:
     void buildLayoutControls();
     void installOwnerDrawnTabs();
     // The model flags the layout reads: capabilities E, F, H and models K6, K7.
-    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const;
+    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
+    // The usage profile's column widths from the grid's client width; run again whenever it changes.
+    void sizeUsageProfileColumns();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -424,6 +434,14 @@ public:
     void ApplyHeaderFields(const QStringList &lines);
     void createErrorFile();
     void ReadTDFService();
+    // ReadTDFService; false when the user cancelled it in the progress box, which leaves the
+    // data set part-decoded for the caller to clear.
+    bool loadFollowUp();
+    // True while a load runs behind the progress box; its Cancel asks it to stop.
+    bool loadRunning() const { return m_loadJob != nullptr; }
+    void cancelLoad();
+    // Drive and media notifications wait while held (the splash, a load behind the progress box).
+    void holdDriveNotifications(bool held);
     void clear_edit();
     void clear_prev_info();
     void clearbuffers();
@@ -456,6 +474,9 @@ public:
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
     bool patientFieldsConnected = false;
+    // The notes as the file held them and as the memo shows them: a save writes them back as
+    // they were read (line ends included) unless the user changed them.
+    QString notesAsRead, notesShownAsRead;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
@@ -472,31 +493,30 @@ public:
     // Cancel of the progress box: ends a card import; during a download it stops the transfer.
     void CancelDLDClick(QObject *sender);
     void connectDocumentRoad();
-    // The steps at which the analysis joins the load follow-up (runLoadAnalysis, LoadFollowUp.cpp).
-    enum class LoadAnalysisStep { PeriodStatistics, DetailLog, BreathLog, DetailView };
-    void runLoadAnalysis(LoadAnalysisStep step);
+    // The decoded data on the window: the load's statistics, then each log it read.
+    void showLoadedData(analysis::DataLoadResult &load);
     // Pelora K5 and K7 draw the detail leak series in the flow plot.
     bool leakSeriesOnFlowPlot() const;
-    // Shows the loading text for a page and lets pending messages through; false once a
-    // card import was cancelled.
-    bool setLoadProgressText(QWidget *page);
+    // Shows the loading text for a page in the progress box.
+    void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.
     void setSerialNumberEditable();
     bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
     QString userCountryName;          // English name of the user's country; "United States" orders month first
-    bool cardImportRunning = false;
-    bool cardImportCancelled = false;
     QString cardOfferJustAnswered; // the card just offered, until pending events have run
 
 
     // ---- detail and breath data ----
-    // The load follow-up's detail and breath steps: decoding, days and trees of each log the model keeps.
-    void ReadDetailed();
+    // The detail and breath logs on the window after their decoding: plot series, days and trees.
+    void showDetailLog();
+    void showBreathLog();
+    // The days of each log grouped again (after new settings) and shown.
     void DetailedDays();
     void Detail2Treeview();
-    void ReadBreathLog();
     void BreathDays();
     void BreathTreeview();
+    void showDetailDays();
+    void showBreathDays();
     // After the settings window saved new values: the days and trees that depend on them.
     void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
@@ -526,6 +546,11 @@ public:
     // Runs the statistics for the pickers' period (moving them to whole data days), fills the
     // statistics labels and the usage-profile grid, then signals the calendar.
     void StatsService(QObject *sender);
+    // The statistics of a run on the window: the pickers moved to whole data days, the
+    // statistics labels and the usage-profile grid, then the calendar's signal.
+    void showPeriodStatistics(const analysis::PeriodOutcome &outcome);
+    // The pickers on a reset's days, remembered in lastResetStart/lastResetEnd.
+    void setResetPeriod(const analysis::PeriodDates &dates);
     // The statistics half of the Calendar reset: the pickers to the days that hold all data,
     // remembered in lastResetStart/lastResetEnd, then StatsService.
     void resetPeriodStatistics();
@@ -603,6 +628,8 @@ public:
     // Calendar plots.
     void RedrawCompl();
     void ResetButtonClick(QObject *sender);
+    // The calendar as a reset leaves it, with the statistics the load computed for its period.
+    void showLoadedPeriod(analysis::DataLoadResult &load);
     void CompDateStartChange(QObject *sender);
     void CompDateEndChange(QObject *sender);
     void sp_XYPlot5MouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
@@ -863,6 +890,7 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
     void findCardFolder();
@@ -874,4 +902,6 @@ private:
     platform::DriveWatch *m_driveWatch = nullptr;
     bool m_shown = false;
     bool m_closing = false;
+    class LoadJob *m_loadJob = nullptr; // the load behind the progress box, while it runs
+    analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
 };

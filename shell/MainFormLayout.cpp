@@ -22,6 +22,7 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
 namespace {
@@ -135,12 +136,10 @@ void TMainForm::buildLayoutControls()
                                 {&noOfEpisodesLabel, "noOfEpisodesLabel"}, {&averageDurationLabel, "averageDurationLabel"},
                                 {&averageUsageLabel, "averageUsageLabel"}, {&averageMaskOffLabel, "averageMaskOffLabel"},
                                 {&meanAHILabel, "meanAHILabel"}, {&daysOfUsageLabel, "daysOfUsageLabel"}}) {
-        *member = label(f, Tabuse, name);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Captions and values share one row height, so each value stands on its caption's row.
+        *member = make<RowTextLabel>(f, Tabuse, name);
+        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    Label1Stat->setWordWrap(true);
-    Label3Stat->setWordWrap(true);
-    Label4Stat->setWordWrap(true);
     QPalette red = daysOfUsageLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     daysOfUsageLabel->setPalette(red);
@@ -232,10 +231,11 @@ void TMainForm::buildLayoutControls()
     for (int i = 0; i < 8; ++i)
         *breathButtons[i] = windowButton(f, DetGraphs, breathNames[i], windowTexts[i]);
     fullRecordingRadioBtnBreath->setChecked(true);
-    PmeanLabel = label(f, DetGraphs, "PmeanLabel", QStringLiteral("P mean"));
+    // The statistics of the breath view fill these labels.
+    PmeanLabel = label(f, DetGraphs, "PmeanLabel");
     P95Label = label(f, DetGraphs, "P95Label", QStringLiteral("P95"));
     PresStat = newPlot(f, DetGraphs, "PresStat");
-    Lmean = label(f, DetGraphs, "Lmean", QStringLiteral("L mean"));
+    Lmean = label(f, DetGraphs, "Lmean");
     LeakStat = newPlot(f, DetGraphs, "LeakStat");
     SpO2MeanLabel = label(f, DetGraphs, "SpO2MeanLabel");
     SpO2Stat = newPlot(f, DetGraphs, "SpO2Stat");
@@ -361,22 +361,26 @@ void TMainForm::buildLayoutControls()
     // Each page lays itself out again when its size changes.
     for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})
         page->installEventFilter(this);
+    // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
+    CompGrid->viewport()->installEventFilter(this);
 }
 
-void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &modelK6, bool &modelK7) const
+void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
 {
     // The model of the loaded data; all clear before data are loaded.
     capabilityE = capabilityFlags.hasPressureAndLeak;
     capabilityF = capabilityFlags.hasAhiSingleValue;
     capabilityH = capabilityFlags.hasAhi;
-    modelK6 = machineModelFlags.isPeloraK6;
-    modelK7 = machineModelFlags.isPeloraK7;
+    noAhi = loadedDataSet.model().recordsNoAhi();
+    tidalVolume = loadedDataSet.model().hasTidalVolume;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == Tabpat)
+        if (CompGrid && watched == CompGrid->viewport())
+            sizeUsageProfileColumns();
+        else if (watched == Tabpat)
             PatientPanel->setGeometry(Tabpat->rect());
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
@@ -385,6 +389,30 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::sizeUsageProfileColumns()
+{
+    if (!CompGrid)
+        return;
+    MainLayout::Flags flags;
+    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
+    // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
+    int clientWidth = CompGrid->viewport()->width();
+    if (!CompGrid->isVisible() || CompGrid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
+        clientWidth = CompGrid->width() - 2 * CompGrid->frameWidth();
+        if (CompGrid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+            clientWidth -= CompGrid->verticalScrollBar()->sizeHint().width();
+    }
+    MainLayout::Sizes own;
+    for (QLabel *l : {LabelOrange, LabelGreen, LabelRed})
+        own.insert(l->objectName(), l->sizeHint());
+    own.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
+    const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), clientWidth, own, flags);
+    applyPlacements(u.placements);
+    for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
+        if (CompGrid->columnWidth(c) != std::max(0, u.columnWidths[c]))
+            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
 }
 
 void TMainForm::applyPlacements(const QHash<QString, QRect> &placements)
@@ -400,19 +428,51 @@ void TMainForm::FormResize(QObject *)
     if (layoutControls.isEmpty())
         return;
     MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.modelK6, flags.modelK7);
+    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
     flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
     flags.breathSpO2 = SpO2Plot->isEnabled();
-    const MainLayout::Sizes own = ownSizes(*this);
+    // Font sizes first: the sizes below are measured in them.
+    const int base = MainLayout::kBaseFontSize;
+    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
+                                                       averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel,
+                                                       Labelx5, Labelx4, dateLabelAHIPlot, Labely5, Labely4, legendmask,
+                                                       legenddevice, MinTreatmentPerDay})
+        setFontSize(w, base);
+    for (QWidget *w : std::initializer_list<QWidget *>{CompDateStart, CompDateEnd, ResetButton})
+        setFontSize(w, base + 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
+        setFontSize(w, base + 3);
+    for (QGroupBox *g : {GBoxPatientId, GBoxAdminInfo, GBoxDevice, GroupBoxNotes}) {
+        // The box caption grows; every label and field inside keeps the base size.
+        setFontSize(g, base + 3);
+        for (QWidget *child : g->findChildren<QWidget *>())
+            setFontSize(child, base);
+    }
+    setFontSize(SexEdit, base + 6);
 
-    // Toolbar identity strip.
-    SernbLabel->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
-    Labelpat->setFixedWidth(230);
+    // One row height for every statistics caption and value.
+    const QList<QLabel *> statistics{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
+                                     averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel};
+    QStringList statisticsTexts;
+    for (QLabel *l : statistics)
+        statisticsTexts << l->text();
+    const int statisticsRow = RowTextLabel::rowHeightFor(Label3Stat->font(), statisticsTexts);
+    for (QLabel *l : statistics)
+        static_cast<RowTextLabel *>(l)->setRowHeight(statisticsRow);
+    MainLayout::Sizes own = ownSizes(*this);
+    own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
+
+    // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
+    SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
+    Labelpat->setMinimumWidth(230);
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
     // Calendar page.
     applyPlacements(MainLayout::calendarPage(Tabuse->contentsRect().size(), Tabuse->size(), own, flags.capabilityH));
+    // The time axes end before their captions, which would otherwise stand on the field and the axis line.
+    for (auto [plot, caption] : {std::pair{sp_XYPlot5, Labelx5}, std::pair{sp_XYPlot4, Labelx4}, std::pair{AHIPlot, dateLabelAHIPlot}})
+        plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
     applyPlacements(MainLayout::calendarLegend(own));
     {
         const QRect reset = ResetButton->geometry();
@@ -434,10 +494,7 @@ void TMainForm::FormResize(QObject *)
         const QRect grid = MainLayout::usageProfileGrid(Tabserv->size());
         CompGrid->setGeometry(grid);
         setFontSize(CompGrid, MainLayout::kBaseFontSize);
-        const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), CompGrid->viewport()->width(), own, flags);
-        applyPlacements(u.placements);
-        for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
-            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
+        sizeUsageProfileColumns();
     }
 
     // Detail page.
@@ -461,25 +518,6 @@ void TMainForm::FormResize(QObject *)
     }
     applyPlacements(MainLayout::dataSummaryPage(DataSum->contentsRect().size(), own));
 
-    // Font sizes.
-    const int base = MainLayout::kBaseFontSize;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
-                                                       averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel,
-                                                       Labelx5, Labelx4, dateLabelAHIPlot, Labely5, Labely4, legendmask,
-                                                       legenddevice, MinTreatmentPerDay})
-        setFontSize(w, base);
-    for (QWidget *w : std::initializer_list<QWidget *>{CompDateStart, CompDateEnd, ResetButton})
-        setFontSize(w, base + 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
-        setFontSize(w, base + 3);
-    for (QGroupBox *g : {GBoxPatientId, GBoxAdminInfo, GBoxDevice, GroupBoxNotes}) {
-        // The box caption grows; every label and field inside keeps the base size.
-        setFontSize(g, base + 3);
-        for (QWidget *child : g->findChildren<QWidget *>())
-            setFontSize(child, base);
-    }
-    setFontSize(SexEdit, base + 6);
-
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
 }
@@ -489,4 +527,8 @@ void TMainForm::PatientPanelResize(QObject *)
     if (layoutControls.isEmpty())
         return;
     applyPlacements(MainLayout::patientPanel(PatientPanel->size()));
+    // A field too narrow for its text shows the text's start, not its end, unless it is being edited.
+    for (QLineEdit *e : PatientPanel->findChildren<QLineEdit *>())
+        if (!e->hasFocus() && e->cursorPosition() != 0)
+            e->setCursorPosition(0);
 }

@@ -1,4 +1,5 @@
 #include "shell/Sett.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,8 +32,6 @@ TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
 
 namespace {
 
-const QString kSessions = QStringLiteral("Sessions");
-const QString kProvider = QStringLiteral("Provider");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 constexpr int kPanel4Height = 35;
 // Room a group box takes for its caption and border.
@@ -113,6 +112,43 @@ QString TPeloraK2Set::providerTelText() const { return ProviderTel->text(); }
 QString TPeloraK2Set::providerWebText() const { return ProviderWeb->text(); }
 bool TPeloraK2Set::keepHospitalName() const { return keepHospitalNameChk->isChecked(); }
 
+ProgramSettings TPeloraK2Set::editedSettings() const
+{
+    ProgramSettings s;
+    s.sessions.dayStart = dayStartTime();
+    s.sessions.minSessionMinutes = minSessionMinutes();
+    s.sessions.minTreatmentHours = minTreatmentHours();
+    s.provider.name = providerNameText();
+    s.provider.address = providerAdressText();
+    s.provider.town = providerTownText();
+    s.provider.tel = providerTelText();
+    s.provider.web = providerWebText();
+    s.provider.keepHospitalName = keepHospitalName();
+    return s;
+}
+
+void TPeloraK2Set::showSettings(const ProgramSettings &s)
+{
+    DayFiltTreat->setValue(s.sessions.minTreatmentHours);
+    DayFiltMin->setValue(s.sessions.minSessionMinutes);
+    DayStart->setTime(s.sessions.dayStart);
+    ProviderName->setText(s.provider.name);
+    ProviderAdress->setText(s.provider.address);
+    ProviderTown->setText(s.provider.town);
+    ProviderTel->setText(s.provider.tel);
+    ProviderWeb->setText(s.provider.web);
+    keepHospitalNameChk->setChecked(s.provider.keepHospitalName);
+}
+
+ProgramSettings TMainForm::settingsDefaults() const
+{
+    ProgramSettings d;
+    d.provider.address = AdressLabel->text();
+    d.provider.town = CityLabel->text();
+    d.provider.tel = Phone2Label->text().chopped(std::min<qsizetype>(2, Phone2Label->text().size()));
+    return d;
+}
+
 void TPeloraK2Set::buildControls()
 {
     auto named = [](QWidget *w, const char *name) {
@@ -122,6 +158,8 @@ void TPeloraK2Set::buildControls()
     auto button = [&](QWidget *parent, const char *name) {
         auto *b = new platform::ColorButton(parent);
         named(b, name);
+        // Enter in a field confirms what was typed; it presses no button.
+        b->setAutoDefault(false);
         return b;
     };
     Panel1 = named(new QWidget(this), "Panel1");
@@ -143,9 +181,9 @@ void TPeloraK2Set::buildControls()
     MinTreat = static_cast<QLabel *>(named(new QLabel(SessFilt), "MinTreat"));
     StartTimeL = static_cast<QLabel *>(named(new QLabel(SessFilt), "StartTimeL"));
     DayFiltMin = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltMin"));
-    DayFiltMin->setRange(0, 105);
+    DayFiltMin->setRange(0, SessionSettings::kMaxMinSessionMinutes);
     DayFiltTreat = static_cast<QSpinBox *>(named(new QSpinBox(SessFilt), "DayFiltTreat"));
-    DayFiltTreat->setRange(0, 5);
+    DayFiltTreat->setRange(0, SessionSettings::kMaxMinTreatmentHours);
     DayStart = static_cast<QTimeEdit *>(named(new QTimeEdit(SessFilt), "DayStart"));
     DayStart->setDisplayFormat(kTimeFormat);
     for (QWidget *w : std::initializer_list<QWidget *>{MinDuration, MinTreat, StartTimeL})
@@ -188,40 +226,19 @@ void TPeloraK2Set::buildControls()
     Panel3->installEventFilter(this);
 }
 
-void TPeloraK2Set::setDefaults()
-{
-    DayFiltMin->setValue(kDefaultSessMinDur);
-    DayFiltTreat->setValue(kDefaultTreatMinDur);
-    DayStart->setTime(QTime(12, 0, 0));
-    ProviderName->setText(ProgramIni::defaultProviderName());
-    ProviderAdress->setText(m_main->AdressLabel->text());
-    ProviderTown->setText(m_main->CityLabel->text());
-    ProviderTel->setText(m_main->Phone2Label->text().chopped(std::min<qsizetype>(2, m_main->Phone2Label->text().size())));
-    ProviderWeb->setText(ProgramIni::defaultProviderWeb());
-}
-
 void TPeloraK2Set::readStoredValues()
 {
     // Each key is read on its own with its default: one bad value leaves the others as stored.
-    ProgramIni ini(m_main->configState.iniPath);
-    DayFiltTreat->setValue(std::clamp(ini.treatMinDur(), DayFiltTreat->minimum(), DayFiltTreat->maximum()));
-    DayFiltMin->setValue(std::clamp(ini.sessMinDur(), DayFiltMin->minimum(), DayFiltMin->maximum()));
-    DayStart->setTime(ini.startDayTime());
-    ProviderName->setText(ini.providerName());
-    ProviderAdress->setText(ini.providerAddress(ProviderAdress->text()));
-    ProviderTown->setText(ini.providerTown(ProviderTown->text()));
-    ProviderTel->setText(ini.providerTel(ProviderTel->text()));
-    ProviderWeb->setText(ini.providerWeb());
-    keepHospitalNameChk->setChecked(ini.keepHospitalName());
+    m_main->programSettings = ProgramIni(m_main->configState.iniPath).readSettings(m_main->settingsDefaults());
+    showSettings(m_main->programSettings);
 }
 
 void TPeloraK2Set::FormCreate(QObject *)
 {
     m_chosenColour = fromValue(theme::kDefaultWindowColour);
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
-    setDefaults();
-    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
-    keepHospitalNameChk->setToolTip(record(384, ""));
+    keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
     m_logoPath.clear();
     SplashScreen->setChecked(true);
 
@@ -235,7 +252,7 @@ void TPeloraK2Set::FormCreate(QObject *)
         QImageReader reader(m_logoPath);
         const QImage image = reader.read();
         if (image.isNull()) {
-            const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+            const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
             const QString caption = logoChoice->text();
             m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 40);
             QApplication::beep();
@@ -254,40 +271,41 @@ void TPeloraK2Set::FormCreate(QObject *)
 void TPeloraK2Set::TransSett()
 {
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
-    ReportOptions->setTitle(record(299, "Report header"));
-    logoChoice->setToolTip(record(230, "Insert an image from a file"));
-    const QString deleteLogo = record(231, "Delete") + QLatin1Char(' ') + record(243, "logo");
+    ReportOptions->setTitle(record(txt::header, "Report header"));
+    logoChoice->setToolTip(record(txt::insert_image, "Insert an image from a file"));
+    const QString deleteLogo = record(txt::delete_, "Delete") + QLatin1Char(' ') + record(txt::logo, "logo");
     logodelete->setText(deleteLogo);
     logodelete->setToolTip(deleteLogo);
-    backgroundColourWord = record(232, "background color");
-    providerLabelPrefix = record(244, "Company") + QLatin1Char('\\') + record(245, "Department") + QLatin1Char('\\');
-    ProviderName->setToolTip(record(246, "").trimmed());
-    Other->setTitle(record(108, "Options"));
+    backgroundColourWord = record(txt::background_color, "background color");
+    providerLabelPrefix = record(txt::company, "Company") + QLatin1Char('\\') + record(txt::department, "Department") + QLatin1Char('\\');
+    ProviderName->setToolTip(record(txt::enter_email_address, "").trimmed());
+    Other->setTitle(record(txt::SettingsOptions, "Options"));
     SettClose->setText(m_main->CloseFile->text());
-    SettClose->setToolTip(record(63, ""));
-    SessFilt->setTitle(record(55, "Sessions"));
-    MinDuration->setText(record(57, "Minimum session duration (min)"));
-    MinTreat->setText(record(56, "Minimum treatment per day (h)"));
-    StartTimeL->setText(record(58, "Start of the day"));
-    DefaultFolder->setTitle(record(14, "\u2019Save as\u2019 folder"));
-    DayFiltMin->setToolTip(record(59, ""));
-    DayFiltTreat->setToolTip(record(60, ""));
-    DayStart->setToolTip(record(61, ""));
-    logoChoice->setText(record(81, "Select") + QStringLiteral(" logo"));
-    const QString choose = record(81, "Select") + QLatin1Char(' ') + backgroundColourWord;
+    SettClose->setToolTip(record(txt::CancelSettHint, ""));
+    SessFilt->setTitle(record(txt::Filtering, "Sessions"));
+    MinDuration->setText(record(txt::MinDurSess, "Minimum session duration (min)"));
+    MinTreat->setText(record(txt::MinDurTreat, "Minimum treatment per day (h)"));
+    StartTimeL->setText(record(txt::DayStartTime, "Start of the day"));
+    DefaultFolder->setTitle(record(txt::chooseDefaultFolder, "\u2019Save as\u2019 folder"));
+    DayFiltMin->setToolTip(record(txt::HintMinDurTreat, ""));
+    DayFiltTreat->setToolTip(record(txt::HintMinDurSess, ""));
+    DayStart->setToolTip(record(txt::HintDayStartTime, ""));
+    logoChoice->setText(record(txt::Select, "Select") + QLatin1Char(' ') + record(txt::logo, "logo"));
+    const QString choose = record(txt::Select, "Select") + QLatin1Char(' ') + backgroundColourWord;
     BckColor->setText(choose);
     BckColor->setToolTip(choose);
-    const QString reset = record(142, "Reset") + QLatin1Char(' ') + backgroundColourWord;
+    const QString reset = record(txt::Reset, "Reset") + QLatin1Char(' ') + backgroundColourWord;
     DefaultColor->setText(reset);
     DefaultColor->setToolTip(reset);
     ApplySess->setText(m_main->Save1->text().remove(QLatin1Char('&')));
-    ApplySess->setToolTip(record(64, ""));
+    ApplySess->setToolTip(record(txt::ApplySettHint, ""));
     ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
-    GroupBox1->setTitle(record(320, "Report logo"));
-    keepHospitalNameChk->setText(record(383, "Current 'Hospital'"));
+    GroupBox1->setTitle(record(txt::report_logo, "Report logo"));
+    keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
+    keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));
+    SplashScreen->setText(record(txt::SplashScreen, "Splash screen"));
     // Provider texts never saved are the labels of the language on view; the window is closed
     // here, so every control shows its stored value anyway.
-    setDefaults();
     readStoredValues();
 }
 
@@ -313,7 +331,7 @@ void TPeloraK2Set::FormShow(QObject *)
 
     const QString folder = patientsFolder();
     if (!QDir().mkpath(folder)) {
-        const QString text = record(130, "Not possible to create the save directory") + QLatin1Char(':') + folder;
+        const QString text = record(txt::CreateDefDir, "Not possible to create the save directory") + QLatin1Char(':') + folder;
         m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
         return;
     }
@@ -338,13 +356,13 @@ void TPeloraK2Set::FontColor()
 
 void TPeloraK2Set::ApplySessClick(QObject *)
 {
-    ProgramIni ini(m_main->configState.iniPath);
-    platform::IniFile &file = ini.file();
-    // The file still holds the values of the last Save.
-    const bool sessChanged = file.readInteger(kSessions, QStringLiteral("SessMinDur"), kDefaultSessMinDur) != DayFiltMin->value();
-    const bool treatChanged = file.readInteger(kSessions, QStringLiteral("TreatMinDur"), kDefaultTreatMinDur) != DayFiltTreat->value();
-    const bool startChanged = file.readString(kSessions, QStringLiteral("StartDayTime"), QTime(12, 0, 0).toString(kTimeFormat))
-                              != DayStart->time().toString(kTimeFormat);
+    // The analysis of the loaded data used the settings of the last Save.
+    const ProgramSettings edited = editedSettings();
+    const SessionSettings &used = m_main->programSettings.sessions;
+    const bool sessChanged = used.minSessionMinutes != edited.sessions.minSessionMinutes;
+    const bool treatChanged = used.minTreatmentHours != edited.sessions.minTreatmentHours;
+    const bool startChanged = used.dayStart.toString(kTimeFormat) != edited.sessions.dayStart.toString(kTimeFormat);
+    m_main->programSettings = edited;
 
     if (!m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -354,16 +372,7 @@ void TPeloraK2Set::ApplySessClick(QObject *)
         QApplication::restoreOverrideCursor();
     }
 
-    platform::IniWriteBlock block(file);
-    block.writeInteger(kSessions, QStringLiteral("TreatMinDur"), DayFiltTreat->value())
-        .writeInteger(kSessions, QStringLiteral("SessMinDur"), DayFiltMin->value())
-        .writeString(kSessions, QStringLiteral("StartDayTime"), DayStart->time().toString(kTimeFormat))
-        .writeString(kProvider, QStringLiteral("ProviderName"), ProviderName->text())
-        .writeString(kProvider, QStringLiteral("ProviderAdress"), ProviderAdress->text())
-        .writeString(kProvider, QStringLiteral("ProviderTown"), ProviderTown->text())
-        .writeString(kProvider, QStringLiteral("ProviderTel"), ProviderTel->text())
-        .writeString(kProvider, QStringLiteral("ProviderWeb"), ProviderWeb->text())
-        .writeBool(kProvider, QStringLiteral("KeepHospitalName"), keepHospitalNameChk->isChecked());
+    ProgramIni(m_main->configState.iniPath).writeSettings(edited);
     ApplySess->setEnabled(false);
 }
 
@@ -375,7 +384,7 @@ void TPeloraK2Set::LoadProviderLogo(const QString &path)
     }
     const QImage image = QImageReader(path).read();
     if (image.isNull()) {
-        const QString text = record(210, "Cannot open the image") + QLatin1Char('\n');
+        const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
         const QString caption = logoChoice->text();
         m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
         QApplication::beep();
@@ -478,8 +487,7 @@ void TPeloraK2Set::SettCloseClick(QObject *)
 void TPeloraK2Set::FormCloseQuery(QObject *, bool &CanClose)
 {
     CanClose = true;
-    // Unsaved edits are dropped: the controls show the stored values again.
-    setDefaults();
+    // Unsaved edits are dropped: the controls and the program show the stored values again.
     readStoredValues();
     ApplySess->setEnabled(false);
 

@@ -1,9 +1,11 @@
 #pragma once
-// The settings window: created at start and kept hidden; its controls are the live settings
-// (day start, session filters, provider texts) that the rest of the program reads.
+// The settings window: created at start and kept hidden; it edits a copy of the main window's
+// settings (day start, session filters, provider texts), which Save stores and hands back.
 #include <QColor>
 #include <QDialog>
 #include <QTime>
+
+#include "shell/core/ProgramSettings.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -19,14 +21,12 @@ class ColorButton;
 class TPeloraK2Set : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kDefaultSessMinDur = 30;
-    static constexpr int kDefaultTreatMinDur = 3;
-
     explicit TPeloraK2Set(TMainForm *mainForm);
     ~TPeloraK2Set() override;
     static TPeloraK2Set *instance() { return s_instance; }
 
-    // The settings as the controls hold them now.
+    // The settings as the controls hold them now, unsaved edits included.
+    ProgramSettings editedSettings() const;
     QTime dayStartTime() const;
     int minSessionMinutes() const;
     int minTreatmentHours() const;
@@ -103,8 +103,9 @@ protected:
 
 private:
     void buildControls();
-    void setDefaults();
+    // The main window's settings read again from the ini, and shown.
     void readStoredValues();
+    void showSettings(const ProgramSettings &settings);
     void showColour(const QColor &colour);
     void storeColour(const QColor &colour);
     QString patientsFolder() const;

@@ -1,12 +1,14 @@
 #include "shell/SplashScreen.h"
+#include "TextRecords.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 #include "Version.h"
 #include "shell/MainForm.h"
@@ -44,6 +46,15 @@ void textLook(QLabel *label, int pixels)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
     label->setPalette(pal);
+}
+
+// Lets the windows paint for a while; user input is kept for later, and the main window runs
+// no timer before its first showing has ended.
+void waitPainting(int milliseconds)
+{
+    QEventLoop wait;
+    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -88,15 +99,16 @@ void TMainForm::showSplash(bool view)
 {
     if (splashWindow && view) {
         TForm_Splash *splash = splashWindow;
+        // The main window stays busy while the splash shows: the splash paints, but clicks, keys
+        // and drive notifications wait until the start-up has ended.
+        holdDriveNotifications(true);
         splash->show();
         splash->repaint();
-        // The main window stays busy while the splash shows.
-        QThread::msleep(TForm_Splash::stepMilliseconds);
-        splash->Label_SplashText->setText(recordText(91).isEmpty() ? QStringLiteral("Loading...") : recordText(91));
+        waitPainting(TForm_Splash::stepMilliseconds);
+        splash->Label_SplashText->setText(recordText(txt::Loading).isEmpty() ? QStringLiteral("Loading...") : recordText(txt::Loading));
         splash->Label_SplashText->adjustSize();
-        QCoreApplication::processEvents();
-        QThread::msleep(TForm_Splash::stepMilliseconds);
-        QCoreApplication::processEvents();
+        waitPainting(TForm_Splash::stepMilliseconds);
+        holdDriveNotifications(false);
     }
     delete splashWindow;
     splashWindow = nullptr;

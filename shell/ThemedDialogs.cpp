@@ -261,13 +261,12 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     const QString birth = t.cell("PI_DATE_OF_BIRTH", row);
     QDate date;
     if (!birth.isEmpty()) {
-        bool whole = false;
-        const int days = birth.toInt(&whole);
-        date = whole ? platform::DateTime::toDate(days) : QLocale().toDate(birth, QLocale::ShortFormat);
+        if (const std::optional<double> day = data::birthDateFromHeaderText(birth, form.translatedTexts.languageDateFormat))
+            date = platform::DateTime::toDate(*day);
     }
     // A stored date that reads as neither form counts as no birth date; the other fields still fill.
     if (date.isValid() && date > form.DateTimePickerBirthDate->minimumDate()) {
-        form.DateTimePickerBirthDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        form.DateTimePickerBirthDate->setDisplayFormat(form.translatedTexts.languageDateFormat);
         form.DateTimePickerBirthDate->setDate(date);
     } else {
         clearBirthDate(form.DateTimePickerBirthDate);

@@ -1,8 +1,10 @@
 // The main window's language: the table file, the language menu, the translation of the
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
+#include "TextRecords.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -22,8 +24,6 @@
 namespace {
 
 constexpr int kLanguagesPerColumn = 10;
-// The short date format came in a buffer of 20 bytes with its terminating zero.
-constexpr int kMaxDateFormatLength = 19;
 
 bool isKnownLanguage(int languageId)
 {
@@ -74,7 +74,7 @@ void closeOpenMenus()
 void TMainForm::WriteLanguageTable()
 {
     // English until the first translation, so no message of the start-up shows an empty text.
-    if (translatedTexts.text(2).isEmpty())
+    if (translatedTexts.text(txt::readFromCPAP).isEmpty())
         InitMainTexts(translatedTexts);
     languageTablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
     // A folder that cannot take the file leaves the carried table to be read directly.
@@ -131,14 +131,16 @@ void TMainForm::BuildLanguageMenu()
 void TMainForm::XlateStrings()
 {
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    const QString lan = ini.file().readString(QStringLiteral("Config"), QStringLiteral("LAN"), QString());
+    const QString lan = ini.languageKeyText();
     if (!lan.isEmpty())
         translatedTexts.languageColumnKey = lan;
 
     int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
-    translatedTexts.languageDateFormat =
-        platform::LanguageLocale::localeFor(localeId).dateFormat(QLocale::ShortFormat).left(kMaxDateFormatLength);
+    translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    for (QDateEdit *period : {CompDateStart, CompDateEnd})
+        if (period)
+            period->setDisplayFormat(translatedTexts.languageDateFormat);
 
     checkLanguageItems(languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
@@ -163,7 +165,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
     // A failing write is not reported: the language still holds for the rest of the run.
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    ini.file().writeString(QStringLiteral("Config"), QStringLiteral("LAN"), translatedTexts.languageColumnKey);
+    ini.setLanguageId(tag);
 
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
@@ -186,13 +188,17 @@ void TMainForm::LingoClick(QObject *Sender)
 TranslationContext TMainForm::currentTranslationContext() const
 {
     TranslationContext context;
-    bool capabilityE = false, capabilityF = false, capabilityH = false, modelK6 = false, modelK7 = false;
-    layoutModelFlags(capabilityE, capabilityF, capabilityH, modelK6, modelK7);
+    bool capabilityE = false, capabilityF = false, capabilityH = false, noAhi = false, tidalVolume = false;
+    layoutModelFlags(capabilityE, capabilityF, capabilityH, noAhi, tidalVolume);
     context.capabilityE = capabilityE;
     context.capabilityF = capabilityF;
     context.capabilityH = capabilityH;
-    context.capabilityB = modelK6 || modelK7;
-    context.model = modelK7 ? 7 : modelK6 ? 6 : 0;
+    context.capabilityB = capabilityFlags.isBilevelGroup;
+    context.model = int(machineModelFlags.model());
+    // The data-set captions of the graph views survive a language change.
+    context.hasDetailData = loadedDataSet.detailByteCount > 0;
+    context.hasBreathData = loadedDataSet.breathByteCount > 0;
+    context.leakPlotShowsFlow = leakPlotShowsFlow;
     context.sexItem = SexEdit ? SexEdit->currentIndex() : -1;
     return context;
 }
@@ -211,7 +217,7 @@ void TMainForm::Translation(const QString &columnKey)
     TranslationInput input;
     input.columnKey = columnKey;
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    input.treatMinDur = ini.file().readInteger(QStringLiteral("Sessions"), QStringLiteral("TreatMinDur"), 3);
+    input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));

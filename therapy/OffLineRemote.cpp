@@ -313,18 +313,6 @@ void TOffLineForm::UpdateLabels(QObject *sender)
     render();
 }
 
-void TOffLineForm::UpdateSettings()
-{
-    m_settings.updateSettings();
-    render();
-}
-
-void TOffLineForm::UpdateAllSettings()
-{
-    m_settings.updateAllSettings();
-    render();
-}
-
 E TOffLineForm::editOfButton(QObject *button) const
 {
     for (int i = 0; i < therapy::kSettingEditCount; ++i)

@@ -41,8 +41,6 @@ public:
     void CbBoxDeviceTypeChange(QObject *sender);
     void SerialEditChange(QObject *sender);
     void UpdateLabels(QObject *sender);
-    void UpdateSettings();
-    void UpdateAllSettings();
     void SetButtonClick(QObject *sender);
     void TimerBtnMouseDown(QObject *sender);
     void TimerBtnMouseUp(QObject *sender);

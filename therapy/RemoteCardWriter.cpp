@@ -1,6 +1,7 @@
 // "Save on card" of the remote window: SETTINGS.CRD written from the settings read out of the
 // connected device, into the memory card's folder.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include "therapy/CardFolderDialog.h"
 #include "therapy/core/CardSettingsRecord.h"
 
-namespace rec = therapy::rec;
 
 void TMainForm::findSettingsCardFolder()
 {
@@ -27,7 +27,7 @@ void TRemote::saveSettingsOnCardClick(QObject *)
         m_main->findSettingsCardFolder();
     if (m_main->configState.cardFolder.isEmpty()) {
         const QString caption = mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&'));
-        const QString text = T(rec::nocard);
+        const QString text = T(txt::nocard);
         m_main->MyMessageBox(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
         return;
     }
@@ -56,11 +56,11 @@ void TRemote::createSettingsCRDFile()
         } else if (!cardRetryOffered) {
             // The first failure of the run asks to check the card; later ones offer a folder.
             const QString caption = mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&'));
-            const QString text = T(rec::cardriver);
+            const QString text = T(txt::cardriver);
             m_main->MyMessageBox(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
             cardRetryOffered = true;
         } else {
-            if (const std::optional<QString> chosen = chooseCardFolder(this, T(rec::MemoryCardDrive), cardFolder)) {
+            if (const std::optional<QString> chosen = chooseCardFolder(this, T(txt::MemoryCardDrive), cardFolder)) {
                 cardFolder = *chosen;
                 ProgramIni(m_main->configState.iniPath).setFlashCard(cardFolder);
                 if (writeCardFile(cardFolder, *record))

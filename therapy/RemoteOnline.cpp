@@ -1,6 +1,7 @@
 // The online view of the remote window: the live pressure, flow and leak (and, on a Pelora
 // K7, volume) curves of a running device, sampled every 100 ms over the view's open link.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -26,7 +27,6 @@
 #include "therapy/core/SettingsMessages.h"
 
 using device::DeviceModel;
-namespace rec = therapy::rec;
 
 namespace {
 
@@ -155,9 +155,9 @@ void TRemote::showValueEditsAndPauseBtn(bool visible)
     for (LabeledEdit *e : {pressureLabelEdit, flowLabelEdit, leakageLabelEdit})
         e->setShown(visible);
     PlayPause->setVisible(visible);
-    const bool k7 = connectedModel() == DeviceModel::PeloraK7;
+    const bool volume = connectedDescriptor().hasTidalVolume;
     for (LabeledEdit *e : {volumeLabelEdit, TidalVolume, BRLabelEdit})
-        e->setShown(visible && k7);
+        e->setShown(visible && volume);
 }
 
 void TRemote::enableShowOnlineBtn(bool on)
@@ -243,7 +243,7 @@ void TRemote::OnlineBtnClick(QObject *)
     onlineCurvesRunning = true;
     PlayPause->setIcon(ImageListPlayPause.at(0));
     Timer2->stop();
-    OnlineBtn->setToolTip(T(rec::StopOnline));
+    OnlineBtn->setToolTip(T(txt::StopOnline));
     showOnlinePlots(true);
     showRadioButtons(true);
     Radio30sec->setChecked(true);
@@ -270,12 +270,12 @@ void TRemote::OnlineBtnClick(QObject *)
     GetDeviceType();
     if (measurePointCount == 0) {
         failedEntry([this] {
-            Label1->setText(T(rec::RemoteDisconnected));
+            Label1->setText(T(txt::RemoteDisconnected));
             unitNotConnectedMessage();
         });
         return;
     }
-    OnOffRemote->setText(T(115));
+    OnOffRemote->setText(T(txt::RemoteConnected));
     Label5->setText(getSerialNoFromDevice());
     QFont bold = Label5->font();
     bold.setBold(true);
@@ -305,21 +305,20 @@ void TRemote::OnlineBtnClick(QObject *)
     setOnlineTimeAxes(therapy::windowWhileRunning(platform::DateTime::now(), kDefaultWindowSeconds));
     OnlinePresPlot->leftAxis().setMinMax(0, 20);
     OnlineFlowPlot->leftAxis().setMinMax(-100, 150);
-    const bool k7 = model == DeviceModel::PeloraK7;
-    if (k7) {
+    if (device::modelDescriptor(model).hasTidalVolume) {
         OnlinePresPlot->leftAxis().setMinMax(0, 25);
         OnlineLeakPlot->leftAxis().setMinMax(0, 2000);
         OnlineLeakPlot->leftAxis().setTickCount(5);
         LeakLine->setPlot(OnlineFlowPlot);
         VolumeLine->setPlot(OnlineLeakPlot);
-        OnlineFlowPlot->leftAxis().setCaption(T(rec::Flow) + QLatin1Char(',') + T(rec::leakage));
-        OnlineLeakPlot->leftAxis().setCaption(T(rec::volume));
+        OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow) + QLatin1Char(',') + T(txt::leakage));
+        OnlineLeakPlot->leftAxis().setCaption(T(txt::volume));
     } else {
         OnlineLeakPlot->leftAxis().setMinMax(0, 150);
         LeakLine->setPlot(OnlineLeakPlot);
         VolumeLine->setPlot(nullptr);
-        OnlineFlowPlot->leftAxis().setCaption(T(rec::Flow));
-        OnlineLeakPlot->leftAxis().setCaption(T(rec::leakage));
+        OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow));
+        OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
     }
     Timer2->setInterval(kOnlineRefreshMs);
     Timer2->start();
@@ -335,7 +334,7 @@ void TRemote::leaveOnlineView()
     Connexionbt->setEnabled(true);
     onlineCurvesRunning = false;
     Timer2->stop();
-    OnlineBtn->setToolTip(T(rec::StartOnline));
+    OnlineBtn->setToolTip(T(txt::StartOnline));
     m_onlineHistory->clear();
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine})
         l->clear();
@@ -364,11 +363,12 @@ void TRemote::onlineCommonEnd()
         ? buttonsBottom + OnlinePresPlot->height() + OnlineFlowPlot->height() + OnlineLeakPlot->height()
             + Radio15sec->height() + 20
         : std::max(buttonsBottom + 5, kSettingsClientHeight);
+    // The value boxes first: the layout leaves room for the captions of those shown.
+    showValueEditsAndPauseBtn(onlineSessionActive);
     // The plots share what the screen leaves: the window never runs off it.
     resize(width(), std::min(clientHeight, screenClientHeight()));
     FormResize(this);
     centreVertically(*this);
-    showValueEditsAndPauseBtn(onlineSessionActive);
 }
 
 void TRemote::closeOnlineView()
@@ -379,7 +379,7 @@ void TRemote::closeOnlineView()
     centreVertically(*this);
     COM1bt->setEnabled(true);
     Connexionbt->setEnabled(true);
-    OnlineBtn->setToolTip(T(rec::StartOnline));
+    OnlineBtn->setToolTip(T(txt::StartOnline));
     m_onlineHistory->clear();
     for (Tsp_XYLine *l : {PressLine, FlowLine, LeakLine, VolumeLine})
         l->clear();
@@ -402,7 +402,7 @@ void TRemote::appendToCurves(double time, const therapy::OnlineSample &s)
     PressLine->append(time, s.pressure);
     FlowLine->append(time, s.flow);
     LeakLine->append(time, s.leak);
-    if (connectedModel() == DeviceModel::PeloraK7)
+    if (connectedDescriptor().hasTidalVolume)
         VolumeLine->append(time, s.volume);
 }
 
@@ -430,7 +430,7 @@ void TRemote::OnlineGetValueTimerpeloraTimer(QObject *)
         flowLabelEdit->setText(QString::asprintf("%3.1f", double(sample->flow)));
         pressureLabelEdit->setText(QString::asprintf("%3.1f", double(sample->pressure)));
         leakageLabelEdit->setText(QString::asprintf("%3.1f", double(sample->leak)));
-        if (model == DeviceModel::PeloraK7) {
+        if (device::modelDescriptor(model).hasTidalVolume) {
             volumeLabelEdit->setText(QString::asprintf("%d", sample->volume));
             TidalVolume->setText(QString::asprintf("%d", int(sample->tidalVolume)));
             BRLabelEdit->setText(QString::asprintf("%d", sample->breathRate));
@@ -461,7 +461,7 @@ void TRemote::replayOnlineHistory()
     } curves[] = {{PressLine, pressure}, {LeakLine, leak}, {FlowLine, flow}, {VolumeLine, volume}};
     for (const auto &c : curves) {
         c.line->clear();
-        if (c.line == VolumeLine && connectedModel() != DeviceModel::PeloraK7)
+        if (c.line == VolumeLine && !connectedDescriptor().hasTidalVolume)
             continue;
         c.line->append(t.data(), c.values.data(), n);
     }

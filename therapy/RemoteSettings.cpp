@@ -1,6 +1,7 @@
 // The settings half of the remote window: its controls run the settings controller on the
 // window's state and apply the effects it returns, one by one and in order.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,6 @@ using therapy::EffectKind;
 using therapy::MessageKind;
 using therapy::ModeChoice;
 using therapy::SettingEdit;
-namespace rec = therapy::rec;
 
 namespace {
 
@@ -72,6 +72,11 @@ void TRemote::connectSettingsHalf()
         r->installEventFilter(this);
         r->setFocusPolicy(Qt::NoFocus);
     }
+    for (QWidget *w : std::initializer_list<QWidget *>{this, CPAPSet, pk6Mode, MemoryInfo, HourMeter, DateTimeBox})
+        w->installEventFilter(this);
+    // Every edit's caption stands just above it (the resize handler places them).
+    for (LabeledEdit *e : findChildren<LabeledEdit *>())
+        e->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // The lock box is the user's to tick or clear; its handler asks the device.
     lockbox->setEnabled(true);
     // Sizes of the stored layout: wide enough for the translated captions.
@@ -103,6 +108,18 @@ void TRemote::connectSettingsHalf()
 bool TRemote::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // A text of the window changed or a control came or went: the layout follows.
+    if (type == QEvent::LayoutRequest) {
+        if (watched == this || watched == CPAPSet || watched == pk6Mode || watched == MemoryInfo || watched == HourMeter
+            || watched == DateTimeBox) {
+            // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
+            const QPoint place = pos();
+            FormResize(this);
+            if (pos() != place)
+                move(place);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return QDialog::eventFilter(watched, event);
     if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
@@ -174,7 +191,7 @@ therapy::SettingsView TRemote::settingsView()
         v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
     }
     v.lockTicked = lockbox->isChecked();
-    v.connected = OnOffRemote->text() != T(rec::RemoteDisconnected);
+    v.connected = OnOffRemote->text() != T(txt::RemoteDisconnected);
     v.shownRunning = OnOffRemote->palette().color(QPalette::WindowText) == kRunningGreen;
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
         : BilevelMode->isChecked()                 ? ModeChoice::Bilevel
@@ -280,8 +297,8 @@ void TRemote::applySettingsEffects(const therapy::Effects &effects)
             setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + e.text);
             break;
         case EffectKind::ShowDisconnected:
-            Label1->setText(T(rec::RemoteDisconnected));
-            OnOffRemote->setText(T(rec::RemoteDisconnected));
+            Label1->setText(T(txt::RemoteDisconnected));
+            OnOffRemote->setText(T(txt::RemoteDisconnected));
             setWindowColorOnAllValues();
             break;
         case EffectKind::StartClock: Timer1->start(); break;
@@ -616,7 +633,7 @@ void TRemote::linkFailedMessage()
 
 void TRemote::qmodeNotRestoredMessage()
 {
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(rec::QmodeNotRestored);
+    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::QmodeNotRestored);
     const QString caption = CPAPSet->title();
     m_main->MyMessageBox(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
 }

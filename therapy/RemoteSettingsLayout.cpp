@@ -1,6 +1,7 @@
 // The show, enable, colour and label operations of the remote window's settings half, and
 // the resize handler that places every control of the window.
 #include "device/RemoteC.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,15 +19,28 @@
 #include "therapy/core/SettingsTexts.h"
 
 using device::DeviceModel;
-namespace rec = therapy::rec;
 
 namespace {
 
 const QColor kMoneyGreen(192, 220, 192);
-// Height of an edit's caption above it.
-constexpr int kEditLabelHeight = 17;
-// Room the caption of an edit may take: up to the next column of the grid.
+// Room the caption of an edit may take when the layout gives it none: up to the next column of the grid.
 constexpr int kEditLabelWidth = 105;
+// The width a control's text needs on one line: a label's text, a button's text with its
+// glyph, a tick box or choice as a whole.
+int textNeed(const QWidget *w)
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(w))
+        return box->sizeHint().width();
+    if (const auto *choice = qobject_cast<const QRadioButton *>(w))
+        return choice->sizeHint().width();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
+        return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + glyph;
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->fontMetrics().horizontalAdvance(label->text());
+    return w->width();
+}
 
 QColor windowColour()
 {
@@ -126,13 +140,12 @@ void TRemote::enableTimeSetting(bool on) { setEnabledAll({ATimePick, ADatePick, 
 
 void TRemote::showModeBox()
 {
-    const DeviceModel m = connectedModel();
-    const bool modes = m == DeviceModel::PeloraK4 || m == DeviceModel::PeloraK5 || m == DeviceModel::PeloraK6
-        || m == DeviceModel::PeloraK7;
+    const device::ModelDescriptor &m = connectedDescriptor();
+    const bool modes = m.hasModeChoice();
     pk6Mode->show();
     CPAPMODE->setVisible(modes);
     BilevelMode->setVisible(modes);
-    VelviEnabled->setVisible(m == DeviceModel::PeloraK4);
+    VelviEnabled->setVisible(m.hasVelvi);
     lockbox->show();
 }
 
@@ -152,60 +165,60 @@ void setRowHints(platform::ColorButton *down, platform::ColorButton *up, const Q
 
 void TRemote::setRampLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(rec::unit));
-    setRowHints(PiDown, PiUp, dec, inc, sep, T(rec::RampPressure));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    PStart->EditLabel->setText(QStringLiteral("Ra P ") + T(txt::unit));
+    setRowHints(PiDown, PiUp, dec, inc, sep, T(txt::RampPressure));
     TStart->EditLabel->setText(QStringLiteral("Ra T(min)"));
-    setRowHints(TrDown, TrUp, dec, inc, sep, T(rec::RampTime));
+    setRowHints(TrDown, TrUp, dec, inc, sep, T(txt::RampTime));
     setRowHints(humidifierDown, humidifierUp, dec, inc, sep, humidifier->EditLabel->text());
 }
 
 void TRemote::setCPAPPressureLabelsAndHints()
 {
-    ResetDefault->setToolTip(T(rec::CPAP) + QStringLiteral(" :") + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(QStringLiteral("P") + T(rec::unit));
-    setRowHints(PMinDown, PMinUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(" :"), T(rec::pressure));
+    ResetDefault->setToolTip(T(txt::CPAP) + QStringLiteral(" :") + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(QStringLiteral("P") + T(txt::unit));
+    setRowHints(PMinDown, PMinUp, T(txt::decreaseValue), T(txt::increaseValue), QStringLiteral(" :"), T(txt::pressure));
 }
 
 void TRemote::setBilevelPressureLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    ResetDefault->setToolTip(T(rec::PSV) + sep + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(T(rec::IPAP) + QLatin1Char(' ') + T(rec::unit));
-    setRowHints(PMinDown, PMinUp, dec, inc, sep, T(rec::IPAP));
-    PMax->EditLabel->setText(T(rec::EPAP) + QLatin1Char(' ') + T(rec::unit));
-    setRowHints(PMaxDown, PMaxUp, dec, inc, sep, T(rec::EPAP));
-    TrigI->EditLabel->setText(T(rec::TriggerInsp));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(txt::PSV) + sep + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(T(txt::IPAP) + QLatin1Char(' ') + T(txt::unit));
+    setRowHints(PMinDown, PMinUp, dec, inc, sep, T(txt::IPAP));
+    PMax->EditLabel->setText(T(txt::EPAP) + QLatin1Char(' ') + T(txt::unit));
+    setRowHints(PMaxDown, PMaxUp, dec, inc, sep, T(txt::EPAP));
+    TrigI->EditLabel->setText(T(txt::TriggerInsp));
     setRowHints(TrigIDown, TrigIUp, dec, inc, sep, TrigI->EditLabel->text());
 }
 
 void TRemote::setPK7BilevelPressureLabelsAndHints()
 {
     setBilevelPressureLabelsAndHints();
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    TrigE->EditLabel->setText(T(rec::TriggerExp));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    TrigE->EditLabel->setText(T(txt::TriggerExp));
     setRowHints(TrigEDown, TrigEUp, dec, inc, sep, TrigE->EditLabel->text());
-    BackUp->EditLabel->setText(T(rec::backupRate));
+    BackUp->EditLabel->setText(T(txt::backupRate));
     setRowHints(BackupDown, BackupUp, dec, inc, sep, BackUp->EditLabel->text());
-    RiseTime->EditLabel->setText(T(rec::riseTime));
+    RiseTime->EditLabel->setText(T(txt::riseTime));
     setRowHints(RiseTimeDown, RiseTimeUp, dec, inc, sep, RiseTime->EditLabel->text());
 }
 
 void TRemote::setQmodePressureLabelsAndHints()
 {
-    const QString dec = T(rec::decreaseValue), inc = T(rec::increaseValue), sep = QStringLiteral(" :");
-    ResetDefault->setToolTip(T(rec::QMode) + sep + T(rec::ResetCPAPvalues));
-    PMin->EditLabel->setText(therapy::pMinSymbol() + T(rec::unit));
+    const QString dec = T(txt::decreaseValue), inc = T(txt::increaseValue), sep = QStringLiteral(" :");
+    ResetDefault->setToolTip(T(txt::QMode) + sep + T(txt::ResetCPAPvalues));
+    PMin->EditLabel->setText(therapy::pMinSymbol() + T(txt::unit));
     setRowHints(PMinDown, PMinUp, dec, inc, QStringLiteral(" : "), therapy::pMinSymbol());
-    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(rec::unit));
+    PMax->EditLabel->setText(therapy::pMaxSymbol() + T(txt::unit));
     setRowHints(PMaxDown, PMaxUp, dec, inc, QStringLiteral(" : "), therapy::pMaxSymbol());
 }
 
 void TRemote::setVelviLabels()
 {
     setCPAPPressureLabelsAndHints();
-    PMax->EditLabel->setText(T(rec::VelviLevel));
-    setRowHints(PMaxDown, PMaxUp, T(rec::decreaseValue), T(rec::increaseValue), QStringLiteral(": "), T(rec::VelviLevel));
+    PMax->EditLabel->setText(T(txt::VelviLevel));
+    setRowHints(PMaxDown, PMaxUp, T(txt::decreaseValue), T(txt::increaseValue), QStringLiteral(": "), T(txt::VelviLevel));
 }
 
 // ---- ramp and humidifier switches ----
@@ -225,7 +238,7 @@ bool TRemote::getRampOnOff(int rampState)
 
 void TRemote::setRampButtonAndLabels(bool canStart)
 {
-    rampOnOffButton->setText(canStart ? T(rec::RampOn) : T(rec::RampOff));
+    rampOnOffButton->setText(canStart ? T(txt::RampOn) : T(txt::RampOff));
     rampOnOffButton->setFaceColour(canStart ? buttonShade : kMoneyGreen);
     showRampTimeLeft(!canStart);
 }
@@ -252,8 +265,8 @@ QString TRemote::getHumidifierLevel()
         m_main->deviceLink().readPoint(MeasurePointCatalogue(*f, device::MeasurePoint::HumidifierLevel));
     if (!level)
         return QString();
-    if (connectedModel() == DeviceModel::PeloraK2 && *level == 0)
-        return T(rec::stringOff);
+    if (connectedDescriptor().hasHumidifierLevel && *level == 0)
+        return T(txt::stringOff);
     return QString::number(*level);
 }
 
@@ -261,7 +274,7 @@ bool TRemote::getHumidifierOnOff(int humidifierValue) { return humidifierValue =
 
 void TRemote::setHumidifierButtonText(bool canSwitchOn)
 {
-    humidifierOnOffButton->setText(canSwitchOn ? T(rec::HumidifierOn) : T(rec::HumidifierOff));
+    humidifierOnOffButton->setText(canSwitchOn ? T(txt::HumidifierOn) : T(txt::HumidifierOff));
     humidifierOnOffButton->setFaceColour(canSwitchOn ? buttonShade : kMoneyGreen);
 }
 
@@ -298,6 +311,16 @@ void TRemote::FormResize(QObject *)
         in.editorLeft = 10;
         in.captionTextWidth =
             remainingRampTimeCaption->fontMetrics().horizontalAdvance(remainingRampTimeCaption->text());
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 CPAPMODE, BilevelMode, VelviEnabled, lockbox, serviceLabel, detailLabel, breathLabel, Label4, machineLabel,
+                 patientLabel, DeviceDateTime, Label3, PCDate, PCTime, humidifierOnOffButton, rampOnOffButton, EraseMembt,
+                 ClearPatCounter, SetDateTime, ResetDefault, saveSettingsOnCard, COM1bt, Connexionbt, OnlineBtn, Closebt})
+            in.textWidths.insert(w->objectName(), textNeed(w));
+        // Only the rows shown space the grid's columns; showing a row lays the window out again.
+        for (LabeledEdit *e : {PMin, PStart, TrigI, BackUp, PMax, TStart, TrigE, RiseTime, humidifier, pressureLabelEdit,
+                               flowLabelEdit, leakageLabelEdit, volumeLabelEdit, TidalVolume, BRLabelEdit})
+            in.textWidths.insert(e->EditLabel->objectName(), e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+        in.lineHeight = fontMetrics().lineSpacing();
         const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
         placeControls(r.geometry, r.hidden);
         if (r.compact) {
@@ -322,27 +345,14 @@ void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QS
             continue;
         w->setGeometry(*it);
         // Each edit's caption stands above it: over its row in the settings group, else over the box.
-        if (auto *edit = qobject_cast<LabeledEdit *>(w)) {
+        if (auto *edit = qobject_cast<LabeledEdit *>(w); edit && !geometry.contains(edit->EditLabel->objectName())) {
             const bool gridEdit = edit->parentWidget() == CPAPSet;
             const int left = gridEdit ? it->left() - it->height() : it->left();
-            const int labelWidth = gridEdit ? kEditLabelWidth : std::min(it->width() + 60, width() - left);
-            edit->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-            edit->EditLabel->setGeometry(left, it->top() - kEditLabelHeight - 1, labelWidth, kEditLabelHeight);
+            const int labelWidth = gridEdit ? kEditLabelWidth : width() - left - 2;
+            edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth, therapy::kEditCaptionHeight);
         }
     }
     for (const QString &name : hidden)
         if (QWidget *w = findChild<QWidget *>(name))
             w->hide();
-    // A caption ends where its value begins.
-    const std::pair<QLabel *, QWidget *> captions[] = {{serviceLabel, serviceEdit}, {detailLabel, detailEdit},
-                                                        {breathLabel, breathEdit},   {machineLabel, machineEdit},
-                                                        {patientLabel, patientEdit}, {PCDate, ADatePick},
-                                                        {PCTime, ATimePick}};
-    for (const auto &[label, value] : captions) {
-        // A caption longer than its room starts further left, as far as the group's edge.
-        const int wanted = label->fontMetrics().horizontalAdvance(label->text());
-        const int left = std::max(4, std::min(label->x(), value->x() - 4 - wanted));
-        if (value->x() > left)
-            label->setGeometry(left, label->y(), value->x() - left - 4, label->height());
-    }
 }

@@ -1,5 +1,6 @@
 #include "analysis/core/CalendarRules.h"
 
+#include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ double calendarBarTime(double dayStart, QTime dayStartTime)
 
 double plottedAhi(float ahi)
 {
-    if (ahi == 255.0f)
+    if (ahi == data::kNoAhi)
         return 0;
     return ahi > 30 ? 35 : ahi;
 }

@@ -1,4 +1,5 @@
 #include "analysis/core/ClipboardSummary.h"
+#include "TextRecords.h"
 
 #include "shell/core/TranslatedTexts.h"
 
@@ -29,27 +30,27 @@ QString clipboardSummaryText(const ClipboardSummaryInput &input, const PeriodSta
     appendBlock(text, input.device);
     text += QLatin1Char('\n');
     appendLine(text, input.period.caption, input.period.value);
-    appendLine(text, t.text(37), stats.totalUseText);
-    appendLine(text, t.text(38), stats.sessionsPerDayText);
-    appendLine(text, t.text(40), stats.periodDayCountText);
-    appendLine(text, t.text(42), stats.meanUsePerPeriodDayText);
-    appendLine(text, t.text(44), stats.usedDayCountText);
-    appendLine(text, t.text(41), stats.meanUsePerUsedDayText);
-    appendLine(text, t.text(39), stats.meanPressureText);
-    appendLine(text, t.text(43), stats.maskOffPercentText + QStringLiteral(" %"));
+    appendLine(text, t.text(txt::totalPowerOnTime), stats.totalUseText);
+    appendLine(text, t.text(txt::numberOfPowerOn), stats.sessionsPerDayText);
+    appendLine(text, t.text(txt::totalTherapyPeriod), stats.periodDayCountText);
+    appendLine(text, t.text(txt::averageUsageDuration), stats.meanUsePerPeriodDayText);
+    appendLine(text, t.text(txt::numberOfPowerOnDays), stats.usedDayCountText);
+    appendLine(text, t.text(txt::averagePowerOn), stats.meanUsePerUsedDayText);
+    appendLine(text, t.text(txt::averagePressure), stats.meanPressureText);
+    appendLine(text, t.text(txt::averageMaskOff), stats.maskOffPercentText + QStringLiteral(" %"));
     appendLine(text, t.usageDaysLimitText, stats.treatedDayCountText);
     appendLine(text, t.usageDaysPercentText, stats.treatedDayPercentText + QStringLiteral(" %"));
-    text += t.text(328) + QStringLiteral(":\t") + stats.meanLeakText;
-    text += t.text(35) + QLatin1Char(' ') + t.text(179) + QStringLiteral(" :\t") + stats.meanAhiText;
+    text += t.text(txt::meanleakage) + QStringLiteral(":\t") + stats.meanLeakText;
+    text += t.text(txt::mean) + QLatin1Char(' ') + t.text(txt::index) + QStringLiteral(" :\t") + stats.meanAhiText;
     return text;
 }
 
 QString sexWord(const QString &sexText, const TranslatedTexts &texts)
 {
     if (sexText == QLatin1String("M"))
-        return texts.text(125);
+        return texts.text(txt::Main_ReportSex_125);
     if (sexText == QLatin1String("F"))
-        return texts.text(126);
+        return texts.text(txt::Main_ReportSex_126);
     return sexText;
 }
 

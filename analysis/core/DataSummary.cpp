@@ -15,7 +15,6 @@ namespace {
 
 using platform::DateTime;
 
-constexpr float kNoAhi = 255.0f;
 constexpr qint32 kMinAhiSeconds = 1800;
 
 // A mean of the values that were present.
@@ -173,7 +172,7 @@ struct AllDays {
             p85.addPresent(w.p85);
             p80.addPresent(w.p80);
             ardi.addPresent(w.ardi);
-            if (w.ahi != kNoAhi)
+            if (w.ahi != data::kNoAhi)
                 ahi.add(w.ahi);
         }
     }
@@ -204,7 +203,7 @@ struct AllDays {
         c[9] = meanLeak.present() ? fixed(meanLeak.value(), 4, 1) : QStringLiteral("--");
         c[15] = QStringLiteral("--");
         if (ahi.present() && meanUse > kMinAhiSeconds)
-            c[15] = ahiText(float(ahi.value()), 4);
+            c[15] = data::ahiText(float(ahi.value()), ahiNumber(4));
         return c;
     }
 };
@@ -317,8 +316,8 @@ DataSummaryTable buildDataSummary(const data::LoadedDataSet &set, const DataSumm
         c[7] = valueOrNone(w.meanPressure);
         c[9] = valueOrNone(w.meanLeak);
         c[15] = QStringLiteral("--");
-        if (w.ahi != kNoAhi && d.breathSeconds > kMinAhiSeconds)
-            c[15] = ahiText(w.ahi, 2);
+        if (w.ahi != data::kNoAhi && d.breathSeconds > kMinAhiSeconds)
+            c[15] = data::ahiText(w.ahi, ahiNumber(2));
         all.add(d, sessions, s, record, w);
     }
     table.header = dataSummaryHeader(input.texts);
@@ -378,8 +377,8 @@ DataSummaryCells selectedDaysRow(const data::LoadedDataSet &set, const DataSumma
     }
     c[9] = fixed(w.meanLeak, 4, 1);
     c[15] = QStringLiteral("--");
-    if (w.ahi != kNoAhi && meanUse > kMinAhiSeconds)
-        c[15] = ahiText(w.ahi, 2);
+    if (w.ahi != data::kNoAhi && meanUse > kMinAhiSeconds)
+        c[15] = data::ahiText(w.ahi, ahiNumber(2));
     enableGrid = true;
     return c;
 }

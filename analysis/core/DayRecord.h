@@ -1,4 +1,6 @@
 #pragma once
+#include "data/core/SessionRecord.h"
+
 #include <QtGlobal>
 
 namespace analysis {
@@ -15,7 +17,7 @@ struct DayRecord {
     qint32 dayNumber = 0;       // 1-based position in the day records
     qint32 meanPressure = 0;    // duration-weighted mean pressure, 0.1 cmH2O
     float meanLeak = 0;         // duration-weighted mean leak, l/min (never on a K2)
-    float ahi = 255;            // duration-weighted AHI; 255 = none
+    float ahi = data::kNoAhi;   // duration-weighted AHI
 };
 
 } // namespace analysis

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/core/SessionRecord.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -23,7 +25,7 @@ struct PeriodStats {
     QString meanAhiText;             // empty without AHI; else "--", ">30" or "%2.1f", then "\n"
     float periodMeanPressure = 0;    // cmH2O; written only when computed
     float periodMeanLeak = 0;        // l/min; written only when computed
-    float periodMeanAhi = 255;       // written only when computed; 255 = none
+    float periodMeanAhi = data::kNoAhi; // written only when computed
     qint32 treatedDayCount = 0;      // days whose use exceeds the minimum treatment and session times
 
     // The twelve texts in the order above (the report's order).

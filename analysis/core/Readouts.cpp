@@ -1,4 +1,5 @@
 #include "analysis/core/Readouts.h"
+#include "TextRecords.h"
 
 #include "analysis/core/GraphNavigation.h"
 #include "data/core/GraphSeries.h"
@@ -31,7 +32,7 @@ ReadoutBox flowBox(const data::GraphSeries &s, double t, int from, bool fullRate
 {
     const double v = valueAt(fullRate ? s.FlowLine : s.FlowLine2, t, from);
     return {plot, QStringLiteral("FlowLine"),
-            cText(fullRate ? " %s:%+ 03.0f l/min" : "  %s:%+ 03.0f l/min", record(166), v)};
+            cText(fullRate ? " %s:%+ 03.0f l/min" : "  %s:%+ 03.0f l/min", record(txt::Flow), v)};
 }
 
 } // namespace
@@ -40,19 +41,19 @@ QList<ReadoutBox> detailReadout(const data::GraphSeries &s, const DetailReadoutI
 {
     QList<ReadoutBox> boxes;
     boxes << ReadoutBox{ReadoutPlot::Pressure, QStringLiteral("PressLine"),
-                        cText(" %s:%4.1f %s", record(18), valueAt(s.PressLine, in.t, 0), record(48))};
+                        cText(" %s:%4.1f %s", record(txt::pressure), valueAt(s.PressLine, in.t, 0), record(txt::unit))};
     boxes << flowBox(s, in.t, 0, in.fullRateFlow, ReadoutPlot::Flow, record);
     int k = 0;
     const double leak = valueAt(s.LeakLine, in.t, 0, &k);
     boxes << ReadoutBox{in.leakOnFlowPlot ? ReadoutPlot::Flow : ReadoutPlot::Leak, QStringLiteral("LeakLine"),
-                        cText(" %s:%3.0f l/min", record(157), leak)};
+                        cText(" %s:%3.0f l/min", record(txt::leakage), leak)};
     // The third curve is searched from the leak point on.
     if (in.volume)
         boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("Volume"),
-                            in.thirdPlotEnabled ? cText("  %s:%3.0f ml", record(363), valueAt(s.Volume, in.t, k)) : QString()};
+                            in.thirdPlotEnabled ? cText("  %s:%3.0f ml", record(txt::tidalVolume), valueAt(s.Volume, in.t, k)) : QString()};
     else if (in.response)
         boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("Response"),
-                            in.thirdPlotEnabled ? cText(" %s:%03.0f%%", record(313), valueAt(s.Response, in.t, k)) : QString()};
+                            in.thirdPlotEnabled ? cText(" %s:%03.0f%%", record(txt::response), valueAt(s.Response, in.t, k)) : QString()};
     if (in.oximetry)
         boxes << ReadoutBox{ReadoutPlot::SpO2, QStringLiteral("SpO2"),
                             cText(" %s:%3.0f %%", QStringLiteral("SpO2 "), valueAt(s.SpO2Line, in.spo2Time, 0))};
@@ -63,16 +64,16 @@ QList<ReadoutBox> breathReadout(const data::GraphSeries &s, const BreathReadoutI
 {
     QList<ReadoutBox> boxes;
     boxes << ReadoutBox{ReadoutPlot::Pressure, QStringLiteral("PressLine"),
-                        cText(" %s:%04.1f ", record(18), valueAt(s.Pres, in.t, 0)) + record(48)};
+                        cText(" %s:%04.1f ", record(txt::pressure), valueAt(s.Pres, in.t, 0)) + record(txt::unit)};
     int k = 0;
     const double leak = valueAt(s.Leak, in.t, 0, &k);
-    boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("LeakLine"), cText(" %s:%3.0f l/min", record(157), leak)};
+    boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("LeakLine"), cText(" %s:%3.0f l/min", record(txt::leakage), leak)};
     if (in.detailData && in.flowOnLeakPlot)
         boxes << flowBox(s, in.t, k, in.fullRateFlow, ReadoutPlot::Leak, record);
     else
         boxes << ReadoutBox{ReadoutPlot::Leak, QStringLiteral("FlowLine"), QString()};
     boxes << ReadoutBox{ReadoutPlot::Breath, QStringLiteral("Response"),
-                        in.breathIndexEnabled ? cText(" %s:%02.0f%%", record(313), valueAt(s.Brea, in.t, 0)) : QString()};
+                        in.breathIndexEnabled ? cText(" %s:%02.0f%%", record(txt::response), valueAt(s.Brea, in.t, 0)) : QString()};
     if (in.oximetry)
         boxes << ReadoutBox{ReadoutPlot::SpO2, QStringLiteral("SpO2"),
                             cText(" %s:%3.0f%%", QStringLiteral("SpO2 "), valueAt(s.SpO2Line, in.t, 0))};

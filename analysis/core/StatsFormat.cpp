@@ -84,13 +84,9 @@ QString formatHoursMinutes(qint64 seconds)
     return formatTwoDigits(seconds / 3600) + QLatin1Char(':') + formatTwoDigits((seconds % 3600) / 60);
 }
 
-QString ahiText(float ahi, int width)
+data::AhiNumber ahiNumber(int width)
 {
-    if (ahi == 255.0f)
-        return QStringLiteral("--");
-    if (ahi > 30)
-        return QStringLiteral(">30");
-    return formatFixed(ahi, width, 1);
+    return [width](float ahi) { return formatFixed(ahi, width, 1); };
 }
 
 QString shortestText(float value)

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/core/AhiText.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -22,8 +24,8 @@ void roundedHoursMinutes(qint64 seconds, qint64 &hours, qint64 &minutes);
 // "hh:mm" of a number of seconds with the minutes truncated.
 QString formatHoursMinutes(qint64 seconds);
 
-// An AHI as the statistics show it: "--" for none (255), ">30" above 30, else "%W.1f".
-QString ahiText(float ahi, int width);
+// The statistics' AHI number, "%W.1f", for data::ahiText.
+data::AhiNumber ahiNumber(int width);
 
 // The shortest decimal text that reads back as the same float (4.3f gives "4.3").
 QString shortestText(float value);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace analysis {
@@ -16,7 +17,7 @@ using platform::DateTime;
 
 constexpr qint64 kMsPerDay = 86400000;
 constexpr qint64 kSecondsPerDay = 86400;
-constexpr float kNoAhi = 255.0f;
+using data::kNoAhi;
 
 qint64 msAt(QDate date, int hour, int minute, int second)
 {
@@ -74,6 +75,50 @@ std::vector<SessionSpan> sessionSpans(const QList<data::SessionRecord> &sessions
     return spans;
 }
 
+// Index of the day of length kMsPerDay from `first` that holds t (negative before it).
+qint64 dayIndexOf(qint64 t, qint64 first)
+{
+    const qint64 d = t - first;
+    return d >= 0 ? d / kMsPerDay : -((-d + kMsPerDay - 1) / kMsPerDay);
+}
+
+// The sessions each day of the day loop acts on, in the order of the sessions: the day a
+// session starts in and the days it is carried into (their start lies inside it). Each day
+// sees only those, so the loop grows with the sessions and days, not with their product.
+class DaySessions {
+public:
+    DaySessions(const std::vector<SessionSpan> &spans, qint64 first, qint32 days)
+        : m_added(size_t(std::max(days, 0))), m_removed(size_t(std::max(days, 0)))
+    {
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const SessionSpan &s = spans[i];
+            const qint64 startDay = dayIndexOf(s.start, first);
+            // The last day whose start lies before the end.
+            const qint64 lastCarried = dayIndexOf(s.secondEnd - 1, first);
+            const qint64 lo = std::max<qint64>(0, startDay);
+            const qint64 hi = std::min<qint64>(days - 1, std::max(startDay, lastCarried));
+            if (lo > hi)
+                continue;
+            m_added[size_t(lo)].push_back(int(i));
+            if (hi + 1 < days)
+                m_removed[size_t(hi + 1)].push_back(int(i));
+        }
+    }
+
+    // The sessions of day d; days are asked for in order from 0.
+    const std::set<int> &of(qint32 d)
+    {
+        for (int i : m_removed[size_t(d)])
+            m_active.erase(i);
+        m_active.insert(m_added[size_t(d)].begin(), m_added[size_t(d)].end());
+        return m_active;
+    }
+
+private:
+    std::vector<std::vector<int>> m_added, m_removed;
+    std::set<int> m_active;
+};
+
 DayRecord freshRecord(double dayStart)
 {
     DayRecord r;
@@ -102,13 +147,156 @@ struct PeriodSums {
     qint64 sessions = 0;
 };
 
+// The usage profile's tables, empty, for the days and sessions of the period.
+void freshProfileTables(UsageProfileDays &profile, const data::LoadedDataSet &set, const ModelGroups &model,
+                        qint32 profileDays, int sessionCount, int alarmCount)
+{
+    profile.clear();
+    profile.profileDayCount = profileDays;
+    profile.builtDayCount = profileDays;
+    profile.profileDayStarts.fill(0, profileDays);
+    profile.profileUseSeconds.fill(0, profileDays);
+    profile.profilePressure.fill(0, profileDays);
+    profile.profileLeak.fill(0, profileDays);
+    if (model.hasAhi)
+        profile.profileAhi.fill(kNoAhi, profileDays);
+    profile.profileRowThin.fill(false, profileDays);
+    profile.sessionCarrySeconds.fill(0, sessionCount);
+    profile.sessionBarRects.resize(profileDays);
+    profile.sessionBarSession.resize(profileDays);
+    profile.rampMarkRects.resize(sessionCount);
+    for (int i = 0; i < sessionCount; ++i)
+        profile.rampMarkRects[i].fill(QRect(), std::max(0, std::min<int>(set.sessionRecords[i].rampCount,
+                                                                          int(set.sessionRecords[i].rampStartTimes.size()))));
+    profile.alarmMarkRects.fill(QRect(), alarmCount);
+}
+
+// Rows of days without data are thin; the last row never is. Row r - 1 holds a session
+// that starts or ends (whole minutes) in it, or one that started one or two days before it
+// and ends in it or the day after, or an alert.
+void markThinRows(UsageProfileDays &profile, const std::vector<SessionSpan> &spans, const std::vector<qint64> &alarms,
+                  qint64 t0, qint32 profileDays)
+{
+    std::vector<char> holds(size_t(std::max(profileDays - 1, 0)), 0);
+    const auto mark = [&](qint64 row) {
+        if (row >= 0 && row < qint64(holds.size()))
+            holds[size_t(row)] = 1;
+    };
+    for (const SessionSpan &s : spans) {
+        const qint64 startDay = dayIndexOf(s.start, t0), endDay = dayIndexOf(s.minuteEnd, t0);
+        mark(startDay);
+        mark(endDay);
+        for (qint64 r = std::max<qint64>({3, startDay + 2, endDay - 1}); r <= std::min(startDay + 3, endDay); ++r)
+            mark(r - 1);
+    }
+    for (qint64 t : alarms)
+        mark(dayIndexOf(t, t0));
+    for (qint32 r = 1; r < profileDays; ++r)
+        profile.profileRowThin[r - 1] = !holds[size_t(r - 1)];
+}
+
+// A session carried into the day from an earlier one: its carried seconds count as the
+// day's use and weigh its pressure, leak and AHI.
+void addCarriedSession(DaySums &sum, DayRecord &rec, const data::SessionRecord &s, const SessionSpan &sp, qint64 carry,
+                       qint64 dayStart, qint64 dayEnd, qint32 dayNumber, qint64 minUse, const ModelGroups &model)
+{
+    if (sp.minuteEnd < dayEnd) {
+        const qint64 c = carry;
+        sum.use = c;
+        if ((!model.groupB || s.mode == 2) && c > minUse) {
+            sum.pressure = double(s.meanPressure) * double(c);
+            sum.pressureWeight = c;
+        }
+        if (!model.leakNotLogged && s.meanLeak > 0 && c > minUse) {
+            sum.leak = double(c) * s.meanLeak;
+            sum.leakWeight = c;
+        }
+        if (model.hasAhi && s.ahi != kNoAhi && c > 1800 && c > minUse) {
+            sum.ahi = qint64(double(c) * s.ahi);
+            sum.ahiWeight = c;
+        }
+    } else {
+        sum.use = kSecondsPerDay;
+        if (!model.groupB) {
+            sum.pressure = double(s.meanPressure) * kSecondsPerDay;
+            sum.pressureWeight = kSecondsPerDay;
+        }
+        if (!model.leakNotLogged && s.meanLeak > 0) {
+            sum.leak = double(s.meanLeak) * kSecondsPerDay;
+            sum.leakWeight = kSecondsPerDay;
+        }
+        if (model.hasAhi && s.ahi != kNoAhi) {
+            sum.ahi = qint64(double(kSecondsPerDay) * s.ahi);
+            sum.ahiWeight = kSecondsPerDay;
+        }
+    }
+    rec.dayNumber = dayNumber;
+    rec.dayStart = daysOf(dayStart);
+    rec.useSeconds = qint32(sum.use);
+    rec.maskOffSeconds = s.durationSeconds > 0
+                             ? qint32(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
+                             : 0;
+    rec.meanPressure = s.meanPressure;
+    rec.sessionCount = 1;
+    if (model.hasAhi)
+        rec.ahi = s.ahi;
+}
+
+// A session starting in the day: its seconds up to the day's end count, the rest is carried
+// over at most three day boundaries.
+void addSessionStartingInDay(DaySums &sum, DayRecord &rec, data::SessionRecord &s, const SessionSpan &sp, qint32 &carry,
+                             qint64 dayStart, qint32 dayNumber, qint64 minUse, const ModelGroups &model)
+{
+    const qint64 o = ((sp.start - dayStart) / 1000) % kSecondsPerDay;
+    const qint64 total = qint64(s.durationSeconds) + o;
+    const qint64 inDay = std::min(total, kSecondsPerDay) - o;
+    sum.use += inDay;
+    if (!model.groupB && inDay > minUse) {
+        sum.pressure += double(s.meanPressure) * double(inDay);
+        sum.pressureWeight += inDay;
+    }
+    if (!model.leakNotLogged && s.meanLeak > 0 && inDay > minUse) {
+        sum.leak += double(s.meanLeak) * double(inDay);
+        sum.leakWeight += inDay;
+    }
+    // A ramp as long as the use leaves nothing to weigh.
+    const qint64 w = inDay - s.rampTotalSeconds;
+    if (model.hasAhi && s.ahi != kNoAhi && inDay > 1800 && inDay > minUse && w > 0) {
+        sum.ahi = qint64(double(sum.ahi) + double(w) * s.ahi);
+        sum.ahiWeight += w;
+    }
+    // A session is followed over at most three day boundaries.
+    if (total > kSecondsPerDay)
+        carry = qint32(total - kSecondsPerDay);
+    if (total > 2 * kSecondsPerDay)
+        carry = qint32(total - 2 * kSecondsPerDay);
+    if (total > 3 * kSecondsPerDay)
+        carry = qint32(total - 3 * kSecondsPerDay);
+    s.dayIndex = dayNumber;
+    rec.dayNumber = dayNumber;
+    rec.dayStart = daysOf(dayStart);
+    rec.pressureWeight = qint32(sum.pressureWeight);
+    rec.leakWeight = qint32(sum.leakWeight);
+    rec.useSeconds = sum.use > minUse ? qint32(sum.use) : 0;
+    const qint64 share = (carry > minUse && s.durationSeconds > 0)
+                             ? qint64(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
+                             : 0;
+    rec.maskOffSeconds += qint32(s.maskOffSeconds - share);
+    if (sum.pressureWeight > minUse)
+        rec.meanPressure = qint32(sum.pressure / double(sum.pressureWeight));
+    if (!model.leakNotLogged && sum.leakWeight > minUse)
+        rec.meanLeak = float(sum.leak / double(sum.leakWeight));
+    ++rec.sessionCount;
+    if (model.hasAhi && rec.useSeconds > 1800 && rec.useSeconds > minUse && sum.ahiWeight > 0)
+        rec.ahi = float(double(sum.ahi) / double(sum.ahiWeight));
+}
+
 } // namespace
 
-ModelGroups ModelGroups::of(const device::MachineModelFlags &m, const device::CapabilityFlags &c)
+ModelGroups ModelGroups::of(const device::MachineModelFlags &, const device::CapabilityFlags &c)
 {
     ModelGroups g;
-    g.k2 = m.isPeloraK2;
-    g.k6 = m.isPeloraK6;
+    g.leakNotLogged = c.model().hasK2UsageLog();
     g.groupB = c.isBilevelGroup;
     g.groupE = c.hasPressureAndLeak;
     g.groupF = c.hasAhiSingleValue;
@@ -153,6 +341,64 @@ qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings 
             ++n;
     return n;
 }
+
+namespace {
+
+// The period's figures and texts from the day loop's sums and the profile's days; the treated
+// days are counted as the calendar counts them.
+void periodTexts(PeriodStats &st, const PeriodSums &period, const UsageProfileDays &profile, const QList<DayRecord> &dayRecords,
+                 const StatsSettings &settings, const ModelGroups &model, qint32 n, qint32 profileDays, qint64 minUse)
+{
+    st.treatedDayCount = countTreatedDays(dayRecords, settings);
+    const qint64 used = period.usedDays, total = period.use;
+    st.sessionsPerDayText = used > 0 ? QString::number(period.sessions / used) : QStringLiteral("0");
+    st.meanUsePerPeriodDayText = n > 0 ? formatHoursMinutes(total / n) : QStringLiteral("0:0");
+    st.meanUsePerUsedDayText = used > 0 ? formatHoursMinutes(total / used) : QStringLiteral("0:0");
+    if (period.pressure > 0 && period.pressureWeight != 0 && !model.groupB) {
+        st.periodMeanPressure = float(period.pressure / double(period.pressureWeight) * 0.1);
+        st.meanPressureText = formatFixed(st.periodMeanPressure, 2, 1);
+    } else {
+        st.meanPressureText = QStringLiteral("--");
+    }
+    st.meanLeakText.clear();
+    if (model.hasDetailLog) {
+        st.meanLeakText = QStringLiteral("--\n");
+        double leakSum = 0;
+        int leakDays = 0;
+        for (qint32 d = 0; d < profileDays; ++d)
+            if (profile.profileUseSeconds[d] > minUse) {
+                leakSum += profile.profileLeak[d];
+                ++leakDays;
+            }
+        if (leakSum > 0 && leakDays > 0) {
+            st.periodMeanLeak = float(leakSum / leakDays);
+            st.meanLeakText = formatFixed(st.periodMeanLeak, 2, 0) + QLatin1Char('\n');
+        }
+    }
+    st.maskOffPercentText = total > 0 ? formatFixed(double(period.maskOff) * 100.0 / double(total), 2, 2) : QStringLiteral("0");
+    st.totalUseText = formatUseTime(total);
+    st.periodDayCountText = QString::number(n);
+    st.usedDayCountText = QString::number(used);
+    st.treatedDayCountText = QString::number(st.treatedDayCount);
+    st.treatedDayPercentText = QString::number(n > 0 ? qint64(st.treatedDayCount) * 100 / n : 0);
+    st.meanAhiText.clear();
+    if (model.hasAhi) {
+        st.meanAhiText = QStringLiteral("--\n");
+        double ahiSum = 0;
+        int ahiDays = 0;
+        for (qint32 d = 0; d < profileDays; ++d)
+            if (profile.profileUseSeconds[d] > minUse && profile.profileAhi[d] != kNoAhi) {
+                ahiSum += profile.profileAhi[d];
+                ++ahiDays;
+            }
+        if (ahiDays > 0) {
+            st.periodMeanAhi = float(ahiSum / ahiDays);
+            st.meanAhiText = data::ahiText(st.periodMeanAhi, ahiNumber(2)) + QLatin1Char('\n');
+        }
+    }
+}
+
+} // namespace
 
 PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
                            QDate pickerStart, QDate pickerEnd, double now)
@@ -251,44 +497,15 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
 
     // 9. Fresh tables.
     UsageProfileDays &profile = analysis.profile;
-    profile.clear();
-    profile.profileDayCount = profileDays;
-    profile.builtDayCount = profileDays;
-    profile.profileDayStarts.fill(0, profileDays);
-    profile.profileUseSeconds.fill(0, profileDays);
-    profile.profilePressure.fill(0, profileDays);
-    profile.profileLeak.fill(0, profileDays);
-    if (model.hasAhi)
-        profile.profileAhi.fill(kNoAhi, profileDays);
-    profile.profileRowThin.fill(false, profileDays);
-    profile.sessionCarrySeconds.fill(0, sessionCount);
-    profile.sessionBarRects.resize(profileDays);
-    profile.sessionBarSession.resize(profileDays);
-    profile.rampMarkRects.resize(sessionCount);
-    for (int i = 0; i < sessionCount; ++i)
-        profile.rampMarkRects[i].fill(QRect(), std::max(0, std::min<int>(set.sessionRecords[i].rampCount,
-                                                                          int(set.sessionRecords[i].rampStartTimes.size()))));
-    profile.alarmMarkRects.fill(QRect(), alarmCount);
+    freshProfileTables(profile, set, model, profileDays, sessionCount, alarmCount);
     std::vector<qint64> dayStarts(static_cast<size_t>(profileDays));
     for (qint32 d = 0; d < profileDays; ++d)
         dayStarts[size_t(d)] = t0 + qint64(d) * kMsPerDay;
     for (qint32 d = 0; d < profileDays; ++d)
         profile.profileDayStarts[d] = daysOf(dayStarts[size_t(d)]);
 
-    // 10. Rows of days without data are thin; the last row never is.
-    for (qint32 r = 1; r < profileDays; ++r) {
-        const qint64 dStart = dayStarts[size_t(r - 1)], dEnd = dayStarts[size_t(r)];
-        bool holds = false;
-        for (int i = 0; i < sessionCount && !holds; ++i) {
-            const SessionSpan &s = spans[size_t(i)];
-            holds = (s.start >= dStart && s.start < dEnd) || (s.minuteEnd >= dStart && s.minuteEnd < dEnd)
-                    || (r >= 3 && s.start >= dayStarts[size_t(r - 3)] && s.start < dStart && s.minuteEnd >= dEnd
-                        && s.minuteEnd < dStart + 3 * kMsPerDay);
-        }
-        for (int i = 0; i < alarmCount && !holds; ++i)
-            holds = alarms[size_t(i)] >= dStart && alarms[size_t(i)] < dEnd;
-        profile.profileRowThin[r - 1] = !holds;
-    }
+    // 10. Thin rows.
+    markThinRows(profile, spans, alarms, t0, profileDays);
 
     // A session from before the first day brings its carried seconds along as if its own day had been walked.
     for (int i = 0; i < sessionCount && profileDays > 0; ++i) {
@@ -308,6 +525,7 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
         records = {freshRecord(now)};
         const double year2000 = DateTime::encode(2000, 1, 1);
         bool previousCounted = false;
+        DaySessions daySessions(spans, t0, profileDays);
         for (qint32 d = 0; d < profileDays; ++d) {
             const qint64 h = dayStarts[size_t(d)], e = h + kMsPerDay;
             if (previousCounted)
@@ -315,97 +533,16 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
             DayRecord &rec = records.last();
             DaySums sum;
             bool counted = false;
-            for (int i = 0; i < sessionCount; ++i) {
+            for (const int i : daySessions.of(d)) {
                 data::SessionRecord &s = set.sessionRecords[i];
                 const SessionSpan &sp = spans[size_t(i)];
                 qint32 &carry = profile.sessionCarrySeconds[i];
                 if (sp.start < h && sp.secondEnd > h) {
                     // Carried into the day (a session that ends exactly at h is the day before's).
-                    if (sp.minuteEnd < e) {
-                        const qint64 c = carry;
-                        sum.use = c;
-                        if ((!model.groupB || s.mode == 2) && c > minUse) {
-                            sum.pressure = double(s.meanPressure) * double(c);
-                            sum.pressureWeight = c;
-                        }
-                        if (!model.k2 && s.meanLeak > 0 && c > minUse) {
-                            sum.leak = double(c) * s.meanLeak;
-                            sum.leakWeight = c;
-                        }
-                        if (model.hasAhi && s.ahi != kNoAhi && c > 1800 && c > minUse) {
-                            sum.ahi = qint64(double(c) * s.ahi);
-                            sum.ahiWeight = c;
-                        }
-                    } else {
-                        sum.use = kSecondsPerDay;
-                        if (!model.groupB) {
-                            sum.pressure = double(s.meanPressure) * kSecondsPerDay;
-                            sum.pressureWeight = kSecondsPerDay;
-                        }
-                        if (!model.k2 && s.meanLeak > 0) {
-                            sum.leak = double(s.meanLeak) * kSecondsPerDay;
-                            sum.leakWeight = kSecondsPerDay;
-                        }
-                        if (model.hasAhi && s.ahi != kNoAhi) {
-                            sum.ahi = qint64(double(kSecondsPerDay) * s.ahi);
-                            sum.ahiWeight = kSecondsPerDay;
-                        }
-                    }
-                    rec.dayNumber = qint32(records.size());
-                    rec.dayStart = daysOf(h);
-                    rec.useSeconds = qint32(sum.use);
-                    rec.maskOffSeconds = s.durationSeconds > 0
-                                             ? qint32(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
-                                             : 0;
-                    rec.meanPressure = s.meanPressure;
-                    rec.sessionCount = 1;
-                    if (model.hasAhi)
-                        rec.ahi = s.ahi;
+                    addCarriedSession(sum, rec, s, sp, carry, h, e, qint32(records.size()), minUse, model);
                     counted = true;
                 } else if (sp.start >= h && sp.start < e) {
-                    // Starting in the day.
-                    const qint64 o = ((sp.start - h) / 1000) % kSecondsPerDay;
-                    const qint64 total = qint64(s.durationSeconds) + o;
-                    const qint64 inDay = std::min(total, kSecondsPerDay) - o;
-                    sum.use += inDay;
-                    if (!model.groupB && inDay > minUse) {
-                        sum.pressure += double(s.meanPressure) * double(inDay);
-                        sum.pressureWeight += inDay;
-                    }
-                    if (!model.k2 && s.meanLeak > 0 && inDay > minUse) {
-                        sum.leak += double(s.meanLeak) * double(inDay);
-                        sum.leakWeight += inDay;
-                    }
-                    // A ramp as long as the use leaves nothing to weigh.
-                    const qint64 w = inDay - s.rampTotalSeconds;
-                    if (model.hasAhi && s.ahi != kNoAhi && inDay > 1800 && inDay > minUse && w > 0) {
-                        sum.ahi = qint64(double(sum.ahi) + double(w) * s.ahi);
-                        sum.ahiWeight += w;
-                    }
-                    // A session is followed over at most three day boundaries.
-                    if (total > kSecondsPerDay)
-                        carry = qint32(total - kSecondsPerDay);
-                    if (total > 2 * kSecondsPerDay)
-                        carry = qint32(total - 2 * kSecondsPerDay);
-                    if (total > 3 * kSecondsPerDay)
-                        carry = qint32(total - 3 * kSecondsPerDay);
-                    s.dayIndex = qint32(records.size());
-                    rec.dayNumber = qint32(records.size());
-                    rec.dayStart = daysOf(h);
-                    rec.pressureWeight = qint32(sum.pressureWeight);
-                    rec.leakWeight = qint32(sum.leakWeight);
-                    rec.useSeconds = sum.use > minUse ? qint32(sum.use) : 0;
-                    const qint64 share = (carry > minUse && s.durationSeconds > 0)
-                                             ? qint64(double(carry) * double(s.maskOffSeconds) / double(s.durationSeconds))
-                                             : 0;
-                    rec.maskOffSeconds += qint32(s.maskOffSeconds - share);
-                    if (sum.pressureWeight > minUse)
-                        rec.meanPressure = qint32(sum.pressure / double(sum.pressureWeight));
-                    if (!model.k2 && sum.leakWeight > minUse)
-                        rec.meanLeak = float(sum.leak / double(sum.leakWeight));
-                    ++rec.sessionCount;
-                    if (model.hasAhi && rec.useSeconds > 1800 && rec.useSeconds > minUse && sum.ahiWeight > 0)
-                        rec.ahi = float(double(sum.ahi) / double(sum.ahiWeight));
+                    addSessionStartingInDay(sum, rec, s, sp, carry, h, qint32(records.size()), minUse, model);
                     counted = true;
                 }
             }
@@ -434,57 +571,8 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
         }
     }
 
-    // 14. The treated days, counted as the calendar counts them.
-    PeriodStats &st = analysis.stats;
-    st.treatedDayCount = countTreatedDays(analysis.dayRecords, settings);
-
-    // 15. Texts.
-    const qint64 used = period.usedDays, total = period.use;
-    st.sessionsPerDayText = used > 0 ? QString::number(period.sessions / used) : QStringLiteral("0");
-    st.meanUsePerPeriodDayText = n > 0 ? formatHoursMinutes(total / n) : QStringLiteral("0:0");
-    st.meanUsePerUsedDayText = used > 0 ? formatHoursMinutes(total / used) : QStringLiteral("0:0");
-    if (period.pressure > 0 && period.pressureWeight != 0 && !model.groupB) {
-        st.periodMeanPressure = float(period.pressure / double(period.pressureWeight) * 0.1);
-        st.meanPressureText = formatFixed(st.periodMeanPressure, 2, 1);
-    } else {
-        st.meanPressureText = QStringLiteral("--");
-    }
-    st.meanLeakText.clear();
-    if (model.hasDetailLog) {
-        st.meanLeakText = QStringLiteral("--\n");
-        double leakSum = 0;
-        int leakDays = 0;
-        for (qint32 d = 0; d < profileDays; ++d)
-            if (profile.profileUseSeconds[d] > minUse) {
-                leakSum += profile.profileLeak[d];
-                ++leakDays;
-            }
-        if (leakSum > 0 && leakDays > 0) {
-            st.periodMeanLeak = float(leakSum / leakDays);
-            st.meanLeakText = formatFixed(st.periodMeanLeak, 2, 0) + QLatin1Char('\n');
-        }
-    }
-    st.maskOffPercentText = total > 0 ? formatFixed(double(period.maskOff) * 100.0 / double(total), 2, 2) : QStringLiteral("0");
-    st.totalUseText = formatUseTime(total);
-    st.periodDayCountText = QString::number(n);
-    st.usedDayCountText = QString::number(used);
-    st.treatedDayCountText = QString::number(st.treatedDayCount);
-    st.treatedDayPercentText = QString::number(n > 0 ? qint64(st.treatedDayCount) * 100 / n : 0);
-    st.meanAhiText.clear();
-    if (model.hasAhi) {
-        st.meanAhiText = QStringLiteral("--\n");
-        double ahiSum = 0;
-        int ahiDays = 0;
-        for (qint32 d = 0; d < profileDays; ++d)
-            if (profile.profileUseSeconds[d] > minUse && profile.profileAhi[d] != kNoAhi) {
-                ahiSum += profile.profileAhi[d];
-                ++ahiDays;
-            }
-        if (ahiDays > 0) {
-            st.periodMeanAhi = float(ahiSum / ahiDays);
-            st.meanAhiText = ahiText(st.periodMeanAhi, 2) + QLatin1Char('\n');
-        }
-    }
+    // 14. and 15. The treated days and the texts.
+    periodTexts(analysis.stats, period, profile, analysis.dayRecords, settings, model, n, profileDays, minUse);
     return out;
 }
 

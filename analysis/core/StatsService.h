@@ -4,6 +4,7 @@
 #include "analysis/core/UsageProfileDays.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/MachineModelFlags.h"
+#include "shell/core/ProgramSettings.h"
 
 #include <QDate>
 #include <QList>
@@ -15,12 +16,8 @@ struct LoadedDataSet;
 
 namespace analysis {
 
-// The session settings the period statistics depend on ([Sessions] of the program ini).
-struct StatsSettings {
-    QTime dayStart{12, 0};        // DayStart: a therapy day begins here and lasts 24 h
-    int minSessionMinutes = 30;   // DayFiltMin: days at or below this many minutes count as unused
-    int minTreatmentHours = 3;    // DayFiltTreat: treated days have more use than this
-};
+// The session settings the period statistics depend on ([Sessions] of the program settings).
+using StatsSettings = SessionSettings;
 
 // What the statistics keep on the main window from one run to the next.
 struct PeriodAnalysis {
@@ -68,8 +65,7 @@ qint32 countTreatedDays(const QList<DayRecord> &dayRecords, const StatsSettings 
 
 // The model groups the statistics test.
 struct ModelGroups {
-    bool k2 = false;              // Pelora K2
-    bool k6 = false;              // Pelora K6
+    bool leakNotLogged = false;   // the K2's usage log keeps no leak
     bool groupB = false;          // bi-level: K6, K7
     bool groupE = false;          // pressure and leak: K3, K4, K5
     bool groupF = false;          // single AHI value: K7, K2 with hardware number 50 or more

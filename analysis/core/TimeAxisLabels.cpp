@@ -44,7 +44,7 @@ TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &t, const QLocale &locale)
     const bool us = t.countryName == kUnitedStates;
     const QString timeFormat = us ? longTimeFormat(locale) : QStringLiteral("HH:mm:ss");
     const QString dateFormat = us ? QStringLiteral("MM/dd") : QStringLiteral("dd/MM");
-    const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+    const QString &shortDate = t.shortDateFormat;
     const QString year = QStringLiteral("yyyy");
     const int h = t.surfaceHeight;
 

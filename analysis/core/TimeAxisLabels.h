@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/core/LanguageLocale.h"
+
 namespace analysis {
 
 // Which plot asks: they differ only in where the right-hand text goes.
@@ -27,6 +29,7 @@ struct TimeAxisTick {
     int surfaceHeight = 0;  // height of the plot's drawing surface
     int mainClientWidth = 0; // client width of the main window
     bool reportPlotMode = false; // the report draws the plots
+    QString shortDateFormat = platform::LanguageLocale::shortDateFormat(0x0009); // the interface language's
 };
 
 // A text to write with its top-left corner at (x, y) of the drawing surface.

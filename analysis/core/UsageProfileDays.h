@@ -15,7 +15,7 @@ struct UsageProfileDays {
     QList<qint32> profileUseSeconds;      // per day: therapy seconds (unfiltered)
     QList<float> profilePressure;         // per day: mean pressure, cmH2O; 0 when none
     QList<float> profileLeak;             // per day: mean leak, l/min; 0 when none
-    QList<float> profileAhi;              // per day: AHI of the day's record, 255 = none; empty without AHI
+    QList<float> profileAhi;              // per day: AHI of the day's record, kNoAhi for none; empty without AHI
     QList<bool> profileRowThin;           // per day: no data on the day, its row is 2 pixels high
     QList<qint32> sessionCarrySeconds;    // per session: seconds inside the last day it reaches; 0 within one day
     // Hit tables of the grid painter (pixel rectangles in grid coordinates; null until drawn).

@@ -2,6 +2,7 @@
 
 #include "analysis/core/StatsFormat.h"
 #include "analysis/core/UsageProfileDays.h"
+#include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 
 namespace analysis {
@@ -29,7 +30,7 @@ QStringList profileRowTexts(const UsageProfileDays &p, int day, const ProfileCol
     if (columns.leak >= 0)
         cells[columns.leak] = valueText(p.profileLeak.value(day));
     if (columns.ahi >= 0)
-        cells[columns.ahi] = ahiText(p.profileAhi.value(day, 255), 2);
+        cells[columns.ahi] = data::ahiText(p.profileAhi.value(day, data::kNoAhi), ahiNumber(2));
     return cells;
 }
 

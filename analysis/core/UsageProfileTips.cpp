@@ -1,6 +1,8 @@
 #include "analysis/core/UsageProfileTips.h"
+#include "TextRecords.h"
 
 #include "analysis/core/StatsFormat.h"
+#include "data/core/AhiText.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/SessionModes.h"
 #include "data/core/SessionRecord.h"
@@ -69,30 +71,30 @@ QString alertCodeText(int code, const TipContext &c)
 QString velviSettingText(int value, const std::function<QString(int)> &record)
 {
     switch (value) {
-    case 0: return record(379);
-    case 1: return record(380);
-    case 2: return record(381);
+    case 0: return record(txt::VelviDisabled);
+    case 1: return record(txt::VelviRampOnly);
+    case 2: return record(txt::VelviEnabled);
     default: return QString();
     }
 }
 
 QString velviLevelText(int value, const std::function<QString(int)> &record)
 {
-    return value == 0 ? record(382) : QString::number(value);
+    return value == 0 ? record(txt::stringOff) : QString::number(value);
 }
 
 QString rampTipText(const data::SessionRecord &s, int ramp, const TipContext &c)
 {
     const auto T = c.record;
     const QString nl = QStringLiteral("\n");
-    QString text = T(75) + QLatin1Char(' ') + T(80) + QLatin1Char(':') + QString::number(ramp + 1) + nl;
-    text += T(77) + dateTime(s.rampStartTimes.value(ramp), c) + nl;
+    QString text = T(txt::Ramp) + QLatin1Char(' ') + T(txt::Number) + QLatin1Char(':') + QString::number(ramp + 1) + nl;
+    text += T(txt::Calendar_RampActivation) + dateTime(s.rampStartTimes.value(ramp), c) + nl;
     const double end = s.rampEndTimes.value(ramp);
     if (isValidFileDate(end))
-        text += T(78) + dateTime(end, c) + nl;
-    const QString setting = c.settingsCaption + QLatin1Char(' ') + T(75) + QStringLiteral(": ");
-    text += setting + T(102) + QLatin1Char(':') + QString::number(s.rampMinutes.value(ramp)) + QStringLiteral(" min") + nl;
-    text += setting + T(18) + QLatin1Char(':') + shortestText(float(s.rampPressures.value(ramp) / 10.0)) + T(48) + nl;
+        text += T(txt::RampDesactivation) + dateTime(end, c) + nl;
+    const QString setting = c.settingsCaption + QLatin1Char(' ') + T(txt::Ramp) + QStringLiteral(": ");
+    text += setting + T(txt::duration) + QLatin1Char(':') + QString::number(s.rampMinutes.value(ramp)) + QStringLiteral(" min") + nl;
+    text += setting + T(txt::pressure) + QLatin1Char(':') + shortestText(float(s.rampPressures.value(ramp) / 10.0)) + T(txt::unit) + nl;
     return text;
 }
 
@@ -103,46 +105,46 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
     const bool bilevel = data::isBilevelSession(s.mode, c.model, c.capabilities);
     const bool cpap = data::isCpapSession(s.mode, c.model, c.capabilities);
     const bool qmode = data::isQmodeSession(s.mode, c.model, c.capabilities);
-    QString text = T(19) + QLatin1Char(' ') + T(80) + QLatin1Char(':') + QString::number(number) + nl;
+    QString text = T(txt::sessions) + QLatin1Char(' ') + T(txt::Number) + QLatin1Char(':') + QString::number(number) + nl;
     text += dateTime(s.startTime, c) + nl;
     text += dateTime(s.startTime + s.durationSeconds / 86400.0, c) + nl;
     const qint64 d = s.durationSeconds;
-    text += T(282) + QLatin1Char(':') + formatTwoDigits(d / 3600) + QStringLiteral(" h:") + formatTwoDigits(d % 3600 / 60)
+    text += T(txt::sessdur) + QLatin1Char(':') + formatTwoDigits(d / 3600) + QStringLiteral(" h:") + formatTwoDigits(d % 3600 / 60)
             + QStringLiteral(" min:") + formatTwoDigits(d % 60) + QStringLiteral(" sec") + nl;
     if (qmode)
-        text += T(310) + QStringLiteral(": ") + T(35) + QLatin1Char(':') + pressure(s.meanPressure) + T(48) + nl;
+        text += T(txt::QMode) + QStringLiteral(": ") + T(txt::mean) + QLatin1Char(':') + pressure(s.meanPressure) + T(txt::unit) + nl;
     else if (cpap)
-        text += T(155) + QLatin1Char(' ') + T(35) + QLatin1Char(':') + pressure(s.meanPressure) + T(48) + nl;
+        text += T(txt::CPAP) + QLatin1Char(' ') + T(txt::mean) + QLatin1Char(':') + pressure(s.meanPressure) + T(txt::unit) + nl;
     if (c.capabilities.hasDetailLog)
-        text += T(328) + QStringLiteral(": ") + formatFixed(double(s.meanLeak), 2, 1) + QStringLiteral(" l/min") + nl;
+        text += T(txt::meanleakage) + QStringLiteral(": ") + formatFixed(double(s.meanLeak), 2, 1) + QStringLiteral(" l/min") + nl;
     if (s.rampCount > 0) {
         qint64 hours = 0, minutes = 0;
         roundedHoursMinutes(s.rampTotalSeconds, hours, minutes);
-        text += T(79) + formatTwoDigits(hours) + QStringLiteral(" h:") + formatTwoDigits(minutes) + QStringLiteral(" min") + nl;
+        text += T(txt::rampTotDur) + formatTwoDigits(hours) + QStringLiteral(" h:") + formatTwoDigits(minutes) + QStringLiteral(" min") + nl;
     }
     const QString &sc = c.settingsCaption;
     if (bilevel)
-        text += sc + QStringLiteral(" :") + T(156) + QStringLiteral(" :") + T(150) + QStringLiteral(" :") + pressure(s.ipapPressure)
-                + T(48) + QLatin1Char(',') + nl + T(151) + QStringLiteral(" :") + pressure(s.epapPressure) + T(48) + nl;
+        text += sc + QStringLiteral(" :") + T(txt::PSV) + QStringLiteral(" :") + T(txt::IPAP) + QStringLiteral(" :") + pressure(s.ipapPressure)
+                + T(txt::unit) + QLatin1Char(',') + nl + T(txt::EPAP) + QStringLiteral(" :") + pressure(s.epapPressure) + T(txt::unit) + nl;
     else if (qmode)
-        text += sc + QLatin1Char(':') + T(310) + QLatin1Char(':') + QStringLiteral("P_\u00AF") + pressure(s.qmodeMaxPressure) + T(48)
-                + QLatin1Char(',') + nl + QStringLiteral(" >P :") + pressure(s.qmodeMinPressure) + T(48) + nl;
+        text += sc + QLatin1Char(':') + T(txt::QMode) + QLatin1Char(':') + QStringLiteral("P_\u00AF") + pressure(s.qmodeMaxPressure) + T(txt::unit)
+                + QLatin1Char(',') + nl + QStringLiteral(" >P :") + pressure(s.qmodeMinPressure) + T(txt::unit) + nl;
     else if (cpap)
-        text += sc + QLatin1Char(':') + T(155) + QLatin1Char(':') + pressure(s.cpapPressure) + T(48) + nl;
+        text += sc + QLatin1Char(':') + T(txt::CPAP) + QLatin1Char(':') + pressure(s.cpapPressure) + T(txt::unit) + nl;
     else
         text += sc + nl; // a mode of no known kind has no setting to show
-    if (!(bilevel && c.model.isPeloraK6)) {
-        if (s.ahi != 255.0f && s.durationSeconds > 1800)
-            text += T(179) + QLatin1Char(':') + (s.ahi > 30 ? QStringLiteral(">30") : shortestText(s.ahi)) + nl;
+    if (!(bilevel && c.capabilities.model().recordsNoAhi())) {
+        if (s.ahi != data::kNoAhi && s.durationSeconds > 1800)
+            text += T(txt::index) + QLatin1Char(':') + data::ahiText(s.ahi, shortestText) + nl;
         else
             text += QStringLiteral("--") + nl;
     }
-    if (c.model.isPeloraK4) {
-        text += T(377) + QStringLiteral(": ") + velviSettingText(s.velviSetting, c.record) + nl;
-        text += T(378) + QStringLiteral(": ") + velviLevelText(s.velviLevel, c.record) + nl;
+    if (c.capabilities.model().hasVelvi) {
+        text += T(txt::Velvi) + QStringLiteral(": ") + velviSettingText(s.velviSetting, c.record) + nl;
+        text += T(txt::VelviLevel) + QStringLiteral(": ") + velviLevelText(s.velviLevel, c.record) + nl;
     }
     if (isValidFileDate(s.powerLossTime))
-        text += T(90) + QStringLiteral(" :") + dateTime(s.powerLossTime, c) + nl;
+        text += T(txt::PowerOffAlram) + QStringLiteral(" :") + dateTime(s.powerLossTime, c) + nl;
     else if (s.endedByFirmwareUpdate == 1)
         text += c.firmwareText + QStringLiteral(" :") + c.firmwareUpdateNotice + nl;
     return text;
@@ -150,7 +152,7 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
 
 QString alertTipText(double time, const QString &alertText, const TipContext &c)
 {
-    return dateTime(time, c) + QLatin1Char('\n') + c.record(76) + QStringLiteral(" code :") + alertText + QLatin1Char('\n');
+    return dateTime(time, c) + QLatin1Char('\n') + c.record(txt::Alarm) + QStringLiteral(" code :") + alertText + QLatin1Char('\n');
 }
 
 } // namespace analysis

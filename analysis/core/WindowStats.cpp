@@ -18,13 +18,22 @@ using platform::SeriesData;
 
 constexpr int kBins = 201;               // bins 0 to 200
 constexpr qint64 kMinWindowSeconds = 1800; // AHI, ARDI and percentiles need a longer window
-constexpr float kNoAhi = 255.0f;
+using data::kNoAhi;
 
-// The y of point i, or -1 where the series has no such point.
-double yOrAbsent(const SeriesData &series, int i)
-{
-    return i < series.count() ? series.y(i) : -1.0;
-}
+// The y values of a series by index, -1 where it has no such point; read straight from its
+// points, since the Data Summary asks for a window of every day.
+class YValues {
+public:
+    explicit YValues(const SeriesData &series)
+        : m_values(series.yData()), m_count(series.count())
+    {
+    }
+    double operator[](int i) const { return i >= 0 && i < m_count ? m_values[i] : -1.0; }
+
+private:
+    const double *m_values;
+    int m_count;
+};
 
 // Adds one to the bin of 200 x value / maximum when it falls into 0 .. 200.
 void addToBin(std::array<qint64, kBins> &bins, double value, double maximum)
@@ -172,16 +181,15 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
 {
     WindowStats w;
     const SeriesData &pres = *set.graphSeries.Pres;
-    const SeriesData &leak = *set.graphSeries.Leak;
-    const SeriesData &brea = *set.graphSeries.Brea;
     const InnerRange r = innerPoints(pres.xData(), pres.count(), pres.xAscending(), start, end);
+    const YValues pressures(pres), leaks(*set.graphSeries.Leak), breaths(*set.graphSeries.Brea);
 
     // First pass: extremes and means.
     double maxPressure = 0, minPressure = 20.0, leakMax = 0, breathMax = 1.0;
     double pressureSum = 0, leakSum = 0, breathSum = 0;
     qint64 pressureCount = 0, leakCount = 0, breathCount = 0;
     for (int i = r.first; i <= r.last; ++i) {
-        const double p = pres.y(i), l = yOrAbsent(leak, i), b = yOrAbsent(brea, i);
+        const double p = pressures[i], l = leaks[i], b = breaths[i];
         if (p != -1) {
             maxPressure = std::max(maxPressure, p);
             pressureSum += p;
@@ -218,7 +226,7 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
     // Second pass: histograms.
     std::array<qint64, kBins> pressureBins{}, leakBins{}, breathBins{};
     for (int i = r.first; i <= r.last; ++i) {
-        const double p = pres.y(i), l = yOrAbsent(leak, i), b = yOrAbsent(brea, i);
+        const double p = pressures[i], l = leaks[i], b = breaths[i];
         if (maxPressure != 0 && p > 2.0 && b != -1)
             addToBin(pressureBins, p, maxPressure);
         if (leakMax != 0)

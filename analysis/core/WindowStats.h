@@ -1,6 +1,8 @@
 #pragma once
 #include "analysis/core/PeriodStats.h"
 
+#include "data/core/SessionRecord.h"
+
 #include <QList>
 #include <QPointF>
 #include <QtGlobal>
@@ -24,7 +26,7 @@ struct WindowStats {
     float p90 = -1;
     float p85 = -1;
     float p80 = -1;
-    float ahi = 255;              // events per hour; 255 = none
+    float ahi = data::kNoAhi;     // events per hour
     float odi = 0;                // desaturations per hour; 0 = none
     float meanDesatDuration = 0;  // s
     float meanSpO2 = 0;           // %

@@ -1,8 +1,10 @@
 // The detail and breath steps of a load on the largest K5 logs: 78 nights, 3 MiB of detail
 // records (one a second for the first 42 minutes of each night) and 512 KiB of breath records
 // (one every 30 s for 7 hours). Target: under 100 ms for decoding, days and tree lines together.
-// The TDF read of the same file is timed beside it for comparison.
-#include "data_core/RecordingFixture.h"
+// The full-rate flow points, made when a view first shows them, and the TDF read of the same
+// file are timed beside it.
+#include "common/FirstRun.h"
+#include "common/K5Recording.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/SessionTree.h"
@@ -13,25 +15,13 @@
 
 namespace {
 
-constexpr int kDetailBytes = 3145728;
-constexpr int kBreathBytes = 524288;
-constexpr int kNights = 78;
-
 struct Recording {
     QTemporaryDir dir;
     QString path;
-    data::LoadedDataSet set;
+    data::LoadedDataSet set = bench::k5Recording();
 
     Recording()
     {
-        QList<recording_fixture::Night> nights;
-        const int detailSeconds = kDetailBytes / 16 / kNights - 3;
-        const int breathMinutes = (kBreathBytes / 8 / kNights - 4) / 2;
-        for (int n = 0; n < kNights; ++n)
-            nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, detailSeconds, breathMinutes});
-        set = recording_fixture::k5Recording(nights);
-        if (set.detailByteCount > kDetailBytes || set.breathByteCount > kBreathBytes)
-            qFatal("the logs exceed what a device holds");
         path = dir.filePath(QStringLiteral("k5.tdf"));
         if (data::writeTdfFile(path, recording_fixture::k5Header(), set) != data::TdfStatus::Ok)
             qFatal("cannot write the benchmark file");
@@ -46,7 +36,8 @@ Recording &recording()
 
 const double kNow = log_fixture::at(2026, 12, 14, 8, 30);
 
-void decodeDaysAndTrees(benchmark::State &state)
+// The recording as read from its file, its compliance words decoded.
+data::LoadedDataSet decodedRecording()
 {
     Recording &r = recording();
     const data::TdfReadResult read = data::readTdfFile(r.path, false);
@@ -55,6 +46,12 @@ void decodeDaysAndTrees(benchmark::State &state)
     settings.now = kNow;
     set.takeCompliance(data::decodeCompliance(read.complianceWords, read.complianceByteCount, set.machineModelFlags,
                                               set.capabilityFlags, settings));
+    return set;
+}
+
+void decodeDaysAndTrees(benchmark::State &state)
+{
+    data::LoadedDataSet set = decodedRecording();
     data::TreeTexts texts;
     texts.record = [](int record) { return QString::number(record); };
     qsizetype lines = 0;
@@ -66,8 +63,20 @@ void decodeDaysAndTrees(benchmark::State &state)
     state.counters["detail sessions"] = double(set.detailSessions.size());
     state.counters["breath sessions"] = double(set.breathSessions.size());
     state.counters["tree lines"] = double(lines);
-    state.counters["flow points"] = double(set.graphSeries.FlowLine->count());
     state.SetBytesProcessed(state.iterations() * (set.detailByteCount + set.breathByteCount));
+}
+
+// The full-rate flow points, which the decoding leaves to the first view that shows them.
+void fullRateFlow(benchmark::State &state)
+{
+    data::LoadedDataSet set = decodedRecording();
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::decodeDetailAndBreath(set, QTime(12, 0), kNow);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(set.graphSeries.FlowLine->count());
+    }
+    state.counters["flow points"] = double(set.graphSeries.FlowLine->count());
 }
 
 void tdfRead(benchmark::State &state)
@@ -82,5 +91,10 @@ void tdfRead(benchmark::State &state)
 } // namespace
 
 BENCHMARK(decodeDaysAndTrees)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullRateFlow)->Unit(benchmark::kMillisecond);
 BENCHMARK(tdfRead)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench::runWithFirstRuns(argc, argv);
+}

@@ -11,13 +11,13 @@
 #include "data/core/TefFile.h"
 #include "device/core/ModelIdentification.h"
 #include "platform/core/DateTime.h"
+#include "common/FirstRun.h"
 #include "common/K5Log.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -146,7 +146,7 @@ void DecipherTef4MB(benchmark::State &state)
         state.PauseTiming();
         QFile::remove(out);
         state.ResumeTiming();
-        const data::CipherResult r = data::BlowfishFileTransform(false, files().tef4MB, out, kPassword, data::startsWithTdfMagic);
+        const data::CipherResult r = data::BlowfishFileTransform(false, files().tef4MB, out, kPassword, data::decipheredTdfCheck(false));
         if (r.status != data::CipherStatus::Ok)
             state.SkipWithError("decipher failed");
     }
@@ -188,36 +188,22 @@ void ImportCardAndWriteTdf(benchmark::State &state)
     importCard(state, true);
 }
 
-// Prints the two ratios after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            m_times[QString::fromStdString(r.benchmark_name())] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        ratio("DecipherTef4MB", "ReadTdf4MB", 1.0);
-        ratio("ImportCard", "ReadCardTdf", 1.5);
-        ratio("ImportCardAndWriteTdf", "ReadCardTdf", 0);
-    }
-
-private:
-    void ratio(const char *measured, const char *reference, double target)
-    {
-        const double a = m_times.value(QLatin1String(measured)), b = m_times.value(QLatin1String(reference));
+// The two ratios of the warm medians.
+void printRatios(const bench::first_run_detail::WarmReporter &warm)
+{
+    const auto ratio = [&](const char *measured, const char *reference, double target) {
+        const double a = warm.warmMs(measured), b = warm.warmMs(reference);
         if (a <= 0 || b <= 0)
             return;
         if (target > 0)
             std::printf("%s / %s = %.2f (target <= %.1f)\n", measured, reference, a / b, target);
         else
             std::printf("%s / %s = %.2f\n", measured, reference, a / b);
-    }
-    QMap<QString, double> m_times;
-};
+    };
+    ratio("DecipherTef4MB", "ReadTdf4MB", 1.0);
+    ratio("ImportCard", "ReadCardTdf", 1.5);
+    ratio("ImportCardAndWriteTdf", "ReadCardTdf", 0);
+}
 
 } // namespace
 
@@ -229,9 +215,5 @@ BENCHMARK(ImportCardAndWriteTdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFirstRuns(argc, argv, printRatios);
 }

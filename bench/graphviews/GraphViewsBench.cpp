@@ -1,6 +1,7 @@
 // Repaint time of the detail view on an eight-hour night of a Pelora K5: the four plots drawn
 // afresh after each pan of the pressure plot (the others follow it), and the whole recording.
-// Prints the median and the worst frame of each run.
+// Prints the median and the worst frame of each run, and beside them the first open of the
+// file and the first frame of the run in this fresh process, with the machine's load.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "common/ChildProcess.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/plot/PointSeries.h"
@@ -23,14 +25,16 @@ namespace {
 constexpr int kFrames = 100;
 
 struct Figures {
+    double first = 0;
     double median = 0;
     double worst = 0;
 };
 
 Figures figures(std::vector<double> ms)
 {
+    const double first = ms.front();
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
+    return {first, ms[ms.size() / 2], ms.back()};
 }
 
 // Draws the four plots afresh now, the pressure plot first as the view does.
@@ -77,10 +81,16 @@ int main(int argc, char **argv)
     f.settingsWindow = new TPeloraK2Set(&f);
     f.resize(1600, 1000);
     f.show();
+    app.processEvents();
+    std::printf("before: %s\n", bench::machineLoad().c_str());
+    QElapsedTimer open;
+    open.start();
     if (f.ReadTdf(path) != 0)
         qFatal("cannot read the recording");
     f.PageControl1->setCurrentWidget(f.DetailMEM);
     app.processEvents();
+    f.repaint();
+    std::printf("first open of the night, detail page painted (fresh process): %.2f ms\n", double(open.nsecsElapsed()) / 1e6);
     // The night's session, as a click on it chooses it.
     int sessionLine = 0;
     while (sessionLine < f.detailTreeLines.size() && f.detailTreeLines[sessionLine].level != 2)
@@ -88,9 +98,6 @@ int main(int argc, char **argv)
     f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, sessionLine, sessionLine));
     app.processEvents();
     const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
-    std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
-                f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
-                f.RealTimePresPlot->width(), f.RealTimePresPlot->height());
 
     std::vector<double> whole;
     for (int i = 0; i < 20; ++i) {
@@ -98,12 +105,18 @@ int main(int argc, char **argv)
         whole.push_back(repaintDetail(f));
     }
     const Figures w = figures(whole);
-    std::printf("whole recording painted: median %.2f ms, worst %.2f ms (target 50 ms)\n", w.median, w.worst);
+    std::printf("whole recording painted: first %.2f ms, median %.2f ms, worst %.2f ms (target 50 ms)\n", w.first, w.median,
+                w.worst);
 
     for (const double seconds : {4.0 * 3600, 3600.0, 240.0}) {
+        // The first frames of a window under five minutes make the full-rate flow points.
         const Figures p = pan(f, start, end, seconds);
-        std::printf("pan of a %.0f s window over the night: median %.2f ms, worst %.2f ms of %d frames (target 16 ms)\n",
-                    seconds, p.median, p.worst, kFrames);
+        std::printf("pan of a %.0f s window over the night: first %.2f ms, median %.2f ms, worst %.2f ms of %d frames (target 16 ms)\n",
+                    seconds, p.first, p.median, p.worst, kFrames);
     }
+    std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
+                f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
+                f.RealTimePresPlot->width(), f.RealTimePresPlot->height());
+    std::printf("after: %s\n", bench::machineLoad().c_str());
     return 0;
 }

@@ -1,4 +1,6 @@
 // Load, full LIKE search and save of a 20,000-row, 24-column flat table (target: load and search < 0.2 s).
+#include "common/FirstRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -83,4 +85,8 @@ void BM_Save(benchmark::State &state)
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikeSearchAllCells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench::runWithFirstRuns(argc, argv);
+}

@@ -3,6 +3,8 @@
 // drive scan's hits (one batch, against one write per file before).
 // Targets: opening under 300 ms, the search under 100 ms, a batch of 50 hits (the GUI thread's
 // longest pause during a scan, and what Cancel waits for) under 300 ms.
+#include "common/FirstRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -193,8 +195,5 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithFirstRuns(argc, argv);
 }

@@ -1,5 +1,7 @@
 // Paints eight hours of ten-a-second flow (288,000 points) into an 800x200 plot
 // picture, the size the report uses, next to a 2,000-point series for comparison.
+#include "common/FirstRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include "platform/plot/Tsp_XYLine.h"
@@ -69,10 +71,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    printFigure(2000);
-    printFigure(288000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!bench::isFirstRunChild()) {
+        printFigure(2000);
+        printFigure(288000);
+    }
+    return bench::runWithFirstRuns(argc, argv);
 }

@@ -2,14 +2,19 @@
 // 22:30 with a ramp, a breath sample every 30 s and an SpO2 sample every second with a fall
 // every 20 minutes. Targets: period statistics, Data Summary rebuild and usage-profile fill
 // each under 50 ms for a year; the rebuild grows linearly with the days. The statistics of one
-// night's window, as the breath view asks for them, are timed beside them.
+// night's window, as the breath view asks for them, and the period statistics of the fullest
+// usage log (about seven years of nights) are timed beside them.
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "analysis/core/UsageProfileBars.h"
 #include "analysis/core/UsageProfileRows.h"
 #include "analysis/core/WindowStats.h"
+#include "data/core/ComplianceDecoder.h"
 #include "data/core/SessionDays.h"
 #include "data_core/LogBuilder.h"
+
+#include "common/FirstRun.h"
+#include "common/K5Log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,10 +158,37 @@ void windowStatsOfANight(benchmark::State &state)
     }
 }
 
+// The period statistics of the fullest usage log a K5 keeps: a night a day for about seven years.
+void periodStatisticsOfAFullUsageLog(benchmark::State &state)
+{
+    static const data::LoadedDataSet set = [] {
+        data::LoadedDataSet s = log_fixture::dataSet(device::DeviceModel::PeloraK5);
+        s.loadComplianceWords(bench::k5Log(), true);
+        data::ComplianceSettings settings;
+        settings.now = kNow;
+        s.takeCompliance(data::decodeCompliance(s.complianceWords, s.complianceByteCount, s.machineModelFlags,
+                                                s.capabilityFlags, settings));
+        return s;
+    }();
+    const analysis::PeriodDates dates = analysis::resetPeriodDates(set, kDayStart, kNow);
+    for (auto _ : state) {
+        data::LoadedDataSet copy = set;
+        analysis::PeriodAnalysis a;
+        benchmark::DoNotOptimize(analysis::StatsService(a, copy, {}, dates.start, dates.end, kNow));
+    }
+    state.counters["sessions"] = double(set.sessionCount);
+    state.counters["days"] = double(dates.start.daysTo(dates.end) + 1);
+}
+
 } // namespace
 
+BENCHMARK(periodStatisticsOfAFullUsageLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowStatsOfANight)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(periodStatistics)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(dataSummaryRebuild)->Arg(365)->Arg(730)->Unit(benchmark::kMillisecond);
 BENCHMARK(usageProfileFill)->Arg(365)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench::runWithFirstRuns(argc, argv);
+}

@@ -7,6 +7,8 @@
 #include "platform/core/DateTime.h"
 #include "common/K5Log.h"
 
+#include "common/FirstRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -117,4 +119,8 @@ BENCHMARK(readAndDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    return bench::runWithFirstRuns(argc, argv);
+}

@@ -130,7 +130,7 @@ private:
         const float p = float(b(r, 3) * 0.1);
         m_series.Pres->append(t, p);
         m_series.Leak->append(t, b(r, 4));
-        m_series.LeakLimitLine->append(t, leakLimit(p));
+        m_series.LeakLimitLine->append(t, leakLimitOfByte(b(r, 3)));
         ++m_appended.pres;
         ++m_appended.leak;
         ++m_appended.limit;

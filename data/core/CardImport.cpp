@@ -1,6 +1,7 @@
 #include "data/core/CardImport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include "data/core/LoadedDataSet.h"
@@ -33,21 +34,39 @@ CardFiles findCardFiles(const QString &folder)
     return files;
 }
 
+QString oversizedCardFile(const CardFiles &files)
+{
+    const struct {
+        const QString &path;
+        qint64 maxBytes;
+    } logs[] = {{files.event, kEventCrdMaxBytes}, {files.detail, kDetailCrdMaxBytes}, {files.breath, kBreathCrdMaxBytes}};
+    for (const auto &log : logs)
+        if (!log.path.isEmpty() && QFileInfo(log.path).size() > log.maxBytes)
+            return log.path;
+    return QString();
+}
+
+QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &record195)
+{
+    return messagePrefix + QLatin1Char(' ') + path + QLatin1Char('\n') + record195;
+}
+
 CardRead readCardFiles(const CardFiles &files)
 {
     CardRead card;
-    const CrdLog detail = readCrdLogFile(files.detail, kCrdDetailRecordBytes, false);
+    const CrdLog detail = readCrdLogFile(files.detail, kCrdDetailRecordBytes, false, kDetailCrdMaxBytes);
     card.identification = detail.identification;
     card.serial = detail.serial;
     card.detailBytes = detail.records;
 
-    const CrdLog event = readCrdLogFile(files.event, kCrdEventRecordBytes, true);
+    const CrdLog event = readCrdLogFile(files.event, kCrdEventRecordBytes, true, kEventCrdMaxBytes);
     const qsizetype words = event.records.size() / 4;
     card.complianceWords.resize(words);
-    qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
+    if (words > 0)
+        qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
 
-    if (device::getWhichMachine(card.identification, false).machineModelFlags.isPeloraK5)
-        card.breathBytes = readCrdLogFile(files.breath, kCrdBreathRecordBytes, false).records;
+    if (device::getWhichMachine(card.identification, false).capabilityFlags.model().hasBreathLog)
+        card.breathBytes = readCrdLogFile(files.breath, kCrdBreathRecordBytes, false, kBreathCrdMaxBytes).records;
     return card;
 }
 

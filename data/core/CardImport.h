@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "data/core/CrdLogFile.h"
+#include "device/core/LogDownload.h"
 
 namespace data {
 
@@ -23,6 +24,18 @@ struct CardFiles {
 
 CardFiles findCardFiles(const QString &folder);
 
+// The most each card file can hold: its header and the device's log memory of its kind.
+inline constexpr qint64 kEventCrdMaxBytes = kCrdHeaderBytes + device::kUsageCapacity;
+inline constexpr qint64 kDetailCrdMaxBytes = kCrdHeaderBytes + device::kDetailCapacity;
+inline constexpr qint64 kBreathCrdMaxBytes = kCrdHeaderBytes + device::kBreathCapacity;
+
+// The first log file of the card that is larger than its log can be (a damaged file, or one
+// no device of these models wrote); empty when every file fits. Nothing is read.
+QString oversizedCardFile(const CardFiles &files);
+// The message that refuses it: the message prefix, the file and record 195
+// ("This file contains non valid information").
+QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &record195);
+
 struct CardRead {
     QString identification; // from DETAIL.CRD; empty when it cannot be read
     QString serial;
@@ -32,7 +45,7 @@ struct CardRead {
 };
 
 // DETAIL.CRD (which names the model), EVENT.CRD and, when the model is a Pelora K5,
-// BREATH.CRD; a file that cannot be read adds nothing.
+// BREATH.CRD; a file that cannot be read, or that is larger than its log can be, adds nothing.
 CardRead readCardFiles(const CardFiles &files);
 
 // Moves what was read into a cleared data set: both copies of the words, the blocks and

@@ -5,6 +5,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QHash>
+#include <QLocale>
 #include <cmath>
 #include <cstdlib>
 
@@ -164,7 +165,7 @@ class Decoder {
 public:
     Decoder(const device::MachineModelFlags &model, const device::CapabilityFlags &caps,
             const ComplianceSettings &settings)
-        : m_model(model), m_caps(caps), m_texts(settings.dateFormat, settings.timeFormat)
+        : m_model(caps.model()), m_caps(caps), m_texts(settings.dateFormat, settings.timeFormat)
     {
         m_currentMode = getLoadedDataKind(model, caps);
         const QTime ds = settings.dayStart.isValid() ? settings.dayStart : QTime(0, 0);
@@ -340,7 +341,7 @@ private:
             m_rampOpen = false;
             r.rampEndTimes.last() = m_currentTime;
         }
-        if (powerLoss && m_model.isPeloraK2)
+        if (powerLoss && m_model.hasK2UsageLog())
             r.rampTotalSeconds = rampSecondsSum(r);
         r.durationSeconds = sessionDuration();
         r.maskOffSeconds = 0;
@@ -406,16 +407,16 @@ private:
             } else if (m_currentMode == 3) {
                 r.qmodeMinPressure = value;
                 r.qmodeMaxPressure = value2;
-            } else if (m_currentMode == 2 || m_model.isPeloraK2 || m_model.isPeloraK3 || m_model.isPeloraK4) {
+            } else if (m_currentMode == 2 || m_model.cpapInEveryMode) {
                 r.cpapPressure = value;
-                if (m_model.isPeloraK4) {
+                if (m_model.hasVelvi) {
                     r.velviLevel = value2 & 0xFF;
                     r.velviSetting = (value2 >> 8) & 7;
                 }
             }
             m_pressureTaken = true;
         }
-        if (m_model.isPeloraK2)
+        if (m_model.hasK2UsageLog())
             m_pressureSetting = value;
     }
 
@@ -442,7 +443,7 @@ private:
         m_r.eventLog.append(std::move(line));
     }
 
-    const device::MachineModelFlags &m_model;
+    const device::ModelDescriptor &m_model;
     const device::CapabilityFlags &m_caps;
     DateTimeTexts m_texts;
     ComplianceResult m_r;
@@ -475,9 +476,33 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
 
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat)
 {
+    return EventTimeTexts(dateFormat, timeFormat).text(days);
+}
+
+struct EventTimeTexts::Texts : DateTimeTexts {
+    using DateTimeTexts::DateTimeTexts;
+};
+
+EventTimeTexts::EventTimeTexts(const QString &dateFormat, const QString &timeFormat)
+    : m_texts(std::make_unique<Texts>(dateFormat, timeFormat))
+{
+}
+
+EventTimeTexts::EventTimeTexts(EventTimeTexts &&) noexcept = default;
+EventTimeTexts::~EventTimeTexts() = default;
+
+QString EventTimeTexts::text(double days)
+{
     QString text;
-    DateTimeTexts(dateFormat, timeFormat).appendTo(text, days);
+    m_texts->appendTo(text, days);
     return text;
+}
+
+QString logTimeFormat(const QLocale &locale)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
 }
 
 } // namespace data

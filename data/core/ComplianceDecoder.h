@@ -2,17 +2,21 @@
 #include "data/core/SessionRecord.h"
 #include "device/core/CapabilityFlags.h"
 #include "device/core/MachineModelFlags.h"
+#include "shell/core/ProgramSettings.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+#include <memory>
 
 namespace data {
 
 // Inputs of one decoding that come from the settings window and the interface language.
 struct ComplianceSettings {
-    QTime dayStart = QTime(12, 0);               // DayStart: a therapy day starts at this time
+    QTime dayStart{SessionSettings::kDefaultDayStartHour, 0}; // DayStart: a therapy day starts at this time
     double now = 0;                              // current local date-time (days)
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // languageDateFormat, Qt notation
     QString timeFormat = QStringLiteral("HH:mm:ss");   // the system's long time format, Qt notation
@@ -48,5 +52,23 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
 // The date-time text of an event-log line: date and time, the date alone at exactly
 // midnight, the time alone below day 1.
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat);
+
+// The same texts for many times in the same formats: the formats are read once and a day's
+// date text is kept while the times stay in that day.
+class EventTimeTexts {
+public:
+    EventTimeTexts(const QString &dateFormat, const QString &timeFormat);
+    EventTimeTexts(EventTimeTexts &&) noexcept;
+    ~EventTimeTexts();
+    QString text(double days);
+
+private:
+    struct Texts;
+    std::unique_ptr<Texts> m_texts;
+};
+
+// The locale's long time format without its time-zone part, which the log lines and the
+// session trees do not show.
+QString logTimeFormat(const QLocale &locale);
 
 } // namespace data

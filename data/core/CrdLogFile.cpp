@@ -9,9 +9,6 @@ namespace data {
 
 namespace {
 
-// Largest card file read into memory; far above the biggest log a device writes.
-constexpr qint64 kCrdMaxFileBytes = 64LL * 1024 * 1024;
-
 QString headerText(QByteArrayView file, qsizetype offset)
 {
     const QByteArrayView field = file.sliced(std::min(offset, file.size())).first(
@@ -54,9 +51,11 @@ CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
 
     QByteArrayView older;
     if (positionInside) {
-        // The erased run is counted in whole records, so an oldest record that merely starts
-        // with 0xFF is kept and the records after it stay aligned.
-        qsizetype start = p;
+        // Records lie at whole multiples of their size: a position inside a record points into
+        // the one being written, whose rest is neither old nor new, so the older part starts at
+        // the next record. The erased run is counted in whole records, so an oldest record that
+        // merely starts with 0xFF is kept and the records after it stay aligned.
+        qsizetype start = std::min((p + recordBytes - 1) / recordBytes * recordBytes, area.size());
         while (start + recordBytes <= area.size() && allErased(area.sliced(start, recordBytes)))
             start += recordBytes;
         older = area.sliced(start);
@@ -71,13 +70,13 @@ CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
     return log;
 }
 
-CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly)
+CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly, qint64 maxBytes)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
         return {};
     // Read to the size the file has: a card pulled out while it is read gives an error, not a crash.
-    const QByteArray bytes = file.read(std::min(file.size(), kCrdMaxFileBytes));
+    const QByteArray bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
         return {};
     return readCrdLog(bytes, recordBytes, wholeRecordsOnly);

@@ -29,7 +29,8 @@ struct CrdLog {
 // The header texts and the log of a file image. Words only (record size 4) keep whole
 // records in both parts; the other logs keep a trailing partial record for their decoders.
 CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly);
-// The same for a file; a file that cannot be read gives opened = false.
-CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly);
+// The same for a file; a file that cannot be read, or that is larger than maxBytes (more
+// than a card log can be), gives opened = false and is not read.
+CrdLog readCrdLogFile(const QString &path, int recordBytes, bool wholeRecordsOnly, qint64 maxBytes);
 
 } // namespace data

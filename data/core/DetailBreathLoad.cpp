@@ -14,21 +14,38 @@ bool detailLogToRead(const LoadedDataSet &set)
 
 bool breathLogToRead(const LoadedDataSet &set)
 {
-    return set.machineModelFlags.isPeloraK5 && set.breathByteCount > 0;
+    return set.model().hasBreathLog && set.breathByteCount > 0;
+}
+
+namespace {
+
+// A log read, then grouped into therapy days; the records without a valid date.
+template <typename Read, typename Days>
+qint32 decodeLog(LoadedDataSet &set, bool toRead, Read read, Days days, QTime dayStart, double now)
+{
+    if (!toRead)
+        return 0;
+    const qint32 invalid = read(set, now);
+    days(set, dayStart, now);
+    return invalid;
+}
+
+} // namespace
+
+qint32 decodeDetailLog(LoadedDataSet &set, QTime dayStart, double now)
+{
+    return decodeLog(set, detailLogToRead(set), readDetailed, detailedDays, dayStart, now);
+}
+
+qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now)
+{
+    return decodeLog(set, breathLogToRead(set), readBreathLog, breathDays, dayStart, now);
 }
 
 qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now)
 {
-    qint32 invalid = 0;
-    if (detailLogToRead(set)) {
-        invalid += readDetailed(set, now);
-        detailedDays(set, dayStart, now);
-    }
-    if (breathLogToRead(set)) {
-        invalid += readBreathLog(set, now);
-        breathDays(set, dayStart, now);
-    }
-    return invalid;
+    const qint32 invalid = decodeDetailLog(set, dayStart, now);
+    return invalid + decodeBreathLog(set, dayStart, now);
 }
 
 } // namespace data

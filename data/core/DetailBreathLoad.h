@@ -8,12 +8,15 @@ struct LoadedDataSet;
 
 // Detail data are read on models that keep them (capability D) when the set holds some.
 bool detailLogToRead(const LoadedDataSet &set);
-// Breath data are read on a K5 when the set holds some.
+// Breath data are read on models that keep them when the set holds some.
 bool breathLogToRead(const LoadedDataSet &set);
 
-// What the load follow-up makes of the detail and breath logs, without a window: the detail
-// sessions and days, then the breath sessions and days. Returns the records without a valid
-// date (for invalidDateCount).
+// One log decoded and grouped into therapy days, when the model keeps it and the set holds
+// some; returns the records without a valid date (for invalidDateCount).
+qint32 decodeDetailLog(LoadedDataSet &set, QTime dayStart, double now);
+qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now);
+
+// Both logs, the detail log first.
 qint32 decodeDetailAndBreath(LoadedDataSet &set, QTime dayStart, double now);
 
 } // namespace data

@@ -39,15 +39,70 @@ struct SessionAppends {
 
 quint8 b(const char *r, int i) { return quint8(r[i]); }
 
+// The ten flow samples of a FlowSamples record whose last sample lies at lastMs.
+void flowSamplePoints(const char *r, qint64 lastMs, double (&xs)[10], double (&ys)[10])
+{
+    for (int i = 0; i < 10; ++i) {
+        xs[i] = DateTime::fromMs(lastMs + (i - 9) * kMsPerSample);
+        ys[i] = (int(b(r, 1 + i)) - 128) * 2;
+    }
+}
+
+// What a session gives the full-rate flow series: its start point, ten points for every
+// FlowSamples record from `first` to `end`, the surplus dropped again and its end point.
+struct FlowSpan {
+    double start = 0;
+    qint64 startMs = 0;
+    qsizetype first = 0, end = 0; // record offsets in the log
+    bool ended = false;
+    int drop = 0;
+    double endTime = 0;
+};
+
+// The full-rate flow series (ten points a second) of the detail log, as the decoder planned it.
+// It is made only when a view reads it: at ten points a second it is the largest series by far.
+struct FullRateFlow {
+    QByteArray log;
+    QList<FlowSpan> spans;
+
+    void operator()(platform::SeriesData &series) const
+    {
+        const char *bytes = log.constData();
+        qint64 points = 0;
+        for (const FlowSpan &span : spans) {
+            for (qsizetype at = span.first; at < span.end; at += kDetailRecordBytes)
+                points += T(qint8(bytes[at])) == T::FlowSamples ? 10 : 0;
+            points += 2;
+        }
+        series.setCapacity(int(std::min<qint64>(points, INT32_MAX)));
+        double xs[10], ys[10];
+        for (const FlowSpan &span : spans) {
+            series.append(span.start, 0);
+            qint64 sampleMs = span.startMs;
+            for (qsizetype at = span.first; at < span.end; at += kDetailRecordBytes) {
+                if (T(qint8(bytes[at])) != T::FlowSamples)
+                    continue;
+                sampleMs += kMsPerSecond;
+                flowSamplePoints(bytes + at, sampleMs, xs, ys);
+                series.append(xs, ys, 10);
+            }
+            if (span.ended) {
+                series.deleteLast(span.drop);
+                series.append(span.endTime, 0);
+            }
+        }
+    }
+};
+
 class DetailDecoder {
 public:
     DetailDecoder(LoadedDataSet &set, double now)
-        : m_set(set), m_series(set.graphSeries), m_model(set.machineModelFlags), m_clock(now)
+        : m_set(set), m_series(set.graphSeries), m_model(set.model()), m_clock(now)
     {
         m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
         const QString &fw = set.firmwareVersionText;
         m_pressureFromByte12 = fw == QLatin1String("1.15") || fw == QLatin1String("1.18") || fw == QLatin1String("1.24")
-            || fw == QLatin1String("1.35") || m_model.isPeloraK4;
+            || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;
         for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
             m_rampCountByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), set.sessionRecords[i].rampCount);
     }
@@ -59,6 +114,7 @@ public:
         prepare(log.data(), bytes);
         for (qsizetype at = 0; at < bytes; at += kDetailRecordBytes) {
             const char *r = log.data() + at;
+            m_at = at;
             const bool pressureNext = at + kDetailRecordBytes < bytes && qint8(r[kDetailRecordBytes]) == qint8(T::PressureSamples);
             switch (T(qint8(r[0]))) {
             case T::SessionStart: sessionStart(r); break;
@@ -73,7 +129,7 @@ public:
             default: break;
             }
         }
-        finish();
+        finish(bytes);
         return m_clock.invalidDates();
     }
 
@@ -85,34 +141,42 @@ private:
     void prepare(const char *log, qsizetype bytes)
     {
         m_set.detailSessions.clear();
-        qint64 flow = 0, press = 0, other = 0;
+        qint64 starts = 0, ends = 0, flows = 0, pressures = 0, snapshots = 0;
         for (qsizetype at = 0; at < bytes; at += kDetailRecordBytes) {
             switch (T(qint8(log[at]))) {
-            case T::SessionStart:
-            case T::SessionEnd: flow += 1; press += 1; other += 1; break;
-            case T::FlowSamples: flow += 10; press += 1; other += 1; break;
-            case T::PressureSamples: press += 10; break;
+            case T::SessionStart: ++starts; break;
+            case T::SessionEnd: ++ends; break;
+            case T::FlowSamples: ++flows; break;
+            case T::PressureSamples: ++pressures; break;
+            case T::SettingsSnapshot: ++snapshots; break;
             default: break;
             }
         }
+        // Room for every point the records can give: a series that outgrows its room is copied.
         const auto cap = [](qint64 n) { return int(std::min<qint64>(n, INT32_MAX)); };
         const auto reset = [](GraphLine &line, int capacity) {
             line.active = false;
             line->clear();
             line->setCapacity(capacity);
         };
-        reset(m_series.FlowLine, cap(flow));
-        reset(m_series.FlowLine2, cap(flow / 10));
-        reset(m_series.PressLine, cap(press));
-        for (GraphLine *line : {&m_series.PMaxLine, &m_series.PMinLine, &m_series.LeakLine, &m_series.LeakLimitLine})
-            reset(*line, cap(other));
-        if (m_model.isPeloraK7)
-            reset(m_series.Volume, cap(other));
-        if (m_model.isPeloraK5)
-            reset(m_series.Response, cap(other));
-        // The SpO2 points of an earlier load never stay behind.
-        reset(m_series.SpO2Line, oximetry() ? cap(other) : 0);
-        m_spo2.reserve(size_t(std::min<qint64>(other, bytes / kDetailRecordBytes)));
+        const qint64 perSecond = starts + ends + flows;
+        reset(m_series.FlowLine, 0);
+        reset(m_series.FlowLine2, cap(perSecond));
+        reset(m_series.PressLine, cap(perSecond + 10 * pressures));
+        reset(m_series.PMaxLine, cap(starts + 2 * snapshots + 4 * ends));
+        reset(m_series.PMinLine, cap(starts + 2 * snapshots + 4 * ends));
+        reset(m_series.LeakLine, cap(perSecond));
+        reset(m_series.LeakLimitLine, cap(perSecond + 2 * snapshots + ends));
+        if (m_model.hasTidalVolume)
+            reset(m_series.Volume, cap(perSecond));
+        if (m_model.hasQmode)
+            reset(m_series.Response, cap(perSecond));
+        // The SpO2 points of an earlier load never stay behind; the data version that allows
+        // them is read with the first session, so room is made whenever the model has them.
+        reset(m_series.SpO2Line, m_set.capabilityFlags.hasOximetry ? cap(perSecond) : 0);
+        m_spo2.reserve(size_t(std::min<qint64>(perSecond, bytes / kDetailRecordBytes)));
+        m_flow.log = m_set.detailBytes;
+        m_flow.spans.clear();
     }
 
     DetailSession &current() { return m_set.detailSessions.last(); }
@@ -134,11 +198,16 @@ private:
         m_appends = {};
         m_sessionPoints = 0;
 
-        for (GraphLine *line : {&m_series.FlowLine, &m_series.FlowLine2, &m_series.LeakLine, &m_series.LeakLimitLine})
+        FlowSpan span;
+        span.start = start;
+        span.startMs = m_sampleMs;
+        span.first = m_at + kDetailRecordBytes;
+        m_flow.spans.append(span);
+        for (GraphLine *line : {&m_series.FlowLine2, &m_series.LeakLine, &m_series.LeakLimitLine})
             (*line)->append(start, 0);
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             m_series.Volume->append(start, 0);
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response->append(start, 0);
         for (GraphLine *line : {&m_series.PressLine, &m_series.PMinLine, &m_series.PMaxLine})
             (*line)->append(start, -1);
@@ -156,15 +225,10 @@ private:
     void flowSamples(const char *r, bool pressureNext)
     {
         m_sampleMs += kMsPerSecond;
-        double xs[10], ys[10];
         int sum = 0;
-        for (int i = 0; i < 10; ++i) {
-            xs[i] = sampleX((i - 9) * kMsPerSample);
-            ys[i] = (int(b(r, 1 + i)) - 128) * 2;
-            sum += int(ys[i]);
-        }
+        for (int i = 0; i < 10; ++i)
+            sum += (int(b(r, 1 + i)) - 128) * 2;
         const double t = sampleX();
-        m_series.FlowLine->append(xs, ys, 10);
         m_appends.flow += 10;
         m_series.FlowLine2->append(sampleX(-5 * kMsPerSample), sum * 0.1);
         ++m_appends.flow2;
@@ -175,11 +239,11 @@ private:
         }
         m_series.LeakLine->append(t, b(r, 13));
         ++m_appends.leak;
-        if (m_model.isPeloraK7) {
+        if (m_model.hasTidalVolume) {
             m_series.Volume->append(t, b(r, 15) * 10);
             ++m_appends.volume;
         }
-        if (m_model.isPeloraK5) {
+        if (m_model.hasQmode) {
             const qint32 mode = current().mode;
             if (mode == 3 || mode == 2) {
                 m_series.Response->append(t, mode == 3 ? b(r, 14) * 5 : -1);
@@ -187,9 +251,10 @@ private:
             }
         }
         if (m_settings.mode == 3)
-            m_series.LeakLimitLine->append(t, leakLimit(float(b(r, 11) * 0.1)));
+            m_series.LeakLimitLine->append(t, leakLimitOfByte(b(r, 11)));
         if (oximetry()) {
-            const int value = b(r, m_model.isPeloraK5 ? 15 : 14);
+            // The Q-mode response takes byte 14.
+            const int value = b(r, m_model.hasQmode ? 15 : 14);
             if (isValidSpO2(value)) {
                 m_spo2.push_back(quint8(value));
                 m_spo2Sum += value;
@@ -251,7 +316,7 @@ private:
         s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
         const Settings &c = m_settings;
         s.ahi = b(r, 7);
-        s.meanPressure = m_model.isPeloraK7 && c.mode == 1 ? b(r, 13) : b(r, 8);
+        s.meanPressure = m_model.hasTidalVolume && c.mode == 1 ? b(r, 13) : b(r, 8);
         s.meanLeak = b(r, 9);
         s.mode = c.mode;
         s.ipapPressure = c.ipap;
@@ -272,8 +337,11 @@ private:
 
         trimSurplus(end);
 
-        for (GraphLine *line : {&m_series.FlowLine, &m_series.FlowLine2})
-            (*line)->append(end, 0);
+        FlowSpan &span = m_flow.spans.last();
+        span.end = m_at;
+        span.ended = true;
+        span.endTime = end;
+        m_series.FlowLine2->append(end, 0);
         m_series.PressLine->append(end, -1);
         m_series.PMinLine->append(end, c.minLine());
         m_series.PMaxLine->append(end, c.maxLine());
@@ -282,11 +350,11 @@ private:
         m_series.LeakLimitLine->append(end, leakLimit(float(c.leakLimitPressure())));
         m_series.LeakLimitLine->append(end, 0);
         m_series.LeakLine->append(end, 0);
-        if (m_model.isPeloraK7) {
+        if (m_model.hasTidalVolume) {
             m_series.Volume->append(end, 0);
             s.patientBreathsPercent = b(r, 15);
         }
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response->append(end, 0);
 
         if (oximetry()) {
@@ -312,32 +380,37 @@ private:
         const auto drop = [&](GraphLine &line, qint64 points, int appended) {
             line->deleteLast(int(std::min<qint64>(points, appended + m_sessionPoints)));
         };
-        drop(m_series.FlowLine, 10 * n, m_appends.flow);
+        m_flow.spans.last().drop = int(std::min<qint64>(10 * n, m_appends.flow + m_sessionPoints));
         drop(m_series.FlowLine2, n, m_appends.flow2);
         drop(m_series.PressLine, m_pressureFromSamples ? 10 * n : n, m_appends.press);
         drop(m_series.LeakLine, n, m_appends.leak);
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             drop(m_series.Volume, n, m_appends.volume);
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             drop(m_series.Response, n, m_appends.response);
     }
 
-    void finish()
+    void finish(qsizetype bytes)
     {
+        // A session the log does not end keeps every record to the log's end.
+        if (m_inSession)
+            m_flow.spans.last().end = bytes;
+        if (!m_flow.spans.isEmpty())
+            m_series.FlowLine->setDeferred(std::move(m_flow));
         m_series.FlowLine.active = false;
         for (GraphLine *line : {&m_series.FlowLine2, &m_series.PressLine, &m_series.PMaxLine, &m_series.PMinLine,
                                 &m_series.LeakLine, &m_series.LeakLimitLine})
             line->active = true;
-        if (m_model.isPeloraK7)
+        if (m_model.hasTidalVolume)
             m_series.Volume.active = true;
-        if (m_model.isPeloraK5)
+        if (m_model.hasQmode)
             m_series.Response.active = true;
         m_series.SpO2Line.active = oximetry();
     }
 
     LoadedDataSet &m_set;
     GraphSeries &m_series;
-    const device::MachineModelFlags m_model;
+    const device::ModelDescriptor &m_model;
     Settings m_settings;
     bool m_pressureFromByte12 = false;
     QHash<qint64, qint32> m_rampCountByStart; // first compliance session per start (ms)
@@ -346,6 +419,8 @@ private:
     bool m_pressureFromSamples = false;
     qint64 m_sampleMs = 0;
     SessionAppends m_appends;
+    qsizetype m_at = 0;          // offset of the record being decoded
+    FullRateFlow m_flow;
     int m_sessionPoints = 0;     // the session's own start point in each series
     std::vector<quint8> m_spo2;  // valid SpO2 samples of the session
     qint64 m_spo2Sum = 0;

@@ -1,5 +1,7 @@
 #include "data/core/DocumentFileNames.h"
 
+#include "data/core/PatientRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -36,9 +38,11 @@ QString deviceDataFileName(const QString &programFolder, const QString &serial, 
 
 QString saveAsProposedName(const QString &patientName, const QString &serial)
 {
+    // A name read from a file keeps every character; only the file name loses those it cannot hold.
     QString name = patientName;
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    for (QChar &c : name)
+        if (isFileNameCharacter(c))
+            c = QLatin1Char('_');
     return name + QLatin1Char('_') + serialForFileName(serial);
 }
 

@@ -75,6 +75,8 @@ struct LoadedDataSet {
     void loadComplianceWords(QList<qint32> words, bool withIndexValues);
     // Releases the logs and everything decoded from them; clearing twice equals once.
     void clearPrevInfo();
+    // The descriptor of the model that wrote the data.
+    const device::ModelDescriptor &model() const { return capabilityFlags.model(); }
     // Capability I and a detail data version of 32 or more.
     bool hasOximetryData() const;
     // Takes the sessions, days and alarms of a compliance decoding.

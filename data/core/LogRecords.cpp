@@ -3,6 +3,7 @@
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 
+#include <array>
 #include <cmath>
 
 namespace data {
@@ -71,6 +72,18 @@ qint32 sessionSeconds(double start, double end, qint32 current)
 double leakLimit(float pressure)
 {
     return 17.26f * std::pow(pressure, 0.566f);
+}
+
+double leakLimitOfByte(quint8 tenths)
+{
+    // A log has a sample every second but only 256 pressures: the power is taken once each.
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = leakLimit(float(i * 0.1));
+        return t;
+    }();
+    return table[tenths];
 }
 
 } // namespace data

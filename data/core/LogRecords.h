@@ -65,5 +65,7 @@ qint32 sessionSeconds(double start, double end, qint32 current);
 
 // Leak limit in l/min for a pressure in cmH2O.
 double leakLimit(float pressure);
+// The same for a pressure byte of a log record (0.1 cmH2O), from a table made once.
+double leakLimitOfByte(quint8 tenths);
 
 } // namespace data

@@ -38,14 +38,20 @@ bool acceptsDigitKey(QChar typed, qsizetype fieldLength)
     return typed >= QLatin1Char('0') && typed <= QLatin1Char('9') && fieldLength < kDigitFieldMaxLength;
 }
 
-QString limitNotesLines(const QString &text)
+int notesLineCount(const QString &text)
+{
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
+    return int(text.endsWith(QLatin1Char('\n')) || text.isEmpty() ? breaks : breaks + 1);
+}
+
+QString limitNotesLines(const QString &text, int maxLines)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // an empty last line does not count
-    if (lines.size() <= kNotesMaxLines)
+    if (lines.size() <= maxLines)
         return text;
-    lines = lines.mid(0, kNotesMaxLines);
+    lines = lines.mid(0, maxLines);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -178,9 +184,12 @@ std::optional<double> birthDateFromHeaderText(const QString &text, const QString
     const int day = text.toInt(&ok);
     if (ok)
         return double(day);
-    const QDate date = QDate::fromString(text, shortDateFormat);
-    if (date.isValid())
-        return DateTime::fromDate(date);
+    // A date text of the older system: the interface language's short date, else the system's.
+    for (const QString &format : {shortDateFormat, QLocale().dateFormat(QLocale::ShortFormat)}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return DateTime::fromDate(date);
+    }
     return std::nullopt;
 }
 

@@ -22,7 +22,9 @@ QString withoutFileNameCharacters(const QString &name);
 bool acceptsDigitKey(QChar typed, qsizetype fieldLength);
 
 // The notes keep six lines: longer text keeps its first six lines, each ending in a line break.
-QString limitNotesLines(const QString &text);
+QString limitNotesLines(const QString &text, int maxLines = kNotesMaxLines);
+// Lines of a text as the notes count them (an empty last line does not count).
+int notesLineCount(const QString &text);
 
 // Whole years from birth to today; a birth year after today's year is taken a century earlier.
 int ageOn(const QDate &birth, const QDate &today);
@@ -57,7 +59,8 @@ QString sexHint(int item, const QString &maleText, const QString &femaleText);
 
 // The header text of a birth date picker value: its whole day number, empty for no birth date.
 QString birthDateHeaderText(double birthDatePicker);
-// A header birth date: a whole day number, else a date in shortDateFormat; nothing when neither.
+// A header birth date: a whole day number, else a date in shortDateFormat (the interface
+// language's) or in the system's short date; nothing when none of these.
 std::optional<double> birthDateFromHeaderText(const QString &text, const QString &shortDateFormat);
 
 // The serial number a header shows: "Prototype" shows empty.

@@ -2,15 +2,9 @@
 
 namespace data {
 
-int getLoadedDataKind(const device::MachineModelFlags &model, const device::CapabilityFlags &caps)
+int getLoadedDataKind(const device::MachineModelFlags &, const device::CapabilityFlags &caps)
 {
-    if (caps.isBilevelGroup)
-        return 1;
-    if (caps.isCpapGroup)
-        return 2;
-    if (model.isPeloraK5)
-        return 3;
-    return 0;
+    return caps.model().defaultMode();
 }
 
 bool isBilevelSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
@@ -18,14 +12,14 @@ bool isBilevelSession(int mode, const device::MachineModelFlags &, const device:
     return caps.isBilevelGroup && mode == 1;
 }
 
-bool isCpapSession(int mode, const device::MachineModelFlags &model, const device::CapabilityFlags &caps)
+bool isCpapSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
 {
-    return ((caps.isBilevelGroup || model.isPeloraK5) && mode == 2) || caps.isCpapGroup || model.isPeloraK2;
+    return ((caps.isBilevelGroup || caps.model().hasQmode) && mode == 2) || caps.model().cpapInEveryMode;
 }
 
-bool isQmodeSession(int mode, const device::MachineModelFlags &model, const device::CapabilityFlags &)
+bool isQmodeSession(int mode, const device::MachineModelFlags &, const device::CapabilityFlags &caps)
 {
-    return model.isPeloraK5 && mode == 3;
+    return caps.model().hasQmode && mode == 3;
 }
 
 } // namespace data

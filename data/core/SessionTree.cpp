@@ -1,5 +1,7 @@
 #include "data/core/SessionTree.h"
+#include "TextRecords.h"
 
+#include "data/core/AhiText.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
@@ -24,15 +26,15 @@ QString decimalText(double value) { return QString::number(value, 'g', 15); }
 class TreeWriter {
 public:
     TreeWriter(const TreeTexts &texts)
-        : m_texts(texts)
+        : m_texts(texts), m_times(texts.dateFormat, texts.timeFormat)
     {
     }
 
     QString rec(int record) const { return m_texts.record ? m_texts.record(record) : QString(); }
-    QString unit() const { return QLatin1Char(' ') + rec(48); }
+    QString unit() const { return QLatin1Char(' ') + rec(txt::unit); }
     QString date(double t) const { return DateTime::toDate(t).toString(m_texts.dateFormat); }
     QString timeOfDay(double t) const { return DateTime::toQDateTime(t).time().toString(m_texts.timeFormat); }
-    QString dateTime(double t) const { return eventTimeText(t, m_texts.dateFormat, m_texts.timeFormat); }
+    QString dateTime(double t) { return m_times.text(t); }
 
     void root(int sessionCount, int firstSession, int lastSession)
     {
@@ -100,6 +102,7 @@ public:
 
 private:
     const TreeTexts &m_texts;
+    EventTimeTexts m_times; // every start and end line has one
     QList<TreeLine> m_lines;
     int m_dayLine = 0;
 };
@@ -107,23 +110,23 @@ private:
 QString velviSettingText(const TreeWriter &w, qint32 value)
 {
     switch (value) {
-    case 0: return w.rec(379);
-    case 1: return w.rec(380);
-    case 2: return w.rec(381);
+    case 0: return w.rec(txt::VelviDisabled);
+    case 1: return w.rec(txt::VelviRampOnly);
+    case 2: return w.rec(txt::VelviEnabled);
     default: return {};
     }
 }
 
 QString velviLevelText(const TreeWriter &w, qint32 value)
 {
-    return value == 0 ? w.rec(382) : QString::number(value);
+    return value == 0 ? w.rec(txt::stringOff) : QString::number(value);
 }
 
 // The lines of one detail session (or its part) under a day.
 void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &day, const DaySessionPart &part)
 {
     const DetailSession &s = set.detailSessions[part.session];
-    const device::MachineModelFlags &m = set.machineModelFlags;
+    const device::ModelDescriptor &m = set.model();
     const double shownStart = part.ownDay ? s.startTime : day.dayStart;
     const QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + durationText(part.seconds) + QStringLiteral(" >>");
     if (part.ownDay) {
@@ -136,9 +139,9 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
 
     const QString colon = QStringLiteral(": ");
     switch (s.mode) {
-    case 2: w.line(w.rec(155) + colon + pressureText(s.cpapPressure) + w.unit(), I::SettingsLine); break;
+    case 2: w.line(w.rec(txt::CPAP) + colon + pressureText(s.cpapPressure) + w.unit(), I::SettingsLine); break;
     case 1:
-        w.line(w.rec(150) + colon + pressureText(s.ipapPressure) + QLatin1Char('/') + w.rec(151) + colon
+        w.line(w.rec(txt::IPAP) + colon + pressureText(s.ipapPressure) + QLatin1Char('/') + w.rec(txt::EPAP) + colon
                    + pressureText(s.epapPressure) + w.unit(),
                I::SettingsLine);
         break;
@@ -157,37 +160,36 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
                      : QString(),
                I::SettingsLine);
     }
-    if (m.isPeloraK7 && s.mode == 1) {
+    if (m.hasBackupRate && s.mode == 1) {
         const auto trigger = [&](int record, qint32 value) {
             return w.rec(record) + (value == 0 ? QStringLiteral(": auto") : colon + QString::number(value));
         };
-        w.line(w.rec(360) + colon + QString::number(s.backupRate), I::SettingsLine);
-        w.line(w.rec(366) + colon + QString::number(s.riseTime), I::SettingsLine);
+        w.line(w.rec(txt::backupRate) + colon + QString::number(s.backupRate), I::SettingsLine);
+        w.line(w.rec(txt::abbrRiseTime) + colon + QString::number(s.riseTime), I::SettingsLine);
         w.line(trigger(163, s.inspTrigger), I::SettingsLine);
         w.line(trigger(164, s.expTrigger), I::SettingsLine);
     }
-    if (m.isPeloraK4) {
+    if (m.hasVelvi) {
         const bool cpap = s.mode == 2;
-        w.line(cpap ? w.rec(377) + colon + velviSettingText(w, s.velviSetting) : QString(), I::SettingsLine);
-        w.line(cpap ? w.rec(378) + colon + velviLevelText(w, s.velviLevel) : QString(), I::SettingsLine);
+        w.line(cpap ? w.rec(txt::Velvi) + colon + velviSettingText(w, s.velviSetting) : QString(), I::SettingsLine);
+        w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(w, s.velviLevel) : QString(), I::SettingsLine);
     }
     const double shownEnd = std::min(s.endTime, day.dayEnd);
     w.line(DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd), I::EndLine);
     const QString meanPressure = decimalText(s.meanPressure * 0.1) + w.unit();
     if (s.mode == 2)
-        w.line(w.rec(155) + QLatin1Char(' ') + w.rec(35) + colon + meanPressure, I::ValueLine);
+        w.line(w.rec(txt::CPAP) + QLatin1Char(' ') + w.rec(txt::mean) + colon + meanPressure, I::ValueLine);
     else if (s.mode == 3)
-        w.line(w.rec(310) + QLatin1Char(' ') + w.rec(35) + QLatin1Char(':') + meanPressure, I::ValueLine);
-    if (m.isPeloraK7 && s.mode == 1)
-        w.line(w.rec(363) + colon + QString::number(qint64(s.meanPressure) * 10) + QStringLiteral(" ml"), I::ValueLine);
-    w.line(w.rec(328) + colon + QString::number(s.meanLeak) + QStringLiteral(" l/min"), I::ValueLine);
-    if (!(m.isPeloraK6 && s.mode == 1)) {
-        QString ahi = QStringLiteral("--");
-        if (s.ahi != kNoAhi && part.seconds > kShortSeconds)
-            ahi = s.ahi > 30 ? QStringLiteral(">30") : decimalText(s.ahi);
-        w.line(w.rec(179) + colon + ahi, I::ValueLine);
+        w.line(w.rec(txt::QMode) + QLatin1Char(' ') + w.rec(txt::mean) + QLatin1Char(':') + meanPressure, I::ValueLine);
+    if (m.hasTidalVolume && s.mode == 1)
+        w.line(w.rec(txt::tidalVolume) + colon + QString::number(qint64(s.meanPressure) * 10) + QStringLiteral(" ml"), I::ValueLine);
+    w.line(w.rec(txt::meanleakage) + colon + QString::number(s.meanLeak) + QStringLiteral(" l/min"), I::ValueLine);
+    if (!(m.recordsNoAhi() && s.mode == 1)) {
+        // A short session's AHI is not shown.
+        const QString ahi = ahiText(part.seconds > kShortSeconds ? s.ahi : kNoAhi, [](float v) { return decimalText(v); });
+        w.line(w.rec(txt::index) + colon + ahi, I::ValueLine);
     }
-    if (m.isPeloraK7 && set.detailDataVersion > 32)
+    if (m.hasTidalVolume && set.detailDataVersion > 32)
         w.line(QStringLiteral("Patient breaths(%)") + colon + QString::number(s.patientBreathsPercent), I::ValueLine);
     if (set.hasOximetryData() && s.hasSpO2) {
         const auto value = [&](const char *label, bool present, const QString &text) {
@@ -210,7 +212,7 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
     const double shownStart = part.ownDay ? s.startTime : day.dayStart;
     QString nodeText = w.timeOfDay(shownStart) + QStringLiteral("<< ") + durationText(part.seconds) + QStringLiteral(" >> ");
     if (!part.ownDay && s.hasDetailData)
-        nodeText += QStringLiteral(" +") + w.rec(166);
+        nodeText += QStringLiteral(" +") + w.rec(txt::Flow);
     const bool shortSession = part.seconds < qint64(w.texts().minSessionMinutes) * 60;
     int overlay = s.hasDetailData ? I::DetailMark : -1;
     if (part.seconds < kShortSeconds)
@@ -223,7 +225,7 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
                    + pressureText(s.qmodeMaxPressure) + w.unit(),
                I::SettingsLine);
     else
-        w.line(w.rec(155) + QStringLiteral(": ") + pressureText(s.cpapPressure) + w.unit(), I::SettingsLine);
+        w.line(w.rec(txt::CPAP) + QStringLiteral(": ") + pressureText(s.cpapPressure) + w.unit(), I::SettingsLine);
     if (s.rampCount > 0) {
         const bool qmode = s.mode == 3;
         const QString pi = qmode && !part.ownDay ? QStringLiteral("Pi :") : QStringLiteral("Pi: ");

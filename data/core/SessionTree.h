@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "shell/core/ProgramSettings.h"
+
 namespace data {
 
 struct LoadedDataSet;
@@ -48,8 +50,8 @@ struct TreeTexts {
     std::function<QString(int)> record;    // a record of the language table in the interface language
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // short date, Qt notation
     QString timeFormat = QStringLiteral("HH:mm:ss");   // long time, Qt notation
-    int minSessionMinutes = 30;            // DayFiltMin
-    int minTreatmentHours = 3;             // DayFiltTreat
+    int minSessionMinutes = SessionSettings::kDefaultMinSessionMinutes; // DayFiltMin
+    int minTreatmentHours = SessionSettings::kDefaultMinTreatmentHours; // DayFiltTreat
 };
 
 // The lines of the detail tree (TreeView2) and of the breath tree (TreeView1) of the set.

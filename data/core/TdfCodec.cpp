@@ -1,5 +1,6 @@
 #include "data/core/TdfCodec.h"
 
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "device/core/ModelIdentification.h"
@@ -20,10 +21,11 @@ quint16 headerWord(QByteArrayView bytes, qsizetype index)
     return qFromBigEndian<quint16>(bytes.data() + 2 * index);
 }
 
-// Little-endian reading of the body with a cursor that never passes the end.
+// Little-endian reading of the body with a cursor that never passes the end. A cursor that
+// only walks the body (keep false) moves over values and blocks without copying them.
 class BodyCursor {
 public:
-    BodyCursor(QByteArrayView bytes, qsizetype pos) : m_bytes(bytes), m_pos(pos) {}
+    BodyCursor(QByteArrayView bytes, qsizetype pos, bool keep = true) : m_bytes(bytes), m_pos(pos), m_keep(keep) {}
 
     qsizetype remaining() const { return m_bytes.size() - m_pos; }
     qsizetype pos() const { return m_pos; }
@@ -50,36 +52,53 @@ public:
     QList<V> values(qint64 count)
     {
         const qsizetype n = qsizetype(std::clamp<qint64>(count, 0, remaining() / 4));
-        QList<V> out(n);
-        if (n > 0)
+        QList<V> out;
+        if (m_keep && n > 0) {
+            out.resize(n);
             qFromLittleEndian<V>(m_bytes.data() + m_pos, n, out.data());
+        }
         m_pos += 4 * n;
         return out;
     }
-    QByteArray bytes(qsizetype count)
+    // Passes up to count bytes, as many as remain; how many it passed.
+    qsizetype skip(qsizetype count)
     {
         const qsizetype n = std::clamp<qsizetype>(count, 0, remaining());
-        QByteArray out(m_bytes.data() + m_pos, n);
         m_pos += n;
-        return out;
+        return n;
     }
+    QByteArray bytesAt(qsizetype at, qsizetype n) const { return m_bytes.sliced(at, n).toByteArray(); }
+    bool keeps() const { return m_keep; }
 
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos;
+    bool m_keep;
 };
 
-// A length-prefixed block; false (status set) when its length is negative or passes the end.
-bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+// Where a length-prefixed block lies, as much of it as the bytes hold (at -1 and no count when
+// its length is negative or missing); false when that length is negative or passes the end.
+// The cursor moves past it.
+bool findBlock(BodyCursor &cursor, qsizetype &at, qint32 &count)
 {
     const std::optional<qint32> length = cursor.i32();
-    if (!length || *length < 0) {
-        count = 0;
+    at = -1;
+    count = 0;
+    if (!length || *length < 0)
         return false;
-    }
     const bool whole = *length <= cursor.remaining();
-    bytes = cursor.bytes(*length);
-    count = qint32(bytes.size());
+    at = cursor.pos();
+    count = qint32(cursor.skip(*length));
+    return whole;
+}
+
+// A length-prefixed block, copied when the cursor keeps the body; false as findBlock.
+bool readBlock(BodyCursor &cursor, QByteArray &bytes, qint32 &count)
+{
+    qsizetype at = -1;
+    const bool whole = findBlock(cursor, at, count);
+    if (at >= 0 && cursor.keeps())
+        bytes = cursor.bytesAt(at, count);
     return whole;
 }
 
@@ -166,7 +185,21 @@ TdfHeaderRead readTdfHeader(QByteArrayView bytes)
     return h;
 }
 
-TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+namespace {
+
+// Bytes at..at + n of a buffer no one else holds, without copying them: the buffer is cut at
+// both ends in place.
+QByteArray partOf(QByteArray &&buffer, qsizetype at, qsizetype n)
+{
+    buffer.truncate(at + n);
+    buffer.remove(0, at);
+    return std::move(buffer);
+}
+
+// The reader; keepBody false walks the body's structure without copying words or blocks. With
+// `file` (the same bytes) the detail block, most of a large file, becomes a part of that buffer
+// instead of a copy.
+TdfReadResult readTdfBody(QByteArrayView bytes, bool loadedModelHasDetailLog, bool keepBody, QByteArray *file)
 {
     TdfReadResult r;
     TdfHeaderRead h = readTdfHeader(bytes);
@@ -184,7 +217,7 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
         : device::getWhichMachine(r.header.firmware, false).capabilityFlags.hasDetailLog;
 
     const qsizetype fileWords = bytes.size() / 2;
-    BodyCursor cursor(bytes, 2 * qsizetype(r.headerWords));
+    BodyCursor cursor(bytes, 2 * qsizetype(r.headerWords), keepBody);
     const qsizetype bodyStart = cursor.pos();
     qint64 count = 0;
     bool emptyIndexBlock = false;
@@ -195,6 +228,11 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
             return r;
         }
         count = n.value_or(0);
+        // One index value and one word per count: a count beyond the file is a file cut short.
+        if (count > cursor.remaining() / 8) {
+            r.status = TdfStatus::NoEndOfData;
+            return r;
+        }
         r.eventIndexValues = cursor.values<quint32>(count);
         if (count == 0) {
             // An empty log followed at once by the next block holds no words.
@@ -208,32 +246,44 @@ TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
     }
     if (count == 0 && !emptyIndexBlock)
         count = (fileWords - r.headerWords) / 2;
+    const qsizetype wordsAt = cursor.pos();
     r.complianceWords = cursor.values<qint32>(count);
-    r.complianceByteCount = qint32(4 * r.complianceWords.size());
+    r.complianceByteCount = qint32(cursor.pos() - wordsAt);
 
     if (r.detailModel) {
+        qsizetype detailAt = -1;
+        // The detail block is taken last: the cut of the file's buffer writes past its end.
+        const auto done = [&](TdfStatus status) {
+            if (detailAt >= 0 && keepBody)
+                r.detailBytes = file ? partOf(std::move(*file), detailAt, r.detailByteCount)
+                                     : cursor.bytesAt(detailAt, r.detailByteCount);
+            r.status = status;
+            return std::move(r);
+        };
         std::optional<quint16> marker = cursor.u16();
         if (marker == kTdfDetailMarker) {
-            if (!readBlock(cursor, r.detailBytes, r.detailByteCount)) {
-                r.status = TdfStatus::DetailLengthBad;
-                return r;
-            }
+            if (!findBlock(cursor, detailAt, r.detailByteCount))
+                return done(TdfStatus::DetailLengthBad);
             marker = cursor.u16();
         }
         if (marker == kTdfBreathMarker) {
-            if (!readBlock(cursor, r.breathBytes, r.breathByteCount)) {
-                r.status = TdfStatus::BreathLengthBad;
-                return r;
-            }
+            if (!readBlock(cursor, r.breathBytes, r.breathByteCount))
+                return done(TdfStatus::BreathLengthBad);
             marker = cursor.u16();
         }
-        if (marker != kTdfEndOfData) {
-            r.status = TdfStatus::NoEndOfData;
-            return r;
-        }
+        if (marker != kTdfEndOfData)
+            return done(TdfStatus::NoEndOfData);
+        return done(TdfStatus::Ok);
     }
     r.status = TdfStatus::Ok;
     return r;
+}
+
+} // namespace
+
+TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    return readTdfBody(bytes, loadedModelHasDetailLog, true, nullptr);
 }
 
 namespace {
@@ -261,7 +311,7 @@ TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
     if (r.status != TdfStatus::Ok)
         return r;
-    return readTdf(bytes, loadedModelHasDetailLog);
+    return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);
 }
 
 TdfHeaderRead readTdfHeaderFile(const QString &path)
@@ -289,6 +339,22 @@ bool isHeaderOnlyTdfFile(const QString &path)
         return false;
     const QByteArrayView body = QByteArrayView(bytes).sliced(2 * qsizetype(h.headerWords));
     return body.isEmpty() || (body.size() == 2 && qFromLittleEndian<quint16>(body.data()) == kTdfEndOfData);
+}
+
+bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
+{
+    const TdfReadResult r = readTdfBody(bytes, loadedModelHasDetailLog, false, nullptr);
+    switch (r.status) {
+    case TdfStatus::Ok:
+        // The word count of a log without an index block comes from the file size: only the
+        // last word shows whether the file was cut.
+        return bytes.size() >= 2 && qFromLittleEndian<quint16>(bytes.data() + bytes.size() - 2) == kTdfEndOfData;
+    case TdfStatus::OlderVersion:
+    case TdfStatus::UnknownVersion:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TdfReadResult::needsLoadingBox() const
@@ -341,13 +407,13 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
         out.resize(wordsAt + 4 * n);
         qToLittleEndian<qint32>(set.complianceWordsAsRead.constData(), n, out.data() + wordsAt);
     }
-    if (set.capabilityFlags.hasDetailLog && set.detailByteCount > 0) {
+    if (detailLogToRead(set)) {
         const qsizetype l = qMin<qsizetype>(set.detailByteCount, set.detailBytes.size());
         appendLittle<quint16>(out, kTdfDetailMarker);
         appendLittle<qint32>(out, qint32(l));
         out.append(set.detailBytes.constData(), l);
     }
-    if (set.machineModelFlags.isPeloraK5 && set.breathByteCount > 0) {
+    if (breathLogToRead(set)) {
         const qsizetype l = qMin<qsizetype>(set.breathByteCount, set.breathBytes.size());
         appendLittle<quint16>(out, kTdfBreathMarker);
         appendLittle<qint32>(out, qint32(l));

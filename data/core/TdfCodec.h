@@ -46,6 +46,11 @@ struct TdfReadResult {
     void moveBodyInto(LoadedDataSet &set);
 };
 
+// A file image that the reader takes whole: its header, blocks and lengths hold together and
+// it ends with the end-of-data word, as every writer writes it. A version the reader refuses
+// counts as whole: the reader's own message tells of it.
+bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);
+
 // Header only: magic, version, length and fields.
 TdfHeaderRead readTdfHeader(QByteArrayView bytes);
 // Header of a file, reading no more than the longest header can take; CannotOpen when unreadable.

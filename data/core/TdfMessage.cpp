@@ -12,10 +12,16 @@ int longer(const QString &a, const QString &b)
     return int(qMax(a.size(), b.size()));
 }
 
+// The prefix already ends in a colon ("PeloraK3:"): a blank follows it, never a second colon.
+QString prefixed(const QString &messagePrefix, const QString &text)
+{
+    return messagePrefix + (messagePrefix.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": ")) + text;
+}
+
 TdfMessage bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
 {
     TdfMessage m;
-    m.text = t.messagePrefix + QStringLiteral(": ") + path + QLatin1Char('\n') + t.record195 + QLatin1String(reason);
+    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.record195 + QLatin1String(reason);
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
     m.width = int(path.size());
@@ -51,7 +57,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         return m;
     }
     case TdfStatus::CannotOpen:
-        m.text = t.messagePrefix + QStringLiteral(": ") + t.record201 + QLatin1Char(' ') + path;
+        m.text = prefixed(t.messagePrefix, t.record201) + QLatin1Char(' ') + path;
         m.caption = t.programCaption;
         m.icon = kIconError;
         m.width = longer(t.messagePrefix + QLatin1Char(' ') + t.record201, QLatin1Char(' ') + path);
@@ -85,7 +91,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
 TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
 {
     TdfMessage m;
-    const QString head = t.messagePrefix + QStringLiteral(": ") + path;
+    const QString head = prefixed(t.messagePrefix, path);
     m.text = head + QLatin1Char('\n') + t.record195 + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconInformation;

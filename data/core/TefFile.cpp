@@ -1,25 +1,20 @@
 #include "data/core/TefFile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+
+#include "data/core/TdfCodec.h"
+#include "data/core/TdfFormat.h"
+#include "platform/core/CodePage.h"
 
 namespace data {
 
 namespace {
 
 constexpr qint64 kChunkBytes = 1024 * 1024;
-constexpr qsizetype kHeadBytes = 16;
 
-void keepHead(QByteArray *head, const char *bytes, qsizetype length)
+bool writeAll(QIODevice &out, const char *bytes, qsizetype length)
 {
-    if (head && head->size() < kHeadBytes)
-        head->append(bytes, std::min(length, kHeadBytes - head->size()));
-}
-
-bool writeAll(QIODevice &out, const char *bytes, qsizetype length, QByteArray *head)
-{
-    keepHead(head, bytes, length);
     return out.write(bytes, length) == length;
 }
 
@@ -28,9 +23,49 @@ CipherResult failed(CipherStatus status, const QString &error = QString())
     return CipherResult{status, error};
 }
 
+// The final block of an enciphered file: the bytes left over, zeros, and their count in byte 7.
+void frameFinalBlock(char block[tef::kTefBlockBytes], const char *rest, qsizetype count)
+{
+    std::fill(block, block + tef::kTefBlockBytes, '\0');
+    std::copy(rest, rest + count, block);
+    block[7] = char(count);
+}
+
+// The data bytes of a deciphered final block; nothing when its count is outside the format.
+std::optional<int> finalBlockData(const char block[tef::kTefBlockBytes])
+{
+    const int count = tef::finalBlockCount(reinterpret_cast<const quint8 *>(block));
+    return count > 7 ? std::nullopt : std::optional<int>(count);
+}
+
+// The whole transform of bytes held in memory, in place.
+CipherStatus transformInPlace(QByteArray &bytes, const tef::TefKey &key, bool encrypt)
+{
+    const tef::BlockTransform transform(key);
+    const qsizetype whole = bytes.size() / tef::kTefBlockBytes * tef::kTefBlockBytes;
+    if (encrypt) {
+        char last[tef::kTefBlockBytes];
+        frameFinalBlock(last, bytes.constData() + whole, bytes.size() - whole);
+        bytes.resize(whole);
+        bytes.append(last, tef::kTefBlockBytes);
+        transform.apply(bytes.data(), bytes.size());
+        return CipherStatus::Ok;
+    }
+    // Bytes after the last whole block are not read.
+    if (whole == 0)
+        return CipherStatus::InvalidFileFormat;
+    bytes.truncate(whole);
+    transform.apply(bytes.data(), bytes.size());
+    const std::optional<int> count = finalBlockData(bytes.constData() + whole - tef::kTefBlockBytes);
+    if (!count)
+        return CipherStatus::InvalidFileFormat;
+    bytes.truncate(whole - tef::kTefBlockBytes + *count);
+    return CipherStatus::Ok;
+}
+
 } // namespace
 
-CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &key, bool encrypt, QByteArray *head)
+CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &key, bool encrypt)
 {
     const tef::BlockTransform transform(key);
     const qint64 available = in.size() - in.pos();
@@ -46,7 +81,7 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
         if (chunk.size() != n)
             return failed(CipherStatus::InvalidFileFormat);
         transform.apply(chunk.data(), chunk.size());
-        if (!writeAll(out, chunk.constData(), chunk.size(), head))
+        if (!writeAll(out, chunk.constData(), chunk.size()))
             return failed(CipherStatus::CannotCreate, out.errorString());
         leftBytes -= n;
     }
@@ -55,20 +90,19 @@ CipherResult BFEncryptStream(QIODevice &in, QIODevice &out, const tef::TefKey &k
         const QByteArray rest = in.read(leftBytes);
         if (rest.size() != leftBytes)
             return failed(CipherStatus::InvalidFileFormat);
-        std::copy(rest.cbegin(), rest.cend(), last);
-        last[7] = char(leftBytes);
+        frameFinalBlock(last, rest.constData(), rest.size());
         transform.apply(last, tef::kTefBlockBytes);
-        if (!writeAll(out, last, tef::kTefBlockBytes, head))
+        if (!writeAll(out, last, tef::kTefBlockBytes))
             return failed(CipherStatus::CannotCreate, out.errorString());
         return {};
     }
     if (in.read(last, tef::kTefBlockBytes) != tef::kTefBlockBytes)
         return failed(CipherStatus::InvalidFileFormat);
     transform.apply(last, tef::kTefBlockBytes);
-    const int count = tef::finalBlockCount(reinterpret_cast<const quint8 *>(last));
-    if (count > 7)
+    const std::optional<int> count = finalBlockData(last);
+    if (!count)
         return failed(CipherStatus::InvalidFileFormat);
-    if (!writeAll(out, last, count, head))
+    if (!writeAll(out, last, *count))
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
 }
@@ -84,10 +118,23 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
         return failed(CipherStatus::CannotCreate, out.errorString());
     // Deciphered files hold patient data in the clear.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QByteArray head;
-    CipherResult result = BFEncryptStream(in, out, key, encrypt, &head);
-    if (result.status == CipherStatus::Ok && check && !check(head))
-        result.status = CipherStatus::Rejected;
+    CipherResult result;
+    if (!check) {
+        result = BFEncryptStream(in, out, key, encrypt);
+    } else if (in.size() > kCheckedOutputMaxBytes) {
+        result.status = CipherStatus::InvalidFileFormat;
+    } else {
+        // A checked output is made in memory and judged whole before a byte of it is written.
+        QByteArray bytes = in.read(in.size());
+        if (bytes.size() != in.size())
+            result = failed(CipherStatus::CannotOpen, in.errorString());
+        if (result.status == CipherStatus::Ok)
+            result.status = transformInPlace(bytes, key, encrypt);
+        if (result.status == CipherStatus::Ok)
+            result.status = check(bytes);
+        if (result.status == CipherStatus::Ok && !writeAll(out, bytes.constData(), bytes.size()))
+            result = failed(CipherStatus::CannotCreate, out.errorString());
+    }
     if (result.status != CipherStatus::Ok) {
         out.cancelWriting();
         return result;
@@ -95,6 +142,24 @@ CipherResult BFEncryptFile(const QString &inPath, const QString &outPath, const 
     if (!out.commit())
         return failed(CipherStatus::CannotCreate, out.errorString());
     return {};
+}
+
+CipherOutputCheck decipheredTdfCheck(bool loadedModelHasDetailLog)
+{
+    return [loadedModelHasDetailLog](QByteArrayView output) {
+        if (!startsWithTdfMagic(output))
+            return CipherStatus::Rejected;
+        return isWholeTdf(output, loadedModelHasDetailLog) ? CipherStatus::Ok : CipherStatus::InvalidFileFormat;
+    };
+}
+
+std::optional<QByteArray> tefPasswordBytes(const QString &password, int codePage)
+{
+    bool lossless = false;
+    QByteArray bytes = platform::CodePage::fromUnicode(codePage, password, &lossless);
+    if (!lossless)
+        return std::nullopt;
+    return bytes;
 }
 
 CipherResult BlowfishFileTransform(bool encipher, const QString &inPath, const QString &outPath, QByteArrayView password,
@@ -107,16 +172,11 @@ namespace {
 
 CipherResult transformBytes(QByteArrayView from, const tef::TefKey &key, bool encrypt, QByteArray &to)
 {
-    QByteArray input = from.toByteArray();
-    QBuffer in(&input);
-    in.open(QIODevice::ReadOnly);
-    to.clear();
-    QBuffer out(&to);
-    out.open(QIODevice::WriteOnly);
-    const CipherResult result = BFEncryptStream(in, out, key, encrypt);
-    if (result.status != CipherStatus::Ok)
+    to = from.toByteArray();
+    const CipherStatus status = transformInPlace(to, key, encrypt);
+    if (status != CipherStatus::Ok)
         to.clear();
-    return result;
+    return CipherResult{status, QString()};
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #pragma once
 #include "device/core/MachineModelFlags.h"
+#include "device/core/ModelTable.h"
 
 namespace device {
 
-// Model facts derived from the model flags and the K2 hardware number, each from those above it.
-// The letters are the short names the data-file side uses for them.
+// Model facts derived from the model's descriptor and the K2 hardware number, each from those
+// above it. The letters are the short names the data-file side uses for them.
 struct CapabilityFlags {
     bool isCpapGroup = false;          // A: K3, K4
     bool isBilevelGroup = false;       // B: K6, K7
@@ -15,20 +16,32 @@ struct CapabilityFlags {
     bool hasSingleValueNoAhi = false;  // G: K6, or K2 with hardware number < 50
     bool hasAhi = false;               // H: E or F
     bool hasOximetry = false;          // I: K4, K5, K7
+    // The descriptor they were derived from, for the questions the letters do not answer.
+    const ModelDescriptor *descriptor = &kUnknownModel;
 
+    const ModelDescriptor &model() const { return *descriptor; }
+
+    static CapabilityFlags derive(const ModelDescriptor &d, int hardwareNumber)
+    {
+        const bool byHardware = d.usageValues == UsageValues::ByHardwareNumber;
+        CapabilityFlags c;
+        c.isCpapGroup = d.isCpapGroup;
+        c.isBilevelGroup = d.isBilevel;
+        c.isCpapOrBilevelGroup = c.isCpapGroup || c.isBilevelGroup;
+        c.hasDetailLog = d.hasDetailLog;
+        c.hasPressureAndLeak = d.hasPressureAndLeak();
+        c.hasAhiSingleValue =
+            d.usageValues == UsageValues::SingleValueWithAhi || (byHardware && hardwareNumber >= kK2AhiHardwareNumber);
+        c.hasSingleValueNoAhi =
+            d.usageValues == UsageValues::SingleValueNoAhi || (byHardware && hardwareNumber < kK2AhiHardwareNumber);
+        c.hasAhi = c.hasPressureAndLeak || c.hasAhiSingleValue;
+        c.hasOximetry = d.hasOximetry;
+        c.descriptor = &d;
+        return c;
+    }
     static CapabilityFlags derive(const MachineModelFlags &m, int hardwareNumber)
     {
-        CapabilityFlags c;
-        c.isCpapGroup = m.isPeloraK3 || m.isPeloraK4;
-        c.isBilevelGroup = m.isPeloraK6 || m.isPeloraK7;
-        c.isCpapOrBilevelGroup = c.isCpapGroup || c.isBilevelGroup;
-        c.hasDetailLog = c.isCpapOrBilevelGroup || m.isPeloraK5;
-        c.hasPressureAndLeak = c.isCpapGroup || m.isPeloraK5;
-        c.hasAhiSingleValue = m.isPeloraK7 || (m.isPeloraK2 && hardwareNumber >= 50);
-        c.hasSingleValueNoAhi = m.isPeloraK6 || (m.isPeloraK2 && hardwareNumber < 50);
-        c.hasAhi = c.hasPressureAndLeak || c.hasAhiSingleValue;
-        c.hasOximetry = m.isPeloraK4 || m.isPeloraK5 || m.isPeloraK7;
-        return c;
+        return derive(modelDescriptor(m), hardwareNumber);
     }
 
     bool operator==(const CapabilityFlags &) const = default;

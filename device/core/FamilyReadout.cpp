@@ -1,6 +1,7 @@
 #include "device/core/FamilyReadout.h"
 
 #include "device/core/LogDownload.h"
+#include "device/core/ModelTable.h"
 
 namespace device {
 
@@ -25,7 +26,8 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
                                qint32 deviceMode)
 {
     FamilyReadout r;
-    const std::optional<ModelFamily> family = modelFamilyOf(model);
+    const ModelDescriptor &row = modelDescriptor(model);
+    const std::optional<ModelFamily> family = row.family;
     if (!family)
         return r;
     const ModelFamily f = *family;
@@ -41,11 +43,11 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
         r.rampTime = read(P::RampTime);
         r.machineHours = read(P::MachineHours);
         r.patientHours = read(P::PatientHours);
-        if (model == DeviceModel::PeloraK2)
+        if (row.hasClock)
             r.clock = read(P::Clock);
         r.usageKind = kGenericUsageLogK2;
         r.usageMemoryBytes = kUsageCapacityK2;
-        if (model != DeviceModel::PeloraK1)
+        if (row.hasUsageLog)
             r.usageSize = readLogSize(link, r.usageKind);
         return r;
     }
@@ -65,7 +67,7 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
             r.inspTrigger = read(P::InspTrigger);
             r.rampStart = read(P::IpapRampStart);
         } else if (deviceMode == kModeQ) {
-            if (model == DeviceModel::PeloraK5) {
+            if (row.hasQmode) {
                 r.pressure = read(P::QmodeMinimum);
                 r.epapOrMaximum = read(P::QmodeMaximum);
                 r.rampStart = read(P::QmodeRampStart);
@@ -79,7 +81,7 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
         r.patientHours = read(P::PatientHours);
         r.clock = read(P::Clock);
         r.detailSize = readLogSize(link, kGenericDetailLog);
-        if (model == DeviceModel::PeloraK5)
+        if (row.hasBreathLog)
             r.breathSize = readLogSize(link, kGenericBreathLog);
     } else {
         r.detailSize = readLogSize(link, kGenericDetailLog);
@@ -88,8 +90,8 @@ FamilyReadout readFamilyValues(DeviceLink &link, const MeasurePointCatalogue &ca
         r.clock = read(P::Clock);
         r.machineHours = read(P::MachineHours);
         r.patientHours = read(P::PatientHours);
-        const qint32 mode = model == DeviceModel::PeloraK7 ? r.modePoint.value_or(0) : 0;
-        if (model == DeviceModel::PeloraK4) {
+        const qint32 mode = row.isBilevel ? r.modePoint.value_or(0) : 0;
+        if (row.hasVelvi) {
             r.pressure = read(P::CpapPressure);
             r.rampStart = read(P::RampStart);
             r.velviLevel = read(P::VelviLevel);

@@ -1,8 +1,10 @@
 #include "device/core/LogErase.h"
+#include "TextRecords.h"
 
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelIdentification.h"
+#include "device/core/ModelTable.h"
 
 namespace device {
 
@@ -61,17 +63,16 @@ bool sendEraseCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, 
 
 qint32 erasedLogBytes(DeviceModel model)
 {
-    return model == DeviceModel::PeloraK2 ? kMinUsageLogBytesErasedK2 : kMinUsageLogBytesAfterIdentification;
+    return modelDescriptor(model).hasK2UsageLog() ? kMinUsageLogBytesErasedK2 : kMinUsageLogBytesAfterIdentification;
 }
 
 bool logsReadEmpty(DeviceLink &link, DeviceModel model)
 {
-    QList<quint8> kinds;
-    if (model == DeviceModel::PeloraK2) {
-        kinds = {kGenericUsageLogK2};
-    } else {
-        kinds = {kGenericUsageLog, kGenericDetailLog};
-        if (model == DeviceModel::PeloraK5)
+    const ModelDescriptor &d = modelDescriptor(model);
+    QList<quint8> kinds{d.usageLogKind};
+    if (!d.hasK2UsageLog()) {
+        kinds.append(kGenericDetailLog);
+        if (d.hasBreathLog)
             kinds.append(kGenericBreathLog);
     }
     const qint32 limit = erasedLogBytes(model);
@@ -85,7 +86,7 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model)
 
 QString eraseFailedText(const std::function<QString(int)> &T, const QString &prefix)
 {
-    return prefix + QLatin1Char(' ') + T(73) + QStringLiteral(": ") + T(99) + QStringLiteral(": ") + T(346);
+    return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + T(txt::NotPossibleTo) + QStringLiteral(": ") + T(txt::clearLogs);
 }
 
 } // namespace device

@@ -1,5 +1,7 @@
 #include "device/core/MeasurePointCatalogue.h"
 
+#include "device/core/ModelTable.h"
+
 namespace device {
 
 namespace {
@@ -55,17 +57,7 @@ constexpr SlotRow kSlots[] = {
 
 std::optional<ModelFamily> modelFamilyOf(DeviceModel model)
 {
-    switch (model) {
-    case DeviceModel::PeloraK1:
-    case DeviceModel::PeloraK2: return ModelFamily::K2;
-    case DeviceModel::PeloraK3:
-    case DeviceModel::PeloraK5:
-    case DeviceModel::PeloraK6: return ModelFamily::K3K5K6;
-    case DeviceModel::PeloraK4:
-    case DeviceModel::PeloraK7: return ModelFamily::K4K7;
-    case DeviceModel::Unknown: break;
-    }
-    return std::nullopt;
+    return modelDescriptor(model).family;
 }
 
 MeasurePointCatalogue MeasurePointCatalogue::filled()

@@ -32,61 +32,39 @@ int hardwareNumberOf(QStringView text, int codeLength)
 
 } // namespace
 
-const ModelCode *matchModelCode(QStringView text)
-{
-    for (const ModelCode &entry : kModelCodeTable) {
-        const QLatin1StringView code(entry.code, qsizetype(std::strlen(entry.code)));
-        if (text.size() >= code.size() && text.left(code.size()) == code)
-            return &entry;
-    }
-    return nullptr;
-}
-
 ModelIdentification getWhichMachine(QStringView text, bool k2LogErased)
 {
     ModelIdentification id;
-    if (const ModelCode *entry = matchModelCode(text)) {
-        id.model = entry->model;
-        id.codeLength = int(std::strlen(entry->code));
-        id.messagePrefix = QString::fromLatin1(entry->captionPrefix);
-        switch (entry->model) {
-        case DeviceModel::PeloraK2:
+    if (const ModelDescriptor *row = matchModelCode(text)) {
+        id.model = row->model;
+        id.codeLength = int(std::strlen(row->code));
+        id.messagePrefix = QString::fromLatin1(row->captionPrefix);
+        if (row->usageValues == UsageValues::ByHardwareNumber) {
             id.hardwareNumber = hardwareNumberOf(text, id.codeLength);
             if (k2LogErased)
                 id.minUsageLogBytes = kMinUsageLogBytesErasedK2;
-            break;
-        case DeviceModel::PeloraK1:
-        case DeviceModel::Unknown:
-            break;
-        default:
+        } else if (row->hasDetailLog) {
             id.minUsageLogBytes = kMinUsageLogBytesAfterIdentification;
-            break;
         }
     }
     id.machineModelFlags = MachineModelFlags::forModel(id.model);
-    id.capabilityFlags = CapabilityFlags::derive(id.machineModelFlags, id.hardwareNumber);
+    id.capabilityFlags = CapabilityFlags::derive(modelDescriptor(id.model), id.hardwareNumber);
     return id;
 }
 
 QString getFWversion(QStringView text, const MachineModelFlags &flags)
 {
-    if (!flags.isPeloraK6 && !flags.isPeloraK3)
+    const ModelDescriptor &row = modelDescriptor(flags);
+    if (!row.versionInIdentification)
         return {};
-    // The flagged model's own code length places the version characters.
-    const DeviceModel model = flags.isPeloraK6 ? DeviceModel::PeloraK6 : DeviceModel::PeloraK3;
-    int codeLength = 0;
-    for (const ModelCode &entry : kModelCodeTable)
-        if (entry.model == model)
-            codeLength = int(std::strlen(entry.code));
+    // The model's own code length places the version characters.
+    const int codeLength = int(std::strlen(row.code));
     return positions(text, codeLength + 2, codeLength + 5).toString();
 }
 
 QString captionPrefixOf(DeviceModel model)
 {
-    for (const ModelCode &entry : kModelCodeTable)
-        if (entry.model == model)
-            return QString::fromLatin1(entry.captionPrefix);
-    return QStringLiteral("Pelora:");
+    return QString::fromLatin1(modelDescriptor(model).captionPrefix);
 }
 
 } // namespace device

@@ -114,6 +114,19 @@ bool isUsablePortName(const QString &portName)
     return ok;
 }
 
+QString typedPortName(const QString &text)
+{
+    const QString name = text.trimmed();
+    if (!isUsablePortName(name))
+        return QString();
+    if (name.startsWith(QLatin1Char('/'))) {
+        const QFileInfo file(name);
+        if (!file.exists() || file.isDir())
+            return QString();
+    }
+    return name;
+}
+
 QString remoteLinkPortText(const QString &portName)
 {
     if (portName.startsWith(QLatin1Char('/')))

@@ -25,6 +25,10 @@ QStringList GetComPorts(const QStringList &list, const QString &configured,
 // device path.
 bool isUsablePortName(const QString &portName);
 
+// The port a user typed into the chooser, without surrounding blanks: a COM port, or the path
+// of a device file that exists; empty when the text names neither.
+QString typedPortName(const QString &text);
+
 // The port text the remote window opens: ":" after a name of fewer than ten characters
 // (COM1 becomes COM1:); a device path is used as it is.
 QString remoteLinkPortText(const QString &portName);

@@ -5,9 +5,12 @@
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/StatsService.h"
 #include "analysis/core/UsageProfileBars.h"
+#include "data/core/BreathDecoder.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/DetailDecoder.h"
 #include "data/core/LoadedDataSet.h"
+#include "data/core/SessionDays.h"
 #include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "device/core/ModelIdentification.h"
@@ -20,18 +23,24 @@
 
 namespace {
 
-// Tree lines grow with the days each session covers; crafted dates can make that the sessions
-// times tens of thousands of days, more than a fuzzing run can hold.
-constexpr qsizetype kMaxTreeParts = 20000;
-// The period statistics walk every session for every day of the period.
-constexpr qint64 kMaxPeriodWork = 2000000;
+// The work one input may cause, by its size. Two records can make a session that runs over
+// tens of thousands of days; each day gives the session a part in the day walk and lines in
+// the tree, and the period statistics, the usage-profile bars and the Data Summary make a row
+// for every day of the period and go over the sessions for each. Beyond these bounds the steps
+// are left out for that input, so that a run gets through hundreds of inputs a second and
+// reaches the code behind them. A recording needs at least two records (16 bytes) for each
+// part and has a session or alert on most days of its period.
+constexpr qint64 kInputBytesPerDayPart = 8;
+constexpr qint64 kInputBytesPerPeriodDay = 4;
+constexpr qint64 kPeriodWorkPerInputByte = 16;
 
-template <typename Day>
-qsizetype partCount(const QList<Day> &days)
+// The most day parts the walk can make of the sessions: one for each day a session touches.
+template <typename Session>
+qint64 dayPartBound(const QList<Session> &sessions)
 {
-    qsizetype n = 0;
-    for (const Day &d : days)
-        n += d.parts.size();
+    qint64 n = 0;
+    for (const Session &s : sessions)
+        n += std::max<qint32>(s.durationSeconds, 0) / 86400 + 2;
     return n;
 }
 
@@ -56,11 +65,12 @@ void checkTree(const QList<data::TreeLine> &lines, qsizetype sessions, qsizetype
 }
 
 // The load's period reset and statistics, the usage-profile bars and the Data Summary rows.
-void checkStatistics(data::LoadedDataSet &set, double now)
+void checkStatistics(data::LoadedDataSet &set, double now, size_t size)
 {
     const analysis::PeriodDates dates = analysis::resetPeriodDates(set, QTime(12, 0), now);
     const qint64 days = std::abs(dates.start.daysTo(dates.end)) + 1;
-    if (days * (set.sessionCount + set.alarmCount + 1) > kMaxPeriodWork)
+    if (days > qint64(size) / kInputBytesPerPeriodDay
+        || days * (set.sessionCount + set.alarmCount + 1) > kPeriodWorkPerInputByte * qint64(size))
         return;
     analysis::PeriodAnalysis a;
     const analysis::PeriodOutcome o = analysis::StatsService(a, set, {}, dates.start, dates.end, now);
@@ -86,8 +96,10 @@ void checkStatistics(data::LoadedDataSet &set, double now)
 }
 
 // The detail and breath decodings of the load follow-up on the set, with a model that keeps
-// both logs (chosen from `choice`).
-void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, uint8_t choice)
+// both logs (chosen from `choice`), step by step as decodeDetailAndBreath takes them: the days
+// of a log whose sessions would make more parts than the input's bytes allow are left out,
+// and so is its tree.
+void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, uint8_t choice, size_t size)
 {
     static const char16_t *const kModels[] = {u"PK5 1.00", u"PK7 1.00", u"PK4 1.00", u"PK3 1.24"};
     const device::ModelIdentification model = device::getWhichMachine(kModels[choice & 3], false);
@@ -97,28 +109,42 @@ void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, u
     set.detailDataVersion = (choice & 8) ? 33 : 0;
     set.takeCompliance(std::move(compliance));
     const double now = 46000.5;
-    check(data::decodeDetailAndBreath(set, QTime(12, 0), now) >= 0);
-    checkDays(set.detailSessions, set.detailDays, set.detailCarryOver);
-    checkDays(set.breathSessions, set.breathDays, set.breathCarryOver);
+    const QTime dayStart(12, 0);
+    const qint64 partBudget = qint64(size) / kInputBytesPerDayPart;
+    bool detailDays = false, breathDays = false;
+    if (data::detailLogToRead(set)) {
+        check(data::readDetailed(set, now) >= 0);
+        detailDays = dayPartBound(set.detailSessions) <= partBudget;
+        if (detailDays)
+            data::detailedDays(set, dayStart, now);
+    }
+    if (data::breathLogToRead(set)) {
+        check(data::readBreathLog(set, now) >= 0);
+        breathDays = dayPartBound(set.breathSessions) <= partBudget;
+        if (breathDays)
+            data::breathDays(set, dayStart, now);
+    }
     set.graphSeries.forEach([](const QString &, data::GraphLine &line) {
         for (int i = 0; i < line->count(); ++i)
             check(std::isfinite(line->x(i)) && !std::isnan(line->y(i)));
     });
     data::TreeTexts texts;
     texts.record = [](int record) { return QString::number(record); };
-    if (partCount(set.detailDays) <= kMaxTreeParts) {
+    if (detailDays) {
+        checkDays(set.detailSessions, set.detailDays, set.detailCarryOver);
         const QList<data::TreeLine> lines = data::detailTreeLines(set, texts);
         checkTree(lines, set.detailSessions.size(), set.detailDays.size());
         const data::TreeSelection all = data::detailTreeSelection(set, lines, 0, int(lines.size() - 1));
         check(!all.hasSpan() || all.firstSession < set.detailSessions.size());
     }
-    if (partCount(set.breathDays) <= kMaxTreeParts) {
+    if (breathDays) {
+        checkDays(set.breathSessions, set.breathDays, set.breathCarryOver);
         const QList<data::TreeLine> lines = data::breathTreeLines(set, texts);
         checkTree(lines, set.breathSessions.size(), set.breathDays.size());
         const int last = int(lines.size() - 1);
         check(!data::breathTreeSelection(set, lines, last, last).hasSpan() || !set.breathSessions.isEmpty());
     }
-    checkStatistics(set, now);
+    checkStatistics(set, now, size);
 }
 
 } // namespace
@@ -163,6 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     check(again.detailBytes == detail && again.breathBytes == breath);
 
     if (r.detailModel)
-        decodeLogs(set, std::move(decoded), bytes[0] >> 1);
+        decodeLogs(set, std::move(decoded), bytes[0] >> 1, size);
     return 0;
 }

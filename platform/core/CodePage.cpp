@@ -1,5 +1,7 @@
 #include "platform/core/CodePage.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -107,6 +109,23 @@ QByteArray CodePage::fromUnicode(int codePage, const QString &text, bool *lossle
         out.append('?');
         return static_cast<size_t>(utf8Length(lead));
     });
+}
+
+bool CodePage::isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+QString CodePage::fromProgramFile(const QByteArray &bytes, int legacyCodePage)
+{
+    if (!isUtf8(bytes))
+        return toUnicode(legacyCodePage, bytes);
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 QString CodePage::toUnicode(int codePage, const QByteArray &bytes)

@@ -16,6 +16,14 @@ public:
     static QByteArray iconvName(int codePage);
     // The ANSI code page of a primary language id: 0x19 Russian 1251, 0x11 Japanese 932, else 1252.
     static int forLanguage(int languageId);
+
+    // The program's own files are UTF-8 on this system.
+    static constexpr int kUtf8 = 65001;
+    // True when the bytes are well-formed UTF-8 (a leading byte-order mark included).
+    static bool isUtf8(const QByteArray &bytes);
+    // Text of one of the program's own files: UTF-8, or, when the bytes are not valid UTF-8
+    // (a file copied from the older system), the bytes read in legacyCodePage.
+    static QString fromProgramFile(const QByteArray &bytes, int legacyCodePage);
 };
 
 } // namespace platform

@@ -96,6 +96,13 @@ void DriveWatch::stop()
     m_fd = -1;
 }
 
+void DriveWatch::setHeld(bool held)
+{
+    // The kernel keeps the table flagged until it is read again, so a held change is not lost.
+    if (m_notifier)
+        m_notifier->setEnabled(!held);
+}
+
 void DriveWatch::mountsChanged()
 {
     // Re-reading the table from the start re-arms the notification.

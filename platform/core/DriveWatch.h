@@ -25,6 +25,8 @@ public:
     bool start(); // false when the mount table cannot be watched
     void stop();
     bool isActive() const { return m_notifier != nullptr; }
+    // While held, a change of the mount table is not looked at; it is told once the hold ends.
+    void setHeld(bool held);
 
     // Parses a mount table in /proc/self/mounts form (octal escapes decoded).
     static QList<MountEntry> parseMounts(const QByteArray &table);

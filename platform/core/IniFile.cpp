@@ -71,9 +71,27 @@ void findSection(const QStringList &lines, const QString &section, int *header, 
     }
 }
 
+// The language a file names in [Config] LAN, read from its ASCII bytes; English when none.
+int languageOfFile(const QByteArray &bytes)
+{
+    bool inConfig = false;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        if (isSectionLine(line)) {
+            inConfig = same(sectionOf(line), QStringLiteral("Config"));
+            continue;
+        }
+        QString key, value;
+        int id = 0;
+        if (inConfig && splitKey(line, &key, &value) && same(key, QStringLiteral("LAN")))
+            return IniFile::parseInteger(value, &id) ? id : 0x0009;
+    }
+    return 0x0009;
+}
+
 } // namespace
 
-IniFile::IniFile(QString path, int codePage) : m_path(std::move(path)), m_codePage(codePage) {}
+IniFile::IniFile(QString path, int legacyCodePage) : m_path(std::move(path)), m_legacyCodePage(legacyCodePage) {}
 
 QStringList IniFile::readLines(bool *crlf) const
 {
@@ -87,7 +105,10 @@ QStringList IniFile::readLines(bool *crlf) const
     const QByteArray bytes = f.read(16 * 1024 * 1024);
     if (crlf)
         *crlf = bytes.contains("\r\n");
-    QString text = CodePage::toUnicode(m_codePage, bytes);
+    int legacy = m_legacyCodePage;
+    if (legacy == kCodePageOfItsLanguage)
+        legacy = CodePage::isUtf8(bytes) ? CodePage::kUtf8 : CodePage::forLanguage(languageOfFile(bytes));
+    QString text = CodePage::fromProgramFile(bytes, legacy);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -116,7 +137,7 @@ bool IniFile::writeLines(const QStringList &lines, bool crlf)
     QString text;
     for (const QString &l : lines)
         text += l + eol;
-    const QByteArray bytes = CodePage::fromUnicode(m_codePage, text);
+    const QByteArray bytes = text.toUtf8();
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         return false;

@@ -6,12 +6,15 @@ namespace platform {
 
 // Windows private-profile semantics on a plain text file: sections and keys match
 // without regard to case, every read has a default, unknown lines are kept, and each
-// call opens, reads or rewrites and closes the file (nothing is cached).
+// call opens, reads or rewrites and closes the file (nothing is cached). The file is
+// written in UTF-8; one that is not valid UTF-8 is read in its legacy code page.
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
+    // Legacy code page: that of the language the file names in [Config] LAN (English when none).
+    static constexpr int kCodePageOfItsLanguage = 0;
 
-    explicit IniFile(QString path, int codePage = 1252);
+    explicit IniFile(QString path, int legacyCodePage = kCodePageOfItsLanguage);
 
     const QString &path() const { return m_path; }
 
@@ -46,7 +49,7 @@ private:
     bool isWritable() const;
 
     QString m_path;
-    int m_codePage;
+    int m_legacyCodePage;
 };
 
 // Runs the writes of one moment as a block: the first write that fails ends the block,

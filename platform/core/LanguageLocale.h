@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QLocale>
 #include <QList>
 
@@ -12,6 +13,13 @@ public:
     static int languageIdOf(const QLocale &locale); // 0x0009 when the language is not known
     static int systemLanguageId();                  // the user's default language
     static QList<int> knownLanguages();             // the eleven interface languages
+
+    // The short date of a language (Qt notation) as the older system gave it for the
+    // language's locale, always with a four-digit year: English M/d/yyyy, German dd.MM.yyyy,
+    // Japanese yyyy/MM/dd, ...; an unknown language takes the English one.
+    static QString shortDateFormat(int languageId);
+    // A date in the short date of the language.
+    static QString shortDate(const QDate &date, int languageId);
 };
 
 } // namespace platform

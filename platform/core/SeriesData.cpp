@@ -1,8 +1,10 @@
 #include "platform/core/SeriesData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace platform {
 
@@ -10,100 +12,180 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }
 
+SeriesData::SeriesData(const SeriesData &other)
+{
+    *this = other;
+}
+
+SeriesData &SeriesData::operator=(const SeriesData &other)
+{
+    if (this == &other)
+        return *this;
+    other.materialise();
+    clear();
+    reserve(other.m_count);
+    std::copy_n(other.m_x.get(), other.m_count, m_x.get());
+    std::copy_n(other.m_y.get(), other.m_count, m_y.get());
+    m_count = other.m_count;
+    m_ascending = other.m_ascending;
+    return *this;
+}
+
+SeriesData::SeriesData(SeriesData &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_fill = std::move(other.m_fill);
+    other.m_fill = nullptr;
+    m_x = std::move(other.m_x);
+    m_y = std::move(other.m_y);
+    m_count = std::exchange(other.m_count, 0);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    m_ascending = std::exchange(other.m_ascending, true);
+    return *this;
+}
+
 double SeriesData::x(int index) const
 {
-    return index >= 0 && index < count() ? m_x[size_t(index)] : kNaN;
+    materialise();
+    return index >= 0 && size_t(index) < m_count ? m_x[size_t(index)] : kNaN;
 }
 
 double SeriesData::y(int index) const
 {
-    return index >= 0 && index < count() ? m_y[size_t(index)] : kNaN;
+    materialise();
+    return index >= 0 && size_t(index) < m_count ? m_y[size_t(index)] : kNaN;
 }
 
 double SeriesData::lastX() const
 {
-    return m_x.empty() ? kNaN : m_x.back();
+    materialise();
+    return m_count == 0 ? kNaN : m_x[m_count - 1];
 }
 
 double SeriesData::lastY() const
 {
-    return m_y.empty() ? kNaN : m_y.back();
+    materialise();
+    return m_count == 0 ? kNaN : m_y[m_count - 1];
+}
+
+void SeriesData::reserve(size_t points)
+{
+    if (points <= m_capacity)
+        return;
+    // new double[] leaves the room unwritten: untouched pages cost nothing until points come.
+    std::unique_ptr<double[]> x(new double[points]);
+    std::unique_ptr<double[]> y(new double[points]);
+    std::copy_n(m_x.get(), m_count, x.get());
+    std::copy_n(m_y.get(), m_count, y.get());
+    m_x = std::move(x);
+    m_y = std::move(y);
+    m_capacity = points;
 }
 
 void SeriesData::setCapacity(int points)
 {
-    const size_t wanted = size_t(std::clamp(points, 0, kMaxCapacity));
     try {
-        m_x.reserve(wanted);
-        m_y.reserve(wanted);
+        reserve(size_t(std::clamp(points, 0, kMaxCapacity)));
     } catch (const std::bad_alloc &) {
         // A reservation is only a hint: without the memory the series grows as points come.
     }
 }
 
-void SeriesData::append(double x, double y)
+void SeriesData::appendGrowing(double x, double y)
 {
-    if (m_ascending && (!std::isfinite(x) || (!m_x.empty() && x < m_x.back())))
-        m_ascending = false;
-    m_x.push_back(x);
-    m_y.push_back(y);
+    materialise();
+    if (m_count == m_capacity)
+        reserve(std::max<size_t>(16, 2 * m_capacity));
+    noteX(x);
+    m_x[m_count] = x;
+    m_y[m_count] = y;
+    ++m_count;
 }
 
 void SeriesData::append(const double *xs, const double *ys, int n)
 {
+    materialise();
     if (!xs || !ys || n <= 0)
         return;
-    m_x.reserve(m_x.size() + size_t(n));
-    m_y.reserve(m_y.size() + size_t(n));
-    for (int i = 0; i < n; ++i) {
-        if (m_ascending && (!std::isfinite(xs[i]) || (!m_x.empty() && xs[i] < m_x.back())))
-            m_ascending = false;
-        m_x.push_back(xs[i]);
-        m_y.push_back(ys[i]);
+    const size_t needed = m_count + size_t(n);
+    // Room for this batch alone would copy the whole series at every batch.
+    if (needed > m_capacity)
+        reserve(std::max(needed, 2 * m_capacity));
+    if (m_ascending) {
+        double last = m_count == 0 ? -std::numeric_limits<double>::infinity() : m_x[m_count - 1];
+        for (int i = 0; i < n && m_ascending; ++i) {
+            m_ascending = std::isfinite(xs[i]) && xs[i] >= last;
+            last = xs[i];
+        }
     }
+    std::copy_n(xs, n, m_x.get() + m_count);
+    std::copy_n(ys, n, m_y.get() + m_count);
+    m_count = needed;
 }
 
 void SeriesData::clear()
 {
-    m_x.clear();
-    m_y.clear();
+    m_fill = nullptr;
+    m_count = 0;
     m_ascending = true;
 }
 
 void SeriesData::deleteLast(int n)
 {
-    if (n <= 0 || m_x.empty())
+    materialise();
+    if (n <= 0 || m_count == 0)
         return;
-    const size_t keep = size_t(n) >= m_x.size() ? 0 : m_x.size() - size_t(n);
-    m_x.resize(keep);
-    m_y.resize(keep);
+    m_count = size_t(n) >= m_count ? 0 : m_count - size_t(n);
     if (!m_ascending)
         recomputeAscending();
 }
 
 void SeriesData::deleteFirst(int n)
 {
-    if (n <= 0 || m_x.empty())
+    materialise();
+    if (n <= 0 || m_count == 0)
         return;
-    const size_t drop = std::min(size_t(n), m_x.size());
-    m_x.erase(m_x.begin(), m_x.begin() + std::ptrdiff_t(drop));
-    m_y.erase(m_y.begin(), m_y.begin() + std::ptrdiff_t(drop));
+    const size_t drop = std::min(size_t(n), m_count);
+    std::copy(m_x.get() + drop, m_x.get() + m_count, m_x.get());
+    std::copy(m_y.get() + drop, m_y.get() + m_count, m_y.get());
+    m_count -= drop;
     if (!m_ascending)
         recomputeAscending();
 }
 
 int SeriesData::firstIndexAtOrAfter(double x, int from) const
 {
-    for (int i = std::max(0, from); i < count(); ++i)
-        if (m_x[size_t(i)] >= x)
-            return i;
+    materialise();
+    for (size_t i = size_t(std::max(0, from)); i < m_count; ++i)
+        if (m_x[i] >= x)
+            return int(i);
     return -1;
+}
+
+void SeriesData::setDeferred(Fill fill)
+{
+    clear();
+    m_fill = std::move(fill);
+}
+
+void SeriesData::fillNow() const
+{
+    // Taken out first: the fill appends through the same object.
+    const Fill fill = std::move(m_fill);
+    m_fill = nullptr;
+    fill(const_cast<SeriesData &>(*this));
 }
 
 void SeriesData::recomputeAscending()
 {
     m_ascending = true;
-    for (size_t i = 0; i < m_x.size(); ++i) {
+    for (size_t i = 0; i < m_count; ++i) {
         if (!std::isfinite(m_x[i]) || (i > 0 && m_x[i] < m_x[i - 1])) {
             m_ascending = false;
             return;

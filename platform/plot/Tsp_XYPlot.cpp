@@ -230,13 +230,6 @@ QImage Tsp_XYPlot::renderToImage(const QSize &size, const QColor &background)
     return image;
 }
 
-void Tsp_XYPlot::drawOn(QPainter &painter, const QSize &size)
-{
-    if (m_phase != Phase::Idle || size.isEmpty())
-        return;
-    draw(painter, size, m_color);
-}
-
 void Tsp_XYPlot::ensureCanvas()
 {
     const qreal ratio = devicePixelRatioF();
@@ -401,6 +394,53 @@ void fitAxisCaption(QFont &font, QString &text, int room)
         text = fitted.elidedText(text, Qt::ElideRight, room);
 }
 
+QStringList axisCaptionLines(QFont &font, const QString &text, int room, int maxLines)
+{
+    const QFontMetrics fm(font);
+    if (room <= 0 || fm.horizontalAdvance(text) <= room || maxLines < 2) {
+        QString one = text;
+        fitAxisCaption(font, one, room);
+        return {one};
+    }
+    QStringList best;
+    int bestWidth = std::numeric_limits<int>::max();
+    for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool blank = c == QLatin1Char(' ');
+        if (!blank && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char('/'))
+            continue;
+        // A blank at the break is dropped; a mark stays at the end of the first line.
+        const QString first = text.left(blank ? i : i + 1).trimmed();
+        const QString second = text.mid(i + 1).trimmed();
+        if (first.isEmpty() || second.isEmpty())
+            continue;
+        const int widest = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
+        if (widest < bestWidth) {
+            bestWidth = widest;
+            best = {first, second};
+        }
+    }
+    if (!best.isEmpty() && bestWidth <= room)
+        return best;
+    QString one = text;
+    fitAxisCaption(font, one, room);
+    return {one};
+}
+
+QStringList Tsp_XYPlot::axisCaptionLines(const Tsp_Axis &axis, const QSize &size, QFont *fontOut) const
+{
+    const bool vertical = axis.side() == Tsp_Axis::Left || axis.side() == Tsp_Axis::Right;
+    // The axis margin lies across the caption, not along it: only the border takes from its length.
+    const int room = (vertical ? size.height() : size.width()) - 2 * (m_border ? 1 : 0) - 2;
+    const int spacing = fontMetrics().lineSpacing();
+    const int maxLines = spacing > 0 ? 1 + std::max(0, axis.margin()) / spacing : 1;
+    QFont captionFont = font();
+    const QStringList lines = ::axisCaptionLines(captionFont, axis.caption(), room, maxLines);
+    if (fontOut)
+        *fontOut = captionFont;
+    return lines;
+}
+
 void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field, const QSize &size)
 {
     using L = plot::PlotLayout;
@@ -484,14 +524,13 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
     }
     if (!axis.caption().isEmpty()) {
         // A caption longer than its side is drawn smaller, then cut, rather than clipped.
-        const bool vertical = axis.side() == Tsp_Axis::Left || axis.side() == Tsp_Axis::Right;
-        const int room = (vertical ? size.height() : size.width()) - 2 * edge - 2;
-        QFont captionFont = font();
-        QString text = axis.caption();
-        fitAxisCaption(captionFont, text, room);
+        QFont captionFont;
+        const QStringList lines = axisCaptionLines(axis, size, &captionFont);
         painter.setFont(captionFont);
         const QFontMetrics cfm(captionFont);
-        const int w = cfm.horizontalAdvance(text);
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, cfm.horizontalAdvance(line));
         // Centred on the field, moved inwards where that would run over the surface's edge.
         const auto centred = [w](int mid, int extent) {
             const int low = w / 2 + 1;
@@ -500,24 +539,27 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
         };
         const int midX = centred(field.left() + field.width() / 2, size.width());
         const int midY = centred(field.top() + field.height() / 2, size.height());
+        // The line nearest the field stands where a one-line caption stands; the others go outwards.
+        const int n = int(lines.size());
+        const auto outwards = [&](int i) { return axis.side() == Tsp_Axis::Bottom ? i * cfm.lineSpacing() : -(n - 1 - i) * cfm.lineSpacing(); };
         switch (axis.side()) {
         case Tsp_Axis::Left:
             painter.translate(edge, midY);
             painter.rotate(-90);
-            painter.drawText(-w / 2, cfm.ascent(), text);
             break;
         case Tsp_Axis::Right:
             painter.translate(size.width() - edge, midY);
             painter.rotate(90);
-            painter.drawText(-w / 2, cfm.ascent(), text);
             break;
         case Tsp_Axis::Bottom:
-            painter.drawText(midX - w / 2, size.height() - edge - cfm.descent(), text);
+            painter.translate(midX, size.height() - edge - cfm.height());
             break;
         case Tsp_Axis::Top:
-            painter.drawText(midX - w / 2, edge + cfm.ascent(), text);
+            painter.translate(midX, edge);
             break;
         }
+        for (int i = 0; i < n; ++i)
+            painter.drawText(-cfm.horizontalAdvance(lines[i]) / 2, outwards(i) + cfm.ascent(), lines[i]);
     }
     painter.restore();
 }

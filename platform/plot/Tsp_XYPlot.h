@@ -18,6 +18,11 @@ class QPainter;
 // 6 points, then the text cut with an ellipsis. A caption that fits is left as it is.
 void fitAxisCaption(QFont &font, QString &text, int room);
 
+// The lines of an axis caption in room pixels: one line when it fits; else, when maxLines allows,
+// two lines broken at the blank, comma, hyphen or slash that leaves the shorter longest line,
+// when both fit; else one line made to fit by fitAxisCaption.
+QStringList axisCaptionLines(QFont &font, const QString &text, int room, int maxLines);
+
 // The plot widget of the graph views: a field inside up to four axes, the series drawn in it,
 // a time cursor, zoom by a drag with a modifier key, pan by a plain drag, event hooks for
 // tick labels, drawing and the mouse, and pictures of itself at any size.
@@ -46,6 +51,10 @@ public:
     void setFontColor(const QColor &color);
     bool hasBorder() const { return m_border; }
     void setBorder(bool border);
+
+    // The caption of an axis as a drawing of `size` shows it: its lines and their font. Lines
+    // past the first take the axis' free margin, so the field never moves for them.
+    QStringList axisCaptionLines(const Tsp_Axis &axis, const QSize &size, QFont *font = nullptr) const;
 
     // Series in drawing order (the last is in front).
     const std::vector<PlotSeries *> &seriesList() const { return m_series; }
@@ -87,8 +96,6 @@ public:
 
     // A picture of the plot at `size` on the given background (the field keeps its colour).
     QImage renderToImage(const QSize &size, const QColor &background = Qt::white);
-    // Draws the plot onto any painter as a surface of `size`, with the plot's own colour.
-    void drawOn(QPainter &painter, const QSize &size);
 
     // Asks for the plot to be drawn afresh (the axes and series call it on every change).
     void invalidate();

@@ -1,7 +1,6 @@
 #include "reports/core/AttachmentCipher.h"
 
 #include "data/core/TefFile.h"
-#include "platform/core/CodePage.h"
 
 namespace reports {
 
@@ -11,8 +10,10 @@ namespace {
 CipherStatus tefFileTransform(bool encipher, const QString &source, const QString &target, const QString &password,
                               int codePage)
 {
-    const QByteArray key = platform::CodePage::fromUnicode(codePage, password);
-    const data::CipherResult result = data::BlowfishFileTransform(encipher, source, target, key);
+    const std::optional<QByteArray> key = data::tefPasswordBytes(password, codePage);
+    if (!key)
+        return CipherStatus::PasswordNotInCodePage;
+    const data::CipherResult result = data::BlowfishFileTransform(encipher, source, target, *key);
     switch (result.status) {
     case data::CipherStatus::Ok:
         return CipherStatus::Ok;

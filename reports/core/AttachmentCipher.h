@@ -9,9 +9,10 @@ namespace reports {
 // ".XDF"; empty for any other name, which has no enciphered form.
 QString encipheredName(const QString &path);
 
-enum class CipherStatus { Ok, SourceUnreadable, TargetUnwritable };
+enum class CipherStatus { Ok, SourceUnreadable, TargetUnwritable, PasswordNotInCodePage };
 
-// The password is keyed in the code page of the interface language, as the .TEF reader keys it.
+// The password is keyed in the code page of the interface language, as the .TEF reader keys it;
+// a password that code page cannot carry is refused (PasswordNotInCodePage, nothing written).
 CipherStatus encipherAttachment(const QString &source, const QString &target, const QString &password, int codePage = 1252);
 // The way back, for the recipient's side; a file that does not decipher leaves no output.
 CipherStatus decipherAttachment(const QString &source, const QString &target, const QString &password, int codePage = 1252);

@@ -4,6 +4,7 @@
 
 #include "analysis/core/Readouts.h"
 #include "analysis/core/UsageProfileTips.h"
+#include "data/core/AhiText.h"
 #include "data/core/SessionModes.h"
 #include "data/core/SessionTree.h"
 
@@ -94,10 +95,10 @@ QString qmodeSign(bool plainMeanPressureSign)
 QString ahiLine(float ahi, const DayPageTexts &t)
 {
     const QString index = t.record(kIndex);
+    const QString text = data::ahiText(ahi, [&](float v) { return number("%2.1f", v, t); });
     if (ahi == data::kNoAhi)
-        return index + QStringLiteral(": --");
-    const QString head = index + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ");
-    return head + (ahi > 30 ? QStringLiteral(">30") : number("%2.1f", ahi, t));
+        return index + QStringLiteral(": ") + text;
+    return index + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ") + text;
 }
 
 DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const data::DetailDay &day, const DetailDayModel &m,
@@ -158,26 +159,26 @@ DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const da
     QString settings;
     switch (mode) {
     case 2:
-        if (m.model.isPeloraK4) {
+        if (m.capabilities.model().hasVelvi) {
             out.lines << T(kVelvi) + QStringLiteral(": ") + analysis::velviSettingText(s->velviSetting, T) + QStringLiteral(", ")
                     + T(kVelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s->velviLevel, T);
         }
         settings = T(kCpap) + QStringLiteral(": ") + oneDecimal(s->cpapPressure * 0.1) + P;
         rampLine(s->rampStartCpap);
         meanPressureLine(T(kCpap));
-        if (m.model.isPeloraK7)
+        if (m.capabilities.model().hasTidalVolume)
             out.leakPlot = LeakPlotState::Disabled;
         break;
     case 1:
         settings = T(kIpap) + QStringLiteral(": ") + oneDecimal(s->ipapPressure * 0.1) + QLatin1Char('/') + T(kEpap)
             + QLatin1Char(':') + oneDecimal(s->epapPressure * 0.1) + P;
-        if (m.model.isPeloraK7)
+        if (m.capabilities.model().hasTidalVolume)
             out.lines << T(kBackupRate) + QStringLiteral(": ") + QString::number(s->backupRate) + QStringLiteral(", ") + T(kRiseTime)
                     + QStringLiteral(": ") + QString::number(s->riseTime) + QStringLiteral(", ") + T(kTriggerInsp)
                     + QStringLiteral(": ") + QString::number(s->inspTrigger) + QStringLiteral(", ") + T(kTriggerExp)
                     + QStringLiteral(": ") + QString::number(s->expTrigger);
         rampLine(s->rampStartBilevel);
-        if (m.model.isPeloraK7) {
+        if (m.capabilities.model().hasTidalVolume) {
             out.lines << T(kTidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
                     + (counted ? number("%3.0f", meanValue * 100, t) : kNone) + QStringLiteral(" ml");
             out.leakPlot = LeakPlotState::Enabled;

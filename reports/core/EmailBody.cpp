@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "platform/core/LanguageLocale.h"
+
 namespace reports {
 
 QString expandBodyLine(const QString &line, const QStringList &fileNames, const QString &dateTimeText)
@@ -13,12 +15,12 @@ QString expandBodyLine(const QString &line, const QStringList &fileNames, const 
     return out;
 }
 
-QString mailDateTimeText(const QDateTime &when)
+QString mailDateTimeText(const QDateTime &when, int languageId)
 {
     const QLocale locale;
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat.trimmed());
+    return platform::LanguageLocale::shortDate(when.date(), languageId) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat.trimmed());
 }
 
 } // namespace reports

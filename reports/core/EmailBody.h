@@ -11,7 +11,8 @@ namespace reports {
 // letter case becomes the names joined with " & "; then every "$D$" in any case the date text.
 QString expandBodyLine(const QString &line, const QStringList &fileNames, const QString &dateTimeText);
 
-// The system's short date and long time (without a time-zone part), as the log and body show them.
-QString mailDateTimeText(const QDateTime &when);
+// The short date of the interface language (four-digit year) and the system's long time
+// (without a time-zone part), as the log and body show them.
+QString mailDateTimeText(const QDateTime &when, int languageId);
 
 } // namespace reports

@@ -7,10 +7,10 @@
 
 namespace reports {
 
-QList<QStringList> readSentLog(const QString &path, int codePage)
+QList<QStringList> readSentLog(const QString &path, int legacyCodePage)
 {
     QList<QStringList> rows;
-    for (const QString &line : readTextLines(path, codePage)) {
+    for (const QString &line : readTextLines(path, legacyCodePage)) {
         QStringList cells = splitCommaText(line);
         cells.resize(kLogColumns);
         rows << cells;
@@ -18,7 +18,7 @@ QList<QStringList> readSentLog(const QString &path, int codePage)
     return rows;
 }
 
-bool writeSentLog(const QString &path, const QList<QStringList> &rows, int codePage)
+bool writeSentLog(const QString &path, const QList<QStringList> &rows)
 {
     QStringList lines;
     for (const QStringList &row : rows) {
@@ -28,7 +28,7 @@ bool writeSentLog(const QString &path, const QList<QStringList> &rows, int codeP
         if (length > 4)
             lines << joinCommaText(row);
     }
-    return writePrivateTextLines(path, lines, codePage);
+    return writePrivateTextLines(path, lines);
 }
 
 void sortLogRows(QList<QStringList> &rows, int column, bool descending)

@@ -26,11 +26,11 @@ struct EmailLogRow {
 };
 
 // The rows of the file, the stored header first, each with exactly four cells; empty when
-// the file is missing.
-QList<QStringList> readSentLog(const QString &path, int codePage);
+// the file is missing. A log the older system wrote is read in legacyCodePage.
+QList<QStringList> readSentLog(const QString &path, int legacyCodePage);
 // Writes every row whose cells hold more than four characters together (so the header and
-// no empty row); false leaves the old file.
-bool writeSentLog(const QString &path, const QList<QStringList> &rows, int codePage);
+// no empty row), in UTF-8; false leaves the old file.
+bool writeSentLog(const QString &path, const QList<QStringList> &rows);
 // Exchange sort on one column, letter case ignored by the locale's comparison.
 void sortLogRows(QList<QStringList> &rows, int column, bool descending);
 

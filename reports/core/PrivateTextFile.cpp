@@ -16,7 +16,7 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 } // namespace
 
-QStringList readTextLines(const QString &path, int codePage)
+QStringList readTextLines(const QString &path, int legacyCodePage)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -25,18 +25,16 @@ QStringList readTextLines(const QString &path, int codePage)
     QStringList lines;
     if (bytes.isEmpty())
         return lines;
-    QList<QByteArray> raw = bytes.split('\n');
-    if (raw.last().isEmpty())
-        raw.removeLast();
-    for (QByteArray line : raw) {
-        if (line.endsWith('\r'))
+    lines = platform::CodePage::fromProgramFile(bytes, legacyCodePage).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        lines << platform::CodePage::toUnicode(codePage, line);
-    }
     return lines;
 }
 
-bool writePrivateTextLines(const QString &path, const QStringList &lines, int codePage)
+bool writePrivateTextLines(const QString &path, const QStringList &lines)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -46,7 +44,7 @@ bool writePrivateTextLines(const QString &path, const QStringList &lines, int co
         return false;
     }
     for (const QString &line : lines)
-        f.write(platform::CodePage::fromUnicode(codePage, line) + "\r\n");
+        f.write(line.toUtf8() + "\r\n");
     return f.commit();
 }
 

@@ -121,12 +121,12 @@ bool detailPagesWanted(const ReportPageInputs &in)
 
 bool breathStatPageWanted(const ReportPageInputs &in)
 {
-    return in.modelK5 && in.breathByteCount > 0 && in.switches.breath;
+    return in.hasBreathLog && in.breathByteCount > 0 && in.switches.breath;
 }
 
 bool breathGraphPagesWanted(const ReportPageInputs &in)
 {
-    return in.modelK5 && in.breathByteCount > 0 && in.switches.brGraphs;
+    return in.hasBreathLog && in.breathByteCount > 0 && in.switches.brGraphs;
 }
 
 bool clipPagesWanted(const ReportPageInputs &in)

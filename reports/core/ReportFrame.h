@@ -62,7 +62,7 @@ ReportSwitches readReportSwitches(const platform::IniFile &ini);
 struct ReportPageInputs {
     ReportSwitches switches;
     bool capabilityD = false;
-    bool modelK5 = false;
+    bool hasBreathLog = false; // the model keeps a breath log
     qint32 detailByteCount = 0;
     int detailSessionCount = 0;
     int selectedDetailDays = 0;

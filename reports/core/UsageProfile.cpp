@@ -33,12 +33,8 @@ ProfileColumns profileColumns(bool capabilityE, bool capabilityF)
     return ProfileColumns{};
 }
 
-QString ahiText(float ahi)
+QString profileAhiNumber(float ahi)
 {
-    if (ahi == 255)
-        return QStringLiteral("--");
-    if (ahi > 30)
-        return QStringLiteral(">30");
     return QString::asprintf("%2.1f", double(ahi));
 }
 
@@ -86,10 +82,10 @@ ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileMod
             bar(columns.useTime, std::ceil(day.useSeconds * 50.0f / 86400.0f), 0.2f, 0.6f, 0.4f);
             if (!model.capabilityB)
                 bar(columns.pressure, std::ceil(day.meanPressure * 2.5f), 1, 0.6f, 0);
-            if (!model.modelK2)
+            if (!model.leakNotLogged)
                 bar(model.capabilityB ? columns.pressure : columns.leak, std::ceil(day.meanLeak * 50.0f / 150.0f), 1, 0, 0);
             if (model.capabilityH) {
-                const float ahi = day.ahi == 255 ? 0 : day.ahi > 30 ? 30 : std::ceil(day.ahi * 50.0f / 150.0f);
+                const float ahi = day.ahi == data::kNoAhi ? 0 : day.ahi > 30 ? 30 : std::ceil(day.ahi * 50.0f / 150.0f);
                 bar(columns.ahi, ahi, 0.58f, 0.28f, 1);
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 // The usage profile page as geometry: one bar row a day, drawn upwards from the last day.
+#include "data/core/SessionRecord.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,7 +25,7 @@ struct ProfileDay {
     qint32 useSeconds = 0;
     float meanPressure = 0;
     float meanLeak = 0;
-    float ahi = 255;  // 255: none
+    float ahi = data::kNoAhi;
     bool hidden = false;
 };
 
@@ -38,7 +40,7 @@ struct ProfileModel {
     QList<double> alarmTimes;
     bool capabilityB = false;
     bool capabilityH = false;
-    bool modelK2 = false;
+    bool leakNotLogged = false; // the K2's usage log keeps no leak
 };
 
 struct ProfileBar {
@@ -64,7 +66,7 @@ struct ProfileLayout {
 // a row that would reach 560 ends the page, leaving it and every earlier day out.
 ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns);
 
-// "--" for none (255), ">30" above 30, else one decimal.
-QString ahiText(float ahi);
+// The usage pages' AHI number, "%2.1f", for data::ahiText.
+QString profileAhiNumber(float ahi);
 
 } // namespace reports

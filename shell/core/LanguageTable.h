@@ -1,4 +1,6 @@
 #pragma once
+#include "TextRecords.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@
 // the ANSI code page of its language; texts leave this class decoded.
 class LanguageTable {
 public:
-    static constexpr int kRecordCount = 409;
+    static constexpr int kRecordCount = txt::kRecordCount;
     static constexpr int kEnglishId = 0x0009;
 
     // How the table was found.

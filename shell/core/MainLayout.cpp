@@ -5,6 +5,9 @@
 
 namespace {
 
+// A caption at a plot's edge stands this far inside it, clear of the plot's frame.
+constexpr int kPlotFrameInset = 3;
+
 // Room a group box takes for its caption above the first row and for its border.
 constexpr int kGroupCaption = 15;
 constexpr int kGroupBorder = 5;
@@ -45,22 +48,28 @@ MainLayout::Placements MainLayout::calendarPage(QSize client, QSize full, const 
 
     const int statTop = bottomOf(dataLabel) + 20;
     const int statWidth = (W - (CW / 80) * 2) / 3;
-    const QRect stat1(W / 80, statTop, statWidth, H / 4 - statTop);
-    const QRect stat3(rightOf(stat1) + 20, statTop, stat1.width() / 2, stat1.height());
+    // Captions keep one line: a column wider than its share moves the columns right of it.
+    const int captionRoom = 10;
+    // The rows beside Label4Stat are as high as one of its lines, so each value stands on its row.
+    const int rowHeight = own.contains("statisticsRow") ? sizeOf(own, "statisticsRow").height()
+                                                        : sizeOf(own, "noOfEpisodesLabel").height();
+    QStringList rows{"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel"};
+    rows << (capabilityH ? QStringList{"meanAHILabel", "daysOfUsageLabel"} : QStringList{"daysOfUsageLabel", "meanAHILabel"});
+    // A low window still shows every row of statistics; the plots below share what is left.
+    const int statHeight = std::max({H / 4 - statTop, int(rows.size()) * rowHeight, sizeOf(own, "Label1Stat").height(),
+                                     sizeOf(own, "Label3Stat").height()});
+    const QRect stat1(W / 80, statTop, std::max(statWidth, sizeOf(own, "Label1Stat").width() + captionRoom), statHeight);
+    const QRect stat3(rightOf(stat1) + 20, statTop, statWidth / 2, stat1.height());
     p["Label1Stat"] = stat1;
     p["Label3Stat"] = stat3;
 
-    QRect row(rightOf(stat3), stat1.y(), stat1.width(), sizeOf(own, "noOfEpisodesLabel").height());
-    p["noOfEpisodesLabel"] = row;
-    const int column = row.x();
-    const QRect episodes = row;
-    QStringList below{"averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel"};
-    below << (capabilityH ? QStringList{"meanAHILabel", "daysOfUsageLabel"} : QStringList{"daysOfUsageLabel", "meanAHILabel"});
-    for (const QString &name : below) {
-        row = QRect(column, bottomOf(row), stat1.width(), sizeOf(own, name).height());
-        p[name] = row;
-    }
-    p["Label4Stat"] = QRect(rightOf(episodes) + 20, episodes.y(), stat3.width(), stat3.height());
+    int rowWidth = statWidth;
+    for (const QString &name : rows)
+        rowWidth = std::max(rowWidth, sizeOf(own, name).width() + captionRoom);
+    const int column = rightOf(stat3);
+    for (int i = 0; i < rows.size(); ++i)
+        p[rows[i]] = QRect(column, stat1.y() + i * rowHeight, rowWidth, rowHeight);
+    p["Label4Stat"] = QRect(column + rowWidth + 20, stat1.y(), stat3.width(), stat3.height());
 
     // Three plots, each under its centred title, all as large as the first.
     const int plotLeft = CW / 10;
@@ -69,11 +78,14 @@ MainLayout::Placements MainLayout::calendarPage(QSize client, QSize full, const 
     int plotHeight = 0;
     const char *titles[] = {"UseTimeLabel", "PresLabel", "AHIPlotLabel"};
     const char *plots[] = {"sp_XYPlot5", "sp_XYPlot4", "AHIPlot"};
+    int titlesHeight = 0;
+    for (const char *title : titles)
+        titlesHeight += sizeOf(own, title).height();
     for (int i = 0; i < 3; ++i) {
         const QSize titleSize = sizeOf(own, titles[i]);
         const QRect title = at(CW / 2 - titleSize.width() / 2, top, titleSize);
         if (i == 0)
-            plotHeight = CH / 4 - title.height();
+            plotHeight = std::min(CH / 4 - title.height(), (CH - top - titlesHeight) / 3);
         const QRect plot(plotLeft, bottomOf(title), plotWidth, plotHeight);
         p[titles[i]] = title;
         p[plots[i]] = plot;
@@ -83,7 +95,7 @@ MainLayout::Placements MainLayout::calendarPage(QSize client, QSize full, const 
     auto bottomRight = [&](const char *label, const char *plot) {
         const QRect r = p[plot];
         const QSize s = sizeOf(own, label);
-        p[label] = at(rightOf(r) - s.width(), bottomOf(r) - 30, s);
+        p[label] = at(rightOf(r) - kPlotFrameInset - s.width(), bottomOf(r) - 30, s);
     };
     bottomRight("Labelx5", "sp_XYPlot5");
     bottomRight("Labelx4", "sp_XYPlot4");
@@ -131,7 +143,7 @@ QList<int> MainLayout::usageProfileColumns(int G, const Flags &flags)
         w[3] = G / 6 + 20;
         w[4] = 50;
     } else {
-        w[3] = flags.modelK6 ? G / 8 : G / 6 + 20;
+        w[3] = flags.noAhi ? G / 8 : G / 6 + 20;
     }
     int others = 0;
     for (int i = 0; i < w.size(); ++i)
@@ -234,7 +246,7 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
                                      "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
     placeWindowButtons(p, buttons, scroll, scroll.width() / 9, own);
 
-    d.leakAxisMargin = flags.modelK7 ? 15 : 22;
+    d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
     if (flags.detailSpO2) {
         const int C = static_cast<int>((pres.width() - 10) * 0.25);
@@ -349,6 +361,7 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
         enum Kind { Label, Field } kind;
         int extraWidth; // added to the cell width K
         int fixedWidth; // used instead of K when not 0
+        int cells = 1;  // cells of width K the control spans
     };
     using Row = std::initializer_list<Cell>;
 
@@ -364,8 +377,10 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
             p[*rowName] = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
             const int editTop = fieldTop >= 0 ? fieldTop : (rowHeight - kEditHeight) / 2;
             int left = 0;
+            const int rowWidth = boxRect.width() - 2 * kGroupBorder;
             for (const Cell &cell : *content) {
-                const int width = cell.fixedWidth ? cell.fixedWidth : K + cell.extraWidth;
+                // No cell runs past the end of its row.
+                const int width = std::min(cell.fixedWidth ? cell.fixedWidth : K * cell.cells + cell.extraWidth, rowWidth - left);
                 if (cell.kind == Cell::Label)
                     p[cell.name] = QRect(left, 0, width, rowHeight);
                 else
@@ -384,7 +399,8 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
                             {"FirstNameEdit", F, 0, 0}, {"SexLabel", L, 0, 0}, {"SexEdit", F, 0, 50}},
                            {{"BirthDateLabel", L, 0, 0}, {"DateTimePickerBirthDate", F, 0, 0}, {"AgeLabel", L, 0, 0},
                             {"AgeEdit", F, 0, 0}, {"SSNumberLabel", L, 0, 0}, {"SSNBEdit", F, 0, 0}},
-                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0}},
+                           // Street and town take the two cells their row leaves free.
+                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0, 2}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0, 2}},
                            {{"Phone1Label", L, 0, 0}, {"Phone1Edit", F, 0, 0}, {"Phone2Label", L, 0, 0}, {"Phone2Edit", F, 0, 0}},
                            {{"HeightLabel", L, 0, 0}, {"HeightEdit", F, 0, 0}, {"WeightLabel", L, 0, 0},
                             {"WeightEdit", F, 0, 0}, {"IMCLabel", L, 0, 0}, {"IMCEdit", F, 0, 0}}},

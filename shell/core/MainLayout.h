@@ -15,6 +15,8 @@ public:
     using Placements = QHash<QString, QRect>;
 
     static constexpr int kBaseFontSize = 8;
+    // Free pixels between the end of a calendar plot's time axis and its caption.
+    static constexpr int kCaptionGap = 4;
     static constexpr int kEditHeight = 24;
     // The share of the Detail page's height the four plots take with oximetry, in single precision.
     static constexpr float kOximetryShare = 0.7f;
@@ -23,8 +25,8 @@ public:
         bool capabilityE = false; // usage profile with six columns
         bool capabilityF = false; // usage profile with five columns
         bool capabilityH = false; // AHI values
-        bool modelK6 = false;
-        bool modelK7 = false;
+        bool noAhi = false;       // the bi-level model that records no AHI
+        bool tidalVolume = false; // the leak plot scale of a model with tidal volume
         bool detailSpO2 = false;  // RealTimeSpO2Plot enabled
         bool breathSpO2 = false;  // SpO2Plot enabled
     };

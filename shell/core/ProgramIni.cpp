@@ -1,16 +1,29 @@
 #include "shell/core/ProgramIni.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
 const QString kConfig = QStringLiteral("Config");
+const QString kLan = QStringLiteral("LAN");
 const QString kDir = QStringLiteral("Dir");
 const QString kOrganization = QStringLiteral("Organization");
 const QString kSplash = QStringLiteral("SplashScreen");
 const QString kMru = QStringLiteral("MRU");
 const QString kSessions = QStringLiteral("Sessions");
 const QString kProvider = QStringLiteral("Provider");
+const QString kStartDayTime = QStringLiteral("StartDayTime");
+const QString kSessMinDur = QStringLiteral("SessMinDur");
+const QString kTreatMinDur = QStringLiteral("TreatMinDur");
+const QString kProviderName = QStringLiteral("ProviderName");
+const QString kProviderAdress = QStringLiteral("ProviderAdress");
+const QString kProviderTown = QStringLiteral("ProviderTown");
+const QString kProviderTel = QStringLiteral("ProviderTel");
+const QString kProviderWeb = QStringLiteral("ProviderWeb");
+const QString kKeepHospitalName = QStringLiteral("KeepHospitalName");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 } // namespace
 
 int ProgramIni::parseLanguageId(const QString &text)
@@ -26,12 +39,17 @@ QString ProgramIni::formatLanguageId(int id)
 
 int ProgramIni::languageId() const
 {
-    return parseLanguageId(m_ini.readString(kConfig, QStringLiteral("LAN"), QStringLiteral("0x0009")));
+    return parseLanguageId(m_ini.readString(kConfig, kLan, QStringLiteral("0x0009")));
+}
+
+QString ProgramIni::languageKeyText() const
+{
+    return m_ini.readString(kConfig, kLan, QString());
 }
 
 bool ProgramIni::setLanguageId(int id)
 {
-    return m_ini.writeString(kConfig, QStringLiteral("LAN"), formatLanguageId(id));
+    return m_ini.writeString(kConfig, kLan, formatLanguageId(id));
 }
 
 QString ProgramIni::comPort() const { return m_ini.readString(kConfig, QStringLiteral("COM"), QStringLiteral("COM1")); }
@@ -78,11 +96,6 @@ int ProgramIni::mruCount() const { return m_ini.readInteger(kMru, QStringLiteral
 QString ProgramIni::mruEntry(int index) const { return m_ini.readString(kMru, QString::number(index), QString()).left(259); }
 bool ProgramIni::setMruEntry(int index, const QString &path) { return m_ini.writeString(kMru, QString::number(index), path); }
 
-int ProgramIni::treatMinDur() const { return m_ini.readInteger(kSessions, QStringLiteral("TreatMinDur"), 3); }
-bool ProgramIni::setTreatMinDur(int hours) { return m_ini.writeInteger(kSessions, QStringLiteral("TreatMinDur"), hours); }
-int ProgramIni::sessMinDur() const { return m_ini.readInteger(kSessions, QStringLiteral("SessMinDur"), 30); }
-bool ProgramIni::setSessMinDur(int minutes) { return m_ini.writeInteger(kSessions, QStringLiteral("SessMinDur"), minutes); }
-
 QTime ProgramIni::parseTime(const QString &text)
 {
     const QString t = text.trimmed();
@@ -111,26 +124,38 @@ QTime ProgramIni::parseTime(const QString &text)
     return QTime(hour, m.captured(2).toInt(), m.captured(3).toInt());
 }
 
-QTime ProgramIni::startDayTime() const
+ProgramSettings ProgramIni::readSettings(const ProgramSettings &defaults) const
 {
-    const QTime t = parseTime(m_ini.readString(kSessions, QStringLiteral("StartDayTime"), QString()));
-    return t.isValid() ? t : QTime(12, 0, 0);
+    ProgramSettings s;
+    SessionSettings &sessions = s.sessions;
+    const QTime dayStart = parseTime(m_ini.readString(kSessions, kStartDayTime, QString()));
+    sessions.dayStart = dayStart.isValid() ? dayStart : defaults.sessions.dayStart;
+    sessions.minSessionMinutes = std::clamp(m_ini.readInteger(kSessions, kSessMinDur, defaults.sessions.minSessionMinutes), 0,
+                                            SessionSettings::kMaxMinSessionMinutes);
+    sessions.minTreatmentHours = std::clamp(m_ini.readInteger(kSessions, kTreatMinDur, defaults.sessions.minTreatmentHours), 0,
+                                            SessionSettings::kMaxMinTreatmentHours);
+    ProviderSettings &provider = s.provider;
+    const ProviderSettings &d = defaults.provider;
+    provider.name = m_ini.readString(kProvider, kProviderName, d.name);
+    provider.address = m_ini.readString(kProvider, kProviderAdress, d.address);
+    provider.town = m_ini.readString(kProvider, kProviderTown, d.town);
+    provider.tel = m_ini.readString(kProvider, kProviderTel, d.tel);
+    provider.web = m_ini.readString(kProvider, kProviderWeb, d.web);
+    provider.keepHospitalName = m_ini.readBool(kProvider, kKeepHospitalName, d.keepHospitalName);
+    return s;
 }
 
-bool ProgramIni::setStartDayTime(const QTime &time)
+bool ProgramIni::writeSettings(const ProgramSettings &s)
 {
-    return m_ini.writeString(kSessions, QStringLiteral("StartDayTime"), time.toString(QStringLiteral("HH:mm:ss")));
+    platform::IniWriteBlock block(m_ini);
+    block.writeInteger(kSessions, kTreatMinDur, s.sessions.minTreatmentHours)
+        .writeInteger(kSessions, kSessMinDur, s.sessions.minSessionMinutes)
+        .writeString(kSessions, kStartDayTime, s.sessions.dayStart.toString(kTimeFormat))
+        .writeString(kProvider, kProviderName, s.provider.name)
+        .writeString(kProvider, kProviderAdress, s.provider.address)
+        .writeString(kProvider, kProviderTown, s.provider.town)
+        .writeString(kProvider, kProviderTel, s.provider.tel)
+        .writeString(kProvider, kProviderWeb, s.provider.web)
+        .writeBool(kProvider, kKeepHospitalName, s.provider.keepHospitalName);
+    return block.ok();
 }
-
-QString ProgramIni::providerName() const { return m_ini.readString(kProvider, QStringLiteral("ProviderName"), defaultProviderName()); }
-QString ProgramIni::providerAddress(const QString &def) const { return m_ini.readString(kProvider, QStringLiteral("ProviderAdress"), def); }
-QString ProgramIni::providerTown(const QString &def) const { return m_ini.readString(kProvider, QStringLiteral("ProviderTown"), def); }
-QString ProgramIni::providerTel(const QString &def) const { return m_ini.readString(kProvider, QStringLiteral("ProviderTel"), def); }
-QString ProgramIni::providerWeb() const { return m_ini.readString(kProvider, QStringLiteral("ProviderWeb"), defaultProviderWeb()); }
-bool ProgramIni::keepHospitalName() const { return m_ini.readBool(kProvider, QStringLiteral("KeepHospitalName"), false); }
-bool ProgramIni::setProviderName(const QString &v) { return m_ini.writeString(kProvider, QStringLiteral("ProviderName"), v); }
-bool ProgramIni::setProviderAddress(const QString &v) { return m_ini.writeString(kProvider, QStringLiteral("ProviderAdress"), v); }
-bool ProgramIni::setProviderTown(const QString &v) { return m_ini.writeString(kProvider, QStringLiteral("ProviderTown"), v); }
-bool ProgramIni::setProviderTel(const QString &v) { return m_ini.writeString(kProvider, QStringLiteral("ProviderTel"), v); }
-bool ProgramIni::setProviderWeb(const QString &v) { return m_ini.writeString(kProvider, QStringLiteral("ProviderWeb"), v); }
-bool ProgramIni::setKeepHospitalName(bool v) { return m_ini.writeBool(kProvider, QStringLiteral("KeepHospitalName"), v); }

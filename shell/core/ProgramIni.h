@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "platform/core/IniFile.h"
+#include "shell/core/ProgramSettings.h"
 
 class ProgramIni {
 public:
@@ -12,13 +13,19 @@ public:
     static constexpr int kDefaultLanguage = 0x0009;
     static constexpr int kDefaultMruCount = 4;
 
-    explicit ProgramIni(QString path, int codePage = 1252) : m_ini(std::move(path), codePage) {}
+    // legacyCodePage reads a file that is not UTF-8 (one copied from the older system).
+    explicit ProgramIni(QString path, int legacyCodePage = platform::IniFile::kCodePageOfItsLanguage)
+        : m_ini(std::move(path), legacyCodePage)
+    {
+    }
     platform::IniFile &file() { return m_ini; }
 
     // [Config] LAN: "0x" + four upper-case hex digits; no number reads as 9.
     static int parseLanguageId(const QString &text);
     static QString formatLanguageId(int id);
     int languageId() const;
+    // The text stored in [Config] LAN as it stands; empty when the key is missing.
+    QString languageKeyText() const;
     bool setLanguageId(int id);
     QString comPort() const;
     bool setComPort(const QString &port);
@@ -54,32 +61,14 @@ public:
     QString mruEntry(int index) const;             // 1-based
     bool setMruEntry(int index, const QString &path);
 
-    // [Sessions]
-    int treatMinDur() const;
-    bool setTreatMinDur(int hours);
-    int sessMinDur() const;
-    bool setSessMinDur(int minutes);
-    // Written as "HH:mm:ss"; read in that form or in the locale's long time format.
-    QTime startDayTime() const;
-    bool setStartDayTime(const QTime &time);
+    // [Sessions] and [Provider]: the settings window's values. Each key is read on its own with
+    // its default from `defaults` (an unsaved provider address, town and telephone are texts of
+    // the interface); numbers are kept to the settings window's ranges.
+    ProgramSettings readSettings(const ProgramSettings &defaults = {}) const;
+    // Written in one block, which stops at the first failing write.
+    bool writeSettings(const ProgramSettings &settings);
+    // StartDayTime: written as "HH:mm:ss"; read in that form or in the locale's long time format.
     static QTime parseTime(const QString &text);
-
-    // [Provider]
-    QString providerName() const;
-    QString providerAddress(const QString &def) const;
-    QString providerTown(const QString &def) const;
-    QString providerTel(const QString &def) const;
-    QString providerWeb() const;
-    bool keepHospitalName() const;
-    bool setProviderName(const QString &v);
-    bool setProviderAddress(const QString &v);
-    bool setProviderTown(const QString &v);
-    bool setProviderTel(const QString &v);
-    bool setProviderWeb(const QString &v);
-    bool setKeepHospitalName(bool v);
-
-    static QString defaultProviderName() { return QStringLiteral("Aldmark"); }
-    static QString defaultProviderWeb() { return QStringLiteral("www.aldmark.com"); }
 
 private:
     platform::IniFile m_ini;

@@ -1,4 +1,5 @@
 #include "shell/core/TranslatedTexts.h"
+#include "TextRecords.h"
 
 #include "shell/core/LanguageTable.h"
 
@@ -25,8 +26,8 @@ void TranslatedTexts::setText(int record, const QString &text)
 void TranslatedTexts::composeUsageDaysTexts(int treatMinDur)
 {
     const QString hours = QString::number(treatMinDur);
-    usageDaysLimitText = text(69) + hours + QStringLiteral(" h :");
-    usageDaysPercentText = text(70) + hours + QStringLiteral("(h)/") + text(71) + QStringLiteral(":");
+    usageDaysLimitText = text(txt::realusedaynumber) + hours + QStringLiteral(" h :");
+    usageDaysPercentText = text(txt::PourREALUSEDAYS) + hours + QStringLiteral("(h)/") + text(txt::period) + QStringLiteral(":");
 }
 
 QString withoutAmpersands(QString text)
@@ -40,7 +41,7 @@ void InitMainTexts(TranslatedTexts &texts)
     LanguageTable table;
     table.loadFromBytes(LanguageTable::builtInBytes());
     texts.languageColumnKey = LanguageTable::columnKeyOf(LanguageTable::kEnglishId);
-    translateTexts(texts, table, {texts.languageColumnKey, 3});
+    translateTexts(texts, table, {texts.languageColumnKey, SessionSettings::kDefaultMinTreatmentHours});
 }
 
 QString germanSaveBeforeSendingText()
@@ -82,42 +83,44 @@ void translateTexts(TranslatedTexts &t, const LanguageTable &table, const Transl
         t.setText(330, germanSaveBeforeSendingText());
 
     auto r = [&t](int n) { return t.text(n); };
-    t.saveChangesQuestionText = r(203) + kLf + kTab + r(204) + kLf + kTab + r(205) + kLf + kTab + r(206) + kLf + kTab;
+    t.saveChangesQuestionText = r(txt::save_changed_document_question) + kLf + kTab + r(txt::save_changes) + kLf + kTab + r(txt::dont_save_changes) + kLf + kTab + r(txt::keep_open) + kLf + kTab;
     // The captions of BirthDateLabel, WeightLabel, AgeLabel and HeightLabel are these records as they stand.
-    const int fieldRecords[4] = {22, 26, 24, 25};
+    const int fieldRecords[4] = {txt::dateOfBirth, txt::weight, txt::age, txt::height};
     for (int i = 0; i < 4; ++i)
-        t.invalidFieldTexts[static_cast<size_t>(i)] = r(208) + kLf + r(fieldRecords[i]);
-    t.tdfReadErrorText = r(89) + QStringLiteral(": ") + r(195);
-    t.confirmLoadingText = r(17) + QStringLiteral(": ") + r(194);
-    t.saveFailedPrefixText = r(16) + QStringLiteral(": ") + kLf;
-    t.tdfFileFilter = QStringLiteral("Aldmark ") + withoutAmpersands(r(94)) + QStringLiteral("(*.tdf)|*.TDF");
-    const QString vendor = r(211);
+        t.invalidFieldTexts[static_cast<size_t>(i)] = r(txt::invalid_data) + kLf + r(fieldRecords[i]);
+    t.tdfReadErrorText = r(txt::TDFFILEReading) + QStringLiteral(": ") + r(txt::non_valid_info);
+    t.confirmLoadingText = r(txt::confirm) + QStringLiteral(": ") + r(txt::loading);
+    t.saveFailedPrefixText = r(txt::couldNotSaveFile) + QStringLiteral(": ") + kLf;
+    t.tdfFileFilter = QStringLiteral("Aldmark ") + withoutAmpersands(r(txt::FileMenu)) + QStringLiteral("(*.tdf)|*.TDF");
+    const QString vendor = r(txt::contact_vendor);
     const int dot = vendor.indexOf(QLatin1Char('.'));
     t.firmwareUpdateText = dot < 0 ? vendor : vendor.mid(dot + 2);
     t.composeUsageDaysTexts(input.treatMinDur);
+    const int statRecords[8] = {txt::totalPowerOnTime,     txt::numberOfPowerOn,      txt::averagePressure, txt::totalTherapyPeriod,
+                                txt::averagePowerOn,       txt::averageUsageDuration, txt::averageMaskOff,  txt::numberOfPowerOnDays};
     for (int i = 0; i < 8; ++i)
-        t.calendarStatLabels[static_cast<size_t>(i)] = r(37 + i) + QStringLiteral(":");
-    t.pMeanText = QStringLiteral("P ") + r(35);
+        t.calendarStatLabels[static_cast<size_t>(i)] = r(statRecords[i]) + QStringLiteral(":");
+    t.pMeanText = QStringLiteral("P ") + r(txt::mean);
     t.pMeanColonText = t.pMeanText + QStringLiteral(":");
-    t.meanAhiText = r(35) + QStringLiteral(" ") + r(179);
-    t.rampActivationTimeText = r(77) + kLf;
-    t.rampDeactivationTimeText = r(78) + kLf;
-    t.rampCountText = r(75) + QStringLiteral(" ") + r(80) + QStringLiteral(":");
-    t.sessionNumberText = r(19) + QStringLiteral(" ") + r(80) + QStringLiteral(":");
-    t.alarmCodeText = r(76) + QStringLiteral(" code :");
-    t.onDotText = r(196) + QStringLiteral(".") + kLf;
-    t.memoryEmptyText = r(73) + QStringLiteral(" ") + r(209);
-    t.imageOpenErrorText = r(210) + kLf;
-    t.pdfPrintErrorText = QStringLiteral("PDF") + kLf + r(212);
-    t.pdfAssociationText = QStringLiteral("PDF:") + r(213);
-    t.loadingStatusTexts.fill(r(91));
-    t.firmwareCaptionText = r(224) + QStringLiteral(":");
-    t.notesCaptionText = r(226);
-    t.rampVelviText = r(75) + QStringLiteral(": ") + r(379);
-    t.clearText = withoutAmpersands(r(247));
-    t.clipboardCaptionText = withoutAmpersands(r(396));
+    t.meanAhiText = r(txt::mean) + QStringLiteral(" ") + r(txt::index);
+    t.rampActivationTimeText = r(txt::Calendar_RampActivation) + kLf;
+    t.rampDeactivationTimeText = r(txt::RampDesactivation) + kLf;
+    t.rampCountText = r(txt::Ramp) + QStringLiteral(" ") + r(txt::Number) + QStringLiteral(":");
+    t.sessionNumberText = r(txt::sessions) + QStringLiteral(" ") + r(txt::Number) + QStringLiteral(":");
+    t.alarmCodeText = r(txt::Alarm) + QStringLiteral(" code :");
+    t.onDotText = r(txt::on) + QStringLiteral(".") + kLf;
+    t.memoryEmptyText = r(txt::memory) + QStringLiteral(" ") + r(txt::empty);
+    t.imageOpenErrorText = r(txt::not_open_bmp) + kLf;
+    t.pdfPrintErrorText = QStringLiteral("PDF") + kLf + r(txt::print_error);
+    t.pdfAssociationText = QStringLiteral("PDF:") + r(txt::file_association);
+    t.loadingStatusTexts.fill(r(txt::Loading));
+    t.firmwareCaptionText = r(txt::product_version) + QStringLiteral(":");
+    t.notesCaptionText = r(txt::comments);
+    t.rampVelviText = r(txt::Ramp) + QStringLiteral(": ") + r(txt::VelviDisabled);
+    t.clearText = withoutAmpersands(r(txt::clear));
+    t.clipboardCaptionText = withoutAmpersands(r(txt::clipboardCaption));
     for (int i = 0; i < 6; ++i)
         t.oximetryTexts[static_cast<size_t>(i)] = withoutAmpersands(r(397 + i));
-    t.alertHighPressureText = withoutAmpersands(r(403));
-    t.alertHighLeakageText = withoutAmpersands(r(404));
+    t.alertHighPressureText = withoutAmpersands(r(txt::ALERT_HIGH_PRESSURE));
+    t.alertHighLeakageText = withoutAmpersands(r(txt::ALERT_HIGH_LEAKAGE));
 }

@@ -4,12 +4,16 @@
 
 #include <array>
 
+#include "TextRecords.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/ProgramSettings.h"
+
 class LanguageTable;
 
 // The texts of the interface language, filled by each translation: every record of the
 // language table, the texts composed from them and the few texts no language changes.
 struct TranslatedTexts {
-    static constexpr int kRecordCount = 409;
+    static constexpr int kRecordCount = txt::kRecordCount;
 
     // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
     QString text(int record) const;
@@ -50,8 +54,8 @@ struct TranslatedTexts {
     QString alertHighPressureText;            // 403
     QString alertHighLeakageText;             // 404
 
-    // The short date format of the interface language.
-    QString languageDateFormat;
+    // The short date format of the interface language (English until the first translation).
+    QString languageDateFormat = platform::LanguageLocale::shortDateFormat(0x0009);
 
     // Fixed texts that no language changes.
     QString odiText = QStringLiteral("ODI");
@@ -72,7 +76,7 @@ QString withoutAmpersands(QString text);
 // What a translation reads besides the table.
 struct TranslationInput {
     QString columnKey = QStringLiteral("0x0009");
-    int treatMinDur = 3; // [Sessions] TreatMinDur
+    int treatMinDur = SessionSettings::kDefaultMinTreatmentHours; // [Sessions] TreatMinDur
 };
 
 // Fills the records and composed texts of texts from one column of table; the date format,

@@ -1,4 +1,7 @@
 #include "shell/core/TranslatedTextsTable.h"
+#include "TextRecords.h"
+
+#include "device/core/ModelTable.h"
 
 #include <functional>
 #include <vector>
@@ -45,128 +48,135 @@ Recipe prefixRec(const char *prefix, int n)
 
 const QString kLf = QStringLiteral("\n");
 
+// The model of the loaded data, from its number.
+const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
+
 // Rows of every window. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
 {
     static const std::vector<Row> table = {
         // Main window: File menu.
-        {W::Main, "Fichier1", K::Caption, rec(94)},
-        {W::Main, "Open1", K::Caption, rec(185)},
-        {W::Main, "Save1", K::Caption, rec(186)},
-        {W::Main, "SaveAs1", K::Caption, rec(187)},
-        {W::Main, "CloseFile", K::Caption, rec(188)},
-        {W::Main, "Download1", K::Caption, rec(2)},
-        {W::Main, "RemoteControl1", K::Caption, rec(184)},
+        {W::Main, "Fichier1", K::Caption, rec(txt::FileMenu)},
+        {W::Main, "Open1", K::Caption, rec(txt::open)},
+        {W::Main, "Save1", K::Caption, rec(txt::save)},
+        {W::Main, "SaveAs1", K::Caption, rec(txt::save_as)},
+        {W::Main, "CloseFile", K::Caption, rec(txt::close)},
+        {W::Main, "Download1", K::Caption, rec(txt::readFromCPAP)},
+        {W::Main, "RemoteControl1", K::Caption, rec(txt::control_panel)},
         {W::Main, "OpenFlashCard", K::Caption, bare(173)},
-        {W::Main, "SavesettingstoCard1", K::Caption, rec(376)},
-        {W::Main, "SendByEmail1", K::Caption, rec(110)},
-        {W::Main, "Print1", K::Caption, rec(364)},
-        {W::Main, "Exit1", K::Caption, rec(190)},
+        {W::Main, "SavesettingstoCard1", K::Caption, rec(txt::saveSettingsBtn)},
+        {W::Main, "SendByEmail1", K::Caption, rec(txt::EmailFile)},
+        {W::Main, "Print1", K::Caption, rec(txt::viewPrint)},
+        {W::Main, "Exit1", K::Caption, rec(txt::exit)},
         // Settings and Help menus.
-        {W::Main, "Edition1", K::Caption, rec(138)},
-        {W::Main, "Settings1", K::Caption, rec(107)},
-        {W::Main, "SerPort", K::Caption, rec(5)},
-        {W::Main, "Chooselanguage1", K::Caption, rec(180)},
-        {W::Main, "Aide1", K::Caption, rec(4)},
-        {W::Main, "Index1", K::Caption, rec(7)},
-        {W::Main, "Tutorial1", K::Caption, rec(343)},
-        {W::Main, "Apropos1", K::Caption, rec(101)},
+        {W::Main, "Edition1", K::Caption, rec(txt::SettingsMenu)},
+        {W::Main, "Settings1", K::Caption, rec(txt::SettingsPreferences)},
+        {W::Main, "SerPort", K::Caption, rec(txt::setComPort)},
+        {W::Main, "Chooselanguage1", K::Caption, rec(txt::language)},
+        {W::Main, "Aide1", K::Caption, rec(txt::Menus_help_4)},
+        {W::Main, "Index1", K::Caption, rec(txt::usersGuide)},
+        {W::Main, "Tutorial1", K::Caption, rec(txt::tutorial)},
+        {W::Main, "Apropos1", K::Caption, rec(txt::about)},
         // Zoom pop-up menus.
-        {W::Main, "ZoomInDetail", K::Caption, rec(340)},
-        {W::Main, "ZoomInBreath", K::Caption, rec(340)},
-        {W::Main, "ZoomOutDetail", K::Caption, rec(341)},
-        {W::Main, "ZoomOutBreath", K::Caption, rec(341)},
-        {W::Main, "AutoscaleDetail", K::Caption, rec(342)},
-        {W::Main, "AutoscaleBreath", K::Caption, rec(342)},
+        {W::Main, "ZoomInDetail", K::Caption, rec(txt::zoomin)},
+        {W::Main, "ZoomInBreath", K::Caption, rec(txt::zoomin)},
+        {W::Main, "ZoomOutDetail", K::Caption, rec(txt::zoomout)},
+        {W::Main, "ZoomOutBreath", K::Caption, rec(txt::zoomout)},
+        {W::Main, "AutoscaleDetail", K::Caption, rec(txt::autoscale)},
+        {W::Main, "AutoscaleBreath", K::Caption, rec(txt::autoscale)},
         // Tabs.
-        {W::Main, "Tabpat", K::Caption, rec(8)},
-        {W::Main, "Tabuse", K::Caption, rec(12)},
-        {W::Main, "Graphs", K::Caption, rec(301)},
-        {W::Main, "Tabserv", K::Caption, rec(11)},
+        {W::Main, "Tabpat", K::Caption, rec(txt::patientInformation)},
+        {W::Main, "Tabuse", K::Caption, rec(txt::calendar)},
+        {W::Main, "Graphs", K::Caption, rec(txt::breath)},
+        {W::Main, "Tabserv", K::Caption, rec(txt::usageProfile)},
         {W::Main, "DetailMEM", K::Caption, prefixRec(" ", 279)},
-        {W::Main, "DetGraphs", K::Caption, rec(9)},
-        {W::Main, "DataSum", K::Caption, rec(10)},
+        {W::Main, "DetGraphs", K::Caption, rec(txt::therapyGraphs)},
+        {W::Main, "DataSum", K::Caption, rec(txt::dataSummary)},
         // Toolbar hints: copies of the menu captions above.
-        {W::Main, "DownloadBut", K::Hint, rec(2)},
-        {W::Main, "SetButton", K::Hint, rec(184)},
-        {W::Main, "SendVAD", K::Hint, rec(110)},
+        {W::Main, "DownloadBut", K::Hint, rec(txt::readFromCPAP)},
+        {W::Main, "SetButton", K::Hint, rec(txt::control_panel)},
+        {W::Main, "SendVAD", K::Hint, rec(txt::EmailFile)},
+        {W::Main, "SendTDF", K::Hint, rec(txt::EmailFile)},
         {W::Main, "SetBtn", K::Hint, bare(107)},
         {W::Main, "OpenButton", K::Hint, bare(185)},
         {W::Main, "CFOpenButton", K::Hint, bare(173)},
         {W::Main, "SaveVAD", K::Hint, bare(186)},
+        {W::Main, "SaveTDF", K::Hint, bare(186)},
         {W::Main, "CloseFileButt", K::Hint, bare(188)},
         {W::Main, "PrintPrevVAD", K::Hint, bare(364)},
-        {W::Main, "QuitButton", K::Hint, rec(190)},
-        {W::Main, "DBPatientButt", K::Hint, rec(191)},
-        {W::Main, "BtnCopyClib", K::Hint, rec(393)},
+        {W::Main, "PrintPrevTDF", K::Hint, bare(364)},
+        {W::Main, "QuitButton", K::Hint, rec(txt::exit)},
+        {W::Main, "DBPatientButt", K::Hint, rec(txt::windows_explorer)},
+        {W::Main, "BtnCopyClib", K::Hint, rec(txt::CopyClipBrd)},
         {W::Main, "BtnClip", K::Hint, bare(395)},
-        {W::Main, "BtnSaveCard", K::Hint, rec(375)},
+        {W::Main, "BtnSaveCard", K::Hint, rec(txt::saveSettingsBtnHint)},
         // Patient tab captions.
-        {W::Main, "GBoxPatientId", K::Caption, rec(20)},
-        {W::Main, "FirstnameLabel", K::Caption, recPlus(218, ":")},
-        {W::Main, "NameLabel", K::Caption, recPlus(219, ":")},
-        {W::Main, "SexLabel", K::Caption, recPlus(220, ":")},
-        {W::Main, "SSNumberLabel", K::Caption, rec(21)},
-        {W::Main, "BirthDateLabel", K::Caption, rec(22)},
-        {W::Main, "Phone1Label", K::Caption, recPlus(23, " 1:")},
-        {W::Main, "Phone2Label", K::Caption, recPlus(23, " 2:")},
-        {W::Main, "AgeLabel", K::Caption, rec(24)},
-        {W::Main, "HeightLabel", K::Caption, rec(25)},
-        {W::Main, "WeightLabel", K::Caption, rec(26)},
-        {W::Main, "IMCLabel", K::Caption, rec(34)},
-        {W::Main, "AdressLabel", K::Caption, recPlus(222, ":")},
-        {W::Main, "CityLabel", K::Caption, recPlus(223, ":")},
-        {W::Main, "GBoxAdminInfo", K::Caption, rec(27)},
-        {W::Main, "iNSLabel", K::Caption, rec(28)},
-        {W::Main, "InsNbLabel", K::Caption, rec(29)},
-        {W::Main, "EmployLabel", K::Caption, rec(30)},
-        {W::Main, "PhyLabel", K::Caption, rec(31)},
-        {W::Main, "HospitalLabel", K::Caption, rec(32)},
-        {W::Main, "AdmNotesLabel", K::Caption, rec(33)},
-        {W::Main, "GBoxDevice", K::Caption, recPlus(221, " Pelora")},
-        {W::Main, "FirmwareLabel", K::Caption, recPlus(224, ":")},
-        {W::Main, "SerialLabel", K::Caption, recPlus(225, ":")},
-        {W::Main, "MaskLabel", K::Caption, recPlus(49, ":")},
-        {W::Main, "GroupBoxNotes", K::Caption, rec(226)},
+        {W::Main, "GBoxPatientId", K::Caption, rec(txt::patientIdentification)},
+        {W::Main, "FirstnameLabel", K::Caption, recPlus(txt::first_name, ":")},
+        {W::Main, "NameLabel", K::Caption, recPlus(txt::name, ":")},
+        {W::Main, "SexLabel", K::Caption, recPlus(txt::sex, ":")},
+        {W::Main, "SSNumberLabel", K::Caption, rec(txt::id)},
+        {W::Main, "BirthDateLabel", K::Caption, rec(txt::dateOfBirth)},
+        {W::Main, "Phone1Label", K::Caption, recPlus(txt::phone, " 1:")},
+        {W::Main, "Phone2Label", K::Caption, recPlus(txt::phone, " 2:")},
+        {W::Main, "AgeLabel", K::Caption, rec(txt::age)},
+        {W::Main, "HeightLabel", K::Caption, rec(txt::height)},
+        {W::Main, "WeightLabel", K::Caption, rec(txt::weight)},
+        {W::Main, "IMCLabel", K::Caption, rec(txt::BMI)},
+        {W::Main, "AdressLabel", K::Caption, recPlus(txt::address, ":")},
+        {W::Main, "CityLabel", K::Caption, recPlus(txt::city, ":")},
+        {W::Main, "GBoxAdminInfo", K::Caption, rec(txt::administrativeInformation)},
+        {W::Main, "iNSLabel", K::Caption, rec(txt::insuranceCompany)},
+        {W::Main, "InsNbLabel", K::Caption, rec(txt::insuranceNumber)},
+        {W::Main, "EmployLabel", K::Caption, rec(txt::employer)},
+        {W::Main, "PhyLabel", K::Caption, rec(txt::physician)},
+        {W::Main, "HospitalLabel", K::Caption, rec(txt::hospital)},
+        {W::Main, "AdmNotesLabel", K::Caption, rec(txt::admissionNote)},
+        {W::Main, "GBoxDevice", K::Caption, recPlus(txt::description, " Pelora")},
+        {W::Main, "FirmwareLabel", K::Caption, recPlus(txt::product_version, ":")},
+        {W::Main, "SerialLabel", K::Caption, recPlus(txt::serial_no, ":")},
+        {W::Main, "MaskLabel", K::Caption, recPlus(txt::mask, ":")},
+        {W::Main, "GroupBoxNotes", K::Caption, rec(txt::comments)},
         // Patient tab hints.
-        {W::Main, "AgeEdit", K::Hint, rec(66)},
-        {W::Main, "MaskEdit", K::Hint, rec(67)},
-        {W::Main, "FirmwareEdit", K::Hint, rec(227)},
-        {W::Main, "SerialNbEdit", K::Hint, rec(227)},
-        {W::Main, "DateTimePickerBirthDate", K::Hint, rec(275)},
-        {W::Main, "Image1", K::Hint, rec(50)},
-        {W::Main, "Image2", K::Hint, rec(225)},
+        {W::Main, "AgeEdit", K::Hint, rec(txt::AgeEditHint)},
+        {W::Main, "MaskEdit", K::Hint, rec(txt::maskHint)},
+        {W::Main, "FirmwareEdit", K::Hint, rec(txt::field_readonly)},
+        {W::Main, "SerialNbEdit", K::Hint, rec(txt::field_readonly)},
+        {W::Main, "DateTimePickerBirthDate", K::Hint, rec(txt::date_string)},
+        {W::Main, "Image1", K::Hint, rec(txt::patientname)},
+        {W::Main, "Image2", K::Hint, rec(txt::serial_no)},
         {W::Main, "IMCEdit", K::Hint,
          [](const Texts &t, const Ctx &) {
-             return t.text(26) + QStringLiteral("/(") + t.text(25) + QStringLiteral("/100)") + QChar(0x00B2);
+             return t.text(txt::weight) + QStringLiteral("/(") + t.text(txt::height) + QStringLiteral("/100)") + QChar(0x00B2);
          }},
         // Calendar tab.
-        {W::Main, "DataLabel", K::Caption, rec(72)},
+        {W::Main, "DataLabel", K::Caption, rec(txt::complianceDataFrom)},
         {W::Main, "AuLabel", K::Caption, fixed("-")},
-        {W::Main, "Labely5", K::Caption, rec(46)},
+        {W::Main, "Labely5", K::Caption, rec(txt::hoursUnit)},
         {W::Main, "UseTimeLabel", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(102) + QStringLiteral(" ") + t.text(46); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::duration) + QStringLiteral(" ") + t.text(txt::hoursUnit); }},
         {W::Main, "PresLabel", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(18) + QStringLiteral(" ") + t.text(48); }},
-        {W::Main, "Labely4", K::Caption, rec(48)},
-        {W::Main, "Labelx4", K::Caption, rec(45)},
-        {W::Main, "Labelx5", K::Caption, rec(45)},
-        {W::Main, "dateLabelAHIPlot", K::Caption, rec(45)},
-        {W::Main, "legendmask", K::Caption, rec(36)},
-        {W::Main, "legenddevice", K::Caption, rec(54)},
-        {W::Main, "LabelGreen", K::Caption, rec(19)},
-        {W::Main, "LabelOrange", K::Caption, rec(75)},
-        {W::Main, "LabelRed", K::Caption, rec(76)},
-        {W::Main, "MinTreatmentPerDay", K::Caption, rec(319)},
-        {W::Main, "AHIPlotLabel", K::Caption, rec(179)},
-        {W::Main, "sp_XYPlot4", K::Hint, rec(74)},
+         [](const Texts &t, const Ctx &) { return t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit); }},
+        {W::Main, "Labely4", K::Caption, rec(txt::unit)},
+        {W::Main, "Labelx4", K::Caption, rec(txt::date)},
+        {W::Main, "Labelx5", K::Caption, rec(txt::date)},
+        {W::Main, "dateLabelAHIPlot", K::Caption, rec(txt::date)},
+        {W::Main, "legendmask", K::Caption, rec(txt::maskOff)},
+        {W::Main, "legenddevice", K::Caption, rec(txt::device)},
+        {W::Main, "LabelGreen", K::Caption, rec(txt::sessions)},
+        {W::Main, "LabelOrange", K::Caption, rec(txt::Ramp)},
+        {W::Main, "LabelRed", K::Caption, rec(txt::Alarm)},
+        {W::Main, "MinTreatmentPerDay", K::Caption, rec(txt::min_time)},
+        {W::Main, "AHIPlotLabel", K::Caption, rec(txt::index)},
+        {W::Main, "sp_XYPlot4", K::Hint, rec(txt::Sgraphs_Hint)},
         {W::Main, "sp_XYPlot5", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(74) + kLf + QStringLiteral("___ ") + t.text(56); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Sgraphs_Hint) + kLf + QStringLiteral("___ ") + t.text(txt::MinDurTreat); }},
+        {W::Main, "ResetButton", K::Caption, rec(txt::Reset)},
         {W::Main, "ResetButton", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(142) + QStringLiteral("(") + t.text(71) + QStringLiteral(")"); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral("(") + t.text(txt::period) + QStringLiteral(")"); }},
         // Detail and breath views.
-        {W::Main, "fullRecordingRadioBtnDetail", K::Caption, rec(324)},
-        {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(324)},
+        {W::Main, "fullRecordingRadioBtnDetail", K::Caption, rec(txt::full_recording)},
+        {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(txt::full_recording)},
         {W::Main, "oneHourRadioBtnDetail", K::Caption, prefixRec("1 ", 325)},
         {W::Main, "oneHourRadioBtnBreath", K::Caption, prefixRec("1 ", 325)},
         {W::Main, "thirtyMinRadioBtnDetail", K::Caption, prefixRec("30 ", 326)},
@@ -179,70 +189,77 @@ const std::vector<Row> &rows()
         {W::Main, "twoMinRadioBtnBreath", K::Caption, prefixRec("2 ", 326)},
         {W::Main, "thirtySecRadioBtnDetail", K::Caption, prefixRec("30 ", 327)},
         {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", 327)},
-        {W::Main, "DurIndex_Label", K::Caption, rec(314)},
+        {W::Main, "DurIndex_Label", K::Caption, rec(txt::indexEvents)},
         {W::Main, "RealTimeFlowPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
-        {W::Main, "RealTimePresPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kLf + t.text(txt::graphsZoom_Hint); }},
+        // The pressure plot has no zoom menu, so its hint offers none.
+        {W::Main, "RealTimePresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "LeakPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(344) + kLf + t.text(352); }},
-        {W::Main, "RealTimeLeakPlot", K::Hint, rec(352)},
-        {W::Main, "PresPlot", K::Hint, rec(352)},
-        {W::Main, "BreaPlot", K::Hint, rec(352)},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kLf + t.text(txt::graphsZoom_Hint); }},
+        {W::Main, "RealTimeLeakPlot", K::Hint, rec(txt::graphsZoom_Hint)},
+        {W::Main, "PresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
+        {W::Main, "BreaPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         // Plot axis captions.
-        {W::Main, "RealTimePresPlot", K::LeftAxis, rec(18)},
-        {W::Main, "PresPlot", K::LeftAxis, rec(18)},
-        {W::Main, "RealTimeFlowPlot", K::LeftAxis, rec(166)},
+        {W::Main, "RealTimePresPlot", K::LeftAxis, rec(txt::pressure)},
+        {W::Main, "PresPlot", K::LeftAxis, rec(txt::pressure)},
+        // On models whose flow plot also carries the leak (after their detail data are loaded).
+        {W::Main, "RealTimeFlowPlot", K::LeftAxis,
+         [](const Texts &t, const Ctx &c) {
+             const bool leak = (modelOf(c).hasQmode || modelOf(c).hasTidalVolume) && c.hasDetailData;
+             return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
+         }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool flow = c.model == 5 && c.hasBreathData && c.leakPlotShowsFlow;
-             return flow ? t.text(157) + QStringLiteral(",") + t.text(166) : t.text(157);
+             const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
+             return flow ? t.text(txt::leakage) + QStringLiteral(",") + t.text(txt::Flow) : t.text(txt::leakage);
          }},
         {W::Main, "RealTimeLeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) { return t.text(c.model == 7 ? 363 : c.model == 5 ? 313 : 157); }},
-        {W::Main, "BreaPlot", K::LeftAxis, rec(313)},
+         [](const Texts &t, const Ctx &c) {
+             return t.text(modelOf(c).hasTidalVolume ? txt::tidalVolume : modelOf(c).hasQmode ? txt::response : txt::leakage);
+         }},
+        {W::Main, "BreaPlot", K::LeftAxis, rec(txt::response)},
         {W::Main, "RealTimeSpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "PresStat", K::BottomAxis,
-         [](const Texts &t, const Ctx &) { return t.text(18) + QStringLiteral(" ") + t.text(48); }},
-        {W::Main, "LeakStat", K::BottomAxis, recPlus(157, " l/min")},
+         [](const Texts &t, const Ctx &) { return t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit); }},
+        {W::Main, "LeakStat", K::BottomAxis, recPlus(txt::leakage, " l/min")},
         {W::Main, "SpO2Stat", K::BottomAxis, fixed("SpO2 %")},
         {W::Main, "DetailedSpO2Stat", K::BottomAxis, fixed("SpO2 %")},
         // Download progress box.
-        {W::Main, "CancelDLD", K::Caption, rec(217)},
+        {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
         // Settings window.
-        {W::Settings, "ReportOptions", K::Caption, rec(299)},
-        {W::Settings, "logoChoice", K::Hint, rec(230)},
+        {W::Settings, "ReportOptions", K::Caption, rec(txt::header)},
+        {W::Settings, "logoChoice", K::Hint, rec(txt::insert_image)},
         {W::Settings, "logodelete", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(231) + QStringLiteral(" ") + t.text(243); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::delete_) + QStringLiteral(" ") + t.text(txt::logo); }},
         {W::Settings, "logodelete", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(231) + QStringLiteral(" ") + t.text(243); }},
-        {W::Settings, "ProviderName", K::Hint, [](const Texts &t, const Ctx &) { return t.text(246).trimmed(); }},
-        {W::Settings, "Other", K::Caption, rec(108)},
-        {W::Settings, "SettClose", K::Caption, rec(188)},
-        {W::Settings, "SettClose", K::Hint, rec(63)},
-        {W::Settings, "SessFilt", K::Caption, rec(55)},
-        {W::Settings, "MinDuration", K::Caption, rec(57)},
-        {W::Settings, "MinTreat", K::Caption, rec(56)},
-        {W::Settings, "StartTimeL", K::Caption, rec(58)},
-        {W::Settings, "DefaultFolder", K::Caption, rec(14)},
-        {W::Settings, "DayFiltMin", K::Hint, rec(59)},
-        {W::Settings, "DayFiltTreat", K::Hint, rec(60)},
-        {W::Settings, "DayStart", K::Hint, rec(61)},
-        {W::Settings, "logoChoice", K::Caption, recPlus(81, " logo")},
+         [](const Texts &t, const Ctx &) { return t.text(txt::delete_) + QStringLiteral(" ") + t.text(txt::logo); }},
+        {W::Settings, "ProviderName", K::Hint, [](const Texts &t, const Ctx &) { return t.text(txt::enter_email_address).trimmed(); }},
+        {W::Settings, "Other", K::Caption, rec(txt::SettingsOptions)},
+        {W::Settings, "SettClose", K::Caption, rec(txt::close)},
+        {W::Settings, "SettClose", K::Hint, rec(txt::CancelSettHint)},
+        {W::Settings, "SessFilt", K::Caption, rec(txt::Filtering)},
+        {W::Settings, "MinDuration", K::Caption, rec(txt::MinDurSess)},
+        {W::Settings, "MinTreat", K::Caption, rec(txt::MinDurTreat)},
+        {W::Settings, "StartTimeL", K::Caption, rec(txt::DayStartTime)},
+        {W::Settings, "DefaultFolder", K::Caption, rec(txt::chooseDefaultFolder)},
+        {W::Settings, "DayFiltMin", K::Hint, rec(txt::HintMinDurTreat)},
+        {W::Settings, "DayFiltTreat", K::Hint, rec(txt::HintMinDurSess)},
+        {W::Settings, "DayStart", K::Hint, rec(txt::HintDayStartTime)},
+        {W::Settings, "logoChoice", K::Caption, recPlus(txt::Select, " logo")},
         {W::Settings, "BckColor", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(81) + QStringLiteral(" ") + t.text(232); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Select) + QStringLiteral(" ") + t.text(txt::background_color); }},
         {W::Settings, "BckColor", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(81) + QStringLiteral(" ") + t.text(232); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Select) + QStringLiteral(" ") + t.text(txt::background_color); }},
         {W::Settings, "DefaultColor", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(142) + QStringLiteral(" ") + t.text(232); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral(" ") + t.text(txt::background_color); }},
         {W::Settings, "DefaultColor", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(142) + QStringLiteral(" ") + t.text(232); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral(" ") + t.text(txt::background_color); }},
         {W::Settings, "ApplySess", K::Caption, bare(186)},
-        {W::Settings, "ApplySess", K::Hint, rec(64)},
-        {W::Settings, "GroupBox1", K::Caption, rec(320)},
-        {W::Settings, "keepHospitalNameChk", K::Caption, rec(383)},
-        {W::Settings, "keepHospitalNameChk", K::Hint, rec(384)},
+        {W::Settings, "ApplySess", K::Hint, rec(txt::ApplySettHint)},
+        {W::Settings, "GroupBox1", K::Caption, rec(txt::report_logo)},
+        {W::Settings, "keepHospitalNameChk", K::Caption, rec(txt::keepHospitalName)},
+        {W::Settings, "keepHospitalNameChk", K::Hint, rec(txt::keepHospitalNameHint)},
     };
     return table;
 }
@@ -251,7 +268,7 @@ const std::vector<Row> &rows()
 void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
 {
     auto stat = [&t](int n) { return t.text(n) + QStringLiteral(":") + kLf; };
-    const QString leak = t.text(328) + QStringLiteral(" (l/min):") + kLf;
+    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + kLf;
     const QString limit = t.usageDaysLimitText + kLf;
     QString label1;
     if (c.capabilityB)
@@ -261,25 +278,25 @@ void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
     else
         label1 = stat(37) + stat(40) + stat(44) + stat(39) + limit;
     out.append({QStringLiteral("Label1Stat"), K::Caption, label1});
-    out.append({QStringLiteral("noOfEpisodesLabel"), K::Caption, t.text(38) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageDurationLabel"), K::Caption, t.text(42) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageUsageLabel"), K::Caption, t.text(41) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageMaskOffLabel"), K::Caption, t.text(43) + QStringLiteral(":")});
+    out.append({QStringLiteral("noOfEpisodesLabel"), K::Caption, t.text(txt::numberOfPowerOn) + QStringLiteral(":")});
+    out.append({QStringLiteral("averageDurationLabel"), K::Caption, t.text(txt::averageUsageDuration) + QStringLiteral(":")});
+    out.append({QStringLiteral("averageUsageLabel"), K::Caption, t.text(txt::averagePowerOn) + QStringLiteral(":")});
+    out.append({QStringLiteral("averageMaskOffLabel"), K::Caption, t.text(txt::averageMaskOff) + QStringLiteral(":")});
     out.append({QStringLiteral("daysOfUsageLabel"), K::Caption, t.usageDaysPercentText + kLf});
     out.append({QStringLiteral("meanAHILabel"), K::Caption, c.capabilityH ? t.meanAhiText : QString()});
 
-    const QString pressure = t.pMeanText + QStringLiteral(" ") + t.text(48);
+    const QString pressure = t.pMeanText + QStringLiteral(" ") + t.text(txt::unit);
     const QString grid = QStringLiteral("CompGrid");
     QList<QString> columns; // from column 3 on
     if (c.capabilityE)
-        columns = {pressure, t.text(328), t.text(179)};
+        columns = {pressure, t.text(txt::meanleakage), t.text(txt::index)};
     else if (c.capabilityF)
-        columns = {c.model == 7 ? t.text(328) : pressure, t.text(179)};
+        columns = {modelOf(c).hasTidalVolume ? t.text(txt::meanleakage) : pressure, t.text(txt::index)};
     else
-        columns = {c.model == 6 ? t.text(328) : pressure};
+        columns = {modelOf(c).recordsNoAhi() ? t.text(txt::meanleakage) : pressure};
     out.append({grid, K::GridColumns, QString(), 3 + static_cast<int>(columns.size())});
-    out.append({grid, K::GridHeader, t.text(45), 0});
-    out.append({grid, K::GridHeader, t.text(102), 2});
+    out.append({grid, K::GridHeader, t.text(txt::date), 0});
+    out.append({grid, K::GridHeader, t.text(txt::duration), 2});
     for (int i = 0; i < columns.size(); ++i)
         out.append({grid, K::GridHeader, columns.at(i), 3 + i});
 }
@@ -296,7 +313,7 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
         if (context.sexItem == 0)
             out.append({QStringLiteral("SexEdit"), K::Hint, QStringLiteral("Default")});
         else if (context.sexItem == 1 || context.sexItem == 2)
-            out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? 125 : 126)});
+            out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
         appendCalendarTexts(out, texts, context);
     }
     return out;

@@ -28,6 +28,7 @@ struct TranslationContext {
     bool hasBreathData = false;
     bool leakPlotShowsFlow = false;
     int sexItem = -1;       // the selected item of SexEdit; -1 for none
+    bool hasDetailData = false;
 };
 
 struct ControlText {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "TextRecords.h"
 
 #include <utility>
 
@@ -83,14 +84,14 @@ TEST(ClipboardSummary, LinesInOrderWithLineFeedsOnly)
     EXPECT_EQ(lines[21], QLatin1String("Firmware:\tPK5 1.20"));
     EXPECT_EQ(lines[24], QString());
     EXPECT_EQ(lines[25], QLatin1String("Period\t01/03/2024 - 08/03/2024"));
-    EXPECT_EQ(lines[26], t.text(37) + QStringLiteral("\t48:00"));
-    EXPECT_EQ(lines[27], t.text(38) + QStringLiteral("\t1"));
-    EXPECT_EQ(lines[28], t.text(40) + QStringLiteral("\t7"));
-    EXPECT_EQ(lines[29], t.text(42) + QStringLiteral("\t06:51"));
-    EXPECT_EQ(lines[30], t.text(44) + QStringLiteral("\t6"));
-    EXPECT_EQ(lines[31], t.text(41) + QStringLiteral("\t08:00"));
-    EXPECT_EQ(lines[32], t.text(39) + QStringLiteral("\t9.5"));
-    EXPECT_EQ(lines[33], t.text(43) + QStringLiteral("\t3.13 %"));
+    EXPECT_EQ(lines[26], t.text(txt::totalPowerOnTime) + QStringLiteral("\t48:00"));
+    EXPECT_EQ(lines[27], t.text(txt::numberOfPowerOn) + QStringLiteral("\t1"));
+    EXPECT_EQ(lines[28], t.text(txt::totalTherapyPeriod) + QStringLiteral("\t7"));
+    EXPECT_EQ(lines[29], t.text(txt::averageUsageDuration) + QStringLiteral("\t06:51"));
+    EXPECT_EQ(lines[30], t.text(txt::numberOfPowerOnDays) + QStringLiteral("\t6"));
+    EXPECT_EQ(lines[31], t.text(txt::averagePowerOn) + QStringLiteral("\t08:00"));
+    EXPECT_EQ(lines[32], t.text(txt::averagePressure) + QStringLiteral("\t9.5"));
+    EXPECT_EQ(lines[33], t.text(txt::averageMaskOff) + QStringLiteral("\t3.13 %"));
     EXPECT_EQ(lines[34], QStringLiteral("Number of days with usage >3 h :\t4"));
     EXPECT_EQ(lines[35], QStringLiteral("% Usage days >3(h)/Period:\t57 %"));
     EXPECT_EQ(lines[36], QStringLiteral("Mean leakage:\t20"));
@@ -110,8 +111,8 @@ TEST(ClipboardSummary, ModelWithoutLeakOrAhiEndsWithTheCaptions)
 TEST(ClipboardSummary, SexWords)
 {
     const TranslatedTexts t = english();
-    EXPECT_EQ(sexWord("M", t), t.text(125));
-    EXPECT_EQ(sexWord("F", t), t.text(126));
+    EXPECT_EQ(sexWord("M", t), t.text(txt::Main_ReportSex_125));
+    EXPECT_EQ(sexWord("F", t), t.text(txt::Main_ReportSex_126));
     EXPECT_EQ(sexWord("x", t), QLatin1String("x"));
     EXPECT_EQ(sexWord("", t), QString());
 }

@@ -39,9 +39,9 @@ TEST(StatsFormat, FixedRoundsTheStoredValueWithHalvesAwayFromZero)
 
 TEST(StatsFormat, AhiTexts)
 {
-    EXPECT_EQ(ahiText(255, 2), QLatin1String("--"));
-    EXPECT_EQ(ahiText(30.5f, 2), QLatin1String(">30"));
-    EXPECT_EQ(ahiText(30.0f, 2), QLatin1String("30.0"));
-    EXPECT_EQ(ahiText(4.25f, 4), QLatin1String(" 4.3"));
+    EXPECT_EQ(data::ahiText(255, ahiNumber(2)), QLatin1String("--"));
+    EXPECT_EQ(data::ahiText(30.5f, ahiNumber(2)), QLatin1String(">30"));
+    EXPECT_EQ(data::ahiText(30.0f, ahiNumber(2)), QLatin1String("30.0"));
+    EXPECT_EQ(data::ahiText(4.25f, ahiNumber(4)), QLatin1String(" 4.3"));
     EXPECT_EQ(shortestText(4.3f), QLatin1String("4.3"));
 }

@@ -68,9 +68,9 @@ TEST(CrdLogFile, RingBufferIsPutInTimeOrder)
 
 TEST(CrdLogFile, EventWordsAreWholeWordsAndShortFilesAreBounded)
 {
-    // A write position inside a word: the newer part keeps its whole words, the run and the
-    // older part are looked for from the position itself.
-    const QByteArray area = QByteArray("AAAABBBBCC", 10) + erased(8) + QByteArray("DDDDEEEEF", 9);
+    // A write position inside a word: the newer part keeps its whole words; the word being
+    // written is neither, and the run and the older part are looked for from the next word on.
+    const QByteArray area = QByteArray("AAAABBBBCC", 10) + erased(6) + QByteArray("DDDDEEEEF", 9);
     const CrdLog log = readCrdLog(crdFile("PK5", "", 10, area), kCrdEventRecordBytes, true);
     EXPECT_EQ(log.records, "DDDDEEEEAAAABBBB");
 
@@ -83,7 +83,7 @@ TEST(CrdLogFile, EventWordsAreWholeWordsAndShortFilesAreBounded)
     EXPECT_EQ(cut.writePosition, 1000u);
     EXPECT_TRUE(cut.records.isEmpty());
     EXPECT_TRUE(readCrdLog(QByteArray(20, 'y'), 8, false).records.isEmpty());
-    EXPECT_FALSE(readCrdLogFile(QStringLiteral("/nonexistent/EVENT.CRD"), 4, true).opened);
+    EXPECT_FALSE(readCrdLogFile(QStringLiteral("/nonexistent/EVENT.CRD"), 4, true, kEventCrdMaxBytes).opened);
 }
 
 TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
@@ -135,4 +135,63 @@ TEST(CardImport, ProgressEstimate)
     EXPECT_EQ(cardImportSecondsEstimate(3145728, 0), 40);
     EXPECT_EQ(cardImportSecondsEstimate(0, 524288), 35);
     EXPECT_EQ(cardImportSecondsEstimate(400001, 0), 5);
+}
+
+// Records lie at whole multiples of their size in the data area. A write position inside a
+// record points into the record being written: the newer part ends before it (a detail or
+// breath log keeps the bytes up to the position as a partial record its decoder skips), and
+// the older part starts at the next whole record, never in the middle of one.
+TEST(CrdLogFile, WritePositionInsideARecordKeepsTheRecordsWhole)
+{
+    for (const int R : {kCrdEventRecordBytes, kCrdDetailRecordBytes, kCrdBreathRecordBytes}) {
+        const bool whole = R == kCrdEventRecordBytes;
+        const int half = R / 2;
+        const struct {
+            const char *name;
+            quint32 position;
+            QByteArray area;
+            QByteArray expected;
+        } cases[] = {
+            {"never wrapped, inside the last record", quint32(4 * R + half), records(0, 5, R) + erased(6 * R),
+             records(0, 4, R) + (whole ? QByteArray() : records(4, 1, R).left(half))},
+            {"wrapped, inside the second record", quint32(R + half), records(10, 2, R) + records(0, 8, R),
+             records(0, 8, R) + records(10, 1, R) + (whole ? QByteArray() : records(11, 1, R).left(half))},
+            {"wrapped, inside the first record", quint32(half), records(10, 1, R) + erased(2 * R) + records(0, 7, R),
+             records(0, 7, R) + (whole ? QByteArray() : records(10, 1, R).left(half))},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(readCrdLog(crdFile("PK5 1.00", "S", c.position, c.area), R, whole).records, c.expected)
+                << c.name << ", records of " << R;
+    }
+}
+
+// A log file larger than the device's log memory of its kind (a damaged file, or one no
+// device wrote) is named at once and never read.
+TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD"})
+        ASSERT_TRUE(writeFile(dir.filePath(name), crdFile("PK5 1.00", "S", 16, records(0, 4, 16))));
+    ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), "settings"));
+    const CardFiles files = findCardFiles(dir.path());
+    EXPECT_TRUE(oversizedCardFile(files).isEmpty());
+    const struct {
+        const char *name;
+        qint64 largest; // the largest size still read
+    } cases[] = {{"EVENT.CRD", 512 + 131072}, {"DETAIL.CRD", 512 + 3145728}, {"BREATH.CRD", 512 + 524288}};
+    for (const auto &c : cases) {
+        QFile f(dir.filePath(c.name));
+        ASSERT_TRUE(f.resize(c.largest)) << c.name;
+        EXPECT_TRUE(oversizedCardFile(files).isEmpty()) << c.name;
+        ASSERT_TRUE(f.resize(300LL * 1024 * 1024)) << c.name; // sparse: nothing is written
+        EXPECT_EQ(oversizedCardFile(files), dir.filePath(c.name));
+        const CardRead card = readCardFiles(files);
+        EXPECT_TRUE((c.name == QLatin1String("EVENT.CRD") ? card.complianceWords.isEmpty()
+                     : c.name == QLatin1String("DETAIL.CRD") ? card.detailBytes.isEmpty()
+                                                             : card.breathBytes.isEmpty()))
+            << c.name;
+        ASSERT_TRUE(f.resize(512 + 64)) << c.name;
+    }
+    EXPECT_EQ(oversizedCardFileText("PeloraK5:", "/media/card/EVENT.CRD", "This file contains non valid information"),
+              "PeloraK5: /media/card/EVENT.CRD\nThis file contains non valid information");
 }

@@ -394,6 +394,18 @@ TEST(ComplianceDecoding, eventTimeTextDropsMidnightAndDayZero)
     EXPECT_EQ(eventTimeText(at(5, 6, 19, 8, 9), "M/d/yyyy", "h:mm:ss AP"), QStringLiteral("5/6/2008 7:08:09 PM"));
 }
 
+TEST(ComplianceDecoding, eventTimeTextsOfManyTimesFollowTheDayOfEach)
+{
+    // Back and forth between days, midnight and day zero: each text as if written alone.
+    const double times[] = {at(5, 6, 7, 8, 9), at(5, 6, 23, 59, 59), at(5, 7, 0, 0), at(5, 7, 0, 0, 1), 0.75,
+                            at(5, 6, 12, 0),   at(9, 2, 23, 1, 2),   at(9, 2, 23, 1, 2)};
+    for (const auto &[date, time] : {std::pair{"dd/MM/yyyy", "HH:mm:ss"}, std::pair{"M/d/yyyy", "h:mm:ss AP"}}) {
+        data::EventTimeTexts texts{QLatin1String(date), QLatin1String(time)};
+        for (const double t : times)
+            EXPECT_EQ(texts.text(t), eventTimeText(t, QLatin1String(date), QLatin1String(time))) << date << " " << t;
+    }
+}
+
 TEST(SessionModes, predicatesFollowTheModel)
 {
     auto flags = [](const char *text) { return device::getWhichMachine(QString::fromLatin1(text), false); };

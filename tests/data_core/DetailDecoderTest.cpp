@@ -341,3 +341,60 @@ TEST(Oximetry, DesaturationsThatRecoverAreCounted)
         EXPECT_FLOAT_EQ(duration, c.duration) << c.name;
     }
 }
+
+TEST(DetailDecoder, TheFullRateFlowIsMadeWhenFirstReadAndAsTheLogGivesIt)
+{
+    // A session whose end trims a surplus second, flow records between sessions, a start
+    // inside a session and a last session the log does not end.
+    const QByteArray log = DetailLog()
+                               .start(t0)
+                               .flow(3, 138)
+                               .end(t0 + 2 * kSecond)
+                               .flow(2, 200)
+                               .start(t0 + 10 * kSecond)
+                               .flow(1, 128)
+                               .start(t0 + 20 * kSecond)
+                               .flow(1, 118)
+                               .bytes();
+    const data::LoadedDataSet set = decoded(DeviceModel::PeloraK5, log, {complianceSession(t0)});
+    const data::GraphSeries &g = set.graphSeries;
+    EXPECT_TRUE(g.FlowLine->isDeferred());
+    EXPECT_EQ(g.FlowLine2->count(), 7);
+
+    QList<qint64> xs{0};
+    QList<double> values{0};
+    const auto seconds = [&](qint64 fromMs, int count, double value) {
+        for (int i = 1; i <= count; ++i) {
+            xs << fromMs + 100 * i;
+            values << value;
+        }
+    };
+    seconds(0, 20, 20);
+    xs << 2000 << 10000;
+    values << 0 << 0;
+    seconds(10000, 10, 0);
+    seconds(11000, 10, -20);
+    EXPECT_EQ(xsMs(g.FlowLine), xs);
+    EXPECT_EQ(ys(g.FlowLine), values);
+    EXPECT_FALSE(g.FlowLine->isDeferred());
+    EXPECT_TRUE(g.FlowLine->xAscending());
+}
+
+TEST(DetailDecoder, ANewDecodingOrAClearedSetNeverShowsTheFlowOfTheLogBefore)
+{
+    data::LoadedDataSet set = decoded(DeviceModel::PeloraK5, DetailLog().start(t0).flow(2, 138).end(t0 + 2 * kSecond).bytes(),
+                                      {complianceSession(t0)});
+    ASSERT_TRUE(set.graphSeries.FlowLine->isDeferred());
+    // The plot's handle on the points sees the new log's points only.
+    const platform::SharedSeries shown = set.graphSeries.FlowLine.points;
+    setDetail(set, DetailLog().start(t0).flow(1, 118).end(t0 + kSecond).bytes());
+    data::readDetailed(set, kNow);
+    EXPECT_EQ(ys(set.graphSeries.FlowLine).mid(1, 10), QList<double>(10, -20));
+    EXPECT_EQ(shown->count(), 12);
+
+    setDetail(set, DetailLog().start(t0).flow(2, 138).end(t0 + 2 * kSecond).bytes());
+    data::readDetailed(set, kNow);
+    set.graphSeries.clearAll();
+    EXPECT_EQ(shown->count(), 0);
+    EXPECT_FALSE(shown->isDeferred());
+}

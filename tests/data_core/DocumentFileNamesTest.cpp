@@ -33,4 +33,5 @@ TEST(DocumentFileNames, NamesOfTheFilesMadeForADocument)
               "/prog/~ab_1267444801.TDF");
     EXPECT_EQ(saveAsProposedName("Smith", "K5-001"), "Smith_K5-001");
     EXPECT_EQ(saveAsProposedName("../up/Smith", "x y"), ".._up_Smith_xy");
+    EXPECT_EQ(saveAsProposedName("A:B*C?<D>|\"E\\F", "K5"), "A_B_C__D___E_F_K5");
 }

@@ -197,6 +197,24 @@ TEST(TdfBody, headerWithoutFirmwareKeepsTheLoadedModel)
     EXPECT_FALSE(readTdf(unknownModel, true).detailModel);
 }
 
+// Reading the bytes as a file gives what reading them in memory gives.
+void expectFileReadsAsBytes(const QByteArray &bytes, const char *name)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("body.tdf");
+    ASSERT_TRUE(writeFile(path, bytes)) << name;
+    const TdfReadResult memory = readTdf(bytes, false), file = readTdfFile(path, false);
+    EXPECT_EQ(file.status, memory.status) << name;
+    EXPECT_EQ(file.detailBytes, memory.detailBytes) << name;
+    EXPECT_EQ(file.detailBytes.isNull(), memory.detailBytes.isNull()) << name;
+    EXPECT_EQ(file.detailByteCount, memory.detailByteCount) << name;
+    EXPECT_EQ(file.breathBytes, memory.breathBytes) << name;
+    EXPECT_EQ(file.breathByteCount, memory.breathByteCount) << name;
+    EXPECT_EQ(file.complianceWords, memory.complianceWords) << name;
+    EXPECT_EQ(file.eventIndexValues, memory.eventIndexValues) << name;
+    EXPECT_EQ(file.headerLines, memory.headerLines) << name;
+}
+
 TEST(TdfBody, detailAndBreathBlocksAreRead)
 {
     const QByteArray detail(48, 'd');
@@ -217,6 +235,14 @@ TEST(TdfBody, detailAndBreathBlocksAreRead)
     EXPECT_EQ(r.detailByteCount, 48);
     EXPECT_EQ(r.breathBytes, breath);
     EXPECT_EQ(r.breathByteCount, 16);
+    expectFileReadsAsBytes(bytes, "detail and breath");
+    // The detail block read from a file is a block of its own: changing it changes nothing else.
+    const QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("f.tdf"), bytes));
+    TdfReadResult f = readTdfFile(dir.filePath("f.tdf"), false);
+    f.detailBytes.append("tail");
+    EXPECT_EQ(f.detailBytes, detail + "tail");
+    EXPECT_EQ(f.breathBytes, breath);
 }
 
 TEST(TdfBody, emptyIndexBlockBeforeAMarkerHoldsNoWords)
@@ -262,6 +288,7 @@ TEST_P(TdfBadBodies, failWithTheirStatusWithoutSizingFromTheFile)
     EXPECT_LE(r.detailBytes.size(), bytes.size());
     EXPECT_LE(r.breathBytes.size(), bytes.size());
     EXPECT_LE(r.complianceWords.size(), bytes.size() / 4);
+    expectFileReadsAsBytes(bytes, GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,14 +307,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadBodyCase{"indexCountNegative", Bytes().le16(0xABAB).le32(0xFFFFFFFF).le16(0x7000).bytes(), TdfStatus::NoEndOfData}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(TdfBody, hugeIndexCountReadsWhatTheFileHolds)
+// The index block counts the values after it and as many words after them: a count beyond
+// what the file holds is a file that does not end where it should (R8), on every model; it
+// never reads as an empty log.
+TEST(TdfBody, indexCountBeyondTheFileIsNoWholeFile)
 {
-    const QByteArray bytes =
-        Bytes().words(headerWords(withFirmware("PK2 1.00"))).le16(0xABAB).le32(0x7FFFFFFF).le32s({1, 2, 3}).bytes();
-    const TdfReadResult r = readTdf(bytes, false);
-    EXPECT_EQ(r.status, TdfStatus::Ok);
-    EXPECT_EQ(r.eventIndexValues, (QList<quint32>{1, 2, 3}));
-    EXPECT_TRUE(r.complianceWords.isEmpty());
+    const struct {
+        const char *firmware;
+        qint32 count;
+        TdfStatus status;
+    } cases[] = {{"PK2 1.00", 2, TdfStatus::Ok},         {"PK2 1.00", 3, TdfStatus::NoEndOfData},
+                 {"PK2 1.00", 0x7FFFFFFF, TdfStatus::NoEndOfData}, {"PK5 1.00", 2, TdfStatus::Ok},
+                 {"PK5 1.00", 3, TdfStatus::NoEndOfData}};
+    for (const auto &c : cases) {
+        const QByteArray bytes =
+            Bytes().words(headerWords(withFirmware(c.firmware))).le16(0xABAB).le32(c.count).le32s({1, 2, 3, 4}).le16(0x7000).bytes();
+        const TdfReadResult r = readTdf(bytes, false);
+        EXPECT_EQ(r.status, c.status) << c.firmware << " " << c.count;
+        if (c.status == TdfStatus::Ok) {
+            EXPECT_EQ(r.complianceWords, (QList<qint32>{3, 4})) << c.firmware;
+        }
+    }
 }
 
 TEST(TdfBody, loadingBoxAboveFourHundredThousandBytes)

@@ -7,6 +7,9 @@
 #include <QtEndian>
 #include <utility>
 
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
+
 namespace tdf_fixture {
 
 // A file's bytes, empty when it cannot be read.
@@ -105,6 +108,22 @@ inline quint32 timeWord(int type, int parity, int month, int day, int hour, int 
 inline quint32 valueWord(int type, int value, int value2 = 0)
 {
     return quint32(type) << 27 | quint32(value2 & 0x7FF) << 16 | quint32(value & 0xFFFF);
+}
+
+// A Pelora K5 file whose detail block is a run of zero bytes: a .tef of it cut inside that
+// run deciphers without a complaint from the cipher, the eighth byte of its last block being 0.
+inline QByteArray k5FileWithZeroDetail(int detailBytes = 4096)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Bert");
+    h.firmware = QStringLiteral("PK5 1.20");
+    data::LoadedDataSet set;
+    set.machineModelFlags.isPeloraK5 = true;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.loadComplianceWords({1, 2, 3, 4}, true);
+    set.detailBytes = QByteArray(detailBytes, '\0');
+    set.detailByteCount = detailBytes;
+    return *data::encodeTdf(h, set);
 }
 
 } // namespace tdf_fixture

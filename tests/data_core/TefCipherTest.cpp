@@ -10,6 +10,8 @@
 
 #include "data/core/BlowfishCipher.h"
 #include "data/core/LmdDigest.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
 
@@ -32,9 +34,10 @@ QByteArray hexKey(const tef::TefKey &key)
 }
 
 // The first bytes of every TDF file.
-bool startsLikeTdf(QByteArrayView head)
+CipherStatus startsLikeTdf(QByteArrayView output)
 {
-    return head.size() >= 2 && quint8(head[0]) == 0xBB && quint8(head[1]) == 0xBB;
+    return output.size() >= 2 && quint8(output[0]) == 0xBB && quint8(output[1]) == 0xBB ? CipherStatus::Ok
+                                                                                         : CipherStatus::Rejected;
 }
 
 } // namespace
@@ -208,4 +211,84 @@ TEST(TefCipher, FailuresLeaveNoOutputBehind)
     const CipherResult noFolder = BlowfishFileTransform(false, dir.filePath("ok.tef"), unwritable, "right");
     EXPECT_EQ(noFolder.status, CipherStatus::CannotCreate);
     EXPECT_TRUE(cipherFailureText(noFolder, QString(), unwritable).startsWith("Cannot create file \"" + unwritable));
+}
+
+// The key is made from the password's bytes in the interface's code page, as every TEF file
+// was keyed; a password that page cannot carry is refused rather than keyed with "?" in place
+// of its letters (every six-letter Cyrillic password would give one and the same key).
+TEST(TefCipher, PasswordBytesInTheInterfaceCodePageOrRefused)
+{
+    const struct {
+        const char *password;
+        int codePage;
+        std::optional<QByteArray> bytes;
+    } cases[] = {
+        {"secret", 1252, QByteArray("secret")},
+        {"", 1252, QByteArray()},
+        {"Grüße", 1252, QByteArray("Gr\xFC\xDF" "e")},
+        {"пароль", 1251, QByteArray("\xEF\xE0\xF0\xEE\xEB\xFC")},
+        {"パス", 932, QByteArray("\x83\x70\x83\x58")},
+        {"пароль", 1252, std::nullopt},
+        {"секрет", 1252, std::nullopt},
+        {"pass€ж", 1252, std::nullopt},
+        {"Grüße", 1251, std::nullopt},
+        {"パス", 1251, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tefPasswordBytes(QString::fromUtf8(c.password), c.codePage), c.bytes) << c.password << " " << c.codePage;
+    // The accepted bytes give the key every TEF file of that password was made with.
+    EXPECT_EQ(hexKey(tef::tefKeyFromPassword(*tefPasswordBytes(QStringLiteral("Grüße"), 1252))), "c6438f4767115bd5009f51865e6b24b4");
+}
+
+// A .tef cut inside its body at a block boundary: the last whole block then deciphers as a
+// final block whenever its eighth byte is below 8, as in a run of zero detail bytes. The
+// deciphered bytes must read as a whole TDF file before they take the name; else nothing stays.
+TEST(TefCipher, ACutFileNeverDeciphersIntoACutTdf)
+{
+    const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
+    const tef::TefKey key = tef::tefKeyFromPassword("pw");
+    QByteArray tef;
+    ASSERT_EQ(encipherTef(tdf, key, tef).status, CipherStatus::Ok);
+
+    QTemporaryDir dir;
+    const QString in = dir.filePath("cut.tef"), out = dir.filePath("~cut.TDF");
+    int cutsThatDecipher = 0;
+    for (qsizetype cut = 8; cut < tef.size(); cut += 8 * 5) {
+        ASSERT_TRUE(writeFile(in, tef.left(cut)));
+        // What the unchecked transform makes of it: a shorter file, now and then without complaint.
+        QByteArray plain;
+        if (decipherTef(tef.left(cut), key, plain).status == CipherStatus::Ok)
+            ++cutsThatDecipher;
+        const CipherResult r = BlowfishFileTransform(false, in, out, "pw", decipheredTdfCheck(false));
+        EXPECT_NE(r.status, CipherStatus::Ok) << cut;
+        EXPECT_FALSE(QFile::exists(out)) << cut;
+    }
+    EXPECT_GT(cutsThatDecipher, 0) << "the zero run gives cuts that decipher without complaint";
+    ASSERT_TRUE(writeFile(in, tef));
+    EXPECT_EQ(BlowfishFileTransform(false, in, out, "pw", decipheredTdfCheck(false)).status, CipherStatus::Ok);
+    EXPECT_EQ(fileBytes(out), tdf);
+}
+
+// What the reader takes whole: every cut of a file of each kind is refused.
+TEST(TefCipher, OnlyAWholeTdfFileReadsAsWhole)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Anna");
+    data::LoadedDataSet k2;
+    k2.loadComplianceWords({1, 2, 3, 4, 5}, false);
+    data::LoadedDataSet k3 = k2;
+    k3.loadComplianceWords({1, 2, 3, 4, 5}, true);
+    k3.capabilityFlags.hasDetailLog = true;
+    k3.detailBytes = QByteArray(64, '\x11');
+    k3.detailByteCount = 64;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool detailModel;
+    } cases[] = {{"K2 words", *data::encodeTdf(h, k2), false}, {"K3 index and detail", *data::encodeTdf(h, k3), true}};
+    for (const auto &c : cases) {
+        EXPECT_TRUE(data::isWholeTdf(c.bytes, c.detailModel)) << c.name;
+        for (qsizetype n = 0; n < c.bytes.size(); ++n)
+            EXPECT_FALSE(data::isWholeTdf(c.bytes.left(n), c.detailModel)) << c.name << " cut to " << n;
+    }
 }

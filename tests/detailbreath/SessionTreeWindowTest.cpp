@@ -186,7 +186,7 @@ TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     // The program makes the settings window after the main window, which it reads its settings from.
     f.settingsWindow = new TPeloraK2Set(&f);
     // With the day starting at 2:00 the third night (from 3:00 on 4 March) has a day of that date.
-    f.settingsWindow->DayStart->setTime(QTime(2, 0));
+    f.programSettings.sessions.dayStart = QTime(2, 0);
     f.rerunAnalysisForSettings(false, true, false);
     ASSERT_EQ(f.loadedDataSet.detailDays.size(), 3);
     EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
@@ -196,7 +196,7 @@ TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
 
     // A new minimum session time changes only the breath tree.
     const QString detailDay = f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
-    f.settingsWindow->DayFiltMin->setValue(5);
+    f.programSettings.sessions.minSessionMinutes = 5;
     f.rerunAnalysisForSettings(true, false, false);
     EXPECT_EQ(f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
     EXPECT_EQ(f.breathTreeLines[0].text, "Bert");

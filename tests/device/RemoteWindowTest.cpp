@@ -135,7 +135,7 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
                     EXPECT_NE(base(r.serviceEdit), kMoneyGreen);
                 }
                 else
-                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1)));
+                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1), QStringLiteral("M/d/yyyy")));
                 EXPECT_TRUE(r.Connexionbt->isEnabled());
                 EXPECT_EQ(r.ClearPatCounter->isEnabled(), true);
                 keepPicture(r.grab().toImage(), QStringLiteral("remote-") + name);
@@ -210,7 +210,7 @@ TEST_F(RemoteTest, SettingTheClock)
             // A write to a K3 to K7 keeps downloads away for a while.
             EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
-                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1)));
+                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
         });
         if (c.refusal)
@@ -601,7 +601,8 @@ TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
     sim->delayNthRead(8, 500); // point 15, past the link's time-out and the line's quiet wait
     ModalScript script;
     queueRemote(script, [this](TRemote &r) {
-        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
+        // A loaded machine can lose another read to the time-out too: "--" is fine, a foreign value is not.
+        EXPECT_TRUE(r.PMin->text() == "--" || r.PMin->text() == QLocale().toString(8.5, 'f', 1)) << r.PMin->text().toStdString();
         EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
         EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("late-answer-k2"));

@@ -86,3 +86,28 @@ TEST(SerialPortList, PortNamesOfTheRemoteWindow)
         EXPECT_EQ(remoteLinkPortText(QString::fromLatin1(c.name)), QString::fromLatin1(c.linkText)) << c.name;
     }
 }
+
+TEST(SerialPortList, TypedPortNames)
+{
+    int master = -1, slave = -1;
+    char pty[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, pty, nullptr, nullptr), 0);
+    QTemporaryDir dir;
+    const QString device = QString::fromLatin1(pty);
+    const struct {
+        QString typed;
+        QString port;
+    } cases[] = {{QStringLiteral("COM3"), QStringLiteral("COM3")},
+                 {QStringLiteral("  COM12 "), QStringLiteral("COM12")},
+                 {device, device},
+                 {QStringLiteral(" ") + device + QStringLiteral("\t"), device},
+                 {QStringLiteral("/dev/ttyUSB99-none"), QString()}, // no such device
+                 {dir.path(), QString()},                            // a folder
+                 {QStringLiteral("ttyUSB0"), QString()},             // neither COM nor a path
+                 {QStringLiteral("COMX"), QString()},
+                 {QString(), QString()}};
+    for (const auto &c : cases)
+        EXPECT_EQ(typedPortName(c.typed), c.port) << c.typed.toStdString();
+    ::close(slave);
+    ::close(master);
+}

@@ -108,6 +108,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
         std::vector<testing_support::DialogAnswer> answers;
         const char *lastMessage; // text of the last message box, or null
         QString folderAfter;
+        bool newRun = false;     // a new start of the program: no search has failed yet
     };
     QString seen;
     auto note = [&seen](QDialog &d) {
@@ -116,7 +117,10 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     };
     const Step steps[] = {
         {"no folder, no removable drive", QString(), {note, note}, "Connect the memory card driver to the PC", QString()},
-        {"first failed search", stick, {note, note}, "Please, check that the card is correctly inserted", stick},
+        // Told once: from then on the folder choice is the road to a reader that is not removable.
+        {"no folder again: the folder choice", QString(), {note, chooseFolder(stick), note},
+         "Check that the data were copied on the memory card .", stick},
+        {"first failed search", stick, {note, note}, "Please, check that the card is correctly inserted", stick, true},
         {"later search: chosen folder lacks the files", stick, {note, chooseFolder(stick), note},
          "Check that the data were copied on the memory card .", stick},
         {"later search: folder choice cancelled", stick, {note, chooseFolder(QString())}, nullptr, stick},
@@ -124,6 +128,8 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     };
     for (const Step &s : steps) {
         f.configState.cardFolder = s.cardFolder;
+        if (s.newRun)
+            f.configState.cardFolderPrompted = false;
         seen.clear();
         {
             ModalScript script;
@@ -184,9 +190,7 @@ TEST_F(DocumentRoadTest, EmptyCardMemoryWritesNoFile)
 // Cancel in the progress box ends the import: the empty state, no file, the program goes on.
 TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 {
-    Card big;
-    big.detail = QByteArray(500000, '\x21');
-    const QString folder = writeCard("card", big);
+    const QString folder = writeLargeCard();
     TMainForm &f = mainForm();
     f.configState.cardFolder = folder;
     bool boxShown = false, windowDisabled = false;
@@ -209,7 +213,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 sec");
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.isEnabled());
-    EXPECT_FALSE(f.cardImportRunning);
+    EXPECT_FALSE(f.loadRunning());
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_TRUE(f.NameEdit->text().isEmpty());
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
@@ -219,6 +223,32 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
 
     // The next import runs to its end.
     importCard(folder, "Eve");
+    EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+}
+
+// Closing the main window while a large card loads is refused without a question: the import
+// ends whole, its file is written and the window stays.
+TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
+{
+    const QString folder = writeLargeCard();
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    f.show();
+    bool closed = true;
+    ModalScript script;
+    script.thenReturn(kOk).then([&](QDialog &d) {
+        QTimer::singleShot(0, &f, [&] { closed = f.close(); });
+        return typeName("Eve")(d);
+    });
+    QString saved;
+    script.then(noteAndAnswer(saved, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(saved.contains(deviceDataFile("K5-0042"))) << saved.toStdString();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isEnabled());
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
 }
@@ -257,4 +287,58 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
     f.WndProc(platform::DriveWatch::MediaInserted, card);
     EXPECT_EQ(f.NameEdit->text(), "Fred");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+}
+
+// A log file larger than a card can hold is refused at once: its name and "This file contains
+// non valid information", no name prompt, nothing read, no file written.
+TEST_F(DocumentRoadTest, OversizedCardFileIsRefusedAtOnce)
+{
+    const QString folder = writeCard("card", Card());
+    QFile event(QDir(folder).filePath("EVENT.CRD"));
+    ASSERT_TRUE(event.resize(300LL * 1024 * 1024)); // sparse: a damaged or foreign file
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QString refused;
+    ModalScript script;
+    script.thenReturn(kOk).then(noteAndAnswer(refused, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(refused.contains(event.fileName() + "\nThis file contains non valid information")) << refused.toStdString();
+    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+}
+
+// A write position inside a word of a wrapped event log: the words are read whole from the
+// next word on, so the card's nights are there and no empty memory is reported.
+TEST_F(DocumentRoadTest, WritePositionInsideAWordReadsTheCardsNights)
+{
+    const QList<quint32> older{valueWord(T::NEWYEAR_INFO, 2008), valueWord(T::MODE, 2),           timeWord(T::SESSTART, 1, 1, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 2, 6, 0),  valueWord(T::MEANPRES, 95),     timeWord(T::SESSTART, 1, 2, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 3, 6, 0)};
+    const QList<quint32> newer{timeWord(T::SESSTART, 1, 3, 22, 0), timeWord(T::SESSSTOP, 1, 4, 6, 0)};
+    auto bytesOf = [](const QList<quint32> &words) {
+        QByteArray out;
+        for (quint32 w : words) {
+            char b[4];
+            qToLittleEndian(w, b);
+            out.append(b, 4);
+        }
+        return out;
+    };
+    Card card;
+    const QString folder = writeCard("card", card);
+    // Two new words, the word being written (its first two bytes new), then the older cycle.
+    const QByteArray area = bytesOf(newer) + QByteArray("\x01\x02", 2) + bytesOf({older.last()}).mid(2) + bytesOf(older);
+    writeFileIn(folder, "EVENT.CRD", crd_fixture::crdFile(card.identification, card.serial, 10, area));
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QString notice, last;
+    ModalScript script;
+    script.then(noteAndAnswer(notice, kOk)).then(typeName("Carla")).then(noteAndAnswer(last, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_EQ(f.loadedDataSet.complianceWords.size(), older.size() + newer.size());
+    EXPECT_EQ(f.loadedDataSet.sessionCount, 3);
+    EXPECT_FALSE(last.contains("Memory Empty")) << last.toStdString();
+    EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
 }

@@ -4,12 +4,14 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "device/core/ModelIdentification.h"
+#include "patients/core/PatientDatabase.h"
 #include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -206,4 +208,92 @@ TEST_F(DocumentRoadTest, EmptyMemoryMessageComesAfterTheLoadingBox)
     EXPECT_TRUE(boxHidden);
     EXPECT_TRUE(seen.contains("PeloraK5: Memory Empty")) << seen.toStdString();
     EXPECT_EQ(script.seen(), 1);
+}
+
+// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
+// with its database row and the window's title; a later Save writes it without a dialog.
+// Saved elsewhere, the temporary file goes as before.
+TEST_F(DocumentRoadTest, SaveAsOntoTheTemporaryFileKeepsIt)
+{
+    const QString folder = writeCard("card", Card());
+    for (const bool ontoTemporary : {true, false}) {
+        TMainForm &f = importCard(folder, "Carla");
+        const QString temporary = f.DocumentState.deviceDataFile;
+        ASSERT_TRUE(QFile::exists(temporary));
+        RepairPatientDbSchema(f.patientDbPath);
+        const QString target = ontoTemporary ? temporary : dir.filePath("Patients/Carla.TDF");
+        {
+            ModalScript script;
+            script.then(chooseFile(target)).thenReturn(kOk);
+            f.SaveAs1Click(f.SaveAs1);
+            EXPECT_TRUE(script.allUsed());
+        }
+        EXPECT_TRUE(f.DocumentState.savedFlag) << ontoTemporary;
+        EXPECT_EQ(f.DocumentState.currentFile, target);
+        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << ontoTemporary;
+        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
+        ASSERT_TRUE(QFile::exists(target)) << ontoTemporary;
+        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1) << ontoTemporary;
+        EXPECT_TRUE(f.windowTitle().endsWith(target));
+
+        // Save: the W2 message only, no file dialog.
+        ModalScript save;
+        save.thenReturn(kOk);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(save.allUsed());
+        EXPECT_TRUE(save.texts().value(0).contains(target)) << save.texts().value(0).toStdString();
+        EXPECT_TRUE(QFile::exists(target));
+        // The path is taken before the window that holds it goes.
+        const QString database = f.patientDbPath;
+        form.reset();
+        QFile::remove(dir.filePath("Patients/Carla.TDF"));
+        QFile::remove(database);
+    }
+}
+
+namespace {
+
+// How long the saved-message box waits for the other instance to react to an early flag.
+constexpr int kEarlyFlagWaitMs = 400;
+// How long the other instance polls before it reports that no flag came.
+constexpr int kWatchMs = 1500;
+
+} // namespace
+
+// Two instances share the ini: the other instance's database window, polling [Config]
+// Appliclose, finds the saved file's row when the flag comes, and a failed Save As raises no flag.
+TEST_F(DocumentRoadTest, AnotherInstanceIsToldOfASaveOnlyOnceTheRowIsThere)
+{
+    const QString folder = writeCard("card", Card());
+    const struct {
+        const char *name;
+        const char *target;
+        const char *heard;
+    } cases[] = {{"written", "Patients/Carla.TDF", "row"}, {"write fails", "no-such-folder/Carla.TDF", "no flag"}};
+    for (const auto &c : cases) {
+        TMainForm &f = importCard(folder, "Carla");
+        RepairPatientDbSchema(f.patientDbPath);
+        ASSERT_FALSE(platform::IniFile(f.configState.iniPath).readBool("Config", "Appliclose", true));
+        const QString target = dir.filePath(QLatin1String(c.target));
+
+        QProcess other;
+        other.start(QStringLiteral(APPLICLOSE_WATCHER),
+                    {f.configState.iniPath, f.patientDbPath, target, QString::number(kWatchMs)});
+        ASSERT_TRUE(other.waitForReadyRead(10000)) << c.name;
+        ASSERT_EQ(other.readLine().trimmed(), "ready");
+        ModalScript script;
+        // The message after the write: the other instance has a moment to see an early flag.
+        script.then(chooseFile(target)).then([&other](QDialog &) {
+            other.waitForFinished(kEarlyFlagWaitMs);
+            return kOk;
+        });
+        f.SaveAs1Click(f.SaveAs1);
+        other.waitForFinished(10000);
+        ASSERT_EQ(other.state(), QProcess::NotRunning) << c.name;
+        EXPECT_EQ(other.readAll().trimmed(), QByteArray(c.heard)) << c.name;
+        form.reset();
+        QFile::remove(target);
+        QFile::remove(dir.filePath("PeloraPatDB.csv"));
+    }
 }

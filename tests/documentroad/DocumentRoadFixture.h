@@ -37,6 +37,17 @@ protected:
                 timeWord(T::SESSSTOP, 1, 2, 6, 0), valueWord(T::MEANPRES, 95), timeWord(T::FAULTAL, 1, 2, 7, 0)};
     }
 
+    // A file of that night for the patient of a header.
+    static QByteArray nightFile(const data::PatientHeader &header)
+    {
+        QList<qint32> words;
+        for (quint32 w : nightWords())
+            words << qint32(w);
+        data::LoadedDataSet set;
+        set.loadComplianceWords(words, false);
+        return *data::encodeTdf(header, set);
+    }
+
     // The logs of one card; the ring buffers are written without wrapping.
     struct Card {
         QByteArray identification = "PK5 1.20";
@@ -69,6 +80,14 @@ protected:
         if (card.withSettings)
             writeFileIn(folder, "SETTINGS.CRD", QByteArray(64, '\0'));
         return folder;
+    }
+
+    // A card whose detail log is large enough for the progress box, written as "card".
+    QString writeLargeCard() const
+    {
+        Card big;
+        big.detail = QByteArray(500000, '\x21');
+        return writeCard(QStringLiteral("card"), big);
     }
 
     static void writeFileIn(const QString &folder, const char *name, const QByteArray &bytes)

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+
+#include "data_core/TdfFixture.h"
+#include "platform/core/IniFile.h"
 
 using testing_support::ModalScript;
 
@@ -156,5 +160,69 @@ TEST_F(DocumentRoadTest, TefCommandIgnoresWhatItCannotOpen)
     script.thenReturn(QDialog::Rejected);
     f.DecryptTEF(tef);
     EXPECT_FALSE(QFile::exists(dir.filePath("~Report.TDF")));
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+}
+
+// A password the interface's code page cannot carry is refused with a message and nothing
+// is deciphered; in the language whose code page carries it, the same password opens the file.
+TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
+{
+    const QString password = QString::fromUtf8("пароль");
+    QByteArray tef;
+    ASSERT_EQ(data::encipherTef(k5File(), data::tef::tefKeyFromPassword(platform::CodePage::fromUnicode(1251, password)), tef)
+                  .status,
+              data::CipherStatus::Ok);
+    const QString path = writeFile("cyr.tef", tef);
+    const QString output = dir.filePath("~cyr.TDF");
+    const struct {
+        const char *lan;
+        bool opens;
+    } cases[] = {{"0x0009", false}, {"0x0019", true}};
+    for (const auto &c : cases) {
+        QFile::remove(output);
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        TMainForm &f = mainForm();
+        ModalScript script;
+        script.then([&password](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>(QStringLiteral("valueEdit"));
+            EXPECT_NE(edit, nullptr);
+            if (edit)
+                edit->setText(password);
+            return int(QDialog::Accepted);
+        });
+        if (!c.opens)
+            script.thenReturn(1);
+        f.DecryptTEF(path);
+        EXPECT_TRUE(script.allUsed()) << c.lan;
+        EXPECT_EQ(QFile::exists(output), c.opens) << c.lan;
+        EXPECT_EQ(f.DocumentState.currentFile, c.opens ? output : QString()) << c.lan;
+        if (!c.opens) {
+            EXPECT_TRUE(script.texts().value(1).contains("This password contains characters that cannot be used in this language"))
+                << script.texts().value(1).toStdString();
+        }
+        form.reset();
+    }
+}
+
+// A .tef cut where its last whole block reads as a final block deciphers without complaint
+// from the cipher; the window still refuses it: "Invalid file format", and no "~" file stays.
+TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
+{
+    const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
+    const data::tef::TefKey key = data::tef::tefKeyFromPassword("pw");
+    QByteArray tef;
+    ASSERT_EQ(data::encipherTef(tdf, key, tef).status, data::CipherStatus::Ok);
+    // Cut in the middle of the zero detail bytes: the cipher alone calls that a whole file.
+    const QByteArray cut = tef.left(tef.size() / 2 / 8 * 8);
+    QByteArray plain;
+    ASSERT_EQ(data::decipherTef(cut, key, plain).status, data::CipherStatus::Ok);
+    const QString path = writeFile("cut.tef", cut);
+    TMainForm &f = mainForm();
+    ModalScript script;
+    script.then(typePassword("pw")).thenReturn(1);
+    f.DecryptTEF(path);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(1).contains("Invalid file format")) << script.texts().value(1).toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("~cut.TDF")));
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
 }

@@ -68,3 +68,29 @@ TEST(AttachmentCipher, FailuresAreToldApartAndLeaveNoFileBehind)
     EXPECT_EQ(encipherAttachment(source, dir.filePath("no/such/folder/a.TEF"), QString()), CipherStatus::TargetUnwritable);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.TDF"});
 }
+
+// The e-mail window enciphers with the password in the interface's code page; a password that
+// page cannot carry is refused and nothing is written.
+TEST(AttachmentCipher, PasswordTheCodePageCannotCarryIsRefused)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("a.TDF");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(40, 'x'));
+    f.close();
+    const struct {
+        const char *password;
+        int codePage;
+        CipherStatus status;
+    } cases[] = {{"пароль", 1252, CipherStatus::PasswordNotInCodePage},
+                 {"пароль", 1251, CipherStatus::Ok},
+                 {"秘密", 1251, CipherStatus::PasswordNotInCodePage},
+                 {"秘密", 932, CipherStatus::Ok}};
+    for (const auto &c : cases) {
+        const QString target = dir.filePath(QStringLiteral("a-%1.TEF").arg(c.codePage));
+        QFile::remove(target);
+        EXPECT_EQ(encipherAttachment(source, target, QString::fromUtf8(c.password), c.codePage), c.status) << c.password;
+        EXPECT_EQ(QFile::exists(target), c.status == CipherStatus::Ok) << c.password;
+    }
+}

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "reports/core/EmailSentLog.h"
+#include "reports/core/PrivateTextFile.h"
 
 using namespace reports;
 
@@ -19,7 +20,7 @@ TEST(SentLog, TheFileKeepsTheHeaderAndEveryRowThatSaysSomething)
         {"1", "ab", "", ""},
         {"0", QString::fromUtf8("13/12/2026 10:00:00"), QString::fromUtf8("Пётр <p@x.example>"), "Anna.TDF"},
     };
-    ASSERT_TRUE(writeSentLog(path, rows, 1251));
+    ASSERT_TRUE(writeSentLog(path, rows));
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup), 0)
         << "the log names patients";
     QFile f(path);
@@ -33,8 +34,8 @@ TEST(SentLog, AFailedWriteLeavesTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("SMTPSent.log");
-    ASSERT_TRUE(writeSentLog(path, {{"", "Date and Time", "To", "Documents"}}, 1252));
-    EXPECT_FALSE(writeSentLog(dir.filePath("missing/folder/SMTPSent.log"), {{"x", "y", "z", "w"}}, 1252));
+    ASSERT_TRUE(writeSentLog(path, {{"", "Date and Time", "To", "Documents"}}));
+    EXPECT_FALSE(writeSentLog(dir.filePath("missing/folder/SMTPSent.log"), {{"x", "y", "z", "w"}}));
     EXPECT_EQ(readSentLog(path, 1252).size(), 1);
 }
 
@@ -45,4 +46,36 @@ TEST(SentLog, ExchangeSortOnOneColumnIgnoringCase)
     EXPECT_EQ(rows, (QList<QStringList>{{"2", "C"}, {"2", "B2"}, {"1", "b"}, {"0", "a"}}));
     sortLogRows(rows, 1, false);
     EXPECT_EQ(rows, (QList<QStringList>{{"0", "a"}, {"1", "b"}, {"2", "B2"}, {"2", "C"}}));
+}
+
+// The sent log and the address memory keep every name in any interface language: UTF-8 as
+// the program's other files; a file the older system wrote in its code page still reads.
+TEST(SentLog, LogAndAddressMemoryKeepEveryCharacter)
+{
+    QTemporaryDir dir;
+    const QString names[] = {QString::fromUtf8("Пётр Иванов <p@x.example>"), QString::fromUtf8("山田 太郎 <t@y.example>"),
+                             QString::fromUtf8("Zoë Ångström <z@z.example>")};
+    for (int interfacePage : {1252, 1251, 932}) {
+        const QString log = dir.filePath(QStringLiteral("SMTPSent-%1.log").arg(interfacePage));
+        const QString memory = dir.filePath(QStringLiteral("SMTPMDir-%1.log").arg(interfacePage));
+        QList<QStringList> rows{{"", "Date and Time", "To", "Documents"}};
+        QStringList entries;
+        for (const QString &n : names) {
+            rows << QStringList{"2", "13/12/2026 09:00:00", n, QString::fromUtf8("Пётр.TDF")};
+            entries << n.section(QLatin1Char('<'), 1).chopped(1) + QLatin1Char('=') + n.section(QLatin1Char(' '), 0, 1);
+        }
+        ASSERT_TRUE(writeSentLog(log, rows));
+        ASSERT_TRUE(writePrivateTextLines(memory, entries));
+        EXPECT_EQ(readSentLog(log, interfacePage), rows) << interfacePage;
+        EXPECT_EQ(readTextLines(memory, interfacePage), entries) << interfacePage;
+        QFile f(memory);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), entries.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    }
+    const QString older = dir.filePath("SMTPMDir.log");
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("p@x.example=\xCF\xB8\xF2\xF0\r\n");
+    f.close();
+    EXPECT_EQ(readTextLines(older, 1251), QStringList{QString::fromUtf8("p@x.example=Пётр")});
 }

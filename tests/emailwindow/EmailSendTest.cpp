@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -105,7 +106,7 @@ TEST_F(EmailSendTest, TwoEncipheredAttachmentsArriveWholeWithAndWithoutStartTls)
         EXPECT_EQ(w.EmailLog_SG->item(0, 3)->text(), "Meyer_S1234.TDF && Meyer_S1234.pdf");
         EXPECT_TRUE(w.AbortBtn->isHidden());
         w.FormClose();
-        EXPECT_TRUE(readAll(w.sentLogPath).contains("2,\"13/12/2026 09:00:00\",\"Bob <bob@lab.example>\""));
+        EXPECT_TRUE(readAll(w.sentLogPath).contains("2,\"12/13/2026 09:00:00\",\"Bob <bob@lab.example>\""));
         EXPECT_EQ(readAll(w.emailDirPath), "bob@lab.example=Bob\r\n");
         for (const QString &path : {w.sentLogPath, w.emailDirPath})
             EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0) << path.toStdString();
@@ -122,12 +123,13 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         const char *recipient;
         const char *subject;
         const char *body; // the default body as that language writes it
+        const char *date; // the language's short date, as in the body and the sent log
     } cases[] = {
         {"0x0009", "Anna Meyer", "Bob O'Neil Jr.", "Therapy data of A. Meyer",
-         "Please find attached file Meyer_S1234.TDF dated 13/12/2026 09:00:00."},
+         "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.", "12/13/2026"},
         {"0x0019", "Анна Мейер", "Пётр Иванов", "Данные терапии пациента Мейер — отчёт за декабрь",
-         nullptr},
-        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr},
+         nullptr, "13.12.2026"},
+        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -144,7 +146,9 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         if (c.body) {
             EXPECT_EQ(body, QString::fromUtf8(c.body));
         }
-        EXPECT_TRUE(body.contains("13/12/2026") && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
+        const QString dateTime = QString::fromLatin1(c.date) + " 09:00:00";
+        EXPECT_TRUE(body.contains(dateTime) && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
+        EXPECT_EQ(w.statusPanel0->text(), dateTime);
         ModalScript script;
         script.then(typePassword(sender));
         w.SendSMTPBtn->click();
@@ -158,6 +162,10 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         EXPECT_EQ(got.value("body").toString(), body + "\n");
         EXPECT_LE(got.value("max_line").toInt(), 78);
         EXPECT_TRUE(got.value("defects").toArray().isEmpty());
+        EXPECT_EQ(w.EmailLog_SG->item(w.EmailLog_SG->rowCount() - 1, 1)->text(), dateTime);
+        w.FormClose();
+        EXPECT_TRUE(readAll(w.sentLogPath).contains(",\"" + dateTime.toUtf8() + "\",")) << readAll(w.sentLogPath).toStdString();
+        QFile::remove(w.sentLogPath);
         window.reset();
         form.reset();
     }
@@ -255,4 +263,51 @@ TEST_F(EmailSendTest, AnEncipheredFileKeptOnRequestIsSentAsItWas)
     const QJsonArray attachments = server.messages().first().value("attachments").toArray();
     ASSERT_EQ(attachments.size(), 1);
     EXPECT_EQ(QByteArray::fromBase64(attachments.at(0).toObject().value("data").toString().toLatin1()), "enciphered before");
+}
+
+// The attachments are keyed with the password in the interface's code page: a password that
+// page cannot carry is refused with a message, and nothing is enciphered or sent.
+TEST_F(EmailSendTest, APasswordTheInterfaceCannotCarryIsRefused)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start({}));
+    TPeloraSMTPForm &w = windowFor(server, {loadAnna()});
+    QFile::remove(dir.filePath("Meyer_S1234.TEF"));
+    ModalScript script;
+    script.then(typePassword(QString::fromUtf8("пароль")))
+        .then(expectMessage("This password contains characters that cannot be used in this language"));
+    w.SendSMTPBtn->click();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Meyer_S1234.TEF")));
+    EXPECT_TRUE(server.messages().isEmpty());
+}
+
+// A second click on Send that reaches the window while the first one starts the send (queued
+// behind it, or the second half of a double-click landing on Abort, which takes Send's place)
+// neither sends again nor ends the mail under way.
+TEST_F(EmailSendTest, ASecondClickWhileTheSendStartsSendsOnce)
+{
+    enum class Second { QueuedOnSend, DoubleClick };
+    for (const Second second : {Second::QueuedOnSend, Second::DoubleClick}) {
+        SCOPED_TRACE(second == Second::QueuedOnSend ? "queued on Send" : "double-click");
+        SmtpTestServer server;
+        ASSERT_TRUE(server.start({}));
+        TPeloraSMTPForm &w = windowFor(server, {});
+        ModalScript script; // no message: neither an error nor a cancel
+        if (second == Second::QueuedOnSend) {
+            QMetaObject::invokeMethod(static_cast<QAbstractButton *>(w.SendSMTPBtn), &QAbstractButton::click, Qt::QueuedConnection);
+            w.SendSMTPBtn->click();
+        } else {
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, w.SendSMTPBtn->geometry().center());
+        }
+        ASSERT_TRUE(waitUntilSendEnds(w));
+        ASSERT_TRUE(server.waitForMessages(1));
+        EXPECT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(w.EmailLog_SG->rowCount(), 1);
+        EXPECT_EQ(status(w), "2");
+        EXPECT_EQ(script.seen(), 0);
+        window.reset();
+    }
 }

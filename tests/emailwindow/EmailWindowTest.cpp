@@ -38,7 +38,7 @@ TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.edtMailFrom->text(), QString());
     EXPECT_EQ(w.DSMTPServer->host(), QString());
     EXPECT_EQ(w.Memo_Message->toPlainText(),
-              "Please find attached file Meyer_S1234.TDF & Meyer_S1234.pdf dated 13/12/2026 09:00:00.");
+              "Please find attached file Meyer_S1234.TDF & Meyer_S1234.pdf dated 12/13/2026 09:00:00.");
     EXPECT_EQ(w.edtSubject->text(), "Message subject");
     EXPECT_EQ(w.GroupBox1->title(), "Message");
     EXPECT_EQ(w.SendSMTPBtn->text(), "Send Email");
@@ -49,7 +49,7 @@ TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.C1->text(), "Delete (History)");
     EXPECT_EQ(w.EmailDirBtn->toolTip(), "Adress book");
     EXPECT_EQ(w.gridHeader(), (QStringList{"", "Date and Time", "To", "Documents"}));
-    EXPECT_EQ(w.statusPanel0->text(), "13/12/2026 09:00:00");
+    EXPECT_EQ(w.statusPanel0->text(), "12/13/2026 09:00:00");
     EXPECT_EQ(w.sentLogPath, dir.filePath("SMTPSent.log"));
     EXPECT_EQ(w.emailDirPath, dir.filePath("SMTPMDir.log"));
     EXPECT_TRUE(w.AbortBtn->isHidden());
@@ -94,7 +94,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
     EXPECT_EQ(ini.readString("Email", "BodyMemo1", "?"), "Files: $F$");
     EXPECT_EQ(w.edtMailFrom->text(), "Anna Meyer <anna@clinic.example>");
     EXPECT_EQ(w.DSMTPServer->host(), "relay.clinic.example");
-    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TDF\nSent 13/12/2026 09:00:00");
+    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TDF\nSent 12/13/2026 09:00:00");
 
     ModalScript again;
     again.then([](QDialog &d) {
@@ -299,7 +299,7 @@ TEST_F(EmailWindowTest, TheDesktopMailClientTakesTheEncipheredFiles)
         }
         EXPECT_EQ(programs.arguments("xdg-email"),
                   (QStringList{"--utf8", "--subject", "Data", "--body",
-                               "Please find attached file Meyer_S1234.TDF dated 13/12/2026 09:00:00.\n", "--attach",
+                               "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.\n", "--attach",
                                dir.filePath("Meyer_S1234.TEF"), "--to", "bob@lab.example"}));
         ASSERT_EQ(w.EmailLog_SG->rowCount(), 1);
         EXPECT_EQ(w.EmailLog_SG->item(0, 0)->text(), c.status);

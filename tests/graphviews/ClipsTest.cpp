@@ -55,9 +55,10 @@ TEST(ClipPicture, WindowColourTurnsWhiteAndTheLeftPartIsCut)
     EXPECT_EQ(p.pixel(1, 0), qRgb(255, 255, 255));
     EXPECT_EQ(p.pixel(0, 0), a);
     cutLeft(p, 2);
-    // Columns from 2 on move to the left edge; the last two keep what they showed.
-    const QRgb cut[] = {b, a, b, qRgb(255, 255, 255), b, qRgb(255, 255, 255)};
-    for (int x = 0; x < 6; ++x)
+    // The columns from 2 on, and nothing else.
+    const QRgb cut[] = {b, a, b, qRgb(255, 255, 255)};
+    ASSERT_EQ(p.width(), 4);
+    for (int x = 0; x < 4; ++x)
         EXPECT_EQ(p.pixel(x, 0), cut[x]) << x;
 }
 
@@ -67,13 +68,23 @@ TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
     QTest::mouseClick(f.BtnClip, Qt::LeftButton);
     ASSERT_EQ(f.ClipList.size(), 1);
     const QString detailClip = f.ClipList[0];
-    EXPECT_EQ(jpegSize(detailClip), f.DetailMEM->contentsRect().size() - QSize(1, 1));
+    // The page right of the tree, and nothing else: no strip of the page shows twice.
+    const int cut = f.TreeView2->width() + 15;
+    EXPECT_EQ(jpegSize(detailClip), f.DetailMEM->contentsRect().size() - QSize(1 + cut, 1));
     EXPECT_EQ(QFileInfo(detailClip).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     // The tree is cut off: its black selection row is not at the picture's left any more.
     const QRect root = f.TreeView2->visualItemRect(f.TreeView2->topLevelItem(0));
     const QPoint inRoot = f.TreeView2->viewport()->mapTo(f.DetailMEM, root.center());
-    EXPECT_EQ(QColor(f.DetailMEM->grab().toImage().pixel(inRoot)).lightness(), 0);
-    EXPECT_GT(QColor(QImage(detailClip).pixel(inRoot)).lightness(), 100);
+    const QImage page = f.DetailMEM->grab().toImage();
+    EXPECT_EQ(QColor(page.pixel(inRoot)).lightness(), 0);
+    const QImage clip(detailClip);
+    EXPECT_GT(QColor(clip.pixel(inRoot)).lightness(), 100);
+    // Each clip column shows the page's column `cut` to its right: the plots' right edges too.
+    const int y = f.RealTimeFlowPlot->geometry().center().y();
+    for (int x : {0, clip.width() / 2, clip.width() - 8}) {
+        const QColor inClip(clip.pixel(x, y)), onPage(page.pixel(x + cut, y));
+        EXPECT_NEAR(inClip.lightness(), onPage.lightness(), 40) << x;
+    }
 
     // On the Graphs tab the clip is of its inner page.
     f.PageControl1->setCurrentWidget(f.Graphs);

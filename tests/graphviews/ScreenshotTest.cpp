@@ -40,6 +40,8 @@ TEST_F(GraphViewsTest, Screenshots)
             settle();
             f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
             f.Clip1Click(f.BtnClip);
+            // The clip itself, as the report prints it.
+            QImage(f.ClipList.last()).save(QDir(shotFolder()).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix));
         }
         testing_support::ModalScript script;
         script.then([&](QDialog &d) {

@@ -12,11 +12,12 @@ namespace inspect {
 void cmdDecipher(InspectContext &context, const QStringList &arguments)
 {
     QStringList args = arguments;
-    const QByteArray password = takePassword(args, "decipher");
+    // As the window that opens an enciphered file words its messages.
+    const QByteArray password = takePassword(context, args, "decipher", QStringLiteral("Pelora: "));
     InspectContext::requireArguments(args, 2, "decipher", "IN.tef OUT.tdf --password P");
     const QString in = args.at(0), out = args.at(1);
-    // As the program: the output takes its name only when it starts like a TDF file.
-    const data::CipherResult result = data::BlowfishFileTransform(false, in, out, password, data::startsWithTdfMagic);
+    // As the program: the output takes its name only when it reads as a whole TDF file.
+    const data::CipherResult result = data::BlowfishFileTransform(false, in, out, password, data::decipheredTdfCheck(false));
     if (result.status == data::CipherStatus::Rejected) {
         data::TdfMessageTexts texts;
         texts.messagePrefix = QStringLiteral("Pelora:");

@@ -6,10 +6,11 @@
 
 namespace inspect {
 
-void cmdEncipher(InspectContext &, const QStringList &arguments)
+void cmdEncipher(InspectContext &context, const QStringList &arguments)
 {
     QStringList args = arguments;
-    const QByteArray password = takePassword(args, "encipher");
+    // As the e-mail window words its message.
+    const QByteArray password = takePassword(context, args, "encipher", QString());
     InspectContext::requireArguments(args, 2, "encipher", "IN OUT --password P");
     const data::CipherResult result = data::BlowfishFileTransform(true, args.at(0), args.at(1), password);
     if (result.status != data::CipherStatus::Ok)

@@ -3,6 +3,7 @@
 // the selected days' row of the breath tree's last line and the all days' row; cells are
 // separated by a tab. Other files have no such grid and print nothing.
 #include "InspectCommands.h"
+#include "TextRecords.h"
 #include "InspectContext.h"
 #include "InspectDocument.h"
 
@@ -23,17 +24,17 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
     analysis::DataSummaryInput in;
     in.dayRecords = &doc.statistics.dayRecords;
     in.period = &doc.statistics.stats;
-    in.minSessionMinutes = context.minSessionMinutes();
+    in.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     in.texts.dateFormat = t.languageDateFormat;
-    in.texts.date = t.text(45);
-    in.texts.maskCaption = t.text(49) + QLatin1Char(':');
-    in.texts.pmax = t.text(312);
-    in.texts.pmin = t.text(311);
-    in.texts.abnormalResp = t.text(313);
-    in.texts.leakage = t.text(157);
-    in.texts.ahi = t.text(179);
-    in.texts.session = t.text(19);
-    in.texts.day = t.text(318);
+    in.texts.date = t.text(txt::date);
+    in.texts.maskCaption = t.text(txt::mask) + QLatin1Char(':');
+    in.texts.pmax = t.text(txt::PMax);
+    in.texts.pmin = t.text(txt::PMin);
+    in.texts.abnormalResp = t.text(txt::response);
+    in.texts.leakage = t.text(txt::leakage);
+    in.texts.ahi = t.text(txt::index);
+    in.texts.session = t.text(txt::sessions);
+    in.texts.day = t.text(txt::day_abbreviation);
     in.texts.codePage932 = CodePageOfLocale(0x0009) == 932;
     const analysis::DataSummaryTable table = analysis::buildDataSummary(doc.set, in);
     const auto print = [&context](const QString &prefix, const QStringList &cells) {

@@ -21,7 +21,7 @@ void cmdProfile(InspectContext &context, const QStringList &arguments)
     ctx.capabilityE = doc.set.capabilityFlags.hasPressureAndLeak;
     ctx.capabilityF = doc.set.capabilityFlags.hasAhiSingleValue;
     ctx.capabilityH = doc.set.capabilityFlags.hasAhi;
-    ctx.model = doc.set.machineModelFlags.isPeloraK7 ? 7 : doc.set.machineModelFlags.isPeloraK6 ? 6 : 0;
+    ctx.model = int(doc.set.machineModelFlags.model());
     QStringList header(columns.count);
     for (const ControlText &t : controlTexts(TranslatedWindow::Main, context.texts(), ctx))
         if (t.objectName == QLatin1String("CompGrid") && t.kind == ControlTextKind::GridHeader && t.column < header.size())

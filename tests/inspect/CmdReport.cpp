@@ -38,7 +38,7 @@ void dialogDefaults(TMainForm &f)
     ini.writeString(reports::kReportSection, reports::kClipImagesKey, QStringLiteral("0"));
     if (f.loadedDataSet.breathByteCount <= 0)
         ini.deleteKey(reports::kReportSection, reports::kBreathKey);
-    if (f.machineModelFlags.isPeloraK2)
+    if (f.loadedDataSet.model().hasK2UsageLog())
         ini.deleteKey(reports::kReportSection, reports::kDetailKey);
 }
 

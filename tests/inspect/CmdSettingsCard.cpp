@@ -3,6 +3,7 @@
 // and serial number chosen, the mode picked, "Delivery settings" pressed, then each named
 // setting stepped to its value. Pressures in cmH2O, switches 0 or 1.
 #include "InspectCommands.h"
+#include "TextRecords.h"
 #include "InspectContext.h"
 
 #include <QDir>
@@ -219,7 +220,7 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
     }
 
     context.writeFile(QDir(folder).filePath(therapy::kSettingsCardFileName), o.record().toBytes());
-    context.print(context.texts().text(therapy::rec::saveSettingsOnCardMsg));
+    context.print(context.texts().text(txt::saveSettingsOnCardMsg));
 }
 
 } // namespace inspect

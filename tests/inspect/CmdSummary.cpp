@@ -33,7 +33,7 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
     const QString format = texts.languageDateFormat;
     double birth = data::kNoBirthDate;
     if (!h.birthDate.isEmpty()) {
-        const std::optional<double> day = data::birthDateFromHeaderText(h.birthDate, QLocale().dateFormat(QLocale::ShortFormat));
+        const std::optional<double> day = data::birthDateFromHeaderText(h.birthDate, format);
         if (!day)
             InspectContext::fail(QStringLiteral("'%1' is not a valid date").arg(h.birthDate));
         birth = *day;

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/SessionTree.h"
 
@@ -19,9 +20,9 @@ void cmdTrees(InspectContext &context, const QStringList &arguments)
     texts.patientName = doc.header.patientName;
     texts.record = [&context](int record) { return context.texts().text(record); };
     texts.dateFormat = context.texts().languageDateFormat;
-    texts.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    texts.minSessionMinutes = context.minSessionMinutes();
-    texts.minTreatmentHours = context.minTreatmentHours();
+    texts.timeFormat = data::logTimeFormat(QLocale());
+    texts.minSessionMinutes = context.settings().sessions.minSessionMinutes;
+    texts.minTreatmentHours = context.settings().sessions.minTreatmentHours;
     const auto print = [&context](const QList<data::TreeLine> &lines) {
         for (const data::TreeLine &line : lines)
             context.print(QString(2 * line.level, QLatin1Char(' ')) + line.text);

@@ -31,7 +31,9 @@ void cmdCard(InspectContext &context, const QStringList &arguments);
 
 // Removes "--password P" and returns P in the 8-bit code page of the English interface, as
 // the program hashes what its user typed; the option is required (an empty P is a password).
-QByteArray takePassword(QStringList &arguments, const char *command);
+// A password that code page cannot carry fails with the window's message, after messagePrefix.
+QByteArray takePassword(const InspectContext &context, QStringList &arguments, const char *command,
+                        const QString &messagePrefix);
 void cmdSettingsCard(InspectContext &context, const QStringList &arguments);
 void cmdSummary(InspectContext &context, const QStringList &arguments);
 void cmdGrid(InspectContext &context, const QStringList &arguments);

@@ -1,12 +1,12 @@
 #include "InspectContext.h"
+#include "TextRecords.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "InspectCommands.h"
+#include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/LanguageLocale.h"
-#include "shell/Sett.h"
 #include "shell/core/ProgramIni.h"
 
 namespace inspect {
@@ -18,29 +18,14 @@ InspectContext::InspectContext(const QString &iniPath)
         if (!QFileInfo(iniPath).isFile())
             fail(QStringLiteral("cannot read the ini file %1").arg(iniPath));
         m_ini = std::make_unique<ProgramIni>(iniPath);
+        m_settings = m_ini->readSettings();
     }
     InitMainTexts(m_texts);
     if (m_ini)
-        m_texts.composeUsageDaysTexts(m_ini->treatMinDur());
-    m_texts.languageDateFormat = platform::LanguageLocale::localeFor(0x0009).dateFormat(QLocale::ShortFormat);
+        m_texts.composeUsageDaysTexts(m_settings.sessions.minTreatmentHours);
 }
 
 InspectContext::~InspectContext() = default;
-
-QTime InspectContext::dayStart() const
-{
-    return m_ini ? m_ini->startDayTime() : QTime(12, 0);
-}
-
-int InspectContext::minSessionMinutes() const
-{
-    return m_ini ? m_ini->sessMinDur() : TPeloraK2Set::kDefaultSessMinDur;
-}
-
-int InspectContext::minTreatmentHours() const
-{
-    return m_ini ? m_ini->treatMinDur() : TPeloraK2Set::kDefaultTreatMinDur;
-}
 
 void InspectContext::print(const QString &line)
 {
@@ -88,13 +73,17 @@ void InspectContext::requireArguments(const QStringList &arguments, int count, c
         fail(QStringLiteral("usage: pelora-inspect %1 %2").arg(QLatin1String(command), QLatin1String(usage)));
 }
 
-QByteArray takePassword(QStringList &arguments, const char *command)
+QByteArray takePassword(const InspectContext &context, QStringList &arguments, const char *command,
+                        const QString &messagePrefix)
 {
     bool present = false;
     const QString password = InspectContext::takeOption(arguments, QStringLiteral("--password"), &present);
     if (!present)
         InspectContext::fail(QStringLiteral("%1: --password P is required").arg(QLatin1String(command)));
-    return platform::CodePage::fromUnicode(1252, password);
+    const std::optional<QByteArray> bytes = data::tefPasswordBytes(password, platform::CodePage::forLanguage(0x0009));
+    if (!bytes)
+        InspectContext::fail(messagePrefix + context.texts().text(txt::passwordNotInCodePage));
+    return *bytes;
 }
 
 void InspectContext::fail(const QString &message)

@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 
 #include <memory>
 
+#include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 
 class ProgramIni;
@@ -34,10 +34,8 @@ public:
     const TranslatedTexts &texts() const { return m_texts; }
     TranslatedTexts &texts() { return m_texts; }
 
-    // The settings window's values: [Sessions] StartDayTime, SessMinDur, TreatMinDur.
-    QTime dayStart() const;
-    int minSessionMinutes() const;
-    int minTreatmentHours() const;
+    // The settings window's values as the program reads them from the ini (defaults without one).
+    const ProgramSettings &settings() const { return m_settings; }
 
     // Standard output, written only when the command succeeds. A line gets "\n".
     void print(const QString &line);
@@ -57,6 +55,7 @@ public:
 private:
     QString m_iniPath;
     std::unique_ptr<ProgramIni> m_ini;
+    ProgramSettings m_settings;
     TranslatedTexts m_texts;
     QString m_output;
 };

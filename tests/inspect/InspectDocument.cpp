@@ -1,11 +1,12 @@
 #include "InspectDocument.h"
+#include "TextRecords.h"
 
 #include <QLocale>
 
 #include "InspectContext.h"
+#include "analysis/core/DataLoad.h"
 #include "data/core/CardImport.h"
 #include "data/core/ComplianceDecoder.h"
-#include "data/core/DetailBreathLoad.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
@@ -25,10 +26,10 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
     m.programCaption = kProgramCaption;
     m.saveFailedPrefixText = t.saveFailedPrefixText;
     m.tdfReadErrorText = t.tdfReadErrorText;
-    m.record127 = t.text(127);
-    m.record194 = t.text(194);
-    m.record195 = t.text(195);
-    m.record201 = t.text(201);
+    m.record127 = t.text(txt::NOTopenZentoFiles);
+    m.record194 = t.text(txt::loading);
+    m.record195 = t.text(txt::non_valid_info);
+    m.record201 = t.text(txt::failed_open_file);
     return m;
 }
 
@@ -45,25 +46,20 @@ void identify(InspectDocument &doc, const QString &identification)
     doc.set.firmwareVersionText = device::getFWversion(identification, doc.set.machineModelFlags);
 }
 
-// The decodings of the load follow-up.
-void decode(InspectContext &context, InspectDocument &doc)
+// The load as the main window runs it after reading the data.
+void decode(const InspectContext &context, InspectDocument &doc)
 {
-    data::ComplianceSettings settings;
-    settings.dayStart = context.dayStart();
-    settings.now = platform::DateTime::now();
-    settings.dateFormat = context.texts().languageDateFormat;
-    settings.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    data::ComplianceResult result = data::decodeCompliance(doc.set.complianceWords, doc.set.complianceByteCount,
-                                                           doc.set.machineModelFlags, doc.set.capabilityFlags, settings);
-    doc.invalidDateCount = result.invalidDateCount;
-    doc.eventLog = result.eventLog;
-    doc.set.takeCompliance(std::move(result));
+    analysis::DataLoadInput input;
+    input.sessions = context.settings().sessions;
+    input.now = platform::DateTime::now();
+    input.dateFormat = context.texts().languageDateFormat;
+    input.timeFormat = data::logTimeFormat(QLocale());
+    analysis::DataLoadResult load = analysis::runDataLoad(doc.set, input);
+    doc.invalidDateCount = load.invalidDateCount;
+    doc.eventLog = std::move(load.eventLog);
+    doc.statistics = std::move(load.statistics);
+    doc.period = load.period;
     doc.decoded = true;
-    // The period reset and its statistics, then the detail and breath decodings.
-    const analysis::StatsSettings stats{context.dayStart(), context.minSessionMinutes(), context.minTreatmentHours()};
-    const analysis::PeriodDates dates = analysis::resetPeriodDates(doc.set, stats.dayStart, settings.now);
-    doc.period = analysis::StatsService(doc.statistics, doc.set, stats, dates.start, dates.end, settings.now);
-    doc.invalidDateCount += data::decodeDetailAndBreath(doc.set, context.dayStart(), settings.now);
 }
 
 } // namespace
@@ -99,6 +95,9 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     const data::CardFiles files = data::findCardFiles(folder);
     if (!files.present())
         InspectContext::fail(context.texts().text(175));
+    const QString oversized = data::oversizedCardFile(files);
+    if (!oversized.isEmpty())
+        InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(195)));
     InspectDocument doc;
     doc.path = folder;
     data::CardRead card = data::readCardFiles(files);

@@ -2,13 +2,17 @@
 //   pelora-inspect [--ini FILE] COMMAND ARGUMENTS...
 // Exit status 0 on success; otherwise 1 with one line on standard error.
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTextStream>
 
 #include <cstdio>
 
 #include "InspectCommands.h"
 #include "InspectContext.h"
+#include "platform/ExecModal.h"
 
 namespace {
 
@@ -22,6 +26,18 @@ void printUsage(FILE *to)
 // Qt's own notices would add lines to standard error, which carries only the failure line.
 void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// The texts a dialog shows, in the order of its labels.
+QString dialogMessage(const QDialog &dialog)
+{
+    QStringList texts;
+    if (const auto *box = qobject_cast<const QMessageBox *>(&dialog))
+        texts << box->text();
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->text().trimmed().isEmpty() && !texts.contains(label->text()))
+            texts << label->text().trimmed();
+    return texts.isEmpty() ? dialog.windowTitle() : texts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -31,6 +47,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // Nobody answers a dialog here: the message it would show ends the command on standard error.
+    platform::setModalHandler([](QDialog &dialog) -> int { throw inspect::InspectFailure{dialogMessage(dialog)}; });
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -124,6 +125,19 @@ TEST(Inspect, FailuresWriteNothing)
     for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
         ASSERT_TRUE(writeFile(QDir(emptyCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 0, QByteArray(64, '\xFF'))));
 
+    // A log file far larger than a card can hold (sparse, so nothing is written): refused unread.
+    const QString bigCard = dir.filePath("bigcard");
+    QDir().mkpath(bigCard);
+    for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+        ASSERT_TRUE(writeFile(QDir(bigCard).filePath(name), crd_fixture::crdFile("PK3 1.23", "", 4, QByteArray(64, '\x01'))));
+    ASSERT_TRUE(QFile(QDir(bigCard).filePath("EVENT.CRD")).resize(300LL * 1024 * 1024));
+
+    // A provider logo that is no picture: the window would show its error box; here nobody
+    // answers a box, so its message ends the command.
+    const QString badLogoIni = dir.filePath("badlogo.ini");
+    ASSERT_TRUE(writeFile(dir.filePath("logo.jpg"), "no picture"));
+    ASSERT_TRUE(platform::IniFile(badLogoIni).writeString("Organization", "ProviderLogo", dir.filePath("logo.jpg")));
+
     const QString out = dir.filePath("out.bin");
     const struct {
         const char *name;
@@ -134,13 +148,20 @@ TEST(Inspect, FailuresWriteNothing)
         {"wrong password", {"decipher", tef, out, "--password", "wrong"}, "Invalid file format|TDF"},
         {"short file", {"decipher", shortTef, out, "--password", "right"}, "Invalid file format"},
         {"no password", {"decipher", tef, out}, "--password P is required"},
+        // The English interface's code page cannot carry Cyrillic letters: refused, never keyed as "?".
+        {"Cyrillic password to decipher", {"decipher", tef, out, "--password", QString::fromUtf8("пароль")},
+         "Pelora: This password contains characters that cannot be used in this language"},
+        {"Cyrillic password to encipher", {"encipher", tdf, out, "--password", QString::fromUtf8("секрет")},
+         "This password contains characters that cannot be used in this language"},
         {"missing input", {"encipher", dir.filePath("none"), out, "--password", "x"}, "Cannot open file"},
         {"not a card", {"card", dir.path(), out}, "Please, check that the card is correctly inserted"},
         {"empty card", {"card", emptyCard, out}, "PeloraK3: Memory Empty"},
+        {"oversized card file", {"card", bigCard, out}, "EVENT.CRD This file contains non valid information"},
         {"too many arguments", {"card", emptyCard, out, "extra"}, "usage: pelora-inspect card"},
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
         {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},
         {"report of no PDF name", {"report", tdf}, "usage: pelora-inspect report"},
+        {"report with an unreadable logo", {"--ini", badLogoIni, "report", tdf, out}, "Cannot open the image"},
     };
     for (const auto &c : cases) {
         for (bool existing : {false, true}) {
@@ -195,4 +216,39 @@ TEST(Inspect, ReportWritesThePagesTheOptionsAskFor)
     EXPECT_TRUE(pages[5].contains("Therapy graphs"));
     EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+// Every date pelora-inspect prints is the English interface's short date with four digits for
+// the year, as the windows show it: the birth date (also the no-date mark of 1900), the period,
+// the trees and the grids.
+TEST(Inspect, DatesAreTheInterfaceShortDateWithFourDigitYears)
+{
+    QTemporaryDir dir;
+    const QRegularExpression twoDigitYear(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2}\\b"));
+    const struct {
+        const char *birth;
+        const char *shown;
+    } cases[] = {{"", "1/1/1900"}, {"22415", "5/14/1961"}};
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Ines");
+        h.firmware = QStringLiteral("PK3 1.23");
+        h.birthDate = QString::fromLatin1(c.birth);
+        data::LoadedDataSet set;
+        set.capabilityFlags.hasDetailLog = true;
+        set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
+                                 qint32(timeWord(4, 0, 1, 2, 6, 0, 0)), qint32(valueWord(18, 2))},
+                                true);
+        const QString tdf = dir.filePath("dates.tdf");
+        ASSERT_TRUE(writeFile(tdf, *data::encodeTdf(h, set)));
+        const Outcome summary = inspect({"summary", tdf});
+        ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+        EXPECT_TRUE(summary.out.contains(QByteArray("\t") + c.shown)) << summary.out.toStdString();
+        EXPECT_TRUE(summary.out.contains("1/1/2008")) << summary.out.toStdString();
+        for (const char *command : {"summary", "trees", "grid", "profile"}) {
+            const Outcome r = inspect({command, tdf});
+            ASSERT_EQ(r.exitCode, 0) << command << ": " << r.err.toStdString();
+            const QRegularExpressionMatch m = twoDigitYear.match(QString::fromUtf8(r.out));
+            EXPECT_FALSE(m.hasMatch()) << command << ": " << m.captured().toStdString();
+        }
+    }
 }

@@ -180,9 +180,10 @@ def main():
                 if r.returncode != 0 or open(tef, 'rb').read() != expected:
                     print('encipher differs: size %d password %r %s' % (size, password, r.stderr))
                     failures += 1
-                # Deciphering our own file gives the plain bytes back; the TDF check is left
-                # to the program, so only a file that starts like a TDF file is compared.
-                tdf = b'\xbb\xbb\x00\x03' + plain
+                # Deciphering our own file gives the plain bytes back; the program keeps only
+                # what reads as a whole TDF file, so the bytes go into one: the shortest header
+                # (magic, version 3, length 4, end word), the bytes as words, end of data.
+                tdf = b'\xbb\xbb\x00\x03\x00\x04\xee\xee' + plain + b'\x00\x70'
                 open(tef, 'wb').write(encipher(tdf, password.encode('cp1252')))
                 r = run(inspect, 'decipher', tef, back, '--password', password)
                 if r.returncode != 0 or open(back, 'rb').read() != tdf:

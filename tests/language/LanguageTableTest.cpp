@@ -1,6 +1,7 @@
 // The carried language table and its loader: layout, code pages, addressing by position,
 // column keys, English fallback and damaged files.
 #include <gtest/gtest.h>
+#include "TextRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
     EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
     EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
     EXPECT_EQ(table.cell(405, 2), "QmodeNotRestored");
+    EXPECT_EQ(table.cell(txt::SplashScreen, 2), "SplashScreen");
 }
 
 TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
@@ -319,5 +321,5 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
     ASSERT_TRUE(half.loadFromBytes(full.left(full.size() / 2)));
     const int en = half.columnOf("0x0009");
     EXPECT_EQ(half.text(2, en), "Download data");
-    EXPECT_EQ(half.text(405, en), "");
+    EXPECT_EQ(half.text(LanguageTable::kRecordCount, en), "");
 }

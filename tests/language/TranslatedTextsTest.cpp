@@ -1,6 +1,7 @@
 // Translated texts: records of a column, composed texts, the German exception, the "%s"
 // substituter and the control texts of the main window.
 #include <gtest/gtest.h>
+#include "TextRecords.h"
 
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
@@ -30,8 +31,8 @@ QString controlText(const QList<ControlText> &list, const QString &name, Control
 TEST(TranslatedTexts, EnglishRecordsAndComposedTexts)
 {
     const TranslatedTexts t = translated("0x0009");
-    EXPECT_EQ(t.text(207), "Do you really want to quit?");
-    EXPECT_EQ(t.text(65), "The firmware version on Pelora is not the last. Upgrade the pelora with the %s  version.");
+    EXPECT_EQ(t.text(txt::quit_question), "Do you really want to quit?");
+    EXPECT_EQ(t.text(txt::firmwareversionwarning), "The firmware version on Pelora is not the last. Upgrade the pelora with the %s  version.");
     EXPECT_EQ(t.text(0), "");
     EXPECT_EQ(t.text(TranslatedTexts::kRecordCount + 1), "");
     EXPECT_EQ(t.saveChangesQuestionText,
@@ -194,6 +195,6 @@ TEST(TranslatedTexts, InitMainTextsGivesEnglishDefaults)
     t.languageColumnKey = "0x000C";
     InitMainTexts(t);
     EXPECT_EQ(t.languageColumnKey, "0x0009");
-    EXPECT_EQ(t.text(207), "Do you really want to quit?");
+    EXPECT_EQ(t.text(txt::quit_question), "Do you really want to quit?");
     EXPECT_EQ(t.confirmLoadingText, "Confirm: Loading data...");
 }

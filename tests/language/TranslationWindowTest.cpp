@@ -1,6 +1,7 @@
 // The main window in its languages: the language menu, a language change, the fonts and the
 // texts of the controls; screenshots for a look at the result.
 #include <gtest/gtest.h>
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,10 +130,10 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(form.NameLabel->text(), "Nom:");
     EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
     EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
-    EXPECT_EQ(form.translatedTexts.text(207), "Voulez-vous vraiment quitter ?");
+    EXPECT_EQ(form.translatedTexts.text(txt::quit_question), "Voulez-vous vraiment quitter ?");
 
     item(form, 0x07)->trigger();
-    EXPECT_EQ(form.translatedTexts.text(330), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(form.translatedTexts.text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
     EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
 }

@@ -84,7 +84,7 @@ TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
     EXPECT_EQ(d.leakAxisMargin, 22);
 
     flags.detailSpO2 = false;
-    flags.modelK7 = true;
+    flags.tidalVolume = true;
     const auto plain = MainLayout::detailPage({1000, 500}, 5, own, flags, {});
     EXPECT_EQ(plain.placements["ScrollBar2"], QRect(327, 444, 663, 17));
     EXPECT_EQ(plain.leakAxisMargin, 15);
@@ -171,7 +171,7 @@ TEST(MainLayout, CalendarPage)
               {"Labely5", {50, 15}}};
     for (const char *n : {"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel",
                           "meanAHILabel", "daysOfUsageLabel"})
-        own[n] = {10, 16};
+        own[n] = {10, 15};
     const auto p = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, true);
     expectPlaced(p, {{"DataLabel", {250, 15, 80, 20}},
                      {"CompDateStart", {340, 15, 100, 22}},
@@ -180,10 +180,10 @@ TEST(MainLayout, CalendarPage)
                      {"ResetButton", {600, 15, 75, 25}},
                      {"Label1Stat", {12, 55, 325, 95}},
                      {"Label3Stat", {357, 55, 162, 95}},
-                     {"noOfEpisodesLabel", {519, 55, 325, 16}},
-                     {"averageMaskOffLabel", {519, 103, 325, 16}},
-                     {"meanAHILabel", {519, 119, 325, 16}},
-                     {"daysOfUsageLabel", {519, 135, 325, 16}},
+                     {"noOfEpisodesLabel", {519, 55, 325, 15}},
+                     {"averageMaskOffLabel", {519, 100, 325, 15}},
+                     {"meanAHILabel", {519, 115, 325, 15}},
+                     {"daysOfUsageLabel", {519, 130, 325, 15}},
                      {"Label4Stat", {864, 55, 162, 95}},
                      {"UseTimeLabel", {440, 150, 120, 20}},
                      {"sp_XYPlot5", {100, 170, 800, 130}},
@@ -191,13 +191,29 @@ TEST(MainLayout, CalendarPage)
                      {"sp_XYPlot4", {100, 320, 800, 130}},
                      {"AHIPlotLabel", {455, 450, 90, 20}},
                      {"AHIPlot", {100, 470, 800, 130}},
-                     {"Labelx5", {860, 270, 40, 15}},
+                     {"Labelx5", {857, 270, 40, 15}},
                      {"Labely5", {50, 170, 50, 15}}});
 
     // Without AHI values the days of usage come directly under the mask-off time.
     const auto q = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, false);
-    EXPECT_EQ(q["daysOfUsageLabel"].y(), 119);
-    EXPECT_EQ(q["meanAHILabel"].y(), 135);
+    EXPECT_EQ(q["daysOfUsageLabel"].y(), 115);
+    EXPECT_EQ(q["meanAHILabel"].y(), 130);
+
+    // A low page keeps every statistics row above the plots, which share what is left.
+    const auto low = MainLayout::calendarPage({1000, 400}, {1000, 400}, own, true);
+    EXPECT_EQ(low["Label1Stat"].height(), 6 * 15);
+    EXPECT_LE(low["daysOfUsageLabel"].bottom(), low["UseTimeLabel"].top());
+    EXPECT_LE(low["AHIPlot"].y() + low["AHIPlot"].height(), 400);
+    EXPECT_EQ(low["sp_XYPlot4"].height(), low["sp_XYPlot5"].height());
+
+    // Captions wider than their share of the page move the values, not into them.
+    own["Label1Stat"] = {400, 90};
+    own["averageDurationLabel"] = {360, 15};
+    const auto wide = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, true);
+    EXPECT_EQ(wide["Label1Stat"].width(), 410);
+    EXPECT_EQ(wide["Label3Stat"].x(), 12 + 410 + 20);
+    EXPECT_EQ(wide["noOfEpisodesLabel"].width(), 370);
+    EXPECT_EQ(wide["Label4Stat"].x(), wide["noOfEpisodesLabel"].x() + 370 + 20);
 }
 
 TEST(MainLayout, UsageProfileColumns)
@@ -217,7 +233,7 @@ TEST(MainLayout, UsageProfileColumns)
         MainLayout::Flags flags;
         flags.capabilityE = c.e;
         flags.capabilityF = c.f;
-        flags.modelK6 = c.k6;
+        flags.noAhi = c.k6;
         EXPECT_EQ(MainLayout::usageProfileColumns(G, flags), c.widths) << c.model;
         EXPECT_EQ(MainLayout::usageProfileColumnCount(flags), c.widths.size()) << c.model;
     }
@@ -250,7 +266,18 @@ TEST(MainLayout, PatientPanel)
                      {"firmLabPanel", {5, 15, 890, 56}},
                      {"FirmwareEdit", {148, 16, 163, 24}},
                      {"MaskLabel", {311, 0, 148, 56}},
-                     {"SerialNbEdit", {755, 16, 148, 24}},
+                     {"SerialNbEdit", {755, 16, 135, 24}},
+                     {"AdressEdit", {148, 8, 296, 24}},
+                     {"CityEdit", {592, 8, 296, 24}},
                      {"GroupBoxNotes", {0, 449, 900, 150}},
                      {"NotesMemo", {10, 20, 880, 120}}});
+    // Every field and label ends inside its row, at every width.
+    for (int width : {780, 900, 1016, 1592}) {
+        const auto q = MainLayout::patientPanel({width, 600});
+        for (const char *row : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8", "Panel9", "Panel10", "firmLabPanel"})
+            EXPECT_LE(q[row].x() + q[row].width(), width - 5) << row;
+        for (const char *last : {"SexEdit", "SSNBEdit", "CityEdit", "Phone2Edit", "IMCEdit", "InsNbEdit", "HosEdit",
+                                 "AdmNotesEdit", "SerialNbEdit"})
+            EXPECT_LE(q[last].x() + q[last].width(), width - 10) << last << " at " << width;
+    }
 }

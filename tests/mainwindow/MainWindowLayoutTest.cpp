@@ -306,6 +306,40 @@ TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
     EXPECT_EQ(TAboutForm::driveLine("/home", "data", 0x10), "/home - Volume data - N\u00B010 ");
 }
 
+TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
+{
+    for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
+        SCOPED_TRACE(lan);
+        platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
+        form.reset();
+        TMainForm &f = mainForm();
+        f.DocumentState.currentFile = "/data/patients/a folder with a long name/Smith-Jones_K5A04712.tdf";
+        ModalScript script;
+        int overflow = -1;
+        bool longestLineShown = false;
+        script.then([&](QDialog &d) {
+            auto &about = static_cast<TAboutForm &>(d);
+            about.show();
+            QCoreApplication::processEvents();
+            overflow = about.Memo1->horizontalScrollBar()->maximum();
+            // Each label stands before one colon.
+            EXPECT_FALSE(about.Memo1->toPlainText().contains("::")) << about.Memo1->toPlainText().toStdString();
+            // The longest line is wider than the memo: only wrapping shows all of it.
+            int widest = 0;
+            for (const QString &line : about.Memo1->toPlainText().split('\n'))
+                widest = std::max(widest, about.Memo1->fontMetrics().horizontalAdvance(line));
+            longestLineShown = widest > about.Memo1->viewport()->width();
+            if (const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS"); !folder.isEmpty())
+                about.grab().save(QDir(folder).filePath(QStringLiteral("about_%1.png").arg(lan)));
+            about.hide();
+            return int(QDialog::Rejected);
+        });
+        f.Apropos1Click(f.Apropos1);
+        EXPECT_EQ(overflow, 0);
+        EXPECT_TRUE(longestLineShown);
+    }
+}
+
 TEST_F(MainWindowTest, Screenshots)
 {
     TMainForm &f = mainForm();

@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -200,5 +204,49 @@ TEST_F(MainWindowTest, SettingsFontSizeFollowsTheWindowSize)
         EXPECT_EQ(s.MinTreat->font().pointSize(), c.points);
         EXPECT_EQ(s.Panel4->height(), 35);
         EXPECT_EQ(s.Panel1->height(), (c.size.height() - 35) / 2 - 50);
+    }
+}
+
+TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    for (const char *how : {"arrow key", "typed", "typed and Enter", "wheel", "up button"}) {
+        SCOPED_TRACE(how);
+        openSettings(f, [how](TPeloraK2Set &s) {
+            s.show();
+            QApplication::processEvents();
+            EXPECT_FALSE(s.ApplySess->isEnabled());
+            for (QAbstractSpinBox *box : std::initializer_list<QAbstractSpinBox *>{s.DayFiltMin, s.DayFiltTreat, s.DayStart}) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                s.ApplySess->setEnabled(false);
+                box->setFocus();
+                const std::string way(how);
+                if (way == "arrow key") {
+                    QTest::keyClick(box, Qt::Key_Up);
+                } else if (way.starts_with("typed")) {
+                    // Over the first two characters: the hour of the day start, the number of a filter.
+                    QTest::keyClick(box, Qt::Key_Home);
+                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    QTest::keyClicks(box, box == s.DayStart ? "13" : "2");
+                    // Enter confirms the number and opens nothing (a dialog here fails the test).
+                    if (way.ends_with("Enter"))
+                        QTest::keyClick(box, Qt::Key_Return);
+                } else if (way == "wheel") {
+                    QWheelEvent wheel(QPointF(box->rect().center()), QPointF(box->mapToGlobal(box->rect().center())), QPoint(),
+                                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(box, &wheel);
+                } else {
+                    QStyleOptionSpinBox option;
+                    option.initFrom(box);
+                    option.subControls = QStyle::SC_SpinBoxUp;
+                    const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+                    QTest::mouseClick(box, Qt::LeftButton, {}, up.center());
+                }
+                EXPECT_TRUE(s.ApplySess->isEnabled());
+            }
+            s.hide();
+        });
     }
 }

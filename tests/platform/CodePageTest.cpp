@@ -46,3 +46,26 @@ TEST(CodePage, LanguagePages)
     EXPECT_EQ(CodePage::forLanguage(0x09), 1252);
     EXPECT_EQ(CodePage::forLanguage(0x0C), 1252);
 }
+
+// The program's own files: UTF-8 as written on this system, else the older system's code page.
+TEST(CodePage, ProgramFilesAreUtf8WithALegacyFallback)
+{
+    const struct {
+        QByteArray bytes;
+        int legacy;
+        bool utf8;
+        const char *text;
+    } cases[] = {
+        {"plain ASCII", 1251, true, "plain ASCII"},
+        {"\xD0\x9F\xD1\x80\xD0\xB8", 1251, true, "При"},
+        {"\xEF\xBB\xBF\xE6\x82\xA3", 932, true, "患"},
+        {"\xCF\xF0\xE8", 1251, false, "При"},
+        {"\x8A\xB3\x8E\xD2", 932, false, "患者"},
+        {"M\xE9" "decin", 1252, false, "Médecin"},
+        {"cut \xD0", 1251, false, "cut Р"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CodePage::isUtf8(c.bytes), c.utf8) << c.text;
+        EXPECT_EQ(CodePage::fromProgramFile(c.bytes, c.legacy), QString::fromUtf8(c.text)) << c.text;
+    }
+}

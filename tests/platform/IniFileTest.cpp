@@ -188,11 +188,47 @@ TEST(IniFile, WriteBlockStopsAtTheFirstFailure)
     EXPECT_EQ(good.readInteger("A", "x", 7), 1);
 }
 
-TEST(IniFile, CodePageOfTheFileIsUsed)
+TEST(IniFile, WritesUtf8AndKeepsEveryCharacter)
 {
     QTemporaryDir dir;
-    IniFile ini(dir.filePath("cp.ini"), 1251);
-    ASSERT_TRUE(ini.writeString("S", "Name", QString::fromUtf8("Привет")));
-    EXPECT_EQ(readFile(ini.path()), QByteArray("[S]\nName=\xCF\xF0\xE8\xE2\xE5\xF2\n"));
-    EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8("Привет"));
+    const char *texts[] = {"Привет мир", "患者のフォルダ", "Médecin Ä €", "中文 한국", "😀"};
+    for (int legacy : {IniFile::kCodePageOfItsLanguage, 1251, 932, 1252}) {
+        IniFile ini(dir.filePath(QStringLiteral("utf8-%1.ini").arg(legacy)), legacy);
+        for (const char *t : texts)
+            ASSERT_TRUE(ini.writeString("S", "Name", QString::fromUtf8(t)));
+        EXPECT_EQ(readFile(ini.path()), QByteArray("[S]\nName=") + texts[4] + "\n");
+        for (const char *t : texts) {
+            ASSERT_TRUE(ini.writeString("S", "Name", QString::fromUtf8(t)));
+            EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8(t)) << legacy;
+        }
+    }
+}
+
+// A file copied from the older system is 8-bit text in the code page of its language: the
+// caller's page, else the one [Config] LAN of the file names. The next write makes it UTF-8.
+TEST(IniFile, ReadsAnOlderFileInItsCodePage)
+{
+    const struct {
+        const char *name;
+        int legacy;
+        QByteArray content;
+        const char *expected;
+    } cases[] = {
+        {"caller's page", 1251, "[S]\r\nName=\xCF\xF0\xE8\xE2\xE5\xF2\r\n", "Привет"},
+        {"Russian file", IniFile::kCodePageOfItsLanguage, "[Config]\r\nLAN=0x0019\r\n[S]\r\nName=\xCF\xF0\xE8\xE2\xE5\xF2\r\n",
+         "Привет"},
+        {"Japanese file", IniFile::kCodePageOfItsLanguage, "[S]\r\nName=\x8A\xB3\x8E\xD2\r\n[Config]\r\nLAN=0x0011\r\n", "患者"},
+        {"no language", IniFile::kCodePageOfItsLanguage, "[S]\r\nName=M\xE9" "decin\r\n", "Médecin"},
+        {"byte-order mark", IniFile::kCodePageOfItsLanguage, "\xEF\xBB\xBF[S]\r\nName=\xD0\x9F\r\n", "П"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString path = writeFile(dir, c.content);
+        IniFile ini(path, c.legacy);
+        EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8(c.expected)) << c.name;
+        ASSERT_TRUE(ini.writeString("S", "Other", QString::fromUtf8("Ж"))) << c.name;
+        EXPECT_TRUE(readFile(path).contains(QByteArray("Name=") + c.expected)) << c.name;
+        EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(ini.readString("S", "Other", ""), QString::fromUtf8("Ж")) << c.name;
+    }
 }

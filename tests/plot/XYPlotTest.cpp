@@ -547,3 +547,84 @@ TEST_F(XYPlotTest, ALongSideCaptionStaysInsideAShortPlot)
     EXPECT_GT(first, 0);
     EXPECT_LT(last, picture.height() - 1);
 }
+
+TEST_F(XYPlotTest, LongCaptionsBreakIntoTwoLinesWhereTheMarginHoldsOne)
+{
+    QFont font = plot.font();
+    font.setPointSizeF(8);
+    const QFontMetrics fm(font);
+    const auto width = [&fm](const char *text) { return fm.horizontalAdvance(QString::fromUtf8(text)); };
+    const struct {
+        const char *caption;
+        int room;
+        int maxLines;
+        QStringList lines; // empty: one line, made smaller or cut
+    } cases[] = {
+        {"Flow,Leakage", width("Flow,Leakage"), 2, {"Flow,Leakage"}},
+        {"Flow,Leakage", width("Flow,Leakage") - 1, 2, {"Flow,", "Leakage"}},
+        {"Abnormal Resp", width("Abnormal") + 2, 2, {"Abnormal", "Resp"}},
+        {"Volume de la respiration", width("Volume de la") + 1, 2, {"Volume de la", "respiration"}},
+        {"Flow,Leakage", width("Flow,Leakage") - 1, 1, {}},
+        {"Kertahengitystilavuus", width("Kertahengitystilavuus") / 2, 2, {}},
+        {"Abnormal Resp", width("Abnormal") - 4, 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.room));
+        QFont f = font;
+        const QStringList lines = axisCaptionLines(f, QString::fromUtf8(c.caption), c.room, c.maxLines);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(f, font) << "a caption on two lines keeps its font";
+        } else {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_LT(f.pointSizeF(), 8);
+        }
+        for (const QString &line : lines)
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(line), c.room) << line.toStdString();
+    }
+}
+
+TEST_F(XYPlotTest, ASideCaptionHasTheWholeHeightAndItsSecondLineTakesTheMargin)
+{
+    // The axis margin of the detail view lies across the caption, beside it.
+    plot.leftAxis().setMargin(22);
+    const QFontMetrics fm(plot.font());
+    // The ink of the caption's column band [from, to): its first and last row, -1 when empty.
+    const auto inkRows = [](const QImage &picture, int from, int to) {
+        int first = -1, last = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = from; x < to; ++x)
+                if (picture.pixelColor(x, y).lightness() < 200) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+        return std::pair{first, last};
+    };
+    const int inner = 22 + fm.lineSpacing();
+
+    // One line as long as the side allows keeps the plot's font: its ink is as long as its text.
+    const QString one = QStringLiteral("Abnormal Respiration");
+    const int full = fm.horizontalAdvance(one);
+    plot.resize(300, full + 10);
+    plot.leftAxis().setCaption(one);
+    QFont font;
+    EXPECT_EQ(plot.axisCaptionLines(plot.leftAxis(), plot.size(), &font), QStringList{one});
+    EXPECT_EQ(font, plot.font());
+    const auto [top, bottom] = inkRows(plot.renderToImage(plot.size()), 22, inner);
+    ASSERT_GE(top, 0);
+    EXPECT_GE(bottom - top + 1, full - 4);
+
+    // Longer than the side: two lines, the first in the margin, the second where one line stands.
+    plot.resize(300, full * 2 / 3);
+    const QStringList two = plot.axisCaptionLines(plot.leftAxis(), plot.size(), &font);
+    EXPECT_EQ(two, (QStringList{"Abnormal", "Respiration"}));
+    EXPECT_EQ(font, plot.font());
+    const QImage picture = plot.renderToImage(plot.size());
+    for (auto [from, to] : {std::pair{22 - fm.lineSpacing(), 22}, std::pair{22, inner}}) {
+        const auto [first, last] = inkRows(picture, from, to);
+        ASSERT_GE(first, 0) << from;
+        EXPECT_GT(first, 0) << from;
+        EXPECT_LT(last, picture.height() - 1) << from;
+    }
+}

@@ -1,7 +1,11 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportFixture.h"
+#include "TextRecords.h"
 
+#include <QAbstractButton>
+#include <QToolButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
@@ -199,8 +203,8 @@ TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
     const QString text = pdfText(f.reportPath);
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(68) + " ("));
-    EXPECT_TRUE(text.contains(f.recordText(68)));
+    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
+    EXPECT_TRUE(text.contains(f.recordText(txt::LASTPressure)));
 }
 
 // The print command: the options, the report, then the viewer or the message.
@@ -250,6 +254,27 @@ TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
     }
 }
 
+// A command that reaches the window while the options close (a click on Close queued behind
+// OK) runs once the report is written: the report is the loaded patient's.
+TEST_F(ReportWindowTest, ACommandQueuedBehindTheOptionsWaitsForTheReport)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    testing_support::ModalScript script;
+    script.then([&f](QDialog &) {
+        QMetaObject::invokeMethod(static_cast<QAbstractButton *>(f.CloseFileButt), &QAbstractButton::click, Qt::QueuedConnection);
+        return 1;
+    });
+    f.Print1Click(f.Print1);
+    EXPECT_TRUE(script.allUsed());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened.first()).fileName(), "Anna_SN42.pdf");
+    EXPECT_TRUE(pdfText(opened.first()).contains("Anna Maria"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    EXPECT_EQ(f.loadedDataSet.sessionCount, 0);
+}
+
 TEST_F(ReportWindowTest, CancelledOptionsWriteNoReport)
 {
     loadK2();
@@ -275,7 +300,7 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
             const QString caption = f.PageControl1->tabText(f.PageControl1->indexOf(tab)).simplified();
             EXPECT_TRUE(text.contains(caption)) << language << caption.toStdString() << "\n" << text.toStdString();
         }
-        EXPECT_TRUE(text.contains(f.recordText(305).simplified())) << language;
+        EXPECT_TRUE(text.contains(f.recordText(txt::UsageGraphs).simplified())) << language;
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
     }
 }

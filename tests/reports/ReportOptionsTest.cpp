@@ -1,5 +1,6 @@
 // The report options dialog: its switches in the ini, the day lists and their ticks.
 #include "ReportFixture.h"
+#include "TextRecords.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -175,11 +176,11 @@ TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
         TMainForm &f = mainForm();
         testing_support::ModalScript script;
         script.then([&f, language](QDialog &d) {
-            EXPECT_EQ(d.windowTitle(), f.recordText(302)) << language;
+            EXPECT_EQ(d.windowTitle(), f.recordText(txt::ReportContents)) << language;
             auto *prompt = d.findChild<QLabel *>("ReportPrompt");
-            EXPECT_TRUE(prompt && prompt->text() == f.recordText(303) + ":") << language;
+            EXPECT_TRUE(prompt && prompt->text() == f.recordText(txt::ChooseContents) + ":") << language;
             auto *summary = d.findChild<QCheckBox *>("SimplifiedReport");
-            EXPECT_TRUE(summary && summary->text() == f.recordText(304)) << language;
+            EXPECT_TRUE(summary && summary->text() == f.recordText(txt::SimplifiedReport)) << language;
             if (QLatin1String(language) != QLatin1String("0x0009")) {
                 EXPECT_NE(d.windowTitle(), "Report contents") << language;
                 EXPECT_NE(summary ? summary->text() : QString(), "Simplified Report") << language;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "data/core/AhiText.h"
 #include "reports/core/ReportFrame.h"
 #include "reports/core/ReportText.h"
 #include "reports/core/UsageProfile.h"
@@ -112,7 +113,7 @@ TEST(ReportFrameTest, PageTotalAsksWhatThePageWritersAsk)
     in.switches.breath = in.switches.brGraphs = true;
     in.selectedBreathDays = 2;
     EXPECT_EQ(reportPageTotal(in), 7);
-    in.modelK5 = true;
+    in.hasBreathLog = true;
     in.breathByteCount = 8;
     EXPECT_EQ(reportPageTotal(in), 10);
     in.clipCount = 3;
@@ -187,13 +188,13 @@ TEST(UsageProfileTest, BarsOfSessionsRampsAlarmsAndValues)
     EXPECT_FLOAT_EQ(bars[4].width, 20);                                   // 8 cmH2O x 2.5
     EXPECT_FLOAT_EQ(bars[5].x, c.leak);
     EXPECT_FLOAT_EQ(bars[6].width, 30);                                   // AHI above 30
-    EXPECT_EQ(ahiText(31), ">30");
-    EXPECT_EQ(ahiText(255), "--");
-    EXPECT_EQ(ahiText(4.2f), "4.2");
+    EXPECT_EQ(data::ahiText(31, profileAhiNumber), ">30");
+    EXPECT_EQ(data::ahiText(255, profileAhiNumber), "--");
+    EXPECT_EQ(data::ahiText(4.2f, profileAhiNumber), "4.2");
     // K2 has no leak bar; B takes the leak into the pressure column.
-    model.modelK2 = true;
+    model.leakNotLogged = true;
     EXPECT_EQ(layoutUsageProfile({d}, model, c).rows.first().bars.size(), 6);
-    model.modelK2 = false;
+    model.leakNotLogged = false;
     model.capabilityB = true;
     const QList<ProfileBar> b = layoutUsageProfile({d}, model, c).rows.first().bars;
     EXPECT_FLOAT_EQ(b[4].x, c.pressure);

@@ -87,4 +87,15 @@ inline QByteArray k6File()
     return *data::encodeTdf(h, set);
 }
 
+// The week's sessions on another model, named by its firmware text ("PK7 1.02", "PK2 1.20").
+inline QByteArray weekFileOf(device::DeviceModel model, const QString &firmware, int mode = 2)
+{
+    data::LoadedDataSet set = log_fixture::dataSet(model);
+    set.loadComplianceWords(complianceWords(week(), mode), true);
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Dora");
+    h.firmware = firmware;
+    return *data::encodeTdf(h, set);
+}
+
 } // namespace statistics_fixture

@@ -1,4 +1,5 @@
 #include "tdfwindow/TdfWindowFixture.h"
+#include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +21,11 @@
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
 #include "shell/Sett.h"
+#include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
 
 using statistics_fixture::at;
+using testing_support::ModalScript;
 
 namespace {
 
@@ -42,11 +45,14 @@ protected:
     {
         return readIntoWindow(QStringLiteral("data.tdf"), file, page);
     }
-    // What pelora-inspect prints for the file.
-    QString inspect(const QString &command)
+    // What pelora-inspect prints for the file (with the program's ini when `withIni`).
+    QString inspect(const QString &command, bool withIni = false)
     {
+        QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
+        if (withIni)
+            arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
         QProcess p;
-        p.start(QString::fromUtf8(PELORA_INSPECT), {command, dir.filePath(QStringLiteral("data.tdf"))});
+        p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
         EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
@@ -98,6 +104,42 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));
     EXPECT_TRUE(copied.endsWith(QStringLiteral("Mean leakage:\t12\nMean AHI :\t5.0\n")));
     EXPECT_EQ(inspect(QStringLiteral("summary")), copied);
+}
+
+// The inspector shows what the window shows where the two could part: stored settings outside
+// the settings window's ranges, and sessions before the first day the period pickers can show.
+TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
+{
+    using T = data::ComplianceEventType;
+    data::LoadedDataSet early;
+    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
+                      timeWord(T::SESSSTOP, 3, 2, 6, 0)})
+        early.complianceWords << qint32(w);
+    early.complianceWordsAsRead = early.complianceWords;
+    early.complianceByteCount = qint32(early.complianceWords.size() * 4);
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Early");
+    h.firmware = QStringLiteral("PK2 1.50");
+    const struct {
+        const char *name;
+        const char *treatMinDur; // stored [Sessions] TreatMinDur
+        QByteArray file;
+    } cases[] = {
+        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile()},
+        {"sessions of the year 1700", "3", *data::encodeTdf(h, early)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Sessions", "TreatMinDur", QLatin1String(c.treatMinDur));
+        writeFile(QStringLiteral("data.tdf"), c.file);
+        TMainForm &f = mainForm();
+        f.settingsWindow = new TPeloraK2Set(&f);
+        ModalScript script;
+        ASSERT_EQ(f.ReadTdf(dir.filePath(QStringLiteral("data.tdf"))), 0);
+        f.BtnCopyClib->click();
+        EXPECT_EQ(inspect(QStringLiteral("summary"), true), QApplication::clipboard()->text());
+        form.reset();
+    }
 }
 
 TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
@@ -204,14 +246,14 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_TRUE(f.RichEdit1->isVisible());
     EXPECT_TRUE(f.gridTipSessionShown);
     const QString tip = f.RichEdit1->toPlainText();
-    EXPECT_TRUE(tip.startsWith(f.recordText(19) + ' ' + f.recordText(80) + QStringLiteral(":3\n"))) << qPrintable(tip);
-    EXPECT_TRUE(tip.contains(f.recordText(282) + QStringLiteral(":06 h:00 min:00 sec\n")));
-    EXPECT_TRUE(tip.contains(f.recordText(179) + QStringLiteral(":5\n")));
+    EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
+    EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 sec\n")));
+    EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
     EXPECT_TRUE(f.gridTipAlertShown);
-    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(333));
+    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
     EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral(" code :66:")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
 
@@ -232,7 +274,7 @@ TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
     for (int c = 0; c < f.CompGrid->columnCount(); ++c)
         header << (f.CompGrid->item(0, c) ? f.CompGrid->item(0, c)->text() : QString());
     EXPECT_EQ(f.CompGrid->columnCount(), 4);
-    EXPECT_EQ(header[3], f.recordText(328)); // the K6 shows its leak in column 3
+    EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
     const QString printed = inspect(QStringLiteral("profile"));
     EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
     // Two nights without data are thin rows.
@@ -247,7 +289,7 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
     f.settingsWindow = new TPeloraK2Set(&f);
-    f.settingsWindow->DayFiltMin->setValue(10);
+    f.programSettings.sessions.minSessionMinutes = 10;
     f.rerunAnalysisForSettings(true, false, false);
     // The 20-minute day now counts and shows.
     EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
@@ -257,7 +299,7 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     // A period the user chose stays; its statistics follow the new day start.
     f.CompDateStart->setDate(QDate(2024, 3, 3));
     f.StatsService(&f);
-    f.settingsWindow->DayStart->setTime(QTime(20, 0));
+    f.programSettings.sessions.dayStart = QTime(20, 0);
     f.rerunAnalysisForSettings(false, true, false);
     EXPECT_EQ(f.CompDateStart->date(), QDate(2024, 3, 3));
     EXPECT_DOUBLE_EQ(f.periodOutcome.periodStart, at(2024, 3, 3, 20));

@@ -62,6 +62,30 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(rowCount(table), 1);
 }
 
+// A command that waits in the event queue while a file loads (here a click on a recent file)
+// runs once the load has ended: the window never shows one file's data under the other's name.
+TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
+{
+    const QString anna = writeFile("anna.tdf", annaFile());
+    const QString bert = writeFile("bert.tdf", k5File());
+    platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bert);
+    TMainForm &f = mainForm();
+    ASSERT_FALSE(f.mruItems.isEmpty());
+    QMetaObject::invokeMethod(f.mruItems.first(), &QAction::trigger, Qt::QueuedConnection);
+    ModalScript script; // neither file brings a message
+    ASSERT_EQ(f.ReadTdf(anna), 0);
+    EXPECT_EQ(f.DocumentState.currentFile, anna);
+    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+    EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    EXPECT_EQ(f.NameEdit->text(), "Bert");
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
+    EXPECT_EQ(script.seen(), 0);
+}
+
 TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
 {
     QByteArray version2 = annaFile();
@@ -83,7 +107,7 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         {"magic", badMagic, "TDF file reading"},
         {"older", version2, "Zento7/7n"},
         {"newer", version4, "TDF file reading"},
-        {"detail", shortDetail, "PeloraK5:: "},
+        {"detail", shortDetail, "PeloraK5: "},
         {"detail", shortDetail, "(Length of Detail Data is not OK)"},
     };
     TMainForm &f = mainForm();

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ResetDefault", {10, 506, 140, 25}},
                     {"saveSettingsOnCard", {10, 476, 140, 25}},
                     {"MemoryInfo", {505, 30, 250, 336}},
-                    {"DateTimeBox", {755, 30, 250, 560}},
+                    {"DateTimeBox", {755, 30, 240, 560}},
                     {"COM1bt", {132, 600, 74, 25}},
                     {"Connexionbt", {471, 600, 74, 25}},
                     {"Closebt", {809, 600, 74, 25}}},
@@ -186,3 +186,76 @@ TEST(ModeLayoutRows, EachModelAndModeShowsItsRows)
 }
 
 } // namespace
+
+TEST(RemoteLayout, TheDateAndTimeGroupAndItsPickersStayInside)
+{
+    for (M model : {M::PeloraK2, M::PeloraK5, M::PeloraK7})
+        for (int width : {750, 875, 1000, 1200}) {
+            SCOPED_TRACE(width);
+            const RemoteLayoutResult r = layout(model, {width, 700}, false);
+            const QRect group = r.geometry.value("DateTimeBox");
+            EXPECT_LE(group.left() + group.width(), width);
+            const int inner = group.width() - kGroupBorder;
+            for (const char *name : {"ADatePick", "ATimePick", "DeviceDateTime", "Label3"}) {
+                const QRect c = r.geometry.value(QLatin1String(name));
+                EXPECT_LE(c.left() + c.width(), inner) << name;
+                EXPECT_GE(c.width(), 80) << name;
+            }
+            // Beside their captions or under them, never over them.
+            for (auto [caption, picker] : {std::pair{"PCDate", "ADatePick"}, std::pair{"PCTime", "ATimePick"}})
+                EXPECT_FALSE(r.geometry.value(caption).intersects(r.geometry.value(picker))) << picker;
+            EXPECT_FALSE(r.geometry.value("ADatePick").intersects(r.geometry.value("PCTime")));
+        }
+}
+
+TEST(RemoteLayout, LongTextsStayWholeInsideTheirGroups)
+{
+    // Texts as long as the longest translations need, for a window of 880 pixels.
+    const QHash<QString, int> texts{
+        {"CPAPMODE", 110},        {"BilevelMode", 114},    {"VelviEnabled", 104},     {"lockbox", 98},
+        {"serviceLabel", 90},     {"detailLabel", 123},    {"breathLabel", 132},      {"Label4", 129},
+        {"machineLabel", 60},     {"patientLabel", 60},    {"DeviceDateTime", 189},   {"Label3", 130},
+        {"PCDate", 110},          {"PCTime", 102},         {"EraseMembt", 123},       {"ClearPatCounter", 233},
+        {"SetDateTime", 60},      {"humidifierOnOffButton", 209}, {"rampOnOffButton", 120},
+        {"PMinLabel", 75},        {"PStartLabel", 75},     {"TrigILabel", 80},        {"BackUpLabel", 139},
+        {"PMaxLabel", 80},        {"TStartLabel", 60},     {"TrigELabel", 80},        {"RiseTimeLabel", 118},
+        {"humidifierLabel", 90}};
+    const QHash<QString, QStringList> groups{
+        {"pk6Mode", {"CPAPMODE", "BilevelMode", "VelviEnabled", "lockbox"}},
+        {"MemoryInfo", {"Label4", "serviceLabel", "serviceEdit", "detailLabel", "detailEdit", "breathLabel", "breathEdit", "EraseMembt"}},
+        {"HourMeter", {"machineLabel", "machineEdit", "patientLabel", "patientEdit", "ClearPatCounter"}},
+        {"DateTimeBox", {"DeviceDateTime", "Label3", "PCDate", "ADatePick", "PCTime", "ATimePick", "SetDateTime"}},
+        {"CPAPSet", {"PMinLabel", "PStartLabel", "TrigILabel", "BackUpLabel", "PMaxLabel", "TStartLabel", "TrigELabel",
+                     "RiseTimeLabel", "humidifierLabel", "humidifierOnOffButton", "rampOnOffButton", "BackupUp", "RiseTimeUp"}}};
+    for (M model : {M::PeloraK4, M::PeloraK5, M::PeloraK7}) {
+        SCOPED_TRACE(int(model));
+        RemoteLayoutInput in;
+        in.client = {864, 440};
+        in.windowWidth = 880;
+        in.model = model;
+        in.stored = storedSizes();
+        in.textWidths = texts;
+        in.lineHeight = 15;
+        const RemoteLayoutResult r = remoteFormResize(in);
+        for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+            const QRect inner(0, 0, r.geometry.value(g.key()).width() - kGroupBorder, r.geometry.value(g.key()).height());
+            for (const QString &name : g.value()) {
+                // Only the K4 shows its third choice; the others' lock box may take its place.
+                if (name == "VelviEnabled" && model != M::PeloraK4)
+                    continue;
+                const QRect c = r.geometry.value(name);
+                EXPECT_TRUE(inner.contains(c)) << name.toStdString() << " outside " << g.key().toStdString();
+                if (texts.contains(name) && !name.endsWith("Button") && name != "ClearPatCounter" && name != "EraseMembt") {
+                    EXPECT_GE(c.width(), texts.value(name)) << name.toStdString();
+                }
+                for (const QString &other : g.value())
+                    if (name < other && (other != "VelviEnabled" || model == M::PeloraK4)) {
+                        EXPECT_FALSE(c.intersects(r.geometry.value(other))) << name.toStdString() << " on " << other.toStdString();
+                    }
+            }
+        }
+        // Buttons whose text is longer than they can be wide take two lines.
+        for (const char *name : {"ClearPatCounter", "humidifierOnOffButton"})
+            EXPECT_GE(r.geometry.value(name).height(), 2 * 15) << name;
+    }
+}

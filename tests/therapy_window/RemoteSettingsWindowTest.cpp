@@ -8,6 +8,7 @@
 #include <cmath>
 #include <QFile>
 #include <QFileDialog>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,15 +17,18 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QScreen>
+#include <QStyle>
 
 #include "device/RemoteC.h"
 #include "devicelink/DeviceProtocol.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "therapy/OffLineRemote.h"
 #include "therapy/core/OnlineHistory.h"
+#include "shell/core/LanguageTable.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -193,6 +197,29 @@ TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
         form.reset();
         QApplication::setApplicationDisplayName(QString());
     }
+}
+
+TEST_F(RemoteSettingsTest, ATextChangeLaysOutTheControlsAndLeavesTheWindowWhereTheUserPutIt)
+{
+    startDevice(Model::K5);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        r.show();
+        QApplication::processEvents();
+        EXPECT_EQ(r.pos(), QPoint(40, 60));
+        r.move(300, 200);
+        // A longer text in the mode group: the lock box makes room, the window does not jump back.
+        r.BilevelMode->setText(r.BilevelMode->text() + QStringLiteral(" (Q-mode, 4-20 cmH2O)"));
+        QApplication::processEvents();
+        EXPECT_EQ(r.pos(), QPoint(300, 200));
+        EXPECT_GE(r.BilevelMode->width(), r.BilevelMode->sizeHint().width());
+        EXPECT_GE(r.lockbox->x(), r.BilevelMode->x() + r.BilevelMode->width());
+        r.hide();
+    });
+    mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
+    EXPECT_TRUE(script.allUsed());
+    form.reset();
+    QApplication::setApplicationDisplayName(QString());
 }
 
 // ---- the editors' writes ----
@@ -930,3 +957,122 @@ TEST_F(RemoteSettingsTest, TheMainWindowsSaveToCardButtonOpensTheOfflineWindow)
 }
 
 } // namespace
+
+// ---- texts ----
+
+namespace {
+
+// Where a control shows itself: a label's text as aligned in it, any other control whole.
+QRect drawnPart(const QWidget *w)
+{
+    const auto *l = qobject_cast<const QLabel *>(w);
+    if (!l || l->wordWrap() || l->text().isEmpty())
+        return w->geometry();
+    const QSize text(l->fontMetrics().horizontalAdvance(l->text()), l->fontMetrics().height());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, l->contentsRect()).translated(l->pos());
+}
+
+// Each text of the window whole in its control and each control inside its group, as drawn in
+// the font the control uses; nothing drawn on another control, but the mode group on the settings
+// group and the online button on the refresh button, in whose place it stands.
+void expectTextsWhole(TRemote &r)
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : r.findChildren<QWidget *>())
+        if (w->isVisibleTo(&r) && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            shown << w;
+    for (QWidget *w : shown) {
+        // One put wholly outside its group is not seen (the lock box of the remote-only window).
+        if (!QRect(QPoint(0, 0), w->parentWidget()->size()).intersects(w->geometry()))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        QString text;
+        bool whole = true;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            text = l->text();
+            whole = l->wordWrap() ? l->heightForWidth(l->contentsRect().width()) <= l->height()
+                                  : l->fontMetrics().horizontalAdvance(text) <= l->contentsRect().width();
+        } else if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
+            text = b->text().remove(QLatin1Char('&'));
+            const QRect room(0, 0, b->width() - 4, b->height() - 2);
+            const QRect drawn = b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text);
+            whole = room.contains(drawn);
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            text = static_cast<QAbstractButton *>(w)->text();
+            whole = w->sizeHint().width() <= w->width();
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            text = g->title();
+            whole = g->fontMetrics().horizontalAdvance(text) + 10 <= g->width();
+        }
+        EXPECT_TRUE(whole) << text.toStdString();
+        const QWidget *parent = w->parentWidget();
+        EXPECT_TRUE(QRect(QPoint(0, 0), parent->size()).contains(w->geometry()))
+            << "outside " << parent->objectName().toStdString() << ": " << text.toStdString();
+        for (QWidget *o : shown)
+            if (o != w && o->parentWidget() == parent && w->objectName() < o->objectName() && drawnPart(o).intersects(drawnPart(w))
+                && !(w == r.CPAPSet && o == r.pk6Mode) && !(w == r.Connexionbt && o == r.OnlineBtn)) {
+                ADD_FAILURE() << "on " << o->objectName().toStdString() << ": " << text.toStdString();
+            }
+    }
+}
+
+} // namespace
+
+TEST_F(RemoteSettingsTest, EveryTextOfTheControlPanelIsWholeInEveryLanguage)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+    } cases[] = {
+        {"k4", Model::K4, {}},                                  // the Velvi choices and level
+        {"k5-qmode", Model::K5, {{19, 3}, {17, 50}, {18, 100}}}, // the breath log and the Q-mode pressures
+        {"k7", Model::K7, {}},                                  // CPAP, then the five bi-level rows
+        {"k7-online", Model::K7, {{86, 1}}},                    // running: the online view
+    };
+    for (int lan : platform::LanguageLocale::knownLanguages())
+        for (const auto &c : cases) {
+            const QString key = LanguageTable::columnKeyOf(lan);
+            SCOPED_TRACE(key.toStdString() + " " + c.name);
+            platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", key);
+            startWith(c.model, c.points);
+            ModalScript script;
+            inRemote(script, [&](TRemote &r) {
+                expectTextsWhole(r);
+                keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-%2").arg(key, QLatin1String(c.name)));
+                if (c.points.count(86)) {
+                    r.OnlineBtn->click();
+                    ASSERT_TRUE(TRemote::onlineSessionActive);
+                    QApplication::processEvents();
+                    expectTextsWhole(r);
+                    keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-online").arg(key));
+                } else if (c.model == Model::K7) {
+                    // Shown, the window lays itself out again for the rows the new mode brings.
+                    r.show();
+                    clickButton(r.BilevelMode);
+                    QApplication::processEvents();
+                    ASSERT_TRUE(r.BackUp->isVisibleTo(&r));
+                    expectTextsWhole(r);
+                    keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-k7-bilevel").arg(key));
+                    r.hide();
+                }
+            });
+            runRemote(script);
+        }
+    // The narrow window of the remote-only start, with the three choices of the K4.
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        const QString key = LanguageTable::columnKeyOf(lan);
+        SCOPED_TRACE(key.toStdString() + " remote-only");
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", key);
+        startDevice(Model::K4);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            expectTextsWhole(r);
+            keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-remote-only").arg(key));
+        });
+        mainForm({"/Remote", QStringLiteral("/port:") + port()});
+        EXPECT_TRUE(script.allUsed());
+        form.reset();
+        QApplication::setApplicationDisplayName(QString());
+    }
+}

@@ -33,14 +33,7 @@ void putText(QByteArray &b, int at, const QByteArray &text, int size, bool blank
 
 std::optional<CardVariant> cardVariantFor(DeviceModel model)
 {
-    switch (model) {
-    case DeviceModel::PeloraK4:
-    case DeviceModel::PeloraK7: return CardVariant::A;
-    case DeviceModel::PeloraK5: return CardVariant::B;
-    case DeviceModel::PeloraK3:
-    case DeviceModel::PeloraK6: return CardVariant::C;
-    default: return std::nullopt;
-    }
+    return device::modelDescriptor(model).card;
 }
 
 int cardRecordSize(CardVariant variant)

@@ -7,12 +7,13 @@
 #include <functional>
 #include <optional>
 
+#include "device/core/ModelTable.h"
 #include "therapy/core/ModelFamily.h"
 #include "therapy/core/SettingsReaders.h"
 
 namespace therapy {
 
-enum class CardVariant { A, B, C }; // A: K4, K7 (112 bytes); B: K5 (110); C: K3, K6 (108)
+using device::CardVariant; // A: K4, K7 (112 bytes); B: K5 (110); C: K3, K6 (108)
 
 std::optional<CardVariant> cardVariantFor(DeviceModel model);
 int cardRecordSize(CardVariant variant);

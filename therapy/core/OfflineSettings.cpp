@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "device/core/ModelTable.h"
+
 #include <algorithm>
 
 namespace therapy {
@@ -62,14 +64,7 @@ QString OfflineSettings::deviceTypeName(int type)
 
 int OfflineSettings::deviceTypeOf(DeviceModel model)
 {
-    switch (model) {
-    case DeviceModel::PeloraK3:
-    case DeviceModel::PeloraK4: return 0;
-    case DeviceModel::PeloraK5: return 1;
-    case DeviceModel::PeloraK6: return 2;
-    case DeviceModel::PeloraK7: return 3;
-    default: return -1;
-    }
+    return device::modelDescriptor(model).offlineDeviceType;
 }
 
 OfflineSettings::OfflineSettings()

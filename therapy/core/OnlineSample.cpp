@@ -1,5 +1,7 @@
 #include "therapy/core/OnlineSample.h"
 
+#include "device/core/ModelTable.h"
+
 #include <cmath>
 
 namespace therapy {
@@ -33,7 +35,7 @@ std::optional<OnlineSample> readOnlineSample(SettingsLink &link, DeviceModel mod
     if (!link.read(pt.onlineSample, packed) || !link.read(pt.onlineLeak, leak))
         return std::nullopt;
     OnlineSample s = decodeOnlineSample(packed, leak);
-    if (model == DeviceModel::PeloraK7) {
+    if (device::modelDescriptor(model).hasTidalVolume) {
         qint32 tidal = 0, rate = 0;
         if (!link.read(pt.tidalVolume, tidal) || !link.read(pt.breathRate, rate))
             return std::nullopt;

@@ -1,5 +1,9 @@
 #include "therapy/core/RemoteLayout.h"
 
+#include "device/core/ModelTable.h"
+
+#include <algorithm>
+
 namespace therapy {
 
 bool remoteOnlyMode(const QStringList &arguments)
@@ -66,6 +70,25 @@ public:
         const QRect r = rect(name);
         place(name, left, r.top(), r.width(), r.height());
     }
+    // The width the control's text needs, when the window gave it.
+    std::optional<int> need(const QString &name) const
+    {
+        if (auto it = m_in.textWidths.constFind(name); it != m_in.textWidths.constEnd())
+            return *it;
+        return std::nullopt;
+    }
+    // A button `room` wide at most: as wide as its text and padding need, on two lines when the
+    // text is longer than the button.
+    QSize buttonSize(const QString &name, int room) const
+    {
+        QSize s = size(name);
+        if (const std::optional<int> n = need(name)) {
+            s.setWidth(std::min(std::max(s.width(), *n + kButtonTextPadding), room));
+            if (*n > s.width() - 4 && m_in.lineHeight > 0)
+                s.setHeight(std::max(s.height(), 2 * m_in.lineHeight + 8));
+        }
+        return s;
+    }
     static int right(const QRect &r) { return r.left() + r.width(); }
     static int bottom(const QRect &r) { return r.top() + r.height(); }
 
@@ -73,6 +96,40 @@ private:
     const RemoteLayoutInput &m_in;
     RemoteLayoutResult &m_out;
 };
+
+// Free pixels between a caption and the group's edge or its value.
+constexpr int kCaptionEdge = 4;
+// A value box narrows for a long caption down to this, which still shows "100 %".
+constexpr int kNarrowestValue = 50;
+
+// Captions beside their values in a group `inner` pixels wide: a caption longer than its room
+// starts further left, as far as the group's edge, and the values move right for what is still
+// missing; the column's header stands over the values, moved left as far as its text needs.
+void fitCaptionColumn(Placer &p, const QList<std::pair<QString, QString>> &rows, int inner, const QString &header = {})
+{
+    int widest = -1;
+    for (const auto &[caption, value] : rows)
+        if (const std::optional<int> n = p.need(caption))
+            widest = std::max(widest, *n);
+    if (widest < 0)
+        return;
+    const QRect first = p.rect(rows.first().second);
+    const int valueLeft = std::max(first.left(), std::min(kCaptionEdge + widest + kCaptionEdge,
+                                                          inner - std::min(first.width(), kNarrowestValue) - kCaptionEdge));
+    for (const auto &[caption, value] : rows) {
+        const QRect v = p.rect(value);
+        p.place(value, valueLeft, v.top(), std::min(v.width(), inner - kCaptionEdge - valueLeft), v.height());
+        const QRect c = p.rect(caption);
+        const int wanted = p.need(caption).value_or(c.width());
+        const int left = std::max(kCaptionEdge, std::min(c.left(), valueLeft - kCaptionEdge - wanted));
+        p.place(caption, left, c.top(), valueLeft - kCaptionEdge - left, c.height());
+    }
+    if (const std::optional<int> n = header.isEmpty() ? std::nullopt : p.need(header)) {
+        const QRect h = p.rect(header);
+        const int left = std::max(kCaptionEdge, std::min(valueLeft, inner - kCaptionEdge - *n));
+        p.place(header, left, h.top(), inner - kCaptionEdge - left, h.height());
+    }
+}
 
 } // namespace
 
@@ -109,15 +166,44 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     const QRect mode = R("pk6Mode");
     const int choiceHeight = mode.height() / 3;
     const int choiceTop = mode.height() / 2 - choiceHeight / 2;
-    place("CPAPMODE", cpapSet.left(), choiceTop, -1, choiceHeight);
-    place("BilevelMode", right(R("CPAPMODE")), choiceTop, -1, choiceHeight);
-    place("VelviEnabled", right(R("BilevelMode")), choiceTop, -1, choiceHeight);
-    const bool lockAtLeft = in.model == DeviceModel::PeloraK1 || in.model == DeviceModel::PeloraK2
-        || in.model == DeviceModel::PeloraK3;
-    place("lockbox", lockAtLeft ? cpapSet.left() : right(R("VelviEnabled")), choiceTop, -1, choiceHeight);
+    // The choices and the lock box are as wide as their texts need, when the window says so.
+    auto own = [&](const char *name) { return p.need(QLatin1String(name)).value_or(-1); };
+    place("CPAPMODE", cpapSet.left(), choiceTop, own("CPAPMODE"), choiceHeight);
+    place("BilevelMode", right(R("CPAPMODE")), choiceTop, own("BilevelMode"), choiceHeight);
+    place("VelviEnabled", right(R("BilevelMode")), choiceTop, own("VelviEnabled"), choiceHeight);
+    // Models without a mode choice keep the lock box where the choices would stand.
+    const device::ModelDescriptor &model = device::modelDescriptor(in.model);
+    const bool lockAtLeft = model.family && !model.hasModeChoice();
+    int lockLeft = lockAtLeft ? cpapSet.left() : right(R("VelviEnabled"));
+    int lockTop = choiceTop;
+    if (const std::optional<int> lock = p.need(QStringLiteral("lockbox")); lock && !lockAtLeft) {
+        // Inside the group: over the place of a choice the model does not show, never over one it shows.
+        const int lastShown = model.hasVelvi ? right(R("VelviEnabled")) : right(R("BilevelMode"));
+        const int inner = mode.width() - kGroupBorder;
+        lockLeft = std::max(lastShown, std::min(lockLeft, inner - *lock - 5));
+        // A row too full for it: the box stands at the group's right edge, on the line of its caption.
+        if (lockLeft + *lock > inner) {
+            lockLeft = inner - *lock;
+            lockTop = 0;
+        }
+    }
+    place("lockbox", lockLeft, lockTop, own("lockbox"), choiceHeight);
+    // The narrow window of the remote-only start: a third choice that does not fit beside the
+    // others goes under the first, and the group grows by a row.
+    if (const std::optional<int> velvi = p.need(QStringLiteral("VelviEnabled"));
+        out.compact && velvi && model.hasVelvi && right(R("BilevelMode")) + *velvi > mode.width() - kGroupBorder - 5) {
+        place("VelviEnabled", R("CPAPMODE").left(), choiceTop + choiceHeight + 2, *velvi, choiceHeight);
+        place("pk6Mode", mode.left(), mode.top(), mode.width(), mode.height() + choiceHeight + 2);
+    }
 
     // 4: the first editor row under the mode group.
-    place("PMinDown", in.editorLeft, bottom(mode), -1, 25);
+    place("PMinDown", in.editorLeft, bottom(R("pk6Mode")), -1, 25);
+
+    // A group's button, centred near its bottom; one whose text takes two lines grows upwards.
+    auto groupButton = [&](const char *name, int gw, int gh) {
+        const QSize s = p.buttonSize(QLatin1String(name), gw - 8);
+        place(name, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
+    };
 
     // 5: the logs group.
     place("MemoryInfo", right(cpapSet), 30, cw / 4, int(cpapSet.height() * 0.6));
@@ -131,7 +217,9 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         place("detailEdit", R("serviceEdit").left(), R("detailLabel").top());
         place("breathLabel", R("detailLabel").left(), std::max(bottom(R("detailLabel")), bottom(R("detailEdit"))) + 10);
         place("breathEdit", R("detailEdit").left(), R("breathLabel").top());
-        place("EraseMembt", gw / 2 - R("EraseMembt").width() / 2, gh - 35);
+        fitCaptionColumn(p, {{"serviceLabel", "serviceEdit"}, {"detailLabel", "detailEdit"}, {"breathLabel", "breathEdit"}}, gw,
+                         QStringLiteral("Label4"));
+        groupButton("EraseMembt", gw, gh);
     }
     // 6: the hour counters under it.
     {
@@ -144,22 +232,48 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         place("machineEdit", gw / 2, R("machineLabel").top());
         place("patientLabel", R("machineLabel").left(), std::max(bottom(R("machineLabel")), bottom(R("machineEdit"))) + 10);
         place("patientEdit", R("machineEdit").left(), R("patientLabel").top());
-        place("ClearPatCounter", gw / 2 - R("ClearPatCounter").width() / 2, gh - 35);
+        fitCaptionColumn(p, {{"machineLabel", "machineEdit"}, {"patientLabel", "patientEdit"}}, gw);
+        groupButton("ClearPatCounter", gw, gh);
     }
     // 7: the date and time group.
     {
         const QRect m = R("MemoryInfo");
-        place("DateTimeBox", right(m), m.top(), cw / 4, cpapSet.height());
+        // The group ends inside the window, and the pickers inside the group.
+        place("DateTimeBox", right(m), m.top(), std::min(cw / 4, cw - right(m) - 5), cpapSet.height());
         const QRect g = R("DateTimeBox");
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
         const int memoryClientW = m.width() - kGroupBorder;
-        place("DeviceDateTime", fifteenPercent(memoryClientW), tenPercent(gh));
-        place("Label3", R("DeviceDateTime").left(), bottom(R("DeviceDateTime")) + 5);
-        place("PCDate", R("Label3").left(), R("breathLabel").top());
-        place("ADatePick", gw / 2, R("PCDate").top());
-        place("PCTime", R("PCDate").left(), bottom(R("PCDate")) + 10, -1, R("PCDate").height());
-        place("ATimePick", R("ADatePick").left(), R("PCTime").top());
-        place("SetDateTime", gw / 2 - R("SetDateTime").width() / 2, gh - 35);
+        int textLeft = fifteenPercent(memoryClientW);
+        // A longer clock caption starts further left, as far as the group's edge.
+        const int clockText = std::max(p.need(QStringLiteral("DeviceDateTime")).value_or(0), p.need(QStringLiteral("Label3")).value_or(0));
+        textLeft = std::max(kCaptionEdge, std::min(textLeft, gw - 5 - clockText));
+        place("DeviceDateTime", textLeft, tenPercent(gh), gw - textLeft - 5);
+        place("Label3", R("DeviceDateTime").left(), bottom(R("DeviceDateTime")) + 5, gw - textLeft - 5);
+        place("PCDate", fifteenPercent(memoryClientW), R("breathLabel").top(), own("PCDate"));
+        // The pickers keep their own widths: beside their captions when the group has room,
+        // else under them.
+        constexpr int kDatePickWidth = 110, kTimePickWidth = 100;
+        const int captionsRight = std::max(right(R("PCDate")), R("PCDate").left() + p.need(QStringLiteral("PCTime")).value_or(0));
+        const int besideLeft = std::max(captionsRight + 5, std::min(gw / 2, gw - kDatePickWidth - 5));
+        if (besideLeft + kDatePickWidth + 5 <= gw) {
+            place("ADatePick", besideLeft, R("PCDate").top(), kDatePickWidth);
+            place("PCTime", R("PCDate").left(), bottom(R("PCDate")) + 10, own("PCTime"), R("PCDate").height());
+            place("ATimePick", besideLeft, R("PCTime").top(), kTimePickWidth);
+        } else {
+            const int left = R("PCDate").left();
+            const int room = gw - left - 5;
+            place("ADatePick", left, bottom(R("PCDate")) + 2, std::min(kDatePickWidth, room));
+            place("PCTime", left, bottom(R("ADatePick")) + 10, own("PCTime"), R("PCDate").height());
+            place("ATimePick", left, bottom(R("PCTime")) + 2, std::min(kTimePickWidth, room));
+            // A caption over its picker longer than the room right of it starts further left.
+            for (const char *caption : {"PCDate", "PCTime"})
+                if (const std::optional<int> n = p.need(QLatin1String(caption))) {
+                    const QRect c = R(caption);
+                    const int captionLeft = std::max(kCaptionEdge, std::min(c.left(), gw - 5 - *n));
+                    place(caption, captionLeft, c.top(), std::min(*n, gw - 5 - captionLeft), c.height());
+                }
+        }
+        groupButton("SetDateTime", gw, gh);
     }
 
     // 8: the editor grid, each row down button, edit and up button.
@@ -177,17 +291,33 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     row(QStringLiteral("PStart"), QStringLiteral("PiDown"), QStringLiteral("PiUp"), col1, row1 + rowStep);
     row(QStringLiteral("TrigI"), QStringLiteral("TrigIDown"), QStringLiteral("TrigIUp"), col1, row1 + 2 * rowStep);
     row(QStringLiteral("BackUp"), QStringLiteral("BackupDown"), QStringLiteral("BackupUp"), col1, row1 + 3 * rowStep);
-    const int col2 = right(R("PMinUp")) + 30;
+    // A column starts 30 right of the one before, or further when a caption of that one needs it.
+    auto widestCaption = [&](std::initializer_list<const char *> edits) {
+        int widest = 0;
+        for (const char *e : edits)
+            widest = std::max(widest, p.need(QLatin1String(e) + QStringLiteral("Label")).value_or(0));
+        return widest;
+    };
+    const int col2 = std::max(right(R("PMinUp")) + 30, col1 + widestCaption({"PMin", "PStart", "TrigI", "BackUp"}) + 5);
     row(QStringLiteral("PMax"), QStringLiteral("PMaxDown"), QStringLiteral("PMaxUp"), col2, row1);
     row(QStringLiteral("TStart"), QStringLiteral("TrDown"), QStringLiteral("TrUp"), col2, row1 + rowStep);
     row(QStringLiteral("TrigE"), QStringLiteral("TrigEDown"), QStringLiteral("TrigEUp"), col2, row1 + 2 * rowStep);
     row(QStringLiteral("RiseTime"), QStringLiteral("RiseTimeDown"), QStringLiteral("RiseTimeUp"), col2, row1 + 3 * rowStep);
-    const int col3 = right(R("PMaxUp")) + 30;
+    const int col3 = std::max(right(R("PMaxUp")) + 30, col2 + widestCaption({"PMax", "TStart", "TrigE", "RiseTime"}) + 5);
     row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"), col3, row1);
-    place("humidifierOnOffButton", col3, R("TrUp").top());
-    place("remainingRampTimeCaption", col3, R("TrigEUp").top());
+    // The third column's buttons and caption reach at most to the group's edge.
+    const int col3Room = cpapClientW - col3 - 5;
+    auto columnButton = [&](const char *name, int top) {
+        const QSize s = p.buttonSize(QLatin1String(name), col3Room);
+        place(name, col3, top, s.width(), s.height());
+    };
+    columnButton("humidifierOnOffButton", R("TrUp").top());
+    const std::optional<int> rampCaption = p.need(QStringLiteral("remainingRampTimeCaption"));
+    const int rampCaptionWidth = R("remainingRampTimeCaption").width();
+    place("remainingRampTimeCaption", col3, R("TrigEUp").top(),
+          rampCaption ? std::min(std::max(rampCaptionWidth, *rampCaption), col3Room) : rampCaptionWidth);
     place("remainingRampTimeValue", col3, bottom(R("remainingRampTimeCaption")));
-    place("rampOnOffButton", col3, R("RiseTimeUp").top());
+    columnButton("rampOnOffButton", R("RiseTimeUp").top());
 
     // 9: the compact layout, or the wide buttons under the editors.
     if (out.compact) {
@@ -199,7 +329,7 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         place("ONOFFbutton", 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
         const QRect onOff = R("ONOFFbutton");
         const int humidifierButtonHeight = R("humidifierOnOffButton").height();
-        if (in.model == DeviceModel::PeloraK2) {
+        if (device::modelDescriptor(in.model).hasHumidifierLevel) {
             const int top = onOff.top() - humidifierButtonHeight - 5;
             row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"),
                 onOff.left(), top);
@@ -214,18 +344,41 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         const QRect caption = R("remainingRampTimeCaption");
         place("remainingRampTimeValue", caption.left() + in.captionTextWidth + 5, caption.top());
     } else {
-        place("ResetDefault", R("PMinDown").left(), cpapClientH - 35);
+        // These two end before the third column, where the on/off button stands.
+        const int room = col3 - R("PMinDown").left() - 5;
+        place("ResetDefault", R("PMinDown").left(), cpapClientH - 35, p.buttonSize(QStringLiteral("ResetDefault"), room).width());
         place("ONOFFbutton", R("humidifierOnOffButton").left(), R("ResetDefault").top());
-        place("saveSettingsOnCard", R("ResetDefault").left(), R("ResetDefault").top() - R("saveSettingsOnCard").height() - 5);
+        place("saveSettingsOnCard", R("ResetDefault").left(), R("ResetDefault").top() - R("saveSettingsOnCard").height() - 5,
+              p.buttonSize(QStringLiteral("saveSettingsOnCard"), room).width());
+    }
+
+    // Each editor's caption over its row, up to the next column or the group's edge.
+    if (!in.textWidths.isEmpty()) {
+        const char *editors[] = {"PMin", "PStart", "TrigI", "BackUp", "PMax", "TStart", "TrigE", "RiseTime", "humidifier"};
+        const char *downs[] = {"PMinDown", "PiDown", "TrigIDown", "BackupDown", "PMaxDown", "TrDown", "TrigEDown", "RiseTimeDown",
+                               "humidifierDown"};
+        for (int i = 0; i < 9; ++i) {
+            const QRect down = R(downs[i]);
+            int next = cpapClientW;
+            for (int c : {col2, col3})
+                if (c > down.left()) {
+                    next = c;
+                    break;
+                }
+            p.place(QLatin1String(editors[i]) + QStringLiteral("Label"), down.left(), down.top() - kEditCaptionHeight - 1,
+                    next - down.left() - 5, kEditCaptionHeight);
+        }
     }
 
     // 10: the button row under the settings group.
     const int W = in.windowWidth;
     const int rowTop = bottom(cpapSet) + 10;
-    place("COM1bt", (W / 3) / 2 - R("COM1bt").width() / 2, rowTop);
-    place("Connexionbt", W / 2 - R("Connexionbt").width() / 2, rowTop);
-    place("OnlineBtn", R("Connexionbt").left(), rowTop);
-    place("Closebt", R("Connexionbt").left() + W / 3, rowTop);
+    // Each as wide as its text needs, within its third of the window.
+    auto rowButton = [&](const char *name) { return p.buttonSize(QLatin1String(name), W / 3 - 10).width(); };
+    place("COM1bt", (W / 3) / 2 - rowButton("COM1bt") / 2, rowTop, rowButton("COM1bt"));
+    place("Connexionbt", W / 2 - rowButton("Connexionbt") / 2, rowTop, rowButton("Connexionbt"));
+    place("OnlineBtn", R("Connexionbt").left(), rowTop, rowButton("OnlineBtn"));
+    place("Closebt", R("Connexionbt").left() + W / 3, rowTop, rowButton("Closebt"));
 
     // 11.
     out.minHeight = 340;
@@ -234,7 +387,11 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     if (in.onlineShown) {
         const int plotTop = bottom(R("COM1bt")) + 10;
         const int plotHeight = (ch - plotTop - R("Radio15sec").height() - 20) / 3;
-        const int plotWidth = cw - 100;
+        // The value boxes right of the plots have room for their captions.
+        int valueCaption = 0;
+        for (const char *box : {"pressureLabelEdit", "flowLabelEdit", "leakageLabelEdit", "volumeLabelEdit", "TidalVolume", "BRLabelEdit"})
+            valueCaption = std::max(valueCaption, p.need(QLatin1String(box) + QStringLiteral("Label")).value_or(0));
+        const int plotWidth = cw - std::max(100, valueCaption + 15);
         place("OnlinePresPlot", 2, plotTop, plotWidth, plotHeight);
         place("OnlineFlowPlot", 2, bottom(R("OnlinePresPlot")), plotWidth, plotHeight);
         place("OnlineLeakPlot", 2, bottom(R("OnlineFlowPlot")), plotWidth, plotHeight);
@@ -245,7 +402,7 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         above("flowLabelEdit", R("OnlineFlowPlot"), 10);
         above("pressureLabelEdit", R("OnlinePresPlot"), 10);
         above("leakageLabelEdit", R("OnlineLeakPlot"), 10);
-        if (in.model == DeviceModel::PeloraK7) {
+        if (device::modelDescriptor(in.model).hasTidalVolume) {
             above("pressureLabelEdit", R("OnlinePresPlot"), 30);
             place("leakageLabelEdit", boxLeft, R("flowLabelEdit").top() - R("flowLabelEdit").height() - 15);
             place("BRLabelEdit", boxLeft, R("leakageLabelEdit").top() - R("leakageLabelEdit").height() - 15);
@@ -266,41 +423,32 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
 
 ModeLayoutRows modeLayoutRows(DeviceModel model, int deviceMode)
 {
+    const device::ModelDescriptor &d = device::modelDescriptor(model);
     ModeLayoutRows r;
-    switch (model) {
-    case DeviceModel::PeloraK1:
-        r.memoryGroups = false;
+    if (d.inK2Family()) {
+        r.memoryGroups = d.hasUsageLog;
         r.saveOnCard = false;
-        break;
-    case DeviceModel::PeloraK2: r.saveOnCard = false; break;
-    case DeviceModel::PeloraK4:
+    } else if (d.hasVelvi) {
         r.cpapChoice = r.bilevelChoice = r.velviChoice = true;
         r.velviTexts = true;
         r.pmaxRow = true;
         r.labels = PressureLabels::Velvi;
-        break;
-    case DeviceModel::PeloraK5:
+    } else if (d.hasQmode) {
         r.cpapChoice = r.bilevelChoice = true;
         if (deviceMode == 3) {
             r.pmaxRow = true;
             r.labels = PressureLabels::Qmode;
         }
-        break;
-    case DeviceModel::PeloraK6:
+    } else if (d.isBilevel) {
         r.cpapChoice = r.bilevelChoice = true;
         if (deviceMode == 1) {
             r.pmaxRow = r.trigIRow = true;
             r.labels = PressureLabels::Bilevel;
+            if (d.hasBackupRate) {
+                r.trigERow = r.backUpRow = r.riseTimeRow = true;
+                r.labels = PressureLabels::BilevelK7;
+            }
         }
-        break;
-    case DeviceModel::PeloraK7:
-        r.cpapChoice = r.bilevelChoice = true;
-        if (deviceMode == 1) {
-            r.pmaxRow = r.trigIRow = r.trigERow = r.backUpRow = r.riseTimeRow = true;
-            r.labels = PressureLabels::BilevelK7;
-        }
-        break;
-    default: break;
     }
     return r;
 }

@@ -26,6 +26,11 @@ struct RemoteLayoutInput {
     QHash<QString, QSize> stored;
     int editorLeft = 10;         // left of PMinDown in the settings group
     int captionTextWidth = 0;    // width of remainingRampTimeCaption's text on the window canvas
+    // The width each control's text needs on one line (a label's text, a button's text with its
+    // glyph, a tick box or choice as a whole), by name; an editor's caption under the name of
+    // its edit + "Label". A control without an entry keeps its stored width.
+    QHash<QString, int> textWidths;
+    int lineHeight = 0; // one line of the window's text: a button's text may take two
 };
 
 struct RemoteLayoutResult {
@@ -44,6 +49,10 @@ std::optional<QPoint> positionOption(const QStringList &arguments);
 // Client area of a group box of the stored layout: its border and caption taken off.
 inline constexpr int kGroupBorder = 4;
 inline constexpr int kGroupCaption = 19;
+// An editor's caption stands this high just above its row.
+inline constexpr int kEditCaptionHeight = 17;
+// Room a push button leaves around its text.
+inline constexpr int kButtonTextPadding = 16;
 
 RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in);
 

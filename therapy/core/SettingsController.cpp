@@ -666,11 +666,6 @@ bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int ba
     });
 }
 
-Effects SettingsController::programHumidifierLevel(SettingsView &view, int level)
-{
-    return collect([&] { doProgramHumidifierLevel(view, level); });
-}
-
 bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)
 {
     const SessionOptions o{models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7, M::PeloraK4}),

@@ -61,7 +61,6 @@ public:
     Effects programTrigger(SettingsView &view, int inspTrigger);
     Effects programVelviSetting(SettingsView &view, int velviSetting);
     Effects programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime);
-    Effects programHumidifierLevel(SettingsView &view, int level);
 
     // Mode choices: the gate of a mouse press, and the click that writes the mode.
     Effects modeMouseDown(SettingsView &view, ModeChoice choice);

@@ -1,5 +1,6 @@
 // The writes on release of the step buttons, with the device check before them, and the
 // ramp and humidifier switches.
+#include "device/core/ModelTable.h"
 #include "therapy/core/SettingsController.h"
 #include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
@@ -46,7 +47,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         return;
     }
     // Values of the setting being edited; K1 and K2 send their three values together.
-    const bool k2Family = m_shared.deviceModelFlags.isPeloraK1 || m_shared.deviceModelFlags.isPeloraK2;
+    const bool k2Family = device::modelDescriptor(shownModel).inK2Family();
     float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
     bool maxEdited = false;
     if (k2Family || focused(ActiveControl::PMinUp, ActiveControl::PMinDown))

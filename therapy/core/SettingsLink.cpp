@@ -63,13 +63,13 @@ QString sessionPortName(const QString &portCaption)
 
 device::DeviceModel modelOfIdentity(const DeviceIdentity &identity)
 {
-    const device::ModelCode *code = device::matchModelCode(identity.idText);
+    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
     return code ? code->model : device::DeviceModel::Unknown;
 }
 
 QString modelCaptionOf(const DeviceIdentity &identity)
 {
-    const device::ModelCode *code = device::matchModelCode(identity.idText);
+    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
     return code ? QString::fromLatin1(code->captionPrefix) : identity.idText;
 }
 

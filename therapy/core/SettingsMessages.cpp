@@ -1,5 +1,7 @@
 #include "therapy/core/SettingsMessages.h"
 
+#include "device/core/ModelTable.h"
+
 namespace therapy {
 
 namespace {
@@ -85,7 +87,7 @@ QString settingName(SettingEdit edit, DeviceModel model, int mode, const Setting
     case SettingEdit::PMax:
         if (mode == 1)
             return t.epap;
-        return mode == 3 || model != DeviceModel::PeloraK4 ? pMaxSymbol() : t.velviLevel;
+        return mode == 3 || !device::modelDescriptor(model).hasVelvi ? pMaxSymbol() : t.velviLevel;
     case SettingEdit::PStart: return t.rampPressure;
     case SettingEdit::TStart: return t.rampTime;
     case SettingEdit::TrigI: return t.triggerInsp;

@@ -1,5 +1,7 @@
 #include "therapy/core/SettingsReaders.h"
 
+#include "device/core/ModelTable.h"
+
 namespace therapy {
 
 namespace {
@@ -35,13 +37,13 @@ quint8 SettingsReaders::getMode()
 
 float SettingsReaders::getIPAPPressure()
 {
-    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    const bool served = device::modelDescriptor(m_model).isBilevel;
     return served ? tenths(settingsPoints(m_model).ipap) : 10.0f;
 }
 
 float SettingsReaders::getEPAPPressure()
 {
-    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    const bool served = device::modelDescriptor(m_model).isBilevel;
     return served ? tenths(settingsPoints(m_model).epap) : 5.0f;
 }
 
@@ -52,13 +54,13 @@ float SettingsReaders::getCPAPPressure()
 
 float SettingsReaders::getExpTrig()
 {
-    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    const bool served = device::modelDescriptor(m_model).isBilevel;
     return served ? float(value(settingsPoints(m_model).expTrigger)) : 5.0f;
 }
 
 float SettingsReaders::getInspTrig()
 {
-    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    const bool served = device::modelDescriptor(m_model).isBilevel;
     return served ? float(value(settingsPoints(m_model).inspTrigger)) : 3.0f;
 }
 
@@ -67,7 +69,7 @@ float SettingsReaders::getRiseTime() { return float(value(k4k7().riseTime)); }
 
 float SettingsReaders::getIPAPRampStartP()
 {
-    const bool served = m_model == DeviceModel::PeloraK6 || m_model == DeviceModel::PeloraK7;
+    const bool served = device::modelDescriptor(m_model).isBilevel;
     return served ? tenths(settingsPoints(m_model).bilevelRampStart) : 4.0f;
 }
 
@@ -87,12 +89,12 @@ float SettingsReaders::getQModeRampStartP() { return tenths(k3k5k6().qmodeRampSt
 
 quint8 SettingsReaders::getVelviLevel()
 {
-    return m_model == DeviceModel::PeloraK4 ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
+    return device::modelDescriptor(m_model).hasVelvi ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
 }
 
 quint8 SettingsReaders::getVelviSetting()
 {
-    return m_model == DeviceModel::PeloraK4 ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
+    return device::modelDescriptor(m_model).hasVelvi ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
 }
 
 } // namespace therapy

@@ -1,5 +1,7 @@
 #include "therapy/core/StepRules.h"
 
+#include "device/core/ModelTable.h"
+
 namespace therapy {
 
 namespace {
@@ -126,11 +128,11 @@ StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, Sett
 {
     const Values v = pressureValues(e);
     const float p = v.p, q = v.q, s = v.s;
-    const bool k7 = model == DeviceModel::PeloraK7;
+    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
     if (up) {
         bool ok;
         StepOutcome no;
-        if (mode == 1 && k7) {
+        if (mode == 1 && backupRate) {
             ok = q <= p && p >= 4.0f && p <= 24.5f;
             no = refused(LimitText::IpapMax25);
         } else if (mode == 1) {
@@ -149,7 +151,7 @@ StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, Sett
         return stepped();
     }
     const float n = p - 0.5f;
-    if (mode == 1 && k7) {
+    if (mode == 1 && backupRate) {
         if (!(q + 0.5f <= p && p >= 4.5f && p <= 25.0f))
             return refused(LimitText::EpapIpapMin4);
         e.set(SettingEdit::PMin, formatPressure(n));
@@ -177,12 +179,12 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
 {
     const Values v = pressureValues(e);
     const float p = v.p, q = v.q, s = v.s;
-    const bool k7 = model == DeviceModel::PeloraK7;
+    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
     if (mode == 1 || mode == 3) {
         if (up) {
-            if (mode == 1 && k7 && !(q >= 4.0f && q <= p - 0.5f))
+            if (mode == 1 && backupRate && !(q >= 4.0f && q <= p - 0.5f))
                 return refused(LimitText::IpapMinEpap);
-            if (mode == 1 && !k7 && !(q >= 4.0f && q <= 19.5f && q <= p - 0.5f))
+            if (mode == 1 && !backupRate && !(q >= 4.0f && q <= 19.5f && q <= p - 0.5f))
                 return refused(LimitText::IpapEpapMax20);
             if (mode == 3 && !(q < 20.0f && q >= p))
                 return refused(LimitText::QmodeMaxMax20);
@@ -190,9 +192,9 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
             return stepped();
         }
         const float n = q - 0.5f;
-        if (mode == 1 && k7 && !(q >= 4.5f && q <= p))
+        if (mode == 1 && backupRate && !(q >= 4.5f && q <= p))
             return refused(LimitText::EpapMin4Unit);
-        if (mode == 1 && !k7 && !(q >= 4.5f && q <= 20.0f && q <= p))
+        if (mode == 1 && !backupRate && !(q >= 4.5f && q <= 20.0f && q <= p))
             return refused(LimitText::EpapMin4);
         if (mode == 3 && !(q > p && q <= 20.0f))
             return refused(LimitText::QmodeMaxMinQmodeMin);
@@ -201,7 +203,7 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
             return carryRampStart(e, s, n);
         return stepped();
     }
-    if (model != DeviceModel::PeloraK4)
+    if (!device::modelDescriptor(model).hasVelvi)
         return modeMismatch();
     // The Pelora K4 holds its Velvi level here, 0 shown as the Off text.
     const int level = int(q);
@@ -294,8 +296,8 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
     const SettingEdit edit = editOf(button);
     e[edit].confirmed = false;
     const bool up = isUpButton(button);
-    const bool k6 = model == DeviceModel::PeloraK6;
-    const bool k7 = model == DeviceModel::PeloraK7;
+    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
+    const bool bilevel = device::modelDescriptor(model).isBilevel;
     const bool first = phase == StepPhase::First;
     switch (button) {
     case ActiveControl::PMinUp:
@@ -309,9 +311,9 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
     case ActiveControl::TrigIUp:
     case ActiveControl::TrigIDown: {
         // The first step serves the K6 and K7 in bi-level; the repeat tells the K7 from all others.
-        if (mode != 1 || (first && !k6 && !k7))
+        if (mode != 1 || (first && !bilevel))
             return modeMismatch();
-        if (k7)
+        if (backupRate)
             return up ? stepInteger(edit, {0, 8, 1, LimitText::InspTriggerMax, true}, e, t)
                       : stepInteger(edit, {1, 9, -1, LimitText::InspTriggerMin, true}, e, t);
         return up ? stepInteger(edit, {1, 8, 1, LimitText::InspTriggerMax}, e, t)
@@ -319,7 +321,7 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
     }
     case ActiveControl::TrigEUp:
     case ActiveControl::TrigEDown:
-        if (mode != 1 || (first && !up && !k7))
+        if (mode != 1 || (first && !up && !backupRate))
             return modeMismatch();
         return up ? stepInteger(edit, {0, 8, 1, LimitText::ExpTriggerMax, true}, e, t)
                   : stepInteger(edit, {1, 9, -1, LimitText::ExpTriggerMin, true}, e, t);
@@ -337,7 +339,7 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
                   : stepInteger(edit, {2, 5, -1, LimitText::RiseTimeMin}, e, t);
     case ActiveControl::humidifierUp:
     case ActiveControl::humidifierDown: {
-        const bool k2 = model == DeviceModel::PeloraK2;
+        const bool k2 = device::modelDescriptor(model).hasHumidifierLevel;
         if (up)
             return stepInteger(edit, {k2 ? 0 : 1, 8, 1, LimitText::HumidifierLevelMax, false, k2}, e, t);
         return k2 ? stepInteger(edit, {1, 9, -1, LimitText::HumidifierLevelOff, false, true}, e, t)
@@ -356,7 +358,7 @@ QString limitMessageText(const QString &modelCaption, const StepOutcome &outcome
 QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int mode)
 {
     using E = SettingEdit;
-    const bool k2Family = model == DeviceModel::PeloraK1 || model == DeviceModel::PeloraK2;
+    const bool k2Family = device::modelDescriptor(model).inK2Family();
     const bool bilevel = mode == 1, qmode = mode == 3;
     switch (button) {
     case ActiveControl::PMinUp:

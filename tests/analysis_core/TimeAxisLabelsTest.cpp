@@ -29,6 +29,7 @@ TimeAxisTick tick(TimeAxisPlot plot, int index, int count, double min, double ma
     t.plotWidth = 600;
     t.surfaceHeight = 200;
     t.mainClientWidth = 1000;
+    t.shortDateFormat = QStringLiteral("dd/MM/yyyy"); // the French interface's short date
     return t;
 }
 
@@ -92,10 +93,12 @@ TEST(TimeAxisLabels, UnitedStatesOrderAndPlaces)
     EXPECT_EQ(inner.label, platform::DateTime::toQDateTime(at(1, 22, 24)).toString(longTime));
     EXPECT_NE(inner.label, "22:24:00");
     for (TimeAxisPlot p : {TimeAxisPlot::Detail, TimeAxisPlot::TimeStrip}) {
-        const analysis::TimeAxisLabel end = timeAxisTickLabel(tick(p, 5, 6, start, at(2, 0), us), kUs);
+        TimeAxisTick english = tick(p, 5, 6, start, at(2, 0), us);
+        english.shortDateFormat = QStringLiteral("M/d/yyyy");
+        const analysis::TimeAxisLabel end = timeAxisTickLabel(english, kUs);
         ASSERT_EQ(end.drawn.size(), 2);
         EXPECT_EQ(end.drawn[0].x, 535);
-        EXPECT_EQ(end.drawn[1].text, kUs.toString(QDate(2024, 3, 2), QLocale::ShortFormat));
+        EXPECT_EQ(end.drawn[1].text, "3/2/2024"); // the interface language's short date, never a two-digit year
     }
 }
 

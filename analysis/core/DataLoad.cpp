@@ -1,0 +1,70 @@
+#include "analysis/core/DataLoad.h"
+
+#include <algorithm>
+
+#include "data/core/ComplianceDecoder.h"
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/LoadedDataSet.h"
+
+namespace analysis {
+
+namespace {
+
+QDate pickerDate(QDate date)
+{
+    return std::clamp(date, kEarliestPeriodDate, kLatestPeriodDate);
+}
+
+} // namespace
+
+DataLoadResult runDataLoad(data::LoadedDataSet &set, const DataLoadInput &input, const DataLoadHooks &hooks)
+{
+    DataLoadResult result;
+    // True when the load is to end before `step`.
+    const auto stop = [&](DataLoadStep step) {
+        if (hooks.cancelled && hooks.cancelled()) {
+            result.status = DataLoadStatus::Cancelled;
+            return true;
+        }
+        if (hooks.stepStarts)
+            hooks.stepStarts(step);
+        return false;
+    };
+    const QTime dayStart = input.sessions.dayStart;
+
+    if (stop(DataLoadStep::Compliance))
+        return result;
+    data::ComplianceSettings compliance;
+    compliance.dayStart = dayStart;
+    compliance.now = input.now;
+    compliance.dateFormat = input.dateFormat;
+    compliance.timeFormat = input.timeFormat;
+    data::ComplianceResult decoded = data::decodeCompliance(set.complianceWords, set.complianceByteCount, set.machineModelFlags,
+                                                            set.capabilityFlags, compliance);
+    result.invalidDateCount = decoded.invalidDateCount;
+    result.eventLog = std::move(decoded.eventLog);
+    set.takeCompliance(std::move(decoded));
+
+    // The period reset: the days that hold every session and alert, as the pickers take them.
+    result.reset = resetPeriodDates(set, dayStart, input.now);
+    result.period = StatsService(result.statistics, set, input.sessions, pickerDate(result.reset.start),
+                                 pickerDate(result.reset.end), input.now);
+
+    if (data::detailLogToRead(set)) {
+        if (stop(DataLoadStep::DetailLog))
+            return result;
+        result.invalidDateCount += data::decodeDetailLog(set, dayStart, input.now);
+        result.detailRead = true;
+        result.detailRecording = {set.recordingStart, set.recordingEnd};
+    }
+    if (data::breathLogToRead(set)) {
+        if (stop(DataLoadStep::BreathLog))
+            return result;
+        result.invalidDateCount += data::decodeBreathLog(set, dayStart, input.now);
+        result.breathRead = true;
+        result.breathRecording = {set.recordingStart, set.recordingEnd};
+    }
+    return result;
+}
+
+} // namespace analysis

@@ -1,0 +1,246 @@
+// The first open of the largest Pelora K5 file as a user meets it: the main window (offscreen)
+// reads the file until every page is filled and painted, timed in fresh processes, beside the
+// warm median of opening it again in one process. Goal: the first open under 150 ms. Then the
+// whole `pelora-inspect trees` process on that file against the same on a one-week file,
+// pair by pair; goal: at most twice as long. Prints the machine's load before and after.
+//   open_bench [--runs N] [--warm N] [--shots DIR]   the figures (N fresh processes, default 7)
+//   open_bench --write DIR                           writes the two files into DIR and ends
+//   open_bench --open FILE [--repeat N] [--shots DIR]
+//       one window opening FILE N times (default 1), one line per open:
+//       "open MS CPU_MS MINOR_FAULTS"; with --shots a picture of every page after the last
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/ChildProcess.h"
+#include "common/K5Recording.h"
+#include "common/MedianWorst.h"
+#include "platform/core/AppPaths.h"
+#include "shell/MainForm.h"
+#include "shell/Sett.h"
+
+namespace {
+
+constexpr int kWeekNights = 7;
+const char *const kLargestName = "k5-78-nights.tdf";
+const char *const kWeekName = "k5-7-nights.tdf";
+
+std::string argumentAfter(int argc, char **argv, const char *name, const std::string &fallback = {})
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return fallback;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeFiles(const QString &folder)
+{
+    writeFile(folder + QLatin1Char('/') + QLatin1String(kLargestName),
+              *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(bench::kK5Nights)));
+    writeFile(folder + QLatin1Char('/') + QLatin1String(kWeekName),
+              *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(kWeekNights)));
+}
+
+double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// Shows every page the load left visible (both pages of the breath tab) and paints the window
+// at once; with a folder, a picture of each.
+void paintEveryPage(TMainForm &f, const QString &shots = {})
+{
+    int shot = 0;
+    const auto paint = [&] {
+        QApplication::processEvents();
+        f.repaint();
+        if (!shots.isEmpty())
+            f.grab().save(QStringLiteral("%1/page-%2.png").arg(shots).arg(++shot));
+    };
+    for (int i = 0; i < f.PageControl1->count(); ++i) {
+        if (!f.PageControl1->isTabVisible(i))
+            continue;
+        f.PageControl1->setCurrentIndex(i);
+        if (f.PageControl1->widget(i) != f.Graphs) {
+            paint();
+            continue;
+        }
+        for (int j = 0; j < f.PageControl2->count(); ++j) {
+            f.PageControl2->setCurrentIndex(j);
+            paint();
+        }
+    }
+}
+
+int openInWindow(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString file = QString::fromStdString(argumentAfter(argc, argv, "--open"));
+    const int repeat = std::max(1, std::atoi(argumentAfter(argc, argv, "--repeat", "1").c_str()));
+    const QString shots = QString::fromStdString(argumentAfter(argc, argv, "--shots"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    platform::AppPaths::setProgramFolder(dir.path());
+    {
+        TMainForm f(QStringList{});
+        f.settingsWindow = new TPeloraK2Set(&f);
+        f.resize(1024, 740);
+        f.show();
+        QApplication::processEvents();
+        for (int r = 0; r < repeat; ++r) {
+            const long faults = minorFaults();
+            const double cpu = cpuMs();
+            QElapsedTimer timer;
+            timer.start();
+            if (f.ReadTdf(file) != 0)
+                qFatal("cannot open %s", qPrintable(file));
+            paintEveryPage(f);
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            std::printf("open %.3f %.3f %ld\n", ms, cpuMs() - cpu, minorFaults() - faults);
+        }
+        if (!shots.isEmpty())
+            paintEveryPage(f, shots);
+    }
+    platform::AppPaths::setProgramFolder(QString());
+    return 0;
+}
+
+struct Open {
+    double ms = 0, cpuMs = 0;
+    long faults = 0;
+};
+
+std::vector<Open> opens(const std::string &self, const QString &file, int repeat)
+{
+    const bench::ChildRun run = bench::runChild({self, "--open", file.toStdString(), "--repeat", std::to_string(repeat)});
+    std::vector<Open> out;
+    if (run.exitCode != 0)
+        qFatal("the window could not open %s", qPrintable(file));
+    for (const QByteArray &line : QByteArray::fromStdString(run.out).split('\n')) {
+        Open o;
+        if (std::sscanf(line.constData(), "open %lf %lf %ld", &o.ms, &o.cpuMs, &o.faults) == 3)
+            out.push_back(o);
+    }
+    if (out.size() != size_t(repeat))
+        qFatal("the window gave %zu of %d opens of %s", out.size(), repeat, qPrintable(file));
+    return out;
+}
+
+// "median (min..max)" of a set of figures.
+std::string spread(std::vector<double> v, const char *format = "%.1f")
+{
+    if (v.empty())
+        return "-";
+    std::sort(v.begin(), v.end());
+    char median[32], low[32], high[32], out[112];
+    std::snprintf(median, sizeof median, format, bench::medianWorst(v).median);
+    std::snprintf(low, sizeof low, format, v.front());
+    std::snprintf(high, sizeof high, format, v.back());
+    std::snprintf(out, sizeof out, "%s (%s..%s)", median, low, high);
+    return out;
+}
+
+void printOpens(const char *what, const std::vector<Open> &o)
+{
+    std::vector<double> ms, cpu, faults;
+    for (const Open &x : o) {
+        ms.push_back(x.ms);
+        cpu.push_back(x.cpuMs);
+        faults.push_back(double(x.faults));
+    }
+    std::printf("%-44s %26s %26s %26s\n", what, spread(ms).c_str(), spread(cpu).c_str(), spread(faults, "%.0f").c_str());
+}
+
+int measure(int argc, char **argv)
+{
+    const int runs = std::max(1, std::atoi(argumentAfter(argc, argv, "--runs", "7").c_str()));
+    const int warm = std::max(2, std::atoi(argumentAfter(argc, argv, "--warm", "8").c_str()));
+    const std::string shots = argumentAfter(argc, argv, "--shots");
+    QTemporaryDir dir;
+    writeFiles(dir.path());
+    const QString largest = dir.filePath(QLatin1String(kLargestName)), week = dir.filePath(QLatin1String(kWeekName));
+    const std::string self = bench::selfPath();
+    std::printf("before: %s\n", bench::machineLoad().c_str());
+
+    std::printf("\nThe window opens a file until every page is filled and painted (median (min..max))\n");
+    std::printf("%-44s %26s %26s %26s\n", "", "ms", "CPU ms", "minor page faults");
+    std::vector<Open> firstLargest, firstWeek;
+    for (int r = 0; r < runs; ++r) {
+        firstLargest.push_back(opens(self, largest, 1).front());
+        firstWeek.push_back(opens(self, week, 1).front());
+    }
+    printOpens("first open, 78 nights, fresh process (goal 150)", firstLargest);
+    std::vector<Open> again = opens(self, largest, warm);
+    again.erase(again.begin());
+    printOpens("warm open, 78 nights, same process", again);
+    printOpens("first open, 7 nights, fresh process", firstWeek);
+
+    std::printf("\nThe whole process `pelora-inspect trees FILE`, pair by pair (goal: ratio <= 2)\n");
+    std::printf("%-44s %26s %26s %26s\n", "", "wall ms", "CPU ms", "minor page faults");
+    std::vector<double> wall[2], cpu[2], faults[2], wallRatio, cpuRatio;
+    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen"};
+    bench::runChild({PELORA_INSPECT, "trees", week.toStdString()}, env, false); // warm-up, not counted
+    for (int r = 0; r < runs; ++r) {
+        bench::ChildRun run[2];
+        for (int k = 0; k < 2; ++k) {
+            run[k] = bench::runChild({PELORA_INSPECT, "trees", (k == 0 ? largest : week).toStdString()}, env, false);
+            if (run[k].exitCode != 0)
+                qFatal("pelora-inspect trees failed");
+            wall[k].push_back(run[k].wallMs);
+            cpu[k].push_back(run[k].cpuMs);
+            faults[k].push_back(double(run[k].minorFaults));
+        }
+        wallRatio.push_back(run[0].wallMs / run[1].wallMs);
+        cpuRatio.push_back(run[0].cpuMs / run[1].cpuMs);
+    }
+    for (int k = 0; k < 2; ++k)
+        std::printf("%-44s %26s %26s %26s\n", k == 0 ? "78 nights" : "7 nights", spread(wall[k]).c_str(), spread(cpu[k]).c_str(),
+                    spread(faults[k], "%.0f").c_str());
+    std::printf("%-44s %26s %26s\n", "ratio 78 nights / 7 nights", spread(wallRatio, "%.2f").c_str(),
+                spread(cpuRatio, "%.2f").c_str());
+    std::printf("\nafter: %s\n", bench::machineLoad().c_str());
+    if (!shots.empty())
+        bench::runChild({self, "--open", largest.toStdString(), "--shots", shots}, {}, false);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string write = argumentAfter(argc, argv, "--write");
+    if (!write.empty()) {
+        writeFiles(QString::fromStdString(write));
+        return 0;
+    }
+    if (!argumentAfter(argc, argv, "--open").empty())
+        return openInWindow(argc, argv);
+    return measure(argc, argv);
+}

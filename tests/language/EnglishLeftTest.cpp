@@ -1,0 +1,220 @@
+// Every text of the main window and the settings window follows the language chosen, at
+// start and after a change through the menu: no English text is left beside the translated
+// ones, and a language change keeps the captions that the loaded data set gave.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "data_core/RecordingFixture.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/MainForm.h"
+#include "shell/Sett.h"
+#include "shell/core/LanguageTable.h"
+
+namespace {
+
+using Texts = QMap<QString, QString>;
+
+// A control the window shows, on whichever of its tab pages the user chooses.
+bool shown(const QWidget *c, const QWidget &window)
+{
+    for (const QWidget *w = c; w && w != &window; w = w->parentWidget())
+        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
+            return false;
+    return true;
+}
+
+// Every text a person can see or point at, by control and kind.
+Texts shownTexts(const QWidget &window)
+{
+    Texts t;
+    const QString w = window.objectName() + QLatin1Char('/');
+    for (const QWidget *c : window.findChildren<QWidget *>()) {
+        const QString name = w + c->objectName();
+        // What the window shows once it is shown; hidden controls show nothing.
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")) || !shown(c, window))
+            continue;
+        if (auto *l = qobject_cast<const QLabel *>(c))
+            t.insert(name + " text", l->text());
+        if (auto *b = qobject_cast<const QAbstractButton *>(c))
+            t.insert(name + " text", b->text());
+        if (auto *g = qobject_cast<const QGroupBox *>(c))
+            t.insert(name + " title", g->title());
+        if (auto *tabs = qobject_cast<const QTabWidget *>(c))
+            for (int i = 0; i < tabs->count(); ++i)
+                t.insert(name + " tab " + tabs->widget(i)->objectName(), tabs->tabText(i));
+        if (auto *p = qobject_cast<const Tsp_XYPlot *>(c)) {
+            t.insert(name + " left axis", const_cast<Tsp_XYPlot *>(p)->leftAxis().caption());
+            t.insert(name + " bottom axis", const_cast<Tsp_XYPlot *>(p)->bottomAxis().caption());
+        }
+        if (auto *grid = qobject_cast<const QTableWidget *>(c))
+            for (int i = 0; i < grid->columnCount(); ++i)
+                if (const QTableWidgetItem *h = grid->horizontalHeaderItem(i))
+                    t.insert(name + " header " + QString::number(i), h->text());
+        t.insert(name + " hint", c->toolTip());
+    }
+    for (const QAction *a : window.findChildren<QAction *>())
+        if (!a->objectName().isEmpty() && !a->text().isEmpty())
+            t.insert(w + a->objectName() + " text", a->text());
+    for (const QMenu *m : window.findChildren<QMenu *>())
+        if (!m->objectName().isEmpty())
+            t.insert(w + m->objectName() + " title", m->title());
+    return t;
+}
+
+// Words that read the same in every language: units, signals, indices and names.
+bool sameInEveryLanguage(const QString &text)
+{
+    static const QStringList words{"AHI", "ARDI", "ODI", "SpO2", "cmH2O", "l", "min", "ml", "h", "s", "Pelora", "P", "R", "L",
+                                   "P95", "P90", "P85", "P80", "ID", "BMI", "Q", "CPAP", "PSV", "IPAP", "EPAP", "PDF",
+                                   "TDF", "Aldmark", "www", "aldmark", "com", "Bert", "Mar", "PK5", "COM1", "X999999"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        if (!words.contains(it.next().captured()))
+            return false;
+    return true;
+}
+
+class EnglishLeftTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        QFile file(dir.filePath("bert.tdf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recording_fixture::k5File());
+    }
+    void TearDown() override { platform::AppPaths::setProgramFolder(QString()); }
+
+    // The windows started in a language with the K5 recording loaded, then switched through
+    // the language menu to each of `switches`; texts of both windows.
+    Texts textsIn(const char *lan, const QList<int> &switches = {})
+    {
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
+        TMainForm f({});
+        f.settingsWindow = new TPeloraK2Set(&f);
+        EXPECT_EQ(f.ReadTdf(dir.filePath("bert.tdf")), 0);
+        for (int tag : switches)
+            for (QAction *item : f.languageMenu)
+                if (item->data().toInt() == tag)
+                    item->trigger();
+        Texts t = shownTexts(f);
+        t.insert(shownTexts(*f.settingsWindow));
+        return t;
+    }
+
+    QTemporaryDir dir;
+};
+
+// Texts the stored layout gives in English for every language, and the language menu's names.
+bool keptAsStored(const QString &key)
+{
+    static const QStringList stored{"/GBoxPatientId hint", "/GBoxAdminInfo hint", "/GBoxDevice hint", "/GroupBoxNotes hint",
+                                    "/NotesMemo hint", "/BirthDateLabel hint", "/SexEdit hint"};
+    for (const QString &s : stored)
+        if (key.endsWith(s))
+            return true;
+    return key.contains(QLatin1String("/Lingo"));
+}
+
+std::string untranslated(const Texts &english, const Texts &other)
+{
+    std::string out;
+    for (auto it = other.cbegin(); it != other.cend(); ++it) {
+        const QString text = it.value();
+        if (!text.isEmpty() && english.value(it.key()) == text && !sameInEveryLanguage(text) && !keptAsStored(it.key()))
+            out += it.key().toStdString() + ": \"" + text.toStdString() + "\"\n";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(EnglishLeftTest, NoEnglishTextIsLeftInAnotherLanguage)
+{
+    const Texts english = textsIn("0x0009");
+    for (const char *lan : {"0x0019", "0x0011", "0x000B"}) {
+        SCOPED_TRACE(lan);
+        EXPECT_EQ(untranslated(english, textsIn(lan)), "");
+    }
+}
+
+std::string differences(const Texts &expected, const Texts &seen)
+{
+    std::string out;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        if (seen.value(it.key()) != it.value())
+            out += it.key().toStdString() + ": \"" + seen.value(it.key()).toStdString() + "\" for \""
+                + it.value().toStdString() + "\"\n";
+    return out;
+}
+
+TEST_F(EnglishLeftTest, ALanguageChangeShowsWhatAStartInThatLanguageShows)
+{
+    // Away and back, and from one language to another: the texts of a start in the language.
+    EXPECT_EQ(differences(textsIn("0x0009"), textsIn("0x0009", {0x19, 0x09})), "");
+    EXPECT_EQ(differences(textsIn("0x0011"), textsIn("0x0009", {0x19, 0x11})), "");
+}
+
+TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
+{
+    auto expectWhole = [](TMainForm &f) {
+        for (QLabel *l : {f.Labelx5, f.Labelx4, f.dateLabelAHIPlot, f.Labely5, f.Labely4}) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
+            EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
+            EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
+        }
+        // A time axis caption stands beside the end of its axis: off the field, inside the plot's frame.
+        for (auto [plot, l] : {std::pair{f.sp_XYPlot5, f.Labelx5}, std::pair{f.sp_XYPlot4, f.Labelx4},
+                               std::pair{f.AHIPlot, f.dateLabelAHIPlot}}) {
+            SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+            const QRect field = plot->fieldRect().translated(plot->pos());
+            EXPECT_FALSE(l->geometry().intersects(field)) << "on the field " << field.right() << " " << l->x();
+            EXPECT_LT(l->geometry().right(), plot->geometry().right() - 1) << "on the frame";
+            EXPECT_TRUE(plot->geometry().contains(l->geometry()));
+        }
+    };
+    auto shownWindow = [this](int lan) {
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
+        auto f = std::make_unique<TMainForm>(QStringList{});
+        f->resize(1024, 740);
+        f->show();
+        EXPECT_EQ(f->ReadTdf(dir.filePath("bert.tdf")), 0);
+        f->PageControl1->setCurrentWidget(f->Tabuse);
+        QApplication::processEvents();
+        return f;
+    };
+    const int languages[] = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
+    // Each language at start.
+    for (int lan : languages) {
+        SCOPED_TRACE(lan);
+        expectWhole(*shownWindow(lan));
+    }
+    // Each language reached through the menu, from Japanese (the widest glyphs) on.
+    const auto f = shownWindow(0x11);
+    for (int lan : languages) {
+        SCOPED_TRACE(lan);
+        for (QAction *item : f->languageMenu)
+            if (item->data().toInt() == lan)
+                item->trigger();
+        QApplication::processEvents();
+        expectWhole(*f);
+    }
+}

@@ -1,0 +1,69 @@
+// Texts of the tool bar and the patient tab as a person sees them at 1024 x 740: the serial
+// number and the patient name whole, every field inside its row, a long street shown from its
+// start.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "MainWindowFixture.h"
+#include "data_core/RecordingFixture.h"
+#include "platform/core/IniFile.h"
+
+namespace {
+
+QByteArray patientFile()
+{
+    data::PatientHeader h = recording_fixture::k5Header();
+    h.patientName = QStringLiteral("Lefebvre-Dumoulin");
+    h.firstName = QStringLiteral("Jean-Baptiste");
+    h.serialNumber = QStringLiteral("K5A04712");
+    h.address = QStringLiteral("12 rue des Lilas");
+    h.city = QStringLiteral("Saint-\u00C9tienne-de-Saint-Geoirs");
+    h.hospital = QStringLiteral("Centre hospitalier universitaire de Grenoble");
+    return *data::encodeTdf(h, recording_fixture::k5Recording());
+}
+
+int textWidth(const QLabel *l)
+{
+    return l->fontMetrics().horizontalAdvance(l->text());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
+{
+    const QString path = dir.filePath("patient.tdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(patientFile());
+    file.close();
+    for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
+        SCOPED_TRACE(lan);
+        platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
+        form.reset();
+        TMainForm &f = mainForm();
+        f.resize(1024, 740);
+        f.show();
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+
+        for (const QLabel *l : {f.SernbLabel, f.Labelpat})
+            EXPECT_LE(textWidth(l), l->contentsRect().width()) << l->objectName().toStdString() << " " << l->text().toStdString();
+
+        for (const QLineEdit *e : f.PatientPanel->findChildren<QLineEdit *>()) {
+            if (!e->isVisible() || e->objectName().isEmpty())
+                continue;
+            SCOPED_TRACE(e->objectName().toStdString());
+            const QWidget *row = e->parentWidget();
+            EXPECT_LE(e->geometry().right(), row->width() - 1);
+            EXPECT_LE(row->geometry().right(), row->parentWidget()->width() - 1);
+            // The start of the text shows: it fits, or the field shows it from its first character.
+            const bool fits = e->fontMetrics().horizontalAdvance(e->text()) <= e->contentsRect().width() - 8;
+            EXPECT_TRUE(fits || e->cursorPosition() == 0) << e->text().toStdString();
+        }
+        EXPECT_TRUE(f.AdressEdit->fontMetrics().horizontalAdvance(f.AdressEdit->text())
+                    <= f.AdressEdit->contentsRect().width() - 8);
+    }
+}
