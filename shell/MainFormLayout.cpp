@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <array>
+
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -121,6 +123,17 @@ const QString kWindowTexts[] = {QStringLiteral("Full recording"), QStringLiteral
                                 QStringLiteral("10 min"), QStringLiteral("5 min"), QStringLiteral("2 min"),
                                 QStringLiteral("30 sec"), QStringLiteral("---")};
 
+// The eight window-length buttons of a view, named <length>RadioBtn<view>; the first is checked.
+void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::array<QRadioButton **, 8> &members)
+{
+    static const char *const lengths[] = {"fullRecording", "oneHour", "thirtyMin", "tenMin", "fiveMin", "twoMin", "thirtySec", "freeZooming"};
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = QByteArray(lengths[i]) + "RadioBtn" + view;
+        *members[size_t(i)] = windowButton(f, page, name.constData(), kWindowTexts[i]);
+    }
+    (*members[0])->setChecked(true);
+}
+
 // Calendar page: the period pickers, the statistics labels, the three plots and their legend.
 void buildCalendarPage(TMainForm &f)
 {
@@ -192,15 +205,9 @@ void buildDetailPage(TMainForm &f)
     f.LabelValuesT = label(f, f.DetailMEM, "LabelValuesT");
     f.ScrollBar2 = make<QScrollBar>(f, f.DetailMEM, "ScrollBar2");
     f.ScrollBar2->setOrientation(Qt::Horizontal);
-    QRadioButton **detailButtons[] = {&f.fullRecordingRadioBtnDetail, &f.oneHourRadioBtnDetail, &f.thirtyMinRadioBtnDetail,
-                                      &f.tenMinRadioBtnDetail, &f.fiveMinRadioBtnDetail, &f.twoMinRadioBtnDetail,
-                                      &f.thirtySecRadioBtnDetail, &f.freeZoomingRadioBtnDetail};
-    const char *detailNames[] = {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                                 "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                                 "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
-    for (int i = 0; i < 8; ++i)
-        *detailButtons[i] = windowButton(f, f.DetailMEM, detailNames[i], kWindowTexts[i]);
-    f.fullRecordingRadioBtnDetail->setChecked(true);
+    windowButtons(f, f.DetailMEM, "Detail",
+                  {&f.fullRecordingRadioBtnDetail, &f.oneHourRadioBtnDetail, &f.thirtyMinRadioBtnDetail, &f.tenMinRadioBtnDetail,
+                   &f.fiveMinRadioBtnDetail, &f.twoMinRadioBtnDetail, &f.thirtySecRadioBtnDetail, &f.freeZoomingRadioBtnDetail});
     f.DetailedSpO2MeanLabel = label(f, f.DetailMEM, "DetailedSpO2MeanLabel");
     f.DetailedSpO2Stat = newPlot(f, f.DetailMEM, "DetailedSpO2Stat");
     f.DetailedOximetry_Label = label(f, f.DetailMEM, "DetailedOximetry_Label");
@@ -230,15 +237,9 @@ void buildGraphsPage(TMainForm &f)
     f.TimePlot = newPlot(f, f.DetGraphs, "TimePlot");
     f.ScrollBar1 = make<QScrollBar>(f, f.DetGraphs, "ScrollBar1");
     f.ScrollBar1->setOrientation(Qt::Horizontal);
-    QRadioButton **breathButtons[] = {&f.fullRecordingRadioBtnBreath, &f.oneHourRadioBtnBreath, &f.thirtyMinRadioBtnBreath,
-                                      &f.tenMinRadioBtnBreath, &f.fiveMinRadioBtnBreath, &f.twoMinRadioBtnBreath,
-                                      &f.thirtySecRadioBtnBreath, &f.freeZoomingRadioBtnBreath};
-    const char *breathNames[] = {"fullRecordingRadioBtnBreath", "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath",
-                                 "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath", "twoMinRadioBtnBreath",
-                                 "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"};
-    for (int i = 0; i < 8; ++i)
-        *breathButtons[i] = windowButton(f, f.DetGraphs, breathNames[i], kWindowTexts[i]);
-    f.fullRecordingRadioBtnBreath->setChecked(true);
+    windowButtons(f, f.DetGraphs, "Breath",
+                  {&f.fullRecordingRadioBtnBreath, &f.oneHourRadioBtnBreath, &f.thirtyMinRadioBtnBreath, &f.tenMinRadioBtnBreath,
+                   &f.fiveMinRadioBtnBreath, &f.twoMinRadioBtnBreath, &f.thirtySecRadioBtnBreath, &f.freeZoomingRadioBtnBreath});
     // The statistics of the breath view fill these labels.
     f.PmeanLabel = label(f, f.DetGraphs, "PmeanLabel");
     f.P95Label = label(f, f.DetGraphs, "P95Label", QStringLiteral("P95"));
