@@ -169,24 +169,24 @@ void prepareScrollBar(QScrollBar *bar)
     applyBarState(bar, s);
 }
 
-} // namespace
+const QColor kMaroon(128, 0, 0), kPurple(128, 0, 128), kFuchsia(255, 0, 255), kNavy(0, 0, 128), kGreen(0, 128, 0);
 
-void TMainForm::setupGraphViews()
+// The plots write in the small type of the window's statistics.
+void setPlotFonts(TMainForm &f)
 {
-    TMainForm &f = *this;
-    const QColor blue(Qt::blue), red(Qt::red), maroon(128, 0, 0), purple(128, 0, 128), fuchsia(255, 0, 255),
-        navy(0, 0, 128), green(0, 128, 0);
-
-    // The plots write in the small type of the window's statistics.
-    for (Tsp_XYPlot *p : findChildren<Tsp_XYPlot *>()) {
+    for (Tsp_XYPlot *p : f.findChildren<Tsp_XYPlot *>()) {
         QFont font = p->font();
         font.setPointSize(kPlotFontPoints);
         p->setFont(font);
     }
+}
 
-    // Calendar.
-    PanelLegendCal->hide();
-    for (Tsp_XYPlot *p : {sp_XYPlot5, sp_XYPlot4, AHIPlot}) {
+// The calendar's three plots: time axes with grids, the mouse and tick-label handlers, value
+// ranges, the tips line and the day bars.
+void setupCalendarPlots(TMainForm &f)
+{
+    TMainForm *self = &f;
+    for (Tsp_XYPlot *p : {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}) {
         setTimeZoomAndPan(p);
         Tsp_Axis &time = p->bottomAxis();
         time.setTickCount(6);
@@ -194,215 +194,276 @@ void TMainForm::setupGraphViews()
         time.setGridVisible(true);
         p->leftAxis().setGridVisible(true);
         p->leftAxis().setGridColor(Qt::gray);
-        p->OnMouseDown = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            sp_XYPlot5MouseDown(&plot, b, k, x, y);
+        p->OnMouseDown = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+            self->sp_XYPlot5MouseDown(&plot, b, k, x, y);
         };
-        p->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            sp_XYPlot5MouseUp(&plot, b, k, x, y);
+        p->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+            self->sp_XYPlot5MouseUp(&plot, b, k, x, y);
         };
-        p->OnDblClick = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { sp_XYPlot5DblClick(&plot, k); };
-        p->OnGetTickLabel = [this](Tsp_Axis &axis, int i, double v, QString &label) { sp_XYPlot5GetTickLabel(axis, i, v, label); };
+        p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->sp_XYPlot5DblClick(&plot, k); };
+        p->OnGetTickLabel = [self](Tsp_Axis &axis, int i, double v, QString &label) {
+            self->sp_XYPlot5GetTickLabel(axis, i, v, label);
+        };
     }
-    sp_XYPlot5->setPanCursor(QCursor(Qt::PointingHandCursor));
-    sp_XYPlot5->leftAxis().setMinMax(0, 24);
-    sp_XYPlot5->leftAxis().setTickCount(7);
-    sp_XYPlot4->leftAxis().setMinMax(0, 20);
-    sp_XYPlot4->leftAxis().setTickCount(5);
-    AHIPlot->leftAxis().setMinMax(0, 35);
-    AHIPlot->leftAxis().setTickCount(8);
-    TIPSLine = marker(f, "TIPSLine", sp_XYPlot5, Tsp_LineMarker::Horizontal, Qt::black, 2);
-    TIPSLine->setDrawnBeforeSeries(true);
-    TIPSLine->setPosition(3);
-    CompTime = dayBars(f, "CompTime", sp_XYPlot5, winColour(0x669933), "###0.#", red);
-    CompMask = dayBars(f, "CompMask", sp_XYPlot5, winColour(0x660000), "###0.##", navy);
-    CompPres = dayBars(f, "CompPres", sp_XYPlot4, winColour(0x007BCE), "###0.##", green);
-    AHILines = dayBars(f, "AHILines", AHIPlot, purple, "###0.##", green);
-    sp_XYPlot5->OnDrawEnd = [this](Tsp_XYPlot &plot, QPainter &painter) { sp_XYPlot5DrawEnd(&plot, painter); };
-    sp_XYPlot4->OnAxisZoom = [this](Tsp_Axis &axis, double, double, bool &) { sp_XYPlot4AxisZoom(axis); };
-    connect(ResetButton, &QPushButton::clicked, this, [this] { ResetButtonClick(ResetButton); });
-    connect(CompDateStart, &QDateEdit::dateChanged, this, [this] { CompDateStartChange(CompDateStart); });
-    connect(CompDateEnd, &QDateEdit::dateChanged, this, [this] { CompDateEndChange(CompDateEnd); });
+    f.sp_XYPlot5->setPanCursor(QCursor(Qt::PointingHandCursor));
+    f.sp_XYPlot5->leftAxis().setMinMax(0, 24);
+    f.sp_XYPlot5->leftAxis().setTickCount(7);
+    f.sp_XYPlot4->leftAxis().setMinMax(0, 20);
+    f.sp_XYPlot4->leftAxis().setTickCount(5);
+    f.AHIPlot->leftAxis().setMinMax(0, 35);
+    f.AHIPlot->leftAxis().setTickCount(8);
+    f.TIPSLine = marker(f, "TIPSLine", f.sp_XYPlot5, Tsp_LineMarker::Horizontal, Qt::black, 2);
+    f.TIPSLine->setDrawnBeforeSeries(true);
+    f.TIPSLine->setPosition(3);
+    f.CompTime = dayBars(f, "CompTime", f.sp_XYPlot5, winColour(0x669933), "###0.#", Qt::red);
+    f.CompMask = dayBars(f, "CompMask", f.sp_XYPlot5, winColour(0x660000), "###0.##", kNavy);
+    f.CompPres = dayBars(f, "CompPres", f.sp_XYPlot4, winColour(0x007BCE), "###0.##", kGreen);
+    f.AHILines = dayBars(f, "AHILines", f.AHIPlot, kPurple, "###0.##", kGreen);
+    f.sp_XYPlot5->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &painter) { self->sp_XYPlot5DrawEnd(&plot, painter); };
+    f.sp_XYPlot4->OnAxisZoom = [self](Tsp_Axis &axis, double, double, bool &) { self->sp_XYPlot4AxisZoom(axis); };
+}
+
+// The calendar's controls: reset, the period pickers, the redraw after each run of the
+// statistics and the export of the event log.
+void connectCalendarControls(TMainForm &f)
+{
+    TMainForm *self = &f;
+    QObject::connect(f.ResetButton, &QPushButton::clicked, self, [self] { self->ResetButtonClick(self->ResetButton); });
+    QObject::connect(f.CompDateStart, &QDateEdit::dateChanged, self, [self] { self->CompDateStartChange(self->CompDateStart); });
+    QObject::connect(f.CompDateEnd, &QDateEdit::dateChanged, self, [self] { self->CompDateEndChange(self->CompDateEnd); });
     // Each run of the statistics puts the period with a day's margin on each side on the time axes.
-    connect(this, &TMainForm::periodStatisticsChanged, this, [this] {
-        for (Tsp_XYPlot *p : {sp_XYPlot5, sp_XYPlot4, AHIPlot})
-            setTimeRange(p, periodOutcome.axisMin, periodOutcome.axisMax);
-        RedrawCompl();
+    QObject::connect(self, &TMainForm::periodStatisticsChanged, self, [self] {
+        for (Tsp_XYPlot *p : {self->sp_XYPlot5, self->sp_XYPlot4, self->AHIPlot})
+            setTimeRange(p, self->periodOutcome.axisMin, self->periodOutcome.axisMax);
+        self->RedrawCompl();
     });
-    new FieldAligner(f, {sp_XYPlot5, sp_XYPlot4, AHIPlot}, nullptr, kWidestCalendarLabel);
-    AuLabel->setCursor(Qt::PointingHandCursor);
-    onEvent(AuLabel, QEvent::MouseButtonRelease, [this] {
-        if (AuLabel->isEnabled())
-            AuLabelClick(AuLabel);
+    new FieldAligner(f, {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}, nullptr, kWidestCalendarLabel);
+    f.AuLabel->setCursor(Qt::PointingHandCursor);
+    onEvent(f.AuLabel, QEvent::MouseButtonRelease, [self] {
+        if (self->AuLabel->isEnabled())
+            self->AuLabelClick(self->AuLabel);
     });
     // The export needs a data file to write beside.
-    AuLabel->setEnabled(false);
-    onEvent(Tabuse, QEvent::Show, [this] { AuLabel->setEnabled(!DocumentState.currentFile.isEmpty()); });
+    f.AuLabel->setEnabled(false);
+    onEvent(f.Tabuse, QEvent::Show, [self] { self->AuLabel->setEnabled(!self->DocumentState.currentFile.isEmpty()); });
+}
 
-    // Detail view.
-    QFont bold = LabelValuesT->font();
+// The detail view's four plots: time axes, the mouse, zoom and tick-label handlers; the two
+// SpO2 histograms.
+void setupDetailPlots(TMainForm &f, const QList<Tsp_XYPlot *> &detailPlots)
+{
+    TMainForm *self = &f;
+    QFont bold = f.LabelValuesT->font();
     bold.setBold(true);
-    LabelValuesT->setFont(bold);
-    const QList<Tsp_XYPlot *> detailPlots{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
+    f.LabelValuesT->setFont(bold);
     for (Tsp_XYPlot *p : detailPlots) {
         setTimeZoomAndPan(p);
         p->setPanCursor(QCursor(Qt::SplitVCursor));
         p->setXCursorOn(true);
-        p->OnMouseMove = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) { RealTimePresPlotMouseMove(&plot, k, x, y); };
-        p->OnMouseDown = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            RealTimeFlowPlotMouseDown(&plot, b, k, x, y);
+        p->OnMouseMove = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) {
+            self->RealTimePresPlotMouseMove(&plot, k, x, y);
         };
-        p->OnDblClick = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { RealTimeFlowPlotDblClick(&plot, k); };
+        p->OnMouseDown = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+            self->RealTimeFlowPlotMouseDown(&plot, b, k, x, y);
+        };
+        p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->RealTimeFlowPlotDblClick(&plot, k); };
     }
-    setTimeLabels(RealTimePresPlot, 6, false);
-    setTimeLabels(RealTimeFlowPlot, 6, false);
-    setTimeLabels(RealTimeLeakPlot, 6, true);
-    setTimeLabels(RealTimeSpO2Plot, 5, true);
-    RealTimePresPlot->leftAxis().setLabelFormat(QStringLiteral("#0"));
-    RealTimePresPlot->OnDrawEnd = [this](Tsp_XYPlot &plot, QPainter &) { RealTimePresPlotDrawEnd(&plot); };
-    RealTimePresPlot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        RealTimePresPlotMouseUp(&plot, b, k, x, y);
+    setTimeLabels(f.RealTimePresPlot, 6, false);
+    setTimeLabels(f.RealTimeFlowPlot, 6, false);
+    setTimeLabels(f.RealTimeLeakPlot, 6, true);
+    setTimeLabels(f.RealTimeSpO2Plot, 5, true);
+    f.RealTimePresPlot->leftAxis().setLabelFormat(QStringLiteral("#0"));
+    f.RealTimePresPlot->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimePresPlotDrawEnd(&plot); };
+    f.RealTimePresPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->RealTimePresPlotMouseUp(&plot, b, k, x, y);
     };
-    RealTimeFlowPlot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        RealTimeFlowPlotMouseUp(&plot, b, k, x, y);
+    f.RealTimeFlowPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->RealTimeFlowPlotMouseUp(&plot, b, k, x, y);
     };
-    RealTimeLeakPlot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        RealTimeLeakPlotMouseUp(&plot, b, k, x, y);
+    f.RealTimeLeakPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->RealTimeLeakPlotMouseUp(&plot, b, k, x, y);
     };
-    RealTimeSpO2Plot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        RealTimeSpO2PlotMouseUp(&plot, b, k, x, y);
+    f.RealTimeSpO2Plot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->RealTimeSpO2PlotMouseUp(&plot, b, k, x, y);
     };
-    RealTimePresPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { RealTimePresPlotAxisZoom(a, lo, hi, ok); };
-    RealTimeFlowPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { RealTimeFlowPlotAxisZoom(a, lo, hi, ok); };
-    RealTimeLeakPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { RealTimeLeakPlotAxisZoom(a, lo, hi, ok); };
-    RealTimeSpO2Plot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { RealTimeSpO2PlotAxisZoom(a, lo, hi, ok); };
-    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { RealTimeFlowPlotFieldDraw(&plot); };
-    RealTimePresPlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { RealTimePresPlotGetTickLabel(a, i, v, l); };
-    RealTimeFlowPlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { RealTimeFlowPlotGetTickLabel(a, i, v, l); };
-    RealTimeLeakPlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { RealTimeLeakPlotGetTickLabel(a, i, v, l); };
-    RealTimeSpO2Plot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { RealTimeSpO2PlotGetTickLabel(a, i, v, l); };
-    for (Tsp_XYPlot *p : {DetailedSpO2Stat, SpO2Stat}) {
+    f.RealTimePresPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimePresPlotAxisZoom(a, lo, hi, ok); };
+    f.RealTimeFlowPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeFlowPlotAxisZoom(a, lo, hi, ok); };
+    f.RealTimeLeakPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeLeakPlotAxisZoom(a, lo, hi, ok); };
+    f.RealTimeSpO2Plot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeSpO2PlotAxisZoom(a, lo, hi, ok); };
+    f.RealTimeFlowPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimeFlowPlotFieldDraw(&plot); };
+    f.RealTimePresPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimePresPlotGetTickLabel(a, i, v, l); };
+    f.RealTimeFlowPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeFlowPlotGetTickLabel(a, i, v, l); };
+    f.RealTimeLeakPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeLeakPlotGetTickLabel(a, i, v, l); };
+    f.RealTimeSpO2Plot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeSpO2PlotGetTickLabel(a, i, v, l); };
+    for (Tsp_XYPlot *p : {f.DetailedSpO2Stat, f.SpO2Stat}) {
         Tsp_Axis &a = p->bottomAxis();
         a.setMinMax(70, 100);
         a.setTickCount(7);
         a.setLabelFormat(QStringLiteral("##0"));
         p->leftAxis().setMinMax(0, 10);
     }
+}
 
-    curve(f, "PressLine", RealTimePresPlot, winColour(31694));
-    Tsp_XYLine *pmin = curve(f, "PMinLine", RealTimePresPlot, blue, Qt::DotLine);
+// The detail view's series, drawn once the decoders fill them.
+void addDetailSeries(TMainForm &f)
+{
+    curve(f, "PressLine", f.RealTimePresPlot, winColour(31694));
+    Tsp_XYLine *pmin = curve(f, "PMinLine", f.RealTimePresPlot, Qt::blue, Qt::DotLine);
     pmin->setPointKind(Tsp_XYLine::DownTriangle);
-    Tsp_XYLine *pmax = curve(f, "PMaxLine", RealTimePresPlot, red, Qt::DotLine);
+    Tsp_XYLine *pmax = curve(f, "PMaxLine", f.RealTimePresPlot, Qt::red, Qt::DotLine);
     pmax->setPointKind(Tsp_XYLine::Triangle);
-    curve(f, "FlowLine", RealTimeFlowPlot, blue);
-    curve(f, "FlowLine2", RealTimeFlowPlot, blue);
-    curve(f, "LeakLine", RealTimeLeakPlot, red);
-    curve(f, "LeakLimitLine", RealTimeLeakPlot, maroon, Qt::DotLine);
-    curve(f, "Volume", RealTimeLeakPlot, winColour(9745736));
-    curve(f, "Response", RealTimeLeakPlot, purple);
-    curve(f, "SpO2Line", RealTimeSpO2Plot, fuchsia);
-    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(f, "SpO2StatLine", SpO2Stat, fuchsia, 3);
+    curve(f, "FlowLine", f.RealTimeFlowPlot, Qt::blue);
+    curve(f, "FlowLine2", f.RealTimeFlowPlot, Qt::blue);
+    curve(f, "LeakLine", f.RealTimeLeakPlot, Qt::red);
+    curve(f, "LeakLimitLine", f.RealTimeLeakPlot, kMaroon, Qt::DotLine);
+    curve(f, "Volume", f.RealTimeLeakPlot, winColour(9745736));
+    curve(f, "Response", f.RealTimeLeakPlot, kPurple);
+    curve(f, "SpO2Line", f.RealTimeSpO2Plot, kFuchsia);
+    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(f, "SpO2StatLine", f.SpO2Stat, kFuchsia, 3);
     spo2Bars->setValueLabelsVisible(false);
-    marker(f, "SpO2MeanMarker", SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
+    marker(f, "SpO2MeanMarker", f.SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
+}
 
-    ZoomPopUpMenuDetail = zoomMenu(f, RealTimeFlowPlot, "ZoomPopUpMenuDetail", &ZoomInDetail, &AutoscaleDetail, &ZoomOutDetail,
-                                   "ZoomInDetail", "AutoscaleDetail", "ZoomOutDetail");
-    connect(ZoomInDetail, &QAction::triggered, this, [this] { zoomInFlowBtnDetClick(ZoomInDetail); });
-    connect(ZoomOutDetail, &QAction::triggered, this, [this] { zoomOutFlowBtnDetClick(ZoomOutDetail); });
-    connect(AutoscaleDetail, &QAction::triggered, this, [this] { scaleToFitFlowBtnDetClick(AutoscaleDetail); });
-    const QList<QRadioButton *> detailButtons{fullRecordingRadioBtnDetail, oneHourRadioBtnDetail, thirtyMinRadioBtnDetail,
-                                              tenMinRadioBtnDetail,        fiveMinRadioBtnDetail, twoMinRadioBtnDetail,
-                                              thirtySecRadioBtnDetail,     freeZoomingRadioBtnDetail};
+// The detail view's navigation: the flow plot's zoom menu, the window-length buttons and the
+// scroll bar.
+void connectDetailNavigation(TMainForm &f)
+{
+    TMainForm *self = &f;
+    f.ZoomPopUpMenuDetail = zoomMenu(f, f.RealTimeFlowPlot, "ZoomPopUpMenuDetail", &f.ZoomInDetail, &f.AutoscaleDetail,
+                                     &f.ZoomOutDetail, "ZoomInDetail", "AutoscaleDetail", "ZoomOutDetail");
+    QObject::connect(f.ZoomInDetail, &QAction::triggered, self, [self] { self->zoomInFlowBtnDetClick(self->ZoomInDetail); });
+    QObject::connect(f.ZoomOutDetail, &QAction::triggered, self, [self] { self->zoomOutFlowBtnDetClick(self->ZoomOutDetail); });
+    QObject::connect(f.AutoscaleDetail, &QAction::triggered, self, [self] { self->scaleToFitFlowBtnDetClick(self->AutoscaleDetail); });
+    const QList<QRadioButton *> detailButtons{f.fullRecordingRadioBtnDetail, f.oneHourRadioBtnDetail, f.thirtyMinRadioBtnDetail,
+                                              f.tenMinRadioBtnDetail,        f.fiveMinRadioBtnDetail, f.twoMinRadioBtnDetail,
+                                              f.thirtySecRadioBtnDetail,     f.freeZoomingRadioBtnDetail};
     tagButtons(detailButtons);
     // A radio button raises its click only when it becomes checked, also when checked from code.
     for (QRadioButton *b : detailButtons.mid(0, 7))
-        connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+        QObject::connect(b, &QRadioButton::toggled, self, [self, b](bool on) {
             if (on)
-                fullRecordingRadioBtnDetailClick(b);
+                self->fullRecordingRadioBtnDetailClick(b);
         });
-    prepareScrollBar(ScrollBar2);
-    connect(ScrollBar2, &QScrollBar::actionTriggered, this, [this] {
-        int position = ScrollBar2->sliderPosition();
-        ScrollBar2Scroll(ScrollBar2, 0, position);
+    prepareScrollBar(f.ScrollBar2);
+    QObject::connect(f.ScrollBar2, &QScrollBar::actionTriggered, self, [self] {
+        int position = self->ScrollBar2->sliderPosition();
+        self->ScrollBar2Scroll(self->ScrollBar2, 0, position);
     });
-    new FieldAligner(f, detailPlots, nullptr, kWidestValueLabel);
+}
 
-    // Breath-log view.
-    const QList<Tsp_XYPlot *> breathPlots{PresPlot, LeakPlot, BreaPlot, SpO2Plot};
+// The breath view's four plots and the time strip under them: time axes, the mouse, zoom and
+// tick-label handlers; the pressure and leak histograms.
+void setupBreathPlots(TMainForm &f, const QList<Tsp_XYPlot *> &breathPlots)
+{
+    TMainForm *self = &f;
     for (Tsp_XYPlot *p : breathPlots) {
         setTimeZoomAndPan(p);
         p->setXCursorOn(true);
         setTimeLabels(p, 6, false);
-        p->OnMouseMove = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) { PresPlotMouseMove(&plot, k, x, y); };
-        p->OnMouseDown = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            PresPlotMouseDown(&plot, b, k, x, y);
+        p->OnMouseMove = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) { self->PresPlotMouseMove(&plot, k, x, y); };
+        p->OnMouseDown = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+            self->PresPlotMouseDown(&plot, b, k, x, y);
         };
-        p->OnDblClick = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { PresPlotDblClick(&plot, k); };
+        p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->PresPlotDblClick(&plot, k); };
     }
-    PresPlot->OnDrawEnd = [this](Tsp_XYPlot &plot, QPainter &) { PresPlotDrawEnd(&plot); };
-    LeakPlot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        LeakPlotMouseUp(&plot, b, k, x, y);
+    f.PresPlot->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &) { self->PresPlotDrawEnd(&plot); };
+    f.LeakPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->LeakPlotMouseUp(&plot, b, k, x, y);
     };
-    BreaPlot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        BreaPlotMouseUp(&plot, b, k, x, y);
+    f.BreaPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->BreaPlotMouseUp(&plot, b, k, x, y);
     };
-    SpO2Plot->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        SpO2PlotMouseUp(&plot, b, k, x, y);
+    f.SpO2Plot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
+        self->SpO2PlotMouseUp(&plot, b, k, x, y);
     };
-    PresPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { PresPlotAxisZoom(a, lo, hi, ok); };
-    LeakPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { LeakPlotAxisZoom(a, lo, hi, ok); };
-    BreaPlot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { BreaPlotAxisZoom(a, lo, hi, ok); };
-    SpO2Plot->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &ok) { SpO2PlotAxisZoom(a, lo, hi, ok); };
-    LeakPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { RealTimeFlowPlotFieldDraw(&plot); };
-    LeakPlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { LeakPlotGetTickLabel(a, i, v, l); };
-    BreaPlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { BreaPlotGetTickLabel(a, i, v, l); };
-    SpO2Plot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { SpO2PlotGetTickLabel(a, i, v, l); };
-    TimePlot->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) { TimePlotGetTickLabel(a, i, v, l); };
-    TimePlot->setXCursorOn(true);
-    TimePlot->topAxis().setMargin(0);
-    TimePlot->leftAxis().setVisible(false);
-    TimePlot->leftAxis().setMinMax(0, 12);
-    setTimeLabels(TimePlot, 6, true);
-    for (Tsp_XYPlot *p : {PresStat, LeakStat})
+    f.PresPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->PresPlotAxisZoom(a, lo, hi, ok); };
+    f.LeakPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->LeakPlotAxisZoom(a, lo, hi, ok); };
+    f.BreaPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->BreaPlotAxisZoom(a, lo, hi, ok); };
+    f.SpO2Plot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->SpO2PlotAxisZoom(a, lo, hi, ok); };
+    f.LeakPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimeFlowPlotFieldDraw(&plot); };
+    f.LeakPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->LeakPlotGetTickLabel(a, i, v, l); };
+    f.BreaPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->BreaPlotGetTickLabel(a, i, v, l); };
+    f.SpO2Plot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->SpO2PlotGetTickLabel(a, i, v, l); };
+    f.TimePlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->TimePlotGetTickLabel(a, i, v, l); };
+    f.TimePlot->setXCursorOn(true);
+    f.TimePlot->topAxis().setMargin(0);
+    f.TimePlot->leftAxis().setVisible(false);
+    f.TimePlot->leftAxis().setMinMax(0, 12);
+    setTimeLabels(f.TimePlot, 6, true);
+    for (Tsp_XYPlot *p : {f.PresStat, f.LeakStat})
         p->bottomAxis().setMinMax(0, 20);
-    LeakStat->bottomAxis().setMinMax(0, 100);
+    f.LeakStat->bottomAxis().setMinMax(0, 100);
+}
 
-    curve(f, "Pres", PresPlot, winColour(31694));
-    curve(f, "Leak", LeakPlot, red);
-    curve(f, "Brea", BreaPlot, purple);
+// The breath view's series, the session marks of the time strip and the histogram markers.
+void addBreathSeries(TMainForm &f)
+{
+    curve(f, "Pres", f.PresPlot, winColour(31694));
+    curve(f, "Leak", f.LeakPlot, Qt::red);
+    curve(f, "Brea", f.BreaPlot, kPurple);
     for (auto [name, colour] : {std::pair{"sessevt", QColor(150, 150, 150)}, std::pair{"SsTiEvt", QColor(230, 140, 0)}}) {
-        auto *bars = makeSeries<Tsp_SpectrLines>(f, name, TimePlot, colour, 2);
+        auto *bars = makeSeries<Tsp_SpectrLines>(f, name, f.TimePlot, colour, 2);
         bars->setActive(false);
     }
-    makeSeries<Tsp_XYLine>(f, "PresStatCum", PresStat, winColour(31694), 2);
-    makeSeries<Tsp_SpectrLines>(f, "LeakStatLine", LeakStat, red, 3);
-    marker(f, "PresP95Mark", PresStat, Tsp_LineMarker::Vertical, navy, 2);
-    marker(f, "presMeanMarker", PresStat, Tsp_LineMarker::Vertical, green, 2);
-    marker(f, "LeakAMark", LeakStat, Tsp_LineMarker::Vertical, green, 2);
+    makeSeries<Tsp_XYLine>(f, "PresStatCum", f.PresStat, winColour(31694), 2);
+    makeSeries<Tsp_SpectrLines>(f, "LeakStatLine", f.LeakStat, Qt::red, 3);
+    marker(f, "PresP95Mark", f.PresStat, Tsp_LineMarker::Vertical, kNavy, 2);
+    marker(f, "presMeanMarker", f.PresStat, Tsp_LineMarker::Vertical, kGreen, 2);
+    marker(f, "LeakAMark", f.LeakStat, Tsp_LineMarker::Vertical, kGreen, 2);
+}
 
-    ZoomPopupMenuBreath = zoomMenu(f, LeakPlot, "ZoomPopupMenuBreath", &ZoomInBreath, &AutoscaleBreath, &ZoomOutBreath,
-                                   "ZoomInBreath", "AutoscaleBreath", "ZoomOutBreath");
-    LeakPlot->setToolTip(QStringLiteral("Right-Click for Zoom options"));
-    connect(ZoomInBreath, &QAction::triggered, this, [this] { zoomInLeakageBtnClick(ZoomInBreath); });
-    connect(ZoomOutBreath, &QAction::triggered, this, [this] { zoomOutLeakageBtnClick(ZoomOutBreath); });
-    connect(AutoscaleBreath, &QAction::triggered, this, [this] { scaleToFitLeakageBtnClick(AutoscaleBreath); });
-    const QList<QRadioButton *> breathButtons{fullRecordingRadioBtnBreath, oneHourRadioBtnBreath, thirtyMinRadioBtnBreath,
-                                              tenMinRadioBtnBreath,        fiveMinRadioBtnBreath, twoMinRadioBtnBreath,
-                                              thirtySecRadioBtnBreath,     freeZoomingRadioBtnBreath};
+// The breath view's navigation: the leak plot's zoom menu, the window-length buttons, the
+// scroll bar, and the page that stays hidden for short days.
+void connectBreathNavigation(TMainForm &f)
+{
+    TMainForm *self = &f;
+    f.ZoomPopupMenuBreath = zoomMenu(f, f.LeakPlot, "ZoomPopupMenuBreath", &f.ZoomInBreath, &f.AutoscaleBreath, &f.ZoomOutBreath,
+                                     "ZoomInBreath", "AutoscaleBreath", "ZoomOutBreath");
+    f.LeakPlot->setToolTip(QStringLiteral("Right-Click for Zoom options"));
+    QObject::connect(f.ZoomInBreath, &QAction::triggered, self, [self] { self->zoomInLeakageBtnClick(self->ZoomInBreath); });
+    QObject::connect(f.ZoomOutBreath, &QAction::triggered, self, [self] { self->zoomOutLeakageBtnClick(self->ZoomOutBreath); });
+    QObject::connect(f.AutoscaleBreath, &QAction::triggered, self, [self] { self->scaleToFitLeakageBtnClick(self->AutoscaleBreath); });
+    const QList<QRadioButton *> breathButtons{f.fullRecordingRadioBtnBreath, f.oneHourRadioBtnBreath, f.thirtyMinRadioBtnBreath,
+                                              f.tenMinRadioBtnBreath,        f.fiveMinRadioBtnBreath, f.twoMinRadioBtnBreath,
+                                              f.thirtySecRadioBtnBreath,     f.freeZoomingRadioBtnBreath};
     tagButtons(breathButtons);
     for (QRadioButton *b : breathButtons.mid(0, 7))
-        connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+        QObject::connect(b, &QRadioButton::toggled, self, [self, b](bool on) {
             if (on)
-                fullRecordingRadioBtnBreathClick(b);
+                self->fullRecordingRadioBtnBreathClick(b);
         });
-    prepareScrollBar(ScrollBar1);
-    connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this] {
-        int position = ScrollBar1->sliderPosition();
-        ScrollBar1Scroll(ScrollBar1, 0, position);
+    prepareScrollBar(f.ScrollBar1);
+    QObject::connect(f.ScrollBar1, &QScrollBar::actionTriggered, self, [self] {
+        int position = self->ScrollBar1->sliderPosition();
+        self->ScrollBar1Scroll(self->ScrollBar1, 0, position);
     });
-    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
-        if (breathPageHidden && PageControl2->currentWidget() == DetGraphs)
-            DetGraphs->hide();
+    QObject::connect(f.PageControl2, &QTabWidget::currentChanged, self, [self] {
+        if (self->breathPageHidden && self->PageControl2->currentWidget() == self->DetGraphs)
+            self->DetGraphs->hide();
     });
+}
+
+} // namespace
+
+void TMainForm::setupGraphViews()
+{
+    TMainForm &f = *this;
+    setPlotFonts(f);
+
+    PanelLegendCal->hide();
+    setupCalendarPlots(f);
+    connectCalendarControls(f);
+
+    const QList<Tsp_XYPlot *> detailPlots{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
+    setupDetailPlots(f, detailPlots);
+    addDetailSeries(f);
+    connectDetailNavigation(f);
+    new FieldAligner(f, detailPlots, nullptr, kWidestValueLabel);
+
+    const QList<Tsp_XYPlot *> breathPlots{PresPlot, LeakPlot, BreaPlot, SpO2Plot};
+    setupBreathPlots(f, breathPlots);
+    addBreathSeries(f);
+    connectBreathNavigation(f);
     new FieldAligner(f, breathPlots, TimePlot, kWidestValueLabel);
 
     // A press in a tree applies its selection again, also when the press does not change it.

@@ -119,7 +119,24 @@ void TPeloraSMTPForm::buildLayout()
     QFont f = font();
     f.setPixelSize(kWindowFontPixels);
     setFont(f);
+    buildMessageFields();
+    buildButtonsAndStatusBar();
+    buildLogGrid();
 
+    DSMTPServer = new platform::mail::EmailServer(this);
+    DSMTPServer->setObjectName(QStringLiteral("DSMTPServer"));
+    DSMTPServer->setConnections(1);
+    DSMTPServer->setTimeOut(platform::mail::EmailServer::kDefaultTimeOut);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connectHandlers();
+}
+
+// The message's fields in their group: subject, sender, recipients with the address button,
+// body and attachments.
+void TPeloraSMTPForm::buildMessageFields()
+{
     GroupBox1 = named<QGroupBox>(this, "GroupBox1");
     GroupBox1->setGeometry(5, 8, 620, 281);
     const auto label = [this](const char *name, int left, int top) {
@@ -149,7 +166,12 @@ void TPeloraSMTPForm::buildLayout()
     Memo_Attachment->setGeometry(90, 240, 519, 33);
     Memo_Attachment->setReadOnly(true);
     Memo_Attachment->setFrameShape(QFrame::NoFrame);
+}
 
+// Send (with Abort in its place while a mail goes out), Settings and Close; the status bar's
+// two panels.
+void TPeloraSMTPForm::buildButtonsAndStatusBar()
+{
     const auto button = [this](const char *name, QStyle::StandardPixmap glyph, const QRect &r) {
         auto *b = named<platform::ColorButton>(this, name);
         b->setGeometry(r);
@@ -176,7 +198,11 @@ void TPeloraSMTPForm::buildLayout()
     statusPanel1->setMinimumWidth(50);
     StatusBar1->addWidget(statusPanel0);
     StatusBar1->addWidget(statusPanel1, 1);
+}
 
+// The sent log grid with its menu that clears it.
+void TPeloraSMTPForm::buildLogGrid()
+{
     Panel1 = named<QWidget>(this, "Panel1");
     EmailLog_SG = named<QTableWidget>(Panel1, "EmailLog_SG");
     EmailLog_SG->setColumnCount(reports::kLogColumns);
@@ -194,15 +220,10 @@ void TPeloraSMTPForm::buildLayout()
     C1 = new QAction(EmailLog_SG);
     C1->setObjectName(QStringLiteral("C1"));
     EmailLog_SG->addAction(C1);
+}
 
-    DSMTPServer = new platform::mail::EmailServer(this);
-    DSMTPServer->setObjectName(QStringLiteral("DSMTPServer"));
-    DSMTPServer->setConnections(1);
-    DSMTPServer->setTimeOut(platform::mail::EmailServer::kDefaultTimeOut);
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-
+void TPeloraSMTPForm::connectHandlers()
+{
     connect(SendSMTPBtn, &QPushButton::clicked, this, &TPeloraSMTPForm::SendSMTPBtnClick);
     connect(AbortBtn, &QPushButton::clicked, this, &TPeloraSMTPForm::AbortBtnClick);
     connect(SettingsBtn, &QPushButton::clicked, this, &TPeloraSMTPForm::SettingsBtnClick);

@@ -133,12 +133,23 @@ protected:
 
 private:
     void buildLayout();
+    void buildMessageFields();
+    void buildButtonsAndStatusBar();
+    void buildLogGrid();
+    void connectHandlers();
     void makePictures();
     int sendMessage(const QString &text, int icon, int extraHeight);
     int windowMessage(const QString &text, int icon, int extraHeight);
     void restoreSendButtons();
     void setSendStatus(const QString &status);
     void appendSendRow();
+    // Steps of the send: each one that stops it has told the user why.
+    QStringList cleanAndRememberRecipients();
+    bool headerFieldsValid(const QStringList &recipients);
+    bool encipherAttachments(bool recipientsPresent, QStringList &sendFiles);
+    bool encipherAttachment(const QString &source, const QString &target, const QString &password);
+    void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
+    void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
     QString text(int record) const;
     int codePage() const;
     // The dialogs' common look: theme colours, the main window's button shade.

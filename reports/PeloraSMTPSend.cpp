@@ -71,29 +71,21 @@ bool TPeloraSMTPForm::internetConnected() const
     return DSMTPServer->network().connected();
 }
 
-void TPeloraSMTPForm::SendSMTPBtnClick()
+QStringList TPeloraSMTPForm::cleanAndRememberRecipients()
 {
-    // A click that reaches the hidden button while a mail goes out sends nothing more.
-    if (DSMTPServer->inProgress())
-        return;
-    QStringList sendFiles;
-    const int page = codePage();
-    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, page));
-
     const QStringList recipients = reports::cleanRecipients(memoLines(Memo_MailTo));
     Memo_MailTo->setPlainText(recipients.join(QLatin1Char('\n')));
-    const bool recipientsPresent = !recipients.isEmpty();
-
-    // Every send remembers its recipients, also one that stops below.
+    const int page = codePage();
     QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
     reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients));
+    return recipients;
+}
 
-    const bool connected = forceMapi || internetConnected();
-    const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
-
+bool TPeloraSMTPForm::headerFieldsValid(const QStringList &recipients)
+{
     if (!edtMailFrom->text().contains(QLatin1Char('@'))) {
         sendMessage(text(txt::enter_valid_email) + QStringLiteral("\n\r\t") + edtMailFrom->text(), kIconWarning, 50);
-        return;
+        return false;
     }
     // A line break in a header field would start a field of its own.
     const struct {
@@ -104,92 +96,88 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         for (const QString &value : field.values)
             if (platform::mail::holdsLineBreak(value)) {
                 sendMessage(field.label->text() + QStringLiteral(": ") + text(txt::invalid_data), kIconWarning, 50);
-                return;
+                return false;
             }
-    if (!serverSet) {
-        sendMessage(text(txt::enter_valid_smtp), kIconWarning, 50);
-        SettingsBtnClick();
-        return;
-    }
+    return true;
+}
 
+bool TPeloraSMTPForm::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
+{
     QStringList attachments;
     for (const QString &line : memoLines(Memo_Attachment))
         if (!line.isEmpty())
             attachments << line;
     Memo_Attachment->setPlainText(attachments.join(QLatin1Char('\n')));
-    if (!attachments.isEmpty()) {
-        if (!recipientsPresent) {
-            sendMessage(Label_Mail_To->text() + QStringLiteral(": ") + text(txt::value) + QStringLiteral("\r\n"), kIconWarning, 40);
-            return;
-        }
-        QString prompt = text(txt::EMAilPSSWD);
-        for (const QString &path : attachments)
-            prompt += QStringLiteral("\n\r\t") + path;
-        QString password;
-        if (InputQueryCol(password, prompt) != kResultOk)
-            return;
-        if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
-            sendMessage(text(txt::passwordNotInCodePage), kIconError, 40);
-            return;
-        }
-        // Every attachment goes enciphered or the mail does not go at all: all are checked first.
-        for (const QString &source : attachments)
-            if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
-                sendMessage(source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
-                return;
-            }
-        for (const QString &source : attachments) {
-            const QString target = reports::encipheredName(source);
-            bool encipher = true;
-            if (QFileInfo::exists(target)) {
-                const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
-                const QString caption = kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text();
-                const int width = int(std::max(question.size(), (kProgramCaption + SendSMTPBtn->text()).size()));
-                encipher = m_main->MyMessageBox(question, caption, kIconError, kButtonsYesNo, width, 30) == kResultYes;
-            }
-            if (encipher) {
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                const reports::CipherStatus status = reports::encipherAttachment(
-                    source, target, password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId));
-                QApplication::restoreOverrideCursor();
-                if (status != reports::CipherStatus::Ok) {
-                    const bool unreadable = status == reports::CipherStatus::SourceUnreadable;
-                    sendMessage(text(unreadable ? txt::couldNotOpenFile : txt::couldNotSaveFile) + QLatin1Char('\n') + (unreadable ? source : target),
-                                kIconError, 40);
-                    return;
-                }
-            }
-            sendFiles << target;
-        }
+    if (attachments.isEmpty())
+        return true;
+    if (!recipientsPresent) {
+        sendMessage(Label_Mail_To->text() + QStringLiteral(": ") + text(txt::value) + QStringLiteral("\r\n"), kIconWarning, 40);
+        return false;
     }
-
-    if (!connected || !recipientsPresent) {
-        if (!connected)
-            sendMessage(QStringLiteral("Internet: ") + text(txt::no_network_connection), kIconInformation, 50);
-        return;
+    QString prompt = text(txt::EMAilPSSWD);
+    for (const QString &path : attachments)
+        prompt += QStringLiteral("\n\r\t") + path;
+    QString password;
+    if (InputQueryCol(password, prompt) != kResultOk)
+        return false;
+    if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
+        sendMessage(text(txt::passwordNotInCodePage), kIconError, 40);
+        return false;
     }
-
-    QString dns = DSMTPServer->GetTheDNS(1);
-    if (dns.isEmpty())
-        dns = DSMTPServer->GetTheDNS(2);
-    appendSendRow();
-    // The new row painted; clicks wait until the send has started.
-    repaint();
-
-    if (dns.isEmpty() || forceMapi) {
-        QString body;
-        for (const QString &line : memoLines(Memo_Message))
-            body += line + QLatin1Char('\n');
-        const bool sent = platform::mail::sendViaMapi(recipients, {}, edtSubject->text(), body, sendFiles);
-        setSendStatus(sent ? reports::kStatusHandedToClient : reports::kStatusFailed);
-        const QString client = reports::defaultMailAccount().clientName;
-        QString message = text(sent ? txt::operation_successful : txt::operation_not_successful);
-        if (!client.isEmpty())
-            message += QStringLiteral("\t(") + client + QLatin1Char(')');
-        sendMessage(message, kIconInformation, 50);
-        return;
+    // Every attachment goes enciphered or the mail does not go at all: all are checked first.
+    for (const QString &source : attachments)
+        if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
+            sendMessage(source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
+            return false;
+        }
+    for (const QString &source : attachments) {
+        const QString target = reports::encipheredName(source);
+        if (!encipherAttachment(source, target, password))
+            return false;
+        sendFiles << target;
     }
+    return true;
+}
 
+bool TPeloraSMTPForm::encipherAttachment(const QString &source, const QString &target, const QString &password)
+{
+    // An enciphered file already there is kept and sent when the user says so.
+    if (QFileInfo::exists(target)) {
+        const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
+        const QString caption = kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text();
+        const int width = int(std::max(question.size(), (kProgramCaption + SendSMTPBtn->text()).size()));
+        if (m_main->MyMessageBox(question, caption, kIconError, kButtonsYesNo, width, 30) != kResultYes)
+            return true;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const reports::CipherStatus status =
+        reports::encipherAttachment(source, target, password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId));
+    QApplication::restoreOverrideCursor();
+    if (status != reports::CipherStatus::Ok) {
+        const bool unreadable = status == reports::CipherStatus::SourceUnreadable;
+        sendMessage(text(unreadable ? txt::couldNotOpenFile : txt::couldNotSaveFile) + QLatin1Char('\n') + (unreadable ? source : target),
+                    kIconError, 40);
+        return false;
+    }
+    return true;
+}
+
+void TPeloraSMTPForm::sendViaClient(const QStringList &recipients, const QStringList &sendFiles)
+{
+    QString body;
+    for (const QString &line : memoLines(Memo_Message))
+        body += line + QLatin1Char('\n');
+    const bool sent = platform::mail::sendViaMapi(recipients, {}, edtSubject->text(), body, sendFiles);
+    setSendStatus(sent ? reports::kStatusHandedToClient : reports::kStatusFailed);
+    const QString client = reports::defaultMailAccount().clientName;
+    QString message = text(sent ? txt::operation_successful : txt::operation_not_successful);
+    if (!client.isEmpty())
+        message += QStringLiteral("\t(") + client + QLatin1Char(')');
+    sendMessage(message, kIconInformation, 50);
+}
+
+void TPeloraSMTPForm::sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DSMTPServer->setXMailer(kXMailer);
     DSMTPServer->setConnections(1);
@@ -221,6 +209,50 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         restoreSendButtons();
         sendMessage(error, kIconError, 30);
     }
+}
+
+void TPeloraSMTPForm::SendSMTPBtnClick()
+{
+    // A click that reaches the hidden button while a mail goes out sends nothing more.
+    if (DSMTPServer->inProgress())
+        return;
+    QStringList sendFiles;
+    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, codePage()));
+
+    // Every send remembers its recipients, also one that stops below.
+    const QStringList recipients = cleanAndRememberRecipients();
+    const bool recipientsPresent = !recipients.isEmpty();
+
+    const bool connected = forceMapi || internetConnected();
+    const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
+
+    if (!headerFieldsValid(recipients))
+        return;
+    if (!serverSet) {
+        sendMessage(text(txt::enter_valid_smtp), kIconWarning, 50);
+        SettingsBtnClick();
+        return;
+    }
+    if (!encipherAttachments(recipientsPresent, sendFiles))
+        return;
+
+    if (!connected || !recipientsPresent) {
+        if (!connected)
+            sendMessage(QStringLiteral("Internet: ") + text(txt::no_network_connection), kIconInformation, 50);
+        return;
+    }
+
+    QString dns = DSMTPServer->GetTheDNS(1);
+    if (dns.isEmpty())
+        dns = DSMTPServer->GetTheDNS(2);
+    appendSendRow();
+    // The new row painted; clicks wait until the send has started.
+    repaint();
+
+    if (dns.isEmpty() || forceMapi)
+        sendViaClient(recipients, sendFiles);
+    else
+        sendViaSmtp(recipients, sendFiles, dns);
 }
 
 void TPeloraSMTPForm::appendSendRow()

@@ -65,30 +65,19 @@ void labelText(PdfWriter &pdf, QLabel *label, float x, float y, const QString &t
     pdf.drawTextPt(x, y, 0, text);
 }
 
-} // namespace
-
-int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
-                                         int lastPage, float)
+// The Data Summary table: columns 8 to 15 as their boxes show them, the statistics row of the
+// selected days left out, the all days' row in red, at most 40 rows. Gives the height under it.
+float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
 {
-    double start = 0, end = 0;
-    if (!breathStatPageWanted(pageInputs(*this)) || !wholeBreathWindow(*this, start, end))
-        return lastPage;
-    const int page = ++lastPage;
-    commonPageTop(*this, pdf, page, tabCaption(*this, Graphs));
-    pdf.setSolid();
-    useFont(pdf, *this, FontStyle::Roman, 0);
-
-    // The Data Summary table: columns 8 to 15 as their boxes show them, the statistics row of the
-    // selected days left out, the all days' row in red, at most 40 rows.
-    const DataSummaryRows grid = dataSummaryRows(*this);
+    const DataSummaryRows grid = dataSummaryRows(f);
     const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
-    const QCheckBox *optional[8] = {RChk, LChk, P95Chk, P90Chk, P85Chk, P80Chk, ARDIChk, AHIChk};
+    const QCheckBox *optional[8] = {f.RChk, f.LChk, f.P95Chk, f.P90Chk, f.P85Chk, f.P80Chk, f.ARDIChk, f.AHIChk};
     auto columnShown = [&](int c) { return c < 8 || (optional[c - 8] && optional[c - 8]->isChecked()); };
     for (int c = 0; c < 16; ++c)
         if (columnShown(c))
-            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && plainMeanPressureSign(*this) ? QStringLiteral("<P>") : grid.header.value(c));
+            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && plainMeanPressureSign(f) ? QStringLiteral("<P>") : grid.header.value(c));
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Roman, -1);
+    useFont(pdf, f, FontStyle::Roman, -1);
     const int rows = int(grid.cells.size());
     float y = 660;
     int written = 0;
@@ -105,6 +94,82 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
         y -= 10;
         ++written;
     }
+    return y;
+}
+
+// The statistics of the whole breath recording under the table, as the breath view's labels
+// show them.
+void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
+{
+    useFont(pdf, f, FontStyle::Bold, -1);
+    labelText(pdf, f.PmeanLabel, 30, Y - 20, QStringLiteral("Pmean") + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    pdf.setColour(0.45f, 0.27f, 0.09f);
+    labelText(pdf, f.P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
+    pdf.setGrey(0);
+    labelText(pdf, f.Lmean, 170, Y - 20, QStringLiteral("Lmean: ") + number("%3.1f", st.meanLeak));
+    if (st.spo2SampleCount > 0)
+        labelText(pdf, f.SpO2MeanLabel, 310, Y - 20, f.recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+    pdf.drawTextPt(450, Y - 20, 0, f.DurIndex_Label->text());
+    useFont(pdf, f, FontStyle::Roman, -1);
+    labelText(pdf, f.ARDI_Label, 450, Y - 30,
+              st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
+                            : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
+    const QString ahi = f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::index);
+    labelText(pdf, f.AHI_Label, 450, Y - 40,
+              // A recording's AHI of 0 counts as none here.
+              ahi + QStringLiteral(": ")
+                  + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
+    pdf.setGrey(0);
+}
+
+// The oximetry figures of the recording under its statistics.
+void writeOximetryTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
+{
+    useFont(pdf, f, FontStyle::Bold, -1);
+    pdf.drawTextPt(450, Y - 60, 0, f.Oximetry_Label->text());
+    useFont(pdf, f, FontStyle::Roman, -1);
+    labelText(pdf, f.ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
+    const QString desat = f.recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
+    labelText(pdf, f.DesatDur_Label, 450, Y - 80,
+              st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) : desat + QStringLiteral("--"));
+    const QString minimum = f.recordText(txt::SpO2MinString) + QStringLiteral(": ");
+    labelText(pdf, f.SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) : minimum + QStringLiteral("--"));
+}
+
+// The pressure, leak and (with oximetry) SpO2 histograms in black under the texts; the SpO2
+// bars drawn wider for the page.
+void drawBreathStatPlots(TMainForm &f, PdfWriter &pdf, bool spo2, float Y)
+{
+    for (TMainForm::PlotControl *p : {f.PresStat, f.LeakStat})
+        p->setFontColor(Qt::black);
+    if (f.HasOximetryData())
+        for (TMainForm::PlotControl *p : {f.SpO2Stat, f.DetailedSpO2Stat})
+            p->setFontColor(Qt::black);
+    f.drawPlotIntoReport(pdf, f.PresStat, 25, Y - 130, newReportPicture(f), 130, 100);
+    f.drawPlotIntoReport(pdf, f.LeakStat, 165, Y - 130, newReportPicture(f), 130, 100);
+    if (spo2) {
+        PlotSeries *bars = graphviews::series(f, "SpO2StatLine");
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() + 2);
+        f.drawPlotIntoReport(pdf, f.SpO2Stat, 305, Y - 130, newReportPicture(f), 130, 100);
+        if (bars)
+            bars->setLineWidth(bars->lineWidth() - 2);
+    }
+}
+
+} // namespace
+
+int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
+                                         int lastPage, float)
+{
+    double start = 0, end = 0;
+    if (!breathStatPageWanted(pageInputs(*this)) || !wholeBreathWindow(*this, start, end))
+        return lastPage;
+    const int page = ++lastPage;
+    commonPageTop(*this, pdf, page, tabCaption(*this, Graphs));
+    pdf.setSolid();
+    useFont(pdf, *this, FontStyle::Roman, 0);
+    const float y = writeDataSummaryTable(*this, pdf);
 
     const float Y = y - 30;
     const QSizeF size = getPrintableSize(pdf);
@@ -114,58 +179,17 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
                         pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QStringLiteral(" (Inc.")
                             + recordText(txt::Ramp) + QStringLiteral("):"));
 
+    // The window over the whole recording stays until its histograms are drawn.
     BreathStatWindow window(*this, start, end);
     const analysis::WindowStats &st = window.stats();
     const bool spo2 = st.spo2SampleCount > 0;
     window.showMarkers();
-    useFont(pdf, *this, FontStyle::Bold, -1);
-    labelText(pdf, PmeanLabel, 30, Y - 20, QStringLiteral("Pmean") + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
-    pdf.setColour(0.45f, 0.27f, 0.09f);
-    labelText(pdf, P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
-    pdf.setGrey(0);
-    labelText(pdf, Lmean, 170, Y - 20, QStringLiteral("Lmean: ") + number("%3.1f", st.meanLeak));
-    if (spo2)
-        labelText(pdf, SpO2MeanLabel, 310, Y - 20, recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
-    pdf.drawTextPt(450, Y - 20, 0, DurIndex_Label->text());
-    useFont(pdf, *this, FontStyle::Roman, -1);
-    labelText(pdf, ARDI_Label, 450, Y - 30,
-              st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
-                            : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
-    const QString ahi = recordText(txt::mean) + QLatin1Char(' ') + recordText(txt::index);
-    labelText(pdf, AHI_Label, 450, Y - 40,
-              // A recording's AHI of 0 counts as none here.
-              ahi + QStringLiteral(": ")
-                  + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
-    pdf.setGrey(0);
+    writeBreathStatTexts(*this, pdf, st, Y);
     writeReportPageFooter(pdf, page, total);
-    if (spo2) {
-        useFont(pdf, *this, FontStyle::Bold, -1);
-        pdf.drawTextPt(450, Y - 60, 0, Oximetry_Label->text());
-        useFont(pdf, *this, FontStyle::Roman, -1);
-        labelText(pdf, ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
-        const QString desat = recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
-        labelText(pdf, DesatDur_Label, 450, Y - 80,
-                  st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) : desat + QStringLiteral("--"));
-        const QString minimum = recordText(txt::SpO2MinString) + QStringLiteral(": ");
-        labelText(pdf, SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) : minimum + QStringLiteral("--"));
-    }
+    if (spo2)
+        writeOximetryTexts(*this, pdf, st, Y);
     pdf.endTextBlock();
-
-    for (PlotControl *p : {PresStat, LeakStat})
-        p->setFontColor(Qt::black);
-    if (HasOximetryData())
-        for (PlotControl *p : {SpO2Stat, DetailedSpO2Stat})
-            p->setFontColor(Qt::black);
-    drawPlotIntoReport(pdf, PresStat, 25, Y - 130, newReportPicture(*this), 130, 100);
-    drawPlotIntoReport(pdf, LeakStat, 165, Y - 130, newReportPicture(*this), 130, 100);
-    if (spo2) {
-        PlotSeries *bars = graphviews::series(*this, "SpO2StatLine");
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() + 2);
-        drawPlotIntoReport(pdf, SpO2Stat, 305, Y - 130, newReportPicture(*this), 130, 100);
-        if (bars)
-            bars->setLineWidth(bars->lineWidth() - 2);
-    }
+    drawBreathStatPlots(*this, pdf, spo2, Y);
     // The page is left open; finishing the document ends it.
     return lastPage;
 }

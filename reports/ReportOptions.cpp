@@ -38,7 +38,6 @@ constexpr int kFrameAllowance = 40;
 // The sheet keeps these beside the right edges of the detail and breath day lists.
 constexpr int kDetailListMargin = 25;
 constexpr int kBreathListMargin = 35;
-// Language-table records of the dialog's own texts.
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
@@ -282,20 +281,20 @@ void TMainForm::ClipViewClick(QObject *)
     showClipBrowser();
 }
 
-int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
+namespace {
+
+// The dialog's window in the theme's colours and the language's font, with a sheet for the
+// controls that the window scrolls over when it is smaller.
+QWidget *optionsSheet(TMainForm &f, QDialog &dialog, const QString &caption)
 {
-    const bool breathDays = data::breathLogToRead(loadedDataSet);
-    const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
-    QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
     dialog.setWindowTitle(caption);
     QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, themeColours.windowColour);
-    pal.setColor(QPalette::WindowText, themeColours.textColour);
+    pal.setColor(QPalette::Window, f.themeColours.windowColour);
+    pal.setColor(QPalette::WindowText, f.themeColours.textColour);
     dialog.setPalette(pal);
     // The controls take the language's font family from the start, so that they are sized in it.
-    ApplyLanguageFont(&dialog, configState.uiLanguageId);
-    // The controls sit on a sheet of their own size; the window scrolls over it when it is smaller.
+    ApplyLanguageFont(&dialog, f.configState.uiLanguageId);
     auto *scroll = new QScrollArea(&dialog);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
@@ -307,65 +306,166 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     sheet->setPalette(pal);
     sheet->setAutoFillBackground(true);
     scroll->setWidget(sheet);
-    QWidget &form = *sheet;
-    // Ten pixels a character of the longer text, and at least what the prompt and the boxes'
-    // texts take in the language's font, so that none of them is cut.
+    return sheet;
+}
+
+// Ten pixels a character of the longer text, and at least what the prompt and the boxes'
+// texts take in the language's font, so that none of them is cut.
+int sheetBaseWidth(const TMainForm &f, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
+                   bool breathDays)
+{
     QFont textFont = dialog.font();
     textFont.setPointSize(kFontSize);
     const QFontMetrics metrics(textFont);
-    const int tick = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
-    int W = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
-    QStringList boxTexts{recordText(txt::SimplifiedReport), recordText(txt::UsageGraphs)};
+    const int tick = f.style()->pixelMetric(QStyle::PM_IndicatorWidth) + f.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
+    int width = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
+    QStringList boxTexts{f.recordText(txt::SimplifiedReport), f.recordText(txt::UsageGraphs)};
     if (detailDays)
-        boxTexts << recordText(txt::DetailedDataGraphs);
+        boxTexts << f.recordText(txt::DetailedDataGraphs);
     if (breathDays)
-        boxTexts << recordText(txt::breath) << recordText(txt::therapyGraphs);
+        boxTexts << f.recordText(txt::breath) << f.recordText(txt::therapyGraphs);
     for (const QString &t : std::as_const(boxTexts))
-        W = std::max(W, metrics.horizontalAdvance(t) + tick + 80);
-    form.setProperty("baseWidth", W);
-    resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
-    reportOptionsForm = &form;
+        width = std::max(width, metrics.horizontalAdvance(t) + tick + 80);
+    return width;
+}
 
+// The question icon with the prompt beside it; gives the icon, under which the boxes start.
+QLabel *addPrompt(const TMainForm &f, QWidget &form, const QString &prompt, int width)
+{
     auto *icon = new QLabel(&form);
-    const QPixmap question = style()->standardPixmap(QStyle::SP_MessageBoxQuestion);
+    const QPixmap question = f.style()->standardPixmap(QStyle::SP_MessageBoxQuestion);
     icon->setPixmap(question);
     icon->setGeometry(10, 15, question.width(), question.height());
     auto *text = new QLabel(prompt, &form);
     text->setObjectName(QStringLiteral("ReportPrompt"));
-    text->setGeometry(50, 20, W - 100, 70);
+    text->setGeometry(50, 20, width - 100, 70);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFontSize(text, kFontSize);
+    return icon;
+}
 
-    auto box = [&form](const QString &label, const char *name, int x, int y, int width) {
-        auto *b = new QCheckBox(label, &form);
-        b->setObjectName(QLatin1String(name));
-        setFontSize(b, kFontSize);
-        b->setGeometry(x, y, width, b->sizeHint().height());
-        return b;
-    };
-    QCheckBox *summary = box(recordText(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
-    writeSwitch(*this, kSimplifiedReportKey, true);
-    summary->setChecked(true);
-    summary->setEnabled(false);
-    QCheckBox *usage = box(recordText(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
-    usage->setChecked(readSwitch(*this, kUsageGraphsKey));
-    connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
+QCheckBox *optionBox(QWidget &form, const QString &label, const char *name, int x, int y, int width)
+{
+    auto *b = new QCheckBox(label, &form);
+    b->setObjectName(QLatin1String(name));
+    setFontSize(b, kFontSize);
+    b->setGeometry(x, y, width, b->sizeHint().height());
+    return b;
+}
 
+// OK (result 1) and Cancel (result 2) at a quarter from each side, top pixels down.
+void addOkCancel(TMainForm &f, QDialog &dialog, QWidget &form, int width, int top)
+{
     auto button = [&](const QString &label, const char *name, int result) {
         auto *b = new platform::ColorButton(label, &form);
         b->setObjectName(QLatin1String(name));
         setFontSize(b, kFontSize);
-        b->setFaceColour(themeColours.shadeColour);
-        b->setTextColour(themeColours.textColour);
+        b->setFaceColour(f.themeColours.shadeColour);
+        b->setTextColour(f.themeColours.textColour);
         b->resize(60, 25);
-        connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    reportOkButton = button(recordText(txt::ok), "ReportOK", 1);
-    reportCancelButton = button(recordText(txt::cancel), "ReportCancel", 2);
-    const int top = usage->y() + usage->height() + 20;
-    reportOkButton->move(int(std::ceil(W / 4)) - 30, top);
-    reportCancelButton->move(int(std::ceil(W - W / 4)) - 30, top);
+    f.reportOkButton = button(f.recordText(txt::ok), "ReportOK", 1);
+    f.reportCancelButton = button(f.recordText(txt::cancel), "ReportCancel", 2);
+    f.reportOkButton->move(int(std::ceil(width / 4)) - 30, top);
+    f.reportCancelButton->move(int(std::ceil(width - width / 4)) - 30, top);
+}
+
+// The detail box and, while it is ticked, the list of detail days under it.
+void addDetailDays(TMainForm &f, QWidget &form, int width)
+{
+    f.reportDetailBox = optionBox(form, f.recordText(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, width - 80);
+    f.reportDetailBox->setChecked(readSwitch(f, kDetailKey));
+    f.reportDetailList = dayList(f, &form, false, "DetailDaysList");
+    f.reportDetailList->move(40, f.reportDetailBox->y() + f.reportDetailBox->height());
+    f.reportDetailList->resize(width - 80, f.reportDetailList->height());
+    sizeDayList(f.reportDetailList, 10);
+    fitDayListToScreen(f.reportDetailList, workArea(&f), kDetailListMargin);
+    if (f.reportDetailBox->isChecked()) {
+        f.reportDetailList->show();
+        resizeSheet(&form, sheetWidth(f), form.height() + f.reportDetailList->height() + 10);
+    }
+    TMainForm *self = &f;
+    QObject::connect(f.reportDetailBox, &QCheckBox::clicked, self, [self] { self->DetailSessionsList(self->reportDetailBox); });
+    placeButtons(f);
+}
+
+// The breath statistics and breath graphs boxes and, while the latter is ticked, the list of
+// breath days.
+void addBreathDays(TMainForm &f, QWidget &form, int width)
+{
+    f.reportBreathBox = optionBox(form, f.recordText(txt::breath), "Breath", 40, 90, width - 80);
+    f.reportBreathBox->setChecked(readSwitch(f, kBreathKey));
+    f.reportBrGraphsBox = optionBox(form, f.recordText(txt::therapyGraphs), "BrGraphs", 40, 90, width - 80);
+    f.reportBrGraphsBox->setChecked(readSwitch(f, kBrGraphsKey));
+    f.reportBreathList = dayList(f, &form, true, "BreathDaysList");
+    f.reportBreathList->resize(width - 80, f.reportBreathList->height());
+    sizeDayList(f.reportBreathList, 13);
+    placeBreathControls(f);
+    fitDayListToScreen(f.reportBreathList, workArea(&f), kBreathListMargin);
+    if (f.reportBrGraphsBox->isChecked()) {
+        f.reportBreathList->show();
+        resizeSheet(&form, sheetWidth(f), form.height() + f.reportBreathList->height());
+    }
+    TMainForm *self = &f;
+    QCheckBox *breath = f.reportBreathBox;
+    QObject::connect(breath, &QCheckBox::clicked, self, [self, breath] { self->BreathChecked(breath); });
+    QObject::connect(f.reportBrGraphsBox, &QCheckBox::clicked, self, [self] { self->BreathDaysList(self->reportBrGraphsBox); });
+    placeButtons(f);
+}
+
+// The clips box beside the summary box, with the button that shows the clips.
+void addClipBox(TMainForm &f, QWidget &form, const QCheckBox *summary)
+{
+    const QString clipCaption = f.recordText(txt::clipboardCaption);
+    const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
+    f.reportClipBox = optionBox(form, clipCaption, "ClipImages", x, summary->y(),
+                                QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
+    TMainForm *self = &f;
+    QCheckBox *clips = f.reportClipBox;
+    QObject::connect(clips, &QCheckBox::clicked, self, [self, clips] { self->ClipCheck(clips); });
+    auto *view = new platform::ColorButton(&form);
+    view->setObjectName(QStringLiteral("ClipView"));
+    view->setFaceColour(f.themeColours.shadeColour);
+    view->setIcon(f.IconList(84));
+    const int iconWidth = view->iconSize().width();
+    view->resize(iconWidth + 10, iconWidth + 10);
+    view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
+    QObject::connect(view, &QPushButton::clicked, self, [self, view] { self->ClipViewClick(view); });
+}
+
+// The dialog's controls live only while it is open.
+void forgetOptionControls(TMainForm &f)
+{
+    f.reportOptionsForm = nullptr;
+    f.reportDetailBox = f.reportBreathBox = f.reportBrGraphsBox = f.reportClipBox = nullptr;
+    f.reportDetailList = f.reportBreathList = nullptr;
+    f.reportOkButton = f.reportCancelButton = nullptr;
+}
+
+} // namespace
+
+int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
+{
+    const bool breathDays = data::breathLogToRead(loadedDataSet);
+    const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
+    QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QWidget &form = *optionsSheet(*this, dialog, caption);
+    const int W = sheetBaseWidth(*this, dialog, prompt, widthChars, detailDays, breathDays);
+    form.setProperty("baseWidth", W);
+    resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
+    reportOptionsForm = &form;
+
+    const QLabel *icon = addPrompt(*this, form, prompt, W);
+    QCheckBox *summary = optionBox(form, recordText(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    writeSwitch(*this, kSimplifiedReportKey, true);
+    summary->setChecked(true);
+    summary->setEnabled(false);
+    QCheckBox *usage = optionBox(form, recordText(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
+    usage->setChecked(readSwitch(*this, kUsageGraphsKey));
+    connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
+    addOkCancel(*this, dialog, form, W, usage->y() + usage->height() + 20);
 
     platform::IniFile ini(configState.iniPath);
     if (loadedDataSet.breathByteCount <= 0)
@@ -375,56 +475,12 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     reportDetailList = nullptr;
     reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
     reportBreathList = nullptr;
-    if (detailDays) {
-        reportDetailBox = box(recordText(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, W - 80);
-        reportDetailBox->setChecked(readSwitch(*this, kDetailKey));
-        reportDetailList = dayList(*this, &form, false, "DetailDaysList");
-        reportDetailList->move(40, reportDetailBox->y() + reportDetailBox->height());
-        reportDetailList->resize(W - 80, reportDetailList->height());
-        sizeDayList(reportDetailList, 10);
-        fitDayListToScreen(reportDetailList, workArea(this), kDetailListMargin);
-        if (reportDetailBox->isChecked()) {
-            reportDetailList->show();
-            resizeSheet(&form, sheetWidth(*this), form.height() + reportDetailList->height() + 10);
-        }
-        connect(reportDetailBox, &QCheckBox::clicked, this, [this] { DetailSessionsList(reportDetailBox); });
-        placeButtons(*this);
-    }
-    if (breathDays) {
-        reportBreathBox = box(recordText(txt::breath), "Breath", 40, 90, W - 80);
-        reportBreathBox->setChecked(readSwitch(*this, kBreathKey));
-        reportBrGraphsBox = box(recordText(txt::therapyGraphs), "BrGraphs", 40, 90, W - 80);
-        reportBrGraphsBox->setChecked(readSwitch(*this, kBrGraphsKey));
-        reportBreathList = dayList(*this, &form, true, "BreathDaysList");
-        reportBreathList->resize(W - 80, reportBreathList->height());
-        sizeDayList(reportBreathList, 13);
-        placeBreathControls(*this);
-        fitDayListToScreen(reportBreathList, workArea(this), kBreathListMargin);
-        if (reportBrGraphsBox->isChecked()) {
-            reportBreathList->show();
-            resizeSheet(&form, sheetWidth(*this), form.height() + reportBreathList->height());
-        }
-        QCheckBox *breath = reportBreathBox;
-        connect(breath, &QCheckBox::clicked, this, [this, breath] { BreathChecked(breath); });
-        connect(reportBrGraphsBox, &QCheckBox::clicked, this, [this] { BreathDaysList(reportBrGraphsBox); });
-        placeButtons(*this);
-    }
-    if (!ClipList.isEmpty()) {
-        const QString clipCaption = recordText(txt::clipboardCaption);
-        const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
-        reportClipBox = box(clipCaption, "ClipImages", x, summary->y(),
-                            QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
-        QCheckBox *clips = reportClipBox;
-        connect(clips, &QCheckBox::clicked, this, [this, clips] { ClipCheck(clips); });
-        auto *view = new platform::ColorButton(&form);
-        view->setObjectName(QStringLiteral("ClipView"));
-        view->setFaceColour(themeColours.shadeColour);
-        view->setIcon(IconList(84));
-        const int iconWidth = view->iconSize().width();
-        view->resize(iconWidth + 10, iconWidth + 10);
-        view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
-        connect(view, &QPushButton::clicked, this, [this, view] { ClipViewClick(view); });
-    }
+    if (detailDays)
+        addDetailDays(*this, form, W);
+    if (breathDays)
+        addBreathDays(*this, form, W);
+    if (!ClipList.isEmpty())
+        addClipBox(*this, form, summary);
     if (loadedDataSet.model().hasK2UsageLog())
         ini.deleteKey(kReportSection, kDetailKey);
 
@@ -437,10 +493,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
 
     ini.writeString(kReportSection, kClipImagesKey,
                     ClipList.isEmpty() || !reportClipBox || !reportClipBox->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-    reportOptionsForm = nullptr;
-    reportDetailBox = reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
-    reportDetailList = reportBreathList = nullptr;
-    reportOkButton = reportCancelButton = nullptr;
+    forgetOptionControls(*this);
     return result;
 }
 

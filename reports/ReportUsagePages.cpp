@@ -44,17 +44,13 @@ void fillRect(PdfWriter &pdf, const ProfileBar &bar)
     pdf.fillPath();
 }
 
-} // namespace
-
-int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
+// The usage graphs page: the calendar plots with the period and its statistics.
+void writeUsageGraphsPage(TMainForm &f, PdfWriter &pdf, int page)
 {
-    const PageGeometry g = parsePageBox(reportPageBox);
+    const PageGeometry g = parsePageBox(f.reportPageBox);
     const float w = g.width();
-    const bool ahiPlot = AHIPlot && AHIPlot->isEnabled();
-
-    // The usage graphs page.
-    int page = lastPage + 1;
-    beginRuledPage(*this, pdf, page);
+    const bool ahiPlot = f.AHIPlot && f.AHIPlot->isEnabled();
+    beginRuledPage(f, pdf, page);
     pdf.moveToPt(30, 676);
     pdf.lineToPt(200, 676);
     QList<float> shortRules{572, 432};
@@ -65,32 +61,33 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    headerAndTitle(*this, pdf, recordText(txt::UsageGraphs));
+    headerAndTitle(f, pdf, f.recordText(txt::UsageGraphs));
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Bold, 0);
-    pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
-    pdf.drawTextPt(20, 576, 0, UseTimeLabel->text());
-    pdf.drawTextPt(20, 436, 0, PresLabel->text());
+    useFont(pdf, f, FontStyle::Bold, 0);
+    pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(f));
+    pdf.drawTextPt(20, 576, 0, f.UseTimeLabel->text());
+    pdf.drawTextPt(20, 436, 0, f.PresLabel->text());
     if (ahiPlot)
-        pdf.drawTextPt(20, 296, 0, AHIPlotLabel->text());
-    writeStatColumns(*this, pdf, 676, true);
+        pdf.drawTextPt(20, 296, 0, f.AHIPlotLabel->text());
+    writeStatColumns(f, pdf, 676, true);
     pdf.setGrey(0);
-    writeReportPageFooter(pdf, page, reportPageTotal);
+    f.writeReportPageFooter(pdf, page, f.reportPageTotal);
     pdf.endTextBlock();
-    for (PlotControl *plot : {sp_XYPlot4, sp_XYPlot5, AHIPlot})
+    for (TMainForm::PlotControl *plot : {f.sp_XYPlot4, f.sp_XYPlot5, f.AHIPlot})
         if (plot)
             plot->setFontColor(Qt::black);
-    drawPlotIntoReport(pdf, sp_XYPlot5, 30, 452, newReportPicture(*this), w - 60, 100);
-    drawPlotIntoReport(pdf, sp_XYPlot4, 30, 312, newReportPicture(*this), w - 60, 100);
+    f.drawPlotIntoReport(pdf, f.sp_XYPlot5, 30, 452, newReportPicture(f), w - 60, 100);
+    f.drawPlotIntoReport(pdf, f.sp_XYPlot4, 30, 312, newReportPicture(f), w - 60, 100);
     if (ahiPlot)
-        drawPlotIntoReport(pdf, AHIPlot, 30, 172, newReportPicture(*this), w - 60, 100);
+        f.drawPlotIntoReport(pdf, f.AHIPlot, 30, 172, newReportPicture(f), w - 60, 100);
     pdf.endPage(page);
+}
 
-    // The usage profile page.
-    page += 1;
-    const ProfileColumns columns = profileColumns(capabilityFlags.hasPressureAndLeak, capabilityFlags.hasAhiSingleValue);
+// The usage profile's days as the grid shows them (row d + 1 is day d; a row lower than 3 is hidden).
+QList<ProfileDay> profileDays(const TMainForm &f)
+{
     QList<ProfileDay> days;
-    const analysis::UsageProfileDays &p = usageProfileDays;
+    const analysis::UsageProfileDays &p = f.usageProfileDays;
     for (int d = 0; d < p.profileDayCount; ++d) {
         ProfileDay day;
         day.start = p.profileDayStarts.value(d);
@@ -98,21 +95,28 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
         day.ahi = p.profileAhi.value(d, data::kNoAhi);
-        // Row d + 1 of the grid is day d; a row lower than 3 is hidden.
-        day.hidden = CompGrid && d + 1 < CompGrid->rowCount() && CompGrid->rowHeight(d + 1) < 3;
+        day.hidden = f.CompGrid && d + 1 < f.CompGrid->rowCount() && f.CompGrid->rowHeight(d + 1) < 3;
         days << day;
     }
-    ProfileModel model;
-    model.capabilityB = capabilityFlags.isBilevelGroup;
-    model.capabilityH = capabilityFlags.hasAhi;
-    model.leakNotLogged = loadedDataSet.model().hasK2UsageLog();
-    for (const data::SessionRecord &s : std::as_const(loadedDataSet.sessionRecords))
-        model.sessions << ProfileSession{s.startTime, s.durationSeconds, s.rampStartTimes};
-    model.alarmTimes = loadedDataSet.alarmTimes;
-    const ProfileLayout layout = layoutUsageProfile(days, model, columns);
+    return days;
+}
 
-    beginRuledPage(*this, pdf, page);
-    pdf.strokePath();
+// What the profile's bars are drawn from: the model's groups, the sessions and the alerts.
+ProfileModel profileModel(const TMainForm &f)
+{
+    ProfileModel model;
+    model.capabilityB = f.capabilityFlags.isBilevelGroup;
+    model.capabilityH = f.capabilityFlags.hasAhi;
+    model.leakNotLogged = f.loadedDataSet.model().hasK2UsageLog();
+    for (const data::SessionRecord &s : std::as_const(f.loadedDataSet.sessionRecords))
+        model.sessions << ProfileSession{s.startTime, s.durationSeconds, s.rampStartTimes};
+    model.alarmTimes = f.loadedDataSet.alarmTimes;
+    return model;
+}
+
+// The bars of each row over a dashed rule, then the dashed grid of the columns.
+void drawProfileRows(PdfWriter &pdf, const ProfileLayout &layout)
+{
     for (const ProfileRow &row : layout.rows) {
         for (const ProfileBar &bar : row.bars)
             fillRect(pdf, bar);
@@ -137,42 +141,72 @@ int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
         pdf.strokePath();
         pdf.setSolid();
     }
-    pdf.setGrey(0);
-    headerAndTitle(*this, pdf, tabCaption(*this, Tabserv));
-    pdf.setGrey(0);
+}
+
+// The column heads as the grid paints them, and the hours of the day start and noon.
+void writeProfileHeads(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns)
+{
     const float headY = layout.top + 10;
-    useFont(pdf, *this, FontStyle::Roman, 0);
-    pdf.drawTextPt(55, headY, 0, gridHead(CompGrid, 0));
-    useFont(pdf, *this, FontStyle::Roman, -1);
-    if (capabilityFlags.hasPressureAndLeak) {
-        pdf.drawTextPt(columns.leak, headY, 0, gridHead(CompGrid, 4));
-        pdf.drawTextPt(535, headY, 0, gridHead(CompGrid, 5));
+    useFont(pdf, f, FontStyle::Roman, 0);
+    pdf.drawTextPt(55, headY, 0, gridHead(f.CompGrid, 0));
+    useFont(pdf, f, FontStyle::Roman, -1);
+    if (f.capabilityFlags.hasPressureAndLeak) {
+        pdf.drawTextPt(columns.leak, headY, 0, gridHead(f.CompGrid, 4));
+        pdf.drawTextPt(535, headY, 0, gridHead(f.CompGrid, 5));
     }
-    if (capabilityFlags.hasAhiSingleValue)
-        pdf.drawTextPt(535, headY, 0, gridHead(CompGrid, 4));
-    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(CompGrid, 2));
-    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(CompGrid, 3));
-    useFont(pdf, *this, FontStyle::Roman, 0);
-    const QTime dayStart = programSettings.sessions.dayStart;
+    if (f.capabilityFlags.hasAhiSingleValue)
+        pdf.drawTextPt(535, headY, 0, gridHead(f.CompGrid, 4));
+    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(f.CompGrid, 2));
+    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(f.CompGrid, 3));
+    useFont(pdf, f, FontStyle::Roman, 0);
+    const QTime dayStart = f.programSettings.sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');
     pdf.drawTextPt(columns.midDayLabel, headY, 0, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat));
     pdf.drawTextPt(105, headY, 0, startText);
     pdf.drawTextPt(columns.endLabel, headY, 0, startText);
+}
+
+// Each shown row's date, use time, pressure (leak for bi-level), leak and AHI.
+void writeProfileRowTexts(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout, const QList<ProfileDay> &days,
+                          const ProfileColumns &columns)
+{
     for (const ProfileRow &row : layout.rows) {
         if (row.hidden)
             continue;
         const ProfileDay &day = days.at(row.day);
         const float y = row.y1 - 9;
-        pdf.drawTextPt(55, y, 0, shortDate(*this, platform::DateTime::toDate(day.start)));
+        pdf.drawTextPt(55, y, 0, shortDate(f, platform::DateTime::toDate(day.start)));
         const HoursMinutes hm = roundedHoursMinutes(day.useSeconds);
         pdf.drawTextPt(columns.useTime + 5, y, 0, QString::asprintf("%02u:%02u", unsigned(hm.hours), unsigned(hm.minutes)));
-        pdf.drawTextPt(columns.pressure + 2, y, 0, oneDecimalOrDashes(capabilityFlags.isBilevelGroup ? day.meanLeak : day.meanPressure));
-        if (capabilityFlags.hasAhi) {
-            if (capabilityFlags.hasPressureAndLeak)
+        pdf.drawTextPt(columns.pressure + 2, y, 0, oneDecimalOrDashes(f.capabilityFlags.isBilevelGroup ? day.meanLeak : day.meanPressure));
+        if (f.capabilityFlags.hasAhi) {
+            if (f.capabilityFlags.hasPressureAndLeak)
                 pdf.drawTextPt(485, y, 0, oneDecimalOrDashes(day.meanLeak));
             pdf.drawTextPt(535, y, 0, data::ahiText(day.ahi, profileAhiNumber));
         }
     }
+}
+
+} // namespace
+
+int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
+{
+    int page = lastPage + 1;
+    writeUsageGraphsPage(*this, pdf, page);
+
+    // The usage profile page.
+    page += 1;
+    const ProfileColumns columns = profileColumns(capabilityFlags.hasPressureAndLeak, capabilityFlags.hasAhiSingleValue);
+    const QList<ProfileDay> days = profileDays(*this);
+    const ProfileLayout layout = layoutUsageProfile(days, profileModel(*this), columns);
+    beginRuledPage(*this, pdf, page);
+    pdf.strokePath();
+    drawProfileRows(pdf, layout);
+    pdf.setGrey(0);
+    headerAndTitle(*this, pdf, tabCaption(*this, Tabserv));
+    pdf.setGrey(0);
+    writeProfileHeads(*this, pdf, layout, columns);
+    writeProfileRowTexts(*this, pdf, layout, days, columns);
     writeReportPageFooter(pdf, page, reportPageTotal);
     pdf.endTextBlock();
     pdf.endPage(page);

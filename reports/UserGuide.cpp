@@ -101,10 +101,154 @@ public:
         return QString();
     }
 
+    // "<button's hint>: Help", the heading of a group of commands.
+    QString heading(const QToolButton *b) const
+    {
+        return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + f.translatedTexts.text(txt::Menus_help_109);
+    }
+
+    void writeFirstPage(const QString &logo, const QString &guide);
+    void writeSecondPage();
+
     TMainForm &f;
     PdfWriter &pdf;
     ReportTempFolder &pictures;
+
+private:
+    // Where the zoom texts of the first page stand: lower when the tab list is longer.
+    struct ZoomPlaces {
+        float at[4] = {610, 585, 570, 545};
+        float hint = 530;
+    };
+    QList<GuideItem> tabItems(ZoomPlaces &zoom) const;
+    QList<GuideItem> secondPageItems() const;
 };
+
+// The pages the loaded data show, each with its picture and caption.
+QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
+{
+    const TranslatedTexts &t = f.translatedTexts;
+    QList<GuideItem> tabs{
+        item(29, 380, 680, tabCaption(f, f.Tabpat)),
+        item(31, 380, 655, t.text(txt::calendar)),
+        item(22, 380, 630, tabCaption(f, f.Tabserv)),
+    };
+    if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
+        tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
+        zoom.at[0] = 585, zoom.at[1] = 560, zoom.at[2] = 545, zoom.at[3] = 525, zoom.hint = 510;
+    } else if (data::breathLogToRead(f.loadedDataSet)) {
+        tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
+        GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
+        dataSum.ty = 555;
+        tabs << dataSum;
+        zoom.at[0] = 525, zoom.at[1] = 500, zoom.at[2] = 485, zoom.at[3] = 465, zoom.hint = 450;
+    }
+    for (GuideItem &tab : tabs)
+        tab.tx = 420;
+    return tabs;
+}
+
+// Page 1: the tool bar's commands, the pages, the e-mail and settings windows, graph zooming.
+void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
+{
+    const TranslatedTexts &t = f.translatedTexts;
+    pdf.beginPage(1, 0, f.reportPageBox, f.reportPageBox);
+    pdf.selectPage(1);
+    f.DrawLogo(pdf, logo);
+    QList<GuideItem> left{
+        controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
+        controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
+        controlItem(f.SendTDF, 80, 530),      controlItem(f.PrintPrevTDF, 80, 505),  controlItem(f.DBPatientButt, 80, 480),
+        controlItem(f.SetBtn, 80, 455),       item(29, 80, 430, f.Image1->toolTip()), item(25, 80, 405, f.Image2->toolTip()),
+        item(72, 80, 380, noAmpersands(f.Chooselanguage1->title())),
+    };
+    ZoomPlaces zoomAt;
+    const QList<GuideItem> tabs = tabItems(zoomAt);
+    const QList<GuideItem> lower{
+        item(51, 80, 325, t.text(txt::SendEmail)),
+        item(24, 80, 300, t.text(txt::e_mail_settings)),
+        item(52, 80, 275, t.text(txt::Adress_book)),
+        item(1, 80, 250, noAmpersands(f.CloseFile->text())),
+        item(61, 80, 195, t.text(txt::insert_image)),
+        item(62, 80, 170, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::logo)),
+        item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
+        item(44, 80, 120, t.text(txt::ApplySettHint)),
+        item(1, 80, 95, t.text(txt::CancelSettHint)),
+    };
+    placeIcons(left);
+    placeIcons(tabs);
+    placeIcons(lower);
+    pdf.beginTextBlock();
+    pdf.setColour(0, 0.1f, 1);
+    useFont(pdf, f, FontStyle::Roman, 3);
+    pdf.drawText(3.5f, 10.5f, 0, noAmpersands(guide));
+    pdf.setColour(1, 0.1f, 0);
+    useFont(pdf, f, FontStyle::Roman, 2);
+    texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
+           textOnly(heading(f.SetBtn), 80, 225), textOnly(QStringLiteral("Graph zooming"), 380, zoomAt.at[0])});
+    pdf.setGrey(0);
+    useFont(pdf, f, FontStyle::Bold, 1);
+    texts({textOnly(QStringLiteral("Flow graphs y-axis zoom:"), 380, zoomAt.at[1]),
+           textOnly(QStringLiteral("All graphs x-axis zoom:"), 380, zoomAt.at[3])});
+    useFont(pdf, f, FontStyle::Italic, 0);
+    pdf.drawTextPt(450, 780, 0, kProgramCaption);
+    useFont(pdf, f, FontStyle::Roman, 1);
+    texts(left);
+    texts(tabs);
+    texts(lower);
+    QList<GuideItem> zoom{textOnly(t.text(txt::Main_hint_344), 380, zoomAt.at[2])};
+    const int hints[5] = {txt::graphsZoomHint1, txt::graphsZoomHint2, txt::graphsZoomHint3, txt::graphsZoomHint4, txt::graphsZoomHint5};
+    for (int i = 0; i < 5; ++i)
+        zoom << textOnly(t.text(hints[i]), 380, zoomAt.hint - 15 * i);
+    texts(zoom);
+    f.writeHelpPageFooter(pdf, 1, 2);
+    pdf.endTextBlock();
+    pdf.endPage(1);
+}
+
+// The control panel's commands and the patient database's, in their page order.
+QList<GuideItem> GuideWriter::secondPageItems() const
+{
+    const TranslatedTexts &t = f.translatedTexts;
+    const QString timeProgram = t.text(txt::timeprogram);
+    QList<GuideItem> items{item(50, 80, 700, t.text(txt::RemoteConnected))};
+    if (f.capabilityFlags.hasDetailLog)
+        items << item(33, 250, 700, t.text(txt::Online) + QStringLiteral(" : ") + t.text(txt::StartOnline) + QLatin1Char('/') + t.text(txt::StopOnline));
+    items << item(42, 80, 675, t.text(txt::increaseValue)) << item(43, 80, 650, t.text(txt::decreaseValue)) << item(44, 80, 625, t.text(txt::ResetCPAPvalues))
+          << item(45, 80, 600, t.text(txt::clear_hourmeter) + QLatin1Char(' ') + t.text(txt::patient))
+          << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
+          << textOnly(QStringLiteral("Pelora K2:") + timeProgram.left(97), 120, 540)
+          << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
+          << item(49, 80, 475, t.text(txt::update))
+          << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
+          << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
+          << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
+          << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
+          << item(45, 80, 160, t.text(txt::remove_item)) << item(58, 80, 135, t.text(txt::DeleteAllPatients)) << item(68, 80, 110, t.text(txt::btnAddPathint))
+          << item(5, 80, 85, t.text(txt::open_item)) << item(59, 80, 60, t.text(txt::find_files));
+    return items;
+}
+
+// Page 2: the control panel and the patient database.
+void GuideWriter::writeSecondPage()
+{
+    pdf.beginPage(2, 0, f.reportPageBox, f.reportPageBox);
+    pdf.selectPage(2);
+    const QList<GuideItem> items = secondPageItems();
+    placeIcons(items);
+    pdf.beginTextBlock();
+    pdf.setColour(1, 0.1f, 0);
+    useFont(pdf, f, FontStyle::Roman, 2);
+    texts({textOnly(heading(f.SetButton), 80, 730), textOnly(heading(f.DBPatientButt), 80, 420)});
+    pdf.setGrey(0);
+    useFont(pdf, f, FontStyle::Italic, 0);
+    pdf.drawTextPt(450, 780, 0, kProgramCaption);
+    useFont(pdf, f, FontStyle::Roman, 1);
+    texts(items);
+    f.writeHelpPageFooter(pdf, 2, 2);
+    pdf.endTextBlock();
+    pdf.endPage(2);
+}
 
 } // namespace
 
@@ -189,7 +333,6 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         f.pdfDocument = nullptr;
         f.reportPicturesFolder.clear();
     };
-    const TranslatedTexts &t = f.translatedTexts;
     const QString guide = f.Index1->text();
     try {
         pdf.openDocument(PdfLimits{});
@@ -202,111 +345,8 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
         GuideWriter w(f, pdf, pictures);
         const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);
-        auto heading = [&t](const QToolButton *b) { return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + t.text(txt::Menus_help_109); };
-
-        // Page 1.
-        pdf.beginPage(1, 0, f.reportPageBox, f.reportPageBox);
-        pdf.selectPage(1);
-        f.DrawLogo(pdf, logo);
-        QList<GuideItem> left{
-            controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
-            controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
-            controlItem(f.SendTDF, 80, 530),      controlItem(f.PrintPrevTDF, 80, 505),  controlItem(f.DBPatientButt, 80, 480),
-            controlItem(f.SetBtn, 80, 455),       item(29, 80, 430, f.Image1->toolTip()), item(25, 80, 405, f.Image2->toolTip()),
-            item(72, 80, 380, noAmpersands(f.Chooselanguage1->title())),
-        };
-        QList<GuideItem> tabs{
-            item(29, 380, 680, tabCaption(f, f.Tabpat)),
-            item(31, 380, 655, t.text(txt::calendar)),
-            item(22, 380, 630, tabCaption(f, f.Tabserv)),
-        };
-        float zoomAt[4] = {610, 585, 570, 545};
-        float hintAt = 530;
-        if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
-            tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
-            zoomAt[0] = 585, zoomAt[1] = 560, zoomAt[2] = 545, zoomAt[3] = 525, hintAt = 510;
-        } else if (data::breathLogToRead(f.loadedDataSet)) {
-            tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
-            GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
-            dataSum.ty = 555;
-            tabs << dataSum;
-            zoomAt[0] = 525, zoomAt[1] = 500, zoomAt[2] = 485, zoomAt[3] = 465, hintAt = 450;
-        }
-        for (GuideItem &tab : tabs)
-            tab.tx = 420;
-        const QList<GuideItem> lower{
-            item(51, 80, 325, t.text(txt::SendEmail)),
-            item(24, 80, 300, t.text(txt::e_mail_settings)),
-            item(52, 80, 275, t.text(txt::Adress_book)),
-            item(1, 80, 250, noAmpersands(f.CloseFile->text())),
-            item(61, 80, 195, t.text(txt::insert_image)),
-            item(62, 80, 170, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::logo)),
-            item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
-            item(44, 80, 120, t.text(txt::ApplySettHint)),
-            item(1, 80, 95, t.text(txt::CancelSettHint)),
-        };
-        w.placeIcons(left);
-        w.placeIcons(tabs);
-        w.placeIcons(lower);
-        pdf.beginTextBlock();
-        pdf.setColour(0, 0.1f, 1);
-        useFont(pdf, f, FontStyle::Roman, 3);
-        pdf.drawText(3.5f, 10.5f, 0, noAmpersands(guide));
-        pdf.setColour(1, 0.1f, 0);
-        useFont(pdf, f, FontStyle::Roman, 2);
-        w.texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
-                 textOnly(heading(f.SetBtn), 80, 225), textOnly(QStringLiteral("Graph zooming"), 380, zoomAt[0])});
-        pdf.setGrey(0);
-        useFont(pdf, f, FontStyle::Bold, 1);
-        w.texts({textOnly(QStringLiteral("Flow graphs y-axis zoom:"), 380, zoomAt[1]),
-                 textOnly(QStringLiteral("All graphs x-axis zoom:"), 380, zoomAt[3])});
-        useFont(pdf, f, FontStyle::Italic, 0);
-        pdf.drawTextPt(450, 780, 0, kProgramCaption);
-        useFont(pdf, f, FontStyle::Roman, 1);
-        w.texts(left);
-        w.texts(tabs);
-        w.texts(lower);
-        QList<GuideItem> zoom{textOnly(t.text(txt::Main_hint_344), 380, zoomAt[2])};
-        const int hints[5] = {txt::graphsZoomHint1, txt::graphsZoomHint2, txt::graphsZoomHint3, txt::graphsZoomHint4, txt::graphsZoomHint5};
-        for (int i = 0; i < 5; ++i)
-            zoom << textOnly(t.text(hints[i]), 380, hintAt - 15 * i);
-        w.texts(zoom);
-        f.writeHelpPageFooter(pdf, 1, 2);
-        pdf.endTextBlock();
-        pdf.endPage(1);
-
-        // Page 2.
-        pdf.beginPage(2, 0, f.reportPageBox, f.reportPageBox);
-        pdf.selectPage(2);
-        const QString timeProgram = t.text(txt::timeprogram);
-        QList<GuideItem> items{item(50, 80, 700, t.text(txt::RemoteConnected))};
-        if (f.capabilityFlags.hasDetailLog)
-            items << item(33, 250, 700, t.text(txt::Online) + QStringLiteral(" : ") + t.text(txt::StartOnline) + QLatin1Char('/') + t.text(txt::StopOnline));
-        items << item(42, 80, 675, t.text(txt::increaseValue)) << item(43, 80, 650, t.text(txt::decreaseValue)) << item(44, 80, 625, t.text(txt::ResetCPAPvalues))
-              << item(45, 80, 600, t.text(txt::clear_hourmeter) + QLatin1Char(' ') + t.text(txt::patient))
-              << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
-              << textOnly(QStringLiteral("Pelora K2:") + timeProgram.left(97), 120, 540)
-              << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
-              << item(49, 80, 475, t.text(txt::update))
-              << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
-              << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
-              << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
-              << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
-              << item(45, 80, 160, t.text(txt::remove_item)) << item(58, 80, 135, t.text(txt::DeleteAllPatients)) << item(68, 80, 110, t.text(txt::btnAddPathint))
-              << item(5, 80, 85, t.text(txt::open_item)) << item(59, 80, 60, t.text(txt::find_files));
-        w.placeIcons(items);
-        pdf.beginTextBlock();
-        pdf.setColour(1, 0.1f, 0);
-        useFont(pdf, f, FontStyle::Roman, 2);
-        w.texts({textOnly(heading(f.SetButton), 80, 730), textOnly(heading(f.DBPatientButt), 80, 420)});
-        pdf.setGrey(0);
-        useFont(pdf, f, FontStyle::Italic, 0);
-        pdf.drawTextPt(450, 780, 0, kProgramCaption);
-        useFont(pdf, f, FontStyle::Roman, 1);
-        w.texts(items);
-        f.writeHelpPageFooter(pdf, 2, 2);
-        pdf.endTextBlock();
-        pdf.endPage(2);
+        w.writeFirstPage(logo, guide);
+        w.writeSecondPage();
         pdf.finishDocument();
         const bool saved = pdf.saveAs(path);
         finish();

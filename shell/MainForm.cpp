@@ -318,6 +318,65 @@ void TMainForm::findCardFolder()
     }
 }
 
+namespace {
+
+// The ini's start values in one block: the first failing write leaves the rest at their
+// defaults. Gives the window colour.
+int readStartIni(TMainForm &f, ProgramIni &ini)
+{
+    int windowColour = ProgramIni::kDefaultColour;
+    f.configState.errorIniPath = platform::AppPaths::errorIniPath();
+    f.serialPortName = QStringLiteral("COM1");
+    f.configState.cardFolderPrompted = false;
+    f.configState.cardFolder.clear();
+    platform::IniWriteBlock block(ini.file());
+    block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
+    windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
+    block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
+    f.serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), f.serialPortName);
+    f.configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
+    return windowColour;
+}
+
+// Pages and the commands on loaded data stay hidden until data are loaded; the period
+// pickers show today and tomorrow.
+void hideUntilLoaded(TMainForm &f)
+{
+    for (QWidget *w : {f.Tabpat, f.Tabserv, f.Tabuse, f.DetailMEM, f.Graphs})
+        f.PageControl1->setTabVisible(f.PageControl1->indexOf(w), false);
+    f.PageControl1->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{f.SaveTDF, f.SendTDF, f.PrintPrevTDF, f.BtnCopyClib, f.BtnClip,
+                                                       f.CloseFileButt, f.SernbLabel, f.Image1, f.Image2, f.Labelpat})
+        w->hide();
+
+    f.CompDateStart->setDate(platform::Clock::now().date());
+    f.CompDateEnd->setDate(platform::Clock::now().date().addDays(1));
+}
+
+// The patient database in the folder the ini names, or beside the program.
+QString patientDatabasePath(const ProgramIni &ini)
+{
+    const QString dbFolder = ini.patDBPath(platform::AppPaths::programFolder());
+    const QString folder = QFileInfo(dbFolder).isDir() ? dbFolder : platform::AppPaths::programFolder();
+    return folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
+}
+
+// The sex selector shows the male and female signs of the symbol font; then the commands and
+// fields get their handlers.
+void connectCommands(TMainForm &f)
+{
+    f.InstallSymbolFont();
+    f.SexEdit->setCurrentIndex(0);
+    f.SexEdit->setToolTip(QStringLiteral("Default"));
+    f.connectPatientFields();
+    f.connectFileCommands();
+    f.connectReportCommands();
+    f.connectEmailCommand();
+    f.connectDocumentRoad();
+}
+
+} // namespace
+
 void TMainForm::FormCreate(QObject *)
 {
     eventLogMemo = new QPlainTextEdit(this);
@@ -332,7 +391,6 @@ void TMainForm::FormCreate(QObject *)
     configState.sectionDir = QStringLiteral("Dir");
     configState.sectionOrganization = QStringLiteral("Organization");
     configState.sectionConfig = QStringLiteral("Config");
-    int windowColour = ProgramIni::kDefaultColour;
 
     if (QScreen *screen = QGuiApplication::primaryScreen())
         if (screen->geometry().height() < 700)
@@ -342,20 +400,7 @@ void TMainForm::FormCreate(QObject *)
     NotesMemo->clear();
     DocumentState.unsavedDeviceDataFlag = false;
 
-    configState.errorIniPath = platform::AppPaths::errorIniPath();
-    serialPortName = QStringLiteral("COM1");
-    configState.cardFolderPrompted = false;
-    configState.cardFolder.clear();
-
-    // One block: the first failing write leaves the rest at their defaults.
-    {
-        platform::IniWriteBlock block(ini.file());
-        block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
-        windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
-        block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
-        serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), serialPortName);
-        configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
-    }
+    const int windowColour = readStartIni(*this, ini);
     if (configState.cardFolder.isEmpty())
         findCardFolder();
     ini.setFlashCard(configState.cardFolder);
@@ -378,16 +423,7 @@ void TMainForm::FormCreate(QObject *)
     // The provider's defaults are captions of the language just set.
     programSettings = ini.readSettings(settingsDefaults());
 
-    // Pages stay hidden until data are loaded.
-    for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
-        PageControl1->setTabVisible(PageControl1->indexOf(w), false);
-    PageControl1->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{SaveTDF, SendTDF, PrintPrevTDF, BtnCopyClib, BtnClip, CloseFileButt,
-                                                       SernbLabel, Image1, Image2, Labelpat})
-        w->hide();
-
-    CompDateStart->setDate(platform::Clock::now().date());
-    CompDateEnd->setDate(platform::Clock::now().date().addDays(1));
+    hideUntilLoaded(*this);
 
     configState.messagePrefix = QStringLiteral("Pelora:");
     reportPath.clear();
@@ -400,24 +436,14 @@ void TMainForm::FormCreate(QObject *)
     LabelOrange->show();
     LabelGreen->show();
 
-    const QString dbFolder = ini.patDBPath(platform::AppPaths::programFolder());
-    const QString folder = QFileInfo(dbFolder).isDir() ? dbFolder : platform::AppPaths::programFolder();
-    patientDbPath = folderWithSeparator(folder) + QStringLiteral("PeloraPatDB.csv");
+    patientDbPath = patientDatabasePath(ini);
 
     deviceLinkTable.deviceLinkReady = false;
     connectDeviceCommands();
     previewReportChecked = false;
     logsErasedThisRun = false;
 
-    // The sex selector shows the male and female signs of the symbol font.
-    InstallSymbolFont();
-    SexEdit->setCurrentIndex(0);
-    SexEdit->setToolTip(QStringLiteral("Default"));
-    connectPatientFields();
-    connectFileCommands();
-    connectReportCommands();
-    connectEmailCommand();
-    connectDocumentRoad();
+    connectCommands(*this);
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <array>
+
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -116,247 +118,286 @@ void setPlotLook(Tsp_XYPlot *plotControl, bool enabled)
     plotControl->setFieldColor(enabled ? QColor(Qt::white) : QApplication::palette().color(QPalette::Inactive, QPalette::Mid));
 }
 
+// The texts of the window-length buttons of the detail and breath views.
+const QString kWindowTexts[] = {QStringLiteral("Full recording"), QStringLiteral("1 hour"), QStringLiteral("30 min"),
+                                QStringLiteral("10 min"), QStringLiteral("5 min"), QStringLiteral("2 min"),
+                                QStringLiteral("30 sec"), QStringLiteral("---")};
+
+// The eight window-length buttons of a view, named <length>RadioBtn<view>; the first is checked.
+void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::array<QRadioButton **, 8> &members)
+{
+    static const char *const lengths[] = {"fullRecording", "oneHour", "thirtyMin", "tenMin", "fiveMin", "twoMin", "thirtySec", "freeZooming"};
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = QByteArray(lengths[i]) + "RadioBtn" + view;
+        *members[size_t(i)] = windowButton(f, page, name.constData(), kWindowTexts[i]);
+    }
+    (*members[0])->setChecked(true);
+}
+
+// Calendar page: the period pickers, the statistics labels, the three plots and their legend.
+void buildCalendarPage(TMainForm &f)
+{
+    f.DataLabel = label(f, f.Tabuse, "DataLabel", QStringLiteral("Data from"));
+    f.AuLabel = label(f, f.Tabuse, "AuLabel", QStringLiteral("to"));
+    f.layoutControls.insert(QStringLiteral("CompDateStart"), f.CompDateStart);
+    f.layoutControls.insert(QStringLiteral("CompDateEnd"), f.CompDateEnd);
+    f.CompDateStart->setCalendarPopup(true);
+    f.CompDateEnd->setCalendarPopup(true);
+    f.ResetButton = make<platform::ColorButton>(f, f.Tabuse, "ResetButton");
+    f.ResetButton->setText(QStringLiteral("Reset"));
+    for (auto [member, name] : {std::pair{&f.Label1Stat, "Label1Stat"}, {&f.Label3Stat, "Label3Stat"}, {&f.Label4Stat, "Label4Stat"},
+                                {&f.noOfEpisodesLabel, "noOfEpisodesLabel"}, {&f.averageDurationLabel, "averageDurationLabel"},
+                                {&f.averageUsageLabel, "averageUsageLabel"}, {&f.averageMaskOffLabel, "averageMaskOffLabel"},
+                                {&f.meanAHILabel, "meanAHILabel"}, {&f.daysOfUsageLabel, "daysOfUsageLabel"}}) {
+        // Captions and values share one row height, so each value stands on its caption's row.
+        *member = make<RowTextLabel>(f, f.Tabuse, name);
+        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    QPalette red = f.daysOfUsageLabel->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    f.daysOfUsageLabel->setPalette(red);
+    f.UseTimeLabel = label(f, f.Tabuse, "UseTimeLabel", QStringLiteral("Usage"));
+    f.PresLabel = label(f, f.Tabuse, "PresLabel", QStringLiteral("Pressure"));
+    f.AHIPlotLabel = label(f, f.Tabuse, "AHIPlotLabel", QStringLiteral("AHI"));
+    f.sp_XYPlot5 = newPlot(f, f.Tabuse, "sp_XYPlot5");
+    f.sp_XYPlot4 = newPlot(f, f.Tabuse, "sp_XYPlot4");
+    f.AHIPlot = newPlot(f, f.Tabuse, "AHIPlot");
+    f.Labelx5 = label(f, f.Tabuse, "Labelx5", QStringLiteral("Date"));
+    f.Labelx4 = label(f, f.Tabuse, "Labelx4", QStringLiteral("Date"));
+    f.dateLabelAHIPlot = label(f, f.Tabuse, "dateLabelAHIPlot", QStringLiteral("Date"));
+    f.Labely5 = label(f, f.Tabuse, "Labely5", QStringLiteral("Hours"));
+    f.Labely4 = label(f, f.Tabuse, "Labely4", QStringLiteral("Pressure"));
+    f.PanelLegendCal = make<QWidget>(f, f.Tabuse, "PanelLegendCal");
+    f.legendmask = label(f, f.PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
+    f.legenddevice = label(f, f.PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
+    f.MinTreatmentPerDay = label(f, f.PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
+}
+
+// Usage profile page: the grid and the legend that takes the three colour labels.
+void buildUsageProfilePage(TMainForm &f)
+{
+    f.CompGrid = make<QTableWidget>(f, f.Tabserv, "CompGrid");
+    f.CompGrid->setColumnCount(4);
+    f.CompGrid->verticalHeader()->hide();
+    f.CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    f.PanelLegend = make<QWidget>(f, f.Tabserv, "PanelLegend");
+    for (QLabel *l : {f.LabelOrange, f.LabelGreen, f.LabelRed}) {
+        const bool visible = !l->isHidden();
+        l->setParent(f.PanelLegend);
+        l->setVisible(visible);
+        f.layoutControls.insert(l->objectName(), l);
+    }
+}
+
+// Detail page: the session tree, the four plots, the scroll bar, the window-length buttons
+// and the oximetry panel, hidden until oximetry data come.
+void buildDetailPage(TMainForm &f)
+{
+    f.TreeView2 = make<QTreeWidget>(f, f.DetailMEM, "TreeView2");
+    f.TreeView2->setHeaderHidden(true);
+    f.TreeView2->move(5, 15);
+    f.RealTimePresPlot = newPlot(f, f.DetailMEM, "RealTimePresPlot");
+    f.RealTimeFlowPlot = newPlot(f, f.DetailMEM, "RealTimeFlowPlot");
+    f.RealTimeLeakPlot = newPlot(f, f.DetailMEM, "RealTimeLeakPlot");
+    f.RealTimeSpO2Plot = newPlot(f, f.DetailMEM, "RealTimeSpO2Plot");
+    f.RealTimeSpO2Plot->setEnabled(false);
+    f.RealTimeSpO2Plot->hide();
+    f.LabelValuesT = label(f, f.DetailMEM, "LabelValuesT");
+    f.ScrollBar2 = make<QScrollBar>(f, f.DetailMEM, "ScrollBar2");
+    f.ScrollBar2->setOrientation(Qt::Horizontal);
+    windowButtons(f, f.DetailMEM, "Detail",
+                  {&f.fullRecordingRadioBtnDetail, &f.oneHourRadioBtnDetail, &f.thirtyMinRadioBtnDetail, &f.tenMinRadioBtnDetail,
+                   &f.fiveMinRadioBtnDetail, &f.twoMinRadioBtnDetail, &f.thirtySecRadioBtnDetail, &f.freeZoomingRadioBtnDetail});
+    f.DetailedSpO2MeanLabel = label(f, f.DetailMEM, "DetailedSpO2MeanLabel");
+    f.DetailedSpO2Stat = newPlot(f, f.DetailMEM, "DetailedSpO2Stat");
+    f.DetailedOximetry_Label = label(f, f.DetailMEM, "DetailedOximetry_Label");
+    f.DetailedODI_Label = label(f, f.DetailMEM, "DetailedODI_Label");
+    f.DetailedDesatDur_Label = label(f, f.DetailMEM, "DetailedDesatDur_Label");
+    f.DetailedSpO2Min_Label = label(f, f.DetailMEM, "DetailedSpO2Min_Label");
+    for (QWidget *w : std::initializer_list<QWidget *>{f.DetailedSpO2MeanLabel, f.DetailedSpO2Stat, f.DetailedOximetry_Label,
+                                                       f.DetailedODI_Label, f.DetailedDesatDur_Label, f.DetailedSpO2Min_Label})
+        w->hide();
+}
+
+// Graphs page: the breath tree, and the inner page control with its tabs on the left holding
+// the breath plots, their scroll bar and window-length buttons and the statistics they fill.
+void buildGraphsPage(TMainForm &f)
+{
+    f.TreeView1 = make<QTreeWidget>(f, f.Graphs, "TreeView1");
+    f.TreeView1->setHeaderHidden(true);
+    f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
+    f.PageControl2->setTabPosition(QTabWidget::West);
+    f.PresPlot = newPlot(f, f.DetGraphs, "PresPlot");
+    f.LeakPlot = newPlot(f, f.DetGraphs, "LeakPlot");
+    f.BreaPlot = newPlot(f, f.DetGraphs, "BreaPlot");
+    f.SpO2Plot = newPlot(f, f.DetGraphs, "SpO2Plot");
+    f.SpO2Plot->setEnabled(false);
+    f.SpO2Plot->hide();
+    f.TimeLabel = label(f, f.DetGraphs, "TimeLabel");
+    f.TimePlot = newPlot(f, f.DetGraphs, "TimePlot");
+    f.ScrollBar1 = make<QScrollBar>(f, f.DetGraphs, "ScrollBar1");
+    f.ScrollBar1->setOrientation(Qt::Horizontal);
+    windowButtons(f, f.DetGraphs, "Breath",
+                  {&f.fullRecordingRadioBtnBreath, &f.oneHourRadioBtnBreath, &f.thirtyMinRadioBtnBreath, &f.tenMinRadioBtnBreath,
+                   &f.fiveMinRadioBtnBreath, &f.twoMinRadioBtnBreath, &f.thirtySecRadioBtnBreath, &f.freeZoomingRadioBtnBreath});
+    // The statistics of the breath view fill these labels.
+    f.PmeanLabel = label(f, f.DetGraphs, "PmeanLabel");
+    f.P95Label = label(f, f.DetGraphs, "P95Label", QStringLiteral("P95"));
+    f.PresStat = newPlot(f, f.DetGraphs, "PresStat");
+    f.Lmean = label(f, f.DetGraphs, "Lmean");
+    f.LeakStat = newPlot(f, f.DetGraphs, "LeakStat");
+    f.SpO2MeanLabel = label(f, f.DetGraphs, "SpO2MeanLabel");
+    f.SpO2Stat = newPlot(f, f.DetGraphs, "SpO2Stat");
+    f.SpO2Stat->setEnabled(false);
+    f.SpO2Stat->hide();
+    f.DurIndex_Label = label(f, f.DetGraphs, "DurIndex_Label");
+    f.ARDI_Label = label(f, f.DetGraphs, "ARDI_Label");
+    f.AHI_Label = label(f, f.DetGraphs, "AHI_Label");
+    f.Oximetry_Label = label(f, f.DetGraphs, "Oximetry_Label");
+    f.ODI_Label = label(f, f.DetGraphs, "ODI_Label");
+    f.DesatDur_Label = label(f, f.DetGraphs, "DesatDur_Label");
+    f.SpO2Min_Label = label(f, f.DetGraphs, "SpO2Min_Label");
+    f.DEBUG_Label = label(f, f.DetGraphs, "DEBUG_Label");
+    f.DEBUG_Label->hide();
+}
+
+// Data Summary page: the grid and the switches of its columns, all on.
+void buildDataSummaryPage(TMainForm &f)
+{
+    f.StringGrid1 = make<QTableWidget>(f, f.DataSum, "StringGrid1");
+    f.StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QCheckBox **switches[] = {&f.RChk, &f.LChk, &f.P95Chk, &f.P90Chk, &f.P85Chk, &f.P80Chk, &f.ARDIChk, &f.AHIChk};
+    const char *switchNames[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
+    const char *switchTexts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
+    for (int i = 0; i < 8; ++i) {
+        *switches[i] = make<QCheckBox>(f, f.DataSum, switchNames[i]);
+        (*switches[i])->setText(QLatin1String(switchTexts[i]));
+        (*switches[i])->setChecked(true);
+    }
+}
+
+// Patient tab: the panel fills the tab; boxes hold row panels that hold the fields.
+void buildPatientBoxes(TMainForm &f)
+{
+    f.layoutControls.insert(QStringLiteral("PatientPanel"), f.PatientPanel);
+    auto box = [&](const char *name, const QString &caption, const QString &hint) {
+        QGroupBox *g = make<QGroupBox>(f, f.PatientPanel, name);
+        g->setTitle(caption);
+        g->setToolTip(hint);
+        return g;
+    };
+    f.GBoxPatientId = box("GBoxPatientId", QStringLiteral("Patient Identification"), QStringLiteral("Enter Patient identification"));
+    f.GBoxAdminInfo = box("GBoxAdminInfo", QStringLiteral("Administrative Information"), QStringLiteral("Enter Administrative information"));
+    f.GBoxDevice = box("GBoxDevice", QStringLiteral("Pelora  Information"), QStringLiteral("Enter Device Information"));
+    f.GroupBoxNotes = box("GroupBoxNotes", QStringLiteral("Notes"), QStringLiteral("Enter Notes that will appear in the Report"));
+    auto row = [&](QWidget **member, QGroupBox *owner, const char *name) { *member = make<QWidget>(f, owner, name); };
+    row(&f.Panel1, f.GBoxPatientId, "Panel1");
+    row(&f.Panel2, f.GBoxPatientId, "Panel2");
+    row(&f.Panel3, f.GBoxPatientId, "Panel3");
+    row(&f.Panel4, f.GBoxPatientId, "Panel4");
+    row(&f.Panel5, f.GBoxPatientId, "Panel5");
+    row(&f.Panel8, f.GBoxAdminInfo, "Panel8");
+    row(&f.Panel9, f.GBoxAdminInfo, "Panel9");
+    row(&f.Panel10, f.GBoxAdminInfo, "Panel10");
+    row(&f.firmLabPanel, f.GBoxDevice, "firmLabPanel");
+}
+
+// The patient's fields, each with its caption, row by row; the notes under them.
+void buildPatientFields(TMainForm &f)
+{
+    auto fieldLabel = [&](QLabel **member, QWidget *owner, const char *name, const QString &text) {
+        *member = label(f, owner, name, text);
+        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    auto edit = [&](QLineEdit **member, QWidget *owner, const char *name) { *member = make<QLineEdit>(f, owner, name); };
+    fieldLabel(&f.NameLabel, f.Panel1, "NameLabel", QStringLiteral("Name"));
+    edit(&f.NameEdit, f.Panel1, "NameEdit");
+    fieldLabel(&f.FirstnameLabel, f.Panel1, "FirstnameLabel", QStringLiteral("Firstname"));
+    edit(&f.FirstNameEdit, f.Panel1, "FirstNameEdit");
+    fieldLabel(&f.SexLabel, f.Panel1, "SexLabel", QStringLiteral("Sex"));
+    f.SexEdit = make<QComboBox>(f, f.Panel1, "SexEdit");
+    f.SexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
+    fieldLabel(&f.BirthDateLabel, f.Panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
+    f.BirthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
+    f.DateTimePickerBirthDate = make<QDateEdit>(f, f.Panel2, "DateTimePickerBirthDate");
+    // 1 January 1900 marks "no birth date" and shows as an empty field.
+    f.DateTimePickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
+    f.DateTimePickerBirthDate->setSpecialValueText(QStringLiteral(" "));
+    f.DateTimePickerBirthDate->setDate(QDate(1900, 1, 1));
+    fieldLabel(&f.AgeLabel, f.Panel2, "AgeLabel", QStringLiteral("Age"));
+    edit(&f.AgeEdit, f.Panel2, "AgeEdit");
+    f.AgeEdit->setToolTip(QStringLiteral("Enter number"));
+    fieldLabel(&f.SSNumberLabel, f.Panel2, "SSNumberLabel", QStringLiteral("SS Nb"));
+    edit(&f.SSNBEdit, f.Panel2, "SSNBEdit");
+    fieldLabel(&f.AdressLabel, f.Panel3, "AdressLabel", QStringLiteral("Address"));
+    edit(&f.AdressEdit, f.Panel3, "AdressEdit");
+    fieldLabel(&f.CityLabel, f.Panel3, "CityLabel", QStringLiteral("City"));
+    edit(&f.CityEdit, f.Panel3, "CityEdit");
+    fieldLabel(&f.Phone1Label, f.Panel4, "Phone1Label", QStringLiteral("Phone1"));
+    edit(&f.Phone1Edit, f.Panel4, "Phone1Edit");
+    fieldLabel(&f.Phone2Label, f.Panel4, "Phone2Label", QStringLiteral("Phone2"));
+    edit(&f.Phone2Edit, f.Panel4, "Phone2Edit");
+    fieldLabel(&f.HeightLabel, f.Panel5, "HeightLabel", QStringLiteral("Height (cm)"));
+    edit(&f.HeightEdit, f.Panel5, "HeightEdit");
+    fieldLabel(&f.WeightLabel, f.Panel5, "WeightLabel", QStringLiteral("Weight (Kg)"));
+    edit(&f.WeightEdit, f.Panel5, "WeightEdit");
+    fieldLabel(&f.IMCLabel, f.Panel5, "IMCLabel", QStringLiteral("BMI"));
+    edit(&f.IMCEdit, f.Panel5, "IMCEdit");
+    f.IMCEdit->setReadOnly(true);
+    f.IMCEdit->setToolTip(QStringLiteral("Enter Height and Weight to obtain BMI "));
+    fieldLabel(&f.iNSLabel, f.Panel8, "iNSLabel", QStringLiteral("Insurance"));
+    edit(&f.InsEdit, f.Panel8, "InsEdit");
+    fieldLabel(&f.InsNbLabel, f.Panel8, "InsNbLabel", QStringLiteral("Ins Nb"));
+    edit(&f.InsNbEdit, f.Panel8, "InsNbEdit");
+    fieldLabel(&f.PhyLabel, f.Panel9, "PhyLabel", QStringLiteral("Physician"));
+    edit(&f.PhyEdit, f.Panel9, "PhyEdit");
+    fieldLabel(&f.HospitalLabel, f.Panel9, "HospitalLabel", QStringLiteral("Hospital"));
+    edit(&f.HosEdit, f.Panel9, "HosEdit");
+    fieldLabel(&f.EmployLabel, f.Panel10, "EmployLabel", QStringLiteral("Employer"));
+    edit(&f.EmployEdit, f.Panel10, "EmployEdit");
+    fieldLabel(&f.AdmNotesLabel, f.Panel10, "AdmNotesLabel", QStringLiteral("Adm Notes"));
+    edit(&f.AdmNotesEdit, f.Panel10, "AdmNotesEdit");
+    fieldLabel(&f.FirmwareLabel, f.firmLabPanel, "FirmwareLabel", QStringLiteral("Firmware"));
+    edit(&f.FirmwareEdit, f.firmLabPanel, "FirmwareEdit");
+    f.FirmwareEdit->setReadOnly(true);
+    fieldLabel(&f.MaskLabel, f.firmLabPanel, "MaskLabel", QStringLiteral("Mask"));
+    edit(&f.MaskEdit, f.firmLabPanel, "MaskEdit");
+    f.MaskEdit->setToolTip(QStringLiteral("specify the mask"));
+    fieldLabel(&f.SerialLabel, f.firmLabPanel, "SerialLabel", QStringLiteral("Serial Nb"));
+    edit(&f.SerialNbEdit, f.firmLabPanel, "SerialNbEdit");
+    for (QLineEdit *e : {f.FirmwareEdit, f.SerialNbEdit})
+        e->setToolTip(QStringLiteral("The sourcefield data of this field is readonly"));
+    f.NotesMemo = make<QPlainTextEdit>(f, f.GroupBoxNotes, "NotesMemo");
+    f.NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    f.NotesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));
+}
+
+// Start ranges: the time axes show the coming day until data are loaded.
+void setStartRanges(TMainForm &f)
+{
+    const double now = platform::DateTime::now();
+    for (Tsp_XYPlot *p : {f.sp_XYPlot4, f.sp_XYPlot5, f.AHIPlot, f.RealTimePresPlot, f.PresPlot})
+        p->bottomAxis().setMinMax(now, now + 1);
+    f.sp_XYPlot4->leftAxis().setMinMax(0, 20);
+    f.sp_XYPlot4->leftAxis().setTickCount(5);
+    f.sp_XYPlot5->leftAxis().setMinMax(0, 24);
+    f.AHIPlot->leftAxis().setMinMax(0, 35);
+}
+
 } // namespace
 
 void TMainForm::buildLayoutControls()
 {
     TMainForm &f = *this;
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-
-    // Calendar page.
-    DataLabel = label(f, Tabuse, "DataLabel", QStringLiteral("Data from"));
-    AuLabel = label(f, Tabuse, "AuLabel", QStringLiteral("to"));
-    layoutControls.insert(QStringLiteral("CompDateStart"), CompDateStart);
-    layoutControls.insert(QStringLiteral("CompDateEnd"), CompDateEnd);
-    CompDateStart->setCalendarPopup(true);
-    CompDateEnd->setCalendarPopup(true);
-    ResetButton = make<platform::ColorButton>(f, Tabuse, "ResetButton");
-    ResetButton->setText(QStringLiteral("Reset"));
-    for (auto [member, name] : {std::pair{&Label1Stat, "Label1Stat"}, {&Label3Stat, "Label3Stat"}, {&Label4Stat, "Label4Stat"},
-                                {&noOfEpisodesLabel, "noOfEpisodesLabel"}, {&averageDurationLabel, "averageDurationLabel"},
-                                {&averageUsageLabel, "averageUsageLabel"}, {&averageMaskOffLabel, "averageMaskOffLabel"},
-                                {&meanAHILabel, "meanAHILabel"}, {&daysOfUsageLabel, "daysOfUsageLabel"}}) {
-        // Captions and values share one row height, so each value stands on its caption's row.
-        *member = make<RowTextLabel>(f, Tabuse, name);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    QPalette red = daysOfUsageLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    daysOfUsageLabel->setPalette(red);
-    UseTimeLabel = label(f, Tabuse, "UseTimeLabel", QStringLiteral("Usage"));
-    PresLabel = label(f, Tabuse, "PresLabel", QStringLiteral("Pressure"));
-    AHIPlotLabel = label(f, Tabuse, "AHIPlotLabel", QStringLiteral("AHI"));
-    sp_XYPlot5 = newPlot(f, Tabuse, "sp_XYPlot5");
-    sp_XYPlot4 = newPlot(f, Tabuse, "sp_XYPlot4");
-    AHIPlot = newPlot(f, Tabuse, "AHIPlot");
-    Labelx5 = label(f, Tabuse, "Labelx5", QStringLiteral("Date"));
-    Labelx4 = label(f, Tabuse, "Labelx4", QStringLiteral("Date"));
-    dateLabelAHIPlot = label(f, Tabuse, "dateLabelAHIPlot", QStringLiteral("Date"));
-    Labely5 = label(f, Tabuse, "Labely5", QStringLiteral("Hours"));
-    Labely4 = label(f, Tabuse, "Labely4", QStringLiteral("Pressure"));
-    PanelLegendCal = make<QWidget>(f, Tabuse, "PanelLegendCal");
-    legendmask = label(f, PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
-    legenddevice = label(f, PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
-    MinTreatmentPerDay = label(f, PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
-
-    // Usage profile page.
-    CompGrid = make<QTableWidget>(f, Tabserv, "CompGrid");
-    CompGrid->setColumnCount(4);
-    CompGrid->verticalHeader()->hide();
-    CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PanelLegend = make<QWidget>(f, Tabserv, "PanelLegend");
-    for (QLabel *l : {LabelOrange, LabelGreen, LabelRed}) {
-        const bool visible = !l->isHidden();
-        l->setParent(PanelLegend);
-        l->setVisible(visible);
-        layoutControls.insert(l->objectName(), l);
-    }
-
-    // Detail page.
-    TreeView2 = make<QTreeWidget>(f, DetailMEM, "TreeView2");
-    TreeView2->setHeaderHidden(true);
-    TreeView2->move(5, 15);
-    RealTimePresPlot = newPlot(f, DetailMEM, "RealTimePresPlot");
-    RealTimeFlowPlot = newPlot(f, DetailMEM, "RealTimeFlowPlot");
-    RealTimeLeakPlot = newPlot(f, DetailMEM, "RealTimeLeakPlot");
-    RealTimeSpO2Plot = newPlot(f, DetailMEM, "RealTimeSpO2Plot");
-    RealTimeSpO2Plot->setEnabled(false);
-    RealTimeSpO2Plot->hide();
-    LabelValuesT = label(f, DetailMEM, "LabelValuesT");
-    ScrollBar2 = make<QScrollBar>(f, DetailMEM, "ScrollBar2");
-    ScrollBar2->setOrientation(Qt::Horizontal);
-    const QString windowTexts[] = {QStringLiteral("Full recording"), QStringLiteral("1 hour"), QStringLiteral("30 min"),
-                                   QStringLiteral("10 min"), QStringLiteral("5 min"), QStringLiteral("2 min"),
-                                   QStringLiteral("30 sec"), QStringLiteral("---")};
-    QRadioButton **detailButtons[] = {&fullRecordingRadioBtnDetail, &oneHourRadioBtnDetail, &thirtyMinRadioBtnDetail,
-                                      &tenMinRadioBtnDetail, &fiveMinRadioBtnDetail, &twoMinRadioBtnDetail,
-                                      &thirtySecRadioBtnDetail, &freeZoomingRadioBtnDetail};
-    const char *detailNames[] = {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                                 "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                                 "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
-    for (int i = 0; i < 8; ++i)
-        *detailButtons[i] = windowButton(f, DetailMEM, detailNames[i], windowTexts[i]);
-    fullRecordingRadioBtnDetail->setChecked(true);
-    DetailedSpO2MeanLabel = label(f, DetailMEM, "DetailedSpO2MeanLabel");
-    DetailedSpO2Stat = newPlot(f, DetailMEM, "DetailedSpO2Stat");
-    DetailedOximetry_Label = label(f, DetailMEM, "DetailedOximetry_Label");
-    DetailedODI_Label = label(f, DetailMEM, "DetailedODI_Label");
-    DetailedDesatDur_Label = label(f, DetailMEM, "DetailedDesatDur_Label");
-    DetailedSpO2Min_Label = label(f, DetailMEM, "DetailedSpO2Min_Label");
-    for (QWidget *w : std::initializer_list<QWidget *>{DetailedSpO2MeanLabel, DetailedSpO2Stat, DetailedOximetry_Label,
-                                                       DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label})
-        w->hide();
-
-    // Graphs page: the breath tree, and the inner page control with its tabs on the left.
-    TreeView1 = make<QTreeWidget>(f, Graphs, "TreeView1");
-    TreeView1->setHeaderHidden(true);
-    layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);
-    PageControl2->setTabPosition(QTabWidget::West);
-    PresPlot = newPlot(f, DetGraphs, "PresPlot");
-    LeakPlot = newPlot(f, DetGraphs, "LeakPlot");
-    BreaPlot = newPlot(f, DetGraphs, "BreaPlot");
-    SpO2Plot = newPlot(f, DetGraphs, "SpO2Plot");
-    SpO2Plot->setEnabled(false);
-    SpO2Plot->hide();
-    TimeLabel = label(f, DetGraphs, "TimeLabel");
-    TimePlot = newPlot(f, DetGraphs, "TimePlot");
-    ScrollBar1 = make<QScrollBar>(f, DetGraphs, "ScrollBar1");
-    ScrollBar1->setOrientation(Qt::Horizontal);
-    QRadioButton **breathButtons[] = {&fullRecordingRadioBtnBreath, &oneHourRadioBtnBreath, &thirtyMinRadioBtnBreath,
-                                      &tenMinRadioBtnBreath, &fiveMinRadioBtnBreath, &twoMinRadioBtnBreath,
-                                      &thirtySecRadioBtnBreath, &freeZoomingRadioBtnBreath};
-    const char *breathNames[] = {"fullRecordingRadioBtnBreath", "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath",
-                                 "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath", "twoMinRadioBtnBreath",
-                                 "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"};
-    for (int i = 0; i < 8; ++i)
-        *breathButtons[i] = windowButton(f, DetGraphs, breathNames[i], windowTexts[i]);
-    fullRecordingRadioBtnBreath->setChecked(true);
-    // The statistics of the breath view fill these labels.
-    PmeanLabel = label(f, DetGraphs, "PmeanLabel");
-    P95Label = label(f, DetGraphs, "P95Label", QStringLiteral("P95"));
-    PresStat = newPlot(f, DetGraphs, "PresStat");
-    Lmean = label(f, DetGraphs, "Lmean");
-    LeakStat = newPlot(f, DetGraphs, "LeakStat");
-    SpO2MeanLabel = label(f, DetGraphs, "SpO2MeanLabel");
-    SpO2Stat = newPlot(f, DetGraphs, "SpO2Stat");
-    SpO2Stat->setEnabled(false);
-    SpO2Stat->hide();
-    DurIndex_Label = label(f, DetGraphs, "DurIndex_Label");
-    ARDI_Label = label(f, DetGraphs, "ARDI_Label");
-    AHI_Label = label(f, DetGraphs, "AHI_Label");
-    Oximetry_Label = label(f, DetGraphs, "Oximetry_Label");
-    ODI_Label = label(f, DetGraphs, "ODI_Label");
-    DesatDur_Label = label(f, DetGraphs, "DesatDur_Label");
-    SpO2Min_Label = label(f, DetGraphs, "SpO2Min_Label");
-    DEBUG_Label = label(f, DetGraphs, "DEBUG_Label");
-    DEBUG_Label->hide();
-    StringGrid1 = make<QTableWidget>(f, DataSum, "StringGrid1");
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QCheckBox **switches[] = {&RChk, &LChk, &P95Chk, &P90Chk, &P85Chk, &P80Chk, &ARDIChk, &AHIChk};
-    const char *switchNames[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
-    const char *switchTexts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
-    for (int i = 0; i < 8; ++i) {
-        *switches[i] = make<QCheckBox>(f, DataSum, switchNames[i]);
-        (*switches[i])->setText(QLatin1String(switchTexts[i]));
-        (*switches[i])->setChecked(true);
-    }
-
-    // Patient tab: the panel fills the tab; boxes hold row panels that hold the fields.
-    layoutControls.insert(QStringLiteral("PatientPanel"), PatientPanel);
-    auto box = [&](const char *name, const QString &caption, const QString &hint) {
-        QGroupBox *g = make<QGroupBox>(f, PatientPanel, name);
-        g->setTitle(caption);
-        g->setToolTip(hint);
-        return g;
-    };
-    GBoxPatientId = box("GBoxPatientId", QStringLiteral("Patient Identification"), QStringLiteral("Enter Patient identification"));
-    GBoxAdminInfo = box("GBoxAdminInfo", QStringLiteral("Administrative Information"), QStringLiteral("Enter Administrative information"));
-    GBoxDevice = box("GBoxDevice", QStringLiteral("Pelora  Information"), QStringLiteral("Enter Device Information"));
-    GroupBoxNotes = box("GroupBoxNotes", QStringLiteral("Notes"), QStringLiteral("Enter Notes that will appear in the Report"));
-    auto row = [&](QWidget **member, QGroupBox *owner, const char *name) { *member = make<QWidget>(f, owner, name); };
-    row(&Panel1, GBoxPatientId, "Panel1");
-    row(&Panel2, GBoxPatientId, "Panel2");
-    row(&Panel3, GBoxPatientId, "Panel3");
-    row(&Panel4, GBoxPatientId, "Panel4");
-    row(&Panel5, GBoxPatientId, "Panel5");
-    row(&Panel8, GBoxAdminInfo, "Panel8");
-    row(&Panel9, GBoxAdminInfo, "Panel9");
-    row(&Panel10, GBoxAdminInfo, "Panel10");
-    row(&firmLabPanel, GBoxDevice, "firmLabPanel");
-    auto fieldLabel = [&](QLabel **member, QWidget *owner, const char *name, const QString &text) {
-        *member = label(f, owner, name, text);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    };
-    auto edit = [&](QLineEdit **member, QWidget *owner, const char *name) { *member = make<QLineEdit>(f, owner, name); };
-    fieldLabel(&NameLabel, Panel1, "NameLabel", QStringLiteral("Name"));
-    edit(&NameEdit, Panel1, "NameEdit");
-    fieldLabel(&FirstnameLabel, Panel1, "FirstnameLabel", QStringLiteral("Firstname"));
-    edit(&FirstNameEdit, Panel1, "FirstNameEdit");
-    fieldLabel(&SexLabel, Panel1, "SexLabel", QStringLiteral("Sex"));
-    SexEdit = make<QComboBox>(f, Panel1, "SexEdit");
-    SexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-    fieldLabel(&BirthDateLabel, Panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
-    BirthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
-    DateTimePickerBirthDate = make<QDateEdit>(f, Panel2, "DateTimePickerBirthDate");
-    // 1 January 1900 marks "no birth date" and shows as an empty field.
-    DateTimePickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
-    DateTimePickerBirthDate->setSpecialValueText(QStringLiteral(" "));
-    DateTimePickerBirthDate->setDate(QDate(1900, 1, 1));
-    fieldLabel(&AgeLabel, Panel2, "AgeLabel", QStringLiteral("Age"));
-    edit(&AgeEdit, Panel2, "AgeEdit");
-    AgeEdit->setToolTip(QStringLiteral("Enter number"));
-    fieldLabel(&SSNumberLabel, Panel2, "SSNumberLabel", QStringLiteral("SS Nb"));
-    edit(&SSNBEdit, Panel2, "SSNBEdit");
-    fieldLabel(&AdressLabel, Panel3, "AdressLabel", QStringLiteral("Address"));
-    edit(&AdressEdit, Panel3, "AdressEdit");
-    fieldLabel(&CityLabel, Panel3, "CityLabel", QStringLiteral("City"));
-    edit(&CityEdit, Panel3, "CityEdit");
-    fieldLabel(&Phone1Label, Panel4, "Phone1Label", QStringLiteral("Phone1"));
-    edit(&Phone1Edit, Panel4, "Phone1Edit");
-    fieldLabel(&Phone2Label, Panel4, "Phone2Label", QStringLiteral("Phone2"));
-    edit(&Phone2Edit, Panel4, "Phone2Edit");
-    fieldLabel(&HeightLabel, Panel5, "HeightLabel", QStringLiteral("Height (cm)"));
-    edit(&HeightEdit, Panel5, "HeightEdit");
-    fieldLabel(&WeightLabel, Panel5, "WeightLabel", QStringLiteral("Weight (Kg)"));
-    edit(&WeightEdit, Panel5, "WeightEdit");
-    fieldLabel(&IMCLabel, Panel5, "IMCLabel", QStringLiteral("BMI"));
-    edit(&IMCEdit, Panel5, "IMCEdit");
-    IMCEdit->setReadOnly(true);
-    IMCEdit->setToolTip(QStringLiteral("Enter Height and Weight to obtain BMI "));
-    fieldLabel(&iNSLabel, Panel8, "iNSLabel", QStringLiteral("Insurance"));
-    edit(&InsEdit, Panel8, "InsEdit");
-    fieldLabel(&InsNbLabel, Panel8, "InsNbLabel", QStringLiteral("Ins Nb"));
-    edit(&InsNbEdit, Panel8, "InsNbEdit");
-    fieldLabel(&PhyLabel, Panel9, "PhyLabel", QStringLiteral("Physician"));
-    edit(&PhyEdit, Panel9, "PhyEdit");
-    fieldLabel(&HospitalLabel, Panel9, "HospitalLabel", QStringLiteral("Hospital"));
-    edit(&HosEdit, Panel9, "HosEdit");
-    fieldLabel(&EmployLabel, Panel10, "EmployLabel", QStringLiteral("Employer"));
-    edit(&EmployEdit, Panel10, "EmployEdit");
-    fieldLabel(&AdmNotesLabel, Panel10, "AdmNotesLabel", QStringLiteral("Adm Notes"));
-    edit(&AdmNotesEdit, Panel10, "AdmNotesEdit");
-    fieldLabel(&FirmwareLabel, firmLabPanel, "FirmwareLabel", QStringLiteral("Firmware"));
-    edit(&FirmwareEdit, firmLabPanel, "FirmwareEdit");
-    FirmwareEdit->setReadOnly(true);
-    fieldLabel(&MaskLabel, firmLabPanel, "MaskLabel", QStringLiteral("Mask"));
-    edit(&MaskEdit, firmLabPanel, "MaskEdit");
-    MaskEdit->setToolTip(QStringLiteral("specify the mask"));
-    fieldLabel(&SerialLabel, firmLabPanel, "SerialLabel", QStringLiteral("Serial Nb"));
-    edit(&SerialNbEdit, firmLabPanel, "SerialNbEdit");
-    for (QLineEdit *e : {FirmwareEdit, SerialNbEdit})
-        e->setToolTip(QStringLiteral("The sourcefield data of this field is readonly"));
-    NotesMemo = make<QPlainTextEdit>(f, GroupBoxNotes, "NotesMemo");
-    NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    NotesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));
-
-    // Start ranges: the time axes show the coming day until data are loaded.
-    const double now = platform::DateTime::now();
-    for (Tsp_XYPlot *p : {sp_XYPlot4, sp_XYPlot5, AHIPlot, RealTimePresPlot, PresPlot})
-        p->bottomAxis().setMinMax(now, now + 1);
-    sp_XYPlot4->leftAxis().setMinMax(0, 20);
-    sp_XYPlot4->leftAxis().setTickCount(5);
-    sp_XYPlot5->leftAxis().setMinMax(0, 24);
-    AHIPlot->leftAxis().setMinMax(0, 35);
+    buildCalendarPage(f);
+    buildUsageProfilePage(f);
+    buildDetailPage(f);
+    buildGraphsPage(f);
+    buildDataSummaryPage(f);
+    buildPatientBoxes(f);
+    buildPatientFields(f);
+    setStartRanges(f);
 
     // Each page lays itself out again when its size changes.
     for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})

@@ -398,6 +398,215 @@ void periodTexts(PeriodStats &st, const PeriodSums &period, const UsageProfileDa
     }
 }
 
+
+// The period as the pickers give it: its dates and its bounds at the day-start hour and minute.
+struct Period {
+    QDate startDate, endDate;
+    qint64 start = 0, end = 0;
+};
+
+// 1. A period of one date runs to the day start of the next.
+Period pickerPeriod(QDate pickerStart, QDate pickerEnd, QTime ds)
+{
+    Period p;
+    p.startDate = std::min(pickerStart, pickerEnd);
+    p.endDate = std::max(pickerStart, pickerEnd);
+    p.start = msAt(p.startDate, ds.hour(), ds.minute(), 0);
+    p.end = msAt(p.endDate, ds.hour(), ds.minute(), 0);
+    if (p.startDate == p.endDate)
+        p.end = msAt(p.endDate.addDays(1), ds.hour(), ds.minute(), 0);
+    return p;
+}
+
+// The sessions and alerts that start in the period, with the first and last of each.
+struct PeriodData {
+    int sessions = 0, firstSession = -1, lastSession = -1;
+    int alarms = 0, firstAlarm = -1, lastAlarm = -1;
+    bool any() const { return sessions > 0 || alarms > 0; }
+};
+
+// 2. and 3. Sessions and alerts of the period.
+PeriodData periodData(const std::vector<SessionSpan> &spans, const std::vector<qint64> &alarms, const Period &period)
+{
+    PeriodData d;
+    for (int i = 0; i < int(spans.size()); ++i) {
+        const qint64 t = spans[size_t(i)].start;
+        if (t < period.start || t >= period.end)
+            continue;
+        ++d.sessions;
+        if (d.firstSession < 0 || t < spans[size_t(d.firstSession)].start)
+            d.firstSession = i;
+        if (d.lastSession < 0 || t > spans[size_t(d.lastSession)].start)
+            d.lastSession = i;
+    }
+    const int alarmCount = int(alarms.size());
+    d.lastAlarm = alarmCount - 1;
+    for (int i = 0; i < alarmCount; ++i) {
+        if (alarms[size_t(i)] >= period.start && alarms[size_t(i)] < period.end)
+            ++d.alarms;
+        if (d.firstAlarm < 0 && alarms[size_t(i)] >= period.start)
+            d.firstAlarm = i;
+    }
+    for (int i = 0; i < alarmCount; ++i)
+        if (alarms[size_t(i)] >= period.end) {
+            d.lastAlarm = i - 1;
+            break;
+        }
+    return d;
+}
+
+// 4. and 5. The data's bounds aligned to therapy days (the period's own without data); the
+// period widens to hold them.
+std::pair<qint64, qint64> widenToData(Period &period, const PeriodData &d, const std::vector<SessionSpan> &spans,
+                                      const std::vector<qint64> &alarms, QTime ds)
+{
+    qint64 t0 = period.start, t1 = period.end;
+    if (!d.any())
+        return {t0, t1};
+    if (d.sessions > 0) {
+        t0 = spans[size_t(d.firstSession)].start;
+        t1 = spans[size_t(d.lastSession)].secondEnd;
+    } else {
+        t0 = alarms[size_t(d.firstAlarm)];
+        t1 = d.lastAlarm >= 0 ? alarms[size_t(d.lastAlarm)] : t0;
+    }
+    for (qint64 t : alarms) {
+        if (t < t0 && t >= period.start)
+            t0 = t;
+        if (t > t1 && t <= period.end)
+            t1 = t;
+    }
+    t0 = therapyDayStartOf(t0, ds);
+    if (t0 < period.start) {
+        period.start = t0;
+        period.startDate = dateOf(t0);
+    }
+    t1 = therapyDayEndOf(t1, ds);
+    if (t1 > period.end) {
+        period.end = t1;
+        period.endDate = dateOf(t1);
+    }
+    return {t0, t1};
+}
+
+// 6. and 7. Period days (a 16-bit count) and the calendar's time range.
+PeriodOutcome periodOutcome(const Period &period, QTime ds)
+{
+    PeriodOutcome out;
+    out.startDate = period.startDate;
+    out.endDate = period.endDate;
+    out.periodStart = daysOf(period.start);
+    out.periodEnd = daysOf(period.end);
+    out.periodDayCount = qint32(quint16((period.end - period.start) / kMsPerDay));
+    out.axisMin = daysOf(msAt(dateOf(period.start).addDays(-1), ds.hour(), ds.minute(), 0));
+    out.axisMax = daysOf(msAt(dateOf(period.end).addDays(1), ds.hour(), ds.minute(), 0));
+    return out;
+}
+
+// 8. Profile length: the period less the empty days before and after the data.
+qint32 profileLength(const Period &period, qint64 t0, qint64 t1, qint32 n, bool anyData)
+{
+    if (!anyData)
+        return 1;
+    qint32 profileDays = n;
+    if (dateOf(period.start) < dateOf(t0))
+        profileDays -= qint32(std::min<qint64>((t0 - period.start) / kMsPerDay, profileDays));
+    if (dateOf(period.end) > dateOf(t1) && profileDays > 1)
+        profileDays -= qint32(std::min<qint64>((period.end - t1) / kMsPerDay, profileDays));
+    return profileDays;
+}
+
+// The start of each profile day, one day apart from t0, kept in the profile as days too.
+std::vector<qint64> profileDayStarts(UsageProfileDays &profile, qint64 t0, qint32 profileDays)
+{
+    std::vector<qint64> dayStarts(static_cast<size_t>(profileDays));
+    for (qint32 d = 0; d < profileDays; ++d)
+        dayStarts[size_t(d)] = t0 + qint64(d) * kMsPerDay;
+    for (qint32 d = 0; d < profileDays; ++d)
+        profile.profileDayStarts[d] = daysOf(dayStarts[size_t(d)]);
+    return dayStarts;
+}
+
+// A session from before the first day brings its carried seconds along as if its own day had been walked.
+void carryFromBeforeFirstDay(UsageProfileDays &profile, const data::LoadedDataSet &set, const std::vector<SessionSpan> &spans,
+                             const std::vector<qint64> &dayStarts, QTime ds)
+{
+    for (int i = 0; i < int(spans.size()) && !dayStarts.empty(); ++i) {
+        const SessionSpan &sp = spans[size_t(i)];
+        if (sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
+            continue;
+        const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
+        for (int k = 1; k <= 3; ++k)
+            if (total > k * kSecondsPerDay)
+                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsPerDay);
+    }
+}
+
+// 13. End of the day: a day of more use than a session's minimum counts in the period's sums;
+// its profile row takes the weighted means.
+void endOfDay(PeriodSums &period, UsageProfileDays &profile, qint32 d, const DaySums &sum, const DayRecord &rec,
+              qint64 minUse, const ModelGroups &model)
+{
+    profile.profileUseSeconds[d] = qint32(sum.use);
+    if (sum.use > minUse) {
+        period.pressure += sum.pressure;
+        period.pressureWeight += sum.pressureWeight;
+        period.use += sum.use;
+        period.maskOff += rec.maskOffSeconds;
+        if (rec.useSeconds != 0) {
+            ++period.usedDays;
+            period.sessions += rec.sessionCount;
+        }
+    }
+    double dayPressure = sum.pressure, dayLeak = sum.leak;
+    if (sum.pressureWeight > minUse)
+        dayPressure /= double(sum.pressureWeight);
+    if (sum.leakWeight > minUse)
+        dayLeak /= double(sum.leakWeight);
+    profile.profilePressure[d] = float(dayPressure * 0.1);
+    profile.profileLeak[d] = float(dayLeak);
+    if (model.hasAhi && rec.ahi != kNoAhi)
+        profile.profileAhi[d] = rec.ahi;
+}
+
+// 11. to 13. The day loop: each day takes the sessions carried into it and those starting in
+// it; a day that counted one starts a fresh day record for the next.
+PeriodSums walkDays(PeriodAnalysis &analysis, data::LoadedDataSet &set, const std::vector<SessionSpan> &spans,
+                    const std::vector<qint64> &dayStarts, qint64 t0, qint64 minUse, const ModelGroups &model, double now)
+{
+    UsageProfileDays &profile = analysis.profile;
+    const qint32 profileDays = qint32(dayStarts.size());
+    PeriodSums period;
+    QList<DayRecord> &records = analysis.dayRecords;
+    records = {freshRecord(now)};
+    const double year2000 = DateTime::encode(2000, 1, 1);
+    bool previousCounted = false;
+    DaySessions daySessions(spans, t0, profileDays);
+    for (qint32 d = 0; d < profileDays; ++d) {
+        const qint64 h = dayStarts[size_t(d)], e = h + kMsPerDay;
+        if (previousCounted)
+            records.append(freshRecord(year2000));
+        DayRecord &rec = records.last();
+        DaySums sum;
+        bool counted = false;
+        for (const int i : daySessions.of(d)) {
+            data::SessionRecord &s = set.sessionRecords[i];
+            const SessionSpan &sp = spans[size_t(i)];
+            qint32 &carry = profile.sessionCarrySeconds[i];
+            if (sp.start < h && sp.secondEnd > h) {
+                // Carried into the day (a session that ends exactly at h is the day before's).
+                addCarriedSession(sum, rec, s, sp, carry, h, e, qint32(records.size()), minUse, model);
+                counted = true;
+            } else if (sp.start >= h && sp.start < e) {
+                addSessionStartingInDay(sum, rec, s, sp, carry, h, qint32(records.size()), minUse, model);
+                counted = true;
+            }
+        }
+        endOfDay(period, profile, d, sum, rec, minUse, model);
+        previousCounted = counted;
+    }
+    return period;
+}
 } // namespace
 
 PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, const StatsSettings &settings,
@@ -413,166 +622,25 @@ PeriodOutcome StatsService(PeriodAnalysis &analysis, data::LoadedDataSet &set, c
     for (int i = 0; i < alarmCount; ++i)
         alarms[size_t(i)] = DateTime::toMs(set.alarmTimes[i]);
 
-    // 1. Period bounds at the day-start hour and minute.
-    PeriodOutcome out;
-    QDate startDate = std::min(pickerStart, pickerEnd), endDate = std::max(pickerStart, pickerEnd);
-    qint64 p0 = msAt(startDate, ds.hour(), ds.minute(), 0);
-    qint64 p1 = msAt(endDate, ds.hour(), ds.minute(), 0);
-    if (startDate == endDate)
-        p1 = msAt(endDate.addDays(1), ds.hour(), ds.minute(), 0);
+    Period period = pickerPeriod(pickerStart, pickerEnd, ds);
+    const PeriodData inPeriod = periodData(spans, alarms, period);
+    const auto [t0, t1] = widenToData(period, inPeriod, spans, alarms, ds);
+    const PeriodOutcome out = periodOutcome(period, ds);
+    const qint32 n = out.periodDayCount;
+    const qint32 profileDays = profileLength(period, t0, t1, n, inPeriod.any());
 
-    // 2. and 3. Sessions and alerts of the period.
-    int periodSessions = 0, firstSession = -1, lastSession = -1;
-    for (int i = 0; i < sessionCount; ++i) {
-        const qint64 t = spans[size_t(i)].start;
-        if (t < p0 || t >= p1)
-            continue;
-        ++periodSessions;
-        if (firstSession < 0 || t < spans[size_t(firstSession)].start)
-            firstSession = i;
-        if (lastSession < 0 || t > spans[size_t(lastSession)].start)
-            lastSession = i;
-    }
-    int periodAlarms = 0, firstAlarm = -1, lastAlarm = alarmCount - 1;
-    for (int i = 0; i < alarmCount; ++i) {
-        if (alarms[size_t(i)] >= p0 && alarms[size_t(i)] < p1)
-            ++periodAlarms;
-        if (firstAlarm < 0 && alarms[size_t(i)] >= p0)
-            firstAlarm = i;
-    }
-    for (int i = 0; i < alarmCount; ++i)
-        if (alarms[size_t(i)] >= p1) {
-            lastAlarm = i - 1;
-            break;
-        }
-
-    // 4. and 5. Data bounds, aligned to therapy days; the period widens to hold them.
-    qint64 t0 = p0, t1 = p1;
-    const bool anyData = periodSessions > 0 || periodAlarms > 0;
-    if (anyData) {
-        if (periodSessions > 0) {
-            t0 = spans[size_t(firstSession)].start;
-            t1 = spans[size_t(lastSession)].secondEnd;
-        } else {
-            t0 = alarms[size_t(firstAlarm)];
-            t1 = lastAlarm >= 0 ? alarms[size_t(lastAlarm)] : t0;
-        }
-        for (qint64 t : alarms) {
-            if (t < t0 && t >= p0)
-                t0 = t;
-            if (t > t1 && t <= p1)
-                t1 = t;
-        }
-        t0 = therapyDayStartOf(t0, ds);
-        if (t0 < p0) {
-            p0 = t0;
-            startDate = dateOf(t0);
-        }
-        t1 = therapyDayEndOf(t1, ds);
-        if (t1 > p1) {
-            p1 = t1;
-            endDate = dateOf(t1);
-        }
-    }
-
-    // 6. and 7. Period days (a 16-bit count) and the calendar's time range.
-    const qint32 n = qint32(quint16((p1 - p0) / kMsPerDay));
-    out.startDate = startDate;
-    out.endDate = endDate;
-    out.periodStart = daysOf(p0);
-    out.periodEnd = daysOf(p1);
-    out.periodDayCount = n;
-    out.axisMin = daysOf(msAt(dateOf(p0).addDays(-1), ds.hour(), ds.minute(), 0));
-    out.axisMax = daysOf(msAt(dateOf(p1).addDays(1), ds.hour(), ds.minute(), 0));
-
-    // 8. Profile length: the period less the empty days before and after the data.
-    qint32 profileDays = 1;
-    if (anyData) {
-        profileDays = n;
-        if (dateOf(p0) < dateOf(t0))
-            profileDays -= qint32(std::min<qint64>((t0 - p0) / kMsPerDay, profileDays));
-        if (dateOf(p1) > dateOf(t1) && profileDays > 1)
-            profileDays -= qint32(std::min<qint64>((p1 - t1) / kMsPerDay, profileDays));
-    }
-
-    // 9. Fresh tables.
+    // 9. Fresh tables; 10. thin rows.
     UsageProfileDays &profile = analysis.profile;
     freshProfileTables(profile, set, model, profileDays, sessionCount, alarmCount);
-    std::vector<qint64> dayStarts(static_cast<size_t>(profileDays));
-    for (qint32 d = 0; d < profileDays; ++d)
-        dayStarts[size_t(d)] = t0 + qint64(d) * kMsPerDay;
-    for (qint32 d = 0; d < profileDays; ++d)
-        profile.profileDayStarts[d] = daysOf(dayStarts[size_t(d)]);
-
-    // 10. Thin rows.
+    const std::vector<qint64> dayStarts = profileDayStarts(profile, t0, profileDays);
     markThinRows(profile, spans, alarms, t0, profileDays);
+    carryFromBeforeFirstDay(profile, set, spans, dayStarts, ds);
 
-    // A session from before the first day brings its carried seconds along as if its own day had been walked.
-    for (int i = 0; i < sessionCount && profileDays > 0; ++i) {
-        const SessionSpan &sp = spans[size_t(i)];
-        if (sp.start >= dayStarts[0] || sp.secondEnd <= dayStarts[0])
-            continue;
-        const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
-        for (int k = 1; k <= 3; ++k)
-            if (total > k * kSecondsPerDay)
-                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsPerDay);
-    }
-
-    // 11. to 13. The day loop; without session records the day records stay as they are.
-    PeriodSums period;
-    if (sessionCount > 0) {
-        QList<DayRecord> &records = analysis.dayRecords;
-        records = {freshRecord(now)};
-        const double year2000 = DateTime::encode(2000, 1, 1);
-        bool previousCounted = false;
-        DaySessions daySessions(spans, t0, profileDays);
-        for (qint32 d = 0; d < profileDays; ++d) {
-            const qint64 h = dayStarts[size_t(d)], e = h + kMsPerDay;
-            if (previousCounted)
-                records.append(freshRecord(year2000));
-            DayRecord &rec = records.last();
-            DaySums sum;
-            bool counted = false;
-            for (const int i : daySessions.of(d)) {
-                data::SessionRecord &s = set.sessionRecords[i];
-                const SessionSpan &sp = spans[size_t(i)];
-                qint32 &carry = profile.sessionCarrySeconds[i];
-                if (sp.start < h && sp.secondEnd > h) {
-                    // Carried into the day (a session that ends exactly at h is the day before's).
-                    addCarriedSession(sum, rec, s, sp, carry, h, e, qint32(records.size()), minUse, model);
-                    counted = true;
-                } else if (sp.start >= h && sp.start < e) {
-                    addSessionStartingInDay(sum, rec, s, sp, carry, h, qint32(records.size()), minUse, model);
-                    counted = true;
-                }
-            }
-            // 13. End of the day.
-            profile.profileUseSeconds[d] = qint32(sum.use);
-            if (sum.use > minUse) {
-                period.pressure += sum.pressure;
-                period.pressureWeight += sum.pressureWeight;
-                period.use += sum.use;
-                period.maskOff += rec.maskOffSeconds;
-                if (rec.useSeconds != 0) {
-                    ++period.usedDays;
-                    period.sessions += rec.sessionCount;
-                }
-            }
-            double dayPressure = sum.pressure, dayLeak = sum.leak;
-            if (sum.pressureWeight > minUse)
-                dayPressure /= double(sum.pressureWeight);
-            if (sum.leakWeight > minUse)
-                dayLeak /= double(sum.leakWeight);
-            profile.profilePressure[d] = float(dayPressure * 0.1);
-            profile.profileLeak[d] = float(dayLeak);
-            if (model.hasAhi && rec.ahi != kNoAhi)
-                profile.profileAhi[d] = rec.ahi;
-            previousCounted = counted;
-        }
-    }
+    // 11. to 13. Without session records the day records stay as they are.
+    const PeriodSums sums = sessionCount > 0 ? walkDays(analysis, set, spans, dayStarts, t0, minUse, model, now) : PeriodSums();
 
     // 14. and 15. The treated days and the texts.
-    periodTexts(analysis.stats, period, profile, analysis.dayRecords, settings, model, n, profileDays, minUse);
+    periodTexts(analysis.stats, sums, profile, analysis.dayRecords, settings, model, n, profileDays, minUse);
     return out;
 }
 

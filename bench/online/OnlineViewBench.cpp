@@ -78,26 +78,26 @@ void fillSixHours(TRemote &r, bool k7, int samplesToRun)
     }
 }
 
-} // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    unsetenv("QLX_TIME_SCALE"); // real time-outs
+struct Options {
     int samples = 300;
     bool k7 = true;
+};
+
+Options options(int argc, char **argv)
+{
+    Options o;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--samples"))
-            samples = std::max(10, std::atoi(argv[i + 1]));
+            o.samples = std::max(10, std::atoi(argv[i + 1]));
         else if (!std::strcmp(argv[i], "--model"))
-            k7 = std::strcmp(argv[i + 1], "K6") != 0;
+            o.k7 = std::strcmp(argv[i + 1], "K6") != 0;
     }
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    platform::AppPaths::setProgramFolder(folder.path());
-    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
+    return o;
+}
 
-    devsim::DeviceSimulator sim(k7 ? devsim::Model::K7 : devsim::Model::K6);
+// A running device whose settings the window reads, paced as on the wire.
+void prepareSimulator(devsim::DeviceSimulator &sim)
+{
     sim.setPacketLogging(false);
     sim.setPacing(true);
     sim.setPoint(86, 1); // running
@@ -105,6 +105,49 @@ int main(int argc, char **argv)
     sim.setPoint(6, 300);
     sim.setPoint(23, 480);
     sim.setPoint(83, 150);
+}
+
+// What a run measured: the GUI thread's time per sample, the intervals between samples and
+// the time of the window's re-reads.
+struct Measured {
+    std::vector<double> cpuMs, intervalMs, rereadMs;
+    int historyCount = 0, skipped = 0;
+};
+
+void printResults(const Measured &m, bool k7)
+{
+    const bench::MedianWorst cpu = bench::medianWorst(m.cpuMs), interval = bench::medianWorst(m.intervalMs);
+    if (qEnvironmentVariableIsSet("ONLINE_BENCH_TRACE"))
+        for (std::size_t i = 0; i < m.cpuMs.size(); ++i)
+            std::fprintf(stderr, "%zu %.2f %.1f\n", i, m.cpuMs[i], m.intervalMs[i]);
+    std::printf("online view, %s, %zu samples, history %d samples (six hours), link paced at 9600 baud\n",
+                k7 ? "Pelora K7" : "Pelora K6", m.cpuMs.size(), m.historyCount);
+    std::printf("  interval between samples:   median %6.1f ms, worst %6.1f ms (timer %d ms; %d ticks met another device call)\n",
+                interval.median, interval.worst, kSampleMs, m.skipped);
+    std::printf("  GUI-thread time per sample: median %6.2f ms, worst %6.2f ms (target < %.0f ms: %s)\n", cpu.median,
+                cpu.worst, kTargetMs, cpu.worst < kTargetMs ? "met" : "MISSED");
+    double rereadTotal = 0;
+    for (double ms : m.rereadMs)
+        rereadTotal += ms;
+    std::printf("  GUI-thread time of the window's 20 s re-reads of the device meanwhile: %.2f ms in all\n", rereadTotal);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    unsetenv("QLX_TIME_SCALE"); // real time-outs
+    const Options opt = options(argc, argv);
+    const int samples = opt.samples;
+    const bool k7 = opt.k7;
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    platform::AppPaths::setProgramFolder(folder.path());
+    device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
+
+    devsim::DeviceSimulator sim(k7 ? devsim::Model::K7 : devsim::Model::K6);
+    prepareSimulator(sim);
     if (!sim.start()) {
         std::perror("online_view_bench: openpty");
         return 1;
@@ -113,8 +156,9 @@ int main(int argc, char **argv)
     form.settingsWindow = new TPeloraK2Set(&form);
     form.serialPortName = QString::fromStdString(sim.portPath());
 
-    std::vector<double> cpuMs, intervalMs, rereadMs;
-    int historyCount = 0, skipped = 0;
+    Measured m;
+    std::vector<double> &cpuMs = m.cpuMs, &intervalMs = m.intervalMs, &rereadMs = m.rereadMs;
+    int &historyCount = m.historyCount, &skipped = m.skipped;
     bool viewShown = false;
     platform::setModalHandler([&](QDialog &d) {
         auto *r = qobject_cast<TRemote *>(&d);
@@ -172,19 +216,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "online_view_bench: the online view did not start\n");
         return 1;
     }
-    const bench::MedianWorst cpu = bench::medianWorst(cpuMs), interval = bench::medianWorst(intervalMs);
-    if (qEnvironmentVariableIsSet("ONLINE_BENCH_TRACE"))
-        for (std::size_t i = 0; i < cpuMs.size(); ++i)
-            std::fprintf(stderr, "%zu %.2f %.1f\n", i, cpuMs[i], intervalMs[i]);
-    std::printf("online view, %s, %zu samples, history %d samples (six hours), link paced at 9600 baud\n",
-                k7 ? "Pelora K7" : "Pelora K6", cpuMs.size(), historyCount);
-    std::printf("  interval between samples:   median %6.1f ms, worst %6.1f ms (timer %d ms; %d ticks met another device call)\n",
-                interval.median, interval.worst, kSampleMs, skipped);
-    std::printf("  GUI-thread time per sample: median %6.2f ms, worst %6.2f ms (target < %.0f ms: %s)\n", cpu.median,
-                cpu.worst, kTargetMs, cpu.worst < kTargetMs ? "met" : "MISSED");
-    double rereadTotal = 0;
-    for (double ms : rereadMs)
-        rereadTotal += ms;
-    std::printf("  GUI-thread time of the window's 20 s re-reads of the device meanwhile: %.2f ms in all\n", rereadTotal);
+    printResults(m, k7);
     return 0;
 }

@@ -443,13 +443,28 @@ QStringList Tsp_XYPlot::axisCaptionLines(const Tsp_Axis &axis, const QSize &size
 
 void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field, const QSize &size)
 {
-    using L = plot::PlotLayout;
-    const QFontMetrics fm(font());
-    const int edge = (m_border ? 1 : 0) + axis.margin();
     const bool horizontal = axis.isHorizontal();
     const auto scale = horizontal ? plot::AxisScale::make(axis.min(), axis.max(), field.left(), field.right())
                                   : plot::AxisScale::make(axis.min(), axis.max(), field.bottom(), field.top());
+    const std::vector<double> ticks = axis.tickValues();
+    std::vector<int> tickPixels(ticks.size());
+    for (size_t i = 0; i < ticks.size(); ++i)
+        tickPixels[i] = int(std::lround(scale.toPixel(ticks[i])));
+    const int lineAt = drawAxisLine(painter, axis, field, tickPixels);
 
+    painter.save();
+    painter.setFont(font());
+    painter.setPen(m_fontColor);
+    if (!axis.noTicksLabel())
+        drawTickLabels(painter, axis, ticks, tickPixels, lineAt, size);
+    if (!axis.caption().isEmpty())
+        drawAxisCaption(painter, axis, field, size);
+    painter.restore();
+}
+
+int Tsp_XYPlot::drawAxisLine(QPainter &painter, const Tsp_Axis &axis, const QRect &field, const std::vector<int> &tickPixels)
+{
+    using L = plot::PlotLayout;
     painter.save();
     painter.setPen(QPen(axis.lineColor(), 0));
     int lineAt = 0;
@@ -471,10 +486,7 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
         painter.drawLine(field.left(), lineAt, field.right(), lineAt);
         break;
     }
-
-    const std::vector<double> ticks = axis.tickValues();
-    for (size_t i = 0; i < ticks.size(); ++i) {
-        const int p = int(std::lround(scale.toPixel(ticks[i])));
+    for (const int p : tickPixels) {
         switch (axis.side()) {
         case Tsp_Axis::Left: painter.drawLine(lineAt - L::kTickLength, p, lineAt, p); break;
         case Tsp_Axis::Right: painter.drawLine(lineAt, p, lineAt + L::kTickLength, p); break;
@@ -483,85 +495,89 @@ void Tsp_XYPlot::drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field,
         }
     }
     painter.restore();
+    return lineAt;
+}
 
-    painter.save();
-    painter.setFont(font());
-    painter.setPen(m_fontColor);
-    if (!axis.noTicksLabel()) {
-        const QStringList defaults = axis.defaultLabels();
-        // Labels along a horizontal axis that would run into the one before are left out.
-        int freeFrom = std::numeric_limits<int>::min();
-        for (size_t i = 0; i < ticks.size(); ++i) {
-            QString label = i < size_t(defaults.size()) ? defaults.at(qsizetype(i)) : QString();
-            if (OnGetTickLabel) {
-                painter.save();
-                OnGetTickLabel(axis, int(i), ticks[i], label);
-                painter.restore();
-            }
-            if (label.isEmpty())
-                continue;
-            const int p = int(std::lround(scale.toPixel(ticks[i])));
-            const int w = fm.horizontalAdvance(label);
-            const int gap = L::kTickLength + L::kLabelGap;
-            switch (axis.side()) {
-            case Tsp_Axis::Left:
-                painter.drawText(lineAt - gap - w, p + (fm.ascent() - fm.descent()) / 2, label);
-                break;
-            case Tsp_Axis::Right:
-                painter.drawText(lineAt + gap, p + (fm.ascent() - fm.descent()) / 2, label);
-                break;
-            case Tsp_Axis::Bottom:
-            case Tsp_Axis::Top: {
-                const int x = std::clamp(p - w / 2, 0, std::max(0, size.width() - w));
-                if (x < freeFrom)
-                    break;
-                freeFrom = x + w + fm.horizontalAdvance(QLatin1Char(' '));
-                painter.drawText(x, axis.side() == Tsp_Axis::Bottom ? lineAt + gap + fm.ascent() : lineAt - gap - fm.descent(), label);
-                break;
-            }
-            }
+void Tsp_XYPlot::drawTickLabels(QPainter &painter, Tsp_Axis &axis, const std::vector<double> &ticks,
+                                const std::vector<int> &tickPixels, int lineAt, const QSize &size)
+{
+    using L = plot::PlotLayout;
+    const QFontMetrics fm(font());
+    const QStringList defaults = axis.defaultLabels();
+    // Labels along a horizontal axis that would run into the one before are left out.
+    int freeFrom = std::numeric_limits<int>::min();
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        QString label = i < size_t(defaults.size()) ? defaults.at(qsizetype(i)) : QString();
+        if (OnGetTickLabel) {
+            painter.save();
+            OnGetTickLabel(axis, int(i), ticks[i], label);
+            painter.restore();
         }
-    }
-    if (!axis.caption().isEmpty()) {
-        // A caption longer than its side is drawn smaller, then cut, rather than clipped.
-        QFont captionFont;
-        const QStringList lines = axisCaptionLines(axis, size, &captionFont);
-        painter.setFont(captionFont);
-        const QFontMetrics cfm(captionFont);
-        int w = 0;
-        for (const QString &line : lines)
-            w = std::max(w, cfm.horizontalAdvance(line));
-        // Centred on the field, moved inwards where that would run over the surface's edge.
-        const auto centred = [w](int mid, int extent) {
-            const int low = w / 2 + 1;
-            const int high = extent - (w + 1) / 2 - 1;
-            return low > high ? extent / 2 : std::clamp(mid, low, high);
-        };
-        const int midX = centred(field.left() + field.width() / 2, size.width());
-        const int midY = centred(field.top() + field.height() / 2, size.height());
-        // The line nearest the field stands where a one-line caption stands; the others go outwards.
-        const int n = int(lines.size());
-        const auto outwards = [&](int i) { return axis.side() == Tsp_Axis::Bottom ? i * cfm.lineSpacing() : -(n - 1 - i) * cfm.lineSpacing(); };
+        if (label.isEmpty())
+            continue;
+        const int p = tickPixels[i];
+        const int w = fm.horizontalAdvance(label);
+        const int gap = L::kTickLength + L::kLabelGap;
         switch (axis.side()) {
         case Tsp_Axis::Left:
-            painter.translate(edge, midY);
-            painter.rotate(-90);
+            painter.drawText(lineAt - gap - w, p + (fm.ascent() - fm.descent()) / 2, label);
             break;
         case Tsp_Axis::Right:
-            painter.translate(size.width() - edge, midY);
-            painter.rotate(90);
+            painter.drawText(lineAt + gap, p + (fm.ascent() - fm.descent()) / 2, label);
             break;
         case Tsp_Axis::Bottom:
-            painter.translate(midX, size.height() - edge - cfm.height());
-            break;
-        case Tsp_Axis::Top:
-            painter.translate(midX, edge);
+        case Tsp_Axis::Top: {
+            const int x = std::clamp(p - w / 2, 0, std::max(0, size.width() - w));
+            if (x < freeFrom)
+                break;
+            freeFrom = x + w + fm.horizontalAdvance(QLatin1Char(' '));
+            painter.drawText(x, axis.side() == Tsp_Axis::Bottom ? lineAt + gap + fm.ascent() : lineAt - gap - fm.descent(), label);
             break;
         }
-        for (int i = 0; i < n; ++i)
-            painter.drawText(-cfm.horizontalAdvance(lines[i]) / 2, outwards(i) + cfm.ascent(), lines[i]);
+        }
     }
-    painter.restore();
+}
+
+void Tsp_XYPlot::drawAxisCaption(QPainter &painter, const Tsp_Axis &axis, const QRect &field, const QSize &size)
+{
+    const int edge = (m_border ? 1 : 0) + axis.margin();
+    // A caption longer than its side is drawn smaller, then cut, rather than clipped.
+    QFont captionFont;
+    const QStringList lines = axisCaptionLines(axis, size, &captionFont);
+    painter.setFont(captionFont);
+    const QFontMetrics cfm(captionFont);
+    int w = 0;
+    for (const QString &line : lines)
+        w = std::max(w, cfm.horizontalAdvance(line));
+    // Centred on the field, moved inwards where that would run over the surface's edge.
+    const auto centred = [w](int mid, int extent) {
+        const int low = w / 2 + 1;
+        const int high = extent - (w + 1) / 2 - 1;
+        return low > high ? extent / 2 : std::clamp(mid, low, high);
+    };
+    const int midX = centred(field.left() + field.width() / 2, size.width());
+    const int midY = centred(field.top() + field.height() / 2, size.height());
+    // The line nearest the field stands where a one-line caption stands; the others go outwards.
+    const int n = int(lines.size());
+    const auto outwards = [&](int i) { return axis.side() == Tsp_Axis::Bottom ? i * cfm.lineSpacing() : -(n - 1 - i) * cfm.lineSpacing(); };
+    switch (axis.side()) {
+    case Tsp_Axis::Left:
+        painter.translate(edge, midY);
+        painter.rotate(-90);
+        break;
+    case Tsp_Axis::Right:
+        painter.translate(size.width() - edge, midY);
+        painter.rotate(90);
+        break;
+    case Tsp_Axis::Bottom:
+        painter.translate(midX, size.height() - edge - cfm.height());
+        break;
+    case Tsp_Axis::Top:
+        painter.translate(midX, edge);
+        break;
+    }
+    for (int i = 0; i < n; ++i)
+        painter.drawText(-cfm.horizontalAdvance(lines[i]) / 2, outwards(i) + cfm.ascent(), lines[i]);
 }
 
 void Tsp_XYPlot::paintEvent(QPaintEvent *)

@@ -136,6 +136,11 @@ private:
     void draw(QPainter &painter, const QSize &size, const QColor &background);
     void drawGrid(QPainter &painter, const QRect &field);
     void drawAxis(QPainter &painter, Tsp_Axis &axis, const QRect &field, const QSize &size);
+    // The axis line with its tick marks; gives where the line stands.
+    int drawAxisLine(QPainter &painter, const Tsp_Axis &axis, const QRect &field, const std::vector<int> &tickPixels);
+    void drawTickLabels(QPainter &painter, Tsp_Axis &axis, const std::vector<double> &ticks, const std::vector<int> &tickPixels,
+                        int lineAt, const QSize &size);
+    void drawAxisCaption(QPainter &painter, const Tsp_Axis &axis, const QRect &field, const QSize &size);
     void ensureCanvas();
     void finishZoom(const QPoint &release);
     void restoreZoom();

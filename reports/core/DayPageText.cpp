@@ -101,114 +101,170 @@ QString ahiLine(float ahi, const DayPageTexts &t)
     return index + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ") + text;
 }
 
+namespace {
+
+// Duration-weighted sums over the qualifying sessions of a detail day.
+struct DetailDaySums {
+    double duration = 0, valueSum = 0, leakSum = 0, ahiSum = 0, ahiDuration = 0;
+    double oxDuration = 0, odiSum = 0, desatSum = 0, spo2Sum = 0, hrSum = 0;
+    qint32 spo2Min = -1;
+    bool counted() const { return duration > 0; }
+    double meanValue() const { return counted() ? valueSum / duration : 0; }
+};
+
+DetailDaySums detailDaySums(const QList<data::DetailSession> &sessions, const data::DetailDay &day, const DayWindow &w,
+                            int minSessionMinutes)
+{
+    const qint64 minimum = qint64(minSessionMinutes) * 60;
+    DetailDaySums sum;
+    for (int i = std::max(0, w.firstSession); w.firstSession >= 0 && i <= w.lastSession; ++i) {
+        const data::DetailSession &s = sessions.at(i);
+        if (s.dayIndex != day.dayNumber || s.durationSeconds <= minimum)
+            continue;
+        const double d = s.durationSeconds;
+        sum.duration += d;
+        sum.valueSum += s.meanPressure * 0.1 * d;
+        sum.leakSum += s.meanLeak * d;
+        if (s.ahi != data::kNoAhi) {
+            sum.ahiSum += s.ahi * d;
+            sum.ahiDuration += d;
+        }
+        if (s.hasSpO2) {
+            sum.oxDuration += d;
+            sum.odiSum += s.odi * d;
+            sum.desatSum += s.meanDesaturationSeconds * d;
+            sum.spo2Sum += s.spo2Mean * d;
+            sum.hrSum += s.meanHeartRate * d;
+            sum.spo2Min = sum.spo2Min < 0 ? s.spo2Min : std::min(sum.spo2Min, s.spo2Min);
+        }
+    }
+    return sum;
+}
+
+// The lines of the day's first session by its mode: settings (returned), ramp, Velvi, triggers
+// and the mean pressure or tidal volume; the leak plot's state follows the model.
+class ModeLines {
+public:
+    ModeLines(DetailDayText &out, const data::DetailSession &s, const DetailDayModel &m, const DayPageTexts &t,
+              const DetailDaySums &sum)
+        : out(out), s(s), m(m), t(t), sum(sum), P(t.record(kUnit)), mean(t.record(kMean))
+    {
+    }
+
+    QString cpap()
+    {
+        const auto T = t.record;
+        if (m.capabilities.model().hasVelvi) {
+            out.lines << T(kVelvi) + QStringLiteral(": ") + analysis::velviSettingText(s.velviSetting, T) + QStringLiteral(", ")
+                    + T(kVelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s.velviLevel, T);
+        }
+        const QString settings = T(kCpap) + QStringLiteral(": ") + oneDecimal(s.cpapPressure * 0.1) + P;
+        rampLine(s.rampStartCpap);
+        meanPressureLine(T(kCpap));
+        if (m.capabilities.model().hasTidalVolume)
+            out.leakPlot = LeakPlotState::Disabled;
+        return settings;
+    }
+
+    QString bilevel()
+    {
+        const auto T = t.record;
+        const QString settings = T(kIpap) + QStringLiteral(": ") + oneDecimal(s.ipapPressure * 0.1) + QLatin1Char('/') + T(kEpap)
+            + QLatin1Char(':') + oneDecimal(s.epapPressure * 0.1) + P;
+        if (m.capabilities.model().hasTidalVolume)
+            out.lines << T(kBackupRate) + QStringLiteral(": ") + QString::number(s.backupRate) + QStringLiteral(", ") + T(kRiseTime)
+                    + QStringLiteral(": ") + QString::number(s.riseTime) + QStringLiteral(", ") + T(kTriggerInsp)
+                    + QStringLiteral(": ") + QString::number(s.inspTrigger) + QStringLiteral(", ") + T(kTriggerExp)
+                    + QStringLiteral(": ") + QString::number(s.expTrigger);
+        rampLine(s.rampStartBilevel);
+        if (m.capabilities.model().hasTidalVolume) {
+            out.lines << T(kTidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
+                    + (sum.counted() ? number("%3.0f", sum.meanValue() * 100, t) : kNone) + QStringLiteral(" ml");
+            out.leakPlot = LeakPlotState::Enabled;
+        }
+        return settings;
+    }
+
+    QString qmode()
+    {
+        const auto T = t.record;
+        const QString settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(s.qmodeMinPressure * 0.1) + QLatin1Char('/')
+            + oneDecimal(s.qmodeMaxPressure * 0.1) + P;
+        rampLine(s.rampStartQmode);
+        meanPressureLine(T(kQMode));
+        return settings;
+    }
+
+private:
+    QString oneDecimal(double v) const { return number("%2.1f", v, t); }
+
+    void rampLine(qint32 rampStart)
+    {
+        if (s.rampCount <= 0)
+            return;
+        out.lines << t.record(kRamp) + QStringLiteral(":") + QStringLiteral("Pi: ") + oneDecimal(rampStart * 0.1) + P
+                + (s.mode == 3 ? QStringLiteral("/ Ti: ") : QStringLiteral("/Ti: ")) + QString::number(s.rampMinutes)
+                + QStringLiteral("min");
+    }
+
+    void meanPressureLine(const QString &label)
+    {
+        out.lines << label + QStringLiteral(" (") + mean + QStringLiteral("): ") + (sum.counted() ? oneDecimal(sum.meanValue()) : kNone)
+                + QLatin1Char(' ') + P;
+    }
+
+    DetailDayText &out;
+    const data::DetailSession &s;
+    const DetailDayModel &m;
+    const DayPageTexts &t;
+    const DetailDaySums &sum;
+    const QString P;
+    const QString mean;
+};
+
+QStringList detailOximetryLines(const DetailDaySums &sum, const DayPageTexts &t)
+{
+    const auto T = t.record;
+    return {QStringLiteral("ODI: ") + number("%3.2f", sum.odiSum / sum.oxDuration, t),
+            T(kDesatDur) + QStringLiteral(": ") + number("%3.1f", sum.desatSum / sum.oxDuration, t) + QStringLiteral(" s"),
+            T(kSpO2Min) + QStringLiteral(": ") + QString::number(sum.spo2Min) + QStringLiteral(" %"),
+            T(kSpO2Mean) + QStringLiteral(": ") + number("%3.1f", sum.spo2Sum / sum.oxDuration, t) + QStringLiteral(" %"),
+            T(kHrMean) + QStringLiteral(": ") + QString::number(std::lround(sum.hrSum / sum.oxDuration)) + QStringLiteral(" / ")
+                + QStringLiteral("min")};
+}
+
+} // namespace
+
 DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const data::DetailDay &day, const DetailDayModel &m,
                             const DayPageTexts &t)
 {
     DetailDayText out;
     out.window = detailDayWindow(sessions, day, m.minSessionMinutes);
     const DayWindow &w = out.window;
+    const DetailDaySums sum = detailDaySums(sessions, day, w, m.minSessionMinutes);
 
-    // Duration-weighted means over the qualifying sessions of the day.
-    const qint64 minimum = qint64(m.minSessionMinutes) * 60;
-    double duration = 0, valueSum = 0, leakSum = 0, ahiSum = 0, ahiDuration = 0;
-    double oxDuration = 0, odiSum = 0, desatSum = 0, spo2Sum = 0, hrSum = 0;
-    qint32 spo2Min = -1;
-    for (int i = std::max(0, w.firstSession); w.firstSession >= 0 && i <= w.lastSession; ++i) {
-        const data::DetailSession &s = sessions.at(i);
-        if (s.dayIndex != day.dayNumber || s.durationSeconds <= minimum)
-            continue;
-        const double d = s.durationSeconds;
-        duration += d;
-        valueSum += s.meanPressure * 0.1 * d;
-        leakSum += s.meanLeak * d;
-        if (s.ahi != data::kNoAhi) {
-            ahiSum += s.ahi * d;
-            ahiDuration += d;
-        }
-        if (s.hasSpO2) {
-            oxDuration += d;
-            odiSum += s.odi * d;
-            desatSum += s.meanDesaturationSeconds * d;
-            spo2Sum += s.spo2Mean * d;
-            hrSum += s.meanHeartRate * d;
-            spo2Min = spo2Min < 0 ? s.spo2Min : std::min(spo2Min, s.spo2Min);
-        }
-    }
-    const bool counted = duration > 0;
-    const double meanValue = counted ? valueSum / duration : 0;
-
-    const auto T = t.record;
-    const QString P = T(kUnit);
-    const QString mean = T(kMean);
-    auto oneDecimal = [&t](double v) { return number("%2.1f", v, t); };
     const data::DetailSession *s = w.firstSession >= 0 ? &sessions.at(w.firstSession) : nullptr;
     const int mode = s ? s->mode : -1;
-
-    auto rampLine = [&](qint32 rampStart) {
-        if (s->rampCount <= 0)
-            return;
-        out.lines << T(kRamp) + QStringLiteral(":") + QStringLiteral("Pi: ") + oneDecimal(rampStart * 0.1) + P
-                + (mode == 3 ? QStringLiteral("/ Ti: ") : QStringLiteral("/Ti: ")) + QString::number(s->rampMinutes)
-                + QStringLiteral("min");
-    };
-    auto meanPressureLine = [&](const QString &label) {
-        out.lines << label + QStringLiteral(" (") + mean + QStringLiteral("): ") + (counted ? oneDecimal(meanValue) : kNone)
-                + QLatin1Char(' ') + P;
-    };
-
     QString settings;
-    switch (mode) {
-    case 2:
-        if (m.capabilities.model().hasVelvi) {
-            out.lines << T(kVelvi) + QStringLiteral(": ") + analysis::velviSettingText(s->velviSetting, T) + QStringLiteral(", ")
-                    + T(kVelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s->velviLevel, T);
-        }
-        settings = T(kCpap) + QStringLiteral(": ") + oneDecimal(s->cpapPressure * 0.1) + P;
-        rampLine(s->rampStartCpap);
-        meanPressureLine(T(kCpap));
-        if (m.capabilities.model().hasTidalVolume)
-            out.leakPlot = LeakPlotState::Disabled;
-        break;
-    case 1:
-        settings = T(kIpap) + QStringLiteral(": ") + oneDecimal(s->ipapPressure * 0.1) + QLatin1Char('/') + T(kEpap)
-            + QLatin1Char(':') + oneDecimal(s->epapPressure * 0.1) + P;
-        if (m.capabilities.model().hasTidalVolume)
-            out.lines << T(kBackupRate) + QStringLiteral(": ") + QString::number(s->backupRate) + QStringLiteral(", ") + T(kRiseTime)
-                    + QStringLiteral(": ") + QString::number(s->riseTime) + QStringLiteral(", ") + T(kTriggerInsp)
-                    + QStringLiteral(": ") + QString::number(s->inspTrigger) + QStringLiteral(", ") + T(kTriggerExp)
-                    + QStringLiteral(": ") + QString::number(s->expTrigger);
-        rampLine(s->rampStartBilevel);
-        if (m.capabilities.model().hasTidalVolume) {
-            out.lines << T(kTidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
-                    + (counted ? number("%3.0f", meanValue * 100, t) : kNone) + QStringLiteral(" ml");
-            out.leakPlot = LeakPlotState::Enabled;
-        }
-        break;
-    case 3:
-        settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(s->qmodeMinPressure * 0.1) + QLatin1Char('/')
-            + oneDecimal(s->qmodeMaxPressure * 0.1) + P;
-        rampLine(s->rampStartQmode);
-        meanPressureLine(T(kQMode));
-        break;
-    default:
-        break;
+    if (s) {
+        ModeLines lines(out, *s, m, t, sum);
+        if (mode == 2)
+            settings = lines.cpap();
+        else if (mode == 1)
+            settings = lines.bilevel();
+        else if (mode == 3)
+            settings = lines.qmode();
     }
     out.settingsLine = t.settingsCaption + QStringLiteral(" @") + t.dateTime(s ? s->startTime : w.start) + QStringLiteral(" : ")
         + (s ? settings : kNone);
 
-    out.lines << T(kLeakage) + QStringLiteral(" (") + mean + QStringLiteral("): ")
-            + (counted ? QString::number(qint64(leakSum / duration)) : kNone) + QStringLiteral(" l/min");
+    out.lines << t.record(kLeakage) + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ")
+            + (sum.counted() ? QString::number(qint64(sum.leakSum / sum.duration)) : kNone) + QStringLiteral(" l/min");
     if (data::isCpapSession(mode, m.model, m.capabilities))
-        out.lines << ahiLine(ahiDuration > 0 ? float(ahiSum / ahiDuration) : data::kNoAhi, t);
+        out.lines << ahiLine(sum.ahiDuration > 0 ? float(sum.ahiSum / sum.ahiDuration) : data::kNoAhi, t);
 
-    if (m.oximetry && oxDuration > 0) {
-        out.oximetryLines << QStringLiteral("ODI: ") + number("%3.2f", odiSum / oxDuration, t)
-                          << T(kDesatDur) + QStringLiteral(": ") + number("%3.1f", desatSum / oxDuration, t) + QStringLiteral(" s")
-                          << T(kSpO2Min) + QStringLiteral(": ") + QString::number(spo2Min) + QStringLiteral(" %")
-                          << T(kSpO2Mean) + QStringLiteral(": ") + number("%3.1f", spo2Sum / oxDuration, t) + QStringLiteral(" %")
-                          << T(kHrMean) + QStringLiteral(": ") + QString::number(std::lround(hrSum / oxDuration))
-                                 + QStringLiteral(" / ") + QStringLiteral("min");
-    }
+    if (m.oximetry && sum.oxDuration > 0)
+        out.oximetryLines << detailOximetryLines(sum, t);
     return out;
 }
 

@@ -77,20 +77,28 @@ struct ParsedTable {
     TMLBList rows;
 };
 
-TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable &out)
-{
-    const auto *p = reinterpret_cast<const Byte *>(bytes.constData());
-    qsizetype end = bytes.indexOf(kEndOfFile);
-    if (end < 0)
-        end = bytes.size();
-    qsizetype pos = 0;
+// Reads a flat table's bytes up to the end-of-file byte: the header line, then the rows.
+class FlatTableReader {
+public:
+    FlatTableReader(const QByteArray &bytes, char separator)
+        : m_p(reinterpret_cast<const Byte *>(bytes.constData())), m_separator(separator)
+    {
+        m_end = bytes.indexOf(kEndOfFile);
+        if (m_end < 0)
+            m_end = bytes.size();
+        for (Byte b : {Byte(kCr), Byte(kLf), Byte('\\'), Byte(0), Byte(separator)})
+            m_special[b] = true;
+    }
+
+    bool atEnd() const { return m_pos >= m_end; }
 
     // Header: every separator ends a name, escaped or not.
+    TMlb2Status header(TMLBStringList &names)
     {
         QByteArray raw;
         bool held = false;
-        while (pos < end) {
-            const char c = static_cast<char>(p[pos++]);
+        while (m_pos < m_end) {
+            const char c = static_cast<char>(m_p[m_pos++]);
             if (c == kCr)
                 continue;
             held = true;
@@ -98,81 +106,76 @@ TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable 
                 break;
             if (c == 0)
                 continue;
-            if (c == separator) {
-                if (out.names.count() >= kMlb2MaxFields)
+            if (c == m_separator) {
+                if (names.count() >= kMlb2MaxFields)
                     return TMlb2Status::TooManyFields;
-                out.names.append(decodeName(raw));
+                names.append(decodeName(raw));
                 raw.clear();
                 continue;
             }
             raw.append(c);
         }
         if (held) {
-            if (out.names.count() >= kMlb2MaxFields)
+            if (names.count() >= kMlb2MaxFields)
                 return TMlb2Status::TooManyFields;
-            out.names.append(decodeName(raw));
+            names.append(decodeName(raw));
         }
+        m_fields = names.count();
+        return TMlb2Status::Ok;
     }
-    const int fields = out.names.count();
-    for (int k = 0; k < fields; ++k)
-        out.types.append(QByteArrayLiteral("STRING"));
 
-    std::array<bool, 256> special{};
-    for (Byte b : {Byte(kCr), Byte(kLf), Byte('\\'), Byte(0), Byte(separator)})
-        special[b] = true;
-
-    qint64 cells = 0;
-    QByteArray cell;
-    while (pos < end) {
+    // One row up to its line end; CRs are skipped, and CRs alone before the end of the file make no row.
+    TMlb2Status row(TMLBList &rows)
+    {
         TMLBStringList *row = nullptr;
         int field = 0;
         bool escape = false;
         bool ended = false;
-        cell.clear();
+        m_cell.clear();
         auto storeCell = [&] {
-            if (field < fields)
-                row->setAt(field + 1, cell);
+            if (field < m_fields)
+                row->setAt(field + 1, m_cell);
             ++field;
-            cell.clear();
+            m_cell.clear();
         };
-        while (pos < end) {
-            const Byte b = p[pos];
+        while (m_pos < m_end) {
+            const Byte b = m_p[m_pos];
             if (b == Byte(kCr)) {
-                ++pos;
+                ++m_pos;
                 continue;
             }
             if (!row) {
-                cells += fields;
-                if (cells > kMlb2MaxCells || out.rows.count() >= kMlb2MaxRows)
+                m_cells += m_fields;
+                if (m_cells > kMlb2MaxCells || rows.count() >= kMlb2MaxRows)
                     return TMlb2Status::TooManyCells;
-                row = &out.rows.appendRow();
-                row->reserve(fields);
-                for (int k = 0; k < fields; ++k)
+                row = &rows.appendRow();
+                row->reserve(m_fields);
+                for (int k = 0; k < m_fields; ++k)
                     row->append();
             }
             if (escape) {
                 escape = false;
-                ++pos;
+                ++m_pos;
                 if (b == 0)
                     continue;
                 const char add = (b == 'n' || b == 'N' || b == Byte(kLf)) ? kLf : static_cast<char>(b);
-                appendBounded(cell, &add, 1);
+                appendBounded(m_cell, &add, 1);
                 continue;
             }
-            if (!special[b]) {
+            if (!m_special[b]) {
                 // A run of ordinary bytes goes in at once.
-                const qsizetype start = pos;
-                while (pos < end && !special[p[pos]])
-                    ++pos;
-                appendBounded(cell, reinterpret_cast<const char *>(p + start), pos - start);
+                const qsizetype start = m_pos;
+                while (m_pos < m_end && !m_special[m_p[m_pos]])
+                    ++m_pos;
+                appendBounded(m_cell, reinterpret_cast<const char *>(m_p + start), m_pos - start);
                 continue;
             }
-            ++pos;
+            ++m_pos;
             if (b == '\\') {
                 escape = true;
             } else if (b == 0) {
                 continue;
-            } else if (b == Byte(separator)) {
+            } else if (b == Byte(m_separator)) {
                 storeCell();
             } else if (b == Byte(kLf)) {
                 storeCell();
@@ -183,10 +186,33 @@ TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable 
         if (row && !ended) {
             // The end of the file ends a last line as a line end would; a lone final backslash stays.
             if (escape)
-                appendBounded(cell, "\\", 1);
+                appendBounded(m_cell, "\\", 1);
             storeCell();
         }
+        return TMlb2Status::Ok;
     }
+
+private:
+    const Byte *m_p;
+    qsizetype m_end = 0;
+    qsizetype m_pos = 0;
+    char m_separator;
+    std::array<bool, 256> m_special{};
+    int m_fields = 0;
+    qint64 m_cells = 0;
+    QByteArray m_cell;
+};
+
+TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable &out)
+{
+    FlatTableReader reader(bytes, separator);
+    if (const TMlb2Status status = reader.header(out.names); status != TMlb2Status::Ok)
+        return status;
+    for (int k = 0; k < out.names.count(); ++k)
+        out.types.append(QByteArrayLiteral("STRING"));
+    while (!reader.atEnd())
+        if (const TMlb2Status status = reader.row(out.rows); status != TMlb2Status::Ok)
+            return status;
     return TMlb2Status::Ok;
 }
 

@@ -59,6 +59,21 @@ struct DeviceSimulator::Response {
     int newBaud = 0;
     bool progOk = false;
     bool followUp = false;
+
+    static Response of(Type type)
+    {
+        Response r;
+        r.type = type;
+        return r;
+    }
+    static Response ack() { return of(Type::Ack); }
+    static Response nack() { return of(Type::Nack); }
+    static Response bytes(std::vector<uint8_t> data)
+    {
+        Response r = of(Type::Data);
+        r.data = std::move(data);
+        return r;
+    }
 };
 
 DeviceSimulator::DeviceSimulator(Model model) : DeviceSimulator(makeProfile(model)) {}
@@ -401,6 +416,48 @@ std::vector<uint8_t> DeviceSimulator::frame(uint8_t code, uint8_t sequence, cons
     return std::vector<uint8_t>(out, out + w);
 }
 
+// A fault that changes the answer: a refusal, a reply a byte short or one too long.
+void DeviceSimulator::applyFault(Response &r, const Fault &fault)
+{
+    switch (fault.kind) {
+    case FaultKind::Refuse: r.type = Response::Type::Nack; r.newBaud = 0; r.progOk = false; break;
+    case FaultKind::RefuseChecksum: r.type = Response::Type::NackChecksum; r.newBaud = 0; r.progOk = false; break;
+    case FaultKind::ShortReply:
+        if (r.type == Response::Type::Data && !r.data.empty())
+            r.data.pop_back();
+        break;
+    case FaultKind::OversizedReply:
+        r.type = Response::Type::Data;
+        r.data.insert(r.data.end(), 40, 0x5C);
+        break;
+    default: break;
+    }
+}
+
+// The answer on the wire; data longer than a packet leave their rest for the follow-ups.
+std::vector<uint8_t> DeviceSimulator::replyFrame(const QlxPacket &packet, const Response &r, uint8_t sequence, bool corrupt)
+{
+    const uint8_t replyCode = qlx::isLongCode(packet.code) ? packet.code : uint8_t(packet.code | 0x80);
+    switch (r.type) {
+    case Response::Type::None: return {};
+    case Response::Type::Ack: return frame(uint8_t(qlx::kAck + sequence), 0, nullptr, 0, corrupt);
+    case Response::Type::Nack: return frame(qlx::kNack, 0, nullptr, 0, corrupt);
+    case Response::Type::NackChecksum: return frame(qlx::kNackChecksum, 0, nullptr, 0, corrupt);
+    case Response::Type::Short: return frame(r.shortCode, 0, nullptr, 0, corrupt);
+    case Response::Type::Data: break;
+    }
+    std::vector<uint8_t> chunk;
+    if (r.followUp || r.data.size() < qlx::kMaxPacketData) {
+        chunk = r.data;
+    } else {
+        chunk.assign(r.data.begin(), r.data.begin() + qlx::kMaxPacketData);
+        pendingActive_ = true;
+        pendingCode_ = packet.code;
+        pendingRest_.assign(r.data.begin() + qlx::kMaxPacketData, r.data.end());
+    }
+    return frame(replyCode, sequence, chunk.data(), chunk.size(), corrupt);
+}
+
 void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point readyAt)
 {
     std::vector<uint8_t> out;
@@ -428,21 +485,8 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
         // A refused write is not carried out.
         Response r = refused && packet.code == qlx::kSetMeasurePointValue ? Response{} : respond(packet);
-        if (faulty) {
-            switch (fault.kind) {
-            case FaultKind::Refuse: r.type = Response::Type::Nack; r.newBaud = 0; r.progOk = false; break;
-            case FaultKind::RefuseChecksum: r.type = Response::Type::NackChecksum; r.newBaud = 0; r.progOk = false; break;
-            case FaultKind::ShortReply:
-                if (r.type == Response::Type::Data && !r.data.empty())
-                    r.data.pop_back();
-                break;
-            case FaultKind::OversizedReply:
-                r.type = Response::Type::Data;
-                r.data.insert(r.data.end(), 40, 0x5C);
-                break;
-            default: break;
-            }
-        }
+        if (faulty)
+            applyFault(r, fault);
         const bool corrupt = faulty && fault.kind == FaultKind::Corrupt;
         const uint8_t sequence = (faulty && fault.kind == FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7)
                                                                                    : packet.sequence;
@@ -450,28 +494,7 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
             static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
             out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
         }
-        const uint8_t replyCode = qlx::isLongCode(packet.code) ? packet.code : uint8_t(packet.code | 0x80);
-        std::vector<uint8_t> f;
-        switch (r.type) {
-        case Response::Type::None: break;
-        case Response::Type::Ack: f = frame(uint8_t(qlx::kAck + sequence), 0, nullptr, 0, corrupt); break;
-        case Response::Type::Nack: f = frame(qlx::kNack, 0, nullptr, 0, corrupt); break;
-        case Response::Type::NackChecksum: f = frame(qlx::kNackChecksum, 0, nullptr, 0, corrupt); break;
-        case Response::Type::Short: f = frame(r.shortCode, 0, nullptr, 0, corrupt); break;
-        case Response::Type::Data: {
-            std::vector<uint8_t> chunk;
-            if (r.followUp || r.data.size() < qlx::kMaxPacketData) {
-                chunk = r.data;
-            } else {
-                chunk.assign(r.data.begin(), r.data.begin() + qlx::kMaxPacketData);
-                pendingActive_ = true;
-                pendingCode_ = packet.code;
-                pendingRest_.assign(r.data.begin() + qlx::kMaxPacketData, r.data.end());
-            }
-            f = frame(replyCode, sequence, chunk.data(), chunk.size(), corrupt);
-            break;
-        }
-        }
+        const std::vector<uint8_t> f = replyFrame(packet, r, sequence, corrupt);
         out.insert(out.end(), f.begin(), f.end());
         if (faulty && fault.kind == FaultKind::Late)
             item.due += milliseconds(fault.delayMs);
@@ -590,14 +613,84 @@ void DeviceSimulator::clearLog(uint8_t kind)
 
 DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
 {
-    using T = Response::Type;
-    Response r;
-    const uint8_t *d = p.data;
-    auto ack = [&] { r.type = T::Ack; return r; };
-    auto nack = [&] { r.type = T::Nack; return r; };
-    auto data = [&](std::vector<uint8_t> bytes) { r.type = T::Data; r.data = std::move(bytes); return r; };
+    if (std::optional<Response> next = continuation(p))
+        return *next;
+    endedCode_ = -1;
+    pendingActive_ = false;
+    // a multi-exchange transfer is over once the host talks about something else
+    if (p.code != qlx::kDbWriteRam && p.code != qlx::kDbReadRam)
+        ramPhase_ = RamPhase::Idle;
+    if (p.code != blockCode_)
+        blockPhase_ = BlockPhase::Idle;
 
-    // Continuation of a reply longer than one packet.
+    switch (p.code) {
+    case qlx::kGetModel:
+    case qlx::kGetMode:
+    case qlx::kDbReset:
+    case qlx::kGetBuffSize:
+    case qlx::kGetCalibrationInfo:
+    case qlx::kGetStringListInfo:
+        return identity(p);
+    case qlx::kGetLogInfo:
+    case qlx::kGetBLogInfo:
+        return logInfo(p);
+    case qlx::kGetLogedData:
+    case qlx::kGetBLogedData:
+        return logData(p);
+    case qlx::kClearLogInfo:
+    case qlx::kClearBLogInfo:
+        return clearLogs(p);
+    case qlx::kGetPressCalLog:
+        return pressCalLog(p);
+    case qlx::kGetMeasurePointValue:
+        return measurePoint(p);
+    case qlx::kSetMeasurePointValue:
+        return setMeasurePoint(p);
+    case qlx::kGetMeasurePointInfo:
+        return measurePointInfo(p);
+    case qlx::kGetMultipleMeasurePointValues:
+        return measurePoints(p);
+    case qlx::kDbWriteRam:
+        return writeRam(p);
+    case qlx::kDbReadRam:
+        return readRam(p);
+    case qlx::kDbJump:
+        return p.length == 4 ? Response::ack() : Response::nack();
+    case qlx::kEnableProg:
+        if (p.length != qlx::kProgrammingGuardLength
+            || std::memcmp(p.data, qlx::kProgrammingGuardText, qlx::kProgrammingGuardLength) != 0)
+            return Response::nack();
+        progMode_ = true;
+        return Response::ack();
+    case qlx::kBurnBoot:
+    case qlx::kBurnFlash:
+        return burnBlock(p);
+    case qlx::kSetFlashType:
+        return p.length == 1 ? Response::ack() : Response::nack();
+    case qlx::kWriteCalibration:
+        if (p.length == 0)
+            return Response::nack();
+        profile_.calibrationText.assign(reinterpret_cast<const char *>(p.data), strnlen(reinterpret_cast<const char *>(p.data), p.length));
+        return Response::ack();
+    case qlx::kGetStringValue:
+    case qlx::kGetStringList:
+    case qlx::kSetStringValue:
+        return strings(p);
+    case qlx::kGetPressAndFlow:
+        return pressAndFlow(p);
+    case qlx::kChangeBaudrate:
+        return changeBaudrate(p);
+    case qlx::kGetGenericLogInfo:
+    case qlx::kGetGenericLogData:
+        return genericLog(p);
+    default:
+        return Response::nack();
+    }
+}
+
+// Continuation of a reply longer than one packet, and follow-ups sent past its end.
+std::optional<DeviceSimulator::Response> DeviceSimulator::continuation(const QlxPacket &p)
+{
     if (p.length == 0 && pendingActive_ && pendingCode_ == p.code) {
         const std::size_t n = std::min(pendingRest_.size(), qlx::kMaxPacketData);
         std::vector<uint8_t> chunk(pendingRest_.begin(), pendingRest_.begin() + n);
@@ -609,344 +702,374 @@ DeviceSimulator::Response DeviceSimulator::respond(const QlxPacket &p)
             else
                 endedCode_ = p.code;
         }
+        Response r = Response::bytes(std::move(chunk));
         r.followUp = true;
-        return data(std::move(chunk));
+        return r;
     }
     if (p.length == 0 && endedCode_ == p.code && qlx::isLongCode(p.code)) {
+        Response r = Response::bytes({});
         r.followUp = true;
-        return data({}); // follow-ups sent past the end of a reply
+        return r;
     }
-    endedCode_ = -1;
-    pendingActive_ = false;
-    // a multi-exchange transfer is over once the host talks about something else
-    if (p.code != qlx::kDbWriteRam && p.code != qlx::kDbReadRam)
-        ramPhase_ = RamPhase::Idle;
-    if (p.code != blockCode_)
-        blockPhase_ = BlockPhase::Idle;
+    return std::nullopt;
+}
 
+// The device's identification, mode, buffer size, calibration and string-list size.
+DeviceSimulator::Response DeviceSimulator::identity(const QlxPacket &p)
+{
     const DeviceProfile &prof = profile_;
-    const Family family = familyOf(prof.model);
     switch (p.code) {
     case qlx::kGetModel:
-        return data(std::vector<uint8_t>(prof.idText.begin(), prof.idText.end()));
+        return Response::bytes(std::vector<uint8_t>(prof.idText.begin(), prof.idText.end()));
     case qlx::kGetMode:
-        return data({uint8_t(prof.mode)});
-    case qlx::kDbReset:
-        r.type = T::Short;
+        return Response::bytes({uint8_t(prof.mode)});
+    case qlx::kDbReset: {
+        Response r = Response::of(Response::Type::Short);
         r.shortCode = qlx::kDbReset;
         return r;
+    }
     case qlx::kGetBuffSize:
-        return data(le32(prof.buffSize));
+        return Response::bytes(le32(prof.buffSize));
     case qlx::kGetCalibrationInfo: {
         auto bytes = le32(prof.calibrationValue);
         bytes.insert(bytes.end(), prof.calibrationText.begin(), prof.calibrationText.end());
         bytes.push_back(0);
-        return data(bytes);
+        return Response::bytes(bytes);
     }
-    case qlx::kGetStringListInfo:
-        return data({uint8_t(prof.stringList.size())});
-    case qlx::kGetLogInfo:
-    case qlx::kGetBLogInfo: {
-        const bool usage = p.code == qlx::kGetLogInfo;
-        const uint8_t kind = usage ? (prof.model == Model::K2 ? qlx::kUsageLogK2 : qlx::kUsageLog) : qlx::kBreathLog;
-        if (prof.model == Model::K1)
-            return nack();
-        auto it = profile_.genericLogs.find(kind);
-        const int rs = usage ? prof.logRecordSize : 8;
-        const int records = it == profile_.genericLogs.end() ? 0 : int(it->second.bytes.size()) / rs;
-        std::vector<uint8_t> bytes(6);
-        qlx::putLe16(bytes.data(), uint32_t(records));
-        qlx::putLe16(bytes.data() + 2, uint32_t((usage ? 57344 : 524288 / 64) / rs));
-        qlx::putLe16(bytes.data() + 4, uint32_t(rs));
-        return data(bytes);
+    default:
+        return Response::bytes({uint8_t(prof.stringList.size())});
     }
-    case qlx::kGetLogedData:
-    case qlx::kGetBLogedData: {
-        if (p.length != 4)
-            return nack();
-        const bool usage = p.code == qlx::kGetLogedData;
-        const uint8_t kind = usage ? (prof.model == Model::K2 ? qlx::kUsageLogK2 : qlx::kUsageLog) : qlx::kBreathLog;
-        auto it = profile_.genericLogs.find(kind);
-        if (it == profile_.genericLogs.end())
-            return nack();
-        const int rs = usage ? prof.logRecordSize : 8;
-        const int start = int16_t(qlx::getLe16(d));
-        const int count = int16_t(qlx::getLe16(d + 2));
-        if (start < 0 || count < 0)
-            return nack();
-        const auto &bytes = it->second.bytes;
-        const std::size_t from = std::min(bytes.size(), std::size_t(start) * std::size_t(rs));
-        const std::size_t to = std::min(bytes.size(), from + std::size_t(count) * std::size_t(rs));
-        return data(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
+}
+
+// The usage log (K2 or the others') or the breath log, by the request's code.
+uint8_t DeviceSimulator::usageOrBreathLog(bool usage) const
+{
+    return usage ? (profile_.model == Model::K2 ? qlx::kUsageLogK2 : qlx::kUsageLog) : qlx::kBreathLog;
+}
+
+DeviceSimulator::Response DeviceSimulator::logInfo(const QlxPacket &p)
+{
+    const DeviceProfile &prof = profile_;
+    const bool usage = p.code == qlx::kGetLogInfo;
+    const uint8_t kind = usageOrBreathLog(usage);
+    if (prof.model == Model::K1)
+        return Response::nack();
+    auto it = profile_.genericLogs.find(kind);
+    const int rs = usage ? prof.logRecordSize : 8;
+    const int records = it == profile_.genericLogs.end() ? 0 : int(it->second.bytes.size()) / rs;
+    std::vector<uint8_t> bytes(6);
+    qlx::putLe16(bytes.data(), uint32_t(records));
+    qlx::putLe16(bytes.data() + 2, uint32_t((usage ? 57344 : 524288 / 64) / rs));
+    qlx::putLe16(bytes.data() + 4, uint32_t(rs));
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::logData(const QlxPacket &p)
+{
+    if (p.length != 4)
+        return Response::nack();
+    const bool usage = p.code == qlx::kGetLogedData;
+    auto it = profile_.genericLogs.find(usageOrBreathLog(usage));
+    if (it == profile_.genericLogs.end())
+        return Response::nack();
+    const int rs = usage ? profile_.logRecordSize : 8;
+    const int start = int16_t(qlx::getLe16(p.data));
+    const int count = int16_t(qlx::getLe16(p.data + 2));
+    if (start < 0 || count < 0)
+        return Response::nack();
+    const auto &bytes = it->second.bytes;
+    const std::size_t from = std::min(bytes.size(), std::size_t(start) * std::size_t(rs));
+    const std::size_t to = std::min(bytes.size(), from + std::size_t(count) * std::size_t(rs));
+    return Response::bytes(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
+}
+
+DeviceSimulator::Response DeviceSimulator::clearLogs(const QlxPacket &p)
+{
+    const uint32_t guard = p.code == qlx::kClearLogInfo ? qlx::kUsageLogEraseGuard : qlx::kBLogEraseGuard;
+    if (p.length != 4 || qlx::getLe32(p.data) != guard || profile_.model == Model::K1)
+        return Response::nack();
+    if (p.code == qlx::kClearLogInfo) {
+        clearLog(qlx::kUsageLogK2);
+        clearLog(qlx::kUsageLog);
+    } else {
+        clearLog(qlx::kBreathLog);
     }
-    case qlx::kClearLogInfo:
-    case qlx::kClearBLogInfo: {
-        const uint32_t guard = p.code == qlx::kClearLogInfo ? qlx::kUsageLogEraseGuard : qlx::kBLogEraseGuard;
-        if (p.length != 4 || qlx::getLe32(d) != guard || prof.model == Model::K1)
-            return nack();
-        if (p.code == qlx::kClearLogInfo) {
-            clearLog(qlx::kUsageLogK2);
-            clearLog(qlx::kUsageLog);
+    return Response::ack();
+}
+
+DeviceSimulator::Response DeviceSimulator::pressCalLog(const QlxPacket &p)
+{
+    if (p.length != 1)
+        return Response::nack();
+    std::vector<uint8_t> bytes(6);
+    qlx::putLe16(bytes.data(), uint32_t(100 + p.data[0]));
+    qlx::putLe32(bytes.data() + 2, 0x00018000u);
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::measurePoint(const QlxPacket &p)
+{
+    const DeviceProfile &prof = profile_;
+    if (p.length != 2)
+        return Response::nack();
+    const int wire = qlx::getLe16(p.data);
+    const int n = wire - 1;
+    if (wire == 0 || n >= prof.measurePointCount)
+        return Response::nack();
+    auto it = prof.points.find(n);
+    const int32_t v = breathingPoint(n).value_or(it == prof.points.end() ? 0 : it->second);
+    const bool wide = prof.allPointsFourBytes || prof.fourBytePoints.count(n);
+    auto bytes = le32(v);
+    bytes.resize(wide ? 4 : 2);
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::setMeasurePoint(const QlxPacket &p)
+{
+    const DeviceProfile &prof = profile_;
+    const Family family = familyOf(prof.model);
+    if (p.length != 6)
+        return Response::nack();
+    const int wire = qlx::getLe16(p.data);
+    const int n = wire - 1;
+    if (wire == 0 || n >= prof.measurePointCount)
+        return Response::nack();
+    const int32_t v = int32_t(qlx::getLe32(p.data + 2));
+    profile_.points[n] = v;
+    written_.push_back({n, v});
+    if (family != Family::K2 && n == kStartStopPoint && v == kStartStopCommand)
+        profile_.points[prof.runningPoint()] = profile_.points[prof.runningPoint()] == 0 ? 1 : 0;
+    // The unlock command from the locked state 1 leaves the keypad unlocked.
+    if (n == prof.lockPoint() && v == kUnlockCommand)
+        profile_.points[n] = kUnlocked;
+    // A K1 or K2 takes the pressure, ramp start and ramp time written to 22, 25 and 24 into
+    // its settings 12, 15 and 14 once the apply point 26 is written.
+    if (family == Family::K2 && n == 26 && v == 1) {
+        for (const auto &[written, setting] : {std::pair{22, 12}, std::pair{25, 15}, std::pair{24, 14}})
+            if (auto it = profile_.points.find(written); it != profile_.points.end())
+                profile_.points[setting] = it->second;
+    }
+    if (n == 128 && family != Family::K2) {
+        clearLog(qlx::kUsageLog);
+        clearLog(qlx::kDetailLog);
+        clearLog(qlx::kBreathLog);
+    }
+    if (prof.setEchoBytes == 0)
+        return Response::ack();
+    auto bytes = le32(v);
+    bytes.resize(std::size_t(prof.setEchoBytes));
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::measurePointInfo(const QlxPacket &p)
+{
+    const DeviceProfile &prof = profile_;
+    if (p.length != 2)
+        return Response::nack();
+    const int wire = qlx::getLe16(p.data);
+    if (wire > prof.measurePointCount)
+        return Response::nack();
+    std::vector<uint8_t> record(qlx::kMeasurePointRecordSize, 0);
+    std::string text = wire == 0 ? prof.idText : "MP" + std::to_string(wire - 1);
+    std::memcpy(record.data(), text.data(), std::min<std::size_t>(text.size(), qlx::kMeasurePointTextSize));
+    const float f = wire == 0 ? 1.0f : float(wire - 1) * 0.5f;
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    qlx::putLe32(record.data() + 24, bits);
+    qlx::putLe16(record.data() + 28, uint32_t(wire == 0 ? prof.measurePointCount + 1 : wire - 1));
+    return Response::bytes(record);
+}
+
+DeviceSimulator::Response DeviceSimulator::measurePoints(const QlxPacket &p)
+{
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < p.length; i += 2) {
+        const uint16_t word = qlx::getLe16(p.data + i);
+        const int size = (word >> 14) == 0 ? 4 : (word >> 14);
+        const int n = word & 0x3FFF;
+        auto it = profile_.points.find(n);
+        const uint32_t v = uint32_t(it == profile_.points.end() ? 0 : it->second);
+        if (size == 3) {
+            bytes.push_back(uint8_t(v >> 16));
+            bytes.push_back(uint8_t(v));
+            bytes.push_back(uint8_t(v >> 8));
         } else {
-            clearLog(qlx::kBreathLog);
+            for (int k = 0; k < size; ++k)
+                bytes.push_back(uint8_t(v >> (8 * k)));
         }
-        return ack();
     }
-    case qlx::kGetPressCalLog: {
-        if (p.length != 1)
-            return nack();
-        std::vector<uint8_t> bytes(6);
-        qlx::putLe16(bytes.data(), uint32_t(100 + d[0]));
-        qlx::putLe32(bytes.data() + 2, 0x00018000u);
-        return data(bytes);
+    return Response::bytes(bytes);
+}
+
+// A RAM write: its address and size, the data, then the data's checksum.
+DeviceSimulator::Response DeviceSimulator::writeRam(const QlxPacket &p)
+{
+    const uint8_t *d = p.data;
+    if (ramPhase_ != RamPhase::WriteData && ramPhase_ != RamPhase::WriteCrc) {
+        if (p.length != 8)
+            return Response::nack();
+        ramAddress_ = qlx::getLe32(d);
+        ramSize_ = qlx::getLe32(d + 4);
+        if (ramAddress_ > kRamSize || ramSize_ > kRamSize - ramAddress_)
+            return Response::nack();
+        blockData_.clear();
+        ramPhase_ = RamPhase::WriteData;
+        return Response::ack();
     }
-    case qlx::kGetMeasurePointValue: {
-        if (p.length != 2)
-            return nack();
-        const int wire = qlx::getLe16(d);
-        const int n = wire - 1;
-        if (wire == 0 || n >= prof.measurePointCount)
-            return nack();
-        auto it = prof.points.find(n);
-        const int32_t v = breathingPoint(n).value_or(it == prof.points.end() ? 0 : it->second);
-        const bool wide = prof.allPointsFourBytes || prof.fourBytePoints.count(n);
-        auto bytes = le32(v);
-        bytes.resize(wide ? 4 : 2);
-        return data(bytes);
+    if (ramPhase_ == RamPhase::WriteData) {
+        blockData_.insert(blockData_.end(), d, d + p.length);
+        if (blockData_.size() >= ramSize_)
+            ramPhase_ = RamPhase::WriteCrc;
+        return Response::ack();
     }
-    case qlx::kSetMeasurePointValue: {
-        if (p.length != 6)
-            return nack();
-        const int wire = qlx::getLe16(d);
-        const int n = wire - 1;
-        if (wire == 0 || n >= prof.measurePointCount)
-            return nack();
-        const int32_t v = int32_t(qlx::getLe32(d + 2));
-        profile_.points[n] = v;
-        written_.push_back({n, v});
-        if (family != Family::K2 && n == kStartStopPoint && v == kStartStopCommand)
-            profile_.points[prof.runningPoint()] = profile_.points[prof.runningPoint()] == 0 ? 1 : 0;
-        // The unlock command from the locked state 1 leaves the keypad unlocked.
-        if (n == prof.lockPoint() && v == kUnlockCommand)
-            profile_.points[n] = kUnlocked;
-        // A K1 or K2 takes the pressure, ramp start and ramp time written to 22, 25 and 24 into
-        // its settings 12, 15 and 14 once the apply point 26 is written.
-        if (family == Family::K2 && n == 26 && v == 1) {
-            for (const auto &[written, setting] : {std::pair{22, 12}, std::pair{25, 15}, std::pair{24, 14}})
-                if (auto it = profile_.points.find(written); it != profile_.points.end())
-                    profile_.points[setting] = it->second;
-        }
-        if (n == 128 && family != Family::K2) {
-            clearLog(qlx::kUsageLog);
-            clearLog(qlx::kDetailLog);
-            clearLog(qlx::kBreathLog);
-        }
-        if (prof.setEchoBytes == 0)
-            return ack();
-        auto bytes = le32(v);
-        bytes.resize(std::size_t(prof.setEchoBytes));
-        return data(bytes);
+    ramPhase_ = RamPhase::Idle;
+    if (p.length != 2 || qlx::getLe16(d) != qlx::crc16Kermit(blockData_.data(), blockData_.size()))
+        return Response::of(Response::Type::NackChecksum);
+    std::copy(blockData_.begin(), blockData_.end(), ram_.begin() + ramAddress_);
+    return Response::ack();
+}
+
+// A RAM read: its address and size, the data, then the data's checksum.
+DeviceSimulator::Response DeviceSimulator::readRam(const QlxPacket &p)
+{
+    if (p.length == 8) {
+        ramAddress_ = qlx::getLe32(p.data);
+        ramSize_ = qlx::getLe32(p.data + 4);
+        ramPhase_ = RamPhase::ReadArmed;
+        return Response::ack();
     }
-    case qlx::kGetMeasurePointInfo: {
-        if (p.length != 2)
-            return nack();
-        const int wire = qlx::getLe16(d);
-        if (wire > prof.measurePointCount)
-            return nack();
-        std::vector<uint8_t> record(qlx::kMeasurePointRecordSize, 0);
-        std::string text = wire == 0 ? prof.idText : "MP" + std::to_string(wire - 1);
-        std::memcpy(record.data(), text.data(), std::min<std::size_t>(text.size(), qlx::kMeasurePointTextSize));
-        const float f = wire == 0 ? 1.0f : float(wire - 1) * 0.5f;
-        uint32_t bits;
-        std::memcpy(&bits, &f, 4);
-        qlx::putLe32(record.data() + 24, bits);
-        qlx::putLe16(record.data() + 28, uint32_t(wire == 0 ? prof.measurePointCount + 1 : wire - 1));
-        return data(record);
+    if (ramPhase_ == RamPhase::ReadArmed) {
+        const std::size_t from = std::min<std::size_t>(ramAddress_, kRamSize);
+        const std::size_t n = std::min<std::size_t>(ramSize_, kRamSize - from);
+        ramSent_.assign(ram_.begin() + from, ram_.begin() + from + n);
+        ramPhase_ = n < qlx::kMaxPacketData ? RamPhase::ReadCrc : RamPhase::Reading;
+        return Response::bytes(ramSent_);
     }
-    case qlx::kGetMultipleMeasurePointValues: {
-        std::vector<uint8_t> bytes;
-        for (std::size_t i = 0; i + 1 < p.length; i += 2) {
-            const uint16_t word = qlx::getLe16(d + i);
-            const int size = (word >> 14) == 0 ? 4 : (word >> 14);
-            const int n = word & 0x3FFF;
-            auto it = prof.points.find(n);
-            const uint32_t v = uint32_t(it == prof.points.end() ? 0 : it->second);
-            if (size == 3) {
-                bytes.push_back(uint8_t(v >> 16));
-                bytes.push_back(uint8_t(v));
-                bytes.push_back(uint8_t(v >> 8));
-            } else {
-                for (int k = 0; k < size; ++k)
-                    bytes.push_back(uint8_t(v >> (8 * k)));
-            }
-        }
-        return data(bytes);
-    }
-    case qlx::kDbWriteRam: {
-        if (ramPhase_ != RamPhase::WriteData && ramPhase_ != RamPhase::WriteCrc) {
-            if (p.length != 8)
-                return nack();
-            ramAddress_ = qlx::getLe32(d);
-            ramSize_ = qlx::getLe32(d + 4);
-            if (ramAddress_ > kRamSize || ramSize_ > kRamSize - ramAddress_)
-                return nack();
-            blockData_.clear();
-            ramPhase_ = RamPhase::WriteData;
-            return ack();
-        }
-        if (ramPhase_ == RamPhase::WriteData) {
-            blockData_.insert(blockData_.end(), d, d + p.length);
-            if (blockData_.size() >= ramSize_)
-                ramPhase_ = RamPhase::WriteCrc;
-            return ack();
-        }
+    if (ramPhase_ == RamPhase::ReadCrc) {
         ramPhase_ = RamPhase::Idle;
-        if (p.length != 2 || qlx::getLe16(d) != qlx::crc16Kermit(blockData_.data(), blockData_.size())) {
-            r.type = T::NackChecksum;
-            return r;
-        }
-        std::copy(blockData_.begin(), blockData_.end(), ram_.begin() + ramAddress_);
-        return ack();
+        std::vector<uint8_t> crc(2);
+        qlx::putLe16(crc.data(), qlx::crc16Kermit(ramSent_.data(), ramSent_.size()) ^ (ramCrcError_ ? 0x1111 : 0));
+        return Response::bytes(crc);
     }
-    case qlx::kDbReadRam: {
-        if (p.length == 8) {
-            ramAddress_ = qlx::getLe32(d);
-            ramSize_ = qlx::getLe32(d + 4);
-            ramPhase_ = RamPhase::ReadArmed;
-            return ack();
-        }
-        if (ramPhase_ == RamPhase::ReadArmed) {
-            const std::size_t from = std::min<std::size_t>(ramAddress_, kRamSize);
-            const std::size_t n = std::min<std::size_t>(ramSize_, kRamSize - from);
-            ramSent_.assign(ram_.begin() + from, ram_.begin() + from + n);
-            ramPhase_ = n < qlx::kMaxPacketData ? RamPhase::ReadCrc : RamPhase::Reading;
-            return data(ramSent_);
-        }
-        if (ramPhase_ == RamPhase::ReadCrc) {
-            ramPhase_ = RamPhase::Idle;
-            std::vector<uint8_t> crc(2);
-            qlx::putLe16(crc.data(), qlx::crc16Kermit(ramSent_.data(), ramSent_.size()) ^ (ramCrcError_ ? 0x1111 : 0));
-            return data(crc);
-        }
-        return nack();
+    return Response::nack();
+}
+
+// A block burnt into the boot or flash memory: its address and size, the data, then the
+// checksum, after which a good block is reported done.
+DeviceSimulator::Response DeviceSimulator::burnBlock(const QlxPacket &p)
+{
+    const uint8_t *d = p.data;
+    if (!progMode_)
+        return Response::nack();
+    if (blockPhase_ == BlockPhase::Idle || blockCode_ != p.code) {
+        if (p.length != 8)
+            return Response::nack();
+        blockCode_ = p.code;
+        blockAddress_ = qlx::getLe32(d);
+        blockSize_ = qlx::getLe32(d + 4);
+        blockData_.clear();
+        blockPhase_ = BlockPhase::Data;
+        return Response::ack();
     }
-    case qlx::kDbJump:
-        return p.length == 4 ? ack() : nack();
-    case qlx::kEnableProg:
-        if (p.length != qlx::kProgrammingGuardLength
-            || std::memcmp(d, qlx::kProgrammingGuardText, qlx::kProgrammingGuardLength) != 0)
-            return nack();
-        progMode_ = true;
-        return ack();
-    case qlx::kBurnBoot:
-    case qlx::kBurnFlash: {
-        if (!progMode_)
-            return nack();
-        if (blockPhase_ == BlockPhase::Idle || blockCode_ != p.code) {
-            if (p.length != 8)
-                return nack();
-            blockCode_ = p.code;
-            blockAddress_ = qlx::getLe32(d);
-            blockSize_ = qlx::getLe32(d + 4);
-            blockData_.clear();
-            blockPhase_ = BlockPhase::Data;
-            return ack();
-        }
-        if (blockPhase_ == BlockPhase::Data) {
-            blockData_.insert(blockData_.end(), d, d + p.length);
-            if (blockData_.size() >= blockSize_)
-                blockPhase_ = BlockPhase::Crc;
-            return ack();
-        }
-        blockPhase_ = BlockPhase::Idle;
-        if (p.length != 2)
-            return nack();
-        if (qlx::getLe16(d) == qlx::crc16Kermit(blockData_.data(), blockData_.size())) {
-            for (std::size_t i = 0; i < blockData_.size(); ++i)
-                flash_[blockAddress_ + uint32_t(i)] = blockData_[i];
-            r.progOk = true;
-        }
-        return ack();
+    if (blockPhase_ == BlockPhase::Data) {
+        blockData_.insert(blockData_.end(), d, d + p.length);
+        if (blockData_.size() >= blockSize_)
+            blockPhase_ = BlockPhase::Crc;
+        return Response::ack();
     }
-    case qlx::kSetFlashType:
-        return p.length == 1 ? ack() : nack();
-    case qlx::kWriteCalibration:
-        if (p.length == 0)
-            return nack();
-        profile_.calibrationText.assign(reinterpret_cast<const char *>(d), strnlen(reinterpret_cast<const char *>(d), p.length));
-        return ack();
-    case qlx::kGetStringValue:
-    case qlx::kGetStringList: {
-        if (p.length != 1)
-            return nack();
-        const auto &table = p.code == qlx::kGetStringValue ? prof.strings : prof.stringList;
-        auto it = table.find(d[0]);
-        if (it == table.end())
-            return data({});
-        std::vector<uint8_t> bytes(it->second.begin(), it->second.end());
-        bytes.push_back(0);
-        return data(bytes);
+    blockPhase_ = BlockPhase::Idle;
+    if (p.length != 2)
+        return Response::nack();
+    Response r = Response::ack();
+    if (qlx::getLe16(d) == qlx::crc16Kermit(blockData_.data(), blockData_.size())) {
+        for (std::size_t i = 0; i < blockData_.size(); ++i)
+            flash_[blockAddress_ + uint32_t(i)] = blockData_[i];
+        r.progOk = true;
     }
-    case qlx::kSetStringValue:
+    return r;
+}
+
+// The strings by number: read one or one of the list, or write one.
+DeviceSimulator::Response DeviceSimulator::strings(const QlxPacket &p)
+{
+    const uint8_t *d = p.data;
+    if (p.code == qlx::kSetStringValue) {
         if (p.length < 1)
-            return nack();
+            return Response::nack();
         profile_.strings[d[0]].assign(reinterpret_cast<const char *>(d + 1),
                                       strnlen(reinterpret_cast<const char *>(d + 1), p.length - 1u));
-        return ack();
-    case qlx::kGetPressAndFlow: {
-        std::vector<uint8_t> bytes;
-        if (p.length == 0) {
-            bytes.resize(10);
-            qlx::putLe16(bytes.data(), 100);
-            qlx::putLe16(bytes.data() + 2, uint32_t(-25));
-            qlx::putLe32(bytes.data() + 4, 5);
-            qlx::putLe16(bytes.data() + 8, 512);
-        } else {
-            bytes.resize(14);
-            qlx::putLe32(bytes.data(), 123);
-            qlx::putLe32(bytes.data() + 4, uint32_t(-40));
-            qlx::putLe32(bytes.data() + 8, uint32_t(-3));
-            qlx::putLe16(bytes.data() + 12, 256);
-        }
-        return data(bytes);
+        return Response::ack();
     }
-    case qlx::kChangeBaudrate: {
-        if (p.length != 4)
-            return nack();
-        const int baud = int(qlx::getLe32(d));
-        if (!prof.acceptedBaudRates.count(baud))
-            return nack();
-        r.newBaud = baud;
-        return ack();
+    if (p.length != 1)
+        return Response::nack();
+    const auto &table = p.code == qlx::kGetStringValue ? profile_.strings : profile_.stringList;
+    auto it = table.find(d[0]);
+    if (it == table.end())
+        return Response::bytes({});
+    std::vector<uint8_t> bytes(it->second.begin(), it->second.end());
+    bytes.push_back(0);
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::pressAndFlow(const QlxPacket &p)
+{
+    std::vector<uint8_t> bytes;
+    if (p.length == 0) {
+        bytes.resize(10);
+        qlx::putLe16(bytes.data(), 100);
+        qlx::putLe16(bytes.data() + 2, uint32_t(-25));
+        qlx::putLe32(bytes.data() + 4, 5);
+        qlx::putLe16(bytes.data() + 8, 512);
+    } else {
+        bytes.resize(14);
+        qlx::putLe32(bytes.data(), 123);
+        qlx::putLe32(bytes.data() + 4, uint32_t(-40));
+        qlx::putLe32(bytes.data() + 8, uint32_t(-3));
+        qlx::putLe16(bytes.data() + 12, 256);
     }
-    case qlx::kGetGenericLogInfo: {
+    return Response::bytes(bytes);
+}
+
+DeviceSimulator::Response DeviceSimulator::changeBaudrate(const QlxPacket &p)
+{
+    if (p.length != 4)
+        return Response::nack();
+    const int baud = int(qlx::getLe32(p.data));
+    if (!profile_.acceptedBaudRates.count(baud))
+        return Response::nack();
+    Response r = Response::ack();
+    r.newBaud = baud;
+    return r;
+}
+
+// A generic log's version and size, or a part of it for the version asked.
+DeviceSimulator::Response DeviceSimulator::genericLog(const QlxPacket &p)
+{
+    const uint8_t *d = p.data;
+    const DeviceProfile &prof = profile_;
+    if (p.code == qlx::kGetGenericLogInfo) {
         if (p.length != 1)
-            return nack();
+            return Response::nack();
         auto it = prof.genericLogs.find(d[0]);
         if (it == prof.genericLogs.end())
-            return nack();
+            return Response::nack();
         std::vector<uint8_t> bytes(8);
         qlx::putLe32(bytes.data(), uint32_t(it->second.version));
         qlx::putLe32(bytes.data() + 4, uint32_t(it->second.bytes.size()));
-        return data(bytes);
+        return Response::bytes(bytes);
     }
-    case qlx::kGetGenericLogData: {
-        if (p.length != qlx::kGenericLogRequestSize)
-            return nack();
-        auto it = prof.genericLogs.find(d[0]);
-        const int32_t version = int32_t(qlx::getLe32(d + 1));
-        const int32_t start = int32_t(qlx::getLe32(d + 5));
-        const int32_t count = int32_t(qlx::getLe32(d + 9));
-        if (it == prof.genericLogs.end() || version != it->second.version || start < 0 || count < 0)
-            return nack();
-        const auto &bytes = it->second.bytes;
-        const std::size_t from = std::min(bytes.size(), std::size_t(start));
-        const std::size_t to = std::min(bytes.size(), from + std::size_t(count));
-        return data(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
-    }
-    default:
-        return nack();
-    }
+    if (p.length != qlx::kGenericLogRequestSize)
+        return Response::nack();
+    auto it = prof.genericLogs.find(d[0]);
+    const int32_t version = int32_t(qlx::getLe32(d + 1));
+    const int32_t start = int32_t(qlx::getLe32(d + 5));
+    const int32_t count = int32_t(qlx::getLe32(d + 9));
+    if (it == prof.genericLogs.end() || version != it->second.version || start < 0 || count < 0)
+        return Response::nack();
+    const auto &bytes = it->second.bytes;
+    const std::size_t from = std::min(bytes.size(), std::size_t(start));
+    const std::size_t to = std::min(bytes.size(), from + std::size_t(count));
+    return Response::bytes(std::vector<uint8_t>(bytes.begin() + from, bytes.begin() + to));
 }
 
 } // namespace devsim

@@ -143,7 +143,28 @@ private:
     void run();
     void onBytes(const uint8_t *bytes, std::size_t count);
     void handle(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
+    static void applyFault(Response &r, const Fault &fault);
+    std::vector<uint8_t> replyFrame(const qlx::QlxPacket &packet, const Response &r, uint8_t sequence, bool corrupt);
     Response respond(const qlx::QlxPacket &packet);
+    // The answers to each request, as respond hands them out.
+    std::optional<Response> continuation(const qlx::QlxPacket &p);
+    Response identity(const qlx::QlxPacket &p);
+    uint8_t usageOrBreathLog(bool usage) const;
+    Response logInfo(const qlx::QlxPacket &p);
+    Response logData(const qlx::QlxPacket &p);
+    Response clearLogs(const qlx::QlxPacket &p);
+    Response pressCalLog(const qlx::QlxPacket &p);
+    Response measurePoint(const qlx::QlxPacket &p);
+    Response setMeasurePoint(const qlx::QlxPacket &p);
+    Response measurePointInfo(const qlx::QlxPacket &p);
+    Response measurePoints(const qlx::QlxPacket &p);
+    Response writeRam(const qlx::QlxPacket &p);
+    Response readRam(const qlx::QlxPacket &p);
+    Response burnBlock(const qlx::QlxPacket &p);
+    Response strings(const qlx::QlxPacket &p);
+    Response pressAndFlow(const qlx::QlxPacket &p);
+    Response changeBaudrate(const qlx::QlxPacket &p);
+    Response genericLog(const qlx::QlxPacket &p);
     bool takeFault(uint8_t code, Fault &fault);
     std::vector<uint8_t> frame(uint8_t code, uint8_t sequence, const uint8_t *data, std::size_t length,
                                bool corrupt) const;

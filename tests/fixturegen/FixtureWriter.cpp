@@ -91,7 +91,8 @@ bool writeCard(const QDir &dir)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2) {
+    // An option is no folder name: "--help" once left a folder of that name in the sources.
+    if (argc != 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: pelora-fixtures OUT_FOLDER\n");
         return 2;
     }

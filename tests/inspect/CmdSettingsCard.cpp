@@ -93,22 +93,17 @@ bool tick(const QString &name, const QString &value)
 
 QString modelName(int model) { return QStringLiteral("Pelora K%1").arg(model); }
 
-} // namespace
-
-void cmdSettingsCard(InspectContext &context, const QStringList &args)
-{
-    QStringList arguments = args;
-    bool hasModel = false;
-    const QString modelText = InspectContext::takeOption(arguments, QStringLiteral("--model"), &hasModel);
-    if (!hasModel || arguments.isEmpty())
-        fail(QStringLiteral("usage: pelora-inspect settings-card OUT_FOLDER --model Kn NAME=VALUE..."));
-    const int model = deviceModel(modelText);
-    const QString folder = arguments.takeFirst();
-    if (!QFileInfo(folder).isDir())
-        fail(QStringLiteral("no folder %1").arg(folder));
-
+// The NAME=VALUE arguments, each a known setting given once, in the order given.
+struct SettingValues {
     QHash<QString, QString> values;
     QStringList order;
+    bool has(const char *name) const { return values.contains(QLatin1String(name)); }
+    QString value(const char *name) const { return values.value(QLatin1String(name)); }
+};
+
+SettingValues settingValues(const QStringList &arguments)
+{
+    SettingValues s;
     for (const QString &a : arguments) {
         const qsizetype eq = a.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? a : a.left(eq);
@@ -116,28 +111,34 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
             fail(QStringLiteral("%1: settings are given as NAME=VALUE").arg(a));
         if (!findField(name))
             fail(QStringLiteral("unknown setting %1").arg(name));
-        if (values.contains(name))
+        if (s.values.contains(name))
             fail(QStringLiteral("%1 is given twice").arg(name));
-        values.insert(name, a.mid(eq + 1));
-        order << name;
+        s.values.insert(name, a.mid(eq + 1));
+        s.order << name;
     }
+    return s;
+}
 
-    // Device type and serial number, as the window wants them.
-    OfflineSettings o;
+// Device type and serial number, as the window wants them.
+void chooseDevice(OfflineSettings &o, int model, const SettingValues &s)
+{
     o.chooseDeviceType(OfflineSettings::deviceTypeOf(therapy::modelFromNumber(model)));
-    if (!values.contains(QStringLiteral("serialNumber")))
+    if (!s.has("serialNumber"))
         fail(therapy::kSerialRequiredText);
-    o.setSerialText(values.value(QStringLiteral("serialNumber")));
+    o.setSerialText(s.value("serialNumber"));
     if (!o.serialValid())
         fail(therapy::kSerialRequiredText);
     if (model == 4 && !o.velviSeries())
         fail(QStringLiteral("serial number %1 is not one of a Pelora K4 (Velvi series)").arg(o.serialText()));
     if (model == 3 && o.velviSeries())
         fail(QStringLiteral("serial number %1 is one of a Pelora K4 (Velvi series)").arg(o.serialText()));
+}
 
-    // The mode, then the delivery settings of that mode.
+// The mode, then the delivery settings of that mode.
+OfflineChoice chooseMode(OfflineSettings &o, int model, const SettingValues &s)
+{
     OfflineChoice choice = *o.checkedChoice();
-    const QString modeText = values.value(QStringLiteral("therapyMode"));
+    const QString modeText = s.value("therapyMode");
     if (!modeText.isEmpty()) {
         const int mode = int(number(QStringLiteral("therapyMode"), modeText));
         const bool bilevelModel = model == 6 || model == 7;
@@ -151,10 +152,10 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
             fail(QStringLiteral("therapyMode=%1 is not a mode of %2").arg(modeText, modelName(model)));
     }
     bool velviRampOnly = false;
-    if (values.contains(QStringLiteral("velviSetting"))) {
+    if (s.has("velviSetting")) {
         if (model != 4)
             fail(QStringLiteral("velviSetting does not apply to %1").arg(modelName(model)));
-        const QString v = values.value(QStringLiteral("velviSetting"));
+        const QString v = s.value("velviSetting");
         if (v != QLatin1String("0") && v != QLatin1String("1") && v != QLatin1String("2"))
             fail(QStringLiteral("velviSetting=%1: 0 disabled, 1 ramp only, 2 enabled").arg(v));
         choice = v == QLatin1String("0") ? OfflineChoice::ChkCPAP : OfflineChoice::ChkVelvi;
@@ -163,30 +164,38 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
     o.chooseMode(choice);
     o.resetDefaults();
     o.setVelviRampOnly(velviRampOnly);
+    return choice;
+}
 
-    auto applies = [&](Applies a) {
-        switch (a) {
-        case Applies::Cpap: return choice == OfflineChoice::ChkCPAP || choice == OfflineChoice::ChkVelvi;
-        case Applies::Bilevel: return choice == OfflineChoice::ChkBilevel;
-        case Applies::Qmode: return choice == OfflineChoice::ChkQMode;
-        case Applies::Velvi: return choice == OfflineChoice::ChkVelvi;
-        case Applies::K7Bilevel: return choice == OfflineChoice::ChkBilevel && model == 7;
-        default: return true;
-        }
-    };
-    for (const QString &name : order) {
+bool appliesTo(Applies a, OfflineChoice choice, int model)
+{
+    switch (a) {
+    case Applies::Cpap: return choice == OfflineChoice::ChkCPAP || choice == OfflineChoice::ChkVelvi;
+    case Applies::Bilevel: return choice == OfflineChoice::ChkBilevel;
+    case Applies::Qmode: return choice == OfflineChoice::ChkQMode;
+    case Applies::Velvi: return choice == OfflineChoice::ChkVelvi;
+    case Applies::K7Bilevel: return choice == OfflineChoice::ChkBilevel && model == 7;
+    default: return true;
+    }
+}
+
+// Each named setting of the mode set to its value, in the order given.
+void setValues(OfflineSettings &o, OfflineChoice choice, int model, const SettingValues &s)
+{
+    for (const QString &name : s.order) {
         const Field &f = *findField(name);
-        if (!applies(f.applies))
+        if (!appliesTo(f.applies, choice, model))
             fail(QStringLiteral("%1 does not apply to %2 in mode %3").arg(name, modelName(model)).arg(o.therapyMode()));
         if (f.edit)
-            o.setValue(*f.edit, number(name, values.value(name)));
+            o.setValue(*f.edit, number(name, s.values.value(name)));
     }
-    // The switches: the ramp can be disabled or always started, not both; Q-mode always starts it.
-    const bool disabled = values.contains(QStringLiteral("rampDisabled"))
-        && tick(QStringLiteral("rampDisabled"), values.value(QStringLiteral("rampDisabled")));
-    const bool active = values.contains(QStringLiteral("rampActive"))
-        ? tick(QStringLiteral("rampActive"), values.value(QStringLiteral("rampActive")))
-        : o.rampActive();
+}
+
+// The switches: the ramp can be disabled or always started, not both; Q-mode always starts it.
+void setSwitches(OfflineSettings &o, const SettingValues &s)
+{
+    const bool disabled = s.has("rampDisabled") && tick(QStringLiteral("rampDisabled"), s.value("rampDisabled"));
+    const bool active = s.has("rampActive") ? tick(QStringLiteral("rampActive"), s.value("rampActive")) : o.rampActive();
     if (disabled && !o.rampDisabledEnabled())
         fail(QStringLiteral("rampDisabled=1: the ramp of Q-mode cannot be disabled"));
     if (!active && !o.rampActiveEnabled() && !disabled)
@@ -195,11 +204,13 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
         fail(QStringLiteral("rampActive=1 and rampDisabled=1: a disabled ramp does not start"));
     o.setRampDisabled(disabled);
     o.setRampActive(active);
-    if (values.contains(QStringLiteral("humidifierActive")))
-        o.setHumidifierActive(tick(QStringLiteral("humidifierActive"), values.value(QStringLiteral("humidifierActive"))));
+    if (s.has("humidifierActive"))
+        o.setHumidifierActive(tick(QStringLiteral("humidifierActive"), s.value("humidifierActive")));
+}
 
-    // Every value must be one the window's steps reach within its limits.
-    o.updateSettings();
+// Every value must be one the window's steps reach within its limits.
+void checkRanges(const OfflineSettings &o, OfflineChoice choice, int model, const SettingValues &s)
+{
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
         const E edit = E(i);
         const therapy::SettingRange &r = o.range(edit);
@@ -211,13 +222,37 @@ void cmdSettingsCard(InspectContext &context, const QStringList &args)
         if (r.value < r.min || r.value > r.max || grid != std::floor(grid)) {
             QString name = QString::fromLatin1(therapy::editName(edit));
             for (const Field &f : kFields)
-                if (f.edit == edit && applies(f.applies) && values.contains(QLatin1String(f.name)))
+                if (f.edit == edit && appliesTo(f.applies, choice, model) && s.has(f.name))
                     name = QLatin1String(f.name);
             fail(QStringLiteral("%1=%2 is out of range: %3 to %4 in steps of %5")
                      .arg(name, o.editText(edit), therapy::formatPressure(r.min), therapy::formatPressure(r.max),
                           therapy::formatPressure(r.step)));
         }
     }
+}
+
+} // namespace
+
+void cmdSettingsCard(InspectContext &context, const QStringList &args)
+{
+    QStringList arguments = args;
+    bool hasModel = false;
+    const QString modelText = InspectContext::takeOption(arguments, QStringLiteral("--model"), &hasModel);
+    if (!hasModel || arguments.isEmpty())
+        fail(QStringLiteral("usage: pelora-inspect settings-card OUT_FOLDER --model Kn NAME=VALUE..."));
+    const int model = deviceModel(modelText);
+    const QString folder = arguments.takeFirst();
+    if (!QFileInfo(folder).isDir())
+        fail(QStringLiteral("no folder %1").arg(folder));
+    const SettingValues values = settingValues(arguments);
+
+    OfflineSettings o;
+    chooseDevice(o, model, values);
+    const OfflineChoice choice = chooseMode(o, model, values);
+    setValues(o, choice, model, values);
+    setSwitches(o, values);
+    o.updateSettings();
+    checkRanges(o, choice, model, values);
 
     context.writeFile(QDir(folder).filePath(therapy::kSettingsCardFileName), o.record().toBytes());
     context.print(context.texts().text(txt::saveSettingsOnCardMsg));

@@ -14,7 +14,7 @@
 #include "common/ModalScript.h"
 #include "common/PdfProbe.h"
 #include "data_core/RecordingFixture.h"
-#include "statistics/StatisticsFixture.h"
+#include "analysis/StatisticsFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
 #include "platform/ShellOpen.h"

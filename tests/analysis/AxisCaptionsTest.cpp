@@ -1,0 +1,64 @@
+// The side captions of the detail and breath plots at 1024 x 740 in every language: whole, each
+// line within the plot's height; on the detail plots in the plots' own font, a long one on two
+// lines.
+#include "analysis/GraphViewsFixture.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/LanguageTable.h"
+
+namespace {
+
+// The K5 recording as a Pelora K7 wrote it: detail data, no breath log.
+QByteArray k7File()
+{
+    data::LoadedDataSet set = recording_fixture::k5Recording();
+    set.machineModelFlags = device::MachineModelFlags::forModel(device::DeviceModel::PeloraK7);
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.breathBytes.clear();
+    data::PatientHeader h = recording_fixture::k5Header();
+    h.firmware = QStringLiteral("PK7 1.02");
+    return *data::encodeTdf(h, set);
+}
+
+} // namespace
+
+TEST_F(GraphViewsTest, SideCaptionsOfTheDetailAndBreathPlotsAreWholeInEveryLanguage)
+{
+    const QString k5 = writeFile("k5.tdf", recording_fixture::k5File());
+    const QString k7 = writeFile("k7.tdf", k7File());
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
+        for (const QString &path : {k5, k7}) {
+            form.reset();
+            TMainForm &f = mainForm();
+            f.resize(1024, 740);
+            f.show();
+            ASSERT_EQ(f.ReadTdf(path), 0);
+            int checked = 0;
+            for (QWidget *page : {f.DetailMEM, f.Graphs}) {
+                f.PageControl1->setCurrentWidget(page);
+                settle();
+                for (Tsp_XYPlot *p : page->findChildren<Tsp_XYPlot *>()) {
+                    const QString caption = p->leftAxis().caption();
+                    if (!p->isVisible() || caption.isEmpty())
+                        continue;
+                    SCOPED_TRACE(QStringLiteral("%1 %2 %3: %4").arg(lan, 0, 16).arg(QFileInfo(path).fileName(), p->objectName(), caption).toStdString());
+                    ++checked;
+                    QFont font;
+                    const QStringList lines = p->axisCaptionLines(p->leftAxis(), p->size(), &font);
+                    // The breath plots have no margin for a second line: their captions may be drawn smaller.
+                    if (page == f.DetailMEM) {
+                        EXPECT_EQ(font, p->font()) << "drawn smaller than the plot's font";
+                    }
+                    QString joined = lines.join(QString());
+                    EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString(caption).remove(QLatin1Char(' ')));
+                    for (const QString &line : lines)
+                        EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), p->height() - 4) << line.toStdString();
+                    EXPECT_LE((lines.size() - 1) * p->fontMetrics().lineSpacing(), p->leftAxis().margin());
+                }
+            }
+            EXPECT_GE(checked, 3);
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+// A main window with a Pelora K5 recording (detail, breath and SpO2 data) read from a file, and
+// the pointer and tree actions of the graph view tests.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "data_core/RecordingFixture.h"
+#include "platform/core/DateTime.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "data/SessionTreeView.h"
+#include "data/TdfWindowFixture.h"
+
+class GraphViewsTest : public TdfWindowTest {
+protected:
+    // The window shown at a size with the recording loaded, on a page when given.
+    TMainForm &loaded(QWidget *TMainForm::*page = nullptr, QSize size = QSize(1280, 860),
+                      const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        const QString path = writeFile("bert.tdf", recording_fixture::k5File(nights));
+        TMainForm &f = mainForm();
+        f.resize(size);
+        f.show();
+        EXPECT_EQ(f.ReadTdf(path), 0);
+        if (page)
+            f.PageControl1->setCurrentWidget(f.*page);
+        settle();
+        return f;
+    }
+
+    // Lets the plots paint, so that those following another take its range.
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+
+    // The index of the n-th tree line of a level (0 the patient, 1 days, 2 sessions, 3 lines).
+    static int lineOf(const QList<data::TreeLine> &lines, int level, int n = 0)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].level == level && n-- == 0)
+                return int(i);
+        ADD_FAILURE() << "no line " << n << " of level " << level;
+        return 0;
+    }
+
+    // A mouse press on a tree line, as the user selects it.
+    static void clickLine(QTreeWidget *tree, int line, Qt::KeyboardModifiers keys = {})
+    {
+        QTreeWidgetItem *item = sessionTreeItem(*tree, line);
+        ASSERT_NE(item, nullptr);
+        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualItemRect(item).center());
+        settle();
+    }
+
+    // The pixel of a time on a plot's time axis, at the middle of its field's height.
+    static QPoint pointAt(Tsp_XYPlot *plot, double t)
+    {
+        return QPoint(int(std::lround(plot->bottomAxis().valueToPixel(t))), plot->fieldRect().center().y());
+    }
+
+    static void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers keys)
+    {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::MouseButtons()
+                                                                                                          : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, keys);
+        QApplication::sendEvent(w, &event);
+    }
+
+    static void doubleClick(QWidget *w, QPoint at, Qt::KeyboardModifiers keys = {})
+    {
+        sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, keys);
+        sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, keys);
+        sendMouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, keys);
+        sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, keys);
+        settle();
+    }
+
+    // A left drag from one point to another with keys held.
+    static void drag(QWidget *w, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, keys);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(w->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton, keys);
+        QApplication::sendEvent(w, &move);
+        sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, keys);
+        settle();
+    }
+
+    // Whole seconds from a to b.
+    static qint64 seconds(double a, double b) { return platform::DateTime::wholeSecondsBetween(a, b); }
+};

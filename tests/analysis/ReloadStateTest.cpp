@@ -1,0 +1,91 @@
+// What stays on screen when other data replace the loaded ones: the titles, the tool bar's
+// patient name and the read-outs of the graph views all belong to the new data.
+#include "analysis/GraphViewsFixture.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+
+#include "shell/core/ApplicationTitle.h"
+
+namespace {
+
+// The title the window system shows for a window: the application's display name, when one
+// was set (it reads as the application's name otherwise), is appended to every window's own
+// title unless that title already ends with it.
+QString shownTitle(const QWidget &w)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name.isEmpty() || name == QCoreApplication::applicationName() || w.windowTitle().endsWith(name))
+        return w.windowTitle();
+    return w.windowTitle() + QStringLiteral(" \u2014 ") + name;
+}
+
+QByteArray namedK5(const QString &name)
+{
+    data::PatientHeader h = recording_fixture::k5Header();
+    h.patientName = name;
+    return *data::encodeTdf(h, recording_fixture::k5Recording());
+}
+
+} // namespace
+
+class ReloadStateTest : public GraphViewsTest {};
+
+TEST_F(ReloadStateTest, TitlesNameOnlyTheFileNowOpen)
+{
+    TMainForm &f = mainForm();
+    const QString first = writeFile(QStringLiteral("first.tdf"), namedK5(QStringLiteral("Bert")));
+    const QString second = writeFile(QStringLiteral("second.tdf"), namedK5(QStringLiteral("Carl")));
+    ASSERT_EQ(f.ReadTdf(first), 0);
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    ASSERT_EQ(f.ReadTdf(second), 0);
+    EXPECT_TRUE(shownTitle(f).endsWith(": " + second)) << shownTitle(f).toStdString();
+    EXPECT_FALSE(shownTitle(f).contains(first));
+    EXPECT_EQ(applicationTitle(), second);
+
+    // A dialog's title names no file.
+    QDialog dialog(&f);
+    dialog.setWindowTitle(QStringLiteral("Pelora"));
+    EXPECT_EQ(shownTitle(dialog), "Pelora");
+
+    // Closed: the main window's title names no file either.
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    EXPECT_FALSE(shownTitle(f).contains(second)) << shownTitle(f).toStdString();
+}
+
+TEST_F(ReloadStateTest, ToolbarNamesNoPatientOfTheDataBefore)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("bert.tdf"), namedK5(QStringLiteral("Bert")))), 0);
+    EXPECT_EQ(f.Labelpat->text(), "Bert");
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    EXPECT_TRUE(f.Labelpat->text().isEmpty());
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("nameless.tdf"), namedK5(QString()))), 0);
+    EXPECT_TRUE(f.Labelpat->text().isEmpty());
+}
+
+TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
+{
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
+    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 2, 0));
+    sendMouse(f.RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.RealTimeLeakPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.LabelValuesT->text().isEmpty());
+    ASSERT_NE(f.RealTimeSpO2Plot->xCursorPosition(), 0);
+
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    settle();
+    clickLine(f.TreeView1, lineOf(f.breathTreeLines, 2, 0));
+    sendMouse(f.PresPlot, QEvent::MouseMove, pointAt(f.PresPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.TimeLabel->text().isEmpty());
+
+    // Other data of the same nights: no time, value or cursor of the data before stays.
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
+    settle();
+    EXPECT_TRUE(f.LabelValuesT->text().isEmpty());
+    EXPECT_TRUE(f.TimeLabel->text().isEmpty());
+    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
+                          f.LeakPlot, f.BreaPlot, f.SpO2Plot})
+        EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
+}

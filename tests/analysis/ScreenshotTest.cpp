@@ -1,0 +1,56 @@
+// Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
+// names a folder.
+#include "analysis/GraphViewsFixture.h"
+
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "analysis/ClipBrowser.h"
+#include "common/ModalScript.h"
+
+#include "platform/core/DateTime.h"
+
+namespace {
+
+QString shotFolder()
+{
+    return qEnvironmentVariable("PELORA_SCREENSHOTS");
+}
+
+// Three nights: an eight-hour night with detail and oximetry data, a short one and a long one.
+QList<recording_fixture::Night> longNights()
+{
+    using log_fixture::at;
+    return {{at(2024, 3, 1, 22), 8, 8 * 3600, 8 * 60}, {at(2024, 3, 2, 23, 30), 1, 300, 20}, {at(2024, 3, 4, 3), 7, 3600, 7 * 60}};
+}
+
+} // namespace
+
+TEST_F(GraphViewsTest, Screenshots)
+{
+    if (shotFolder().isEmpty())
+        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
+        TMainForm &f = loaded(nullptr, size, longNights());
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        for (auto [page, name] : {std::pair{&TMainForm::Tabuse, "calendar"}, std::pair{&TMainForm::DetailMEM, "detail"},
+                                  std::pair{&TMainForm::Graphs, "breath"}}) {
+            f.PageControl1->setCurrentWidget(f.*page);
+            settle();
+            f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
+            f.Clip1Click(f.BtnClip);
+            // The clip itself, as the report prints it.
+            QImage(f.ClipList.last()).save(QDir(shotFolder()).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix));
+        }
+        testing_support::ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            settle();
+            d.grab().save(QDir(shotFolder()).filePath(QStringLiteral("clipbrowser") + suffix));
+            return 1;
+        });
+        f.showClipBrowser();
+        form.reset();
+    }
+}

@@ -1,0 +1,325 @@
+#include "data/TdfWindowFixture.h"
+#include "TextRecords.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "StatisticsFixture.h"
+#include "analysis/core/ClipboardSummary.h"
+#include "analysis/core/DataSummary.h"
+#include "analysis/core/UsageProfileBars.h"
+#include "shell/Sett.h"
+#include "platform/core/IniFile.h"
+#include "shell/core/ProgramIni.h"
+
+using statistics_fixture::at;
+using testing_support::ModalScript;
+
+namespace {
+
+class StatisticsWindowTest : public TdfWindowTest {
+protected:
+    void SetUp() override
+    {
+        TdfWindowTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    void TearDown() override
+    {
+        TdfWindowTest::TearDown();
+        QLocale::setDefault(QLocale::system());
+    }
+    TMainForm &loaded(const QByteArray &file, QWidget *TMainForm::*page = nullptr)
+    {
+        return readIntoWindow(QStringLiteral("data.tdf"), file, page);
+    }
+    // What pelora-inspect prints for the file (with the program's ini when `withIni`).
+    QString inspect(const QString &command, bool withIni = false)
+    {
+        QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
+        if (withIni)
+            arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
+        QProcess p;
+        p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+QStringList rowOf(const QTableWidget *grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    return cells;
+}
+
+// A pointer move over the grid's cells, as the viewport receives it.
+void movePointer(QTableWidget *grid, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+}
+
+} // namespace
+
+TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    EXPECT_EQ(f.CompDateStart->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.CompDateEnd->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(f.lastResetEnd, at(2024, 3, 8, 0));
+    EXPECT_EQ(f.Label3Stat->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    EXPECT_EQ(f.meanAHILabel->text(), QStringLiteral("Mean AHI"));
+
+    ASSERT_EQ(f.CompGrid->rowCount(), 8);
+    EXPECT_TRUE(f.CompGrid->isRowHidden(0));
+    for (int r = 1; r < 8; ++r)
+        EXPECT_EQ(f.CompGrid->rowHeight(r), TMainForm::kUsageProfileRowHeight) << r;
+    ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
+    EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
+
+    f.BtnCopyClib->click();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.clipboardSummaryInput(), f.periodStats, f.translatedTexts));
+    EXPECT_TRUE(copied.startsWith(QStringLiteral("Name:\tBert\nFirst name:\tAnne\n"))) << qPrintable(copied);
+    EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n")));
+    const QString format = f.shortDateFormat();
+    EXPECT_TRUE(copied.contains(QLatin1Char('\t') + QDate(2024, 3, 1).toString(format) + QStringLiteral(" - ")
+                                + QDate(2024, 3, 8).toString(format) + QLatin1Char('\n')));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));
+    EXPECT_TRUE(copied.endsWith(QStringLiteral("Mean leakage:\t12\nMean AHI :\t5.0\n")));
+    EXPECT_EQ(inspect(QStringLiteral("summary")), copied);
+}
+
+// The inspector shows what the window shows where the two could part: stored settings outside
+// the settings window's ranges, and sessions before the first day the period pickers can show.
+TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
+{
+    using T = data::ComplianceEventType;
+    data::LoadedDataSet early;
+    for (quint32 w : {valueWord(T::NEWYEAR_INFO, 1700), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
+                      timeWord(T::SESSSTOP, 3, 2, 6, 0)})
+        early.complianceWords << qint32(w);
+    early.complianceWordsAsRead = early.complianceWords;
+    early.complianceByteCount = qint32(early.complianceWords.size() * 4);
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Early");
+    h.firmware = QStringLiteral("PK2 1.50");
+    const struct {
+        const char *name;
+        const char *treatMinDur; // stored [Sessions] TreatMinDur
+        QByteArray file;
+    } cases[] = {
+        {"a minimum treatment above the window's 5 hours", "9", statistics_fixture::k5WeekFile()},
+        {"sessions of the year 1700", "3", *data::encodeTdf(h, early)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Sessions", "TreatMinDur", QLatin1String(c.treatMinDur));
+        writeFile(QStringLiteral("data.tdf"), c.file);
+        TMainForm &f = mainForm();
+        f.settingsWindow = new TPeloraK2Set(&f);
+        ModalScript script;
+        ASSERT_EQ(f.ReadTdf(dir.filePath(QStringLiteral("data.tdf"))), 0);
+        f.BtnCopyClib->click();
+        EXPECT_EQ(inspect(QStringLiteral("summary"), true), QApplication::clipboard()->text());
+        form.reset();
+    }
+}
+
+TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    QTableWidget *g = f.StringGrid1;
+    // Seven breath days, the 20-minute day hidden, and the two statistics rows.
+    ASSERT_EQ(g->rowCount(), 10);
+    EXPECT_TRUE(g->isEnabled());
+    QList<int> heights;
+    for (int r = 1; r <= 7; ++r)
+        heights << g->rowHeight(r);
+    EXPECT_EQ(heights, (QList<int>{20, 20, 20, 20, 0, 20, 20}));
+    EXPECT_EQ(rowOf(g, 0)[0], QStringLiteral("Date"));
+    EXPECT_EQ(rowOf(g, 1).mid(0, 4), (QStringList{QDate(2024, 3, 1).toString(f.shortDateFormat()), "08:00", "0.0%", "4.0/12.0"}));
+    EXPECT_EQ(rowOf(g, 3)[1], QStringLiteral("02:00"));  // the hours carried over the day start
+    EXPECT_EQ(rowOf(g, 3)[3], QString());                // no session starts in that day
+    EXPECT_EQ(rowOf(g, 9)[0], QStringLiteral("4 S/6 D"));
+    EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
+
+    // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
+    EXPECT_FALSE(f.RChk->isChecked());
+    EXPECT_EQ(g->columnWidth(8), 0);
+    EXPECT_GT(g->columnWidth(10), 0);
+    ProgramIni ini(f.configState.iniPath);
+    EXPECT_EQ(ini.file().readString("DataSummary", "RChk", "?"), QStringLiteral("0"));
+    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("1"));
+    f.P95Chk->click();
+    EXPECT_EQ(g->columnWidth(10), 0);
+    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
+    f.RChk->click();
+    EXPECT_GT(g->columnWidth(8), 0);
+    f.Titration2Grid();
+    EXPECT_FALSE(f.RChk->isChecked());
+    EXPECT_FALSE(f.P95Chk->isChecked());
+    EXPECT_EQ(g->columnWidth(10), 0);
+
+    // The breath view hands its tree's days on: their rows and the selected days' statistics.
+    f.showDataSummarySelection(0, 1, false);
+    bool enable = false;
+    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.loadedDataSet, f.dataSummaryInput(), 0, 1, enable));
+    EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
+    EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
+    EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);
+    f.showDataSummarySelection(0, 6, true);
+    EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
+
+    // The rows the inspector prints are the rows the window holds.
+    f.BreathTreeview();
+    const int lastLine = int(f.breathTreeLines.size()) - 1;
+    const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, lastLine, lastLine);
+    f.showDataSummarySelection(sel.firstDay, sel.lastDay, false);
+    QStringList shown;
+    for (int r = 0; r < g->rowCount(); ++r)
+        shown << (r >= 1 && r <= 7 && g->rowHeight(r) == 0 ? QStringLiteral("#") : QString()) + rowOf(g, r).join('\t');
+    EXPECT_EQ(inspect(QStringLiteral("grid")), shown.join('\n') + '\n');
+}
+
+TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
+    f.PageControl2->setCurrentWidget(f.DataSum);
+    QApplication::processEvents();
+    QTableWidget *g = f.StringGrid1;
+    QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
+        // The breath view's hand-off, as far as the grid sees it.
+        const QList<QTreeWidgetItem *> items = f.TreeView1->selectedItems();
+        if (items.size() == 1 && f.breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
+            const int day = f.breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
+            f.showDataSummarySelection(day, day, false);
+        }
+    });
+    g->selectRow(4);
+    f.StringGrid1Click(g);
+    QList<int> selectedDays;
+    for (QTreeWidgetItem *item : f.TreeView1->selectedItems())
+        selectedDays << f.breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
+    EXPECT_EQ(selectedDays, QList<int>{3});
+    EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
+
+    // A click on a statistics row changes nothing.
+    const QStringList before = rowOf(g, 8);
+    g->selectRow(9);
+    f.StringGrid1Click(g);
+    EXPECT_EQ(rowOf(g, 8), before);
+    EXPECT_EQ(f.TreeView1->selectedItems().size(), 1);
+}
+
+TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Tabserv);
+    QTableWidget *g = f.CompGrid;
+    f.FormResize(&f);
+    QApplication::processEvents();
+    g->viewport()->repaint();
+    // Day 4 (row 4): the session from 12:00 and the alert at 14:00.
+    const QRect cell = g->visualRect(g->model()->index(4, 1));
+    const analysis::DayBarLayout bar = analysis::layoutDayBar(f.loadedDataSet, f.usageProfileDays.profileDayStarts[3], cell.left(), cell.width());
+    ASSERT_EQ(bar.sessions.size(), 1);
+    ASSERT_EQ(bar.alerts.size(), 1);
+    EXPECT_EQ(f.usageProfileDays.sessionBarSession[3], QList<qint32>{2});
+
+    movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
+    EXPECT_TRUE(f.RichEdit1->isVisible());
+    EXPECT_TRUE(f.gridTipSessionShown);
+    const QString tip = f.RichEdit1->toPlainText();
+    EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
+    EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 sec\n")));
+    EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
+
+    movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
+    EXPECT_TRUE(f.gridTipAlertShown);
+    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
+    EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral(" code :66:")));
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
+
+    // The date column shows no tip; neither does a row the alert is not in.
+    movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
+    EXPECT_FALSE(f.RichEdit1->isVisible());
+    const QRect other = g->visualRect(g->model()->index(5, 1));
+    movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
+    EXPECT_FALSE(f.gridTipAlertShown);
+    EXPECT_FALSE(f.RichEdit1->isVisible());
+}
+
+TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
+{
+    TMainForm &f = loaded(statistics_fixture::k6File());
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < f.CompGrid->columnCount(); ++c)
+        header << (f.CompGrid->item(0, c) ? f.CompGrid->item(0, c)->text() : QString());
+    EXPECT_EQ(f.CompGrid->columnCount(), 4);
+    EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
+    const QString printed = inspect(QStringLiteral("profile"));
+    EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
+    // Two nights without data are thin rows.
+    EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
+    EXPECT_EQ(f.CompGrid->rowHeight(6), 2);
+    EXPECT_EQ(f.Label3Stat->text().count('\n'), 4); // no pressure line on a bi-level model
+    EXPECT_TRUE(f.Label3Stat->text().contains(QStringLiteral("--\n")) || f.Label3Stat->text().contains(QStringLiteral("12\n")));
+    EXPECT_TRUE(f.meanAHILabel->text().isEmpty());
+}
+
+TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    f.settingsWindow = new TPeloraK2Set(&f);
+    f.programSettings.sessions.minSessionMinutes = 10;
+    f.rerunAnalysisForSettings(true, false, false);
+    // The 20-minute day now counts and shows.
+    EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
+    EXPECT_EQ(f.StringGrid1->rowHeight(5), 20);
+    EXPECT_EQ(rowOf(f.StringGrid1, 9)[0], QStringLiteral("5 S/7 D"));
+
+    // A period the user chose stays; its statistics follow the new day start.
+    f.CompDateStart->setDate(QDate(2024, 3, 3));
+    f.StatsService(&f);
+    f.programSettings.sessions.dayStart = QTime(20, 0);
+    f.rerunAnalysisForSettings(false, true, false);
+    EXPECT_EQ(f.CompDateStart->date(), QDate(2024, 3, 3));
+    EXPECT_DOUBLE_EQ(f.periodOutcome.periodStart, at(2024, 3, 3, 20));
+
+    // Closing the data clears what the statistics hold.
+    f.clear_prev_info();
+    EXPECT_TRUE(f.dayRecords.isEmpty());
+    EXPECT_EQ(f.usageProfileDays.profileDayCount, 0);
+    EXPECT_EQ(f.periodStats.periodMeanAhi, 255);
+    EXPECT_TRUE(f.usageProfileDays.profileUseSeconds.isEmpty());
+}
+
+TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
+    f.PageControl2->setCurrentWidget(f.DataSum);
+    f.showDataSummarySelection(0, 2, false);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-data-summary.png")));
+    f.PageControl1->setCurrentWidget(f.Tabuse);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-calendar-labels.png")));
+}

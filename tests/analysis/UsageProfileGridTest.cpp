@@ -1,0 +1,58 @@
+// The usage profile right after a load, as the user opens its tab: every column has room for
+// its header and the columns fill the grid, also when a second file of another model follows.
+#include "data/TdfWindowFixture.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "StatisticsFixture.h"
+#include "platform/core/IniFile.h"
+
+class UsageProfileLayoutTest : public TdfWindowTest {};
+
+TEST_F(UsageProfileLayoutTest, ColumnsAreLaidOutAfterEveryLoad)
+{
+    using device::DeviceModel;
+    const struct {
+        const char *model;
+        QByteArray file;
+        int columns;
+    } files[] = {{"K5", statistics_fixture::k5WeekFile(), 6},
+                 {"K6", statistics_fixture::k6File(), 4},
+                 {"K7", statistics_fixture::weekFileOf(DeviceModel::PeloraK7, QStringLiteral("PK7 1.02")), 5},
+                 {"K2", statistics_fixture::weekFileOf(DeviceModel::PeloraK2, QStringLiteral("PK2 1.20")), 4}};
+    for (const char *lan : {"0x0009", "0x0019", "0x0011"})
+        for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
+            platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
+            form.reset();
+            TMainForm &f = mainForm();
+            f.resize(size);
+            f.show();
+            QApplication::processEvents();
+            for (const auto &file : files) {
+                SCOPED_TRACE(std::string(file.model) + " " + lan + " " + std::to_string(size.width()));
+                ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("data.tdf"), file.file)), 0);
+                f.PageControl1->setCurrentWidget(f.Tabserv);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                QTableWidget *grid = f.CompGrid;
+                ASSERT_EQ(grid->columnCount(), file.columns);
+                const QFontMetrics metrics(grid->horizontalHeader()->font());
+                int total = 0;
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const int width = grid->columnWidth(c);
+                    total += width;
+                    EXPECT_GT(width, 0) << "column " << c;
+                    const QTableWidgetItem *header = grid->horizontalHeaderItem(c);
+                    if (header && !header->text().isEmpty()) {
+                        EXPECT_LE(metrics.horizontalAdvance(header->text()), width)
+                            << "column " << c << " " << header->text().toStdString();
+                    }
+                }
+                EXPECT_EQ(total, grid->viewport()->width());
+            }
+        }
+}

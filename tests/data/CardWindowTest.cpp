@@ -1,0 +1,344 @@
+#include "data/DocumentRoadFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "shell/core/ProgramIni.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kOk = 1;
+
+testing_support::DialogAnswer chooseFolder(const QString &folder)
+{
+    return [folder](QDialog &d) {
+        auto *dialog = qobject_cast<QFileDialog *>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dialog->windowTitle(), "Select the correct memory card drive.");
+        if (folder.isEmpty())
+            return int(QDialog::Rejected);
+        dialog->setDirectory(folder);
+        dialog->selectFile(folder);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+// The whole road: notice, name prompt (an empty name asks again), the card read into the
+// data set, the follow-up, and the temporary TDF file, which reads back as the same data.
+TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QString notice, written;
+    {
+        ModalScript script;
+        script.then(noteAndAnswer(notice, kOk)).then(typeName(QString(""))).then(typeName("Carla")).then(noteAndAnswer(written, kOk));
+        f.OpenFlashCardClick(f.OpenFlashCard);
+    }
+    EXPECT_TRUE(notice.contains("This action downloads the data from the memory card onto your computer .")) << notice.toStdString();
+    const QString file = deviceDataFile("K5-0042");
+    EXPECT_EQ(f.DocumentState.deviceDataFile, file);
+    EXPECT_TRUE(written.contains(file)) << written.toStdString();
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    EXPECT_EQ(f.NameEdit->text(), "Carla");
+    EXPECT_EQ(f.Labelpat->text(), "Carla");
+    EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
+    EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
+    EXPECT_EQ(f.SernbLabel->text(), "K5-0042");
+    EXPECT_TRUE(f.SerialNbEdit->isReadOnly());
+    EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
+    EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
+    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
+    EXPECT_EQ(f.loadedDataSet.detailBytes, QByteArray(64, '\x21'));
+    EXPECT_EQ(f.loadedDataSet.breathBytes, QByteArray(32, '\x42'));
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
+    EXPECT_TRUE(f.Save1->isEnabled());
+    f.resize(1024, 740);
+    f.grab().save(QDir::temp().filePath("pelora-card-import.png"));
+
+    // The same file as the headless inspector makes from the card.
+    QProcess inspect;
+    const QString out = dir.filePath("inspect.tdf");
+    inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Carla"});
+    ASSERT_TRUE(inspect.waitForFinished(60000));
+    EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+    EXPECT_EQ(readAll(out), readAll(file));
+
+    // Reading the temporary file gives the data set the card gave.
+    const data::LoadedDataSet fromCard = f.loadedDataSet;
+    form.reset();
+    TMainForm &g = mainForm();
+    ASSERT_EQ(g.ReadTdf(file), 0);
+    EXPECT_EQ(g.loadedDataSet.complianceWords, fromCard.complianceWords);
+    EXPECT_EQ(g.loadedDataSet.eventIndexValues, fromCard.eventIndexValues);
+    EXPECT_EQ(g.loadedDataSet.detailBytes, fromCard.detailBytes);
+    EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
+    EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
+    EXPECT_EQ(g.NameEdit->text(), "Carla");
+}
+
+// Where the card is looked for, and what the user is told when it is not there.
+TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
+{
+    const QString card = writeCard("card", Card());
+    const QString stick = dir.filePath("stick");
+    QDir().mkpath(stick);
+    TMainForm &f = mainForm();
+    const QString ini = f.configState.iniPath;
+    struct Step {
+        const char *name;
+        QString cardFolder;
+        std::vector<testing_support::DialogAnswer> answers;
+        const char *lastMessage; // text of the last message box, or null
+        QString folderAfter;
+        bool newRun = false;     // a new start of the program: no search has failed yet
+    };
+    QString seen;
+    auto note = [&seen](QDialog &d) {
+        seen = testing_support::dialogText(d);
+        return kOk;
+    };
+    const Step steps[] = {
+        {"no folder, no removable drive", QString(), {note, note}, "Connect the memory card driver to the PC", QString()},
+        // Told once: from then on the folder choice is the road to a reader that is not removable.
+        {"no folder again: the folder choice", QString(), {note, chooseFolder(stick), note},
+         "Check that the data were copied on the memory card .", stick},
+        {"first failed search", stick, {note, note}, "Please, check that the card is correctly inserted", stick, true},
+        {"later search: chosen folder lacks the files", stick, {note, chooseFolder(stick), note},
+         "Check that the data were copied on the memory card .", stick},
+        {"later search: folder choice cancelled", stick, {note, chooseFolder(QString())}, nullptr, stick},
+        {"later search: chosen folder holds the card", stick, {note, chooseFolder(card), typeName(QString())}, nullptr, card},
+    };
+    for (const Step &s : steps) {
+        f.configState.cardFolder = s.cardFolder;
+        if (s.newRun)
+            f.configState.cardFolderPrompted = false;
+        seen.clear();
+        {
+            ModalScript script;
+            for (const auto &a : s.answers)
+                script.then(a);
+            f.OpenFlashCardClick(f.OpenFlashCard);
+        }
+        if (s.lastMessage) {
+            EXPECT_TRUE(seen.contains(QLatin1String(s.lastMessage))) << s.name << ": " << seen.toStdString();
+        }
+        EXPECT_EQ(f.configState.cardFolder, s.folderAfter) << s.name;
+        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0) << s.name; // nothing was read
+        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << s.name;
+    }
+    EXPECT_EQ(ProgramIni(ini).flashCard(), card + "/");
+
+    // The last removable drive is taken when no card folder is known.
+    writeFile("mounts", ("/dev/sdb1 " + card + " vfat rw 0 0\n").toUtf8());
+    QDir().mkpath(dir.filePath("sys/block/sdb"));
+    writeFile("sys/block/sdb/removable", "1\n");
+    f.configState.cardFolder.clear();
+    ModalScript script;
+    script.then(note).then(typeName(QString()));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_EQ(f.configState.cardFolder, card + "/");
+}
+
+// Too little usage data is an empty memory: one message, no file; with enough words they
+// are decoded and the follow-up says so once.
+TEST_F(DocumentRoadTest, EmptyCardMemoryWritesNoFile)
+{
+    const quint32 mode = valueWord(T::MODE, 2);
+    const struct {
+        const char *name;
+        QList<quint32> words;
+        bool decoded;
+    } cases[] = {{"20 bytes", QList<quint32>(5, mode), false}, {"24 bytes", QList<quint32>(6, mode), true}};
+    for (const auto &c : cases) {
+        Card card;
+        card.identification = "PK3 1.23";
+        card.serial = "K3SN";
+        card.words = c.words;
+        const QString folder = writeCard(QString::fromLatin1(c.name), card);
+        TMainForm &f = mainForm();
+        f.configState.cardFolder = folder;
+        QString empty;
+        ModalScript script;
+        script.thenReturn(kOk).then(typeName("Dora")).then(noteAndAnswer(empty, kOk));
+        f.OpenFlashCardClick(f.OpenFlashCard);
+        EXPECT_TRUE(empty.contains("PeloraK3: Memory Empty")) << c.name << ": " << empty.toStdString();
+        EXPECT_FALSE(QFile::exists(f.DocumentState.deviceDataFile)) << c.name;
+        EXPECT_EQ(f.loadedDataSet.eventIndexValues.has_value(), c.decoded) << c.name;
+        EXPECT_EQ(f.PageControl1->isVisibleTo(&f), c.decoded) << c.name;
+        form.reset();
+    }
+}
+
+// Cancel in the progress box ends the import: the empty state, no file, the program goes on.
+TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
+{
+    const QString folder = writeLargeCard();
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    bool boxShown = false, windowDisabled = false;
+    QString boxText;
+    {
+        ModalScript script;
+        script.thenReturn(kOk).then([&](QDialog &d) {
+            QTimer::singleShot(0, &f, [&] {
+                boxShown = f.downloadProgressBox->isVisible() && f.CancelDLD->isVisible();
+                windowDisabled = !f.isEnabled();
+                boxText = f.eraselab->text();
+                f.CancelDLD->click();
+            });
+            return typeName("Eve")(d);
+        });
+        f.OpenFlashCardClick(f.OpenFlashCard);
+    }
+    EXPECT_TRUE(boxShown);
+    EXPECT_TRUE(windowDisabled);
+    EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 sec");
+    EXPECT_FALSE(f.downloadProgressBox->isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_FALSE(f.loadRunning());
+    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
+    EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+    EXPECT_FALSE(QFile::exists(deviceDataFile("K5-0042")));
+
+    // The next import runs to its end.
+    importCard(folder, "Eve");
+    EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+}
+
+// Closing the main window while a large card loads is refused without a question: the import
+// ends whole, its file is written and the window stays.
+TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
+{
+    const QString folder = writeLargeCard();
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    f.show();
+    bool closed = true;
+    ModalScript script;
+    script.thenReturn(kOk).then([&](QDialog &d) {
+        QTimer::singleShot(0, &f, [&] { closed = f.close(); });
+        return typeName("Eve")(d);
+    });
+    QString saved;
+    script.then(noteAndAnswer(saved, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(saved.contains(deviceDataFile("K5-0042"))) << saved.toStdString();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+    EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
+}
+
+// An inserted medium or added drive changes the card folder; a card on it is offered.
+TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
+{
+    const QString card = writeCard("card", Card());
+    const QString stick = dir.filePath("stick");
+    QDir().mkpath(stick);
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = QStringLiteral("/before");
+
+    f.WndProc(64, stick); // another notification: nothing changes
+    EXPECT_EQ(f.configState.cardFolder, "/before");
+    f.WndProc(platform::DriveWatch::DriveAdded, stick); // no card files: no question
+    EXPECT_EQ(f.configState.cardFolder, stick);
+    EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), stick);
+
+    QString offer;
+    {
+        ModalScript script;
+        script.then(noteAndAnswer(offer, QMessageBox::No));
+        f.WndProc(platform::DriveWatch::MediaInserted, card);
+    }
+    EXPECT_TRUE(offer.startsWith("Pelora PCSW\nLoad data from memory card (" + card + ")\n\tK5-0042: PK5 1.20\n"))
+        << offer.toStdString();
+    EXPECT_EQ(f.configState.cardFolder, card);
+    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    // The other notification of the same insertion asks nothing again.
+    f.WndProc(platform::DriveWatch::DriveAdded, card);
+    QCoreApplication::processEvents();
+
+    ModalScript script;
+    script.thenReturn(QMessageBox::Yes).thenReturn(kOk).then(typeName("Fred")).thenReturn(kOk);
+    f.WndProc(platform::DriveWatch::MediaInserted, card);
+    EXPECT_EQ(f.NameEdit->text(), "Fred");
+    EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+}
+
+// A log file larger than a card can hold is refused at once: its name and "This file contains
+// non valid information", no name prompt, nothing read, no file written.
+TEST_F(DocumentRoadTest, OversizedCardFileIsRefusedAtOnce)
+{
+    const QString folder = writeCard("card", Card());
+    QFile event(QDir(folder).filePath("EVENT.CRD"));
+    ASSERT_TRUE(event.resize(300LL * 1024 * 1024)); // sparse: a damaged or foreign file
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QString refused;
+    ModalScript script;
+    script.thenReturn(kOk).then(noteAndAnswer(refused, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(refused.contains(event.fileName() + "\nThis file contains non valid information")) << refused.toStdString();
+    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+}
+
+// A write position inside a word of a wrapped event log: the words are read whole from the
+// next word on, so the card's nights are there and no empty memory is reported.
+TEST_F(DocumentRoadTest, WritePositionInsideAWordReadsTheCardsNights)
+{
+    const QList<quint32> older{valueWord(T::NEWYEAR_INFO, 2008), valueWord(T::MODE, 2),           timeWord(T::SESSTART, 1, 1, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 2, 6, 0),  valueWord(T::MEANPRES, 95),     timeWord(T::SESSTART, 1, 2, 22, 0),
+                               timeWord(T::SESSSTOP, 1, 3, 6, 0)};
+    const QList<quint32> newer{timeWord(T::SESSTART, 1, 3, 22, 0), timeWord(T::SESSSTOP, 1, 4, 6, 0)};
+    auto bytesOf = [](const QList<quint32> &words) {
+        QByteArray out;
+        for (quint32 w : words) {
+            char b[4];
+            qToLittleEndian(w, b);
+            out.append(b, 4);
+        }
+        return out;
+    };
+    Card card;
+    const QString folder = writeCard("card", card);
+    // Two new words, the word being written (its first two bytes new), then the older cycle.
+    const QByteArray area = bytesOf(newer) + QByteArray("\x01\x02", 2) + bytesOf({older.last()}).mid(2) + bytesOf(older);
+    writeFileIn(folder, "EVENT.CRD", crd_fixture::crdFile(card.identification, card.serial, 10, area));
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QString notice, last;
+    ModalScript script;
+    script.then(noteAndAnswer(notice, kOk)).then(typeName("Carla")).then(noteAndAnswer(last, kOk));
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_EQ(f.loadedDataSet.complianceWords.size(), older.size() + newer.size());
+    EXPECT_EQ(f.loadedDataSet.sessionCount, 3);
+    EXPECT_FALSE(last.contains("Memory Empty")) << last.toStdString();
+    EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
+}

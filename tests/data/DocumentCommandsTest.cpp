@@ -1,0 +1,299 @@
+#include "data/DocumentRoadFixture.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "data/core/PatientRules.h"
+#include "data/core/TdfCodec.h"
+#include "device/core/ModelIdentification.h"
+#include "patients/core/PatientDatabase.h"
+#include "platform/core/IniFile.h"
+#include "platform/plot/Tsp_Axis.h"
+#include "platform/plot/Tsp_XYPlot.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kOk = 1;
+
+// Answers the save dialog with a file in the folder it proposes, noting the proposed path.
+testing_support::DialogAnswer saveAs(QString &proposed, const QString &fileName)
+{
+    return [&proposed, fileName](QDialog &d) {
+        auto *dialog = qobject_cast<QFileDialog *>(&d);
+        EXPECT_NE(dialog, nullptr);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        proposed = dialog->selectedFiles().value(0);
+        dialog->selectFile(QDir(dialog->directory()).filePath(fileName));
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+// Save As after a card import: the proposed name carries the serial number cut to safe
+// characters, the temporary file goes, the note of its bad dates follows the saved file,
+// and a new patient's header-only placeholder of the same patient is replaced; a
+// placeholder that holds data is kept.
+TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
+{
+    Card card;
+    card.serial = "K5/0042 x";
+    card.words << timeWord(T::FAULTAL, 4, 31, 10, 0); // no such date
+    const QString folder = writeCard("card", card);
+    QDir().mkpath(dir.filePath("Patients"));
+    data::PatientHeader smith;
+    smith.patientName = QStringLiteral("Carla");
+    const QByteArray headerOnly = *data::encodeTdf(smith, data::LoadedDataSet());
+    data::LoadedDataSet withWords;
+    withWords.loadComplianceWords({1, 2, 3}, false);
+    const QByteArray withData = *data::encodeTdf(smith, withWords);
+
+    const struct {
+        const char *name;
+        QByteArray placeholder;
+        bool removed;
+    } cases[] = {{"header only", headerOnly, true}, {"with data", withData, false}};
+    for (const auto &c : cases) {
+        const QString placeholder = writeFile("Patients/Carla_Not Given.TDF", c.placeholder);
+        TMainForm &f = importCard(folder, "Carla");
+        const QString temporary = f.DocumentState.deviceDataFile;
+        ASSERT_EQ(temporary, deviceDataFile("K50042x"));
+        ASSERT_TRUE(QFile::exists(temporary));
+        const QString errorIni = f.configState.errorIniPath;
+        EXPECT_EQ(platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""), temporary);
+
+        QString proposed;
+        ModalScript script;
+        script.then(saveAs(proposed, "Carla_K50042x.TDF")).thenReturn(kOk);
+        f.SaveAs1Click(f.SaveAs1);
+        EXPECT_EQ(proposed, dir.filePath("Patients/Carla_K50042x.TDF")) << c.name << ": " << proposed.toStdString();
+        EXPECT_TRUE(f.DocumentState.savedFlag) << c.name;
+        EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag) << c.name;
+        EXPECT_TRUE(QFile::exists(dir.filePath("Patients/Carla_K50042x.TDF"))) << c.name;
+        EXPECT_FALSE(QFile::exists(temporary)) << c.name;
+        EXPECT_EQ(QFile::exists(placeholder), !c.removed) << c.name;
+        EXPECT_EQ(platform::IniFile(errorIni).readString("DateTimeProblem", "The File: ", ""),
+                  dir.filePath("Patients/Carla_K50042x.TDF"));
+        form.reset();
+        QFile::remove(dir.filePath("Patients/Carla_K50042x.TDF"));
+    }
+}
+
+// A failed write stops Save As: the temporary file, its name and the unsaved state stay.
+TEST_F(DocumentRoadTest, FailedSaveAsKeepsTheDeviceData)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = importCard(folder, "Carla");
+    const QString temporary = f.DocumentState.deviceDataFile;
+    QString proposed, failure;
+    ModalScript script;
+    script.then(saveAs(proposed, "no-such-folder/x.TDF")).then(noteAndAnswer(failure, kOk));
+    f.SaveAs1Click(f.SaveAs1);
+    EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
+    EXPECT_FALSE(f.DocumentState.savedFlag);
+    EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
+    EXPECT_EQ(f.DocumentState.deviceDataFile, temporary);
+    EXPECT_TRUE(QFile::exists(temporary));
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+}
+
+// A birth date written under another date format leaves the field empty, is reported once,
+// and the file opens.
+TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Gina");
+    h.birthDate = QStringLiteral("1960/31/12 (US)");
+    data::LoadedDataSet set;
+    set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, false);
+    const QString path = writeFile("gina.tdf", *data::encodeTdf(h, set));
+    TMainForm &f = mainForm();
+    ModalScript script;
+    QString seen;
+    script.then(noteAndAnswer(seen, kOk));
+    EXPECT_EQ(f.ReadTdf(path), 0);
+    EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
+    EXPECT_EQ(f.DocumentState.currentFile, path);
+    EXPECT_EQ(f.NameEdit->text(), "Gina");
+    EXPECT_EQ(f.birthDateValue(), data::kNoBirthDate);
+    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
+}
+
+// What the follow-up shows per model: tabs, grid columns, plot captions and commands.
+TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
+{
+    const struct {
+        const char *firmware;
+        int detailBytes;
+        int breathBytes;
+        bool detailTab;
+        bool breathTab;
+        int columns;
+        const char *flowCaption;
+        const char *leakCaption;
+        bool flowOnLeakPlot; // a breath log without sessions takes the flow off the breath view again
+    } cases[] = {
+        {"PK2 1.40", 0, 0, false, false, 4, "", "", false},
+        {"PK2 1.50", 0, 0, false, false, 5, "", "", false},
+        {"PK7 1.00", 32, 0, true, false, 5, "Flow,Leakage", "Tidal volume", true},
+        {"PK5 1.20", 32, 16, true, true, 6, "Flow,Leakage", "Abnormal Resp", false},
+        {"PK3 1.23", 32, 16, true, false, 6, "Flow", "Leakage", true},
+    };
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Hugo");
+        h.firmware = QString::fromLatin1(c.firmware);
+        data::LoadedDataSet set;
+        const device::ModelIdentification model = device::getWhichMachine(h.firmware, false);
+        set.machineModelFlags = model.machineModelFlags;
+        set.capabilityFlags = model.capabilityFlags;
+        QList<qint32> words;
+        for (quint32 w : nightWords())
+            words << qint32(w);
+        set.loadComplianceWords(words, true);
+        set.detailBytes = QByteArray(c.detailBytes, '\x11');
+        set.detailByteCount = c.detailBytes;
+        set.breathBytes = QByteArray(c.breathBytes, '\x22');
+        set.breathByteCount = c.breathBytes;
+        const QString path = writeFile("hugo.tdf", *data::encodeTdf(h, set));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << c.firmware;
+        EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)), c.detailTab) << c.firmware;
+        EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
+        EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
+        EXPECT_EQ(f.leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
+        EXPECT_EQ(f.CompGrid->columnCount(), c.columns) << c.firmware;
+        if (c.detailBytes > 0) {
+            EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
+            EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
+            EXPECT_EQ(f.RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
+            EXPECT_EQ(f.LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
+        }
+        for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
+            EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();
+        form.reset();
+    }
+}
+
+// With an empty memory the message comes once, after the loading box has closed.
+TEST_F(DocumentRoadTest, EmptyMemoryMessageComesAfterTheLoadingBox)
+{
+    data::PatientHeader h;
+    h.firmware = QStringLiteral("PK5 1.20");
+    data::LoadedDataSet set;
+    set.machineModelFlags.isPeloraK5 = true;
+    set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
+    set.loadComplianceWords({qint32(valueWord(T::MODE, 2))}, true);
+    set.detailBytes = QByteArray(400001, '\x11');
+    set.detailByteCount = 400001;
+    const QString path = writeFile("empty.tdf", *data::encodeTdf(h, set));
+    TMainForm &f = mainForm();
+    ModalScript script;
+    bool boxHidden = false;
+    QString seen;
+    script.then([&](QDialog &d) {
+        boxHidden = !f.downloadProgressBox->isVisible() && f.isEnabled();
+        seen = testing_support::dialogText(d);
+        return kOk;
+    });
+    EXPECT_EQ(f.ReadTdf(path), 0);
+    EXPECT_TRUE(boxHidden);
+    EXPECT_TRUE(seen.contains("PeloraK5: Memory Empty")) << seen.toStdString();
+    EXPECT_EQ(script.seen(), 1);
+}
+
+// Save As onto the temporary file of a card import keeps that file: it is the saved file now,
+// with its database row and the window's title; a later Save writes it without a dialog.
+// Saved elsewhere, the temporary file goes as before.
+TEST_F(DocumentRoadTest, SaveAsOntoTheTemporaryFileKeepsIt)
+{
+    const QString folder = writeCard("card", Card());
+    for (const bool ontoTemporary : {true, false}) {
+        TMainForm &f = importCard(folder, "Carla");
+        const QString temporary = f.DocumentState.deviceDataFile;
+        ASSERT_TRUE(QFile::exists(temporary));
+        RepairPatientDbSchema(f.patientDbPath);
+        const QString target = ontoTemporary ? temporary : dir.filePath("Patients/Carla.TDF");
+        {
+            ModalScript script;
+            script.then(chooseFile(target)).thenReturn(kOk);
+            f.SaveAs1Click(f.SaveAs1);
+            EXPECT_TRUE(script.allUsed());
+        }
+        EXPECT_TRUE(f.DocumentState.savedFlag) << ontoTemporary;
+        EXPECT_EQ(f.DocumentState.currentFile, target);
+        EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty()) << ontoTemporary;
+        EXPECT_EQ(QFile::exists(temporary), ontoTemporary);
+        ASSERT_TRUE(QFile::exists(target)) << ontoTemporary;
+        EXPECT_EQ(data::readTdfFile(target, false).status, data::TdfStatus::Ok);
+        EXPECT_EQ(PatientDatabase::countRows(f.patientDbPath), 1) << ontoTemporary;
+        EXPECT_TRUE(f.windowTitle().endsWith(target));
+
+        // Save: the W2 message only, no file dialog.
+        ModalScript save;
+        save.thenReturn(kOk);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(save.allUsed());
+        EXPECT_TRUE(save.texts().value(0).contains(target)) << save.texts().value(0).toStdString();
+        EXPECT_TRUE(QFile::exists(target));
+        // The path is taken before the window that holds it goes.
+        const QString database = f.patientDbPath;
+        form.reset();
+        QFile::remove(dir.filePath("Patients/Carla.TDF"));
+        QFile::remove(database);
+    }
+}
+
+namespace {
+
+// How long the saved-message box waits for the other instance to react to an early flag.
+constexpr int kEarlyFlagWaitMs = 400;
+// How long the other instance polls before it reports that no flag came.
+constexpr int kWatchMs = 1500;
+
+} // namespace
+
+// Two instances share the ini: the other instance's database window, polling [Config]
+// Appliclose, finds the saved file's row when the flag comes, and a failed Save As raises no flag.
+TEST_F(DocumentRoadTest, AnotherInstanceIsToldOfASaveOnlyOnceTheRowIsThere)
+{
+    const QString folder = writeCard("card", Card());
+    const struct {
+        const char *name;
+        const char *target;
+        const char *heard;
+    } cases[] = {{"written", "Patients/Carla.TDF", "row"}, {"write fails", "no-such-folder/Carla.TDF", "no flag"}};
+    for (const auto &c : cases) {
+        TMainForm &f = importCard(folder, "Carla");
+        RepairPatientDbSchema(f.patientDbPath);
+        ASSERT_FALSE(platform::IniFile(f.configState.iniPath).readBool("Config", "Appliclose", true));
+        const QString target = dir.filePath(QLatin1String(c.target));
+
+        QProcess other;
+        other.start(QStringLiteral(APPLICLOSE_WATCHER),
+                    {f.configState.iniPath, f.patientDbPath, target, QString::number(kWatchMs)});
+        ASSERT_TRUE(other.waitForReadyRead(10000)) << c.name;
+        ASSERT_EQ(other.readLine().trimmed(), "ready");
+        ModalScript script;
+        // The message after the write: the other instance has a moment to see an early flag.
+        script.then(chooseFile(target)).then([&other](QDialog &) {
+            other.waitForFinished(kEarlyFlagWaitMs);
+            return kOk;
+        });
+        f.SaveAs1Click(f.SaveAs1);
+        other.waitForFinished(10000);
+        ASSERT_EQ(other.state(), QProcess::NotRunning) << c.name;
+        EXPECT_EQ(other.readAll().trimmed(), QByteArray(c.heard)) << c.name;
+        form.reset();
+        QFile::remove(target);
+        QFile::remove(dir.filePath("PeloraPatDB.csv"));
+    }
+}

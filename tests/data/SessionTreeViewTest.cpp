@@ -1,0 +1,207 @@
+#include "data/TdfWindowFixture.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "data_core/RecordingFixture.h"
+#include "platform/plot/PointSeries.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/Sett.h"
+
+namespace {
+
+class SessionTreeWindowTest : public TdfWindowTest {
+protected:
+    // The main window with the K5 recording read from a file; shown on a page when given.
+    TMainForm &loaded(QWidget *TMainForm::*page = nullptr)
+    {
+        return readIntoWindow(QStringLiteral("bert.tdf"), recording_fixture::k5File(), page);
+    }
+};
+
+int lineOf(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::UserRole).toInt();
+}
+
+int depthOf(const QTreeWidgetItem *item)
+{
+    int depth = 0;
+    for (const QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+// Every item of the tree, in tree order.
+QList<QTreeWidgetItem *> itemsOf(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        items << *it;
+    return items;
+}
+
+// A mouse click on an item, as the user selects it.
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers keys = {})
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, keys, tree->visualItemRect(item).center());
+}
+
+void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
+{
+    const QList<QTreeWidgetItem *> items = itemsOf(tree);
+    ASSERT_EQ(items.size(), lines.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->text(0), lines[i].text) << i;
+        EXPECT_EQ(depthOf(items[i]), lines[i].level) << i;
+        EXPECT_EQ(lineOf(items[i]), i);
+        EXPECT_EQ(items[i]->icon(0).isNull(), lines[i].image < 0) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
+{
+    TMainForm &f = loaded();
+
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
+    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
+    EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
+    EXPECT_TRUE(f.leakPlotShowsFlow);
+
+    // Three nights of detail data in three days; the breath data of the third night run on into a fourth.
+    ASSERT_EQ(f.loadedDataSet.detailSessions.size(), 3);
+    EXPECT_EQ(f.loadedDataSet.detailDays.size(), 3);
+    EXPECT_EQ(f.loadedDataSet.breathDays.size(), 4);
+    expectTreeShowsLines(f.TreeView2, f.detailTreeLines);
+    expectTreeShowsLines(f.TreeView1, f.breathTreeLines);
+    EXPECT_EQ(f.TreeView2->topLevelItem(0)->text(0), "Bert");
+    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->isExpanded());
+
+    // After filling, the detail tree hands on its root and the breath tree its last line.
+    EXPECT_EQ(f.TreeView2->currentItem(), f.TreeView2->topLevelItem(0));
+    EXPECT_EQ(f.detailTreeSelection.level, 0);
+    EXPECT_EQ(f.detailTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.detailTreeSelection.lastSession, 2);
+    EXPECT_EQ(lineOf(f.TreeView1->currentItem()), f.breathTreeLines.size() - 1);
+    EXPECT_EQ(f.breathTreeSelection.level, 3);
+    EXPECT_EQ(f.breathTreeSelection.firstSession, 2);
+    EXPECT_EQ(f.breathTreeSelection.firstDay, 3);
+
+    // The plot series draw the decoded points themselves.
+    auto *flow = f.findChild<PointSeries *>("FlowLine2");
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(flow->data(), f.loadedDataSet.graphSeries.FlowLine2.points);
+    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
+    EXPECT_TRUE(flow->active());
+    EXPECT_GT(flow->count(), 1800);
+    EXPECT_FALSE(f.findChild<PointSeries *>("FlowLine")->active());
+    EXPECT_TRUE(f.findChild<PointSeries *>("SpO2Line")->active());
+    EXPECT_EQ(f.findChild<PointSeries *>("Pres")->plot(), f.PresPlot);
+
+    // Closing the data empties and hides them.
+    f.clear_prev_info();
+    EXPECT_EQ(flow->count(), 0);
+    EXPECT_FALSE(flow->active());
+    EXPECT_FALSE(f.leakPlotShowsFlow);
+}
+
+TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
+{
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
+
+    // A click on the second day of the detail tree.
+    QTreeWidgetItem *day2 = f.TreeView2->topLevelItem(0)->child(1);
+    clickItem(f.TreeView2, day2);
+    EXPECT_EQ(f.detailTreeSelection.level, 1);
+    EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.detailTreeSelection.firstSession, 1);
+    EXPECT_EQ(f.detailTreeSelection.start, f.loadedDataSet.detailSessions[1].startTime);
+    EXPECT_EQ(f.detailTreeSelection.end, f.loadedDataSet.detailSessions[1].endTime);
+
+    // Shift adds the third day: the span runs from the second session to the end of the third.
+    QTreeWidgetItem *day3 = f.TreeView2->topLevelItem(0)->child(2);
+    clickItem(f.TreeView2, day3, Qt::ShiftModifier);
+    EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.detailTreeSelection.lastDay, 2);
+    EXPECT_EQ(f.detailTreeSelection.end, f.loadedDataSet.detailSessions[2].endTime);
+    EXPECT_EQ(f.detailTreeSelection,
+              data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, lineOf(day2), lineOf(day3)));
+
+    // A line of a session in the breath tree selects that session within its day.
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    QApplication::processEvents();
+    QTreeWidgetItem *firstSession = f.TreeView1->topLevelItem(0)->child(0)->child(0);
+    QTreeWidgetItem *settingsLine = firstSession->child(1);
+    clickItem(f.TreeView1, settingsLine);
+    EXPECT_EQ(f.breathTreeSelection.level, 3);
+    EXPECT_EQ(f.breathTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.breathTreeSelection.lastSession, 0);
+    EXPECT_EQ(f.breathTreeSelection.start, f.loadedDataSet.breathSessions[0].startTime);
+    EXPECT_EQ(f.breathTreeSelection.end, f.loadedDataSet.breathSessions[0].endTime);
+}
+
+TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
+{
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    f.TreeView2->expandAll();
+    f.TreeView1->expandAll();
+    f.TreeView2->setCurrentItem(f.TreeView2->topLevelItem(0)->child(0)->child(0));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
+    f.PageControl1->setCurrentWidget(f.Graphs);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-breath-tree.png")));
+}
+
+TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TMainForm &f = loaded();
+    QStringList shown;
+    for (QTreeWidget *tree : {f.TreeView2, f.TreeView1})
+        for (const QTreeWidgetItem *item : itemsOf(tree))
+            shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
+
+    QProcess inspect;
+    inspect.start(QString::fromUtf8(PELORA_INSPECT), {QStringLiteral("trees"), dir.filePath("bert.tdf")});
+    ASSERT_TRUE(inspect.waitForFinished(60000));
+    EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+    QStringList printed = QString::fromUtf8(inspect.readAllStandardOutput()).split(QLatin1Char('\n'));
+    ASSERT_EQ(printed.takeLast(), QString());
+    EXPECT_EQ(printed, shown);
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
+{
+    TMainForm &f = loaded();
+    // The program makes the settings window after the main window, which it reads its settings from.
+    f.settingsWindow = new TPeloraK2Set(&f);
+    // With the day starting at 2:00 the third night (from 3:00 on 4 March) has a day of that date.
+    f.programSettings.sessions.dayStart = QTime(2, 0);
+    f.rerunAnalysisForSettings(false, true, false);
+    ASSERT_EQ(f.loadedDataSet.detailDays.size(), 3);
+    EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
+    ASSERT_EQ(f.TreeView2->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
+        QDate(2024, 3, 4).toString(f.sessionTreeTexts().dateFormat) + "<<"));
+
+    // A new minimum session time changes only the breath tree.
+    const QString detailDay = f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
+    f.programSettings.sessions.minSessionMinutes = 5;
+    f.rerunAnalysisForSettings(true, false, false);
+    EXPECT_EQ(f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
+    EXPECT_EQ(f.breathTreeLines[0].text, "Bert");
+    const auto shortSession = std::find_if(f.breathTreeLines.begin(), f.breathTreeLines.end(),
+                                           [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });
+    ASSERT_NE(shortSession, f.breathTreeLines.end());
+    EXPECT_EQ(shortSession->image, data::TreeImage::Session);
+}

@@ -1,0 +1,190 @@
+#include "data/TdfWindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "platform/core/IniFile.h"
+#include "shell/core/Mlb2.h"
+
+using testing_support::ModalScript;
+
+TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm({path});
+    f.show(); // the first showing opens the file named on the command line
+
+    EXPECT_EQ(f.DocumentState.currentFile, path);
+    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+    EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
+    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_EQ(f.Labelpat->text(), "Anna");
+    EXPECT_EQ(f.FirstNameEdit->text(), "Maria");
+    EXPECT_EQ(f.IMCEdit->text(), "22.9");
+    EXPECT_EQ(f.SexEdit->currentIndex(), 2);
+    EXPECT_EQ(f.NotesMemo->toPlainText(), "line one\nline two");
+    EXPECT_EQ(f.SerialNbEdit->text(), ""); // "Prototype" shows empty
+    EXPECT_FALSE(f.SerialNbEdit->isReadOnly());
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+    EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
+    EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
+    EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
+    EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
+    EXPECT_FALSE(f.eventLogMemo->toPlainText().isEmpty());
+    EXPECT_TRUE(f.PageControl1->isVisibleTo(&f));
+    EXPECT_TRUE(f.Save1->isEnabled());
+    // A picture of the loaded patient tab, for a person to look at.
+    f.resize(1024, 740);
+    f.grab().save(QDir::temp().filePath("pelora-loaded-patient.png"));
+
+    // Registered in the patient database, which the read created with its 24 columns.
+    const QString db = dir.filePath("PeloraPatDB.csv");
+    ASSERT_TRUE(QFile::exists(db));
+    TMlb2 table;
+    ASSERT_TRUE(loadFromFile(table, db));
+    EXPECT_EQ(fieldCount(table), 24);
+    EXPECT_EQ(rowCount(table), 1);
+
+    platform::IniFile error(dir.filePath("Error.ini"));
+    EXPECT_EQ(error.readInteger("DateTimeProblem", " nb of invalidate dates :", 0), 1);
+    EXPECT_EQ(error.readString("DateTimeProblem", "The File: ", ""), path);
+
+    // Reading the same file again adds no second row.
+    f.clear_prev_info();
+    EXPECT_EQ(f.ReadTdf(path), 0);
+    ASSERT_TRUE(loadFromFile(table, db));
+    EXPECT_EQ(rowCount(table), 1);
+}
+
+// A command that waits in the event queue while a file loads (here a click on a recent file)
+// runs once the load has ended: the window never shows one file's data under the other's name.
+TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
+{
+    const QString anna = writeFile("anna.tdf", annaFile());
+    const QString bert = writeFile("bert.tdf", k5File());
+    platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bert);
+    TMainForm &f = mainForm();
+    ASSERT_FALSE(f.mruItems.isEmpty());
+    QMetaObject::invokeMethod(f.mruItems.first(), &QAction::trigger, Qt::QueuedConnection);
+    ModalScript script; // neither file brings a message
+    ASSERT_EQ(f.ReadTdf(anna), 0);
+    EXPECT_EQ(f.DocumentState.currentFile, anna);
+    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+    EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    EXPECT_EQ(f.NameEdit->text(), "Bert");
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
+    EXPECT_EQ(script.seen(), 0);
+}
+
+TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
+{
+    QByteArray version2 = annaFile();
+    version2[3] = 2;
+    QByteArray version4 = annaFile();
+    version4[3] = 4;
+    QByteArray badMagic = annaFile();
+    badMagic[0] = 0x12;
+    // A K5 file whose detail block is cut short.
+    QByteArray shortDetail = k5File();
+    shortDetail.chop(2 + 10);
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *expected;
+    } cases[] = {
+        {"missing", QByteArray(), "System can not open file"},
+        {"magic", badMagic, "TDF file reading"},
+        {"older", version2, "Zento7/7n"},
+        {"newer", version4, "TDF file reading"},
+        {"detail", shortDetail, "PeloraK5: "},
+        {"detail", shortDetail, "(Length of Detail Data is not OK)"},
+    };
+    TMainForm &f = mainForm();
+    for (const auto &c : cases) {
+        const QString path = QString::fromLatin1(c.name) == "missing" ? dir.filePath("none.tdf")
+                                                                       : writeFile(QString::fromLatin1(c.name) + ".tdf", c.bytes);
+        ModalScript script;
+        QString seen;
+        script.then([&](QDialog &d) {
+            seen = testing_support::dialogText(d);
+            return 1;
+        });
+        EXPECT_EQ(f.ReadTdf(path), 1) << c.name;
+        EXPECT_TRUE(seen.contains(QString::fromLatin1(c.expected))) << c.name << ": " << seen.toStdString();
+        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
+        f.clear_prev_info();
+    }
+}
+
+TEST_F(TdfWindowTest, WrittenFileReadsBackByteForByte)
+{
+    const QByteArray original = annaFile();
+    const QString path = writeFile("anna.tdf", original);
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(path), 0);
+
+    const QString copy = dir.filePath("copy.tdf");
+    ModalScript script;
+    QString seen;
+    script.then([&](QDialog &d) {
+        seen = testing_support::dialogText(d);
+        return 1;
+    });
+    f.WriteTDF(copy);
+    EXPECT_TRUE(seen.contains(copy));
+    // The serial number "Prototype" was shown empty, so it is written empty.
+    QByteArray expected = original;
+    const QByteArray prototype("\0P\0r\0o\0t\0o\0t\0y\0p\0e", 18);
+    expected.remove(expected.indexOf(prototype), prototype.size());
+    expected[5] = char(expected[5] - 9); // the header is nine words shorter
+    EXPECT_EQ(readAll(copy), expected);
+}
+
+TEST_F(TdfWindowTest, FailedWriteKeepsTheOldFile)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(path), 0);
+    const QString target = dir.filePath("no-such-folder/out.tdf");
+    ModalScript script;
+    QString seen;
+    script.then([&](QDialog &d) {
+        seen = testing_support::dialogText(d);
+        return 1;
+    });
+    f.WriteTDF(target);
+    EXPECT_TRUE(seen.contains("Could not save file")) << seen.toStdString();
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(path), 0);
+    const QString clip = writeFile("clip.jpg", "x");
+    f.ClipList << clip << dir.filePath("gone.jpg");
+    f.clear_prev_info();
+    f.clear_prev_info(); // twice is the same as once
+    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_EQ(f.SexEdit->currentIndex(), 0);
+    EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+    EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
+    EXPECT_FALSE(f.Save1->isEnabled());
+    EXPECT_EQ(f.configState.messagePrefix, "Pelora:");
+    EXPECT_FALSE(QFile::exists(clip));
+    EXPECT_TRUE(f.ClipList.isEmpty());
+    // The model of the data loaded before stays.
+    EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+}

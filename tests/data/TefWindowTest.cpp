@@ -1,0 +1,228 @@
+#include "data/DocumentRoadFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "data_core/TdfFixture.h"
+#include "platform/core/IniFile.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kYes = 6, kNo = 7;
+
+} // namespace
+
+// Every road that opens a file deciphers a .tef into "~<name>.TDF" beside it and fills the
+// same data set as reading the TDF file itself.
+TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
+{
+    const QString tdf = writeFile("bert.tdf", k5File());
+    TMainForm &direct = mainForm();
+    ASSERT_EQ(direct.ReadTdf(tdf), 0);
+    const data::LoadedDataSet expected = direct.loadedDataSet;
+    const QString expectedLog = direct.eventLogMemo->toPlainText();
+    form.reset();
+
+    const QString password = QStringLiteral("Grüße");
+    const QString deciphered = dir.filePath("~bert.TDF");
+    const struct {
+        const char *road;
+        std::function<void(const QString &)> open;
+    } roads[] = {
+        {"Open command",
+         [this](const QString &tef) {
+             ModalScript script;
+             script.then(chooseFile(tef)).then(typePassword(QStringLiteral("Grüße"), QStringLiteral("pelora-password-query.png")));
+             mainForm().Open1Click(mainForm().Open1);
+         }},
+        {"command line",
+         [this](const QString &tef) {
+             ModalScript script;
+             script.then(typePassword(QStringLiteral("Grüße")));
+             mainForm({tef}).show();
+         }},
+        {"recent files",
+         [this](const QString &tef) {
+             ModalScript script;
+             script.then(typePassword(QStringLiteral("Grüße")));
+             mainForm().openRecentFile(tef);
+         }},
+    };
+    for (const auto &r : roads) {
+        const QString tef = writeTef("bert.tef", k5File(), password);
+        QFile::remove(deciphered);
+        r.open(tef);
+        TMainForm &f = mainForm();
+        EXPECT_EQ(f.DocumentState.currentFile, deciphered) << r.road;
+        EXPECT_EQ(readAll(deciphered), k5File()) << r.road;
+        EXPECT_EQ(QFileInfo(deciphered).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                           | QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  0)
+            << r.road;
+        EXPECT_EQ(f.NameEdit->text(), "Bert") << r.road;
+        EXPECT_TRUE(f.machineModelFlags.isPeloraK5) << r.road;
+        EXPECT_EQ(f.loadedDataSet.complianceWords, expected.complianceWords) << r.road;
+        EXPECT_EQ(f.loadedDataSet.eventIndexValues, expected.eventIndexValues) << r.road;
+        EXPECT_EQ(f.loadedDataSet.detailBytes, expected.detailBytes) << r.road;
+        EXPECT_EQ(f.loadedDataSet.alarmCount, expected.alarmCount) << r.road;
+        EXPECT_EQ(f.eventLogMemo->toPlainText(), expectedLog) << r.road;
+        form.reset();
+    }
+}
+
+// A wrong password or a damaged file shows its message and leaves nothing: no "~" file,
+// no temporary file, nothing loaded.
+TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
+{
+    QByteArray good;
+    const data::tef::TefKey key = data::tef::tefKeyFromPassword("right");
+    ASSERT_EQ(data::encipherTef(annaFile(), key, good).status, data::CipherStatus::Ok);
+    QByteArray countNine = good;
+    QByteArray last(8, '\0');
+    last[7] = 9;
+    data::tef::BlockTransform(key).apply(last.data(), 8);
+    countNine.replace(countNine.size() - 8, 8, last);
+    // A wrong password under which the final block still counts 0 to 7 bytes: only the
+    // deciphered start shows that the file is no TDF file.
+    QByteArray plausible;
+    for (int i = 0; plausible.isEmpty(); ++i) {
+        QByteArray back;
+        const QByteArray candidate = "wrong" + QByteArray::number(i);
+        if (data::decipherTef(good, data::tef::tefKeyFromPassword(candidate), back).status == data::CipherStatus::Ok)
+            plausible = candidate;
+    }
+
+    const struct {
+        const char *name;
+        QByteArray tef;
+        QByteArray password;
+        const char *message;
+    } cases[] = {
+        {"wrong password", good, plausible, "TDF file reading: This file contains non valid information"},
+        {"wrong password breaking the final block", good, "wrong", "Invalid file format"},
+        {"five bytes", good.left(5), "right", "Invalid file format"},
+        {"final block counts nine", countNine, "right", "Invalid file format"},
+    };
+    TMainForm &f = mainForm();
+    for (const auto &c : cases) {
+        const QString tef = writeFile("anna.tef", c.tef);
+        ModalScript script;
+        QString seen;
+        script.then(typePassword(QString::fromLatin1(c.password))).then(noteAndAnswer(seen, 1));
+        QApplication::setApplicationDisplayName(QString()); // the box title names no file
+        f.DecryptTEF(tef);
+        EXPECT_TRUE(seen.contains(QLatin1String(c.message))) << c.name << ": " << seen.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("~anna.TDF"))) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.TDF", "*.tdf", "*~*"}, QDir::Files), QStringList()) << c.name;
+        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
+        EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0) << c.name;
+    }
+}
+
+TEST_F(DocumentRoadTest, ExistingDecipheredFileIsReplacedOnlyOnYes)
+{
+    const QString tef = writeTef("anna.tef", annaFile(), QStringLiteral("pw"));
+    const QString old = writeFile("~anna.TDF", "older contents");
+    TMainForm &f = mainForm();
+    {
+        ModalScript script;
+        QString seen;
+        script.then(typePassword(QStringLiteral("pw"))).then(noteAndAnswer(seen, kNo));
+        f.DecryptTEF(tef);
+        EXPECT_TRUE(seen.startsWith("Decrypt file\n")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains(old + "already exists. Do you want to replace it?")) << seen.toStdString();
+        EXPECT_EQ(readAll(old), "older contents");
+        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+    }
+    {
+        ModalScript script;
+        script.then(typePassword(QStringLiteral("pw"))).thenReturn(kYes);
+        f.DecryptTEF(tef);
+        EXPECT_EQ(readAll(old), annaFile());
+        EXPECT_EQ(f.DocumentState.currentFile, old);
+    }
+}
+
+// Nothing happens, and no dialog shows, for a missing file, another extension or a Cancel.
+TEST_F(DocumentRoadTest, TefCommandIgnoresWhatItCannotOpen)
+{
+    TMainForm &f = mainForm();
+    f.DecryptTEF(dir.filePath("none.tef"));
+    f.DecryptTEF(writeFile("anna.tdf", annaFile()));
+    f.DecryptTEF(QString()); // no command-line argument
+    const QString tef = writeTef("Report.TeF", annaFile(), QStringLiteral("pw"));
+    ModalScript script;
+    script.thenReturn(QDialog::Rejected);
+    f.DecryptTEF(tef);
+    EXPECT_FALSE(QFile::exists(dir.filePath("~Report.TDF")));
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+}
+
+// A password the interface's code page cannot carry is refused with a message and nothing
+// is deciphered; in the language whose code page carries it, the same password opens the file.
+TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
+{
+    const QString password = QString::fromUtf8("пароль");
+    QByteArray tef;
+    ASSERT_EQ(data::encipherTef(k5File(), data::tef::tefKeyFromPassword(platform::CodePage::fromUnicode(1251, password)), tef)
+                  .status,
+              data::CipherStatus::Ok);
+    const QString path = writeFile("cyr.tef", tef);
+    const QString output = dir.filePath("~cyr.TDF");
+    const struct {
+        const char *lan;
+        bool opens;
+    } cases[] = {{"0x0009", false}, {"0x0019", true}};
+    for (const auto &c : cases) {
+        QFile::remove(output);
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        TMainForm &f = mainForm();
+        ModalScript script;
+        script.then([&password](QDialog &d) {
+            auto *edit = d.findChild<QLineEdit *>(QStringLiteral("valueEdit"));
+            EXPECT_NE(edit, nullptr);
+            if (edit)
+                edit->setText(password);
+            return int(QDialog::Accepted);
+        });
+        if (!c.opens)
+            script.thenReturn(1);
+        f.DecryptTEF(path);
+        EXPECT_TRUE(script.allUsed()) << c.lan;
+        EXPECT_EQ(QFile::exists(output), c.opens) << c.lan;
+        EXPECT_EQ(f.DocumentState.currentFile, c.opens ? output : QString()) << c.lan;
+        if (!c.opens) {
+            EXPECT_TRUE(script.texts().value(1).contains("This password contains characters that cannot be used in this language"))
+                << script.texts().value(1).toStdString();
+        }
+        form.reset();
+    }
+}
+
+// A .tef cut where its last whole block reads as a final block deciphers without complaint
+// from the cipher; the window still refuses it: "Invalid file format", and no "~" file stays.
+TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
+{
+    const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
+    const data::tef::TefKey key = data::tef::tefKeyFromPassword("pw");
+    QByteArray tef;
+    ASSERT_EQ(data::encipherTef(tdf, key, tef).status, data::CipherStatus::Ok);
+    // Cut in the middle of the zero detail bytes: the cipher alone calls that a whole file.
+    const QByteArray cut = tef.left(tef.size() / 2 / 8 * 8);
+    QByteArray plain;
+    ASSERT_EQ(data::decipherTef(cut, key, plain).status, data::CipherStatus::Ok);
+    const QString path = writeFile("cut.tef", cut);
+    TMainForm &f = mainForm();
+    ModalScript script;
+    script.then(typePassword("pw")).thenReturn(1);
+    f.DecryptTEF(path);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(1).contains("Invalid file format")) << script.texts().value(1).toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("~cut.TDF")));
+    EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
+}

@@ -1,0 +1,283 @@
+// What a person types or stores comes back as it was, and every date has the interface
+// language's short date with a four-digit year.
+#include "data/DocumentRoadFixture.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListView>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QAction>
+
+#include "platform/core/IniFile.h"
+#include "platform/ColorButton.h"
+#include "shell/Sett.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+// Waits at most this long for a file dialog to list its folder.
+constexpr int kFolderListingMs = 5000;
+
+// Saves a picture for a person to look at when PELORA_SCREENSHOTS names a folder.
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+// The file names the dialog's own list shows under its current filter, once it holds `expected` rows.
+QStringList listedNames(QFileDialog &dialog, int expected)
+{
+    auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+    EXPECT_NE(list, nullptr);
+    if (!list)
+        return {};
+    QElapsedTimer waited;
+    waited.start();
+    QStringList names;
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        names.clear();
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r)
+            names << list->model()->index(r, 0, root).data().toString();
+    } while (names.size() != expected && waited.elapsed() < kFolderListingMs);
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The birth date, the period pickers and the clipboard text show the language's short date.
+TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
+{
+    const struct {
+        const char *lan;
+        const char *birth;
+        const char *periodStart;
+    } cases[] = {{"0x0009", "5/14/1961", "1/1/2008"},
+                 {"0x0007", "14.05.1961", "01.01.2008"},
+                 {"0x0011", "1961/05/14", "2008/01/01"},
+                 {"0x0013", "14-5-1961", "1-1-2008"}};
+    // A night of 2008 for a patient born on 14 May 1961.
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Anna");
+    h.firmware = QStringLiteral("PK2 1.50");
+    h.birthDate = QStringLiteral("22415");
+    const QString path = writeFile("anna.tdf", nightFile(h));
+    for (const auto &c : cases) {
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
+        EXPECT_EQ(f.DateTimePickerBirthDate->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(f.CompDateStart->text(), QLatin1String(c.periodStart)) << c.lan;
+        f.BtnCopyClibClick(f.BtnCopyClib);
+        const QString clip = QApplication::clipboard()->text();
+        EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
+        EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
+        f.resize(1024, 740);
+        f.show();
+        f.PageControl1->setCurrentWidget(f.Tabuse);
+        QApplication::processEvents();
+        keepPicture(f, QStringLiteral("calendar-%1").arg(QLatin1String(c.lan)));
+        form.reset();
+    }
+}
+
+
+// The Open and Save As dialogs list the data files of a folder whatever the case of their
+// names, through the dialog's own filter handling: the device's upper-case names included.
+TEST_F(DocumentRoadTest, FileDialogsListDataFilesOfBothCases)
+{
+    const QString folder = dir.filePath("mixed");
+    QDir().mkpath(folder);
+    const QStringList tdf{"Carte_Anna_1197800000.TDF", "lower.tdf", "~K5A04711_1197800000.TDF"};
+    const QStringList tef{"UPPER.TEF", "mail.tef"};
+    for (const QString &name : tdf + tef + QStringList{"notes.txt", "report.pdf"})
+        writeFileIn(folder, name.toUtf8().constData(), annaFile());
+    TMainForm &f = mainForm();
+    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastOpen", folder + "/");
+    platform::IniFile(f.configState.iniPath).writeString("Dir", "LastSave", folder + "/");
+
+    QStringList openTdf, openTef, saveTdf;
+    QString openFilter;
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.resize(1024, 740);
+            dialog.show();
+            openFilter = dialog.selectedNameFilter();
+            openTdf = listedNames(dialog, int(tdf.size()));
+            keepPicture(dialog, "open-dialog-tdf");
+            dialog.selectNameFilter(dialog.nameFilters().value(1));
+            openTef = listedNames(dialog, int(tef.size()));
+            keepPicture(dialog, "open-dialog-tef");
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        f.Open1Click(f.Open1);
+    }
+    EXPECT_EQ(openFilter, "Aldmark File (*.tdf *.TDF)");
+    QStringList sortedTdf = tdf, sortedTef = tef;
+    sortedTdf.sort();
+    sortedTef.sort();
+    EXPECT_EQ(openTdf, sortedTdf);
+    EXPECT_EQ(openTef, sortedTef);
+
+    ASSERT_EQ(f.ReadTdf(QDir(folder).filePath("lower.tdf")), 0);
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.resize(1024, 740);
+            dialog.show();
+            saveTdf = listedNames(dialog, int(tdf.size()));
+            keepPicture(dialog, "saveas-dialog");
+            dialog.hide();
+            return int(QDialog::Rejected);
+        });
+        f.SaveAs1Click(f.SaveAs1);
+    }
+    EXPECT_EQ(saveTdf, sortedTdf);
+}
+
+// Opening a file never edits its header: long notes, notes of many lines, CR LF line ends and
+// a name with the characters file names cannot hold are shown as they are, the document stays
+// unmodified, and Save writes the file back byte for byte.
+TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
+{
+    const QString longNotes = QString(600, QLatin1Char('a')) + "\n" + QString(400, QLatin1Char('b')) + "\n" + QString(223, QLatin1Char('c'));
+    const struct {
+        const char *what;
+        QString name;
+        QString notes;
+    } cases[] = {
+        {"1,225 characters in 3 lines", "Anna", longNotes},
+        {"8 lines", "Anna", "1\n2\n3\n4\n5\n6\n7\n8"},
+        {"CR LF line ends", "Anna", "first line\r\nsecond line\r\n"},
+        {"name with file-name characters", "AC/DC: \"Band\" <1|2>?*\\", "notes"},
+    };
+    for (const auto &c : cases) {
+        data::PatientHeader h;
+        h.patientName = c.name;
+        h.notes = c.notes;
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("K2-7");
+        const QByteArray original = nightFile(h);
+        const QString path = writeFile("kept.tdf", original);
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
+        EXPECT_EQ(f.NameEdit->text(), c.name) << c.what;
+        EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
+        EXPECT_EQ(f.NotesMemo->toPlainText(), QString(c.notes).replace("\r\n", "\n")) << c.what;
+        EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
+        ModalScript script;
+        script.thenReturn(1);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(script.allUsed()) << c.what;
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), original) << c.what;
+
+        // The user deletes the first character of the notes: the rest stays, however long.
+        const QString shown = f.NotesMemo->toPlainText();
+        QTextCursor cursor(f.NotesMemo->document());
+        cursor.deleteChar();
+        EXPECT_EQ(f.NotesMemo->toPlainText(), shown.mid(1)) << c.what;
+        EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
+        form.reset();
+    }
+}
+
+// Texts outside code page 1252 survive a restart in every interface language: a provider
+// name typed in Russian, the Russian defaults left untouched, and a recent file in a folder
+// with Japanese letters, which stays a live entry of the File menu.
+TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
+{
+    const QString russianName = QString::fromUtf8("Областная больница №1");
+    const QString japaneseFolder = dir.filePath(QString::fromUtf8("患者データ"));
+    QDir().mkpath(japaneseFolder);
+    const QString recent = writeFile(QString::fromUtf8("患者データ/山田_K2.TDF"), annaFile());
+    const struct {
+        const char *lan;
+        const char *picture;
+    } cases[] = {{"0x0019", "settings-russian-after-restart"}, {"0x0009", "settings-english-after-restart"}};
+    for (const auto &c : cases) {
+        QFile::remove(platform::AppPaths::iniPath());
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
+        QString defaultTown;
+        {
+            TMainForm &f = mainForm();
+            f.settingsWindow = new TPeloraK2Set(&f);
+            defaultTown = f.settingsWindow->providerTownText();
+            ModalScript script;
+            script.then([&](QDialog &d) {
+                auto &s = static_cast<TPeloraK2Set &>(d);
+                s.ProviderName->setText(russianName);
+                s.ApplySess->click();
+                return int(QDialog::Rejected);
+            });
+            f.CallFormReg(f.SetBtn);
+            f.AddMRUmenu(recent);
+            form.reset();
+        }
+        // The next start reads what was stored.
+        TMainForm &f = mainForm();
+        f.settingsWindow = new TPeloraK2Set(&f);
+        EXPECT_EQ(f.settingsWindow->providerNameText(), russianName) << c.lan;
+        EXPECT_EQ(f.settingsWindow->providerTownText(), defaultTown) << c.lan;
+        EXPECT_FALSE(defaultTown.contains(QLatin1Char('?'))) << c.lan;
+        ASSERT_FALSE(f.mruItems.isEmpty());
+        EXPECT_TRUE(f.mruItems.first()->text().endsWith(QString::fromUtf8("山田_K2.TDF"))) << f.mruItems.first()->text().toStdString();
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.resize(1024, 740);
+            d.show();
+            QApplication::processEvents();
+            keepPicture(d, QLatin1String(c.picture));
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        f.CallFormReg(f.SetBtn);
+        form.reset();
+    }
+}
+
+// The patient page in Japanese with a Japanese patient: every field as the file holds it and
+// the birth date in the Japanese short date.
+TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
+{
+    platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", "0x0011");
+    data::PatientHeader h;
+    h.patientName = QString::fromUtf8("山田");
+    h.firstName = QString::fromUtf8("花子");
+    h.birthDate = QStringLiteral("22415");
+    h.address = QString::fromUtf8("東京都千代田区1-2-3");
+    h.city = QString::fromUtf8("東京");
+    h.hospital = QString::fromUtf8("中央病院");
+    h.notes = QString::fromUtf8("夜間の使用は良好。\r\nマスクの漏れなし。");
+    h.firmware = QStringLiteral("PK2 1.50");
+    h.serialNumber = QStringLiteral("K2-7");
+    TMainForm &f = readIntoWindow("yamada.tdf", nightFile(h), &TMainForm::Tabpat);
+    f.resize(1024, 740);
+    QApplication::processEvents();
+    EXPECT_EQ(f.NameEdit->text(), h.patientName);
+    EXPECT_EQ(f.FirstNameEdit->text(), h.firstName);
+    EXPECT_EQ(f.AdressEdit->text(), h.address);
+    EXPECT_EQ(f.HosEdit->text(), h.hospital);
+    EXPECT_EQ(f.NotesMemo->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
+    EXPECT_EQ(f.DateTimePickerBirthDate->text(), "1961/05/14");
+    keepPicture(f, QStringLiteral("patient-page-japanese"));
+}

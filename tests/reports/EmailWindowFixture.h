@@ -1,0 +1,147 @@
+#pragma once
+// A main window in a temporary program folder with a data file loaded, stand-in desktop
+// programs on PATH, a fixed clock and the English (UK) locale.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "common/ModalScript.h"
+#include "data/core/ComplianceEventType.h"
+#include "data/core/TdfCodec.h"
+#include "platform_core/MailTestSupport.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "platform/mail/EmailServer.h"
+#include "reports/PeloraSMTP.h"
+#include "shell/MainForm.h"
+
+class EmailWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        // No desktop association and no mail client unless a test sets one.
+        programs.add(QStringLiteral("xdg-mime"));
+        programs.add(QStringLiteral("xdg-open"));
+        programs.add(QStringLiteral("xdg-email"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        form.reset();
+        platform::Clock::setSource({});
+        platform::AppPaths::setProgramFolder(QString());
+        QLocale::setDefault(QLocale::system());
+    }
+
+    TMainForm &mainForm()
+    {
+        if (!form)
+            form = std::make_unique<TMainForm>(QStringList{});
+        return *form;
+    }
+
+    // A K2 data file of Anna Meyer with one session.
+    static QByteArray annaFile()
+    {
+        using T = data::ComplianceEventType;
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Meyer");
+        h.firstName = QStringLiteral("Anna");
+        h.firmware = QStringLiteral("PK2 1.50");
+        h.serialNumber = QStringLiteral("S1234");
+        data::LoadedDataSet set;
+        const auto word = [](T type, int month, int day, int hour) {
+            return qint32(quint32(type) << 27 | quint32(month) << 22 | quint32(day) << 17 | quint32(hour) << 12);
+        };
+        set.complianceWords << qint32(quint32(T::NEWYEAR_INFO) << 27 | 2026) << word(T::SESSTART, 3, 10, 22)
+                            << qint32(quint32(T::MODE) << 27 | 2);
+        set.complianceWordsAsRead = set.complianceWords;
+        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+        return *data::encodeTdf(h, set);
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The data file loaded into the main window.
+    QString loadAnna()
+    {
+        const QString path = writeFile(QStringLiteral("Meyer_S1234.TDF"), annaFile());
+        EXPECT_EQ(mainForm().ReadTdf(path), 0);
+        return path;
+    }
+
+    // An e-mail window as the command makes it, shown (FormShow has run).
+    TPeloraSMTPForm &emailWindow(const QStringList &attachments)
+    {
+        TMainForm &f = mainForm();
+        window = std::make_unique<TPeloraSMTPForm>(&f);
+        window->Memo_Attachment->setPlainText(attachments.join('\n'));
+        window->FormShow();
+        return *window;
+    }
+
+    // The window's mail component finds its exchangers on the test network.
+    std::shared_ptr<mailtest::FakeNetwork> useNetwork(TPeloraSMTPForm &w, int port = 0)
+    {
+        auto network = std::make_shared<mailtest::FakeNetwork>();
+        w.DSMTPServer->setNetwork(network);
+        if (port)
+            w.DSMTPServer->setPort(port);
+        return network;
+    }
+
+    QString iniPath() const { return dir.filePath(QStringLiteral("PeloraK2.ini")); }
+
+    // Types the password into the password question and confirms it.
+    static testing_support::DialogAnswer typePassword(const QString &password)
+    {
+        return [password](QDialog &d) {
+            auto *entry = d.findChild<QLineEdit *>(QStringLiteral("PasswordEdit"));
+            EXPECT_NE(entry, nullptr) << testing_support::dialogText(d).toStdString();
+            if (!entry)
+                return 2;
+            EXPECT_EQ(entry->echoMode(), QLineEdit::Password);
+            entry->setText(password);
+            return 1;
+        };
+    }
+
+    // Expects a message holding text and answers it with result.
+    static testing_support::DialogAnswer expectMessage(const QString &text, int result = 1)
+    {
+        return [text, result](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains(text))
+                << "expected \"" << text.toStdString() << "\" in: " << testing_support::dialogText(d).toStdString();
+            return result;
+        };
+    }
+
+    QTemporaryDir dir;
+    mailtest::StandInPrograms programs;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TPeloraSMTPForm> window;
+};
