@@ -29,6 +29,7 @@
 #include "device/StatusWindow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
+#include "device/core/DownloadMessages.h"
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
@@ -120,7 +121,12 @@ private:
     {
         f.MyMessageBox(text, caption, icon, 0, width < 0 ? longer(text, caption) : width, extraHeight);
     }
-    void communicationError() { message(T(txt::commErrorMsg), T(txt::commError), 1, 40, int(T(txt::commErrorMsg).size() / 2)); }
+    device::RecordText texts() const
+    {
+        return [this](int r) { return T(r); };
+    }
+    void show(const device::DownloadMessage &m) { f.MyMessageBox(m.text, m.caption, m.icon, 0, m.widthChars, m.extraHeight); }
+    void communicationError() { show(device::communicationErrorMessage(texts())); }
     void refusal(device::PreparationStatus status);
     void identify(const QString &identification);
     bool askPatientName();
@@ -137,7 +143,7 @@ private:
     void keepDownload();
     QString eraseTickText(const QString &text, int &width) const;
     void offerErase();
-    QString eraseFailed() const { return device::eraseFailedText([this](int r) { return T(r); }, prefix()); }
+    QString eraseFailed() const { return device::eraseFailedText(texts(), prefix()); }
     void eraseK2(device::LinkSession &session, const QString &caption);
     void startEraseWait(device::LinkSession &session, const QString &caption);
 
@@ -156,47 +162,9 @@ private:
 
 void DownloadCommand::refusal(device::PreparationStatus status)
 {
-    using S = device::PreparationStatus;
-    const QString dll = kProgramCaption + QStringLiteral(": DLL");
-    const QString modelCaption = kProgramCaption + QStringLiteral(": ") + prefix();
-    switch (status) {
-    case S::Ready:
-        return;
-    case S::NoLinkVersion:
-        message(QString::fromLatin1(device::kDeviceLinkFileName) + QLatin1Char(':') + T(txt::function_not_found), dll, 1, 30);
-        return;
-    case S::PortNotOpened: {
-        const QString caption = kProgramCaption + QStringLiteral(": COM");
-        message(T(txt::failed_open_com) + f.serialPortName, caption, 1, 30, longer(caption, T(txt::failed_open_com)));
-        return;
-    }
-    case S::SettingsVersionUnread:
-    case S::RunningStateUnread:
-        communicationError();
-        return;
-    case S::DeviceTooNew:
-        message(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0, 40, int(T(txt::fwUpgradeMsg).size() / 2));
-        return;
-    case S::NoResponse:
-        message(prefix() + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName, modelCaption, 0, 30);
-        return;
-    case S::NoMemory:
-        message(prefix() + QLatin1Char(' ') + T(txt::NoMem), kProgramCaption, 0, 30);
-        return;
-    case S::UnknownModel:
-        message(prefix() + QStringLiteral(" QLXGetModel: ") + f.FirmwareEdit->text() + QStringLiteral(". ") + T(txt::not_Zento7n),
-                kProgramCaption, 0, 30);
-        return;
-    case S::Running:
-        message(T(txt::impossible_end_download) + QLatin1Char('.') + prefix() + QLatin1Char(' ') + T(txt::on) + QStringLiteral(".\n"),
-                modelCaption, 0, 30);
-        return;
-    case S::LogSizeRefused:
-        message(prefix() + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ')
-                    + QString::fromLatin1(device::kDeviceLinkFileName) + QStringLiteral(":/getGenericLogInfo"),
-                dll, 1, 40);
-        return;
-    }
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), f.serialPortName, f.FirmwareEdit->text()};
+    if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
+        show(*m);
 }
 
 bool DownloadCommand::prepare()

@@ -33,6 +33,7 @@ struct LogSizes {
     qint32 usage = 0;
     qint32 detail = 0;
     qint32 breath = 0;
+    bool operator==(const LogSizes &) const = default;
 };
 
 // One identification session, open from open() until the planner is destroyed (or, on a model
@@ -78,6 +79,7 @@ struct ProgressBox {
     QSize size;
     bool cancel = false; // the transfer of a detail or breath log can be cancelled
     DisplayTime time;
+    bool operator==(const ProgressBox &) const = default;
 };
 
 // The box for the logs chosen; nothing when they are small enough to need none.
@@ -89,6 +91,7 @@ struct TransferRequests {
     std::optional<LogRequest> detail; // chosen, held by the device and of a known size
     std::optional<LogRequest> breath;
     qint32 totalBytes = 0;
+    bool operator==(const TransferRequests &) const = default;
 };
 
 TransferRequests transferRequests(const DownloadPlan &plan, const ModelDescriptor &model, const LogSizes &chosen);
@@ -99,6 +102,7 @@ struct EraseFill {
     QString usage;
     std::optional<QString> detail; // in whole percent, rounded up
     std::optional<QString> breath;
+    bool operator==(const EraseFill &) const = default;
 };
 
 EraseFill eraseFill(const DownloadPlan &plan, const ModelDescriptor &model, qint32 usageBytes);
