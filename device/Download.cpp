@@ -169,7 +169,7 @@ void DownloadCommand::refusal(device::PreparationStatus status)
 
 bool DownloadCommand::prepare()
 {
-    device::DownloadPlanner planner(link, catalogue);
+    device::DownloadPlanner planner(link);
     device::PreparationStatus status = planner.open(f.serialPortName);
     if (status == device::PreparationStatus::Ready) {
         identify(planner.identification());

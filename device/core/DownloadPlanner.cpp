@@ -28,8 +28,7 @@ int lineSeconds(qint32 bytes, qint32 baud)
 
 } // namespace
 
-DownloadPlanner::DownloadPlanner(DeviceLink &link, const MeasurePointCatalogue &catalogue)
-    : m_link(link), m_catalogue(catalogue), m_session(link, true)
+DownloadPlanner::DownloadPlanner(DeviceLink &link) : m_link(link), m_session(link, true)
 {
 }
 

@@ -41,7 +41,7 @@ struct LogSizes {
 // before it answered Ready.
 class DownloadPlanner {
 public:
-    DownloadPlanner(DeviceLink &link, const MeasurePointCatalogue &catalogue);
+    explicit DownloadPlanner(DeviceLink &link);
     DownloadPlanner(const DownloadPlanner &) = delete;
     DownloadPlanner &operator=(const DownloadPlanner &) = delete;
 
@@ -66,7 +66,7 @@ private:
     PreparationStatus planBreathLog();
 
     DeviceLink &m_link;
-    const MeasurePointCatalogue &m_catalogue;
+    const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
     LinkSession m_session;
     QString m_identification;
     qint16 m_pointCount = 0;

@@ -358,7 +358,7 @@ TEST_F(LinkCoreTest, DownloadPreparationRefusesWhatCannotBeDownloaded)
         if (c.setUp)
             c.setUp();
         {
-            DownloadPlanner planner(link, MeasurePointCatalogue::filled());
+            DownloadPlanner planner(link);
             EXPECT_EQ(prepareDownload(planner, port), c.status);
         }
         table = bound;
@@ -392,7 +392,7 @@ TEST_F(LinkCoreTest, DownloadPlanOfEachKindOfModel)
         SCOPED_TRACE(devsim::modelName(c.model));
         start(c.model, 20000, 9000);
         {
-            DownloadPlanner planner(link, MeasurePointCatalogue::filled());
+            DownloadPlanner planner(link);
             ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
             EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.reads));
             EXPECT_EQ(baudRequests(), c.rates);
@@ -434,7 +434,7 @@ TEST_F(LinkCoreTest, DownloadPlanTakesTheFastestRateTheDeviceAccepts)
         start(Model::K3, 20000);
         sim->withProfile([&](auto &p) { p.acceptedBaudRates = c.accepted; });
         {
-            DownloadPlanner planner(link, MeasurePointCatalogue::filled());
+            DownloadPlanner planner(link);
             ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
             EXPECT_EQ(planner.plan().linkBaud, c.baud);
             EXPECT_EQ(planner.plan().detailTime, (DisplayTime{c.detailTime, QString::fromLatin1(c.unit)}));
@@ -452,7 +452,7 @@ TEST_F(LinkCoreTest, ANewRowOfTheK5FamilyIsPlannedAsTheK5)
         start(Model::K5, 20000, 9000);
         std::tuple<PreparationStatus, DownloadPlan, LogSizes, QStringList, QList<qint32>> result;
         {
-            DownloadPlanner planner(link, MeasurePointCatalogue::filled());
+            DownloadPlanner planner(link);
             const PreparationStatus status = prepareDownload(planner, port, row);
             result = std::make_tuple(status, planner.plan(), planner.sizes(), readSequence(), baudRequests());
         }
