@@ -23,20 +23,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/core/DownloadedLogs.h"
 #include "data/core/PatientRules.h"
-#include "data/core/TdfCodec.h"
 #include "device/LinkCallRunner.h"
 #include "device/RemoteC.h"
 #include "device/StatusWindow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DeviceTimings.h"
+#include "device/core/DownloadMessages.h"
+#include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/PowerTimeouts.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
-#include "shell/Sett.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -46,8 +47,6 @@ using device::DownloadPlan;
 namespace {
 
 constexpr int kYes = 6;
-// Read by its number on every model, not through the catalogue.
-constexpr qint32 kSettingsVersion = 0;
 constexpr int kPacketBytes = 31;
 
 int longer(const QString &a, const QString &b)
@@ -64,6 +63,12 @@ QString eraseWaitText(const TMainForm &f, int seconds)
 {
     return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(txt::clearLogs) + QLatin1Char('\n')
         + QString::number(seconds) + QLatin1Char(' ') + f.recordText(txt::sec);
+}
+
+// An estimate as the download shows it: "25 sec", "2 min".
+QString timeText(const device::DisplayTime &t)
+{
+    return QString::number(t.value) + t.unit;
 }
 
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
@@ -112,31 +117,41 @@ public:
 private:
     QString T(int record) const { return f.recordText(record); }
     QString prefix() const { return f.configState.messagePrefix; }
+    const device::ModelDescriptor &model() const { return caps.model(); }
     void message(const QString &text, const QString &caption, int icon, int extraHeight, int width = -1)
     {
         f.MyMessageBox(text, caption, icon, 0, width < 0 ? longer(text, caption) : width, extraHeight);
     }
-    void communicationError() { message(T(txt::commErrorMsg), T(txt::commError), 1, 40, int(T(txt::commErrorMsg).size() / 2)); }
-    void logSizeRefusal()
+    device::RecordText texts() const
     {
-        message(prefix() + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
-                    + QStringLiteral(":/getGenericLogInfo"),
-                kProgramCaption + QStringLiteral(": DLL"), 1, 40);
+        return [this](int r) { return T(r); };
     }
+    void show(const device::DownloadMessage &m) { f.MyMessageBox(m.text, m.caption, m.icon, 0, m.widthChars, m.extraHeight); }
+    void communicationError() { show(device::communicationErrorMessage(texts())); }
+    void refusal(device::PreparationStatus status);
+    void identify(const QString &identification);
+    bool askPatientName();
+    void showSerialNumber(const QString &serial);
+    void takeSizes(const device::LogSizes &sizes);
     bool confirm();
+    device::LogSizes chosenSizes() const;
     void showProgressBox();
     void hideProgressBox();
     device::FetchResult fetch(const device::LogRequest &request);
+    bool fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out);
     bool bindLogEntry();
     void abandon(bool failed);
-    bool fileHoldsDownload(const QString &path) const;
+    void keepDownload();
+    QString eraseTickText(const QString &text, int &width) const;
     void offerErase();
+    QString eraseFailed() const { return device::eraseFailedText(texts(), prefix()); }
+    void eraseK2(device::LinkSession &session, const QString &caption);
+    void startEraseWait(device::LinkSession &session, const QString &caption);
 
     TMainForm &f;
     device::DeviceLink &link;
     const device::MeasurePointCatalogue catalogue = device::MeasurePointCatalogue::filled();
     DownloadPlan plan;
-    device::MachineModelFlags model;
     device::CapabilityFlags caps;
     // Progress across the whole transfer, in packets of the status window.
     qint32 fetchedBytes = 0;
@@ -146,60 +161,55 @@ private:
     bool cancelShown = false;
 };
 
+void DownloadCommand::refusal(device::PreparationStatus status)
+{
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), f.serialPortName, f.FirmwareEdit->text()};
+    if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
+        show(*m);
+}
+
 bool DownloadCommand::prepare()
 {
-    QByteArray version;
-    if (link.getDllVersion(version) == 0) {
-        message(QString::fromLatin1(device::kDeviceLinkFileName) + QLatin1Char(':') + T(txt::function_not_found),
-                kProgramCaption + QStringLiteral(": DLL"), 1, 30);
+    device::DownloadPlanner planner(link);
+    device::PreparationStatus status = planner.open(f.serialPortName);
+    if (status == device::PreparationStatus::Ready) {
+        identify(planner.identification());
+        status = planner.checkDevice(model());
+    }
+    if (status != device::PreparationStatus::Ready) {
+        refusal(status);
         return false;
     }
-    device::LinkSession session(link, true);
-    if (!session.open(f.serialPortName)) {
-        const QString caption = kProgramCaption + QStringLiteral(": COM");
-        message(T(txt::failed_open_com) + f.serialPortName, caption, 1, 30, longer(caption, T(txt::failed_open_com)));
+    if (!askPatientName())
+        return false;
+    showSerialNumber(planner.readSerialNumber());
+    status = planner.planLogs(model());
+    if (status != device::PreparationStatus::Ready) {
+        refusal(status);
         return false;
     }
-    QByteArray id;
-    const qint16 count = link.getMeasurePointsInfo(id);
-    f.FirmwareEdit->setText(QString::fromLatin1(id));
+    plan = planner.plan();
+    takeSizes(planner.sizes());
+    if (!confirm())
+        return false;
+    if (plan.usageSeconds + plan.detailSeconds > 0)
+        f.DownloadTime(plan.usageSeconds + plan.detailSeconds);
+    f.DocumentState.unsavedDeviceDataFlag = true;
+    plan.confirmed = true;
+    // The identification session closes here, after the confirmation and its warning.
+    return true;
+}
+
+void DownloadCommand::identify(const QString &identification)
+{
+    f.FirmwareEdit->setText(identification);
     f.GetWhichMachine(f.FirmwareEdit->text());
     f.loadedDataSet.firmwareVersionText = f.getFWversion(f.FirmwareEdit->text());
-    model = f.machineModelFlags;
     caps = f.capabilityFlags;
+}
 
-    if (f.UpgradeSW())
-        return false;
-    const QString modelCaption = kProgramCaption + QStringLiteral(": ") + prefix();
-    if (count == 0) {
-        message(prefix() + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName, modelCaption, 0, 30);
-        return false;
-    }
-    std::optional<qint32> running;
-    const std::optional<device::ModelFamily> family = device::modelFamilyOf(model.model());
-    const qint32 runningPoint = family ? catalogue(*family, device::MeasurePoint::RunningState) : -1;
-    if (model.isPeloraK2) {
-        running = link.readPoint(runningPoint);
-    } else if (caps.hasDetailLog) {
-        running = link.readPoint(runningPoint);
-        plan.usageKind = device::kGenericUsageLog;
-    } else if (model.isPeloraK1) {
-        message(prefix() + QLatin1Char(' ') + T(txt::NoMem), kProgramCaption, 0, 30);
-        return false;
-    } else {
-        message(prefix() + QStringLiteral(" QLXGetModel: ") + f.FirmwareEdit->text() + QStringLiteral(". ") + T(txt::not_Zento7n),
-                kProgramCaption, 0, 30);
-        return false;
-    }
-    if (!running) {
-        communicationError();
-        return false;
-    }
-    if (*running != 0) {
-        message(T(txt::impossible_end_download) + QLatin1Char('.') + prefix() + QLatin1Char(' ') + T(txt::on) + QStringLiteral(".\n"), modelCaption, 0, 30);
-        return false;
-    }
-
+bool DownloadCommand::askPatientName()
+{
     f.setBirthDateValue(data::kNoBirthDate);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
     prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
@@ -213,11 +223,11 @@ bool DownloadCommand::prepare()
         return false;
     f.NameEdit->setText(name);
     f.Labelpat->setText(name);
+    return true;
+}
 
-    link.changeBauderate(device::kBaseBaudRate);
-    QString serial;
-    if (link.getStringValue(0, serial) == 0 || serial.size() >= 10)
-        serial.clear();
+void DownloadCommand::showSerialNumber(const QString &serial)
+{
     f.SerialNbEdit->setText(serial);
     f.SerialNbEdit->setReadOnly(!serial.isEmpty());
     QPalette pal = f.SerialNbEdit->palette();
@@ -225,58 +235,20 @@ bool DownloadCommand::prepare()
                                                   : QApplication::palette().color(QPalette::Window));
     f.SerialNbEdit->setPalette(pal);
     f.SernbLabel->setText(serial);
+}
 
+void DownloadCommand::takeSizes(const device::LogSizes &sizes)
+{
     data::LoadedDataSet &set = f.loadedDataSet;
-    const qint32 usageCapacity = caps.hasDetailLog ? device::kUsageCapacity : device::kUsageCapacityK2;
-    if (link.getGenericLogInfo(plan.usageKind, plan.usageVersion, set.complianceByteCount) != 1
-        || !device::logSizeAcceptable(set.complianceByteCount, usageCapacity)) {
-        logSizeRefusal();
-        return false;
-    }
-    plan.usageSeconds = device::usageEstimateSeconds(set.complianceByteCount);
-    plan.usageTime = device::displayTime(plan.usageSeconds);
-    plan.usageCapacity = device::kUsageCapacityK2;
-    if (caps.hasDetailLog) {
-        plan.usageCapacity = device::kUsageCapacity;
-        plan.detailInfoOk = link.getGenericLogInfo(device::kGenericDetailLog, plan.detailVersion, set.detailByteCount) == 1;
-        if (plan.detailInfoOk && !device::logSizeAcceptable(set.detailByteCount, device::kDetailCapacity)) {
-            logSizeRefusal();
-            return false;
-        }
-        if (link.changeBauderate(device::kFastestBaudRate) == 1)
-            plan.linkBaud = device::kFastestBaudRate;
-        else if (link.changeBauderate(device::kMiddleBaudRate) == 1)
-            plan.linkBaud = device::kMiddleBaudRate;
-        else {
-            link.changeBauderate(device::kBaseBaudRate);
-            plan.linkBaud = device::kBaseBaudRate;
-        }
-        plan.detailDeviceBytes = set.detailByteCount;
-        plan.detailSeconds = device::detailEstimateSeconds(set.detailByteCount, plan.linkBaud);
-        plan.detailTime = device::displayTime(plan.detailSeconds);
-        plan.detailFillPercent = float(set.detailByteCount) / float(device::kDetailCapacity) * 100.0f;
-        if (model.isPeloraK5) {
-            plan.breathInfoOk =
-                link.getGenericLogInfo(device::kGenericBreathLog, plan.breathVersion, set.breathByteCount) == 1;
-            if (plan.breathInfoOk && !device::logSizeAcceptable(set.breathByteCount, device::kBreathCapacity)) {
-                logSizeRefusal();
-                return false;
-            }
-            plan.breathDeviceBytes = set.breathByteCount;
-            plan.breathSeconds = device::breathEstimateSeconds(set.breathByteCount, plan.linkBaud);
-            plan.breathTime = device::displayTime(plan.breathSeconds);
-            plan.breathFillPercent = float(set.breathByteCount) / float(device::kBreathCapacity) * 100.0f;
-            // A K5 answers its confirmation with the link closed.
-            session.close();
-        }
-    }
-    if (!confirm())
-        return false;
-    if (plan.usageSeconds + plan.detailSeconds > 0)
-        f.DownloadTime(plan.usageSeconds + plan.detailSeconds);
-    f.DocumentState.unsavedDeviceDataFlag = true;
-    plan.confirmed = true;
-    return true;
+    set.complianceByteCount = sizes.usage;
+    set.detailByteCount = sizes.detail;
+    set.breathByteCount = sizes.breath;
+}
+
+device::LogSizes DownloadCommand::chosenSizes() const
+{
+    const data::LoadedDataSet &set = f.loadedDataSet;
+    return {set.complianceByteCount, set.detailByteCount, set.breathByteCount};
 }
 
 bool DownloadCommand::confirm()
@@ -284,69 +256,48 @@ bool DownloadCommand::confirm()
     data::LoadedDataSet &set = f.loadedDataSet;
     const QString confirmText = f.translatedTexts.confirmLoadingText;
     const QString memory = T(txt::memory);
-    auto timeText = [](const device::DisplayTime &t) { return QString::number(t.value) + t.unit; };
-    if (model.isPeloraK2) {
+    // A device with a usage log only is asked Yes or No; the others tick the logs they want.
+    if (!model().hasDetailLog) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
             + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime);
         const QString caption = kProgramCaption + QStringLiteral(": ") + f.Download1->text();
         return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
     }
-    const QString question = model.isPeloraK5 ? T(txt::AskDetailBreath) : T(txt::Askdetail);
+    const bool breath = model().hasBreathLog;
+    const QString question = breath ? T(txt::AskDetailBreath) : T(txt::Askdetail);
     const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
         + T(txt::calendar) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.usageTime) + QStringLiteral("\n\n") + question
         + QLatin1Char('\n');
     const QString detailTick = memory + QStringLiteral(": ") + T(txt::Main_detail_307) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.detailTime);
     const QString breathTick =
-        model.isPeloraK5 ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime)
-                         : QString();
+        breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime)
+               : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, model.isPeloraK5,
+    const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, breath,
                                             set.detailByteCount, set.breathByteCount);
     return answer == kYes || answer == 7;
 }
 
 void DownloadCommand::showProgressBox()
 {
-    const data::LoadedDataSet &set = f.loadedDataSet;
-    QSize size;
-    QString timeText;
-    cancelShown = false;
-    const auto rounded = [](const device::DisplayTime &t) { return QString::number(t.value) + t.unit; };
-    if (set.detailByteCount == 0 && set.breathByteCount == 0 && (model.isPeloraK2 || caps.hasDetailLog)
-        && set.complianceByteCount > device::kProgressBoxUsageBytes) {
-        size = QSize(300, 100);
-        timeText = rounded(plan.usageTime);
-    } else if (caps.hasDetailLog && set.detailByteCount > device::kLogBlockBytes) {
-        size = QSize(300, 130);
-        cancelShown = true;
-        if (model.isPeloraK5 && set.breathByteCount > device::kLogBlockBytes) {
-            const int seconds = set.detailByteCount * 8 / (plan.linkBaud / 4) + set.breathByteCount * 8 / (plan.linkBaud / 4);
-            timeText = rounded(device::displayTime(seconds, QStringLiteral("sec")));
-        } else {
-            timeText = rounded(plan.detailTime);
-        }
-    } else if (model.isPeloraK5 && set.breathByteCount > device::kLogBlockBytes && set.detailByteCount == 0) {
-        size = QSize(300, 130);
-        cancelShown = true;
-        timeText = rounded(plan.breathTime);
-    } else {
-        return;
-    }
+    const std::optional<device::ProgressBox> layout = device::progressBox(plan, model(), chosenSizes());
+    cancelShown = layout && layout->cancel;
     QMessageBox *box = f.downloadProgressBox;
-    if (!box)
+    if (!layout || !box)
         return;
     box->setWindowTitle(kProgramCaption);
-    box->setFixedSize(size);
+    box->setFixedSize(layout->size);
     if (f.HourGlass->pixmap().isNull())
         f.HourGlass->setPixmap(box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     f.HourGlass->show();
-    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~") + timeText);
+    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
+                        + timeText(layout->time));
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.CancelDLD->setVisible(cancelShown);
     f.CancelDLD->setEnabled(true);
     f.lockMainWindow(true);
-    showBox(box, size);
+    showBox(box, layout->size);
 }
 
 void DownloadCommand::hideProgressBox()
@@ -424,57 +375,46 @@ void DownloadCommand::transfer()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showProgressBox();
-    const qint32 detailWanted = caps.hasDetailLog && plan.detailInfoOk ? set.detailByteCount : 0;
-    const qint32 breathWanted = model.isPeloraK5 && plan.breathInfoOk ? set.breathByteCount : 0;
-    const qint32 total = set.complianceByteCount + qMax(detailWanted, 0) + qMax(breathWanted, 0);
-    f.statusWindow->start(total / kPacketBytes + 1, f.downloadProgressBox);
+    const device::TransferRequests requests = device::transferRequests(plan, model(), chosenSizes());
+    f.statusWindow->start(requests.totalBytes / kPacketBytes + 1, f.downloadProgressBox);
     f.linkCallRunner->setUserInputAllowed(cancelShown);
     struct InputReset {
         LinkCallRunner *runner;
         ~InputReset() { runner->setUserInputAllowed(false); }
     } inputReset{f.linkCallRunner};
 
-    const qint32 usageBlock =
-        caps.hasDetailLog && set.detailByteCount > device::kLogBlockBytes ? device::kLogBlockBytes : device::kUsageBlockBytes;
-    const device::FetchResult usage =
-        fetch({plan.usageKind, plan.usageVersion, set.complianceByteCount, usageBlock, device::BaudLadder::Usage, false});
+    const device::FetchResult usage = fetch(requests.usage);
     if (usage.status != device::FetchStatus::Complete) {
         abandon(usage.status == device::FetchStatus::Failed);
         return;
     }
-    QList<qint32> words(set.complianceByteCount / 4);
-    std::memcpy(words.data(), usage.bytes.constData(), size_t(words.size()) * 4);
-
     QByteArray detail, breath;
-    // False when the download ends with this log.
-    auto fetchChosen = [&](bool chosen, bool infoOk, quint8 kind, qint32 version, qint32 size, device::BaudLadder ladder,
-                           QByteArray &out) {
-        if (!chosen)
-            return true;
-        if (!infoOk || !bindLogEntry())
-            return true;
-        const device::FetchResult r = fetch({kind, version, size, device::kLogBlockBytes, ladder, true});
-        if (r.status != device::FetchStatus::Complete) {
-            abandon(r.status == device::FetchStatus::Failed);
-            return false;
-        }
-        out = r.bytes;
-        return true;
-    };
-    if (!fetchChosen(caps.hasDetailLog && set.detailByteCount > 0, plan.detailInfoOk, device::kGenericDetailLog,
-                     plan.detailVersion, set.detailByteCount, device::BaudLadder::Detail, detail)
-        || !fetchChosen(model.isPeloraK5 && set.breathByteCount > 0, plan.breathInfoOk, device::kGenericBreathLog,
-                        plan.breathVersion, set.breathByteCount, device::BaudLadder::Breath, breath))
+    if (!fetchOptional(requests.detail, detail) || !fetchOptional(requests.breath, breath))
         return;
+    data::takeDownloadedLogs(set, usage.bytes, detail, breath);
+    keepDownload();
+}
 
-    // Hand-over to the data set, decoded as a file that is opened.
-    set.complianceWords = words;
-    set.complianceWordsAsRead = words;
-    set.eventIndexValues = QList<quint32>(words.size(), 0);
-    set.detailBytes = detail;
-    set.detailByteCount = qint32(detail.size());
-    set.breathBytes = breath;
-    set.breathByteCount = qint32(breath.size());
+// False when the download ends with this log; a log not asked for, or whose entry cannot be
+// bound, is left out and the download goes on.
+bool DownloadCommand::fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out)
+{
+    if (!request || !bindLogEntry())
+        return true;
+    const device::FetchResult r = fetch(*request);
+    if (r.status != device::FetchStatus::Complete) {
+        abandon(r.status == device::FetchStatus::Failed);
+        return false;
+    }
+    out = r.bytes;
+    return true;
+}
+
+// The logs taken are decoded as a file that is opened and written to a new data file; once the
+// file holds them, the device's logs may be erased.
+void DownloadCommand::keepDownload()
+{
+    const data::LoadedDataSet &set = f.loadedDataSet;
     hideProgressBox();
     f.ReadTDFService();
     f.DocumentState.unsavedDeviceDataFlag = true;
@@ -490,43 +430,37 @@ void DownloadCommand::transfer()
     if (written)
         f.setWindowTitle(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
-    const bool nothingLost =
-        device::eraseLosesNothing(plan, caps.hasDetailLog, model.isPeloraK5, set.detailByteCount, set.breathByteCount);
-    if (written && nothingLost && fileHoldsDownload(path))
+    const bool nothingLost = device::eraseLosesNothing(plan, model().hasDetailLog, model().hasBreathLog,
+                                                       set.detailByteCount, set.breathByteCount);
+    if (written && nothingLost && data::fileHoldsDownload(path, set))
         offerErase();
 }
 
-bool DownloadCommand::fileHoldsDownload(const QString &path) const
+// The erase offer's tick: how full each log the erase clears was.
+QString DownloadCommand::eraseTickText(const QString &text, int &width) const
 {
-    const data::LoadedDataSet &set = f.loadedDataSet;
-    const data::TdfReadResult r = data::readTdfFile(path, caps.hasDetailLog);
-    return r.status == data::TdfStatus::Ok && r.complianceWords == set.complianceWordsAsRead
-        && r.detailBytes == set.detailBytes && r.breathBytes == set.breathBytes;
+    const device::EraseFill fill = device::eraseFill(plan, model(), f.loadedDataSet.complianceByteCount);
+    const QString detailName = T(txt::Main_detail_307);
+    QString tick = T(txt::calendar) + QLatin1Char(':') + fill.usage;
+    width = int(text.size());
+    if (!fill.detail)
+        return tick + QStringLiteral(" % ");
+    tick += QStringLiteral(" % +") + detailName + QLatin1Char(':') + *fill.detail + QLatin1Char('%');
+    width = int((text + QStringLiteral(" %") + detailName).size());
+    if (fill.breath) {
+        tick += QStringLiteral(" +") + T(txt::breath) + QLatin1Char(':') + *fill.breath + QLatin1Char('%');
+        width += int(T(txt::breath).size()) + 1;
+    }
+    return tick;
 }
 
 void DownloadCommand::offerErase()
 {
-    const data::LoadedDataSet &set = f.loadedDataSet;
     const QString memory = T(txt::memory);
     const QString text = prefix() + QLatin1Char(' ') + memory + QLatin1Char(':') + T(txt::delete_question);
     const QString caption = prefix() + QLatin1Char(' ') + memory;
-    const QString usage = device::fillPercentText(double(set.complianceByteCount) / plan.usageCapacity * 100.0);
-    const QString detail = QString::number(qint64(std::ceil(double(plan.detailFillPercent))));
-    const QString breath = device::fillPercentText(double(plan.breathFillPercent));
-    QString tick;
     int width = 0;
-    if (model.isPeloraK2) {
-        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % ");
-        width = int(text.size());
-    } else if (caps.isCpapOrBilevelGroup) {
-        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(txt::Main_detail_307) + QLatin1Char(':') + detail
-            + QLatin1Char('%');
-        width = int((text + QStringLiteral(" %") + T(txt::Main_detail_307)).size());
-    } else if (model.isPeloraK5) {
-        tick = T(txt::calendar) + QLatin1Char(':') + usage + QStringLiteral(" % +") + T(txt::Main_detail_307) + QLatin1Char(':') + detail
-            + QStringLiteral("% +") + T(txt::breath) + QLatin1Char(':') + breath + QLatin1Char('%');
-        width = int((text + QStringLiteral(" %") + T(txt::Main_detail_307) + T(txt::breath) + QLatin1Char('%')).size());
-    }
+    const QString tick = eraseTickText(text, width);
     if (TRemote::AskForConfirmation(text, tick, caption, 3, width) != 1)
         return;
 
@@ -539,29 +473,38 @@ void DownloadCommand::offerErase()
         message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
         return;
     }
-    const QString failed = device::eraseFailedText([this](int r) { return T(r); }, prefix());
-    if (model.isPeloraK2) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        // The settings go back after the clear, so they must have been read whole first.
-        const std::optional<device::K2Settings> settings = device::readK2Settings(link, catalogue);
-        const device::EraseOutcome outcome =
-            settings ? device::eraseK2Logs(link, catalogue, *settings) : device::EraseOutcome::SettingsInvalid;
-        if (outcome != device::EraseOutcome::SettingsInvalid)
-            f.logsErasedThisRun = true;
-        QApplication::restoreOverrideCursor();
-        session.close();
-        if (outcome == device::EraseOutcome::Erased)
-            message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption, 2, 40);
-        else
-            message(failed, caption, 1, 40);
-        return;
-    }
-    const device::DeviceModel deviceModel = model.model();
+    // The K2 clears its usage log at once; the later models erase every log and need their wait.
+    if (model().hasK2UsageLog())
+        eraseK2(session, caption);
+    else
+        startEraseWait(session, caption);
+}
+
+void DownloadCommand::eraseK2(device::LinkSession &session, const QString &caption)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The settings go back after the clear, so they must have been read whole first.
+    const std::optional<device::K2Settings> settings = device::readK2Settings(link, catalogue);
+    const device::EraseOutcome outcome =
+        settings ? device::eraseK2Logs(link, catalogue, *settings) : device::EraseOutcome::SettingsInvalid;
+    if (outcome != device::EraseOutcome::SettingsInvalid)
+        f.logsErasedThisRun = true;
+    QApplication::restoreOverrideCursor();
+    session.close();
+    if (outcome == device::EraseOutcome::Erased)
+        message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption, 2, 40);
+    else
+        message(eraseFailed(), caption, 1, 40);
+}
+
+void DownloadCommand::startEraseWait(device::LinkSession &session, const QString &caption)
+{
+    const device::DeviceModel deviceModel = model().model;
     f.lockMainWindow(true);
     if (!device::sendEraseCommand(link, catalogue, deviceModel)) {
         f.lockMainWindow(false);
         session.close();
-        message(failed, caption, 1, 40);
+        message(eraseFailed(), caption, 1, 40);
         return;
     }
     QMessageBox *box = f.downloadProgressBox;
@@ -660,22 +603,6 @@ void TMainForm::DownloadButClick(QObject *)
     showPatientPage();
 }
 
-bool TMainForm::UpgradeSW()
-{
-    const std::optional<qint32> version = deviceLink().readPoint(kSettingsVersion);
-    if (!capabilityFlags.hasDetailLog)
-        return false;
-    if (!version) {
-        MyMessageBox(recordText(txt::commErrorMsg), recordText(txt::commError), 1, 0, int(recordText(txt::commErrorMsg).size() / 2), 40);
-        return true;
-    }
-    if (*version > 1) {
-        MyMessageBox(recordText(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0, 0, int(recordText(txt::fwUpgradeMsg).size() / 2), 40);
-        return true;
-    }
-    return false;
-}
-
 void TMainForm::DownloadTime(int seconds)
 {
     const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(txt::VideoTimeOut),
@@ -688,8 +615,8 @@ void TMainForm::DownloadTime(int seconds)
 
 void TMainForm::setHospitalEdit()
 {
-    if (TPeloraK2Set *sett = TPeloraK2Set::instance(); sett && sett->keepHospitalNameChk->isChecked())
-        HosEdit->setText(sett->ProviderName->text());
+    if (programSettings.provider.keepHospitalName)
+        HosEdit->setText(programSettings.provider.name);
 }
 
 void TMainForm::Timer1Timer(QObject *)

@@ -767,7 +767,6 @@ public:
     bool deviceSessionBusy() const;
     // The download command and its result.
     void DownloadButClick(QObject *sender);
-    bool UpgradeSW();
     void DownloadTime(int seconds);
     void setHospitalEdit();
     void Timer1Timer(QObject *sender);

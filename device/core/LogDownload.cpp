@@ -1,5 +1,7 @@
 #include "device/core/LogDownload.h"
 
+#include "device/core/LinkRate.h"
+
 #include <QDir>
 #include <QTimeZone>
 
@@ -22,8 +24,7 @@ void setRate(DeviceLink &link, BaudLadder ladder)
         link.changeBauderate(kBaseBaudRate);
         [[fallthrough]];
     case BaudLadder::Detail:
-        if (link.changeBauderate(kFastestBaudRate) != 1 && link.changeBauderate(kMiddleBaudRate) != 1)
-            link.changeBauderate(kBaseBaudRate);
+        raiseLinkRate(link);
         return;
     }
 }

@@ -38,6 +38,7 @@ inline constexpr qint32 kProgressBoxUsageBytes = 2000;
 struct DisplayTime {
     quint16 value = 0;
     QString unit; // " sec" or " min"
+    bool operator==(const DisplayTime &) const = default;
 };
 
 struct DownloadPlan {
@@ -59,6 +60,7 @@ struct DownloadPlan {
     qint32 detailDeviceBytes = 0;
     qint32 breathDeviceBytes = 0;
     bool confirmed = false;
+    bool operator==(const DownloadPlan &) const = default;
 };
 
 int usageEstimateSeconds(qint32 bytes);
@@ -95,6 +97,7 @@ struct LogRequest {
     qint32 blockSize = kLogBlockBytes;
     BaudLadder ladder = BaudLadder::Usage;
     bool forLogs = false; // through the download's own entry of the data call
+    bool operator==(const LogRequest &) const = default;
 };
 
 enum class FetchStatus { Complete, Failed, Cancelled };

@@ -59,6 +59,8 @@ struct ModelDescriptor {
     std::optional<CardVariant> card; // the settings card the model takes
     int offlineDeviceType;           // row of the offline settings' device list, -1 none
 
+    // A model of the table: only the unknown model has no family.
+    bool known() const { return family.has_value(); }
     // The K2's usage log: its events carry the pressure setting and a power loss closes the ramps.
     bool hasK2UsageLog() const { return usageLogKind == kGenericUsageLogK2; }
     // A choice of therapy mode on the panel: CPAP beside Velvi, Q-mode or bi-level.

@@ -14,6 +14,7 @@
 
 #include "data/core/TdfCodec.h"
 #include "device/StatusWindow.h"
+#include "platform/ColorButton.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 
@@ -485,3 +486,34 @@ TEST_F(DownloadTest, APowerSavingTimeOutShorterThanTheTransferIsWarnedOf)
     EXPECT_FALSE(script.texts().at(2).contains("ScreenSaver")); // 600 s is longer than the transfer
 }
 
+
+TEST_F(DownloadTest, TheHospitalFieldTakesTheProviderOnlyWhenTheSavedSettingsSaySo)
+{
+    // In this order: the first case leaves nothing in the ini, the second saves its tick.
+    const struct {
+        const char *what;
+        bool saved;
+        const char *hospital;
+    } cases[] = {{"ticked, then closed without saving", false, ""}, {"ticked and saved", true, "Sleep Lab"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        TMainForm &f = mainForm();
+        startDevice(Model::K3);
+        TPeloraK2Set &s = *f.settingsWindow;
+        s.ProviderName->setText(QStringLiteral("Sleep Lab"));
+        s.keepHospitalNameChk->setChecked(true);
+        if (c.saved)
+            s.ApplySess->click();
+        bool canClose = true;
+        s.FormCloseQuery(&s, canClose);
+        ModalScript script;
+        queueDownload(script, Model::K3);
+        script.thenReturn(kNo);
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(f.HosEdit->text(), QString::fromLatin1(c.hospital));
+        for (const QString &file : filesBesideProgram(QStringLiteral("~*.TDF")))
+            QFile::remove(dir.filePath(file));
+    }
+}

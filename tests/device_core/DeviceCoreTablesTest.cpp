@@ -1,8 +1,10 @@
 // The fixed tables and formulas of the device sessions: measure-point numbers, the packed
-// device clock, download estimates, block plans, file names and fill percentages.
+// device clock, download estimates, block plans, file names and fill percentages, and what a
+// download shows and fetches for the logs chosen.
 #include <gtest/gtest.h>
 
 #include "device/core/DevicePackedDateTime.h"
+#include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/MeasurePointCatalogue.h"
 
@@ -175,4 +177,119 @@ TEST(FillPercent, TwoSignificantDigitsOneDecimal)
                  {99.96, "100.0"}, {100.0, "100.0"}, {9.96, "10.0"}};
     for (const auto &c : cases)
         EXPECT_EQ(fillPercentText(c.percent), QString::fromLatin1(c.text)) << c.percent;
+}
+
+namespace {
+
+// A plan as the preparation leaves it for a device at 38400 baud.
+DownloadPlan plannedAt38400()
+{
+    DownloadPlan p;
+    p.usageKind = kGenericUsageLog;
+    p.usageVersion = 7;
+    p.detailVersion = 8;
+    p.breathVersion = 9;
+    p.detailInfoOk = p.breathInfoOk = true;
+    p.linkBaud = kFastestBaudRate;
+    p.usageTime = {2, QStringLiteral(" sec")};
+    p.detailTime = {1, QStringLiteral(" min")};
+    p.breathTime = {25, QStringLiteral(" sec")};
+    p.usageCapacity = kUsageCapacity;
+    return p;
+}
+
+const ModelDescriptor &row(DeviceModel m) { return modelDescriptor(m); }
+
+} // namespace
+
+TEST(DownloadDecisions, TheProgressBoxFollowsTheLogsChosen)
+{
+    const DownloadPlan plan = plannedAt38400();
+    const QSize usageBox(300, 100), logBox(300, 130);
+    const struct {
+        const char *what;
+        DeviceModel model;
+        LogSizes chosen;
+        std::optional<ProgressBox> box;
+    } cases[] = {
+        {"a K2 usage log of 2,000 bytes", DeviceModel::PeloraK2, {2000, 0, 0}, std::nullopt},
+        {"a K2 usage log of 2,001 bytes", DeviceModel::PeloraK2, {2001, 0, 0}, ProgressBox{usageBox, false, plan.usageTime}},
+        {"the usage log only", DeviceModel::PeloraK3, {5000, 0, 0}, ProgressBox{usageBox, false, plan.usageTime}},
+        {"a detail log of one block", DeviceModel::PeloraK3, {5000, 8000, 0}, std::nullopt},
+        {"a detail log of 8,001 bytes", DeviceModel::PeloraK3, {5000, 8001, 0}, ProgressBox{logBox, true, plan.detailTime}},
+        {"a breath log of one block beside", DeviceModel::PeloraK5, {5000, 9000, 8000}, ProgressBox{logBox, true, plan.detailTime}},
+        // Both at the link's rate, 80 s and 40 s; below a minute the unit has no blank.
+        {"detail and breath logs", DeviceModel::PeloraK5, {5000, 96000, 48000}, ProgressBox{logBox, true, {2, " min"}}},
+        {"detail and breath logs, short", DeviceModel::PeloraK5, {5000, 9000, 9000}, ProgressBox{logBox, true, {14, "sec"}}},
+        {"the breath log only", DeviceModel::PeloraK5, {5000, 0, 9000}, ProgressBox{logBox, true, plan.breathTime}},
+        {"a small breath log only", DeviceModel::PeloraK5, {1000, 0, 8000}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ProgressBox> box = progressBox(plan, row(c.model), c.chosen);
+        ASSERT_EQ(box.has_value(), c.box.has_value());
+        if (box) {
+            EXPECT_EQ(box->size, c.box->size);
+            EXPECT_EQ(box->cancel, c.box->cancel);
+            EXPECT_EQ(QString::number(box->time.value) + box->time.unit, QString::number(c.box->time.value) + c.box->time.unit);
+        }
+    }
+}
+
+TEST(DownloadDecisions, TheLogsFetchedAreTheChosenOnesOfAKnownSize)
+{
+    DownloadPlan plan = plannedAt38400();
+    DownloadPlan unknownSizes = plan;
+    unknownSizes.detailInfoOk = unknownSizes.breathInfoOk = false;
+    DownloadPlan k2 = plan;
+    k2.usageKind = kGenericUsageLogK2;
+    const LogRequest detail{kGenericDetailLog, 8, 8000, kLogBlockBytes, BaudLadder::Detail, true};
+    const LogRequest largeDetail{kGenericDetailLog, 8, 8001, kLogBlockBytes, BaudLadder::Detail, true};
+    const LogRequest breath{kGenericBreathLog, 9, 6000, kLogBlockBytes, BaudLadder::Breath, true};
+    const struct {
+        const char *what;
+        DeviceModel model;
+        const DownloadPlan &plan;
+        LogSizes chosen;
+        TransferRequests expected;
+    } cases[] = {
+        {"a K2", DeviceModel::PeloraK2, k2, {20000, 0, 0},
+         {{kGenericUsageLogK2, 7, 20000, kUsageBlockBytes, BaudLadder::Usage, false}, std::nullopt, std::nullopt, 20000}},
+        {"a detail log of one block", DeviceModel::PeloraK3, plan, {20000, 8000, 0},
+         {{kGenericUsageLog, 7, 20000, kUsageBlockBytes, BaudLadder::Usage, false}, detail, std::nullopt, 28000}},
+        // A detail log of more than one block fetches the usage log in blocks of its size too.
+        {"a detail log of two blocks", DeviceModel::PeloraK3, plan, {20000, 8001, 0},
+         {{kGenericUsageLog, 7, 20000, kLogBlockBytes, BaudLadder::Usage, false}, largeDetail, std::nullopt, 28001}},
+        {"the detail log not chosen", DeviceModel::PeloraK3, plan, {20000, 0, 0},
+         {{kGenericUsageLog, 7, 20000, kUsageBlockBytes, BaudLadder::Usage, false}, std::nullopt, std::nullopt, 20000}},
+        {"every log", DeviceModel::PeloraK5, plan, {20000, 8000, 6000},
+         {{kGenericUsageLog, 7, 20000, kUsageBlockBytes, BaudLadder::Usage, false}, detail, breath, 34000}},
+        // A log whose size query failed is not fetched though it was offered.
+        {"logs of unknown size", DeviceModel::PeloraK5, unknownSizes, {20000, 8000, 6000},
+         {{kGenericUsageLog, 7, 20000, kUsageBlockBytes, BaudLadder::Usage, false}, std::nullopt, std::nullopt, 20000}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(transferRequests(c.plan, row(c.model), c.chosen), c.expected) << c.what;
+}
+
+TEST(DownloadDecisions, TheEraseOfferNamesEveryLogTheEraseClears)
+{
+    DownloadPlan k2 = plannedAt38400();
+    k2.usageCapacity = kUsageCapacityK2;
+    DownloadPlan plan = plannedAt38400();
+    plan.detailFillPercent = 20000.0f / float(kDetailCapacity) * 100.0f;
+    plan.breathFillPercent = 6000.0f / float(kBreathCapacity) * 100.0f;
+    const struct {
+        DeviceModel model;
+        const DownloadPlan &plan;
+        qint32 usageBytes;
+        EraseFill fill;
+    } cases[] = {
+        {DeviceModel::PeloraK2, k2, 28672, {"50.0", std::nullopt, std::nullopt}},
+        // The detail log rounded up to a whole percent, the others to two significant digits.
+        {DeviceModel::PeloraK3, plan, 1136, {"0.9", "1", std::nullopt}},
+        {DeviceModel::PeloraK5, plan, 1136, {"0.9", "1", "1.1"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(eraseFill(c.plan, row(c.model), c.usageBytes), c.fill) << row(c.model).code;
 }

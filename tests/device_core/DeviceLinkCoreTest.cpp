@@ -7,10 +7,13 @@
 #include <thread>
 
 #include "DeviceSimulator.h"
+#include "NewModelRow.h"
 #include "device/core/DeviceLinkBinding.h"
+#include "device/core/DownloadPlanner.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
+#include "device/core/ModelIdentification.h"
 
 using namespace device;
 using devsim::Fault;
@@ -335,4 +338,173 @@ TEST_F(LinkCoreTest, ErasedOnlyWhenTheLogsReadEmpty)
     // A query that does not answer is no proof of an empty log.
     sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
     EXPECT_FALSE(logsReadEmpty(link, DeviceModel::PeloraK5));
+}
+
+namespace {
+
+// The planner's steps in the window's order; row stands for the model identified when given.
+PreparationStatus prepareDownload(DownloadPlanner &planner, const QString &port, const ModelDescriptor *row = nullptr)
+{
+    if (const PreparationStatus s = planner.open(port); s != PreparationStatus::Ready)
+        return s;
+    const ModelDescriptor &model = row ? *row : getWhichMachine(planner.identification(), false).capabilityFlags.model();
+    if (const PreparationStatus s = planner.checkDevice(model); s != PreparationStatus::Ready)
+        return s;
+    planner.readSerialNumber();
+    return planner.planLogs(model);
+}
+
+} // namespace
+
+TEST_F(LinkCoreTest, DownloadPreparationRefusesWhatCannotBeDownloaded)
+{
+    using S = PreparationStatus;
+    const DeviceLinkTable bound = table;
+    const struct {
+        const char *name;
+        Model model;
+        std::function<void()> setUp;
+        PreparationStatus status;
+    } cases[] = {
+        {"K2", Model::K2, nullptr, S::Ready},
+        {"K4", Model::K4, nullptr, S::Ready},
+        {"no library version", Model::K3, [this] { table.QLXGetDLLVersion = nullptr; }, S::NoLinkVersion},
+        {"no such port", Model::K3, [this] { port = QStringLiteral("/dev/pelora-none"); }, S::PortNotOpened},
+        {"K5 of a newer settings version", Model::K5, [this] { sim->setPoint(0, 2); }, S::DeviceTooNew},
+        {"K2 of a newer settings version", Model::K2, [this] { sim->setPoint(0, 2); }, S::Ready},
+        {"settings version unread", Model::K3,
+         [this] { sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1}); }, S::SettingsVersionUnread},
+        {"silent", Model::K3,
+         [this] { sim->injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500}); }, S::NoResponse},
+        {"K1", Model::K1, nullptr, S::NoMemory},
+        {"unknown", Model::K3, [this] { sim->withProfile([](auto &p) { p.idText = "ZX9 1.00"; }); }, S::UnknownModel},
+        {"running state unread", Model::K4,
+         [this] { sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 1}); }, S::RunningStateUnread},
+        {"running K2", Model::K2, [this] { sim->setPoint(10, 1); }, S::Running},
+        {"running K3", Model::K3, [this] { sim->setPoint(86, 1); }, S::Running},
+        {"usage size unanswered", Model::K3,
+         [this] { sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1}); }, S::LogSizeRefused},
+        {"usage log beyond its memory", Model::K2,
+         [this] { sim->withProfile([](auto &p) { p.genericLogs[0].bytes.assign(57345, 0); }); }, S::LogSizeRefused},
+        {"detail log beyond its memory", Model::K4,
+         [this] { sim->withProfile([](auto &p) { p.genericLogs[2].bytes.assign(3145729, 0); }); }, S::LogSizeRefused},
+        {"breath log beyond its memory", Model::K5,
+         [this] { sim->withProfile([](auto &p) { p.genericLogs[1].bytes.assign(524289, 0); }); }, S::LogSizeRefused},
+        // A detail log whose size is not known is left on the device, not refused.
+        {"detail size unanswered", Model::K6,
+         [this] { sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1}); }, S::Ready},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.model);
+        if (c.setUp)
+            c.setUp();
+        {
+            DownloadPlanner planner(link);
+            EXPECT_EQ(prepareDownload(planner, port), c.status);
+        }
+        table = bound;
+        port = QString::fromStdString(sim->portPath());
+        // Whatever ended it, the session was set back to 9600 and closed: the next one opens.
+        EXPECT_EQ(sim->baudRate(), 9600);
+        LinkSession again(link, false);
+        EXPECT_TRUE(again.open(port));
+        again.close();
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, DownloadPlanOfEachKindOfModel)
+{
+    const struct {
+        Model model;
+        quint8 usageKind;
+        qint32 usageCapacity;
+        const char *reads;       // measure points and log sizes asked, in order
+        QList<qint32> rates;     // rates asked up to the confirmation
+        qint32 detail, breath;   // sizes planned
+        int detailSeconds, breathSeconds;
+    } cases[] = {
+        {Model::K2, kGenericUsageLogK2, kUsageCapacityK2, "0 10 log0", {9600}, 0, 0, 0, 0},
+        {Model::K3, kGenericUsageLog, kUsageCapacity, "0 86 log3 log2", {9600, 38400}, 20000, 0, 16, 0},
+        // A device with a breath log is set back to 9600 and closed before its confirmation.
+        {Model::K5, kGenericUsageLog, kUsageCapacity, "0 86 log3 log2 log1", {9600, 38400, 9600}, 20000, 9000, 16, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(devsim::modelName(c.model));
+        start(c.model, 20000, 9000);
+        {
+            DownloadPlanner planner(link);
+            ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
+            EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.reads));
+            EXPECT_EQ(baudRequests(), c.rates);
+            const DownloadPlan &plan = planner.plan();
+            EXPECT_EQ(planner.sizes(), (LogSizes{qint32(simLog(c.usageKind).size()), c.detail, c.breath}));
+            EXPECT_EQ(plan.usageKind, c.usageKind);
+            EXPECT_EQ(plan.usageVersion, version(c.usageKind));
+            EXPECT_EQ(plan.usageCapacity, c.usageCapacity);
+            EXPECT_EQ(plan.linkBaud, c.detail ? 38400 : 9600);
+            EXPECT_EQ(plan.detailInfoOk, c.detail > 0);
+            EXPECT_EQ(plan.breathInfoOk, c.breath > 0);
+            EXPECT_EQ(plan.detailVersion, c.detail ? version(kGenericDetailLog) : 0);
+            EXPECT_EQ(plan.breathVersion, c.breath ? version(kGenericBreathLog) : 0);
+            EXPECT_EQ(plan.detailDeviceBytes, c.detail);
+            EXPECT_EQ(plan.breathDeviceBytes, c.breath);
+            EXPECT_EQ(plan.detailSeconds, c.detailSeconds);
+            EXPECT_EQ(plan.breathSeconds, c.breathSeconds);
+            EXPECT_FALSE(plan.confirmed);
+        }
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, DownloadPlanTakesTheFastestRateTheDeviceAccepts)
+{
+    const struct {
+        std::set<int> accepted;
+        qint32 baud;
+        QList<qint32> asked; // after the serial number's 9600
+        quint16 detailTime;
+        const char *unit;
+    } cases[] = {
+        {{9600, 19200, 38400}, 38400, {38400}, 16, " sec"},
+        {{9600, 19200}, 19200, {38400, 19200}, 33, " sec"},
+        {{9600}, 9600, {38400, 19200, 9600}, 1, " min"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.baud);
+        start(Model::K3, 20000);
+        sim->withProfile([&](auto &p) { p.acceptedBaudRates = c.accepted; });
+        {
+            DownloadPlanner planner(link);
+            ASSERT_EQ(prepareDownload(planner, port), PreparationStatus::Ready);
+            EXPECT_EQ(planner.plan().linkBaud, c.baud);
+            EXPECT_EQ(planner.plan().detailTime, (DisplayTime{c.detailTime, QString::fromLatin1(c.unit)}));
+            EXPECT_EQ(baudRequests(), QList<qint32>{9600} + c.asked);
+        }
+        EXPECT_EQ(sim->baudRate(), 9600);
+        sim->stop();
+    }
+}
+
+TEST_F(LinkCoreTest, ANewRowOfTheK5FamilyIsPlannedAsTheK5)
+{
+    // The same device planned as the K5 it says it is, then as the new row.
+    auto planned = [this](const ModelDescriptor *row) {
+        start(Model::K5, 20000, 9000);
+        std::tuple<PreparationStatus, DownloadPlan, LogSizes, QStringList, QList<qint32>> result;
+        {
+            DownloadPlanner planner(link);
+            const PreparationStatus status = prepareDownload(planner, port, row);
+            result = std::make_tuple(status, planner.plan(), planner.sizes(), readSequence(), baudRequests());
+        }
+        sim->stop();
+        return result;
+    };
+    const auto k5 = planned(nullptr);
+    ASSERT_EQ(std::get<0>(k5), PreparationStatus::Ready);
+    EXPECT_TRUE(std::get<1>(k5).breathInfoOk);
+    const auto row = planned(&new_model::kK5FamilyRow);
+    EXPECT_TRUE(row == k5);
+    EXPECT_EQ(std::get<3>(row), std::get<3>(k5));
 }

@@ -2,6 +2,7 @@
 
 #include "NewModelRow.h"
 #include "device/core/CapabilityFlags.h"
+#include "device/core/DownloadPlanner.h"
 #include "device/core/ModelIdentification.h"
 #include "device/core/ModelTable.h"
 
@@ -34,4 +35,29 @@ TEST(ModelTable, aNewRowOfTheK5FamilyAnswersTheQuestionsAsTheK5)
     EXPECT_EQ(row.inK2Family(), k5.inK2Family());
     EXPECT_EQ(row.hasK2UsageLog(), k5.hasK2UsageLog());
     EXPECT_EQ(row.recordsNoAhi(), k5.recordsNoAhi());
+}
+
+TEST(ModelTable, aNewRowOfTheK5FamilyIsDownloadedAsTheK5)
+{
+    const ModelDescriptor &k5 = modelDescriptor(DeviceModel::PeloraK5);
+    const ModelDescriptor &row = new_model::kK5FamilyRow;
+    DownloadPlan plan;
+    plan.usageKind = row.usageLogKind;
+    plan.detailInfoOk = plan.breathInfoOk = true;
+    plan.linkBaud = kFastestBaudRate;
+    plan.usageCapacity = row.usageLogBytes;
+    plan.detailFillPercent = 2.5f;
+    plan.breathFillPercent = 7.25f;
+    // Each log above, at and below a block, and the usage log on either side of the box's limit.
+    for (const LogSizes &chosen : {LogSizes{30000, 20000, 9000}, LogSizes{1500, 0, 8000}, LogSizes{2500, 0, 0},
+                                   LogSizes{20000, 8001, 0}, LogSizes{30000, 0, 0}}) {
+        SCOPED_TRACE(chosen.usage);
+        EXPECT_EQ(progressBox(plan, row, chosen), progressBox(plan, k5, chosen));
+        EXPECT_EQ(transferRequests(plan, row, chosen), transferRequests(plan, k5, chosen));
+        EXPECT_EQ(eraseFill(plan, row, chosen.usage), eraseFill(plan, k5, chosen.usage));
+    }
+    EXPECT_TRUE(eraseFill(plan, row, 1000).breath.has_value());
+    // Its breath log left on the device keeps the erase from being offered.
+    plan.breathDeviceBytes = 500;
+    EXPECT_FALSE(eraseLosesNothing(plan, row.hasDetailLog, row.hasBreathLog, 0, 0));
 }

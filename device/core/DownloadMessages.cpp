@@ -1,0 +1,74 @@
+#include "device/core/DownloadMessages.h"
+#include "TextRecords.h"
+
+#include "device/core/DeviceLinkBinding.h"
+
+namespace device {
+
+namespace {
+
+int longer(const QString &a, const QString &b)
+{
+    return int(std::max(a.size(), b.size()));
+}
+
+// Width as long as the longer of text and caption.
+DownloadMessage fitted(const QString &text, const QString &caption, int icon, int extraHeight)
+{
+    return {text, caption, icon, longer(text, caption), extraHeight};
+}
+
+// A long text is given half its length: the box wraps it.
+DownloadMessage wrapped(const QString &text, const QString &caption, int icon)
+{
+    return {text, caption, icon, int(text.size() / 2), 40};
+}
+
+} // namespace
+
+DownloadMessage communicationErrorMessage(const RecordText &T)
+{
+    return wrapped(T(txt::commErrorMsg), T(txt::commError), 1);
+}
+
+std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T)
+{
+    using S = PreparationStatus;
+    const QString linkFile = QString::fromLatin1(kDeviceLinkFileName);
+    const QString dllCaption = c.programCaption + QStringLiteral(": DLL");
+    const QString modelCaption = c.programCaption + QStringLiteral(": ") + c.messagePrefix;
+    switch (status) {
+    case S::Ready:
+        return std::nullopt;
+    case S::NoLinkVersion:
+        return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, 1, 30);
+    case S::PortNotOpened: {
+        const QString caption = c.programCaption + QStringLiteral(": COM");
+        // Sized without the port's name.
+        return DownloadMessage{T(txt::failed_open_com) + c.portName, caption, 1, longer(caption, T(txt::failed_open_com)), 30};
+    }
+    case S::SettingsVersionUnread:
+    case S::RunningStateUnread:
+        return communicationErrorMessage(T);
+    case S::DeviceTooNew:
+        return wrapped(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0);
+    case S::NoResponse:
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + c.portName, modelCaption, 0, 30);
+    case S::NoMemory:
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::NoMem), c.programCaption, 0, 30);
+    case S::UnknownModel:
+        return fitted(c.messagePrefix + QStringLiteral(" QLXGetModel: ") + c.identification + QStringLiteral(". ") + T(txt::not_Zento7n),
+                      c.programCaption, 0, 30);
+    case S::Running:
+        return fitted(T(txt::impossible_end_download) + QLatin1Char('.') + c.messagePrefix + QLatin1Char(' ') + T(txt::on)
+                          + QStringLiteral(".\n"),
+                      modelCaption, 0, 30);
+    case S::LogSizeRefused:
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ') + linkFile
+                          + QStringLiteral(":/getGenericLogInfo"),
+                      dllCaption, 1, 40);
+    }
+    return std::nullopt;
+}
+
+} // namespace device
