@@ -1,12 +1,11 @@
-// The remote window's frame: its controls, creation, timers, Refresh, colours and the
-// remote-only mode of the program.
+// The control panel's frame: its controls and parts, creation, timers, Refresh, the theme, the
+// layout of every control and the remote-only mode of the program.
 #include "device/RemoteC.h"
 #include "TextRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,35 +14,32 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimeEdit>
 #include <QTimer>
 
+#include "device/RemoteControls.h"
+#include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
-#include "device/core/RemoteUnitStatics.h"
 #include "device/core/SerialPortList.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
-#include "platform/core/Clock.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramIni.h"
+#include "therapy/RemoteOnlineView.h"
+#include "therapy/RemoteSettingsEditor.h"
+#include "therapy/core/RemoteLayout.h"
+#include "therapy/core/RemoteShared.h"
 
 QPointer<TRemote> Remote;
 
 namespace {
 
-constexpr int kButtonTop = 410;
-constexpr int kButtonHeight = 25;
 constexpr int kOpacityLowest = 100;
 constexpr int kOpacityHighest = 255;
-
-template <class W> W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+// Room the caption of an edit may take when the layout gives it none: up to the next column of the grid.
+constexpr int kEditLabelWidth = 105;
 
 // 0.30 red + 0.59 green + 0.11 blue above the middle of the scale.
 bool isLight(const QColor &c)
@@ -58,30 +54,30 @@ int shadeChannel(int c, bool light)
     return c + 40 < 255 ? c + 40 : c - 40;
 }
 
+// The width a control's text needs on one line: a label's text, a button's text with its
+// glyph, a tick box or choice as a whole.
+int textNeed(const QWidget *w)
+{
+    if (const auto *box = qobject_cast<const QCheckBox *>(w))
+        return box->sizeHint().width();
+    if (const auto *choice = qobject_cast<const QRadioButton *>(w))
+        return choice->sizeHint().width();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
+        return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + glyph;
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(w))
+        return label->fontMetrics().horizontalAdvance(label->text());
+    return w->width();
+}
+
 } // namespace
 
-LabeledEdit::LabeledEdit(const char *name, QWidget *parent) : QLineEdit(parent)
-{
-    setObjectName(QLatin1String(name));
-    setReadOnly(true);
-    EditLabel = new QLabel(parent);
-    EditLabel->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
-}
-
-void LabeledEdit::place(int left, int top, int width, int labelWidth)
-{
-    setGeometry(left, top, width, 21);
-    EditLabel->setGeometry(left - labelWidth - 5, top + 2, labelWidth, 17);
-    EditLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-}
-
-void LabeledEdit::setShown(bool visible)
-{
-    setVisible(visible);
-    EditLabel->setVisible(visible);
-}
-
-TRemote::TRemote(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+TRemote::TRemote(TMainForm *mainForm)
+    : QDialog(mainForm), remoteModelCaption(therapy::remoteUnitState().modelCaption),
+      deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
+      onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
+      deviceMode(therapy::remoteUnitState().deviceMode), m_main(mainForm)
 {
     setObjectName(QStringLiteral("Remote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -90,6 +86,9 @@ TRemote::TRemote(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
     setMinimumSize(720, 340);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    readoutPanel = new RemoteReadoutPanel(*this);
+    settingsEditor = new RemoteSettingsEditor(*this);
+    onlineView = new RemoteOnlineView(*this);
     buildControls();
     connectHandlers();
     Remote = this;
@@ -104,206 +103,58 @@ TRemote::~TRemote()
 
 void TRemote::buildControls()
 {
-    using platform::ColorButton;
-    auto label = [this](QWidget *parent, const char *name, const QString &text, const QRect &r) {
-        auto *l = named(new QLabel(text, parent), name);
-        l->setGeometry(r);
-        return l;
-    };
-    auto button = [](QWidget *parent, const char *name, const QString &text, const QRect &r) {
-        auto *b = named(new ColorButton(text, parent), name);
-        b->setGeometry(r);
-        b->setAutoDefault(false);
-        return b;
-    };
+    buildTitleLine();
+    settingsEditor->build();
+    readoutPanel->build();
+    buildButtons();
+    onlineView->build();
+    buildTimers();
+}
 
-    Image2 = label(this, "Image2", QString(), QRect(4, 2, 16, 16));
+void TRemote::buildTitleLine()
+{
+    auto label = [this](const char *name, const QString &text, const QRect &r) {
+        return remote_panel::label(this, name, text, r);
+    };
+    Image2 = label("Image2", QString(), QRect(4, 2, 16, 16));
     Image2->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16));
-    Label1 = label(this, "Label1", QString(), QRect(24, 2, 230, 17));
-    Label5 = label(this, "Label5", QString(), QRect(260, 2, 120, 17));
-    Label2 = label(this, "Label2", QString(), QRect(390, 2, 10, 17));
-    OnOffRemote = label(this, "OnOffRemote", QStringLiteral("OnOffRemote"), QRect(400, 2, 150, 17));
+    Label1 = label("Label1", QString(), QRect(24, 2, 230, 17));
+    Label5 = label("Label5", QString(), QRect(260, 2, 120, 17));
+    Label2 = label("Label2", QString(), QRect(390, 2, 10, 17));
+    OnOffRemote = label("OnOffRemote", QStringLiteral("OnOffRemote"), QRect(400, 2, 150, 17));
     QFont bold = OnOffRemote->font();
     bold.setBold(true);
     OnOffRemote->setFont(bold);
-    QPalette maroon = OnOffRemote->palette();
-    maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    OnOffRemote->setPalette(maroon);
-    Ramplabel = label(this, "Ramplabel", QString(), QRect(560, 2, 150, 17));
+    remote_panel::setTextColour(OnOffRemote, QColor(0x80, 0, 0));
+    Ramplabel = label("Ramplabel", QString(), QRect(560, 2, 150, 17));
     Ramplabel->setFont(bold);
-    QPalette green = Ramplabel->palette();
-    green.setColor(QPalette::WindowText, QColor(0, 0x80, 0));
-    Ramplabel->setPalette(green);
+    remote_panel::setTextColour(Ramplabel, QColor(0, 0x80, 0));
     Ramplabel->hide();
-    Zento8Connected = label(this, "Zento8Connected", QString(), QRect(720, 2, 16, 16));
+    Zento8Connected = label("Zento8Connected", QString(), QRect(720, 2, 16, 16));
     Zento8Connected->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(16, 16));
     Zento8Connected->hide();
-    Zento8Disconnected = label(this, "Zento8Disconnected", QString(), QRect(740, 2, 16, 16));
+    Zento8Disconnected = label("Zento8Disconnected", QString(), QRect(740, 2, 16, 16));
     Zento8Disconnected->setPixmap(style()->standardIcon(QStyle::SP_DialogNoButton).pixmap(16, 16));
     Zento8Disconnected->hide();
-    HourGlass = label(this, "HourGlass", QString(), QRect(0, 0, 20, 26));
-    HourGlass->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
-    eraselab = label(this, "eraselab", QStringLiteral("70"), QRect(0, 0, 40, 17));
+}
 
-    CPAPSet = named(new QGroupBox(this), "CPAPSet");
-    CPAPSet->setGeometry(0, 22, 393, 339);
-    struct Row {
-        LabeledEdit **edit;
-        const char *name;
-        ColorButton **down;
-        const char *downName;
-        ColorButton **up;
-        const char *upName;
-    } rows[] = {
-        {&PMin, "PMin", &PMinDown, "PMinDown", &PMinUp, "PMinUp"},
-        {&PStart, "PStart", &PiDown, "PiDown", &PiUp, "PiUp"},
-        {&TStart, "TStart", &TrDown, "TrDown", &TrUp, "TrUp"},
-        {&PMax, "PMax", &PMaxDown, "PMaxDown", &PMaxUp, "PMaxUp"},
-        {&TrigI, "TrigI", &TrigIDown, "TrigIDown", &TrigIUp, "TrigIUp"},
-        {&TrigE, "TrigE", &TrigEDown, "TrigEDown", &TrigEUp, "TrigEUp"},
-        {&BackUp, "BackUp", &BackupDown, "BackupDown", &BackupUp, "BackupUp"},
-        {&RiseTime, "RiseTime", &RiseTimeDown, "RiseTimeDown", &RiseTimeUp, "RiseTimeUp"},
-        {&humidifier, "humidifier", &humidifierDown, "humidifierDown", &humidifierUp, "humidifierUp"},
+void TRemote::buildButtons()
+{
+    using namespace remote_panel;
+    auto button = [this](const char *name, const QString &text, int left) {
+        return remote_panel::button(this, name, text, QRect(left, kButtonTop, 120, kButtonHeight));
     };
-    int top = 24;
-    for (const Row &row : rows) {
-        *row.edit = new LabeledEdit(row.name, CPAPSet);
-        (*row.edit)->place(165, top, 60, 150);
-        (*row.edit)->setAlignment(Qt::AlignCenter);
-        *row.down = button(CPAPSet, row.downName, QStringLiteral("\u25BC"), QRect(230, top, 24, 21));
-        *row.up = button(CPAPSet, row.upName, QStringLiteral("\u25B2"), QRect(256, top, 24, 21));
-        top += 30;
-    }
-    ONOFFbutton = button(CPAPSet, "ONOFFbutton", QString(), QRect(290, 24, 95, 40));
-    ONOFFbutton->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    rampOnOffButton = button(CPAPSet, "rampOnOffButton", QString(), QRect(290, 84, 95, kButtonHeight));
-    humidifierOnOffButton = button(CPAPSet, "humidifierOnOffButton", QString(), QRect(290, 264, 95, kButtonHeight));
-    remainingRampTimeCaption = label(CPAPSet, "remainingRampTimeCaption", QString(), QRect(290, 114, 100, 30));
-    remainingRampTimeCaption->setWordWrap(true);
-    remainingRampTimeValue = label(CPAPSet, "remainingRampTimeValue", QString(), QRect(290, 146, 95, 17));
-    ResetDefault = button(CPAPSet, "ResetDefault", QString(), QRect(10, 300, 150, kButtonHeight));
-    saveSettingsOnCard = button(CPAPSet, "saveSettingsOnCard", QString(), QRect(170, 300, 150, kButtonHeight));
-    for (LabeledEdit *e : {PMax, TrigI, TrigE, BackUp, RiseTime})
-        e->setShown(false);
-    for (ColorButton *b : {PMaxDown, PMaxUp, TrigIDown, TrigIUp, TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown,
-                           RiseTimeUp})
-        b->hide();
+    COM1bt = button("COM1bt", QStringLiteral("COM1"), 41);
+    Connexionbt = button("Connexionbt", QStringLiteral("Refresh"), 210);
+    // The Online button stands in the row, where Refresh stands while the device runs.
+    onlineView->buildButton();
+    Closebt = button("Closebt", QStringLiteral("&Close"), 573);
+}
 
-    pk6Mode = named(new QGroupBox(QStringLiteral("Mode"), this), "pk6Mode");
-    pk6Mode->setGeometry(400, 22, 470, 50);
-    CPAPMODE = named(new QRadioButton(pk6Mode), "CPAPMODE");
-    CPAPMODE->setGeometry(10, 20, 110, 22);
-    BilevelMode = named(new QRadioButton(pk6Mode), "BilevelMode");
-    BilevelMode->setGeometry(125, 20, 110, 22);
-    VelviEnabled = named(new QRadioButton(pk6Mode), "VelviEnabled");
-    VelviEnabled->setGeometry(240, 20, 110, 22);
-    VelviEnabled->hide();
-    lockbox = named(new QCheckBox(QStringLiteral("Lock"), pk6Mode), "lockbox");
-    lockbox->setGeometry(360, 20, 100, 22);
-    lockbox->setEnabled(false);
-    pk6Mode->hide();
-
-    HourMeter = named(new QGroupBox(QStringLiteral("Operating Time"), this), "HourMeter");
-    HourMeter->setGeometry(400, 78, 470, 80);
-    machineLabel = label(HourMeter, "machineLabel", QString(), QRect(10, 24, 90, 17));
-    machineEdit = named(new QLineEdit(HourMeter), "machineEdit");
-    machineEdit->setGeometry(105, 22, 90, 21);
-    patientLabel = label(HourMeter, "patientLabel", QString(), QRect(10, 50, 90, 17));
-    patientEdit = named(new QLineEdit(HourMeter), "patientEdit");
-    patientEdit->setGeometry(105, 48, 90, 21);
-    ClearPatCounter = button(HourMeter, "ClearPatCounter", QString(), QRect(210, 46, 250, kButtonHeight));
-
-    MemoryInfo = named(new QGroupBox(QStringLiteral("Logs"), this), "MemoryInfo");
-    MemoryInfo->setGeometry(400, 164, 470, 100);
-    Label4 = label(MemoryInfo, "Label4", QStringLiteral("Size "), QRect(10, 18, 200, 17));
-    serviceLabel = label(MemoryInfo, "serviceLabel", QString(), QRect(10, 40, 110, 17));
-    serviceEdit = named(new QLineEdit(MemoryInfo), "serviceEdit");
-    serviceEdit->setGeometry(10, 60, 70, 21);
-    detailLabel = label(MemoryInfo, "detailLabel", QString(), QRect(125, 40, 110, 17));
-    detailEdit = named(new QLineEdit(MemoryInfo), "detailEdit");
-    detailEdit->setGeometry(125, 60, 70, 21);
-    breathLabel = label(MemoryInfo, "breathLabel", QString(), QRect(240, 40, 110, 17));
-    breathEdit = named(new QLineEdit(MemoryInfo), "breathEdit");
-    breathEdit->setGeometry(240, 60, 70, 21);
-    for (QWidget *w : std::initializer_list<QWidget *>{detailLabel, detailEdit, breathLabel, breathEdit})
-        w->hide();
-    EraseMembt = button(MemoryInfo, "EraseMembt", QString(), QRect(340, 58, 120, kButtonHeight));
-
-    DateTimeBox = named(new QGroupBox(QStringLiteral("Date/Time"), this), "DateTimeBox");
-    DateTimeBox->setGeometry(400, 270, 470, 91);
-    DeviceDateTime = label(DateTimeBox, "DeviceDateTime", QString(), QRect(10, 20, 140, 17));
-    Label3 = label(DateTimeBox, "Label3", QString(), QRect(155, 20, 200, 17));
-    Label3->hide();
-    PCDate = label(DateTimeBox, "PCDate", QString(), QRect(10, 44, 70, 17));
-    PCTime = label(DateTimeBox, "PCTime", QString(), QRect(190, 44, 70, 17));
-    ADatePick = named(new QDateEdit(DateTimeBox), "ADatePick");
-    ADatePick->setGeometry(10, 62, 110, 22);
-    ADatePick->setCalendarPopup(true);
-    ADatePick->setMinimumDate(QDate(2000, 1, 1));
-    ADatePick->setMaximumDate(QDate(2063, 12, 31));
-    if (m_main)
-        ADatePick->setDisplayFormat(m_main->translatedTexts.languageDateFormat);
-    ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
-    ATimePick->setGeometry(190, 62, 100, 22);
-    ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    SetDateTime = button(DateTimeBox, "SetDateTime", QString(), QRect(340, 60, 120, kButtonHeight));
-
-    COM1bt = button(this, "COM1bt", QStringLiteral("COM1"), QRect(41, kButtonTop, 120, kButtonHeight));
-    Connexionbt = button(this, "Connexionbt", QStringLiteral("Refresh"), QRect(210, kButtonTop, 120, kButtonHeight));
-    OnlineBtn = button(this, "OnlineBtn", QStringLiteral("Online"), QRect(390, kButtonTop, 120, kButtonHeight));
-    OnlineBtn->hide();
-    Closebt = button(this, "Closebt", QStringLiteral("&Close"), QRect(573, kButtonTop, 120, kButtonHeight));
-
-    auto plot = [this](const char *name, int top) {
-        auto *p = named(new Tsp_XYPlot(this), name);
-        p->setGeometry(5, top, 865, 110);
-        p->hide();
-        return p;
-    };
-    OnlinePresPlot = plot("OnlinePresPlot", 420);
-    OnlineFlowPlot = plot("OnlineFlowPlot", 535);
-    OnlineLeakPlot = plot("OnlineLeakPlot", 650);
-    const char *windows[] = {"Radio15sec", "Radio30sec", "Radio1min", "Radio2min", "Radio5min", "Radio10min"};
-    int left = 45;
-    for (const char *name : windows) {
-        auto *r = named(new QRadioButton(QString::fromLatin1(name + 5), this), name);
-        r->setGeometry(left, 762, 80, 18);
-        r->hide();
-        timeWindowButtons << r;
-        left += 90;
-    }
-    Radio15sec = timeWindowButtons.first();
-    freeZoomRadioBtn = named(new QRadioButton(this), "freeZoomRadioBtn");
-    freeZoomRadioBtn->setGeometry(left, 762, 80, 18);
-    freeZoomRadioBtn->hide();
-    PlayPause = button(this, "PlayPause", QString(), QRect(700, kButtonTop, 60, kButtonHeight));
-    PlayPause->hide();
-    struct ValueEdit {
-        LabeledEdit **edit;
-        const char *name;
-    } values[] = {{&pressureLabelEdit, "pressureLabelEdit"}, {&flowLabelEdit, "flowLabelEdit"},
-                  {&leakageLabelEdit, "leakageLabelEdit"},   {&volumeLabelEdit, "volumeLabelEdit"},
-                  {&TidalVolume, "TidalVolume"},             {&BRLabelEdit, "BRLabelEdit"}};
-    int valueTop = 24;
-    for (const ValueEdit &v : values) {
-        *v.edit = new LabeledEdit(v.name, this);
-        (*v.edit)->place(800, valueTop + 400, 60, 120);
-        (*v.edit)->setShown(false);
-        valueTop += 26;
-    }
-    ZoomPopUpOnline = named(new QMenu(this), "ZoomPopUpOnline");
-
-    auto timer = [this](const char *name, int ms) {
-        auto *t = named(new QTimer(this), name);
-        t->setInterval(ms);
-        return t;
-    };
-    Timer1 = timer("Timer1", device::DeviceTimings::remoteClockMs);
-    Timer2 = timer("Timer2", device::DeviceTimings::remoteRefreshMs);
-    Timer3 = timer("Timer3", 300);
-    Timer5 = timer("Timer5", device::DeviceTimings::eraseWaitMs);
-    Timer6 = timer("Timer6", device::DeviceTimings::countdownMs);
-    OnlineGetValueTimerpelora = timer("OnlineGetValueTimerpelora", 100);
+void TRemote::buildTimers()
+{
+    Timer2 = remote_panel::named(new QTimer(this), "Timer2");
+    Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
 }
 
 void TRemote::connectHandlers()
@@ -311,17 +162,17 @@ void TRemote::connectHandlers()
     connect(Closebt, &QPushButton::clicked, this, [this] { CloseBtClick(Closebt); });
     connect(Connexionbt, &QPushButton::clicked, this, [this] { ConnexionBtClick(Connexionbt); });
     connect(COM1bt, &QPushButton::clicked, this, [this] { COMButtonClick(COM1bt); });
-    connect(SetDateTime, &QPushButton::clicked, this, [this] { SetDateTimeClick(SetDateTime); });
-    connect(ClearPatCounter, &QPushButton::clicked, this, [this] { ClearPatCounterClick(ClearPatCounter); });
-    connect(EraseMembt, &QPushButton::clicked, this, [this] { EraseMemClick(EraseMembt); });
-    connect(OnlineBtn, &QPushButton::clicked, this, [this] { OnlineBtnClick(OnlineBtn); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    readoutPanel->connectHandlers();
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(Timer2); });
-    connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(Timer5); });
-    connect(Timer6, &QTimer::timeout, this, [this] { Timer6Timer(Timer6); });
-    connect(ATimePick, &QTimeEdit::timeChanged, this, [this] { ATimePickChange(ATimePick); });
-    connect(ADatePick, &QDateEdit::dateChanged, this, [this] { ADatePickChange(ADatePick); });
-    connectSettingsHalf();
+    settingsEditor->connectHandlers();
+    // A text of the window changed or a control came or went: the layout follows.
+    installEventFilter(this);
+    for (QWidget *group : settingsEditor->groups() + readoutPanel->groups())
+        group->installEventFilter(this);
+    // Every edit's caption stands just above it (the resize handler places them).
+    for (LabeledEdit *e : settingsEditor->edits() + onlineView->edits())
+        e->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    onlineView->connectHandlers();
 }
 
 QString TRemote::T(int record) const
@@ -350,18 +201,20 @@ QString TRemote::linkPortText() const
     return device::remoteLinkPortText(COM1bt->text());
 }
 
-void TRemote::paint(QWidget *w, const QColor &colour)
+TRemote::ShownSettings TRemote::shownSettings() const
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, colour);
-    w->setPalette(pal);
+    return {settingsEditor->PMin->text(), settingsEditor->PStart->text(), settingsEditor->TStart->text()};
 }
 
-void TRemote::paintValue(QLineEdit *edit, const std::optional<QString> &text)
+void TRemote::showModelTitle(const QString &caption)
 {
-    // A value that was not read never stands in the colour of values just read.
-    edit->setText(text.value_or(QStringLiteral("--")));
-    paint(edit, text ? QColor(192, 220, 192) : QApplication::palette().color(QPalette::Base));
+    setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + caption);
+}
+
+void TRemote::showRunning(bool running)
+{
+    remote_panel::setTextColour(OnOffRemote, running ? remote_panel::kRunningGreen : remote_panel::kStoppedGray);
+    Zento8Connected->setVisible(!remoteOnlyMode());
 }
 
 void TRemote::FormCreate(QObject *)
@@ -370,56 +223,13 @@ void TRemote::FormCreate(QObject *)
     remoteModelCaption = QStringLiteral("Pelora:");
 
     LocalizeWindow();
-
-    connectingDialog = named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
-                                             QMessageBox::NoButton, this),
-                             "connectingDialog");
-    connectingDialog->setFixedSize(150, 80);
-    eraseWaitDialog = named(new QMessageBox(QMessageBox::Information, QString(), EraseMembt->toolTip(), QMessageBox::NoButton,
-                                            nullptr),
-                            "eraseWaitDialog");
-    eraseWaitDialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    eraseWaitDialog->setFixedSize(170, 90);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        eraseWaitDialog->move(screen->geometry().center() - QPoint(85, 45));
-    for (QMessageBox *box : {connectingDialog, eraseWaitDialog}) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
-        box->setPalette(pal);
-        box->setAutoFillBackground(true);
-    }
-    HourGlass->setParent(eraseWaitDialog);
-    HourGlass->move(eraseWaitDialog->width() / 2 - 10, eraseWaitDialog->height() / 2 - 13);
-    eraselab->setParent(eraseWaitDialog);
-    eraselab->move(HourGlass->x() + HourGlass->width() + 10, HourGlass->y());
-    HourGlass->show();
-    eraselab->show();
-
-    OnlineBtn->setEnabled(false);
-    k2RunningFlag = false;
-    k2RunningWriteCount = 0;
-
-    const QColor windowColour = m_main->themeColours.windowColour;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, windowColour);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    const bool light = isLight(windowColour);
-    buttonShade = QColor(shadeChannel(windowColour.red(), light), shadeChannel(windowColour.green(), light),
-                         shadeChannel(windowColour.blue(), light));
-    for (platform::ColorButton *b : {Closebt, COM1bt, ONOFFbutton, Connexionbt, OnlineBtn, SetDateTime, ClearPatCounter,
-                                     ResetDefault, saveSettingsOnCard, EraseMembt})
-        b->setFaceColour(buttonShade);
-    for (platform::ColorButton *b : {PMinDown, PMinUp, PiDown, PiUp, PMaxDown, PMaxUp, TrDown, TrUp, TrigIDown, TrigIUp,
-                                     TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown, RiseTimeUp, humidifierDown,
-                                     humidifierUp})
-        b->setFaceColour(windowColour);
-    for (Tsp_XYPlot *p : {OnlinePresPlot, OnlineFlowPlot, OnlineLeakPlot})
-        p->setColor(windowColour);
-    FontColor();
-
+    createConnectingDialog();
+    readoutPanel->createEraseWaitDialog(m_main->themeColours.windowColour);
+    onlineView->OnlineBtn->setEnabled(false);
+    settingsEditor->resetRunningWrites();
+    applyTheme();
     ApplyLanguageFont(connectingDialog, m_main->configState.uiLanguageId);
-    ApplyLanguageFont(eraseWaitDialog, m_main->configState.uiLanguageId);
+    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_main->configState.uiLanguageId);
 
     setWaitCursor(true);
     connectingDialog->show();
@@ -429,38 +239,12 @@ void TRemote::FormCreate(QObject *)
 
     int clientHeight = Closebt->y() + Closebt->height() + 5;
     if (onlineSessionActive)
-        clientHeight = Closebt->y() + Closebt->height() + OnlinePresPlot->height() + OnlineFlowPlot->height()
-            + OnlineLeakPlot->height() + Radio15sec->height() + 50;
+        clientHeight = Closebt->y() + Closebt->height() + onlineView->OnlinePresPlot->height()
+            + onlineView->OnlineFlowPlot->height() + onlineView->OnlineLeakPlot->height()
+            + onlineView->Radio15sec->height() + 50;
     resize(width(), clientHeight);
 
-    COM1bt->setText(m_main->serialPortName);
-    remotePortName = COM1bt->text();
-
-    if (!device::isUsablePortName(remotePortName))
-        connectResult = SerPortClick(remotePortName, 3, this);
-    if (connectResult != -1) {
-        COM1bt->setText(remotePortName);
-        ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
-        m_main->serialPortName = remotePortName;
-        if (GetValuesFromDevice()) {
-            if (Label3->text() == T(txt::RemoteInvalidDate))
-                dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
-            connectingDialog->hide();
-            setWaitCursor(false);
-            Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
-            Timer2->start();
-        } else {
-            connectResult = -1;
-        }
-        const QDateTime now = platform::Clock::now();
-        {
-            const QSignalBlocker blockDate(ADatePick), blockTime(ATimePick);
-            ADatePick->setDate(now.date());
-            ATimePick->setTime(now.time());
-        }
-        Timer1->setInterval(device::DeviceTimings::remoteClockMs);
-        Timer1->start();
-    }
+    openFirstReadout();
     if (m_main->Timer3)
         m_main->Timer3->stop();
 
@@ -473,6 +257,63 @@ void TRemote::FormCreate(QObject *)
         applyRemoteOnlyMode();
     FormResize(this);
     setWaitCursor(false);
+}
+
+void TRemote::createConnectingDialog()
+{
+    connectingDialog = remote_panel::named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
+                                             QMessageBox::NoButton, this),
+                             "connectingDialog");
+    connectingDialog->setFixedSize(150, 80);
+    QPalette pal = connectingDialog->palette();
+    pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
+    connectingDialog->setPalette(pal);
+    connectingDialog->setAutoFillBackground(true);
+}
+
+void TRemote::applyTheme()
+{
+    const QColor windowColour = m_main->themeColours.windowColour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, windowColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    const bool light = isLight(windowColour);
+    buttonShade = QColor(shadeChannel(windowColour.red(), light), shadeChannel(windowColour.green(), light),
+                         shadeChannel(windowColour.blue(), light));
+    for (platform::ColorButton *b : {Closebt, COM1bt, Connexionbt})
+        b->setFaceColour(buttonShade);
+    settingsEditor->applyTheme(windowColour, buttonShade);
+    onlineView->applyTheme(windowColour, buttonShade);
+    readoutPanel->applyTheme(buttonShade);
+    FontColor();
+}
+
+// The port of the ini, or one chosen first when it names none; then the first read-out.
+void TRemote::openFirstReadout()
+{
+    COM1bt->setText(m_main->serialPortName);
+    remotePortName = COM1bt->text();
+    if (!device::isUsablePortName(remotePortName))
+        connectResult = SerPortClick(remotePortName, 3, this);
+    if (connectResult == -1)
+        return;
+    COM1bt->setText(remotePortName);
+    ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
+    m_main->serialPortName = remotePortName;
+    if (GetValuesFromDevice()) {
+        if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
+            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
+        connectingDialog->hide();
+        setWaitCursor(false);
+        Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
+        Timer2->start();
+    } else {
+        connectResult = -1;
+    }
+    readoutPanel->setPickersToNow();
+    readoutPanel->Timer1->setInterval(device::DeviceTimings::remoteClockMs);
+    readoutPanel->Timer1->start();
 }
 
 void TRemote::setWaitCursor(bool on)
@@ -488,12 +329,13 @@ void TRemote::setWaitCursor(bool on)
 
 void TRemote::applyRemoteOnlyMode()
 {
-    CPAPSet->resize(300, 400);
+    settingsEditor->CPAPSet->resize(300, 400);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    for (QWidget *w : std::initializer_list<QWidget *>{MemoryInfo, HourMeter, DateTimeBox, COM1bt, OnlineBtn, Closebt,
-                                                       Connexionbt, ResetDefault, saveSettingsOnCard})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             readoutPanel->MemoryInfo, readoutPanel->HourMeter, readoutPanel->DateTimeBox, COM1bt, onlineView->OnlineBtn,
+             Closebt, Connexionbt, settingsEditor->ResetDefault, settingsEditor->saveSettingsOnCard})
         w->hide();
-    CPAPSet->show();
+    settingsEditor->CPAPSet->show();
     Label5->hide(); // the serial number stands in Label1 in this mode
     const QStringList &args = m_main->commandLine();
     for (int i = 1; i < args.size(); ++i)
@@ -515,18 +357,12 @@ void TRemote::applyRemoteOnlyMode()
 void TRemote::FontColor()
 {
     remoteTextColour = isLight(m_main->themeColours.windowColour) ? QColor(Qt::black) : QColor(Qt::white);
-    QList<QWidget *> targets{this,         CPAPMODE,   BilevelMode, CPAPSet,      HourMeter,   MemoryInfo,
-                             DateTimeBox,  machineLabel, patientLabel, serviceLabel, detailLabel, breathLabel,
-                             Label5,       Label1,     OnlineBtn,   Closebt,      COM1bt,      ONOFFbutton,
-                             Connexionbt,  SetDateTime, ClearPatCounter, ResetDefault, saveSettingsOnCard, EraseMembt,
-                             Label4,       Label3,     pk6Mode,     lockbox,      PCDate,      PCTime,
-                             DeviceDateTime, OnlinePresPlot, OnlineFlowPlot, OnlineLeakPlot};
-    for (LabeledEdit *e : {PMax, PMin, TStart, PStart, TrigI})
-        targets << e->EditLabel;
+    QList<QWidget *> targets{this, Label5, Label1, Closebt, COM1bt, Connexionbt};
+    targets << settingsEditor->themedTexts() << readoutPanel->themedTexts() << onlineView->themedTexts();
     if (connectingDialog)
         targets << connectingDialog;
-    if (eraseWaitDialog)
-        targets << eraseWaitDialog;
+    if (readoutPanel->eraseWaitDialog)
+        targets << readoutPanel->eraseWaitDialog;
     for (QWidget *w : targets) {
         if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
             b->setTextColour(remoteTextColour);
@@ -545,13 +381,11 @@ void TRemote::FormClose(QObject *)
 {
     delete connectingDialog;
     connectingDialog = nullptr;
-    delete eraseWaitDialog;
-    eraseWaitDialog = nullptr;
-    for (QTimer *t : {Timer1, Timer2, Timer5, Timer6})
-        t->stop();
+    readoutPanel->close();
+    Timer2->stop();
     if (onlineSessionActive)
-        OnlineBtnClick(this);
-    restoreQmodeBeforeClose();
+        onlineView->OnlineBtnClick(this);
+    settingsEditor->restoreQmodeBeforeClose();
     if (remoteOnlyMode())
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -559,7 +393,7 @@ void TRemote::FormClose(QObject *)
 void TRemote::closeEvent(QCloseEvent *event)
 {
     // The erase wait holds the link open: the window stays until it has ended.
-    if (Timer5->isActive()) {
+    if (readoutPanel->eraseWaiting()) {
         event->ignore();
         return;
     }
@@ -570,7 +404,7 @@ void TRemote::closeEvent(QCloseEvent *event)
 void TRemote::reject()
 {
     // Escape and the close box end the window as Close does.
-    if (Timer5->isActive())
+    if (readoutPanel->eraseWaiting())
         return;
     finishClose();
     QDialog::reject();
@@ -588,6 +422,19 @@ void TRemote::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     FormResize(this);
+}
+
+bool TRemote::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text of the window changed or a control came or went: the layout follows.
+    if (event->type() == QEvent::LayoutRequest) {
+        // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
+        const QPoint place = pos();
+        FormResize(this);
+        if (pos() != place)
+            move(place);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TRemote::CloseBtClick(QObject *)
@@ -612,19 +459,14 @@ void TRemote::ConnexionBtClick(QObject *)
     Timer2->stop();
     const bool ok = GetValuesFromDevice();
     if (ok) {
-        if (Label3->text() == T(txt::RemoteInvalidDate))
+        if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
         if (connectingDialog)
             connectingDialog->hide();
         setWaitCursor(false);
-        const QDateTime now = platform::Clock::now();
-        {
-            const QSignalBlocker blockDate(ADatePick), blockTime(ATimePick);
-            ADatePick->setDate(now.date());
-            ATimePick->setTime(now.time());
-        }
-        Timer1->start();
-        setMoneyColorOnTimeSetting();
+        readoutPanel->setPickersToNow();
+        readoutPanel->Timer1->start();
+        readoutPanel->setMoneyColorOnTimeSetting();
     } else {
         if (connectingDialog)
             connectingDialog->hide();
@@ -633,26 +475,6 @@ void TRemote::ConnexionBtClick(QObject *)
     }
     if (!m_closing)
         Timer2->start();
-}
-
-void TRemote::Timer1Timer(QObject *)
-{
-    const QDateTime now = platform::Clock::now();
-    const QSignalBlocker blockDate(ADatePick), blockTime(ATimePick);
-    ADatePick->setDate(now.date());
-    ATimePick->setTime(now.time());
-}
-
-void TRemote::ATimePickChange(QObject *)
-{
-    Timer1->stop();
-    paint(ATimePick, QApplication::palette().color(QPalette::Base));
-}
-
-void TRemote::ADatePickChange(QObject *)
-{
-    Timer1->stop();
-    paint(ADatePick, QApplication::palette().color(QPalette::Base));
 }
 
 void TRemote::Timer2Timer(QObject *)
@@ -665,8 +487,83 @@ void TRemote::Timer2Timer(QObject *)
         CloseBtClick(this);
         return;
     }
-    if (pendingQmodeRestore)
-        changeQmodeSettings();
+    if (therapy::qmodeRestoreState().pending)
+        settingsEditor->changeQmodeSettings();
+}
+
+// ---- the layout ----
+
+int TRemote::screenClientHeight() const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    return screen->availableGeometry().height() - (frameGeometry().height() - height());
+}
+
+void TRemote::FormResize(QObject *)
+{
+    if (m_placing || !settingsEditor->CPAPSet)
+        return;
+    m_placing = true;
+    const QList<QWidget *> measured = settingsEditor->measuredControls() + readoutPanel->measuredControls()
+        + QList<QWidget *>{COM1bt, Connexionbt} + onlineView->measuredControls() + QList<QWidget *>{Closebt};
+    const QList<LabeledEdit *> edits = settingsEditor->edits() + onlineView->edits();
+    // The size limits the layout sets may change the size: the layout then follows once more.
+    for (int pass = 0; pass < 2; ++pass) {
+        therapy::RemoteLayoutInput in;
+        in.client = size();
+        in.windowWidth = frameGeometry().width();
+        in.model = connectedModel();
+        in.onlineShown = onlineSessionActive;
+        in.arguments = m_main->commandLine();
+        for (QWidget *w : findChildren<QWidget *>())
+            if (!w->objectName().isEmpty())
+                in.stored.insert(w->objectName(), w->size());
+        in.editorLeft = 10;
+        const QLabel *caption = settingsEditor->remainingRampTimeCaption;
+        in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+        for (QWidget *w : measured)
+            in.textWidths.insert(w->objectName(), textNeed(w));
+        // Only the rows shown space the grid's columns; showing a row lays the window out again.
+        for (LabeledEdit *e : edits)
+            in.textWidths.insert(e->EditLabel->objectName(), e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+        in.lineHeight = fontMetrics().lineSpacing();
+        const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
+        placeControls(r.geometry, r.hidden);
+        if (r.compact) {
+            setMinimumSize(r.minWidth, r.minHeight);
+            setMaximumSize(r.maxWidth, r.maxHeight);
+            if (r.position)
+                move(*r.position);
+        } else {
+            setMinimumSize(r.minWidth, std::min(r.minHeight, screenClientHeight()));
+        }
+        if (size() == in.client)
+            break;
+    }
+    m_placing = false;
+}
+
+void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden)
+{
+    for (auto it = geometry.constBegin(); it != geometry.constEnd(); ++it) {
+        QWidget *w = findChild<QWidget *>(it.key());
+        if (!w || w->isWindow())
+            continue;
+        w->setGeometry(*it);
+        // Each edit's caption stands above it: over its row in the settings group, else over the box.
+        if (auto *edit = qobject_cast<LabeledEdit *>(w); edit && !geometry.contains(edit->EditLabel->objectName())) {
+            const bool gridEdit = edit->parentWidget() == settingsEditor->CPAPSet;
+            const int left = gridEdit ? it->left() - it->height() : it->left();
+            const int labelWidth = gridEdit ? kEditLabelWidth : width() - left - 2;
+            edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth,
+                                         therapy::kEditCaptionHeight);
+        }
+    }
+    for (const QString &name : hidden)
+        if (QWidget *w = findChild<QWidget *>(name))
+            w->hide();
 }
 
 void TMainForm::CallRemote(QObject *)

@@ -1,4 +1,4 @@
-// Choosing the serial port, and the message boxes of the remote window.
+// Choosing the serial port, and the message boxes of the control panel's frame.
 #include "device/RemoteC.h"
 #include "TextRecords.h"
 #include "device/RemoteDialogs.h"
@@ -13,18 +13,16 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "device/RemoteControls.h"
 #include "device/core/SerialPortList.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramIni.h"
 
-namespace {
+using remote_panel::longer;
 
-int longer(const QString &a, const QString &b)
-{
-    return int(std::max(a.size(), b.size()));
-}
+namespace {
 
 QStyle::StandardPixmap iconPixmap(int icon)
 {
@@ -172,33 +170,6 @@ void TRemote::dateTimeErrorMessage(const QString &caption)
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
     m_main->MyMessageBox(text, caption, 1, 0, int(std::max(text.size() - 1, caption.size())), 50);
-}
-
-void TRemote::modeChangedErrorMessage(const QString &first, const QString &second)
-{
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first + QLatin1Char(' ')
-        + pk6Mode->title() + QStringLiteral(".\n") + second;
-    m_main->MyMessageBox(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
-}
-
-void TRemote::settingsSavedOnCardMessage()
-{
-    m_main->MyMessageBox(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0, longer(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text()), 50);
-}
-
-void TRemote::notPossibleSaveSettingsOnCardMessage()
-{
-    m_main->MyMessageBox(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0, longer(T(txt::couldNotSaveSettings), saveSettingsOnCard->text()), 50);
-}
-
-void TRemote::couldNotCreateCRDFileMessage()
-{
-    m_main->MyMessageBox(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0, longer(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text()), 50);
-}
-
-void TRemote::deviceLockedMessage()
-{
-    m_main->MyMessageBox(T(txt::LockedStatus) + QLatin1Char('.'), remoteModelCaption + lockbox->text(), 0, 0, int(T(txt::LockedStatus).size()), 50);
 }
 
 void TRemote::PCSWUpgradeMessage()

@@ -1,10 +1,8 @@
-// The settings half of the remote window: its controls run the settings controller on the
-// window's state and apply the effects it returns, one by one and in order.
-#include "device/RemoteC.h"
+// The settings editor's operations: its controls run the settings controller on the window's
+// state and apply the effects it returns, one by one and in order.
+#include "therapy/RemoteSettingsEditor.h"
 #include "TextRecords.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,13 +11,14 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "device/RemoteC.h"
+#include "device/RemoteControls.h"
+#include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/MainForm.h"
-#include "therapy/core/DeviceLinkSettingsLink.h"
-#include "therapy/core/HoldToRepeat.h"
-#include "therapy/core/OnlineHistory.h"
+#include "therapy/RemoteOnlineView.h"
 #include "therapy/core/SettingsMessages.h"
 
 using therapy::ActiveControl;
@@ -27,13 +26,9 @@ using therapy::ControlGroup;
 using therapy::EffectKind;
 using therapy::MessageKind;
 using therapy::ModeChoice;
-using therapy::SettingEdit;
+using namespace remote_panel;
 
 namespace {
-
-const QColor kMoneyGreen(192, 220, 192);
-const QColor kRunningGreen(0, 0x80, 0);
-const QColor kStoppedGray(0x80, 0x80, 0x80);
 
 ActiveControl controlOf(const QObject *object)
 {
@@ -44,47 +39,36 @@ ActiveControl controlOf(const QObject *object)
     return ActiveControl::None;
 }
 
-void setTextColour(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
-
 } // namespace
 
-void TRemote::connectSettingsHalf()
+void RemoteSettingsEditor::setUpController()
 {
-    m_settingsLink = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main->deviceLink());
+    m_settingsLink = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main.deviceLink());
     m_settings = std::make_unique<therapy::SettingsController>(*m_settingsLink, therapy::remoteUnitState(),
                                                                therapy::qmodeRestoreState(),
-                                                               therapy::SettingsTexts::from(m_main->translatedTexts));
-    m_settings->setRemoteOnlyMode(remoteOnlyMode());
+                                                               therapy::SettingsTexts::from(m_main.translatedTexts));
+    m_settings->setRemoteOnlyMode(m_window.remoteOnlyMode());
     m_repeat = std::make_unique<therapy::HoldToRepeat>(*m_settings, therapy::remoteUnitState());
+}
 
+void RemoteSettingsEditor::connectHandlers()
+{
+    setUpController();
     // The buttons act on mouse press and release, as their stored events do; the mode
     // choices pass their gate on the press, so the keyboard does not select them.
-    for (platform::ColorButton *b : {PMinUp, PMinDown, PMaxUp, PMaxDown, PiUp, PiDown, TrUp, TrDown, TrigIUp, TrigIDown,
-                                     TrigEUp, TrigEDown, BackupUp, BackupDown, RiseTimeUp, RiseTimeDown, humidifierUp,
-                                     humidifierDown})
+    for (platform::ColorButton *b : stepButtons())
         b->installEventFilter(this);
     for (QRadioButton *r : {CPAPMODE, BilevelMode, VelviEnabled}) {
         r->installEventFilter(this);
         r->setFocusPolicy(Qt::NoFocus);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{this, CPAPSet, pk6Mode, MemoryInfo, HourMeter, DateTimeBox})
-        w->installEventFilter(this);
-    // Every edit's caption stands just above it (the resize handler places them).
-    for (LabeledEdit *e : findChildren<LabeledEdit *>())
-        e->EditLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     // The lock box is the user's to tick or clear; its handler asks the device.
     lockbox->setEnabled(true);
     // Sizes of the stored layout: wide enough for the translated captions.
     for (QWidget *w : std::initializer_list<QWidget *>{rampOnOffButton, humidifierOnOffButton})
         w->resize(130, w->height());
-    ClearPatCounter->resize(190, ClearPatCounter->height());
     // The grid's narrow edits take the stored layout's 8-point face, so "auto" fits.
-    for (LabeledEdit *e : {PMin, PMax, PStart, TStart, TrigI, TrigE, BackUp, RiseTime, humidifier}) {
+    for (LabeledEdit *e : edits()) {
         QFont small = e->font();
         small.setPointSize(8);
         e->setFont(small);
@@ -102,28 +86,15 @@ void TRemote::connectSettingsHalf()
     connect(humidifierOnOffButton, &QPushButton::clicked, this,
             [this] { humidifierOnOffButtonClick(humidifierOnOffButton); });
     connect(saveSettingsOnCard, &QPushButton::clicked, this, [this] { saveSettingsOnCardClick(saveSettingsOnCard); });
-    setUpOnlineView();
 }
 
-bool TRemote::eventFilter(QObject *watched, QEvent *event)
+bool RemoteSettingsEditor::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    // A text of the window changed or a control came or went: the layout follows.
-    if (type == QEvent::LayoutRequest) {
-        if (watched == this || watched == CPAPSet || watched == pk6Mode || watched == MemoryInfo || watched == HourMeter
-            || watched == DateTimeBox) {
-            // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
-            const QPoint place = pos();
-            FormResize(this);
-            if (pos() != place)
-                move(place);
-        }
-        return QDialog::eventFilter(watched, event);
-    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return QDialog::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
-        return QDialog::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     const bool press = type != QEvent::MouseButtonRelease;
     // A disabled control never acts: its presses and releases reach this filter all the same.
     if (const auto *w = qobject_cast<const QWidget *>(watched); w && !w->isEnabled()) {
@@ -131,10 +102,10 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
         if (!press && Timer3->isActive() && controlOf(watched) == m_activeControl) {
             Timer3->stop();
             GetProgram();
-            if (!m_closing)
-                Timer2->start();
+            if (!m_window.closing())
+                m_window.Timer2->start();
         }
-        return QDialog::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     }
     if (watched == CPAPMODE || watched == BilevelMode || watched == VelviEnabled) {
         if (press) {
@@ -149,17 +120,20 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
     }
     const ActiveControl button = controlOf(watched);
     if (button == ActiveControl::None)
-        return QDialog::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     if (press) {
-        using Handler = void (TRemote::*)(QObject *);
+        using Handler = void (RemoteSettingsEditor::*)(QObject *);
         static const Handler down[] = {
             nullptr,
-            &TRemote::PMinUpMouseDown,      &TRemote::PMinDownMouseDown,   &TRemote::PMaxUpMouseDown,
-            &TRemote::PMaxDownMouseDown,    &TRemote::PiUpMouseDown,       &TRemote::PiDownMouseDown,
-            &TRemote::TrUpMouseDown,        &TRemote::TrDownMouseDown,     &TRemote::TrigIUpMouseDown,
-            &TRemote::TrigIDownMouseDown,   &TRemote::TrigEUpMouseDown,    &TRemote::TrigEDownMouseDown,
-            &TRemote::BackupUpMouseDown,    &TRemote::BackupDownMouseDown, &TRemote::RiseTimeUpMouseDown,
-            &TRemote::RiseTimeDownMouseDown, &TRemote::humidifierUpMouseDown, &TRemote::humidifierDownMouseDown,
+            &RemoteSettingsEditor::PMinUpMouseDown,       &RemoteSettingsEditor::PMinDownMouseDown,
+            &RemoteSettingsEditor::PMaxUpMouseDown,       &RemoteSettingsEditor::PMaxDownMouseDown,
+            &RemoteSettingsEditor::PiUpMouseDown,         &RemoteSettingsEditor::PiDownMouseDown,
+            &RemoteSettingsEditor::TrUpMouseDown,         &RemoteSettingsEditor::TrDownMouseDown,
+            &RemoteSettingsEditor::TrigIUpMouseDown,      &RemoteSettingsEditor::TrigIDownMouseDown,
+            &RemoteSettingsEditor::TrigEUpMouseDown,      &RemoteSettingsEditor::TrigEDownMouseDown,
+            &RemoteSettingsEditor::BackupUpMouseDown,     &RemoteSettingsEditor::BackupDownMouseDown,
+            &RemoteSettingsEditor::RiseTimeUpMouseDown,   &RemoteSettingsEditor::RiseTimeDownMouseDown,
+            &RemoteSettingsEditor::humidifierUpMouseDown, &RemoteSettingsEditor::humidifierDownMouseDown,
         };
         (this->*down[int(button)])(watched);
     } else {
@@ -177,13 +151,14 @@ bool TRemote::eventFilter(QObject *watched, QEvent *event)
 
 namespace {
 
-LabeledEdit *const TRemote::*const kEditMembers[] = {&TRemote::PMin,  &TRemote::PMax,   &TRemote::PStart,
-                                                      &TRemote::TStart, &TRemote::TrigI, &TRemote::TrigE,
-                                                      &TRemote::BackUp, &TRemote::RiseTime, &TRemote::humidifier};
+LabeledEdit *const RemoteSettingsEditor::*const kEditMembers[] = {
+    &RemoteSettingsEditor::PMin,  &RemoteSettingsEditor::PMax,   &RemoteSettingsEditor::PStart,
+    &RemoteSettingsEditor::TStart, &RemoteSettingsEditor::TrigI, &RemoteSettingsEditor::TrigE,
+    &RemoteSettingsEditor::BackUp, &RemoteSettingsEditor::RiseTime, &RemoteSettingsEditor::humidifier};
 
 } // namespace
 
-therapy::SettingsView TRemote::settingsView()
+therapy::SettingsView RemoteSettingsEditor::settingsView()
 {
     therapy::SettingsView v;
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
@@ -191,8 +166,8 @@ therapy::SettingsView TRemote::settingsView()
         v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
     }
     v.lockTicked = lockbox->isChecked();
-    v.connected = OnOffRemote->text() != T(txt::RemoteDisconnected);
-    v.shownRunning = OnOffRemote->palette().color(QPalette::WindowText) == kRunningGreen;
+    v.connected = m_window.OnOffRemote->text() != T(txt::RemoteDisconnected);
+    v.shownRunning = m_window.OnOffRemote->palette().color(QPalette::WindowText) == kRunningGreen;
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
         : BilevelMode->isChecked()                 ? ModeChoice::Bilevel
         : VelviEnabled->isChecked()                ? ModeChoice::Velvi
@@ -201,15 +176,13 @@ therapy::SettingsView TRemote::settingsView()
     return v;
 }
 
-void TRemote::showSettingsView(const therapy::SettingsView &v)
+void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
 {
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
         LabeledEdit *edit = this->*kEditMembers[i];
         const therapy::EditState &state = v.edits.edits[std::size_t(i)];
         edit->setText(state.text);
-        QPalette pal = edit->palette();
-        pal.setColor(QPalette::Base, state.confirmed ? kMoneyGreen : QApplication::palette().color(QPalette::Base));
-        edit->setPalette(pal);
+        paint(edit, state.confirmed ? kMoneyGreen : plainBase());
     }
     // The operation already ran what a change of these controls runs.
     {
@@ -229,109 +202,117 @@ void TRemote::showSettingsView(const therapy::SettingsView &v)
     m_activeControl = v.activeControl;
 }
 
-bool TRemote::settingsBusy() const
+bool RemoteSettingsEditor::settingsBusy() const
 {
     // A closing window changes nothing on the device.
-    return m_closing || m_settingsRunning || m_main->deviceSessionBusy();
+    return m_window.closing() || m_settingsRunning || m_main.deviceSessionBusy();
 }
 
-void TRemote::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
+void RemoteSettingsEditor::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
     if (settingsBusy())
         return;
-    Timer2->stop();
+    m_window.Timer2->stop();
     runSettings(operation);
-    if (!m_closing)
-        Timer2->start();
+    if (!m_window.closing())
+        m_window.Timer2->start();
 }
 
-void TRemote::runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
+void RemoteSettingsEditor::runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
     m_settingsRunning = true;
-    m_settings->setPortCaption(COM1bt->text());
+    m_settings->setPortCaption(m_window.COM1bt->text());
     therapy::SettingsView view = settingsView();
     const therapy::Effects effects = operation(view);
     // The identification the operation made is the window's, as the read-out's is.
-    measurePointCount = qint16(therapy::remoteUnitState().measurePointCount);
-    if (measurePointCount > 0)
-        m_main->configState.messagePrefix = remoteModelCaption;
+    m_window.measurePointCount = qint16(therapy::remoteUnitState().measurePointCount);
+    if (m_window.measurePointCount > 0)
+        m_main.configState.messagePrefix = m_window.remoteModelCaption;
     showSettingsView(view);
     applySettingsEffects(effects);
-    if (!m_closing)
+    if (!m_window.closing())
         disableButtonsNeedingUnreadValues();
     m_settingsRunning = false;
 }
 
-void TRemote::disableButtonsNeedingUnreadValues()
+void RemoteSettingsEditor::disableButtonsNeedingUnreadValues()
 {
     const therapy::SettingsView view = settingsView();
-    for (ActiveControl button : therapy::buttonsNeedingUnreadValues(connectedModel(), deviceMode, view.edits))
-        if (auto *w = findChild<QWidget *>(QLatin1String(therapy::controlName(button))))
+    for (ActiveControl button :
+         therapy::buttonsNeedingUnreadValues(m_window.connectedModel(), m_window.deviceMode, view.edits))
+        if (auto *w = m_window.findChild<QWidget *>(QLatin1String(therapy::controlName(button))))
             w->setEnabled(false);
 }
 
-void TRemote::applySettingsEffects(const therapy::Effects &effects)
+void RemoteSettingsEditor::applySettingsEffects(const therapy::Effects &effects)
 {
-    const therapy::MessageContext context{remoteModelCaption, windowTitle(), CPAPSet->title(), lockbox->text()};
-    for (const therapy::Effect &e : effects) {
-        if (m_closing)
+    // The messages name the window as it stood when the operation ended.
+    const therapy::MessageContext context = messageContext();
+    for (const therapy::Effect &e : effects)
+        if (m_window.closing() || !applyEffect(e, context))
             return;
-        switch (e.kind) {
-        case EffectKind::Message:
-            switch (e.message.kind) {
-            case MessageKind::CommunicationError: communicationErrorMessage(); break;
-            case MessageKind::UnitNotConnected: unitNotConnectedMessage(); break;
-            case MessageKind::NotAnPelora: notAnPeloraMessage(e.message.text); break;
-            case MessageKind::DeviceLocked: deviceLockedMessage(); break;
-            case MessageKind::ModeChanged: modeChangedErrorMessage(e.message.text, e.message.second); break;
-            case MessageKind::NotPossibleSaveSettingsOnCard: notPossibleSaveSettingsOnCardMessage(); break;
-            case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
-            default:
-                if (const auto box = therapy::settingsMessageBox(e.message, context, m_settings->texts()))
-                    m_main->MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars,
-                                         box->extraHeight);
-                break;
-            }
-            break;
-        case EffectKind::SetTitle:
-            setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + e.text);
-            break;
-        case EffectKind::ShowDisconnected:
-            Label1->setText(T(txt::RemoteDisconnected));
-            OnOffRemote->setText(T(txt::RemoteDisconnected));
-            setWindowColorOnAllValues();
-            break;
-        case EffectKind::StartClock: Timer1->start(); break;
-        case EffectKind::Enable: enableGroup(e.group, e.on); break;
-        case EffectKind::ApplyModeLayout: applyModeLayout(e.layout); break;
-        case EffectKind::RunningShown:
-            setTextColour(OnOffRemote, e.on ? kRunningGreen : kStoppedGray);
-            Zento8Connected->setVisible(!remoteOnlyMode());
-            break;
-        case EffectKind::OnOffButtonActive:
-            ONOFFbutton->setTextColour(e.on ? kRunningGreen : remoteTextColour);
-            ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : buttonShade);
-            break;
-        case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
-        case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
-        case EffectKind::StartLockOut: startLockOut(); break;
-        case EffectKind::CloseWindow:
-            Timer2->stop();
-            CloseBtClick(this);
-            return;
-        case EffectKind::ReadOut:
-            if (!GetValuesFromDevice()) {
-                Timer2->stop();
-                CloseBtClick(this);
-                return;
-            }
-            Timer2->start();
-            break;
+}
+
+therapy::MessageContext RemoteSettingsEditor::messageContext() const
+{
+    return {m_window.remoteModelCaption, m_window.windowTitle(), CPAPSet->title(), lockbox->text()};
+}
+
+bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::MessageContext &context)
+{
+    switch (e.kind) {
+    case EffectKind::Message: showMessage(e.message, context); break;
+    case EffectKind::SetTitle: m_window.showModelTitle(e.text); break;
+    case EffectKind::ShowDisconnected:
+        m_window.Label1->setText(T(txt::RemoteDisconnected));
+        m_window.OnOffRemote->setText(T(txt::RemoteDisconnected));
+        m_window.setWindowColorOnAllValues();
+        break;
+    case EffectKind::StartClock: m_window.readoutPanel->Timer1->start(); break;
+    case EffectKind::Enable: enableGroup(e.group, e.on); break;
+    case EffectKind::ApplyModeLayout: applyModeLayout(e.layout); break;
+    case EffectKind::RunningShown: m_window.showRunning(e.on); break;
+    case EffectKind::OnOffButtonActive:
+        ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_window.remoteTextColour);
+        ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_window.buttonShade);
+        break;
+    case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
+    case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
+    case EffectKind::StartLockOut: startLockOut(); break;
+    case EffectKind::CloseWindow:
+        m_window.Timer2->stop();
+        m_window.CloseBtClick(&m_window);
+        return false;
+    case EffectKind::ReadOut:
+        if (!m_window.GetValuesFromDevice()) {
+            m_window.Timer2->stop();
+            m_window.CloseBtClick(&m_window);
+            return false;
         }
+        m_window.Timer2->start();
+        break;
+    }
+    return true;
+}
+
+void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, const therapy::MessageContext &context)
+{
+    switch (message.kind) {
+    case MessageKind::CommunicationError: m_window.communicationErrorMessage(); break;
+    case MessageKind::UnitNotConnected: m_window.unitNotConnectedMessage(); break;
+    case MessageKind::NotAnPelora: m_window.notAnPeloraMessage(message.text); break;
+    case MessageKind::DeviceLocked: deviceLockedMessage(); break;
+    case MessageKind::ModeChanged: modeChangedErrorMessage(message.text, message.second); break;
+    case MessageKind::NotPossibleSaveSettingsOnCard: notPossibleSaveSettingsOnCardMessage(); break;
+    case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
+    default:
+        if (const auto box = therapy::settingsMessageBox(message, context, m_settings->texts()))
+            m_main.MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+        break;
     }
 }
 
-void TRemote::applyModeLayout(therapy::ModeLayout layout)
+void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
 {
     switch (layout) {
     case therapy::ModeLayout::Cpap:
@@ -365,22 +346,23 @@ void TRemote::applyModeLayout(therapy::ModeLayout layout)
     }
 }
 
-void TRemote::enableGroup(ControlGroup group, bool on)
+void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
 {
+    RemoteReadoutPanel &panel = *m_window.readoutPanel;
     switch (group) {
     case ControlGroup::CpapButtons: enableSettingsForCPAP(on); break;
     case ControlGroup::RampTimeButtons: enableRampTime(on); break;
     case ControlGroup::QmodeVelviEditor: enableSettingsForQmodePK5_Velvi(on); break;
     case ControlGroup::BilevelK6Editors: enableSettingsForBilevelPK6(on); break;
     case ControlGroup::BilevelK7Editors: enableSettingsForBilevelPK7(on); break;
-    case ControlGroup::TimeSetting: enableTimeSetting(on); break;
-    case ControlGroup::OperatingTime: enableOperatingTime(on); break;
-    case ControlGroup::LogsEdit: enableLogsEdit(on); break;
-    case ControlGroup::OnlineButton: enableShowOnlineBtn(on); break;
+    case ControlGroup::TimeSetting: panel.enableTimeSetting(on); break;
+    case ControlGroup::OperatingTime: panel.enableOperatingTime(on); break;
+    case ControlGroup::LogsEdit: panel.enableLogsEdit(on); break;
+    case ControlGroup::OnlineButton: m_window.onlineView->enableShowOnlineBtn(on); break;
     case ControlGroup::RampButton: enableRampOnOffButton(on); break;
     case ControlGroup::HumidifierButton: enableHumidifierOnOffButton(on); break;
     case ControlGroup::HumidifierLevel: enableHumidifierLevelSettings(on); break;
-    case ControlGroup::RefreshButton: Connexionbt->setEnabled(on); break;
+    case ControlGroup::RefreshButton: m_window.Connexionbt->setEnabled(on); break;
     case ControlGroup::ResetDefault: ResetDefault->setEnabled(on); break;
     case ControlGroup::SaveSettingsOnCard: saveSettingsOnCard->setEnabled(on); break;
     case ControlGroup::ModeGroup: pk6Mode->setEnabled(on); break;
@@ -395,9 +377,9 @@ void TRemote::enableGroup(ControlGroup group, bool on)
     }
 }
 
-void TRemote::startLockOut()
+void RemoteSettingsEditor::startLockOut()
 {
-    QTimer *lockOut = m_main->Timer3;
+    QTimer *lockOut = m_main.Timer3;
     if (!lockOut || lockOut->isActive())
         return;
     lockOut->setInterval(device::DeviceTimings::lockOutMs);
@@ -406,40 +388,41 @@ void TRemote::startLockOut()
 
 // ---- read-out and writes ----
 
-void TRemote::GetProgram()
+void RemoteSettingsEditor::GetProgram()
 {
     runSettings([this](therapy::SettingsView &v) { return m_settings->getProgram(v); });
 }
 
-void TRemote::program(bool secondGiven, float mainPressure, float rampStart, float rampTime, float secondPressure)
+void RemoteSettingsEditor::program(bool secondGiven, float mainPressure, float rampStart, float rampTime,
+                                   float secondPressure)
 {
     runSettings([&](therapy::SettingsView &v) {
         return m_settings->program(v, secondGiven, mainPressure, rampStart, rampTime, secondPressure);
     });
 }
 
-void TRemote::programTrigger(int inspTrigger)
+void RemoteSettingsEditor::programTrigger(int inspTrigger)
 {
     runSettings([&](therapy::SettingsView &v) { return m_settings->programTrigger(v, inspTrigger); });
 }
 
-void TRemote::programVelviSetting(int velviSetting)
+void RemoteSettingsEditor::programVelviSetting(int velviSetting)
 {
     runSettings([&](therapy::SettingsView &v) { return m_settings->programVelviSetting(v, velviSetting); });
 }
 
-void TRemote::programBilevelPK7(int expTrigger, int backupRate, int riseTime)
+void RemoteSettingsEditor::programBilevelPK7(int expTrigger, int backupRate, int riseTime)
 {
     runSettings([&](therapy::SettingsView &v) { return m_settings->programBilevelPK7(v, expTrigger, backupRate, riseTime); });
 }
 
 // ---- the up/down buttons ----
 
-void TRemote::stepButtonDown(ActiveControl button)
+void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
 {
     if (settingsBusy())
         return;
-    Timer2->stop();
+    m_window.Timer2->stop();
     bool repeat = false;
     runSettings([&](therapy::SettingsView &v) {
         therapy::HoldToRepeat::Result r = m_repeat->press(v, button);
@@ -448,40 +431,40 @@ void TRemote::stepButtonDown(ActiveControl button)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_closing)
-        Timer2->start();
+    if (!repeat && !m_window.closing())
+        m_window.Timer2->start();
 }
 
-void TRemote::stepButtonUp(ActiveControl button)
+void RemoteSettingsEditor::stepButtonUp(ActiveControl button)
 {
     Timer3->stop();
     runSettingsHandler([&](therapy::SettingsView &v) { return m_repeat->release(v, button).effects; });
 }
 
-void TRemote::PMinUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PMinUp); }
-void TRemote::PMinDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PMinDown); }
-void TRemote::PMaxUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PMaxUp); }
-void TRemote::PMaxDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PMaxDown); }
-void TRemote::PiUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PiUp); }
-void TRemote::PiDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PiDown); }
-void TRemote::TrUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrUp); }
-void TRemote::TrDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrDown); }
-void TRemote::TrigIUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigIUp); }
-void TRemote::TrigIDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigIDown); }
-void TRemote::TrigEUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigEUp); }
-void TRemote::TrigEDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigEDown); }
-void TRemote::BackupUpMouseDown(QObject *) { stepButtonDown(ActiveControl::BackupUp); }
-void TRemote::BackupDownMouseDown(QObject *) { stepButtonDown(ActiveControl::BackupDown); }
-void TRemote::RiseTimeUpMouseDown(QObject *) { stepButtonDown(ActiveControl::RiseTimeUp); }
-void TRemote::RiseTimeDownMouseDown(QObject *) { stepButtonDown(ActiveControl::RiseTimeDown); }
-void TRemote::humidifierUpMouseDown(QObject *) { stepButtonDown(ActiveControl::humidifierUp); }
-void TRemote::humidifierDownMouseDown(QObject *) { stepButtonDown(ActiveControl::humidifierDown); }
-void TRemote::TrDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
-void TRemote::TrigIUpMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
-void TRemote::TrigEDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
-void TRemote::humidifierDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
+void RemoteSettingsEditor::PMinUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PMinUp); }
+void RemoteSettingsEditor::PMinDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PMinDown); }
+void RemoteSettingsEditor::PMaxUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PMaxUp); }
+void RemoteSettingsEditor::PMaxDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PMaxDown); }
+void RemoteSettingsEditor::PiUpMouseDown(QObject *) { stepButtonDown(ActiveControl::PiUp); }
+void RemoteSettingsEditor::PiDownMouseDown(QObject *) { stepButtonDown(ActiveControl::PiDown); }
+void RemoteSettingsEditor::TrUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrUp); }
+void RemoteSettingsEditor::TrDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrDown); }
+void RemoteSettingsEditor::TrigIUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigIUp); }
+void RemoteSettingsEditor::TrigIDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigIDown); }
+void RemoteSettingsEditor::TrigEUpMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigEUp); }
+void RemoteSettingsEditor::TrigEDownMouseDown(QObject *) { stepButtonDown(ActiveControl::TrigEDown); }
+void RemoteSettingsEditor::BackupUpMouseDown(QObject *) { stepButtonDown(ActiveControl::BackupUp); }
+void RemoteSettingsEditor::BackupDownMouseDown(QObject *) { stepButtonDown(ActiveControl::BackupDown); }
+void RemoteSettingsEditor::RiseTimeUpMouseDown(QObject *) { stepButtonDown(ActiveControl::RiseTimeUp); }
+void RemoteSettingsEditor::RiseTimeDownMouseDown(QObject *) { stepButtonDown(ActiveControl::RiseTimeDown); }
+void RemoteSettingsEditor::humidifierUpMouseDown(QObject *) { stepButtonDown(ActiveControl::humidifierUp); }
+void RemoteSettingsEditor::humidifierDownMouseDown(QObject *) { stepButtonDown(ActiveControl::humidifierDown); }
+void RemoteSettingsEditor::TrDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
+void RemoteSettingsEditor::TrigIUpMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
+void RemoteSettingsEditor::TrigEDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
+void RemoteSettingsEditor::humidifierDownMouseUp(QObject *sender) { stepButtonUp(controlOf(sender)); }
 
-void TRemote::Timer3Timer(QObject *)
+void RemoteSettingsEditor::Timer3Timer(QObject *)
 {
     if (settingsBusy())
         return;
@@ -495,8 +478,8 @@ void TRemote::Timer3Timer(QObject *)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_closing)
-        Timer2->start();
+    if (!repeat && !m_window.closing())
+        m_window.Timer2->start();
 }
 
 namespace {
@@ -509,25 +492,25 @@ bool writesWith(ActiveControl pressed, therapy::EditorWrite write)
 
 } // namespace
 
-void TRemote::programPressureAndRampSettings()
+void RemoteSettingsEditor::programPressureAndRampSettings()
 {
     if (writesWith(m_activeControl, therapy::EditorWrite::PressureAndRamp))
         stepButtonUp(m_activeControl);
 }
 
-void TRemote::programInspirationTrigger()
+void RemoteSettingsEditor::programInspirationTrigger()
 {
     if (writesWith(m_activeControl, therapy::EditorWrite::InspirationTrigger))
         stepButtonUp(m_activeControl);
 }
 
-void TRemote::programExpTriggerBackupRateRiseTime()
+void RemoteSettingsEditor::programExpTriggerBackupRateRiseTime()
 {
     if (writesWith(m_activeControl, therapy::EditorWrite::ExpTriggerBackupRiseTime))
         stepButtonUp(m_activeControl);
 }
 
-void TRemote::programHumidifier()
+void RemoteSettingsEditor::programHumidifier()
 {
     if (writesWith(m_activeControl, therapy::EditorWrite::Humidifier))
         stepButtonUp(m_activeControl);
@@ -535,32 +518,32 @@ void TRemote::programHumidifier()
 
 // ---- mode choices, lock, delivery settings, on/off, switches ----
 
-void TRemote::modeChoiceMouseDown(ModeChoice choice)
+void RemoteSettingsEditor::modeChoiceMouseDown(ModeChoice choice)
 {
     runSettingsHandler([&](therapy::SettingsView &v) { return m_settings->modeMouseDown(v, choice); });
 }
 
-void TRemote::modeChoiceClick(ModeChoice choice)
+void RemoteSettingsEditor::modeChoiceClick(ModeChoice choice)
 {
     if (settingsBusy())
         return;
-    Timer2->stop();
+    m_window.Timer2->stop();
     runSettings([&](therapy::SettingsView &v) { return m_settings->modeClick(v, choice); });
 }
 
-void TRemote::CPAPMODEMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Cpap); }
-void TRemote::BilevelModeMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Bilevel); }
-void TRemote::VelviEnabledMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Velvi); }
-void TRemote::CPAPMODEClick(QObject *) { modeChoiceClick(ModeChoice::Cpap); }
-void TRemote::BilevelModeClick(QObject *) { modeChoiceClick(ModeChoice::Bilevel); }
-void TRemote::VelviEnabledClick(QObject *) { modeChoiceClick(ModeChoice::Velvi); }
+void RemoteSettingsEditor::CPAPMODEMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Cpap); }
+void RemoteSettingsEditor::BilevelModeMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Bilevel); }
+void RemoteSettingsEditor::VelviEnabledMouseDown(QObject *) { modeChoiceMouseDown(ModeChoice::Velvi); }
+void RemoteSettingsEditor::CPAPMODEClick(QObject *) { modeChoiceClick(ModeChoice::Cpap); }
+void RemoteSettingsEditor::BilevelModeClick(QObject *) { modeChoiceClick(ModeChoice::Bilevel); }
+void RemoteSettingsEditor::VelviEnabledClick(QObject *) { modeChoiceClick(ModeChoice::Velvi); }
 
-void TRemote::lockboxClick(QObject *)
+void RemoteSettingsEditor::lockboxClick(QObject *)
 {
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->lockClick(v); });
 }
 
-void TRemote::ResetDefaultClick(QObject *)
+void RemoteSettingsEditor::ResetDefaultClick(QObject *)
 {
     runSettingsHandler([this](therapy::SettingsView &v) {
         v.activeControl = ActiveControl::ResetDefault;
@@ -568,20 +551,20 @@ void TRemote::ResetDefaultClick(QObject *)
     });
 }
 
-void TRemote::ONOFFbuttonClick(QObject *)
+void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
 {
     if (settingsBusy())
         return;
-    Timer2->stop();
+    m_window.Timer2->stop();
     // The online view's link is not this handler's: the view ends first.
-    if (onlineSessionActive)
-        OnlineBtnClick(this);
-    if (m_closing)
+    if (m_window.onlineSessionActive)
+        m_window.onlineView->OnlineBtnClick(&m_window);
+    if (m_window.closing())
         return;
     const auto confirmStop = [this] {
         const therapy::SettingsTexts &t = m_settings->texts();
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Aldmark"),
-                        m_main->configState.messagePrefix + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
+                        m_main.configState.messagePrefix + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
                             + t.stringOff + QLatin1Char(')'),
                         QMessageBox::Ok | QMessageBox::Cancel);
         box.setObjectName(QStringLiteral("onOffConfirmation"));
@@ -590,33 +573,33 @@ void TRemote::ONOFFbuttonClick(QObject *)
         return platform::execModal(box) == QMessageBox::Ok;
     };
     runSettings([&](therapy::SettingsView &v) { return m_settings->onOffClick(v, confirmStop); });
-    if (!m_closing)
-        Timer2->start();
+    if (!m_window.closing())
+        m_window.Timer2->start();
 }
 
-void TRemote::rampOnOffButtonClick(QObject *)
+void RemoteSettingsEditor::rampOnOffButtonClick(QObject *)
 {
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->rampSwitchClick(v); });
 }
 
-void TRemote::humidifierOnOffButtonClick(QObject *)
+void RemoteSettingsEditor::humidifierOnOffButtonClick(QObject *)
 {
     runSettingsHandler([this](therapy::SettingsView &v) { return m_settings->humidifierSwitchClick(v); });
 }
 
-void TRemote::changeQmodeSettings()
+void RemoteSettingsEditor::changeQmodeSettings()
 {
-    if (settingsBusy() || !pendingQmodeRestore)
+    if (settingsBusy() || !therapy::qmodeRestoreState().pending)
         return;
     runSettings([this](therapy::SettingsView &) { return m_settings->changeQmodeSettings(); });
 }
 
-void TRemote::restoreQmodeBeforeClose()
+void RemoteSettingsEditor::restoreQmodeBeforeClose()
 {
-    if (!pendingQmodeRestore || !m_settings)
+    if (!therapy::qmodeRestoreState().pending || !m_settings)
         return;
     m_settingsRunning = true;
-    m_settings->setPortCaption(COM1bt->text());
+    m_settings->setPortCaption(m_window.COM1bt->text());
     const therapy::Effects effects = m_settings->restoreQmodeBeforeClose();
     m_settingsRunning = false;
     for (const therapy::Effect &e : effects)
@@ -624,16 +607,48 @@ void TRemote::restoreQmodeBeforeClose()
             qmodeNotRestoredMessage();
 }
 
-void TRemote::linkFailedMessage()
+// ---- messages ----
+
+void RemoteSettingsEditor::settingsMessage(MessageKind kind)
 {
-    const therapy::MessageContext context{remoteModelCaption, windowTitle(), CPAPSet->title(), lockbox->text()};
-    const auto box = therapy::settingsMessageBox({MessageKind::LinkFailed, {}, {}}, context, m_settings->texts());
-    m_main->MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+    const auto box = therapy::settingsMessageBox({kind, {}, {}}, messageContext(), m_settings->texts());
+    m_main.MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
 }
 
-void TRemote::qmodeNotRestoredMessage()
+void RemoteSettingsEditor::modeChangedErrorMessage(const QString &first, const QString &second)
 {
-    const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::QmodeNotRestored);
+    const QString text = m_window.remoteModelCaption + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first
+        + QLatin1Char(' ') + pk6Mode->title() + QStringLiteral(".\n") + second;
+    m_main.MyMessageBox(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
+}
+
+void RemoteSettingsEditor::settingsSavedOnCardMessage()
+{
+    m_main.MyMessageBox(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0,
+                        longer(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text()), 50);
+}
+
+void RemoteSettingsEditor::notPossibleSaveSettingsOnCardMessage()
+{
+    m_main.MyMessageBox(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0,
+                        longer(T(txt::couldNotSaveSettings), saveSettingsOnCard->text()), 50);
+}
+
+void RemoteSettingsEditor::couldNotCreateCRDFileMessage()
+{
+    m_main.MyMessageBox(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0,
+                        longer(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text()), 50);
+}
+
+void RemoteSettingsEditor::deviceLockedMessage()
+{
+    m_main.MyMessageBox(T(txt::LockedStatus) + QLatin1Char('.'), m_window.remoteModelCaption + lockbox->text(), 0, 0,
+                        int(T(txt::LockedStatus).size()), 50);
+}
+
+void RemoteSettingsEditor::qmodeNotRestoredMessage()
+{
+    const QString text = m_window.remoteModelCaption + QLatin1Char(' ') + T(txt::QmodeNotRestored);
     const QString caption = CPAPSet->title();
-    m_main->MyMessageBox(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
+    m_main.MyMessageBox(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
 }

@@ -31,7 +31,9 @@
 #include "platform/plot/Tsp_XYLine.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
+#include "therapy/RemoteOnlineView.h"
 #include "therapy/core/OnlineHistory.h"
+#include "therapy/core/RemoteShared.h"
 
 using namespace std::chrono;
 
@@ -54,7 +56,7 @@ double threadCpuMs()
 // a few samples short of dropping their oldest block, so the run meets that drop too.
 void fillSixHours(TRemote &r, bool k7, int samplesToRun)
 {
-    therapy::OnlineHistory &h = r.onlineHistory();
+    therapy::OnlineHistory &h = r.onlineView->onlineHistory();
     const int n = h.capacity();
     const double now = platform::DateTime::now();
     const double step = 0.1 / 86400.0;
@@ -68,13 +70,13 @@ void fillSixHours(TRemote &r, bool k7, int samplesToRun)
         x[std::size_t(i)] = now - (curve - i) * step;
         y[std::size_t(i)] = 40 * std::sin(i * 0.2);
     }
-    for (Tsp_XYLine *l : {r.PressLine, r.FlowLine, r.LeakLine}) {
+    for (Tsp_XYLine *l : {r.onlineView->PressLine, r.onlineView->FlowLine, r.onlineView->LeakLine}) {
         l->clear();
         l->append(x.data(), y.data(), curve);
     }
     if (k7) {
-        r.VolumeLine->clear();
-        r.VolumeLine->append(x.data(), y.data(), curve);
+        r.onlineView->VolumeLine->clear();
+        r.onlineView->VolumeLine->append(x.data(), y.data(), curve);
     }
 }
 
@@ -165,13 +167,13 @@ int main(int argc, char **argv)
         if (!r)
             return int(QDialog::Rejected); // a message: the bench stops
         r->show(); // drawn as on screen
-        r->OnlineBtn->click();
-        viewShown = TRemote::onlineSessionActive;
+        r->onlineView->OnlineBtn->click();
+        viewShown = therapy::remoteUnitState().onlineSessionActive;
         if (!viewShown)
             return int(QDialog::Rejected);
         fillSixHours(*r, k7, samples);
         QEventLoop loop;
-        const therapy::OnlineHistory &h = r->onlineHistory();
+        const therapy::OnlineHistory &h = r->onlineView->onlineHistory();
         auto newest = [&h] { return h.count() ? h.time(h.count() - 1) : 0.0; };
         int seen = -5; // the first samples settle the view
         double lastCpu = threadCpuMs(), lastTaken = newest();
@@ -181,7 +183,7 @@ int main(int argc, char **argv)
         int reread = 0;
         QObject::connect(r->Timer2, &QTimer::timeout, &loop, [&] { reread = 2; });
         // Connected after the window's own handler: runs when each tick has been handled.
-        QObject::connect(r->OnlineGetValueTimerpelora, &QTimer::timeout, &loop, [&] {
+        QObject::connect(r->onlineView->OnlineGetValueTimerpelora, &QTimer::timeout, &loop, [&] {
             const double cpu = threadCpuMs();
             const auto wall = steady_clock::now();
             // A tick that met another device call takes no sample: the next one does.
@@ -205,8 +207,8 @@ int main(int argc, char **argv)
                 loop.quit();
         });
         loop.exec();
-        historyCount = r->onlineHistory().count();
-        r->OnlineBtn->click();
+        historyCount = r->onlineView->onlineHistory().count();
+        r->onlineView->OnlineBtn->click();
         return int(QDialog::Accepted);
     });
     std::fprintf(stderr, "online view of a paced %s, %d samples ...\n", k7 ? "K7" : "K6", samples);

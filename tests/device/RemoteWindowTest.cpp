@@ -15,10 +15,15 @@
 #include <QTimer>
 
 #include "device/RemoteC.h"
+#include "device/RemoteControls.h"
+#include "device/RemoteReadoutPanel.h"
 #include "device/core/DevicePackedDateTime.h"
+#include "device/core/FamilyReadout.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
+#include "therapy/RemoteOnlineView.h"
+#include "therapy/RemoteSettingsEditor.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -61,8 +66,8 @@ protected:
     }
     static void setPickers(TRemote &r, const QDateTime &at)
     {
-        r.ADatePick->setDate(at.date());
-        r.ATimePick->setTime(at.time());
+        r.readoutPanel->ADatePick->setDate(at.date());
+        r.readoutPanel->ATimePick->setTime(at.time());
     }
     QDateTime deviceClock() const
     {
@@ -105,39 +110,39 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
                 EXPECT_EQ(r.windowTitle(), QStringLiteral("Control panel - PeloraK%1:").arg(name.mid(1)));
                 EXPECT_EQ(r.Label5->text(), QString::fromStdString(sim->stringValue(0)));
                 EXPECT_EQ(r.OnOffRemote->text(), "Connected");
-                EXPECT_EQ(r.PMin->text(), QString::fromLatin1(c.pMin));
-                EXPECT_EQ(base(r.PMin), kMoneyGreen);
+                EXPECT_EQ(r.settingsEditor->PMin->text(), QString::fromLatin1(c.pMin));
+                EXPECT_EQ(base(r.settingsEditor->PMin), kMoneyGreen);
                 if (c.pMax) {
-                    EXPECT_TRUE(r.PMax->isVisibleTo(&r));
-                    EXPECT_EQ(r.PMax->text(), QString::fromLatin1(c.pMax));
+                    EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
+                    EXPECT_EQ(r.settingsEditor->PMax->text(), QString::fromLatin1(c.pMax));
                 }
                 if (c.trigI) {
-                    EXPECT_EQ(r.TrigI->text(), QString::fromLatin1(c.trigI));
+                    EXPECT_EQ(r.settingsEditor->TrigI->text(), QString::fromLatin1(c.trigI));
                 }
-                EXPECT_EQ(r.machineEdit->text(), "1520 h");
-                EXPECT_EQ(r.patientEdit->text(), "830 h");
+                EXPECT_EQ(r.readoutPanel->machineEdit->text(), "1520 h");
+                EXPECT_EQ(r.readoutPanel->patientEdit->text(), "830 h");
                 if (c.model != Model::K1) {
-                    EXPECT_EQ(r.serviceEdit->text(), k2Family ? "2.0 %" : "0.9 %");
+                    EXPECT_EQ(r.readoutPanel->serviceEdit->text(), k2Family ? "2.0 %" : "0.9 %");
                 }
-                EXPECT_EQ(r.detailEdit->isVisibleTo(&r), !k2Family);
+                EXPECT_EQ(r.readoutPanel->detailEdit->isVisibleTo(&r), !k2Family);
                 if (!k2Family) {
-                    EXPECT_EQ(r.detailEdit->text(), "1 %");
+                    EXPECT_EQ(r.readoutPanel->detailEdit->text(), "1 %");
                 }
-                EXPECT_EQ(r.breathEdit->isVisibleTo(&r), c.breath != nullptr);
+                EXPECT_EQ(r.readoutPanel->breathEdit->isVisibleTo(&r), c.breath != nullptr);
                 if (c.breath) {
-                    EXPECT_EQ(r.breathEdit->text(), QString::fromLatin1(c.breath));
+                    EXPECT_EQ(r.readoutPanel->breathEdit->text(), QString::fromLatin1(c.breath));
                 }
                 if (c.model == Model::K1) {
-                    EXPECT_TRUE(r.Label3->text().isEmpty());
+                    EXPECT_TRUE(r.readoutPanel->Label3->text().isEmpty());
                     // A K1 keeps no logs and no clock.
-                    EXPECT_FALSE(r.EraseMembt->isEnabled());
-                    EXPECT_FALSE(r.SetDateTime->isEnabled());
-                    EXPECT_NE(base(r.serviceEdit), kMoneyGreen);
+                    EXPECT_FALSE(r.readoutPanel->EraseMembt->isEnabled());
+                    EXPECT_FALSE(r.readoutPanel->SetDateTime->isEnabled());
+                    EXPECT_NE(base(r.readoutPanel->serviceEdit), kMoneyGreen);
                 }
                 else
-                    EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(deviceClock().addSecs(1), QStringLiteral("M/d/yyyy")));
+                    EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(deviceClock().addSecs(1), QStringLiteral("M/d/yyyy")));
                 EXPECT_TRUE(r.Connexionbt->isEnabled());
-                EXPECT_EQ(r.ClearPatCounter->isEnabled(), true);
+                EXPECT_EQ(r.readoutPanel->ClearPatCounter->isEnabled(), true);
                 keepPicture(r.grab().toImage(), QStringLiteral("remote-") + name);
             },
             script);
@@ -152,9 +157,9 @@ TEST_F(RemoteTest, AValueThatWasNotReadIsNeverShownAsRead)
     ModalScript script;
     withRemote(
         [](TRemote &r) {
-            EXPECT_EQ(r.PMin->text(), "--");
-            EXPECT_NE(base(r.PMin), kMoneyGreen);
-            EXPECT_EQ(base(r.TStart), kMoneyGreen);
+            EXPECT_EQ(r.settingsEditor->PMin->text(), "--");
+            EXPECT_NE(base(r.settingsEditor->PMin), kMoneyGreen);
+            EXPECT_EQ(base(r.settingsEditor->TStart), kMoneyGreen);
         },
         script);
 }
@@ -165,12 +170,12 @@ TEST_F(RemoteTest, ARunningDeviceOffersNothingThatWrites)
     ModalScript script;
     withRemote(
         [](TRemote &r) {
-            EXPECT_FALSE(r.SetDateTime->isEnabled());
-            EXPECT_FALSE(r.ClearPatCounter->isEnabled());
-            EXPECT_FALSE(r.EraseMembt->isEnabled());
+            EXPECT_FALSE(r.readoutPanel->SetDateTime->isEnabled());
+            EXPECT_FALSE(r.readoutPanel->ClearPatCounter->isEnabled());
+            EXPECT_FALSE(r.readoutPanel->EraseMembt->isEnabled());
             EXPECT_FALSE(r.Connexionbt->isEnabled());
-            EXPECT_TRUE(r.OnlineBtn->isEnabled());
-            EXPECT_EQ(r.ONOFFbutton->faceColour(), kMoneyGreen);
+            EXPECT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+            EXPECT_EQ(r.settingsEditor->ONOFFbutton->faceColour(), kMoneyGreen);
         },
         script);
 }
@@ -205,12 +210,12 @@ TEST_F(RemoteTest, SettingTheClock)
         queueRemote(script, [&](TRemote &r) {
             sim->clearReceived();
             setPickers(r, c.picked);
-            r.SetDateTime->click();
-            EXPECT_EQ(base(r.ADatePick), kMoneyGreen);
+            r.readoutPanel->SetDateTime->click();
+            EXPECT_EQ(base(r.readoutPanel->ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
             EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
-                EXPECT_EQ(r.Label3->text(), TRemote::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
+                EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
         });
         if (c.refusal)
@@ -234,9 +239,9 @@ TEST_F(RemoteTest, ARunningDeviceRefusesTheCommandsThatWrite)
     queueRemote(script, [this](TRemote &r) {
         sim->setPoint(86, 1); // switched on after the window read it
         sim->clearReceived();
-        r.SetDateTime->click();
-        r.ClearPatCounter->click();
-        r.EraseMembt->click();
+        r.readoutPanel->SetDateTime->click();
+        r.readoutPanel->ClearPatCounter->click();
+        r.readoutPanel->EraseMembt->click();
         EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
     });
     script.then(expectMessage("Not possible to: Set date and time. PeloraK3::on.\nRefresh."));
@@ -254,10 +259,10 @@ TEST_F(RemoteTest, ClearingThePatientCounter)
         QString tickText;
         ModalScript script;
         queueRemote(script, [&](TRemote &r) {
-            r.ClearPatCounter->click();
-            EXPECT_EQ(r.patientEdit->text(), "0");
-            EXPECT_EQ(r.machineEdit->text(), "1520");
-            EXPECT_EQ(base(r.patientEdit), kMoneyGreen);
+            r.readoutPanel->ClearPatCounter->click();
+            EXPECT_EQ(r.readoutPanel->patientEdit->text(), "0");
+            EXPECT_EQ(r.readoutPanel->machineEdit->text(), "1520");
+            EXPECT_EQ(base(r.readoutPanel->patientEdit), kMoneyGreen);
         });
         script.then([&](QDialog &d) {
             tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
@@ -276,16 +281,16 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
     QString tickText;
     ModalScript script;
     queueRemote(script, [&](TRemote &r) {
-        r.EraseMembt->click();
-        EXPECT_TRUE(r.Timer5->isActive());
+        r.readoutPanel->EraseMembt->click();
+        EXPECT_TRUE(r.readoutPanel->Timer5->isActive());
         EXPECT_FALSE(r.isEnabled());
-        EXPECT_TRUE(r.eraseWaitDialog->isVisible());
-        for (const QPushButton *b : r.eraseWaitDialog->findChildren<QPushButton *>())
+        EXPECT_TRUE(r.readoutPanel->eraseWaitDialog->isVisible());
+        for (const QPushButton *b : r.readoutPanel->eraseWaitDialog->findChildren<QPushButton *>())
             EXPECT_FALSE(b->isVisible()) << "the wait offers no button";
-        keepPicture(r.eraseWaitDialog->grab().toImage(), QStringLiteral("remote-erase-wait"));
-        QTRY_VERIFY_WITH_TIMEOUT(!r.Timer5->isActive(), 5000);
+        keepPicture(r.readoutPanel->eraseWaitDialog->grab().toImage(), QStringLiteral("remote-erase-wait"));
+        QTRY_VERIFY_WITH_TIMEOUT(!r.readoutPanel->Timer5->isActive(), 5000);
         EXPECT_TRUE(r.isEnabled());
-        EXPECT_EQ(r.serviceEdit->text(), "0.0 %");
+        EXPECT_EQ(r.readoutPanel->serviceEdit->text(), "0.0 %");
     });
     script.then([&](QDialog &d) {
         tickText = d.findChild<QCheckBox *>("ACheckBoxTit")->text();
@@ -305,9 +310,9 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK2GivesItsSettingsBack)
     sim->setPoint(12, 85);
     ModalScript script;
     queueRemote(script, [](TRemote &r) {
-        EXPECT_EQ(r.PMin->text(), QLocale().toString(8.5, 'f', 1));
-        r.EraseMembt->click();
-        EXPECT_EQ(r.serviceEdit->text(), "0.0 %");
+        EXPECT_EQ(r.settingsEditor->PMin->text(), QLocale().toString(8.5, 'f', 1));
+        r.readoutPanel->EraseMembt->click();
+        EXPECT_EQ(r.readoutPanel->serviceEdit->text(), "0.0 %");
     });
     script.then(tickAndYes);
     openRemote();
@@ -323,7 +328,7 @@ TEST_F(RemoteTest, AnEmptyLogIsNotErased)
 {
     startDevice(Model::K3).withProfile([](auto &p) { p.genericLogs[3].bytes.assign(8, 0); });
     ModalScript script;
-    queueRemote(script, [](TRemote &r) { r.EraseMembt->click(); });
+    queueRemote(script, [](TRemote &r) { r.readoutPanel->EraseMembt->click(); });
     script.then(expectMessage("PeloraK3:Memory Empty"));
     openRemote();
     EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
@@ -345,10 +350,10 @@ TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
             EXPECT_DOUBLE_EQ(r.windowOpacity(), c.opacity);
             EXPECT_TRUE(r.windowFlags() & Qt::WindowStaysOnTopHint);
             EXPECT_FALSE(r.windowFlags() & Qt::WindowMaximizeButtonHint);
-            for (QWidget *w : std::initializer_list<QWidget *>{r.MemoryInfo, r.HourMeter, r.DateTimeBox, r.COM1bt,
-                                                               r.Closebt, r.Connexionbt, r.OnlineBtn})
+            for (QWidget *w : std::initializer_list<QWidget *>{r.readoutPanel->MemoryInfo, r.readoutPanel->HourMeter, r.readoutPanel->DateTimeBox, r.COM1bt,
+                                                               r.Closebt, r.Connexionbt, r.onlineView->OnlineBtn})
                 EXPECT_FALSE(w->isVisibleTo(&r)) << w->objectName().toStdString();
-            EXPECT_EQ(r.CPAPSet->size(), QSize(300, 400));
+            EXPECT_EQ(r.settingsEditor->CPAPSet->size(), QSize(300, 400));
             EXPECT_EQ(r.Label1->text(), QStringLiteral("PeloraK3: ") + QString::fromStdString(sim->stringValue(0)));
             if (c.alfa == QLatin1String("/alfa:50"))
                 keepPicture(r.grab().toImage(), QStringLiteral("remote-only"));
@@ -545,7 +550,7 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
         script.then([&](QDialog &d) {
             auto &r = static_cast<TRemote &>(d);
             window = &r;
-            EXPECT_TRUE(r.TrigE->isVisibleTo(&r));
+            EXPECT_TRUE(r.settingsEditor->TrigE->isVisibleTo(&r));
             QTimer::singleShot(0, &r, [&] { c.leave(*sim, r); });
             QTimer stuck;
             stuck.setSingleShot(true);
@@ -556,7 +561,7 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
             stuck.start(5000);
             const int result = r.exec();
             EXPECT_FALSE(r.isVisible());
-            for (QTimer *t : {r.Timer1, r.Timer2, r.Timer3, r.OnlineGetValueTimerpelora})
+            for (QTimer *t : {r.readoutPanel->Timer1, r.Timer2, r.settingsEditor->Timer3, r.onlineView->OnlineGetValueTimerpelora})
                 EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
             // A window that has closed reads nothing more: Refresh does nothing.
             const auto asked = sim->receivedPackets().size();
@@ -569,11 +574,11 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
             script.then([&](QDialog &d) {
                 EXPECT_TRUE(testing_support::dialogText(d).contains(QLatin1String(c.message)))
                     << testing_support::dialogText(d).toStdString();
-                for (QLineEdit *e : {static_cast<QLineEdit *>(window->PMin), static_cast<QLineEdit *>(window->PMax),
-                                     static_cast<QLineEdit *>(window->PStart), static_cast<QLineEdit *>(window->TStart),
-                                     static_cast<QLineEdit *>(window->TrigI), static_cast<QLineEdit *>(window->TrigE),
-                                     static_cast<QLineEdit *>(window->BackUp), static_cast<QLineEdit *>(window->RiseTime),
-                                     static_cast<QLineEdit *>(window->humidifier), window->machineEdit, window->patientEdit})
+                for (QLineEdit *e : {static_cast<QLineEdit *>(window->settingsEditor->PMin), static_cast<QLineEdit *>(window->settingsEditor->PMax),
+                                     static_cast<QLineEdit *>(window->settingsEditor->PStart), static_cast<QLineEdit *>(window->settingsEditor->TStart),
+                                     static_cast<QLineEdit *>(window->settingsEditor->TrigI), static_cast<QLineEdit *>(window->settingsEditor->TrigE),
+                                     static_cast<QLineEdit *>(window->settingsEditor->BackUp), static_cast<QLineEdit *>(window->settingsEditor->RiseTime),
+                                     static_cast<QLineEdit *>(window->settingsEditor->humidifier), window->readoutPanel->machineEdit, window->readoutPanel->patientEdit})
                     EXPECT_NE(base(e), kMoneyGreen) << e->objectName().toStdString();
                 // Nor is the device shown running or stopped.
                 const QColor state = window->OnOffRemote->palette().color(QPalette::WindowText);
@@ -602,14 +607,14 @@ TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
     ModalScript script;
     queueRemote(script, [this](TRemote &r) {
         // A loaded machine can lose another read to the time-out too: "--" is fine, a foreign value is not.
-        EXPECT_TRUE(r.PMin->text() == "--" || r.PMin->text() == QLocale().toString(8.5, 'f', 1)) << r.PMin->text().toStdString();
-        EXPECT_TRUE(r.PStart->text() == "--" || r.PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.PStart->text().toStdString();
-        EXPECT_TRUE(r.TStart->text() == "--" || r.TStart->text() == "20") << r.TStart->text().toStdString();
+        EXPECT_TRUE(r.settingsEditor->PMin->text() == "--" || r.settingsEditor->PMin->text() == QLocale().toString(8.5, 'f', 1)) << r.settingsEditor->PMin->text().toStdString();
+        EXPECT_TRUE(r.settingsEditor->PStart->text() == "--" || r.settingsEditor->PStart->text() == QLocale().toString(4.5, 'f', 1)) << r.settingsEditor->PStart->text().toStdString();
+        EXPECT_TRUE(r.settingsEditor->TStart->text() == "--" || r.settingsEditor->TStart->text() == "20") << r.settingsEditor->TStart->text().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("late-answer-k2"));
         sim->clearWrittenPoints();
         r.Connexionbt->click(); // read again, now that the device answers in time
-        EXPECT_EQ(r.PStart->text(), QLocale().toString(4.5, 'f', 1));
-        r.EraseMembt->click();
+        EXPECT_EQ(r.settingsEditor->PStart->text(), QLocale().toString(4.5, 'f', 1));
+        r.readoutPanel->EraseMembt->click();
         EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}, {26, 1}}));
     });
     script.then(tickAndYes);

@@ -267,6 +267,42 @@ TEST_F(LinkCoreTest, ReadOutOfEachFamilyInTheDevicesOrder)
     }
 }
 
+// The panel asks the humidifier and the mode before the family's points and the ramp state once
+// more after them; a K2's humidifier level follows its running state, a new row reads as its family.
+TEST_F(LinkCoreTest, ThePanelsReadOutAroundTheFamilysPoints)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    const struct {
+        Model model;
+        const ModelDescriptor &row;
+        std::map<int, int32_t> points;
+        const char *sequence;
+    } cases[] = {
+        {Model::K1, modelDescriptor(DeviceModel::PeloraK1), {}, "43 43 10 13 11 15 12 14 19 20"},
+        {Model::K2, modelDescriptor(DeviceModel::PeloraK2), {}, "43 10 43 10 13 11 15 12 14 19 20 16 log0"},
+        {Model::K2, modelDescriptor(DeviceModel::PeloraK2), {{43, -1}}, "43 43 10 13 11 15 12 14 19 20 16 log0"},
+        {Model::K4, modelDescriptor(DeviceModel::PeloraK4), {}, "27 28 36 20 86 log2 19 21 35 87 88 10 39 147 148 log3 36"},
+        {Model::K5, modelDescriptor(DeviceModel::PeloraK5), {}, "27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36"},
+        {Model::K5, new_model::kK5FamilyRow, {}, "27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36"},
+        {Model::K7, modelDescriptor(DeviceModel::PeloraK7), {{19, 1}},
+         "27 28 19 36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3 36"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row.code);
+        start(c.model);
+        for (const auto &[n, v] : c.points)
+            sim->setPoint(n, v);
+        ASSERT_EQ(link.init(port), 1);
+        sim->clearReceived();
+        const PanelReadout p = readPanel(link, catalogue, c.row);
+        EXPECT_EQ(readSequence().join(' '), QString::fromLatin1(c.sequence));
+        EXPECT_EQ(p.values.runningState, 0);
+        EXPECT_EQ(p.rampStateAgain.has_value(), !c.row.inK2Family());
+        link.close();
+        sim->stop();
+    }
+}
+
 TEST_F(LinkCoreTest, AReadThatFailsStaysUnread)
 {
     start(Model::K3);

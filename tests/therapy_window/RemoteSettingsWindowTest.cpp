@@ -20,15 +20,20 @@
 #include <QStyle>
 
 #include "device/RemoteC.h"
+#include "device/RemoteControls.h"
+#include "device/RemoteReadoutPanel.h"
 #include "devicelink/DeviceProtocol.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "therapy/OffLineRemote.h"
-#include "therapy/core/OnlineHistory.h"
 #include "shell/core/LanguageTable.h"
+#include "therapy/OffLineRemote.h"
+#include "therapy/RemoteOnlineView.h"
+#include "therapy/RemoteSettingsEditor.h"
+#include "therapy/core/OnlineHistory.h"
+#include "therapy/core/RemoteShared.h"
 
 // Readable texts in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
@@ -59,7 +64,7 @@ protected:
     void TearDown() override
     {
         therapy::qmodeRestoreState() = {};
-        TRemote::cardRetryOffered = false;
+        RemoteSettingsEditor::cardRetryOffered = false;
         DeviceWindowTest::TearDown();
     }
     // The remote window's turn in the script: inside runs while it is open. The answers for
@@ -143,24 +148,24 @@ TEST_F(RemoteSettingsTest, EachModelAndModeShowsItsRowsAndLabels)
         startWith(c.model, c.points);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
-            EXPECT_EQ(r.PMin->EditLabel->text(), QString::fromUtf8(c.pMinLabel));
-            EXPECT_EQ(r.PMax->isVisibleTo(&r), c.pMaxLabel != nullptr);
+            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), QString::fromUtf8(c.pMinLabel));
+            EXPECT_EQ(r.settingsEditor->PMax->isVisibleTo(&r), c.pMaxLabel != nullptr);
             if (c.pMaxLabel) {
-                EXPECT_EQ(r.PMax->EditLabel->text(), QString::fromUtf8(c.pMaxLabel));
+                EXPECT_EQ(r.settingsEditor->PMax->EditLabel->text(), QString::fromUtf8(c.pMaxLabel));
             }
-            EXPECT_EQ(r.TrigI->isVisibleTo(&r), c.trigI);
-            for (QWidget *w : std::initializer_list<QWidget *>{r.TrigE, r.BackUp, r.RiseTime, r.RiseTimeUp})
+            EXPECT_EQ(r.settingsEditor->TrigI->isVisibleTo(&r), c.trigI);
+            for (QWidget *w : std::initializer_list<QWidget *>{r.settingsEditor->TrigE, r.settingsEditor->BackUp, r.settingsEditor->RiseTime, r.settingsEditor->RiseTimeUp})
                 EXPECT_EQ(w->isVisibleTo(&r), c.k7Rows) << w->objectName().toStdString();
-            EXPECT_EQ(r.BilevelMode->isVisibleTo(&r), c.choices);
-            EXPECT_EQ(r.VelviEnabled->isVisibleTo(&r), c.velvi);
-            EXPECT_TRUE(r.lockbox->isVisibleTo(&r));
-            EXPECT_EQ(r.rampOnOffButton->isVisibleTo(&r), c.switches);
-            EXPECT_EQ(r.saveSettingsOnCard->isVisibleTo(&r), c.saveOnCard);
-            EXPECT_EQ(r.PStart->EditLabel->text(), "Ra P cmH2O");
-            EXPECT_EQ(r.TStart->EditLabel->text(), "Ra T(min)");
-            EXPECT_EQ(r.PMinUp->toolTip(), QString::fromUtf8(c.pMinUpHint));
+            EXPECT_EQ(r.settingsEditor->BilevelMode->isVisibleTo(&r), c.choices);
+            EXPECT_EQ(r.settingsEditor->VelviEnabled->isVisibleTo(&r), c.velvi);
+            EXPECT_TRUE(r.settingsEditor->lockbox->isVisibleTo(&r));
+            EXPECT_EQ(r.settingsEditor->rampOnOffButton->isVisibleTo(&r), c.switches);
+            EXPECT_EQ(r.settingsEditor->saveSettingsOnCard->isVisibleTo(&r), c.saveOnCard);
+            EXPECT_EQ(r.settingsEditor->PStart->EditLabel->text(), "Ra P cmH2O");
+            EXPECT_EQ(r.settingsEditor->TStart->EditLabel->text(), "Ra T(min)");
+            EXPECT_EQ(r.settingsEditor->PMinUp->toolTip(), QString::fromUtf8(c.pMinUpHint));
             // Every edit shown is read from the device.
-            for (LabeledEdit *e : {r.PMin, r.PStart, r.TStart, r.PMax, r.TrigI})
+            for (LabeledEdit *e : {r.settingsEditor->PMin, r.settingsEditor->PStart, r.settingsEditor->TStart, r.settingsEditor->PMax, r.settingsEditor->TrigI})
                 if (e->isVisibleTo(&r)) {
                     EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
                 }
@@ -177,17 +182,17 @@ TEST_F(RemoteSettingsTest, CompactWindowOfTheRemoteOnlyStart)
         startDevice(model);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
-                EXPECT_EQ(r.CPAPSet->geometry(), QRect(5, 30, 300, 400));
+                EXPECT_EQ(r.settingsEditor->CPAPSet->geometry(), QRect(5, 30, 300, 400));
                 EXPECT_EQ(r.minimumSize(), QSize(315, 340));
                 EXPECT_EQ(r.maximumSize(), QSize(315, 465));
                 EXPECT_EQ(r.pos(), QPoint(40, 60));
-                EXPECT_EQ(r.humidifier->isVisibleTo(&r), false);
-                const QRect onOff = r.ONOFFbutton->geometry();
+                EXPECT_EQ(r.settingsEditor->humidifier->isVisibleTo(&r), false);
+                const QRect onOff = r.settingsEditor->ONOFFbutton->geometry();
                 if (model == Model::K2) {
-                    EXPECT_EQ(r.humidifierDown->geometry().top(), onOff.top() - r.humidifierOnOffButton->height() - 5);
+                    EXPECT_EQ(r.settingsEditor->humidifierDown->geometry().top(), onOff.top() - r.settingsEditor->humidifierOnOffButton->height() - 5);
                 } else {
-                    EXPECT_EQ(r.humidifierOnOffButton->geometry().bottom() + 1, onOff.top() - 5);
-                    EXPECT_EQ(r.rampOnOffButton->geometry().bottom() + 1, r.humidifierOnOffButton->geometry().top() - 5);
+                    EXPECT_EQ(r.settingsEditor->humidifierOnOffButton->geometry().bottom() + 1, onOff.top() - 5);
+                    EXPECT_EQ(r.settingsEditor->rampOnOffButton->geometry().bottom() + 1, r.settingsEditor->humidifierOnOffButton->geometry().top() - 5);
                 }
                 keepPicture(r.grab().toImage(), QStringLiteral("settings-compact-") + QLatin1String(devsim::modelName(model)));
             });
@@ -209,11 +214,11 @@ TEST_F(RemoteSettingsTest, ATextChangeLaysOutTheControlsAndLeavesTheWindowWhereT
         EXPECT_EQ(r.pos(), QPoint(40, 60));
         r.move(300, 200);
         // A longer text in the mode group: the lock box makes room, the window does not jump back.
-        r.BilevelMode->setText(r.BilevelMode->text() + QStringLiteral(" (Q-mode, 4-20 cmH2O)"));
+        r.settingsEditor->BilevelMode->setText(r.settingsEditor->BilevelMode->text() + QStringLiteral(" (Q-mode, 4-20 cmH2O)"));
         QApplication::processEvents();
         EXPECT_EQ(r.pos(), QPoint(300, 200));
-        EXPECT_GE(r.BilevelMode->width(), r.BilevelMode->sizeHint().width());
-        EXPECT_GE(r.lockbox->x(), r.BilevelMode->x() + r.BilevelMode->width());
+        EXPECT_GE(r.settingsEditor->BilevelMode->width(), r.settingsEditor->BilevelMode->sizeHint().width());
+        EXPECT_GE(r.settingsEditor->lockbox->x(), r.settingsEditor->BilevelMode->x() + r.settingsEditor->BilevelMode->width());
         r.hide();
     });
     mainForm({"/Remote", QStringLiteral("/port:") + port(), "/pos:40,60"});
@@ -263,10 +268,10 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
             press(button);
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_FALSE(confirmed(control(r, c.edit)));
-            EXPECT_TRUE(r.Timer3->isActive());
+            EXPECT_TRUE(r.settingsEditor->Timer3->isActive());
             EXPECT_TRUE(writes().isEmpty());
             release(button);
-            EXPECT_FALSE(r.Timer3->isActive());
+            EXPECT_FALSE(r.settingsEditor->Timer3->isActive());
             EXPECT_EQ(writes(), c.written);
             // Read back from the device.
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
@@ -304,7 +309,7 @@ TEST_F(RemoteSettingsTest, ADisabledControlNeverWrites)
             sim->clearWrittenPoints();
             sim->clearReceived();
             press(w);
-            EXPECT_FALSE(r.Timer3->isActive());
+            EXPECT_FALSE(r.settingsEditor->Timer3->isActive());
             release(w);
             clickButton(w);
             EXPECT_EQ(editText(r, c.edit), before);
@@ -362,15 +367,15 @@ TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         sim->clearReceived();
-        press(r.PMinUp);
-        EXPECT_EQ(r.PMin->text(), "19.5");
-        QTRY_COMPARE_WITH_TIMEOUT(r.PMin->text(), QStringLiteral("20"), 5000);
+        press(r.settingsEditor->PMinUp);
+        EXPECT_EQ(r.settingsEditor->PMin->text(), "19.5");
+        QTRY_COMPARE_WITH_TIMEOUT(r.settingsEditor->PMin->text(), QStringLiteral("20"), 5000);
         // The next tick is refused: its message, and the value reached is written at once.
         QTRY_COMPARE_WITH_TIMEOUT(writes(), QStringList{"10=200"}, 5000);
-        EXPECT_FALSE(r.Timer3->isActive());
-        release(r.PMinUp);
+        EXPECT_FALSE(r.settingsEditor->Timer3->isActive());
+        release(r.settingsEditor->PMinUp);
         EXPECT_EQ(writes(), QStringList{"10=200"});
-        EXPECT_TRUE(confirmed(r.PMin));
+        EXPECT_TRUE(confirmed(r.settingsEditor->PMin));
     });
     script.then(expectMessage("PeloraK3: Pressure <= 20 cmH2O"));
     runRemote(script);
@@ -383,10 +388,10 @@ TEST_F(RemoteSettingsTest, ARefusedFirstStepShowsTheLimitAndReadsBack)
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         sim->clearReceived();
-        press(r.TrigIUp);
-        EXPECT_EQ(r.TrigI->text(), "9");
-        EXPECT_TRUE(confirmed(r.TrigI));
-        EXPECT_FALSE(r.Timer3->isActive());
+        press(r.settingsEditor->TrigIUp);
+        EXPECT_EQ(r.settingsEditor->TrigI->text(), "9");
+        EXPECT_TRUE(confirmed(r.settingsEditor->TrigI));
+        EXPECT_FALSE(r.settingsEditor->Timer3->isActive());
         EXPECT_TRUE(writes().isEmpty());
     });
     script.then(expectMessage("PeloraK6: Insp Trig <= 9"));
@@ -445,8 +450,8 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
             EXPECT_EQ(confirmed(control(r, c.edit)), c.confirmedAfter);
             // A device no longer reached leaves no value standing as read.
             if (r.OnOffRemote->text() == QLatin1String("Disconnected")) {
-                for (QWidget *w : std::initializer_list<QWidget *>{r.humidifier, r.machineEdit, r.patientEdit, r.serviceEdit,
-                                                                   r.detailEdit, r.ADatePick})
+                for (QWidget *w : std::initializer_list<QWidget *>{r.settingsEditor->humidifier, r.readoutPanel->machineEdit, r.readoutPanel->patientEdit, r.readoutPanel->serviceEdit,
+                                                                   r.readoutPanel->detailEdit, r.readoutPanel->ADatePick})
                     EXPECT_FALSE(confirmed(w)) << w->objectName().toStdString();
             }
             keepPicture(r.grab().toImage(), QStringLiteral("write-failed-") + QString::number(int(c.messages.size())) + c.edit);
@@ -462,18 +467,18 @@ TEST_F(RemoteSettingsTest, AnUnreadRampStateStartsNothing)
     startDevice(Model::K3).setPoint(86, 1);
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        ASSERT_TRUE(r.rampOnOffButton->isEnabled());
-        EXPECT_EQ(r.rampOnOffButton->text(), "Start Ramp");
+        ASSERT_TRUE(r.settingsEditor->rampOnOffButton->isEnabled());
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->text(), "Start Ramp");
         sim->clearReceived();
         sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, 0});
-        r.rampOnOffButton->click();
+        r.settingsEditor->rampOnOffButton->click();
         EXPECT_TRUE(writes().isEmpty());
-        EXPECT_EQ(r.rampOnOffButton->text(), "Start Ramp");
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->text(), "Start Ramp");
         // With the state read, the ramp starts.
-        r.rampOnOffButton->click();
+        r.settingsEditor->rampOnOffButton->click();
         EXPECT_EQ(writes(), QStringList{"36=1"});
-        EXPECT_EQ(r.rampOnOffButton->text(), "Stop Ramp");
-        EXPECT_EQ(r.rampOnOffButton->faceColour(), kMoneyGreen);
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->text(), "Stop Ramp");
+        EXPECT_EQ(r.settingsEditor->rampOnOffButton->faceColour(), kMoneyGreen);
     });
     script.then(expectMessage("PeloraK3: Communication error."));
     runRemote(script);
@@ -486,11 +491,11 @@ TEST_F(RemoteSettingsTest, ALockedDeviceKeepsItsMode)
     startDevice(Model::K7).setPoint(20, 1);
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        EXPECT_TRUE(r.CPAPMODE->isChecked());
+        EXPECT_TRUE(r.settingsEditor->CPAPMODE->isChecked());
         sim->clearReceived();
-        clickButton(r.BilevelMode);
-        EXPECT_FALSE(r.BilevelMode->isChecked());
-        EXPECT_TRUE(r.CPAPMODE->isChecked());
+        clickButton(r.settingsEditor->BilevelMode);
+        EXPECT_FALSE(r.settingsEditor->BilevelMode->isChecked());
+        EXPECT_TRUE(r.settingsEditor->CPAPMODE->isChecked());
         EXPECT_TRUE(writes().isEmpty());
     });
     script.then([](QDialog &d) {
@@ -523,14 +528,14 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
-            clickButton(r.BilevelMode);
+            clickButton(r.settingsEditor->BilevelMode);
             EXPECT_EQ(writes(), c.entering);
-            EXPECT_TRUE(r.BilevelMode->isChecked());
-            EXPECT_TRUE(TRemote::pendingQmodeRestore);
+            EXPECT_TRUE(r.settingsEditor->BilevelMode->isChecked());
+            EXPECT_TRUE(therapy::qmodeRestoreState().pending);
             EXPECT_TRUE(form->Timer3->isActive());
             // The window redrew itself for Q-mode.
-            EXPECT_TRUE(r.PMax->isVisibleTo(&r));
-            EXPECT_EQ(r.PMin->EditLabel->text(), "P_cmH2O");
+            EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
+            EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), "P_cmH2O");
             EXPECT_LE(sim->point(17), sim->point(18));
             keepPicture(r.grab().toImage(), QStringLiteral("k5-qmode-") + QString::number(c.points.at(10)));
             sim->clearReceived();
@@ -542,7 +547,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
             script.then(expectMessage("were not restored"));
         }
         runRemote(script);
-        EXPECT_EQ(TRemote::pendingQmodeRestore, !c.reachable);
+        EXPECT_EQ(therapy::qmodeRestoreState().pending, !c.reachable);
         if (c.reachable) {
             EXPECT_EQ(writes(), c.restoring);
             EXPECT_EQ(sim->point(17), 50);
@@ -557,32 +562,32 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
     startDevice(Model::K6);
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        ASSERT_TRUE(r.lockbox->isEnabled());
+        ASSERT_TRUE(r.settingsEditor->lockbox->isEnabled());
         sim->clearReceived();
-        r.lockbox->click();
+        r.settingsEditor->lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=1"});
         EXPECT_TRUE(form->Timer3->isActive());
-        EXPECT_FALSE(r.PMinUp->isEnabled());
-        EXPECT_FALSE(r.ResetDefault->isEnabled());
-        EXPECT_FALSE(r.BilevelMode->isEnabled());
+        EXPECT_FALSE(r.settingsEditor->PMinUp->isEnabled());
+        EXPECT_FALSE(r.settingsEditor->ResetDefault->isEnabled());
+        EXPECT_FALSE(r.settingsEditor->BilevelMode->isEnabled());
         // A locked device's mode choice does nothing, pressed as the mouse presses it.
         sim->clearReceived();
-        clickButton(r.BilevelMode);
+        clickButton(r.settingsEditor->BilevelMode);
         EXPECT_TRUE(writes().isEmpty());
         EXPECT_EQ(sim->point(20), 1);
         sim->clearReceived();
-        r.lockbox->click();
+        r.settingsEditor->lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=3"}); // unlocking from 1
-        EXPECT_TRUE(r.PMinUp->isEnabled());
-        EXPECT_TRUE(r.BilevelMode->isEnabled());
+        EXPECT_TRUE(r.settingsEditor->PMinUp->isEnabled());
+        EXPECT_TRUE(r.settingsEditor->BilevelMode->isEnabled());
         // The device takes the unlock: read again it is unlocked, and a setting goes through.
         EXPECT_EQ(sim->point(20), 2);
         r.Connexionbt->click();
-        EXPECT_FALSE(r.lockbox->isChecked());
+        EXPECT_FALSE(r.settingsEditor->lockbox->isChecked());
         sim->clearWrittenPoints();
-        clickButton(r.PMinUp);
+        clickButton(r.settingsEditor->PMinUp);
         EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{10, 105}}));
-        EXPECT_TRUE(confirmed(r.PMin));
+        EXPECT_TRUE(confirmed(r.settingsEditor->PMin));
     });
     runRemote(script);
 }
@@ -593,12 +598,12 @@ TEST_F(RemoteSettingsTest, DeliverySettingsOfAStoppedK7InBilevel)
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         sim->clearReceived();
-        r.ResetDefault->click();
+        r.settingsEditor->ResetDefault->click();
         EXPECT_EQ(writes(), (QStringList{"40=40", "8=100", "9=60", "21=10", "15=0", "16=0", "11=2", "13=4"}));
-        EXPECT_EQ(r.PMin->text(), "10");
-        EXPECT_EQ(r.PMax->text(), "6");
-        EXPECT_EQ(r.TrigI->text(), "auto");
-        EXPECT_TRUE(confirmed(r.RiseTime));
+        EXPECT_EQ(r.settingsEditor->PMin->text(), "10");
+        EXPECT_EQ(r.settingsEditor->PMax->text(), "6");
+        EXPECT_EQ(r.settingsEditor->TrigI->text(), "auto");
+        EXPECT_TRUE(confirmed(r.settingsEditor->RiseTime));
     });
     runRemote(script);
 }
@@ -613,13 +618,13 @@ TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
     inRemote(script, [&](TRemote &r) {
         sim->clearWrittenPoints();
         sim->dropNthWrite(3);
-        r.ResetDefault->click();
+        r.settingsEditor->ResetDefault->click();
         EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{40, 40}, {9, 60}}));
         EXPECT_GE(sim->point(8), sim->point(9));
-        EXPECT_EQ(r.PMin->text(), "20");
-        EXPECT_EQ(r.PMax->text(), "6");
-        EXPECT_EQ(r.PStart->text(), "4");
-        for (LabeledEdit *e : {r.PMin, r.PMax, r.PStart})
+        EXPECT_EQ(r.settingsEditor->PMin->text(), "20");
+        EXPECT_EQ(r.settingsEditor->PMax->text(), "6");
+        EXPECT_EQ(r.settingsEditor->PStart->text(), "4");
+        for (LabeledEdit *e : {r.settingsEditor->PMin, r.settingsEditor->PMax, r.settingsEditor->PStart})
             EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
     });
@@ -635,10 +640,10 @@ TEST_F(RemoteSettingsTest, StoppingTherapyAsksFirst)
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             sim->clearReceived();
-            r.ONOFFbutton->click();
+            r.settingsEditor->ONOFFbutton->click();
             EXPECT_EQ(writes(), ok ? (QStringList{"132=33", "36=0", "27=0"}) : QStringList{});
-            EXPECT_EQ(r.ONOFFbutton->faceColour() == kMoneyGreen, !ok);
-            EXPECT_EQ(r.ResetDefault->isEnabled(), ok);
+            EXPECT_EQ(r.settingsEditor->ONOFFbutton->faceColour() == kMoneyGreen, !ok);
+            EXPECT_EQ(r.settingsEditor->ResetDefault->isEnabled(), ok);
         });
         script.then([ok](QDialog &d) {
             EXPECT_EQ(d.objectName(), "onOffConfirmation");
@@ -660,42 +665,42 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
     platform::Clock::setSource({}); // samples are stamped with the time they were taken
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        ASSERT_TRUE(r.OnlineBtn->isEnabled());
-        r.OnlineBtn->click();
-        ASSERT_TRUE(TRemote::onlineSessionActive);
+        ASSERT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+        r.onlineView->OnlineBtn->click();
+        ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
         EXPECT_FALSE(r.COM1bt->isEnabled());
-        EXPECT_TRUE(r.Radio30sec->isChecked());
-        EXPECT_EQ(r.OnlineGetValueTimerpelora->interval(), 100);
+        EXPECT_TRUE(r.onlineView->Radio30sec->isChecked());
+        EXPECT_EQ(r.onlineView->OnlineGetValueTimerpelora->interval(), 100);
         EXPECT_EQ(r.Timer2->interval(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 3, 10000);
-        EXPECT_EQ(r.pressureLabelEdit->text(), "12.0");
-        EXPECT_EQ(r.flowLabelEdit->text(), "30.0");
-        EXPECT_EQ(r.leakageLabelEdit->text(), "18.0");
-        EXPECT_EQ(r.volumeLabelEdit->text(), "400");
-        EXPECT_EQ(r.TidalVolume->text(), "480");
-        EXPECT_EQ(r.BRLabelEdit->text(), "15");
-        EXPECT_EQ(r.LeakLine->plot(), r.OnlineFlowPlot);
-        EXPECT_EQ(r.VolumeLine->plot(), r.OnlineLeakPlot);
-        EXPECT_EQ(r.OnlinePresPlot->leftAxis().max(), 25);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 3, 10000);
+        EXPECT_EQ(r.onlineView->pressureLabelEdit->text(), "12.0");
+        EXPECT_EQ(r.onlineView->flowLabelEdit->text(), "30.0");
+        EXPECT_EQ(r.onlineView->leakageLabelEdit->text(), "18.0");
+        EXPECT_EQ(r.onlineView->volumeLabelEdit->text(), "400");
+        EXPECT_EQ(r.onlineView->TidalVolume->text(), "480");
+        EXPECT_EQ(r.onlineView->BRLabelEdit->text(), "15");
+        EXPECT_EQ(r.onlineView->LeakLine->plot(), r.onlineView->OnlineFlowPlot);
+        EXPECT_EQ(r.onlineView->VolumeLine->plot(), r.onlineView->OnlineLeakPlot);
+        EXPECT_EQ(r.onlineView->OnlinePresPlot->leftAxis().max(), 25);
 
         // Paused: the curves stand still, the history goes on; resuming replays it all.
-        r.PlayPause->click();
-        const int shown = r.FlowLine->count();
-        EXPECT_EQ(r.pausedSampleCount, r.onlineHistory().count());
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= r.pausedSampleCount + 3, 10000);
-        EXPECT_EQ(r.FlowLine->count(), shown);
-        r.PlayPause->click();
-        EXPECT_GE(r.FlowLine->count(), r.pausedSampleCount + 3);
-        EXPECT_EQ(r.FlowLine->count(), r.onlineHistory().count());
+        r.onlineView->PlayPause->click();
+        const int shown = r.onlineView->FlowLine->count();
+        EXPECT_EQ(r.onlineView->pausedSampleCount, r.onlineView->onlineHistory().count());
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, 10000);
+        EXPECT_EQ(r.onlineView->FlowLine->count(), shown);
+        r.onlineView->PlayPause->click();
+        EXPECT_GE(r.onlineView->FlowLine->count(), r.onlineView->pausedSampleCount + 3);
+        EXPECT_EQ(r.onlineView->FlowLine->count(), r.onlineView->onlineHistory().count());
 
         // Autoscale of the flow axis over the samples, every one at 30 l/min.
-        r.AutoscaleOnline->trigger();
-        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().min(), 29);
-        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().max(), 31);
-        EXPECT_EQ(r.OnlineFlowPlot->leftAxis().tickCount(), 3);
-        r.Radio1min->click();
-        EXPECT_FALSE(r.Radio30sec->isChecked());
-        const Tsp_Axis &time = r.OnlineLeakPlot->bottomAxis();
+        r.onlineView->AutoscaleOnline->trigger();
+        EXPECT_EQ(r.onlineView->OnlineFlowPlot->leftAxis().min(), 29);
+        EXPECT_EQ(r.onlineView->OnlineFlowPlot->leftAxis().max(), 31);
+        EXPECT_EQ(r.onlineView->OnlineFlowPlot->leftAxis().tickCount(), 3);
+        r.onlineView->Radio1min->click();
+        EXPECT_FALSE(r.onlineView->Radio30sec->isChecked());
+        const Tsp_Axis &time = r.onlineView->OnlineLeakPlot->bottomAxis();
         EXPECT_NEAR((time.max() - time.min()) * 86400.0, 60.0, 0.01);
 
         // A breathing device for the picture.
@@ -707,17 +712,17 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
             sim->setPoint(6, int32_t(300 + 100 * s));
         });
         breathing.start(60);
-        const int before = r.onlineHistory().count();
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= before + 25, 20000);
-        r.onlineflowplotScaleClick(&r);
+        const int before = r.onlineView->onlineHistory().count();
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= before + 25, 20000);
+        r.onlineView->onlineflowplotScaleClick(&r);
         keepPicture(r.grab().toImage(), QStringLiteral("online-k7"));
         breathing.stop();
 
-        r.OnlineBtn->click();
-        EXPECT_FALSE(TRemote::onlineSessionActive);
-        EXPECT_FALSE(r.OnlineGetValueTimerpelora->isActive());
-        EXPECT_EQ(r.onlineHistory().count(), 0);
-        EXPECT_FALSE(r.OnlineFlowPlot->isVisibleTo(&r));
+        r.onlineView->OnlineBtn->click();
+        EXPECT_FALSE(therapy::remoteUnitState().onlineSessionActive);
+        EXPECT_FALSE(r.onlineView->OnlineGetValueTimerpelora->isActive());
+        EXPECT_EQ(r.onlineView->onlineHistory().count(), 0);
+        EXPECT_FALSE(r.onlineView->OnlineFlowPlot->isVisibleTo(&r));
         EXPECT_TRUE(r.COM1bt->isEnabled());
         EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
     });
@@ -734,75 +739,75 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
     platform::Clock::setSource({}); // samples are stamped with the time they were taken
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        ASSERT_FALSE(r.OnlineBtn->isEnabled());
-        r.ONOFFbutton->click(); // 132 := 33 starts the device
+        ASSERT_FALSE(r.onlineView->OnlineBtn->isEnabled());
+        r.settingsEditor->ONOFFbutton->click(); // 132 := 33 starts the device
         EXPECT_EQ(sim->point(86), 1);
-        ASSERT_TRUE(r.OnlineBtn->isEnabled());
-        r.OnlineBtn->click();
-        ASSERT_TRUE(TRemote::onlineSessionActive);
+        ASSERT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+        r.onlineView->OnlineBtn->click();
+        ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
         // The window stays within the height of the screen's free area, frame and all.
         const QRect free = r.screen()->availableGeometry();
         EXPECT_GE(r.frameGeometry().top(), free.top());
         EXPECT_LE(r.frameGeometry().bottom(), free.bottom()) << r.frameGeometry().height() << " in " << free.height();
-        EXPECT_GT(r.OnlineFlowPlot->height(), 40);
+        EXPECT_GT(r.onlineView->OnlineFlowPlot->height(), 40);
 
         // The curves follow the breath: flow in and out, pressure around 10 cmH2O.
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 25, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 25, 20000);
         double lowest = 1e9, highest = -1e9;
-        for (int i = 0; i < r.FlowLine->count(); ++i) {
-            lowest = std::min(lowest, r.FlowLine->y(i));
-            highest = std::max(highest, r.FlowLine->y(i));
+        for (int i = 0; i < r.onlineView->FlowLine->count(); ++i) {
+            lowest = std::min(lowest, r.onlineView->FlowLine->y(i));
+            highest = std::max(highest, r.onlineView->FlowLine->y(i));
         }
         EXPECT_LT(lowest, -10);
         EXPECT_GT(highest, 10);
-        for (int i = 0; i < r.PressLine->count(); ++i)
-            EXPECT_NEAR(r.PressLine->y(i), 10.0, 2.5);
+        for (int i = 0; i < r.onlineView->PressLine->count(); ++i)
+            EXPECT_NEAR(r.onlineView->PressLine->y(i), 10.0, 2.5);
 
         // Paused: the curves stand still while the history grows; resuming replays all of it.
-        r.PlayPause->click();
-        const int shown = r.FlowLine->count();
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= r.pausedSampleCount + 3, 10000);
-        EXPECT_EQ(r.FlowLine->count(), shown);
+        r.onlineView->PlayPause->click();
+        const int shown = r.onlineView->FlowLine->count();
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, 10000);
+        EXPECT_EQ(r.onlineView->FlowLine->count(), shown);
         // Time windows while paused keep the right end.
-        const double right = r.OnlineLeakPlot->bottomAxis().max();
+        const double right = r.onlineView->OnlineLeakPlot->bottomAxis().max();
         const struct {
             QRadioButton *button;
             int seconds;
-        } windows[] = {{r.Radio15sec, 15}, {r.Radio1min, 60}, {r.Radio2min, 120}, {r.Radio5min, 300}, {r.Radio10min, 600},
-                       {r.Radio30sec, 30}};
+        } windows[] = {{r.onlineView->Radio15sec, 15}, {r.onlineView->Radio1min, 60}, {r.onlineView->Radio2min, 120}, {r.onlineView->Radio5min, 300}, {r.onlineView->Radio10min, 600},
+                       {r.onlineView->Radio30sec, 30}};
         for (const auto &w : windows) {
             w.button->click();
-            const Tsp_Axis &time = r.OnlineLeakPlot->bottomAxis();
+            const Tsp_Axis &time = r.onlineView->OnlineLeakPlot->bottomAxis();
             EXPECT_NEAR((time.max() - time.min()) * 86400.0, w.seconds, 0.01) << w.seconds;
             EXPECT_DOUBLE_EQ(time.max(), right);
         }
-        r.PlayPause->click();
-        EXPECT_EQ(r.FlowLine->count(), r.onlineHistory().count());
+        r.onlineView->PlayPause->click();
+        EXPECT_EQ(r.onlineView->FlowLine->count(), r.onlineView->onlineHistory().count());
 
         // Zoom of the flow axis from its menu, then autoscale to the breath.
-        const Tsp_Axis &flow = r.OnlineFlowPlot->leftAxis();
+        const Tsp_Axis &flow = r.onlineView->OnlineFlowPlot->leftAxis();
         const double before = flow.max() - flow.min();
-        r.ZoomInOnline->trigger();
+        r.onlineView->ZoomInOnline->trigger();
         EXPECT_LT(flow.max() - flow.min(), before);
-        r.ZoomOutOnline->trigger();
-        r.ZoomOutOnline->trigger();
+        r.onlineView->ZoomOutOnline->trigger();
+        r.onlineView->ZoomOutOnline->trigger();
         EXPECT_GT(flow.max() - flow.min(), before);
-        r.AutoscaleOnline->trigger();
+        r.onlineView->AutoscaleOnline->trigger();
         EXPECT_LE(flow.min(), lowest);
         EXPECT_GE(flow.max(), highest);
         EXPECT_LT(flow.max() - flow.min(), 120);
         // A double-click outside the data only marks the free window.
-        r.OnlinePresPlotMouseDown(r.OnlineFlowPlot, -50, -50);
-        r.OnlineFlowPlotDblClick(r.OnlineFlowPlot, {});
-        EXPECT_TRUE(r.freeZoomRadioBtn->isChecked());
+        r.onlineView->OnlinePresPlotMouseDown(r.onlineView->OnlineFlowPlot, -50, -50);
+        r.onlineView->OnlineFlowPlotDblClick(r.onlineView->OnlineFlowPlot, {});
+        EXPECT_TRUE(r.onlineView->freeZoomRadioBtn->isChecked());
         keepPicture(r.grab().toImage(), QStringLiteral("online-k6-breathing"));
 
         // Stopping from the window leaves the view and shows the device stopped.
-        r.ONOFFbutton->click();
-        EXPECT_FALSE(TRemote::onlineSessionActive);
+        r.settingsEditor->ONOFFbutton->click();
+        EXPECT_FALSE(therapy::remoteUnitState().onlineSessionActive);
         EXPECT_EQ(sim->point(86), 0);
-        EXPECT_NE(r.ONOFFbutton->faceColour(), kMoneyGreen);
-        EXPECT_FALSE(r.OnlineBtn->isEnabled());
+        EXPECT_NE(r.settingsEditor->ONOFFbutton->faceColour(), kMoneyGreen);
+        EXPECT_FALSE(r.onlineView->OnlineBtn->isEnabled());
     });
     script.then([](QDialog &) { return int(QMessageBox::Ok); }); // the stop question
     runRemote(script);
@@ -824,9 +829,9 @@ TEST_F(RemoteSettingsTest, AFailedWriteIsToldInTheUsersLanguage)
         startDevice(Model::K3);
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
-            press(r.PMinUp);
+            press(r.settingsEditor->PMinUp);
             sim->refuseNthWrite(1);
-            release(r.PMinUp);
+            release(r.settingsEditor->PMinUp);
         });
         script.then([&](QDialog &d) {
             EXPECT_TRUE(testing_support::dialogText(d).contains(QString::fromUtf8(c.text)))
@@ -858,13 +863,13 @@ TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
         ModalScript script;
         inRemote(script, [&](TRemote &r) {
             QStringList captions;
-            for (QRadioButton *b : r.timeWindowButtons)
+            for (QRadioButton *b : r.onlineView->timeWindowButtons)
                 captions << b->text();
             EXPECT_EQ(captions, c.captions);
-            r.OnlineBtn->click();
-            QTRY_VERIFY_WITH_TIMEOUT(r.onlineHistory().count() >= 20, 20000);
+            r.onlineView->OnlineBtn->click();
+            QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 20, 20000);
             keepPicture(r.grab().toImage(), QStringLiteral("online-k7-") + QLatin1String(c.language));
-            r.OnlineBtn->click();
+            r.onlineView->OnlineBtn->click();
         });
         runRemote(script);
     }
@@ -875,10 +880,10 @@ TEST_F(RemoteSettingsTest, OnlineViewOfAStoppedDeviceAsksToStartIt)
     startDevice(Model::K6);
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        r.OnlineBtnClick(&r);
-        EXPECT_FALSE(TRemote::onlineSessionActive);
-        EXPECT_FALSE(r.OnlineGetValueTimerpelora->isActive());
-        EXPECT_FALSE(r.OnlinePresPlot->isVisibleTo(&r));
+        r.onlineView->OnlineBtnClick(&r);
+        EXPECT_FALSE(therapy::remoteUnitState().onlineSessionActive);
+        EXPECT_FALSE(r.onlineView->OnlineGetValueTimerpelora->isActive());
+        EXPECT_FALSE(r.onlineView->OnlinePresPlot->isVisibleTo(&r));
         EXPECT_TRUE(r.Timer2->isActive());
     });
     script.then(expectMessage("Please, Start the device for the Online Mode."));
@@ -895,9 +900,9 @@ TEST_F(RemoteSettingsTest, SaveOnCardWritesTheDevicesRecord)
     ModalScript script;
     mainForm().configState.cardFolder = card;
     inRemote(script, [&](TRemote &r) {
-        ASSERT_TRUE(r.saveSettingsOnCard->isEnabled());
+        ASSERT_TRUE(r.settingsEditor->saveSettingsOnCard->isEnabled());
         sim->clearReceived();
-        r.saveSettingsOnCard->click();
+        r.settingsEditor->saveSettingsOnCard->click();
         EXPECT_TRUE(writes().isEmpty());
     });
     script.then(expectMessage("Settings are saved on card"));
@@ -923,8 +928,8 @@ TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFol
     mainForm().configState.cardFolder = missing;
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
-        r.saveSettingsOnCard->click();
-        r.saveSettingsOnCard->click();
+        r.settingsEditor->saveSettingsOnCard->click();
+        r.settingsEditor->saveSettingsOnCard->click();
     });
     script.then(expectMessage("Please, check that the card is correctly inserted"));
     script.then([&](QDialog &d) {
@@ -1010,7 +1015,7 @@ void expectTextsWhole(TRemote &r)
             << "outside " << parent->objectName().toStdString() << ": " << text.toStdString();
         for (QWidget *o : shown)
             if (o != w && o->parentWidget() == parent && w->objectName() < o->objectName() && drawnPart(o).intersects(drawnPart(w))
-                && !(w == r.CPAPSet && o == r.pk6Mode) && !(w == r.Connexionbt && o == r.OnlineBtn)) {
+                && !(w == r.settingsEditor->CPAPSet && o == r.settingsEditor->pk6Mode) && !(w == r.Connexionbt && o == r.onlineView->OnlineBtn)) {
                 ADD_FAILURE() << "on " << o->objectName().toStdString() << ": " << text.toStdString();
             }
     }
@@ -1041,17 +1046,17 @@ TEST_F(RemoteSettingsTest, EveryTextOfTheControlPanelIsWholeInEveryLanguage)
                 expectTextsWhole(r);
                 keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-%2").arg(key, QLatin1String(c.name)));
                 if (c.points.count(86)) {
-                    r.OnlineBtn->click();
-                    ASSERT_TRUE(TRemote::onlineSessionActive);
+                    r.onlineView->OnlineBtn->click();
+                    ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
                     QApplication::processEvents();
                     expectTextsWhole(r);
                     keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-online").arg(key));
                 } else if (c.model == Model::K7) {
                     // Shown, the window lays itself out again for the rows the new mode brings.
                     r.show();
-                    clickButton(r.BilevelMode);
+                    clickButton(r.settingsEditor->BilevelMode);
                     QApplication::processEvents();
-                    ASSERT_TRUE(r.BackUp->isVisibleTo(&r));
+                    ASSERT_TRUE(r.settingsEditor->BackUp->isVisibleTo(&r));
                     expectTextsWhole(r);
                     keepPicture(r.grab().toImage(), QStringLiteral("panel-%1-k7-bilevel").arg(key));
                     r.hide();

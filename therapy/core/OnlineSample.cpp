@@ -26,6 +26,13 @@ bool hasOnlineView(DeviceModel model)
     return n >= 3 && n <= 7;
 }
 
+void forgetModelButK1(device::MachineModelFlags &flags)
+{
+    const bool k1 = flags.isPeloraK1;
+    flags.clear();
+    flags.isPeloraK1 = k1;
+}
+
 std::optional<OnlineSample> readOnlineSample(SettingsLink &link, DeviceModel model)
 {
     if (!hasOnlineView(model))

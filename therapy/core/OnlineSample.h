@@ -27,6 +27,8 @@ float decodeLeak(qint32 point);
 
 // The models the online view serves.
 bool hasOnlineView(DeviceModel model);
+// Entering or leaving the online view forgets the identified model, but a K1's.
+void forgetModelButK1(device::MachineModelFlags &flags);
 
 // Reads one sample over the open link: points 7 and 6, and 23 and 83 on a Pelora K7.
 // Nothing when a read fails; the view then keeps what it shows.

@@ -1,0 +1,239 @@
+#pragma once
+// The control panel's settings editor: the settings group with its step buttons, the mode box,
+// therapy on/off, the ramp and humidifier switches and "Save on card". Its controls run the
+// settings controller on their state and apply the effects it returns, one by one and in order.
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "device/core/FamilyReadout.h"
+#include "therapy/core/DeviceLinkSettingsLink.h"
+#include "therapy/core/HoldToRepeat.h"
+#include "therapy/core/SettingsController.h"
+#include "therapy/core/SettingsMessages.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QTimer;
+class LabeledEdit;
+class TMainForm;
+class TRemote;
+namespace platform {
+class ColorButton;
+}
+
+class RemoteSettingsEditor : public QObject {
+    Q_OBJECT
+public:
+    explicit RemoteSettingsEditor(TRemote &window);
+    ~RemoteSettingsEditor() override;
+
+    // The settings group and the mode box, in the window's order of controls.
+    void build();
+    void connectHandlers();
+    void localize();
+    void applyTheme(const QColor &windowColour, const QColor &buttonShade);
+    // The controls whose text takes the window's text colour.
+    QList<QWidget *> themedTexts() const;
+    // The controls whose text width the layout needs, and the groups that lay the window out again.
+    QList<QWidget *> measuredControls() const;
+    QList<LabeledEdit *> edits() const;
+    QList<QWidget *> groups() const;
+
+    // ---- the read-out ----
+    void showIdentification(const device::ReadoutStart &start);
+    void showModeChoices(device::ModeChoices choices);
+    void showModeRows(device::ModeRows rows, bool unlocked);
+    void showRampAndHumidifier(const device::ReadoutView &view);
+    void showModeValues(const device::ReadoutView &view);
+    void showValues(const device::ReadoutView &view);
+    void showSwitches(const device::ReadoutView &view);
+    // The therapy on/off button as the device runs; the K2's writes while it runs are counted.
+    void showRunning(const device::ReadoutView &view);
+    void showModeButtons(const device::ReadoutView &view);
+    void resetRunningWrites();
+
+    // ---- layout and state helpers ----
+    void enableSettingsForCPAP(bool on);
+    void enableRampTime(bool on);
+    void setWindowColorOnCPAPSettings();
+    void showSettingsForQmodePK5_Velvi(bool visible);
+    void enableSettingsForQmodePK5_Velvi(bool on);
+    void setWindowColorOnPK5_Velvi_Settings();
+    void showSettingsForBilevelPK6(bool visible);
+    void enableSettingsForBilevelPK6(bool on);
+    void setWindowColorOnPK6Settings();
+    void showSettingsForBilevelPK7(bool visible);
+    void enableSettingsForBilevelPK7(bool on);
+    void setMoneyColorOnPK7Settings();
+    void setWindowColorOnPK7Settings();
+    void showAndEnableSaveSettingsBtn(bool visible);
+    void showModeBox();
+    void setRampLabelsAndHints();
+    void setBilevelPressureLabelsAndHints();
+    void setPK7BilevelPressureLabelsAndHints();
+    void setQmodePressureLabelsAndHints();
+    void setCPAPPressureLabelsAndHints();
+    void setVelviLabels();
+    void setRampButtonAndLabels(bool canStart);
+    void showRampTimeLeft(bool visible);
+    void enableRampOnOffButton(bool on);
+    void showRampOnOffButton(bool visible);
+    void setHumidifierButtonText(bool canSwitchOn);
+    void showHumidifierLevelSettings(bool visible);
+    void enableHumidifierLevelSettings(bool on);
+    void enableHumidifierOnOffButton(bool on);
+    void showHumidifierOnOffButton(bool visible);
+    void setMoneyColorOnHumidifier_Level();
+    // No value of the group stands as read from the device.
+    void setWindowColorOnAllValues();
+    // Delivery settings and Save on card take input while the device is shown stopped and unlocked.
+    void enableWritesAsShown();
+
+    // ---- read-out, writes and the controls that change the device ----
+    void GetProgram();
+    void program(bool secondGiven, float mainPressure, float rampStart, float rampTime, float secondPressure);
+    void programTrigger(int inspTrigger);
+    void programVelviSetting(int velviSetting);
+    void programBilevelPK7(int expTrigger, int backupRate, int riseTime);
+    // The up/down buttons: first step on press, repeat while held, the editor's write on release.
+    void PMinUpMouseDown(QObject *sender);
+    void PMinDownMouseDown(QObject *sender);
+    void PMaxUpMouseDown(QObject *sender);
+    void PMaxDownMouseDown(QObject *sender);
+    void PiUpMouseDown(QObject *sender);
+    void PiDownMouseDown(QObject *sender);
+    void TrUpMouseDown(QObject *sender);
+    void TrDownMouseDown(QObject *sender);
+    void TrigIUpMouseDown(QObject *sender);
+    void TrigIDownMouseDown(QObject *sender);
+    void TrigEUpMouseDown(QObject *sender);
+    void TrigEDownMouseDown(QObject *sender);
+    void BackupUpMouseDown(QObject *sender);
+    void BackupDownMouseDown(QObject *sender);
+    void RiseTimeUpMouseDown(QObject *sender);
+    void RiseTimeDownMouseDown(QObject *sender);
+    void humidifierUpMouseDown(QObject *sender);
+    void humidifierDownMouseDown(QObject *sender);
+    void TrDownMouseUp(QObject *sender);    // the pressure and ramp editors
+    void TrigIUpMouseUp(QObject *sender);   // the inspiration trigger
+    void TrigEDownMouseUp(QObject *sender); // expiration trigger, backup rate, rise time
+    void humidifierDownMouseUp(QObject *sender);
+    void Timer3Timer(QObject *sender);
+    void programPressureAndRampSettings();
+    void programInspirationTrigger();
+    void programExpTriggerBackupRateRiseTime();
+    void programHumidifier();
+    // Mode choices, keypad lock, delivery settings, therapy on/off, the two switches.
+    void CPAPMODEMouseDown(QObject *sender);
+    void BilevelModeMouseDown(QObject *sender);
+    void VelviEnabledMouseDown(QObject *sender);
+    void CPAPMODEClick(QObject *sender);
+    void BilevelModeClick(QObject *sender);
+    void VelviEnabledClick(QObject *sender);
+    void lockboxClick(QObject *sender);
+    void ResetDefaultClick(QObject *sender);
+    void ONOFFbuttonClick(QObject *sender);
+    void rampOnOffButtonClick(QObject *sender);
+    void humidifierOnOffButtonClick(QObject *sender);
+    void changeQmodeSettings();
+    // The Q-mode values still owed to the device are written back before the window goes.
+    void restoreQmodeBeforeClose();
+    // The card settings file from the connected device.
+    void saveSettingsOnCardClick(QObject *sender);
+    void createSettingsCRDFile();
+    // The step buttons whose step or write would need a value shown as not read are disabled.
+    void disableButtonsNeedingUnreadValues();
+    // A settings operation or another device call runs, or the window closes.
+    bool settingsBusy() const;
+
+    // ---- messages ----
+    // A message of the settings controller's kind, composed from its texts.
+    void settingsMessage(therapy::MessageKind kind);
+    void modeChangedErrorMessage(const QString &first, const QString &second);
+    void settingsSavedOnCardMessage();
+    void notPossibleSaveSettingsOnCardMessage();
+    void couldNotCreateCRDFileMessage();
+    void deviceLockedMessage();
+    void qmodeNotRestoredMessage();
+
+    // The first card file that could not be created asks to check the card; later ones offer a folder.
+    static inline bool cardRetryOffered = false;
+
+    // Controls, by their given names.
+    QGroupBox *CPAPSet = nullptr;
+    LabeledEdit *PMin = nullptr;
+    LabeledEdit *PMax = nullptr;
+    LabeledEdit *PStart = nullptr;
+    LabeledEdit *TStart = nullptr;
+    LabeledEdit *TrigI = nullptr;
+    LabeledEdit *TrigE = nullptr;
+    LabeledEdit *BackUp = nullptr;
+    LabeledEdit *RiseTime = nullptr;
+    LabeledEdit *humidifier = nullptr;
+    platform::ColorButton *PMinDown = nullptr, *PMinUp = nullptr, *PiDown = nullptr, *PiUp = nullptr;
+    platform::ColorButton *PMaxDown = nullptr, *PMaxUp = nullptr, *TrDown = nullptr, *TrUp = nullptr;
+    platform::ColorButton *TrigIDown = nullptr, *TrigIUp = nullptr, *TrigEDown = nullptr, *TrigEUp = nullptr;
+    platform::ColorButton *BackupDown = nullptr, *BackupUp = nullptr, *RiseTimeDown = nullptr, *RiseTimeUp = nullptr;
+    platform::ColorButton *humidifierDown = nullptr, *humidifierUp = nullptr;
+    platform::ColorButton *ResetDefault = nullptr;
+    platform::ColorButton *saveSettingsOnCard = nullptr;
+    platform::ColorButton *humidifierOnOffButton = nullptr;
+    platform::ColorButton *rampOnOffButton = nullptr;
+    platform::ColorButton *ONOFFbutton = nullptr;
+    QLabel *remainingRampTimeCaption = nullptr;
+    QLabel *remainingRampTimeValue = nullptr;
+
+    QGroupBox *pk6Mode = nullptr;
+    QRadioButton *CPAPMODE = nullptr;
+    QRadioButton *BilevelMode = nullptr;
+    QRadioButton *VelviEnabled = nullptr;
+    QCheckBox *lockbox = nullptr;
+
+    QTimer *Timer3 = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildSettingsGroup();
+    void buildModeBox();
+    QList<platform::ColorButton *> stepButtons() const;
+    void setUpController();
+    // The controls' state as the settings operations read it, and back.
+    therapy::SettingsView settingsView();
+    void showSettingsView(const therapy::SettingsView &view);
+    // Runs a settings operation on the window's state and applies its effects in order.
+    void runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
+    // A handler's frame: the re-read waits while the operation talks to the device.
+    void runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation);
+    void applySettingsEffects(const therapy::Effects &effects);
+    // One effect; false when the window closes and the rest is not applied.
+    bool applyEffect(const therapy::Effect &effect, const therapy::MessageContext &context);
+    void showMessage(const therapy::RemoteMessage &message, const therapy::MessageContext &context);
+    therapy::MessageContext messageContext() const;
+    void applyModeLayout(therapy::ModeLayout layout);
+    void enableGroup(therapy::ControlGroup group, bool on);
+    // A step button pressed or released; hold-to-repeat runs on Timer3.
+    void stepButtonDown(therapy::ActiveControl button);
+    void stepButtonUp(therapy::ActiveControl button);
+    void modeChoiceMouseDown(therapy::ModeChoice choice);
+    void modeChoiceClick(therapy::ModeChoice choice);
+    // The main window's download lock-out after a write; a running lock-out is not restarted.
+    void startLockOut();
+    // SETTINGS.CRD into folder; false when it could not be created.
+    bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
+    QString T(int record) const;
+
+    TRemote &m_window;
+    TMainForm &m_main;
+    std::unique_ptr<therapy::DeviceLinkSettingsLink> m_settingsLink;
+    std::unique_ptr<therapy::SettingsController> m_settings;
+    std::unique_ptr<therapy::HoldToRepeat> m_repeat;
+    therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
+    bool m_settingsRunning = false;
+};
