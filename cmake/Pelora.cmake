@@ -6,6 +6,7 @@
 #  pelora_core               -> all core libraries as one link group (cycles allowed)
 
 set(PELORA_CORE_LIBS "" CACHE INTERNAL "")
+include(UnityAlone OPTIONAL)
 set(PELORA_UI_SOURCES "" CACHE INTERNAL "")
 
 function(pelora_sanitize target)

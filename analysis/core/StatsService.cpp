@@ -16,7 +16,7 @@ namespace {
 using platform::DateTime;
 
 constexpr qint64 kMsPerDay = 86400000;
-constexpr qint64 kSecondsPerDay = 86400;
+constexpr qint64 kSecondsInADay = 86400;
 using data::kNoAhi;
 
 qint64 msAt(QDate date, int hour, int minute, int second)
@@ -216,18 +216,18 @@ void addCarriedSession(DaySums &sum, DayRecord &rec, const data::SessionRecord &
             sum.ahiWeight = c;
         }
     } else {
-        sum.use = kSecondsPerDay;
+        sum.use = kSecondsInADay;
         if (!model.groupB) {
-            sum.pressure = double(s.meanPressure) * kSecondsPerDay;
-            sum.pressureWeight = kSecondsPerDay;
+            sum.pressure = double(s.meanPressure) * kSecondsInADay;
+            sum.pressureWeight = kSecondsInADay;
         }
         if (!model.leakNotLogged && s.meanLeak > 0) {
-            sum.leak = double(s.meanLeak) * kSecondsPerDay;
-            sum.leakWeight = kSecondsPerDay;
+            sum.leak = double(s.meanLeak) * kSecondsInADay;
+            sum.leakWeight = kSecondsInADay;
         }
         if (model.hasAhi && s.ahi != kNoAhi) {
-            sum.ahi = qint64(double(kSecondsPerDay) * s.ahi);
-            sum.ahiWeight = kSecondsPerDay;
+            sum.ahi = qint64(double(kSecondsInADay) * s.ahi);
+            sum.ahiWeight = kSecondsInADay;
         }
     }
     rec.dayNumber = dayNumber;
@@ -247,9 +247,9 @@ void addCarriedSession(DaySums &sum, DayRecord &rec, const data::SessionRecord &
 void addSessionStartingInDay(DaySums &sum, DayRecord &rec, data::SessionRecord &s, const SessionSpan &sp, qint32 &carry,
                              qint64 dayStart, qint32 dayNumber, qint64 minUse, const ModelGroups &model)
 {
-    const qint64 o = ((sp.start - dayStart) / 1000) % kSecondsPerDay;
+    const qint64 o = ((sp.start - dayStart) / 1000) % kSecondsInADay;
     const qint64 total = qint64(s.durationSeconds) + o;
-    const qint64 inDay = std::min(total, kSecondsPerDay) - o;
+    const qint64 inDay = std::min(total, kSecondsInADay) - o;
     sum.use += inDay;
     if (!model.groupB && inDay > minUse) {
         sum.pressure += double(s.meanPressure) * double(inDay);
@@ -266,12 +266,12 @@ void addSessionStartingInDay(DaySums &sum, DayRecord &rec, data::SessionRecord &
         sum.ahiWeight += w;
     }
     // A session is followed over at most three day boundaries.
-    if (total > kSecondsPerDay)
-        carry = qint32(total - kSecondsPerDay);
-    if (total > 2 * kSecondsPerDay)
-        carry = qint32(total - 2 * kSecondsPerDay);
-    if (total > 3 * kSecondsPerDay)
-        carry = qint32(total - 3 * kSecondsPerDay);
+    if (total > kSecondsInADay)
+        carry = qint32(total - kSecondsInADay);
+    if (total > 2 * kSecondsInADay)
+        carry = qint32(total - 2 * kSecondsInADay);
+    if (total > 3 * kSecondsInADay)
+        carry = qint32(total - 3 * kSecondsInADay);
     s.dayIndex = dayNumber;
     rec.dayNumber = dayNumber;
     rec.dayStart = daysOf(dayStart);
@@ -537,8 +537,8 @@ void carryFromBeforeFirstDay(UsageProfileDays &profile, const data::LoadedDataSe
             continue;
         const qint64 total = qint64(set.sessionRecords[i].durationSeconds) + (sp.start - therapyDayStartOf(sp.start, ds)) / 1000;
         for (int k = 1; k <= 3; ++k)
-            if (total > k * kSecondsPerDay)
-                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsPerDay);
+            if (total > k * kSecondsInADay)
+                profile.sessionCarrySeconds[i] = qint32(total - k * kSecondsInADay);
     }
 }
 

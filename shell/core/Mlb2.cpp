@@ -15,7 +15,7 @@ namespace {
 
 using Byte = unsigned char;
 
-constexpr char kLf = '\n';
+constexpr char kLineEnd = '\n';
 constexpr char kCr = '\r';
 constexpr char kEndOfFile = 0x1A;
 
@@ -54,7 +54,7 @@ QByteArray decodeName(const QByteArray &raw)
     for (qsizetype k = 0; k < raw.size(); ++k) {
         const char c = raw[k];
         if (c == '\\' && k + 1 < raw.size() && (raw[k + 1] == 'n' || raw[k + 1] == '\\')) {
-            out.append(raw[k + 1] == 'n' ? kLf : '\\');
+            out.append(raw[k + 1] == 'n' ? kLineEnd : '\\');
             ++k;
         } else {
             out.append(c);
@@ -86,7 +86,7 @@ public:
         m_end = bytes.indexOf(kEndOfFile);
         if (m_end < 0)
             m_end = bytes.size();
-        for (Byte b : {Byte(kCr), Byte(kLf), Byte('\\'), Byte(0), Byte(separator)})
+        for (Byte b : {Byte(kCr), Byte(kLineEnd), Byte('\\'), Byte(0), Byte(separator)})
             m_special[b] = true;
     }
 
@@ -102,7 +102,7 @@ public:
             if (c == kCr)
                 continue;
             held = true;
-            if (c == kLf)
+            if (c == kLineEnd)
                 break;
             if (c == 0)
                 continue;
@@ -158,7 +158,7 @@ public:
                 ++m_pos;
                 if (b == 0)
                     continue;
-                const char add = (b == 'n' || b == 'N' || b == Byte(kLf)) ? kLf : static_cast<char>(b);
+                const char add = (b == 'n' || b == 'N' || b == Byte(kLineEnd)) ? kLineEnd : static_cast<char>(b);
                 appendBounded(m_cell, &add, 1);
                 continue;
             }
@@ -177,7 +177,7 @@ public:
                 continue;
             } else if (b == Byte(m_separator)) {
                 storeCell();
-            } else if (b == Byte(kLf)) {
+            } else if (b == Byte(kLineEnd)) {
                 storeCell();
                 ended = true;
                 break;
@@ -221,7 +221,7 @@ void appendEscaped(QByteArray &out, const QByteArray &text, char separator, bool
 {
     const char *p = text.constData();
     const qsizetype n = text.size();
-    auto plain = [&](char c) { return c != kLf && c != '\\' && c != kEndOfFile && !(escapeSeparator && c == separator); };
+    auto plain = [&](char c) { return c != kLineEnd && c != '\\' && c != kEndOfFile && !(escapeSeparator && c == separator); };
     qsizetype k = 0;
     while (k < n) {
         const qsizetype start = k;
@@ -231,7 +231,7 @@ void appendEscaped(QByteArray &out, const QByteArray &text, char separator, bool
         if (k == n)
             break;
         const char c = p[k++];
-        if (c == kLf)
+        if (c == kLineEnd)
             out.append("\\n", 2);
         else if (c == '\\')
             out.append("\\\\", 2);

@@ -46,7 +46,7 @@ Recipe prefixRec(const char *prefix, int n)
     return [n, prefix](const Texts &t, const Ctx &) { return QString::fromUtf8(prefix) + t.text(n); };
 }
 
-const QString kLf = QStringLiteral("\n");
+const QString kNewLine = QStringLiteral("\n");
 
 // The model of the loaded data, from its number.
 const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
@@ -170,7 +170,7 @@ const std::vector<Row> &rows()
         {W::Main, "AHIPlotLabel", K::Caption, rec(txt::index)},
         {W::Main, "sp_XYPlot4", K::Hint, rec(txt::Sgraphs_Hint)},
         {W::Main, "sp_XYPlot5", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Sgraphs_Hint) + kLf + QStringLiteral("___ ") + t.text(txt::MinDurTreat); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Sgraphs_Hint) + kNewLine + QStringLiteral("___ ") + t.text(txt::MinDurTreat); }},
         {W::Main, "ResetButton", K::Caption, rec(txt::Reset)},
         {W::Main, "ResetButton", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral("(") + t.text(txt::period) + QStringLiteral(")"); }},
@@ -191,11 +191,11 @@ const std::vector<Row> &rows()
         {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", 327)},
         {W::Main, "DurIndex_Label", K::Caption, rec(txt::indexEvents)},
         {W::Main, "RealTimeFlowPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kLf + t.text(txt::graphsZoom_Hint); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
         // The pressure plot has no zoom menu, so its hint offers none.
         {W::Main, "RealTimePresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "LeakPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kLf + t.text(txt::graphsZoom_Hint); }},
+         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
         {W::Main, "RealTimeLeakPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "PresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "BreaPlot", K::Hint, rec(txt::graphsZoom_Hint)},
@@ -267,9 +267,9 @@ const std::vector<Row> &rows()
 // The calendar statistics captions and the usage-profile grid header, by the capabilities of the data set.
 void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
 {
-    auto stat = [&t](int n) { return t.text(n) + QStringLiteral(":") + kLf; };
-    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + kLf;
-    const QString limit = t.usageDaysLimitText + kLf;
+    auto stat = [&t](int n) { return t.text(n) + QStringLiteral(":") + kNewLine; };
+    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + kNewLine;
+    const QString limit = t.usageDaysLimitText + kNewLine;
     QString label1;
     if (c.capabilityB)
         label1 = stat(37) + stat(40) + stat(44) + leak + limit;
@@ -282,7 +282,7 @@ void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
     out.append({QStringLiteral("averageDurationLabel"), K::Caption, t.text(txt::averageUsageDuration) + QStringLiteral(":")});
     out.append({QStringLiteral("averageUsageLabel"), K::Caption, t.text(txt::averagePowerOn) + QStringLiteral(":")});
     out.append({QStringLiteral("averageMaskOffLabel"), K::Caption, t.text(txt::averageMaskOff) + QStringLiteral(":")});
-    out.append({QStringLiteral("daysOfUsageLabel"), K::Caption, t.usageDaysPercentText + kLf});
+    out.append({QStringLiteral("daysOfUsageLabel"), K::Caption, t.usageDaysPercentText + kNewLine});
     out.append({QStringLiteral("meanAHILabel"), K::Caption, c.capabilityH ? t.meanAhiText : QString()});
 
     const QString pressure = t.pMeanText + QStringLiteral(" ") + t.text(txt::unit);

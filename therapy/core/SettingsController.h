@@ -44,6 +44,9 @@ struct DeliverySettings {
 // Nothing for a model and mode no row of the table serves.
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
 
+// Whether the ramp can be started in the device's ramp state (off, ready or ended).
+bool rampCanStart(qint32 rampState);
+
 class SettingsController {
 public:
     SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode, SettingsTexts texts);

@@ -5,6 +5,11 @@ namespace therapy {
 
 using M = DeviceModel;
 
+bool rampCanStart(qint32 rampState)
+{
+    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
+}
+
 namespace {
 
 ControlGroup choiceGroup(ModeChoice choice)
@@ -14,11 +19,6 @@ ControlGroup choiceGroup(ModeChoice choice)
     case ModeChoice::Velvi: return ControlGroup::ChoiceVelvi;
     default: return ControlGroup::ChoiceCpap;
     }
-}
-
-bool rampCanStart(qint32 rampState)
-{
-    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
 }
 
 bool humidifierCanSwitchOn(qint32 value) { return value == -1 || value == 0; }

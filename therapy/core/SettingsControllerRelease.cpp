@@ -9,15 +9,6 @@ namespace therapy {
 
 using M = DeviceModel;
 
-namespace {
-
-bool rampCanStart(qint32 rampState)
-{
-    return rampState == 0 || rampState == 2 || rampState == 3 || rampState == 5;
-}
-
-} // namespace
-
 Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl button)
 {
     begin();

@@ -1,0 +1,28 @@
+# Sources compiled on their own in a batched build: each keeps its own short file-local names
+# (the record-type alias T, the sample period, the byte reader b) that read best unqualified.
+# SeriesData is built by the plot tests' own library as well (tests/platform).
+set(PELORA_UNITY_ALONE
+  data/CardWindow.cpp
+  data/FileCommands.cpp
+  data/core/BreathDecoder.cpp
+  data/core/ComplianceDecoder.cpp
+  data/core/DetailDecoder.cpp
+  device/Download.cpp
+  device/RemoteMaintenance.cpp
+  patients/PatDBNewPatient.cpp
+  platform/core/SeriesData.cpp
+  reports/EmailRoad.cpp
+  reports/PeloraSMTPDialogs.cpp
+  reports/PeloraSMTPSend.cpp
+  shell/Sett.cpp
+)
+
+# Targets compiled file by file in a batched build: several of their files keep file-local
+# helpers of the same name.
+set(PELORA_UNITY_OFF
+  analysis_core_tests
+  analysis_window_tests
+  data_core_tests
+  data_window_tests
+  device_core_tests
+)
