@@ -63,7 +63,7 @@ const std::vector<Row> &rows()
         {W::Main, "CloseFile", K::Caption, rec(txt::close)},
         {W::Main, "Download1", K::Caption, rec(txt::readFromCPAP)},
         {W::Main, "RemoteControl1", K::Caption, rec(txt::control_panel)},
-        {W::Main, "OpenFlashCard", K::Caption, bare(173)},
+        {W::Main, "OpenFlashCard", K::Caption, bare(txt::loaddatafromcard)},
         {W::Main, "SavesettingstoCard1", K::Caption, rec(txt::saveSettingsBtn)},
         {W::Main, "SendByEmail1", K::Caption, rec(txt::EmailFile)},
         {W::Main, "Print1", K::Caption, rec(txt::viewPrint)},
@@ -97,18 +97,18 @@ const std::vector<Row> &rows()
         {W::Main, "SetButton", K::Hint, rec(txt::control_panel)},
         {W::Main, "SendVAD", K::Hint, rec(txt::EmailFile)},
         {W::Main, "SendTDF", K::Hint, rec(txt::EmailFile)},
-        {W::Main, "SetBtn", K::Hint, bare(107)},
-        {W::Main, "OpenButton", K::Hint, bare(185)},
-        {W::Main, "CFOpenButton", K::Hint, bare(173)},
-        {W::Main, "SaveVAD", K::Hint, bare(186)},
-        {W::Main, "SaveTDF", K::Hint, bare(186)},
-        {W::Main, "CloseFileButt", K::Hint, bare(188)},
-        {W::Main, "PrintPrevVAD", K::Hint, bare(364)},
-        {W::Main, "PrintPrevTDF", K::Hint, bare(364)},
+        {W::Main, "SetBtn", K::Hint, bare(txt::SettingsPreferences)},
+        {W::Main, "OpenButton", K::Hint, bare(txt::open)},
+        {W::Main, "CFOpenButton", K::Hint, bare(txt::loaddatafromcard)},
+        {W::Main, "SaveVAD", K::Hint, bare(txt::save)},
+        {W::Main, "SaveTDF", K::Hint, bare(txt::save)},
+        {W::Main, "CloseFileButt", K::Hint, bare(txt::close)},
+        {W::Main, "PrintPrevVAD", K::Hint, bare(txt::viewPrint)},
+        {W::Main, "PrintPrevTDF", K::Hint, bare(txt::viewPrint)},
         {W::Main, "QuitButton", K::Hint, rec(txt::exit)},
         {W::Main, "DBPatientButt", K::Hint, rec(txt::windows_explorer)},
         {W::Main, "BtnCopyClib", K::Hint, rec(txt::CopyClipBrd)},
-        {W::Main, "BtnClip", K::Hint, bare(395)},
+        {W::Main, "BtnClip", K::Hint, bare(txt::AddImageToClipboard)},
         {W::Main, "BtnSaveCard", K::Hint, rec(txt::saveSettingsBtnHint)},
         // Patient tab captions.
         {W::Main, "GBoxPatientId", K::Caption, rec(txt::patientIdentification)},
@@ -255,7 +255,7 @@ const std::vector<Row> &rows()
          [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral(" ") + t.text(txt::background_color); }},
         {W::Settings, "DefaultColor", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral(" ") + t.text(txt::background_color); }},
-        {W::Settings, "ApplySess", K::Caption, bare(186)},
+        {W::Settings, "ApplySess", K::Caption, bare(txt::save)},
         {W::Settings, "ApplySess", K::Hint, rec(txt::ApplySettHint)},
         {W::Settings, "GroupBox1", K::Caption, rec(txt::report_logo)},
         {W::Settings, "keepHospitalNameChk", K::Caption, rec(txt::keepHospitalName)},
@@ -272,11 +272,11 @@ void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
     const QString limit = t.usageDaysLimitText + kNewLine;
     QString label1;
     if (c.capabilityB)
-        label1 = stat(37) + stat(40) + stat(44) + leak + limit;
+        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + leak + limit;
     else if (c.capabilityE)
-        label1 = stat(37) + stat(40) + stat(44) + stat(39) + leak + limit;
+        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + stat(txt::averagePressure) + leak + limit;
     else
-        label1 = stat(37) + stat(40) + stat(44) + stat(39) + limit;
+        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + stat(txt::averagePressure) + limit;
     out.append({QStringLiteral("Label1Stat"), K::Caption, label1});
     out.append({QStringLiteral("noOfEpisodesLabel"), K::Caption, t.text(txt::numberOfPowerOn) + QStringLiteral(":")});
     out.append({QStringLiteral("averageDurationLabel"), K::Caption, t.text(txt::averageUsageDuration) + QStringLiteral(":")});
