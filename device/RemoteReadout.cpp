@@ -124,8 +124,10 @@ void TRemote::showReadout(const device::ReadoutView &v)
         readoutPanel->enableClockGroups(*v.clockGroupsEnabled);
     settingsEditor->showModeRows(v.rowsOnMode, v.unlocked);
     readoutPanel->showLogRows(v);
-    settingsEditor->showModeValues(v);
+    // The values first: they paint the whole group as read, and the mode rows then paint each
+    // of their own values by whether it was read.
     settingsEditor->showValues(v);
+    settingsEditor->showModeValues(v);
     readoutPanel->showValues(v);
 
     // Running or stopped.

@@ -164,6 +164,49 @@ TEST_F(RemoteTest, AValueThatWasNotReadIsNeverShownAsRead)
         script);
 }
 
+// A bi-level K7 whose reads of one mode value are refused: that value shows "--" in the window
+// colour while the values that were read stay green.
+TEST_F(RemoteTest, AModeValueThatWasNotReadIsNeverShownAsRead)
+{
+    constexpr int kModePoint = 19;
+    const struct {
+        int point;
+        const char *edit;
+    } cases[] = {{16, "TrigE"}, {13, "BackUp"}, {11, "RiseTime"}, {15, "TrigI"}, {9, "PMax"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.edit);
+        // Where the point comes among the read-out's value requests.
+        startDevice(Model::K7).setPoint(kModePoint, 1);
+        ModalScript dryRun;
+        withRemote([](TRemote &) {}, dryRun);
+        int skip = -1;
+        const auto asked = sim->receivedPackets(qlx::kGetMeasurePointValue);
+        for (std::size_t i = 0; i < asked.size() && skip < 0; ++i)
+            if (asked[i].packet.data[0] == c.point + 1 && asked[i].packet.data[1] == 0)
+                skip = int(i);
+        ASSERT_GE(skip, 0);
+
+        startDevice(Model::K7).setPoint(kModePoint, 1);
+        sim->injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, -1, skip});
+        ModalScript script;
+        withRemote(
+            [&](TRemote &r) {
+                RemoteSettingsEditor &e = *r.settingsEditor;
+                for (QLineEdit *edit : {static_cast<QLineEdit *>(e.TrigE), static_cast<QLineEdit *>(e.BackUp),
+                                        static_cast<QLineEdit *>(e.RiseTime), static_cast<QLineEdit *>(e.TrigI),
+                                        static_cast<QLineEdit *>(e.PMax)}) {
+                    if (edit->objectName() == QLatin1String(c.edit)) {
+                        EXPECT_EQ(edit->text(), "--");
+                        EXPECT_NE(base(edit), kMoneyGreen);
+                    }
+                }
+                EXPECT_EQ(base(e.TStart), kMoneyGreen);
+                keepPicture(r.grab().toImage(), QStringLiteral("remote-k7-unread-") + QLatin1String(c.edit));
+            },
+            script);
+    }
+}
+
 TEST_F(RemoteTest, ARunningDeviceOffersNothingThatWrites)
 {
     startDevice(Model::K5).setPoint(86, 1);
