@@ -2,19 +2,25 @@
 # (the record-type alias T, the sample period, the byte reader b) that read best unqualified.
 # SeriesData is built by the plot tests' own library as well (tests/platform).
 set(PELORA_UNITY_ALONE
+  analysis/core/UsageProfileBars.cpp
   data/CardWindow.cpp
   data/FileCommands.cpp
+  data/QueryText.cpp
   data/core/BreathDecoder.cpp
   data/core/ComplianceDecoder.cpp
   data/core/DetailDecoder.cpp
   device/Download.cpp
   device/RemoteMaintenance.cpp
+  device/RemotePorts.cpp
   patients/PatDBNewPatient.cpp
+  patients/PatDBSearch.cpp
   platform/core/SeriesData.cpp
   reports/EmailRoad.cpp
   reports/PeloraSMTPDialogs.cpp
   reports/PeloraSMTPSend.cpp
   shell/Sett.cpp
+  therapy/RemoteOnlineView.cpp
+  therapy/RemoteSettings.cpp
 )
 
 # Targets compiled file by file in a batched build: several of their files keep file-local
