@@ -25,6 +25,12 @@ using platform::DateTime;
 
 namespace {
 
+// How the settings file stores a data summary box.
+QString boxStateText(const QCheckBox *box)
+{
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 constexpr int kHeaderRowHeight = 16;
 constexpr int kDayRowHeight = 20;
 const QString kSection = QStringLiteral("DataSummary");
@@ -154,15 +160,18 @@ void TMainForm::Titration2Grid()
     AdjustColWidths(StringGrid1, -1);
 
     ProgramIni ini(configState.iniPath);
-    const QList<QCheckBox *> boxes = dataSummaryBoxes();
-    for (QCheckBox *box : boxes) {
-        box->setChecked(ini.file().readInteger(kSection, box->objectName(), 1) != 0);
+    for (QCheckBox *box : dataSummaryBoxes()) {
+        const QString stored = ini.file().readString(kSection, box->objectName(), QString());
+        int value = 1;
+        if (!platform::IniFile::parseInteger(stored, &value))
+            value = 1;
         // Column 8 starts hidden after every rebuild.
-        if (box == RChk)
-            box->setChecked(false);
+        box->setChecked(box != RChk && value != 0);
+        showColumnOfBox(box);
+        // Every load stores the boxes; one whose state is stored already leaves the file alone.
+        if (stored != boxStateText(box))
+            storeColumnBox(box);
     }
-    for (QCheckBox *box : boxes)
-        ShowHideColumns(box);
 }
 
 void TMainForm::AdjustColWidths(QTableWidget *grid, int column)
@@ -183,12 +192,22 @@ void TMainForm::ShowHideColumns(QObject *sender)
     auto *box = qobject_cast<QCheckBox *>(sender);
     if (!box)
         return;
+    showColumnOfBox(box);
+    storeColumnBox(box);
+}
+
+void TMainForm::showColumnOfBox(QCheckBox *box)
+{
     const int c = box->property("Tag").toInt();
     if (c >= 0 && box->isChecked())
         AdjustColWidths(StringGrid1, c);
     else
         StringGrid1->setColumnWidth(c, 0);
-    ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMainForm::storeColumnBox(QCheckBox *box)
+{
+    ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), boxStateText(box));
 }
 
 void TMainForm::StringGrid1DrawCell(QObject *, int col, int row, const QRect &rect, QPainter &painter)

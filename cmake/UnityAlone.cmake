@@ -1,6 +1,6 @@
 # Sources compiled on their own in a batched build: each keeps its own short file-local names
 # (the record-type alias T, the sample period, the byte reader b) that read best unqualified.
-# SeriesData is built by the plot tests' own library as well (tests/platform).
+# SeriesData and LargeBuffer are built by the plot tests' own library as well (tests/platform).
 set(PELORA_UNITY_ALONE
   analysis/core/UsageProfileBars.cpp
   data/CardWindow.cpp
@@ -14,6 +14,7 @@ set(PELORA_UNITY_ALONE
   device/RemotePorts.cpp
   patients/PatDBNewPatient.cpp
   patients/PatDBSearch.cpp
+  platform/core/LargeBuffer.cpp
   platform/core/SeriesData.cpp
   reports/EmailRoad.cpp
   reports/PeloraSMTPDialogs.cpp

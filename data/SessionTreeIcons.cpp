@@ -1,5 +1,7 @@
 #include "data/SessionTreeIcons.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -112,12 +114,35 @@ QPixmap SessionTreeIcons::picture(int image, int overlay)
     return pix;
 }
 
+namespace {
+
+// The icons made so far: a long recording's trees hold thousands of lines with a handful of
+// different icons. Dropped with the application, before the pixmaps' system goes.
+QHash<quint64, QIcon> *s_icons = nullptr;
+
+void dropIcons()
+{
+    delete s_icons;
+    s_icons = nullptr;
+}
+
+} // namespace
+
 QIcon SessionTreeIcons::icon(int image, int selectedImage, int overlay)
 {
-    QIcon icon;
     if (image < 0)
-        return icon;
+        return QIcon();
+    const auto part = [](int v) { return quint64(quint32(v)) & 0x1FFFFF; };
+    const quint64 key = part(image) << 42 | part(selectedImage) << 21 | part(overlay);
+    if (!s_icons) {
+        s_icons = new QHash<quint64, QIcon>;
+        qAddPostRoutine(dropIcons);
+    }
+    if (const auto it = s_icons->constFind(key); it != s_icons->constEnd())
+        return *it;
+    QIcon icon;
     icon.addPixmap(picture(image, overlay), QIcon::Normal);
     icon.addPixmap(picture(selectedImage < 0 ? image : selectedImage, overlay), QIcon::Selected);
+    s_icons->insert(key, icon);
     return icon;
 }

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QToolBar>
@@ -81,12 +82,25 @@ protected:
     }
 };
 
+// Qt's painter splits every fill taller than about a hundred rows (a page's background, a
+// scroll bar, a frame's side) into slices for the threads of the global pool, one per core.
+// Waking every core for each such fill costs more than the slices save: with two threads the
+// first paint of a long recording's pages took a fifth less time on an eight-core virtual
+// machine. The program puts no work of its own on that pool.
+void limitPaintThreads()
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool && pool->maxThreadCount() > 2)
+        pool->setMaxThreadCount(2);
+}
+
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     : QMainWindow(parent), m_arguments(arguments)
 {
     s_instance = this;
+    limitPaintThreads();
     setObjectName(QStringLiteral("MainForm"));
     resize(1024, 740);
     buildMenus();

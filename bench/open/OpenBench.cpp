@@ -7,9 +7,11 @@
 //   open_bench --write DIR                           writes the two files into DIR and ends
 //   open_bench --open FILE [--repeat N] [--shots DIR]
 //       one window opening FILE N times (default 1), one line per open:
-//       "open MS CPU_MS MINOR_FAULTS"; with --shots a picture of every page after the last
+//       "open MS CPU_MS MINOR_FAULTS READ_MS RSS_GROWTH_MIB" (READ_MS: until the file is read and
+//       shown, before the pages are painted); with --shots a picture of every page after the last
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -72,14 +74,48 @@ long minorFaults()
     return u.ru_minflt;
 }
 
-// Shows every page the load left visible (both pages of the breath tab) and paints the window
-// at once; with a folder, a picture of each.
+long rssKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Counts the paint events that reach one page or the widgets on it.
+class PagePaints : public QObject {
+public:
+    QWidget *page = nullptr;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && page && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget == page || page->isAncestorOf(widget))
+                ++count;
+        }
+        return false;
+    }
+};
+
+// Shows every page the load left visible (both pages of the breath tab), each painted once as a
+// click on its tab paints it; with a folder, a picture of each.
 void paintEveryPage(TMainForm &f, const QString &shots = {})
 {
     int shot = 0;
-    const auto paint = [&] {
+    PagePaints paints;
+    qApp->installEventFilter(&paints);
+    const auto paint = [&](QWidget *page) {
+        paints.page = page;
+        paints.count = 0;
         QApplication::processEvents();
-        f.repaint();
+        if (paints.count == 0) // the update has not come yet: paint now, as it would
+            page->repaint();
         if (!shots.isEmpty())
             f.grab().save(QStringLiteral("%1/page-%2.png").arg(shots).arg(++shot));
     };
@@ -88,14 +124,15 @@ void paintEveryPage(TMainForm &f, const QString &shots = {})
             continue;
         f.PageControl1->setCurrentIndex(i);
         if (f.PageControl1->widget(i) != f.Graphs) {
-            paint();
+            paint(f.PageControl1->widget(i));
             continue;
         }
         for (int j = 0; j < f.PageControl2->count(); ++j) {
             f.PageControl2->setCurrentIndex(j);
-            paint();
+            paint(f.PageControl2->widget(j));
         }
     }
+    qApp->removeEventFilter(&paints);
 }
 
 int openInWindow(int argc, char **argv)
@@ -116,14 +153,16 @@ int openInWindow(int argc, char **argv)
         QApplication::processEvents();
         for (int r = 0; r < repeat; ++r) {
             const long faults = minorFaults();
+            const long rss0 = rssKb();
             const double cpu = cpuMs();
             QElapsedTimer timer;
             timer.start();
             if (f.ReadTdf(file) != 0)
                 qFatal("cannot open %s", qPrintable(file));
+            const double readMs = double(timer.nsecsElapsed()) / 1e6;
             paintEveryPage(f);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
-            std::printf("open %.3f %.3f %ld\n", ms, cpuMs() - cpu, minorFaults() - faults);
+            std::printf("open %.3f %.3f %ld %.3f %ld\n", ms, cpuMs() - cpu, minorFaults() - faults, readMs, (rssKb() - rss0) / 1024);
         }
         if (!shots.isEmpty())
             paintEveryPage(f, shots);
@@ -133,8 +172,8 @@ int openInWindow(int argc, char **argv)
 }
 
 struct Open {
-    double ms = 0, cpuMs = 0;
-    long faults = 0;
+    double ms = 0, cpuMs = 0, readMs = 0;
+    long faults = 0, growthMiB = 0;
 };
 
 std::vector<Open> opens(const std::string &self, const QString &file, int repeat)
@@ -145,7 +184,7 @@ std::vector<Open> opens(const std::string &self, const QString &file, int repeat
         qFatal("the window could not open %s", qPrintable(file));
     for (const QByteArray &line : QByteArray::fromStdString(run.out).split('\n')) {
         Open o;
-        if (std::sscanf(line.constData(), "open %lf %lf %ld", &o.ms, &o.cpuMs, &o.faults) == 3)
+        if (std::sscanf(line.constData(), "open %lf %lf %ld %lf %ld", &o.ms, &o.cpuMs, &o.faults, &o.readMs, &o.growthMiB) == 5)
             out.push_back(o);
     }
     if (out.size() != size_t(repeat))
@@ -169,13 +208,17 @@ std::string spread(std::vector<double> v, const char *format = "%.1f")
 
 void printOpens(const char *what, const std::vector<Open> &o)
 {
-    std::vector<double> ms, cpu, faults;
+    std::vector<double> ms, cpu, faults, read, paint, growth;
     for (const Open &x : o) {
         ms.push_back(x.ms);
         cpu.push_back(x.cpuMs);
         faults.push_back(double(x.faults));
+        read.push_back(x.readMs);
+        paint.push_back(x.ms - x.readMs);
+        growth.push_back(double(x.growthMiB));
     }
-    std::printf("%-44s %26s %26s %26s\n", what, spread(ms).c_str(), spread(cpu).c_str(), spread(faults, "%.0f").c_str());
+    std::printf("%-44s %26s %26s %26s %24s %24s %12s\n", what, spread(ms).c_str(), spread(cpu).c_str(), spread(faults, "%.0f").c_str(),
+                spread(read).c_str(), spread(paint).c_str(), spread(growth, "%.0f").c_str());
 }
 
 int measure(int argc, char **argv)
@@ -190,7 +233,8 @@ int measure(int argc, char **argv)
     std::printf("before: %s\n", bench::machineLoad().c_str());
 
     std::printf("\nThe window opens a file until every page is filled and painted (median (min..max))\n");
-    std::printf("%-44s %26s %26s %26s\n", "", "ms", "CPU ms", "minor page faults");
+    std::printf("%-44s %26s %26s %26s %24s %24s %12s\n", "", "ms", "CPU ms", "minor page faults", "of which read ms",
+                "of which paint ms", "memory MiB");
     std::vector<Open> firstLargest, firstWeek;
     for (int r = 0; r < runs; ++r) {
         firstLargest.push_back(opens(self, largest, 1).front());

@@ -4,6 +4,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "device/core/ModelIdentification.h"
+#include "platform/core/LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -297,9 +298,18 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
     const qint64 size = file.size();
     if (whole && size > maxBytes)
         return TdfStatus::BadMagic;
-    bytes = file.read(qMin(size, maxBytes));
-    return file.error() == QFileDevice::NoError && bytes.size() == qMin(size, maxBytes) ? TdfStatus::Ok
-                                                                                       : TdfStatus::CannotOpen;
+    const qint64 wanted = qMin(size, maxBytes);
+    bytes = QByteArray(qsizetype(wanted), Qt::Uninitialized);
+    platform::prepareLargeWrite(bytes.data(), size_t(wanted));
+    qint64 done = 0;
+    while (done < wanted) {
+        const qint64 n = file.read(bytes.data() + done, wanted - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bytes.truncate(qsizetype(done));
+    return file.error() == QFileDevice::NoError && done == wanted ? TdfStatus::Ok : TdfStatus::CannotOpen;
 }
 
 } // namespace

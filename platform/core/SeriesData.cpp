@@ -1,5 +1,7 @@
 #include "platform/core/SeriesData.h"
 
+#include "platform/core/LargeBuffer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,6 +12,18 @@ namespace platform {
 
 namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+} // namespace
+
+void SeriesData::FreePoints::operator()(double *points) const
+{
+    freeLargeBuffer(points);
+}
+
+SeriesData::Points SeriesData::allocatePoints(size_t points)
+{
+    if (points > std::numeric_limits<size_t>::max() / sizeof(double))
+        throw std::bad_alloc();
+    return Points(static_cast<double *>(allocateLargeBuffer(points * sizeof(double))));
 }
 
 SeriesData::SeriesData(const SeriesData &other)
@@ -78,9 +92,9 @@ void SeriesData::reserve(size_t points)
 {
     if (points <= m_capacity)
         return;
-    // new double[] leaves the room unwritten: untouched pages cost nothing until points come.
-    std::unique_ptr<double[]> x(new double[points]);
-    std::unique_ptr<double[]> y(new double[points]);
+    // The room is left unwritten: untouched pages cost nothing until points come.
+    Points x = allocatePoints(points);
+    Points y = allocatePoints(points);
     std::copy_n(m_x.get(), m_count, x.get());
     std::copy_n(m_y.get(), m_count, y.get());
     m_x = std::move(x);

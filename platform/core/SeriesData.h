@@ -107,8 +107,13 @@ private:
 
     // Plain arrays rather than vectors: reserved room is never written before a point goes there,
     // and the inline append above is a compare and two stores.
-    std::unique_ptr<double[]> m_x;
-    std::unique_ptr<double[]> m_y;
+    struct FreePoints {
+        void operator()(double *points) const;
+    };
+    using Points = std::unique_ptr<double[], FreePoints>;
+    static Points allocatePoints(size_t points);
+    Points m_x;
+    Points m_y;
     size_t m_count = 0;
     size_t m_capacity = 0;
     bool m_ascending = true;

@@ -1,5 +1,6 @@
 #include "platform/plot/Tsp_XYPlot.h"
 
+#include "platform/core/LargeBuffer.h"
 #include "platform/plot/PlotSeries.h"
 
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -187,6 +189,23 @@ void Tsp_XYPlot::moveSeries(PlotSeries *series, bool toFront)
     invalidate();
 }
 
+namespace {
+// The picture a plot draws into, on memory that fills with few page faults (a plot is drawn
+// whole as soon as it is shown); a null picture when there is no memory for it.
+QImage makeCanvas(const QSize &pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void *buffer = nullptr;
+    try {
+        buffer = platform::allocateLargeBuffer(size_t(bytesPerLine) * size_t(pixels.height()));
+    } catch (const std::bad_alloc &) {
+        return QImage();
+    }
+    return QImage(static_cast<uchar *>(buffer), pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32,
+                  platform::freeLargeBuffer, buffer);
+}
+} // namespace
+
 void Tsp_XYPlot::paintOnCanvas(const std::function<void(QPainter &)> &draw)
 {
     if (!draw)
@@ -237,7 +256,7 @@ void Tsp_XYPlot::ensureCanvas()
     if (pixels.isEmpty() || m_phase != Phase::Idle)
         return;
     if (m_canvas.size() != pixels) {
-        m_canvas = QImage(pixels, QImage::Format_RGB32);
+        m_canvas = makeCanvas(pixels);
         m_canvas.setDevicePixelRatio(ratio);
         m_dirty = true;
     }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
@@ -15,6 +16,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
+
+#include <tuple>
 
 #include "StatisticsFixture.h"
 #include "analysis/core/ClipboardSummary.h"
@@ -167,7 +172,18 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
     ProgramIni ini(f.configState.iniPath);
     EXPECT_EQ(ini.file().readString("DataSummary", "RChk", "?"), QStringLiteral("0"));
     EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("1"));
+    // A rebuild that changes no box leaves the settings file alone (a write makes a new file).
+    const auto fileId = [&] {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.configState.iniPath).constData(), &st) != 0)
+            return std::tuple<ino_t, time_t, long>{};
+        return std::tuple<ino_t, time_t, long>{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    };
+    const auto before = fileId();
+    f.Titration2Grid();
+    EXPECT_EQ(fileId(), before);
     f.P95Chk->click();
+    EXPECT_NE(fileId(), before);
     EXPECT_EQ(g->columnWidth(10), 0);
     EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
     f.RChk->click();
