@@ -160,6 +160,7 @@ void TMainForm::Titration2Grid()
     AdjustColWidths(StringGrid1, -1);
 
     ProgramIni ini(configState.iniPath);
+    QList<QPair<QString, QString>> changed;
     for (QCheckBox *box : dataSummaryBoxes()) {
         const QString stored = ini.file().readString(kSection, box->objectName(), QString());
         int value = 1;
@@ -170,8 +171,9 @@ void TMainForm::Titration2Grid()
         showColumnOfBox(box);
         // Every load stores the boxes; one whose state is stored already leaves the file alone.
         if (stored != boxStateText(box))
-            storeColumnBox(box);
+            changed.append({box->objectName(), boxStateText(box)});
     }
+    ini.file().writeStrings(kSection, changed);
 }
 
 void TMainForm::AdjustColWidths(QTableWidget *grid, int column)

@@ -262,12 +262,12 @@ bool IniFile::exchangeBool(const QString &section, const QString &key, bool def,
     return old;
 }
 
-bool IniFile::writeStringLocked(const QString &section, const QString &key, const QString &value)
+namespace {
+
+// Puts key=value into the section of the lines, in place of the key's line or after the
+// section's last entry; a missing section is added at the end.
+void setInLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
-    bool crlf = false;
-    QStringList lines = readLines(&crlf);
-    if (!QFileInfo::exists(m_path))
-        crlf = false;
     // Line breaks would split the entry; the profile format has no escape for them.
     QString v = value;
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -277,20 +277,45 @@ bool IniFile::writeStringLocked(const QString &section, const QString &key, cons
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines << QString();
         lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + v;
-        return writeLines(lines, crlf);
+        return;
     }
     int lastContent = header;
     for (int i = header + 1; i < end; ++i) {
         QString k;
         if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
             lines[i] = k + QLatin1Char('=') + v;
-            return writeLines(lines, crlf);
+            return;
         }
         if (!lines[i].trimmed().isEmpty())
             lastContent = i;
     }
     lines.insert(lastContent + 1, key + QLatin1Char('=') + v);
+}
+
+} // namespace
+
+bool IniFile::writeStringLocked(const QString &section, const QString &key, const QString &value)
+{
+    return writeStringsLocked(section, {{key, value}});
+}
+
+bool IniFile::writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    bool crlf = false;
+    QStringList lines = readLines(&crlf);
+    if (!QFileInfo::exists(m_path))
+        crlf = false;
+    for (const auto &[key, value] : values)
+        setInLines(lines, section, key, value);
     return writeLines(lines, crlf);
+}
+
+bool IniFile::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    if (values.isEmpty())
+        return true;
+    const SharedFileLock lock(m_path);
+    return lock.isLocked() && writeStringsLocked(section, values);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
+    // Several keys of one section in one rewrite, in order; nothing to write is a success.
+    bool writeStrings(const QString &section, const QList<QPair<QString, QString>> &values);
     bool deleteKey(const QString &section, const QString &key);
     // Returns the truth value read (def when missing) and writes value in its place when it
     // differs; both happen under the file's lock. Each write holds "<file>.lock" beside the file.
@@ -46,6 +49,7 @@ private:
     QStringList readLines(bool *crlf = nullptr) const;
     bool writeLines(const QStringList &lines, bool crlf);
     bool writeStringLocked(const QString &section, const QString &key, const QString &value);
+    bool writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values);
     bool isWritable() const;
 
     QString m_path;

@@ -130,6 +130,25 @@ TEST(IniFile, WritesKeepUnknownLinesAndLineEnds)
     EXPECT_TRUE(ini.sectionExists("Organization"));
 }
 
+TEST(IniFile, SeveralKeysInOneRewriteGiveTheFileOfSingleWrites)
+{
+    const QList<QPair<QString, QString>> values{
+        {"com", "COM4"}, {"New", "5"}, {"Other", "a\nb"}, {"New", "6"}, {"Flag", "0"}};
+    for (const char *section : {"Config", "Fresh"}) {
+        SCOPED_TRACE(section);
+        QTemporaryDir one, many;
+        IniFile single(writeFile(one, kSample)), batch(writeFile(many, kSample));
+        for (const auto &[key, value] : values)
+            ASSERT_TRUE(single.writeString(section, key, value));
+        ASSERT_TRUE(batch.writeStrings(section, values));
+        EXPECT_EQ(readFile(batch.path()), readFile(single.path()));
+    }
+    QTemporaryDir dir;
+    IniFile absent(dir.filePath("none.ini"));
+    EXPECT_TRUE(absent.writeStrings("S", {}));
+    EXPECT_FALSE(QFile::exists(absent.path())); // nothing to write leaves no file behind
+}
+
 TEST(IniFile, KeysWithSurroundingBlanks)
 {
     QTemporaryDir dir;
