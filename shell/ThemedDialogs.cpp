@@ -58,6 +58,12 @@ int screenWidth()
     return screen ? screen->geometry().width() : 1024;
 }
 
+int screenHeight()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() : 740;
+}
+
 void centreOnDesktop(QWidget &w)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -125,6 +131,24 @@ QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRe
     pal.setColor(QPalette::WindowText, form.themeColours.textColour);
     label->setPalette(pal);
     return label;
+}
+
+// A text that wraps to more lines than the room it was given (a long message in a language
+// with longer words, say) grows its box: every line shows, and what stands below the text moves
+// down with it. The box stays within the screen.
+void growToWrappedText(QDialog &dialog, QLabel *text)
+{
+    const int room = std::max(0, screenHeight() - 60 - dialog.height());
+    const int extra = std::min(text->heightForWidth(text->width()) - text->height(), room);
+    if (extra <= 0)
+        return;
+    const int below = text->geometry().bottom();
+    for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != text && w->y() > below)
+            w->move(w->x(), w->y() + extra);
+    text->resize(text->width(), text->height() + extra);
+    dialog.setFixedSize(dialog.width(), dialog.height() + extra);
+    centreOnDesktop(dialog);
 }
 
 QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
@@ -360,7 +384,7 @@ int TMainForm::MyMessageBox(const QString &text, const QString &caption, int ico
     dialog.setWindowIcon(windowIcon());
     if (icon != 4)
         addIcon(dialog, icon, 10, 10);
-    addText(*this, dialog, text, QRect(30, 50, W - 50, extraHeight), true);
+    QLabel *textLabel = addText(*this, dialog, text, QRect(30, 50, W - 50, extraHeight), true);
     const int top = extraHeight + 50;
     switch (buttons) {
     case 0:
@@ -377,6 +401,7 @@ int TMainForm::MyMessageBox(const QString &text, const QString &caption, int ico
         break;
     }
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    growToWrappedText(dialog, textLabel);
     dialog.raise();
     dialog.activateWindow();
     return modalResult(dialog);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "TextRecords.h"
 #include "common/ModalScript.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
@@ -110,6 +111,33 @@ TEST_F(MainWindowTest, StandardButtonsOfOtherMessageBoxesSpeakTheInterfaceLangua
     // Texts that are not the four captions stay as they are.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), "Save");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Cancel"), "Cancel");
+}
+
+TEST_F(MainWindowTest, ALongMessageGrowsItsBoxUntilEveryLineShows)
+{
+    // The communication error is given half its length in characters and 40 pixels of text:
+    // in most languages it wraps to more lines than that.
+    for (const char *language : {"0x0009", "0x0019", "0x0011", "0x0007"}) {
+        SCOPED_TRACE(language);
+        form.reset();
+        platform::IniFile(iniPath()).writeString("Config", "LAN", QString::fromLatin1(language));
+        TMainForm &f = mainForm();
+        const QString text = f.recordText(txt::commErrorMsg);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto *label = d.findChild<QLabel *>("messageText");
+            QPushButton *ok = button(d, "OkButton");
+            EXPECT_TRUE(label && ok);
+            if (!label || !ok)
+                return 1;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            EXPECT_GE(ok->y(), label->geometry().bottom());
+            EXPECT_LE(ok->geometry().bottom(), d.height());
+            EXPECT_EQ(ok->y() - label->geometry().bottom(), 1); // the gap the layout keeps under the text
+            return press(d, "OkButton");
+        });
+        f.MyMessageBox(text, f.recordText(txt::commError), 1, 0, int(text.size() / 2), 40);
+    }
 }
 
 TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
