@@ -1,5 +1,6 @@
-# Sources compiled on their own in a batched build: each keeps its own short file-local names
-# (the record-type alias T, the sample period, the byte reader b) that read best unqualified.
+# Sources compiled on their own in a batched build: each keeps file-local names that another file
+# of its batch uses too (the decoders' record-type alias T and byte reader b, window helpers of
+# the same name), and they read best unqualified.
 # SeriesData and LargeBuffer are built by the plot tests' own library as well (tests/platform).
 set(PELORA_UNITY_ALONE
   analysis/core/UsageProfileBars.cpp
