@@ -6,36 +6,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTabWidget>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "common/ProgramFolderFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
-#include "platform/core/AppPaths.h"
-#include "platform/core/Clock.h"
 #include "shell/MainForm.h"
 
-class TdfWindowTest : public ::testing::Test {
+class TdfWindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::AppPaths::setProgramFolder(dir.path());
-        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
-    }
-    void TearDown() override
-    {
-        form.reset();
-        platform::Clock::setSource({});
-        platform::AppPaths::setProgramFolder(QString());
-    }
-    TMainForm &mainForm(const QStringList &args = {})
-    {
-        if (!form)
-            form = std::make_unique<TMainForm>(args);
-        return *form;
+        ProgramFolderTest::SetUp();
+        fixClock();
     }
 
     static quint32 timeWord(data::ComplianceEventType type, int month, int day, int hour, int minute)
@@ -91,15 +75,6 @@ protected:
         return *data::encodeTdf(h, set);
     }
 
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
     // The main window with a file written and read, shown 1280 x 860 on a page when given.
     TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, QWidget *TMainForm::*page = nullptr)
     {
@@ -123,7 +98,4 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TMainForm> form;
 };

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/ModalScript.h"
+#include "common/ProgramFolderFixture.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/PowerTimeouts.h"
 #include "platform/core/AppPaths.h"
@@ -25,13 +26,12 @@
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
-class DeviceWindowTest : public ::testing::Test {
+class DeviceWindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        ProgramFolderTest::SetUp();
         setenv("QLX_TIME_SCALE", "0.1", 1);
-        platform::AppPaths::setProgramFolder(dir.path());
         platform::Clock::setSource([] { return QDateTime(QDate(2024, 3, 20), QTime(9, 0)); });
         device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
         saved = timings();
@@ -50,8 +50,7 @@ protected:
         device::DeviceTimings::lockOutMs = saved[2];
         device::DeviceTimings::remoteRefreshMs = saved[3];
         device::setPowerTimeoutsSource({});
-        platform::Clock::setSource({});
-        platform::AppPaths::setProgramFolder(QString());
+        ProgramFolderTest::TearDown();
         TMainForm::carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
     }
     static std::array<int, 4> timings()
@@ -60,14 +59,7 @@ protected:
         return {T::eraseWaitMs, T::countdownMs, T::lockOutMs, T::remoteRefreshMs};
     }
 
-    TMainForm &mainForm(const QStringList &args = {})
-    {
-        if (!form) {
-            form = std::make_unique<TMainForm>(args);
-            form->settingsWindow = new TPeloraK2Set(form.get());
-        }
-        return *form;
-    }
+    TMainForm &mainForm(const QStringList &args = {}) { return mainFormWithSettings(args); }
     // A device of the model on a pseudo-terminal; the main window's port is set to it.
     devsim::DeviceSimulator &startDevice(devsim::Model model, std::size_t detailBytes = 20000,
                                          std::size_t breathBytes = 6000)
@@ -123,8 +115,6 @@ protected:
         image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<devsim::DeviceSimulator> sim;
     std::array<int, 4> saved{};
 };

@@ -8,27 +8,24 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <memory>
 
 #include "common/ModalScript.h"
+#include "common/ProgramFolderFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
 #include "platform_core/MailTestSupport.h"
-#include "platform/core/AppPaths.h"
-#include "platform/core/Clock.h"
 #include "platform/mail/EmailServer.h"
 #include "reports/PeloraSMTP.h"
 #include "shell/MainForm.h"
 
-class EmailWindowTest : public ::testing::Test {
+class EmailWindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::AppPaths::setProgramFolder(dir.path());
-        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        ProgramFolderTest::SetUp();
+        fixClock();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         // No desktop association and no mail client unless a test sets one.
         programs.add(QStringLiteral("xdg-mime"));
@@ -38,17 +35,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        form.reset();
-        platform::Clock::setSource({});
-        platform::AppPaths::setProgramFolder(QString());
+        ProgramFolderTest::TearDown();
         QLocale::setDefault(QLocale::system());
-    }
-
-    TMainForm &mainForm()
-    {
-        if (!form)
-            form = std::make_unique<TMainForm>(QStringList{});
-        return *form;
     }
 
     // A K2 data file of Anna Meyer with one session.
@@ -71,14 +59,6 @@ protected:
         return *data::encodeTdf(h, set);
     }
 
-    QString writeFile(const QString &name, const QByteArray &bytes) const
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
 
     static QByteArray readAll(const QString &path)
     {
@@ -114,7 +94,6 @@ protected:
         return network;
     }
 
-    QString iniPath() const { return dir.filePath(QStringLiteral("PeloraK2.ini")); }
 
     // Types the password into the password question and confirms it.
     static testing_support::DialogAnswer typePassword(const QString &password)
@@ -140,8 +119,6 @@ protected:
         };
     }
 
-    QTemporaryDir dir;
     mailtest::StandInPrograms programs;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<TPeloraSMTPForm> window;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/ModalScript.h"
+#include "common/ProgramFolderFixture.h"
 #include "common/PdfProbe.h"
 #include "data_core/RecordingFixture.h"
 #include "analysis/StatisticsFixture.h"
@@ -24,12 +25,11 @@
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
-class ReportWindowTest : public ::testing::Test {
+class ReportWindowTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::AppPaths::setProgramFolder(dir.path());
+        ProgramFolderTest::SetUp();
         platform::Clock::setSource([] { return QDateTime(QDate(2009, 3, 2), QTime(9, 30)); });
         platform::setShellOpenHandler([this](const QString &path) {
             opened << path;
@@ -43,21 +43,13 @@ protected:
     {
         form.reset();
         platform::setShellOpenHandler({});
-        platform::Clock::setSource({});
-        platform::AppPaths::setProgramFolder(QString());
+        ProgramFolderTest::TearDown();
         if (savedPaper.isNull())
             ::unsetenv("LC_PAPER");
         else
             ::setenv("LC_PAPER", savedPaper.constData(), 1);
     }
-    TMainForm &mainForm()
-    {
-        if (!form) {
-            form = std::make_unique<TMainForm>(QStringList{});
-            form->settingsWindow = new TPeloraK2Set(form.get());
-        }
-        return *form;
-    }
+    TMainForm &mainForm() { return mainFormWithSettings(); }
     platform::IniFile ini() const { return platform::IniFile(dir.filePath("PeloraK2.ini")); }
     void setSwitches(std::initializer_list<std::pair<const char *, const char *>> values)
     {
@@ -169,8 +161,6 @@ protected:
         return path;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainForm> form;
     QStringList opened;
     platform::ShellOpenResult openResult = platform::ShellOpenResult::Opened;
     QByteArray savedPaper;

@@ -1,0 +1,66 @@
+#pragma once
+// A main window in a temporary program folder: its ini, logs and data files stay in the test's
+// own folder. The window fixtures build on it.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
+#include "shell/MainForm.h"
+#include "shell/Sett.h"
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        platform::Clock::setSource({});
+        platform::AppPaths::setProgramFolder(QString());
+    }
+
+    // The time the program reads from its clock: 13 December 2026, 9:00.
+    static void fixClock()
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+    }
+
+    TMainForm &mainForm(const QStringList &args = {})
+    {
+        if (!form)
+            form = std::make_unique<TMainForm>(args);
+        return *form;
+    }
+    // The main window with its settings window, as the program starts them.
+    TMainForm &mainFormWithSettings(const QStringList &args = {})
+    {
+        if (!form) {
+            form = std::make_unique<TMainForm>(args);
+            form->settingsWindow = new TPeloraK2Set(form.get());
+        }
+        return *form;
+    }
+
+    QString iniPath() const { return dir.filePath(QStringLiteral("PeloraK2.ini")); }
+
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> form;
+};
