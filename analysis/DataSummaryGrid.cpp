@@ -195,7 +195,7 @@ void TMainForm::ShowHideColumns(QObject *sender)
     if (!box)
         return;
     showColumnOfBox(box);
-    storeColumnBox(box);
+    ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), boxStateText(box));
 }
 
 void TMainForm::showColumnOfBox(QCheckBox *box)
@@ -205,11 +205,6 @@ void TMainForm::showColumnOfBox(QCheckBox *box)
         AdjustColWidths(StringGrid1, c);
     else
         StringGrid1->setColumnWidth(c, 0);
-}
-
-void TMainForm::storeColumnBox(QCheckBox *box)
-{
-    ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), boxStateText(box));
 }
 
 void TMainForm::StringGrid1DrawCell(QObject *, int col, int row, const QRect &rect, QPainter &painter)

@@ -597,9 +597,8 @@ public:
     void Titration2Grid();
     void AdjustColWidths(class QTableWidget *grid, int column);
     void ShowHideColumns(QObject *sender);
-    // Shows or hides the data summary column of a box, and stores the box's state.
+    // Shows or hides the data summary column of a box.
     void showColumnOfBox(QCheckBox *box);
-    void storeColumnBox(QCheckBox *box);
     void StringGrid1Click(QObject *sender);
     void StrinGrid1StatRow();
     // Called by the breath view when a tree selection chose the days firstDay .. lastDay: the

@@ -17,6 +17,11 @@ constexpr std::size_t kLargePage = std::size_t(2) << 20;
 constexpr std::size_t kLargePagesFrom = std::size_t(1) << 20;
 constexpr std::size_t kMappedFrom = std::size_t(64) << 10;
 
+constexpr std::uintptr_t kPage = 4096;
+
+constexpr std::uintptr_t roundDown(std::uintptr_t n, std::uintptr_t step) { return n / step * step; }
+constexpr std::uintptr_t roundUp(std::uintptr_t n, std::uintptr_t step) { return roundDown(n + step - 1, step); }
+
 enum class Kind : std::uint32_t { Heap = 0x4C42484Fu, Mapped = 0x4C424D50u };
 
 // Stands before every buffer: how it was made, and the length of a mapping.
@@ -41,7 +46,7 @@ void *allocateLargeBuffer(std::size_t bytes)
     const std::size_t whole = bytes + sizeof(Header);
     void *memory = nullptr;
     if (whole >= kLargePagesFrom) {
-        const std::size_t rounded = (whole + kLargePage - 1) / kLargePage * kLargePage;
+        const std::size_t rounded = roundUp(whole, kLargePage);
         memory = std::aligned_alloc(kLargePage, rounded);
 #ifdef __linux__
         if (memory)
@@ -57,7 +62,7 @@ void *allocateLargeBuffer(std::size_t bytes)
     }
 #endif
     if (!memory)
-        memory = std::aligned_alloc(alignof(Header), (whole + alignof(Header) - 1) / alignof(Header) * alignof(Header));
+        memory = std::aligned_alloc(alignof(Header), roundUp(whole, alignof(Header)));
     if (!memory)
         throw std::bad_alloc();
     return behind(static_cast<Header *>(memory), Kind::Heap, 0);
@@ -66,13 +71,11 @@ void *allocateLargeBuffer(std::size_t bytes)
 void prepareLargeWrite(void *buffer, std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t kPage = 4096;
     const auto start = reinterpret_cast<std::uintptr_t>(buffer);
     if (!buffer || bytes < kMappedFrom || start > std::numeric_limits<std::uintptr_t>::max() - bytes)
         return;
-    const std::uintptr_t begin = (start + kPage - 1) / kPage * kPage, end = (start + bytes) / kPage * kPage;
-    const std::uintptr_t largeBegin = (start + kLargePage - 1) / kLargePage * kLargePage;
-    const std::uintptr_t largeEnd = (start + bytes) / kLargePage * kLargePage;
+    const std::uintptr_t begin = roundUp(start, kPage), end = roundDown(start + bytes, kPage);
+    const std::uintptr_t largeBegin = roundUp(start, kLargePage), largeEnd = roundDown(start + bytes, kLargePage);
     if (largeEnd > largeBegin)
         madvise(reinterpret_cast<void *>(largeBegin), largeEnd - largeBegin, MADV_HUGEPAGE);
     if (end > begin)

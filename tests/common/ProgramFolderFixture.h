@@ -44,8 +44,8 @@ protected:
     TMainForm &mainFormWithSettings(const QStringList &args = {})
     {
         if (!form) {
-            form = std::make_unique<TMainForm>(args);
-            form->settingsWindow = new TPeloraK2Set(form.get());
+            TMainForm &f = mainForm(args);
+            f.settingsWindow = new TPeloraK2Set(&f);
         }
         return *form;
     }
