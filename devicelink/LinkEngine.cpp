@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,13 +12,12 @@ namespace qlx {
 namespace {
 
 // Replies are answered faster than the caller's own work can delay them when the reader
-// runs ahead of ordinary threads; without the privilege the thread keeps its priority.
+// runs ahead of the process's other threads; without the privilege the thread keeps its
+// priority. It stays an ordinary thread: a real-time reader woke later than an ordinary one
+// on an idle machine (its wake-ups go to sleeping cores) and could starve the desktop.
 void raiseReaderPriority()
 {
-    sched_param param{};
-    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
 }
 
 int64_t nowNs()
