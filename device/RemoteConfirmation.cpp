@@ -71,6 +71,7 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     noButton->setGeometry(W / 2 + 20, 90 + extra, 60, 25);
     if (main)
         main->confirmYesButton = yesButton;
+    platform::fitButtonTexts(dialog);
     const int answer = platform::execModal(dialog);
     if (main)
         main->confirmYesButton = nullptr;

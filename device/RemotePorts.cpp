@@ -122,6 +122,7 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     });
     addRemoteDialogButton(dialog, main ? main->recordText(txt::cancel) : QStringLiteral("Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
+    platform::fitButtonTexts(dialog);
     if (platform::execModal(dialog) != QDialog::Accepted || chosen().isEmpty())
         return -1;
     port = chosen();

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace platform {
 
 ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
@@ -50,6 +52,49 @@ void ColorButton::paintEvent(QPaintEvent *)
     painter.setFont(font());
     // A text longer than the button goes on to a second line where the button is high enough for it.
     painter.drawText(textRect.translated(down ? 1 : 0, down ? 1 : 0), Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
+}
+
+namespace {
+
+// Room for the bevel and the focus frame on each side of a button's text.
+constexpr int kTextMargin = 6;
+// What is kept free between two buttons and between a button and the window's edge.
+constexpr int kButtonGap = 4;
+
+int textNeed(const ColorButton &b)
+{
+    const int glyph = b.icon().isNull() ? 0 : b.iconSize().width() + 6;
+    return b.fontMetrics().horizontalAdvance(QString(b.text()).remove(QLatin1Char('&'))) + glyph + 2 * kTextMargin;
+}
+
+} // namespace
+
+void fitButtonTexts(QWidget &window)
+{
+    const QList<ColorButton *> buttons = window.findChildren<ColorButton *>();
+    for (ColorButton *b : buttons) {
+        const int grow = textNeed(*b) - b->width();
+        if (b->text().isEmpty() || grow <= 0)
+            continue;
+        const QWidget *parent = b->parentWidget();
+        const QRect r = b->geometry();
+        int roomLeft = r.left() - kButtonGap, roomRight = parent->width() - kButtonGap - 1 - r.right();
+        for (const ColorButton *other : buttons) {
+            const QRect o = other->geometry();
+            if (other == b || other->parentWidget() != parent || o.bottom() < r.top() || o.top() > r.bottom())
+                continue;
+            if (o.right() < r.left())
+                roomLeft = std::min(roomLeft, r.left() - o.right() - 1 - kButtonGap);
+            else if (o.left() > r.right())
+                roomRight = std::min(roomRight, o.left() - r.right() - 1 - kButtonGap);
+        }
+        roomLeft = std::max(0, roomLeft);
+        roomRight = std::max(0, roomRight);
+        int left = std::min(grow / 2, roomLeft);
+        const int right = std::min(grow - left, roomRight);
+        left = std::min(grow - right, roomLeft);
+        b->setGeometry(r.adjusted(-left, 0, right, 0));
+    }
 }
 
 } // namespace platform

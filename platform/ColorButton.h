@@ -24,4 +24,9 @@ private:
     QColor m_text{Qt::black};
 };
 
+// Widens every themed button in the window whose text needs more than its width on one line,
+// as far as the window's edges and the buttons beside it leave room; the button stays centred
+// where it can. Called once the window's texts and fonts are final.
+void fitButtonTexts(QWidget &window);
+
 } // namespace platform

@@ -178,6 +178,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     DynamicSetOptionForm(forceMapi);
     bodyMemo->setPlainText(stored.bodyLines.join(QLatin1Char('\n')));
 
+    platform::fitButtonTexts(dialog);
     if (platform::execModal(dialog) != kResultOk)
         return;
     reports::EmailSettings chosen;
@@ -269,6 +270,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     centre(dialog);
     ApplyLanguageFont(&dialog, m_main->configState.uiLanguageId);
 
+    platform::fitButtonTexts(dialog);
     const int result = platform::execModal(dialog);
     addressOkButton = nullptr;
     addressCancelButton = nullptr;

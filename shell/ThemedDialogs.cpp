@@ -151,6 +151,23 @@ void growToWrappedText(QDialog &dialog, QLabel *text)
     centreOnDesktop(dialog);
 }
 
+// A text whose lines reach down to what stands below it (at top) moves that down, and the
+// window grows by as much; a window sizeable in width stays so.
+void makeRoomBelow(QDialog &dialog, QLabel *text, int top)
+{
+    const int extra = text->geometry().bottom() + 1 + 2 - top;
+    if (extra <= 0)
+        return;
+    for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != text && w->y() >= top)
+            w->move(w->x(), w->y() + extra);
+    const int height = dialog.height() + extra;
+    dialog.setMinimumHeight(height);
+    dialog.setMaximumHeight(height);
+    dialog.resize(dialog.width(), height);
+    centreOnDesktop(dialog);
+}
+
 QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
 {
     auto *box = new QCheckBox(text, &dialog);
@@ -174,6 +191,7 @@ void addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
 // The window's close box (and Escape) give 2.
 int modalResult(QDialog &dialog)
 {
+    platform::fitButtonTexts(dialog);
     const int r = platform::execModal(dialog);
     return r == QDialog::Rejected ? kResultCancel : r;
 }
@@ -428,15 +446,28 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
                                   const QString &caption, int icon, int widthChars, bool breathMemory,
                                   qint32 &detailByteCount, qint32 &breathByteCount)
 {
-    const int W = widthChars * 5 + 100;
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("AskForConfirmation"));
+    QLabel *textLabel = addText(*this, dialog, text, QRect(), false);
+    confirmDetailBox = addTickBox(*this, dialog, detailBoxText, QRect(), "confirmDetailBox");
+    confirmBreathBox = breathMemory ? addTickBox(*this, dialog, breathBoxText, QRect(), "confirmBreathBox") : nullptr;
+    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    // The width the characters give, or more where a line of the text or a tick caption needs
+    // it in the language's font; at most the screen's width less 100.
+    int W = widthChars * 5 + 100;
+    const int widest = std::max(W, screenWidth() - 100);
+    int need = 50 + textLabel->sizeHint().width() + 10;
+    for (const QCheckBox *box : {confirmDetailBox, confirmBreathBox})
+        if (box)
+            need = std::max(need, 50 + box->sizeHint().width() + 50);
+    W = std::min(std::max(W, need), widest);
     dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
     if (icon != 4)
         addIcon(dialog, icon, 10, 25);
-    addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
-    confirmDetailBox = addTickBox(*this, dialog, detailBoxText, QRect(50, 90, W - 100, 17), "confirmDetailBox");
-    confirmBreathBox = breathMemory ? addTickBox(*this, dialog, breathBoxText, QRect(50, 110, W - 100, 17), "confirmBreathBox") : nullptr;
+    textLabel->setGeometry(50, 30, W - 50, 70);
+    confirmDetailBox->setGeometry(50, 90, W - 100, 17);
+    if (confirmBreathBox)
+        confirmBreathBox->setGeometry(50, 110, W - 100, 17);
     const int top = breathMemory ? 150 : 120;
     confirmYesButton = addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 6 - 30, top, "confirmYesButton");
     confirmYesButton->setEnabled(false);
@@ -484,7 +515,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
         addIcon(dialog, icon, 30, 25);
     QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    promptLabel->adjustSize();
+    // The prompt keeps its width and takes the height its lines need.
+    promptLabel->resize(promptLabel->width(), promptLabel->heightForWidth(promptLabel->width()));
 
     auto *names = new QComboBox(&dialog);
     names->setObjectName(QStringLiteral("nameList"));
@@ -508,6 +540,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
 
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
     addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
+
+    makeRoomBelow(dialog, promptLabel, names->y());
 
     const int codePage = platform::CodePage::forLanguage(configState.uiLanguageId);
     const bool ownsTable = QFile::exists(patientDbPath);
@@ -578,6 +612,7 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
         ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on);
     });
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
+    platform::fitButtonTexts(dialog);
     platform::execModal(dialog);
 }
 

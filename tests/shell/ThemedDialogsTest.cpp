@@ -12,11 +12,15 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+
 #include "MainWindowFixture.h"
 #include "TextRecords.h"
 #include "common/ModalScript.h"
 #include "platform/core/DateTime.h"
+#include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/LanguageTable.h"
 
 using testing_support::ModalScript;
 
@@ -405,4 +409,142 @@ TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
     f.FwMessageBox("New firmware", "Do not show again", "Firmware", 2, 10);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
     EXPECT_EQ(f.DelayedConfirmMsg(), 0);
+}
+
+namespace {
+
+// A themed button's caption stands on one line, clear of the bevel and the focus frame.
+void expectCaptionsOnOneLine(QDialog &d)
+{
+    for (const QPushButton *b : d.findChildren<QPushButton *>()) {
+        SCOPED_TRACE(b->objectName().toStdString() + " " + b->text().toStdString());
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8);
+        EXPECT_GE(b->x(), 0);
+        EXPECT_LE(b->geometry().right(), d.width() - 1);
+        for (const QPushButton *other : d.findChildren<QPushButton *>())
+            EXPECT_TRUE(other == b || !other->geometry().intersects(b->geometry())) << other->objectName().toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, DownloadQuestionsShowTheirTextsWholeInEveryLanguage)
+{
+    for (int lan : {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B}) {
+        SCOPED_TRACE(lan);
+        form.reset();
+        platform::IniFile(iniPath()).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
+        TMainForm &f = mainForm();
+        auto r = [&f](int record) { return f.recordText(record); };
+        ModalScript script;
+        // The patient name: every line of the prompt above the name list.
+        script.then([&](QDialog &d) {
+            auto *prompt = d.findChild<QLabel *>("promptLabel");
+            auto *names = d.findChild<QComboBox *>("nameList");
+            EXPECT_TRUE(prompt && names);
+            if (!prompt || !names)
+                return 2;
+            EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width()));
+            EXPECT_LT(prompt->geometry().bottom(), names->y());
+            EXPECT_LE(button(d, "OkButton")->geometry().bottom(), d.height() - 1);
+            expectCaptionsOnOneLine(d);
+            return 2;
+        });
+        QString name;
+        f.InputQueryCol(name, 3, r(txt::readFromCPAP),
+                        r(txt::download_from) + " /dev/ttyUSB0\n" + r(txt::value) + "\n\t" + r(txt::patientname) + ":");
+        // The memories to download: each line of the question and each tick caption whole.
+        const QString detail = r(txt::memory) + ": " + r(txt::Main_detail_307) + "->" + r(txt::DownloadTime) + "52 sec";
+        const QString breath = r(txt::memory) + ": " + r(txt::breath) + "->" + r(txt::DownloadTime) + "10 sec";
+        const QString question = "PeloraK5: " + r(txt::confirm) + "\n" + r(txt::memory) + ": " + r(txt::calendar) + "->"
+            + r(txt::DownloadTime) + "2 sec\n\n" + r(txt::AskDetailBreath) + "\n";
+        script.then([&](QDialog &d) {
+            auto *text = d.findChild<QLabel *>("messageText");
+            EXPECT_NE(text, nullptr);
+            if (!text)
+                return 2;
+            EXPECT_LE(text->sizeHint().width(), text->width());
+            EXPECT_LE(text->geometry().right(), d.width() - 1);
+            for (const QCheckBox *tick : d.findChildren<QCheckBox *>())
+                EXPECT_LE(tick->sizeHint().width(), tick->width()) << tick->text().toStdString();
+            expectCaptionsOnOneLine(d);
+            return 2;
+        });
+        qint32 detailBytes = 1, breathBytes = 1;
+        f.AskForConfirmation(question, detail, breath, r(txt::readFromCPAP), 3,
+                             int(std::max(r(txt::AskDetailBreath).size(), detail.size())), true, detailBytes, breathBytes);
+        // Yes, No and Cancel: the question before leaving downloaded data unsaved.
+        script.then([&](QDialog &d) {
+            expectCaptionsOnOneLine(d);
+            return 2;
+        });
+        const QString save = f.configState.messagePrefix + " " + r(txt::saveBeforeExit);
+        f.MyMessageBox(save, r(txt::readFromCPAP), 3, 3, int(save.size()), 40);
+        EXPECT_TRUE(script.allUsed());
+    }
+}
+
+namespace {
+
+// A themed button widened for its caption.
+struct Fitted {
+    QRect ok, cancel;
+};
+
+// Ok and Cancel side by side in a window 300 wide, Cancel with the given caption.
+Fitted fit(const QRect &ok, const QRect &cancel, const QString &caption)
+{
+    QWidget window;
+    window.resize(300, 150);
+    auto *okButton = new platform::ColorButton(QStringLiteral("OK"), &window);
+    okButton->setGeometry(ok);
+    auto *cancelButton = new platform::ColorButton(caption, &window);
+    cancelButton->setGeometry(cancel);
+    platform::fitButtonTexts(window);
+    return {okButton->geometry(), cancelButton->geometry()};
+}
+
+} // namespace
+
+TEST(ColorButton, ALongCaptionWidensItsButtonWithinTheRoomAroundIt)
+{
+    const QString longCaption = QStringLiteral("Abbrechen und schließen");
+    const int need = QWidget().fontMetrics().horizontalAdvance(longCaption) + 12;
+    ASSERT_GT(need, 100);
+    const struct {
+        const char *name;
+        QRect ok, cancel;
+        QString caption;
+    } cases[] = {
+        {"short caption", {20, 90, 60, 25}, {120, 90, 60, 25}, QStringLiteral("Cancel")},
+        {"room on both sides", {20, 90, 60, 25}, {150, 90, 60, 25}, longCaption},
+        {"a neighbour 10 px to the left", {20, 90, 60, 25}, {90, 90, 60, 25}, longCaption},
+        {"the window's edge to the right", {20, 90, 60, 25}, {230, 90, 60, 25}, longCaption},
+        {"boxed in", {20, 90, 60, 25}, {84, 90, 60, 25}, longCaption},
+        {"the neighbour on another row", {20, 40, 60, 25}, {84, 90, 60, 25}, longCaption},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Fitted f = fit(c.ok, c.cancel, c.caption);
+        EXPECT_EQ(f.ok, c.ok);
+        EXPECT_EQ(f.cancel.top(), c.cancel.top());
+        EXPECT_EQ(f.cancel.height(), c.cancel.height());
+        EXPECT_FALSE(f.cancel.intersects(f.ok));
+        EXPECT_GE(f.cancel.left(), 0);
+        EXPECT_LE(f.cancel.right(), 299);
+        if (c.caption.size() < 10) {
+            EXPECT_EQ(f.cancel, c.cancel);
+            continue;
+        }
+        EXPECT_GT(f.cancel.width(), c.cancel.width() - 1);
+        const bool neighbourBeside = c.ok.top() == c.cancel.top();
+        const int roomLeft = (neighbourBeside ? c.cancel.left() - c.ok.right() - 1 : c.cancel.left()) - 4;
+        const int roomRight = 300 - 4 - 1 - c.cancel.right();
+        if (roomLeft >= (need - 60) / 2 && roomRight >= need - 60 - (need - 60) / 2) {
+            EXPECT_EQ(f.cancel.width(), need);
+            EXPECT_LE(std::abs(f.cancel.center().x() - c.cancel.center().x()), 1); // stays centred
+        } else {
+            EXPECT_EQ(f.cancel.width(), std::min(need, 60 + std::max(0, roomLeft) + std::max(0, roomRight)));
+        }
+    }
 }
