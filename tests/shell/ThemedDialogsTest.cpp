@@ -428,7 +428,7 @@ void expectCaptionsOnOneLine(QDialog &d)
 
 } // namespace
 
-TEST_F(MainWindowTest, DownloadQuestionsShowTheirTextsWholeInEveryLanguage)
+TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
 {
     for (int lan : {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B}) {
         SCOPED_TRACE(lan);
@@ -480,6 +480,14 @@ TEST_F(MainWindowTest, DownloadQuestionsShowTheirTextsWholeInEveryLanguage)
         });
         const QString save = f.configState.messagePrefix + " " + r(txt::saveBeforeExit);
         f.MyMessageBox(save, r(txt::readFromCPAP), 3, 3, int(save.size()), 40);
+        // Whether to attach a report, with its tick box.
+        script.then([&](QDialog &d) {
+            for (const QCheckBox *tick : d.findChildren<QCheckBox *>())
+                EXPECT_LE(tick->x() + tick->sizeHint().width(), d.width() - 1) << tick->text().toStdString();
+            expectCaptionsOnOneLine(d);
+            return 2;
+        });
+        f.AskForReport();
         EXPECT_TRUE(script.allUsed());
     }
 }
