@@ -133,6 +133,14 @@ QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRe
     return label;
 }
 
+// Moves what stands from top down, all but the text that needs the room.
+void moveDown(QDialog &dialog, const QWidget *text, int top, int extra)
+{
+    for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != text && w->y() >= top)
+            w->move(w->x(), w->y() + extra);
+}
+
 // A text that wraps to more lines than the room it was given (a long message in a language
 // with longer words, say) grows its box: every line shows, and what stands below the text moves
 // down with it. The box stays within the screen.
@@ -142,10 +150,7 @@ void growToWrappedText(QDialog &dialog, QLabel *text)
     const int extra = std::min(text->heightForWidth(text->width()) - text->height(), room);
     if (extra <= 0)
         return;
-    const int below = text->geometry().bottom();
-    for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (w != text && w->y() > below)
-            w->move(w->x(), w->y() + extra);
+    moveDown(dialog, text, text->geometry().bottom() + 1, extra);
     text->resize(text->width(), text->height() + extra);
     dialog.setFixedSize(dialog.width(), dialog.height() + extra);
     centreOnDesktop(dialog);
@@ -158,9 +163,7 @@ void makeRoomBelow(QDialog &dialog, QLabel *text, int top)
     const int extra = text->geometry().bottom() + 1 + 2 - top;
     if (extra <= 0)
         return;
-    for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (w != text && w->y() >= top)
-            w->move(w->x(), w->y() + extra);
+    moveDown(dialog, text, top, extra);
     const int height = dialog.height() + extra;
     dialog.setMinimumHeight(height);
     dialog.setMaximumHeight(height);
