@@ -336,6 +336,7 @@ int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
     cancel->setGeometry(400, 120, 60, 25);
     ok->setDefault(true);
     entry->setFocus();
+    platform::fitButtonTexts(dialog);
 
     const int result = platform::execModal(dialog);
     if (result == 1)
