@@ -12,6 +12,7 @@
 
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
+#include "shell/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 
@@ -53,11 +54,9 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     if (main)
         ApplyLanguageFont(&dialog, main->configState.uiLanguageId);
 
-    // The width the characters give, or more where the text and the tick caption need it in
-    // the language's font; at most the screen's width less 100. A text still too long wraps.
+    // A text still too long for the widest window wraps.
+    W = confirmationWidth(widthChars, *label, {tick});
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->availableGeometry().width() - 100 : 1000;
-    W = std::min(std::max({W, 50 + label->sizeHint().width() + 10, 50 + tick->sizeHint().width() + 50}), std::max(widest, W));
     label->setWordWrap(label->sizeHint().width() > W - 60);
     // Below one line of text the tick box and buttons move down as far as the text needs.
     const int textHeight = label->wordWrap() ? label->heightForWidth(W - 60) : label->sizeHint().height();

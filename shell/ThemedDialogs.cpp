@@ -21,6 +21,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
+#include "shell/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "patients/core/PatientDbColumns.h"
@@ -455,15 +456,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     confirmDetailBox = addTickBox(*this, dialog, detailBoxText, QRect(), "confirmDetailBox");
     confirmBreathBox = breathMemory ? addTickBox(*this, dialog, breathBoxText, QRect(), "confirmBreathBox") : nullptr;
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
-    // The width the characters give, or more where a line of the text or a tick caption needs
-    // it in the language's font; at most the screen's width less 100.
-    int W = widthChars * 5 + 100;
-    const int widest = std::max(W, screenWidth() - 100);
-    int need = 50 + textLabel->sizeHint().width() + 10;
-    for (const QCheckBox *box : {confirmDetailBox, confirmBreathBox})
-        if (box)
-            need = std::max(need, 50 + box->sizeHint().width() + 50);
-    W = std::min(std::max(W, need), widest);
+    const int W = confirmationWidth(widthChars, *textLabel, {confirmDetailBox, confirmBreathBox});
     dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
     if (icon != 4)
         addIcon(dialog, icon, 10, 25);
