@@ -201,19 +201,17 @@ QString TRemote::linkPortText() const
     return device::remoteLinkPortText(COM1bt->text());
 }
 
-TRemote::ShownSettings TRemote::shownSettings() const
-{
-    return {settingsEditor->PMin->text(), settingsEditor->PStart->text(), settingsEditor->TStart->text()};
-}
-
 void TRemote::showModelTitle(const QString &caption)
 {
     setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + caption);
 }
 
-void TRemote::showRunning(bool running)
+void TRemote::showRunning(std::optional<bool> running)
 {
-    remote_panel::setTextColour(OnOffRemote, running ? remote_panel::kRunningGreen : remote_panel::kStoppedGray);
+    // Not read: neither the running green nor the stopped grey.
+    remote_panel::setTextColour(OnOffRemote, !running ? QColor(0x80, 0, 0)
+                                    : *running    ? remote_panel::kRunningGreen
+                                                  : remote_panel::kStoppedGray);
     Zento8Connected->setVisible(!remoteOnlyMode());
 }
 

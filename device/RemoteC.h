@@ -117,16 +117,11 @@ public:
     device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
     const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
     bool closing() const { return m_closing; }
-    // The pressure, ramp start and ramp time the settings editor shows.
-    struct ShownSettings {
-        QString pressure, rampStart, rampTime;
-    };
-    ShownSettings shownSettings() const;
     // The title names the menu entry and the model caption.
     void showModelTitle(const QString &caption);
     void showSerialNumber();
     // The device shown running (green) or stopped (grey), its picture beside it.
-    void showRunning(bool running);
+    void showRunning(std::optional<bool> running);
     // No value shown stands as read from the device: the device is not reached.
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.

@@ -18,6 +18,7 @@
 
 #include "device/RemoteC.h"
 #include "device/RemoteControls.h"
+#include "therapy/RemoteSettingsEditor.h"
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/LogDownload.h"
@@ -35,23 +36,6 @@ namespace {
 constexpr qint32 kConfirmedUsageBytes = 32; // above this the clock change touches logged data
 constexpr qint32 kEmptyUsageBytes = 8;
 constexpr int kYes = 6;
-
-// A value the window shows, in tenths: "8.5" gives 85.
-std::optional<qint32> shownTenths(const QString &text)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(text, &ok);
-    if (!ok)
-        return std::nullopt;
-    return qint32(std::lround(v * 10.0));
-}
-
-std::optional<qint32> shownWhole(const QString &text)
-{
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    return ok ? std::optional<qint32>(v) : std::nullopt;
-}
 
 } // namespace
 
@@ -250,6 +234,9 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
         eraseK2LogsAsShown();
     endMaintenanceSession();
     QApplication::restoreOverrideCursor();
+    // The erase wrote the K2's settings: the window shows what the device now holds.
+    if (erase && k2)
+        m_window.settingsEditor->GetProgram();
 }
 
 // Logs that hold data and the user's tick and Yes to erase them.
@@ -293,28 +280,33 @@ bool RemoteReadoutPanel::eraseOffered()
     return true;
 }
 
-// The K2 clears its usage log itself; the settings the window shows go back to it.
+// The K2 clears its usage log itself; the settings it holds, read in the same session, go back
+// to it. The window's texts are never what is written.
 void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
     device::DeviceLink &link = m_main.deviceLink();
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // They are checked before anything is cleared.
-    const TRemote::ShownSettings shown = m_window.shownSettings();
-    const auto pressure = shownTenths(shown.pressure);
-    const auto rampStart = shownTenths(shown.rampStart);
-    const auto rampTime = shownWhole(shown.rampTime);
-    device::EraseOutcome outcome = device::EraseOutcome::SettingsInvalid;
-    if (pressure && rampStart && rampTime)
-        outcome = device::eraseK2Logs(link, m_window.MeasurePointCatalogue, {*pressure, *rampStart, *rampTime});
+    const std::optional<device::K2Settings> settings = device::readK2Settings(link, m_window.MeasurePointCatalogue);
+    const device::EraseOutcome outcome = settings
+        ? device::eraseK2Logs(link, m_window.MeasurePointCatalogue, *settings)
+        : device::EraseOutcome::SettingsInvalid;
     if (outcome != device::EraseOutcome::SettingsInvalid)
         m_main.logsErasedThisRun = true;
     const std::optional<qint32> after = device::readLogSize(link, device::kGenericUsageLogK2);
     paintValue(serviceEdit, after ? std::optional<QString>(device::usageFillText(*after, device::kUsageCapacityK2))
                                   : std::nullopt);
     QApplication::restoreOverrideCursor();
-    if (outcome != device::EraseOutcome::Erased)
+    if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
+        // The log is clear; what the device did not take is said, and the settings are read again.
+        const QString &caption = m_window.remoteModelCaption;
+        const QString text = caption + QLatin1Char(' ') + T(txt::commError) + QStringLiteral(". ")
+            + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
+        m_main.MyMessageBox(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
+    } else if (outcome != device::EraseOutcome::Erased) {
         eraseFailedMessage();
+    }
 }
 
 // The erase command of the K3 to K7, then a wait while the device clears its logs; false when

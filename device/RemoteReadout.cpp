@@ -139,7 +139,7 @@ void TRemote::showReadout(const device::ReadoutView &v)
     settingsEditor->showSwitches(v);
     readoutPanel->enableLogsEdit(v.logsEnabled);
     Connexionbt->setEnabled(!v.running);
-    showRunning(v.running);
+    showRunning(v.runningKnown ? std::optional<bool>(v.running) : std::nullopt);
     settingsEditor->showRunning(v);
 
     if (!onlineSessionActive)

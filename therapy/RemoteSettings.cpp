@@ -165,9 +165,11 @@ therapy::SettingsView RemoteSettingsEditor::settingsView()
         const LabeledEdit *edit = this->*kEditMembers[i];
         v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
     }
-    v.lockTicked = lockbox->isChecked();
+    v.lockTicked = lockbox->checkState() == Qt::Checked;
     v.connected = m_window.OnOffRemote->text() != T(txt::RemoteDisconnected);
-    v.shownRunning = m_window.OnOffRemote->palette().color(QPalette::WindowText) == kRunningGreen;
+    const QColor runningColour = m_window.OnOffRemote->palette().color(QPalette::WindowText);
+    v.shownRunning = runningColour == kRunningGreen;
+    v.runningKnown = v.shownRunning || runningColour == kStoppedGray;
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
         : BilevelMode->isChecked()                 ? ModeChoice::Bilevel
         : VelviEnabled->isChecked()                ? ModeChoice::Velvi
@@ -187,7 +189,12 @@ void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
     // The operation already ran what a change of these controls runs.
     {
         const QSignalBlocker block(lockbox);
-        lockbox->setChecked(v.lockTicked);
+        // A box showing an unread lock keeps showing it until a lock value is read.
+        if (v.lockTicked != (lockbox->checkState() == Qt::Checked)) {
+            lockbox->setTristate(false);
+            lockbox->setChecked(v.lockTicked);
+            lockbox->setEnabled(true);
+        }
     }
     const struct {
         QRadioButton *button;
@@ -275,6 +282,7 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
     case EffectKind::OnOffButtonActive:
         ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_window.remoteTextColour);
         ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_window.buttonShade);
+        ONOFFbutton->setEnabled(true);
         break;
     case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;

@@ -301,8 +301,11 @@ void RemoteSettingsEditor::showSwitches(const device::ReadoutView &view)
 
 void RemoteSettingsEditor::showRunning(const device::ReadoutView &view)
 {
-    ONOFFbutton->setTextColour(view.running ? kRunningGreen : m_window.remoteTextColour);
-    ONOFFbutton->setFaceColour(view.running ? kMoneyGreen : m_window.buttonShade);
+    // A running state that was not read is shown as neither, and a click could only guess.
+    const bool running = view.running && view.runningKnown;
+    ONOFFbutton->setTextColour(running ? kRunningGreen : m_window.remoteTextColour);
+    ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_window.buttonShade);
+    ONOFFbutton->setEnabled(view.runningKnown);
     if (!view.countsRunningWrites)
         return;
     therapy::RemoteShared &state = therapy::remoteUnitState();
@@ -346,7 +349,11 @@ void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
             break;
         }
     }
-    lockbox->setChecked(view.lock != therapy::kUnlocked);
+    // A lock that was not read is shown as neither state, and the box waits for a read.
+    lockbox->setTristate(!view.lockKnown);
+    lockbox->setCheckState(!view.lockKnown ? Qt::PartiallyChecked
+                                            : view.lock != therapy::kUnlocked ? Qt::Checked : Qt::Unchecked);
+    lockbox->setEnabled(view.lockKnown);
 }
 
 void RemoteSettingsEditor::enableWritesAsShown()

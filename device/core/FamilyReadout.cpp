@@ -325,7 +325,12 @@ void showRunningOrStopped(const ModelDescriptor &row, const PanelReadout &p, Rea
     v.failed = v.running && row.model == DeviceModel::PeloraK1;
     v.countsRunningWrites = row.model == DeviceModel::PeloraK2;
     if (v.running) {
-        if (switches) {
+        // A device that may be stopped is offered nothing that needs it running.
+        if (switches && !v.runningKnown) {
+            v.onlineOffered = false;
+            v.rampSwitchEnabled = false;
+            v.humidifierSwitchEnabled = false;
+        } else if (switches) {
             v.onlineOffered = true;
             v.rampSwitchEnabled = true;
             v.rampCanStart = rampCanStart(p.rampStateAgain.value_or(-1));
@@ -353,7 +358,9 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &p, const
     const FamilyReadout &r = p.values;
     ReadoutView v;
     v.running = r.runningState.value_or(1) != 0;
+    v.runningKnown = r.runningState.has_value();
     v.lock = r.lock.value_or(0);
+    v.lockKnown = r.lock.has_value();
     v.unlocked = v.lock == kUnlocked;
     v.choices = modeChoicesOf(row);
     if (v.choices == ModeChoices::None)

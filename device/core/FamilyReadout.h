@@ -127,7 +127,9 @@ struct ReadoutWords {
 struct ReadoutView {
     bool failed = false;  // the read-out ends as failed (a running K1)
     bool running = true;  // a running state that could not be read counts as running
+    bool runningKnown = true; // false: neither running nor stopped is shown, and on/off stays disabled
     qint32 lock = 0;      // 2 unlocked
+    bool lockKnown = true; // false: the lock box shows neither state
     bool unlocked = false;
     qint32 deviceMode = 0;   // 1 bi-level, 2 CPAP, 3 Q-mode, 0 not read
     qint32 velviSetting = 0; // 0 disabled, 1 ramp only, 2 enabled, -1 not read

@@ -46,9 +46,11 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
         {MeasurePoint::RampTimeWrite, settings.rampTime},
         {MeasurePoint::ApplySettings, kApply},
     };
-    // The settings go back even when the clear was refused: they are the device's own.
+    // The settings go back even when the clear was refused: they are the device's own. An
+    // apply after a refused write would take values staged earlier, never confirmed.
     for (const auto &[meaning, value] : writes)
-        taken = link.setMeasurePointValue(catalogue(f, meaning), value) == 1 && taken;
+        if (link.setMeasurePointValue(catalogue(f, meaning), value) != 1)
+            return taken ? EraseOutcome::SettingsNotGivenBack : EraseOutcome::CommandFailed;
     if (!taken)
         return EraseOutcome::CommandFailed;
     return logsReadEmpty(link, DeviceModel::PeloraK2) ? EraseOutcome::Erased : EraseOutcome::NotVerified;

@@ -31,10 +31,12 @@ enum class EraseOutcome {
     SettingsInvalid, // nothing erased: the settings to give back are not a K2's
     CommandFailed,   // the device did not take a command
     NotVerified,     // the logs did not read empty afterwards
+    SettingsNotGivenBack, // the log was cleared, but a setting was not taken: nothing more was written
 };
 
 // Clears a K2's usage log inside an open session and writes settings back: ramp state 0,
-// pressure, ramp start, ramp time, then apply. Validated before anything is cleared.
+// pressure, ramp start, ramp time, then apply. Validated before anything is cleared; the first
+// write the device does not take ends it, so the apply never follows a failed write.
 EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogue, const K2Settings &settings);
 
 // The erase command of the K3 to K7 (the device then needs its wait before it answers again).

@@ -334,6 +334,27 @@ TEST_F(LinkCoreTest, K2EraseGivesTheSettingsBack)
     EXPECT_EQ(sim->point(26), 1);
 }
 
+// A setting the K2 does not take ends the erase: no apply follows, so values staged by an
+// earlier write the user was told had failed never take effect.
+TEST_F(LinkCoreTest, K2EraseStopsAtTheFirstWriteNotTaken)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    start(Model::K2);
+    sim->setPoint(12, 100);
+    sim->setPoint(15, 40);
+    sim->setPoint(14, 10);
+    sim->setPoint(22, 105); // staged by a write whose apply was refused
+    ASSERT_EQ(link.init(port), 1);
+    const std::optional<K2Settings> s = readK2Settings(link, catalogue);
+    ASSERT_TRUE(s);
+    sim->clearWrittenPoints();
+    sim->refuseNthWrite(2); // the pressure
+    EXPECT_EQ(eraseK2Logs(link, catalogue, *s), EraseOutcome::SettingsNotGivenBack);
+    EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}}));
+    EXPECT_EQ(sim->point(12), 100);
+    EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+}
+
 TEST_F(LinkCoreTest, K2EraseRefusedBeforeClearing)
 {
     const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();

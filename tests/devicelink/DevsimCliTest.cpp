@@ -128,3 +128,22 @@ TEST(DevsimProgram, FaultOptionsReachTheDeviceAndClosedInputEndsIt)
     sim.closeInput();
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }
+
+// The journal shows each point the device took as it takes it, and none it did not.
+TEST(DevsimProgram, JournalPrintsEachPointAsItIsWritten)
+{
+    SimulatorProcess sim({"--model", "K3", "--journal", "--refuse-write", "2"});
+    const std::string port = sim.read(true);
+    ASSERT_EQ(port.rfind("/dev/", 0), 0u) << port;
+    ASSERT_EQ(QLXInit(port.c_str()), 1);
+    EXPECT_EQ(QLXSetMeasurePointValue(21, 20), 1);
+    // Seen before anything else happens on the line.
+    EXPECT_EQ(sim.read(true), "written 21:=20");
+    EXPECT_EQ(QLXSetMeasurePointValue(10, 95), 0); // refused: not carried out
+    EXPECT_EQ(QLXSetMeasurePointValue(10, 105), 1);
+    EXPECT_EQ(sim.read(true), "written 10:=105");
+    QLXClose();
+    sim.closeInput();
+    EXPECT_EQ(sim.read(false), "");
+    EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+}

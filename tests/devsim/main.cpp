@@ -29,6 +29,7 @@ const char kUsage[] =
     "  --detail-bytes N      size of the detail log (default 20000)\n"
     "  --breath-bytes N      size of the breath log (default 6000)\n"
     "  --no-breathing        a running device keeps its online values fixed\n"
+    "  --journal             print each measure point the device takes, as \"written 10:=105\"\n"
     "\n"
     "Faults, counted from the start (N from 1); each option may be given more than once:\n"
     "  --refuse-read N       refuse the Nth measure-point read\n"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     devsim::Model model = devsim::Model::K4;
     bool pace = false;
     bool breathing = true;
+    bool journal = false;
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
     struct Option {
@@ -79,6 +81,8 @@ int main(int argc, char **argv)
             model = devsim::Model(m[1] - '0');
         } else if (arg == "--pace") {
             pace = true;
+        } else if (arg == "--journal") {
+            journal = true;
         } else if (arg == "--no-breathing") {
             breathing = false;
         } else if (arg == "--detail-bytes" && hasValue) {
@@ -129,14 +133,27 @@ int main(int argc, char **argv)
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", sim.portPath().c_str());
     std::fflush(stdout);
+    std::size_t printed = 0;
+    // The points taken since the last look, so a person at the terminal sees what reached the device.
+    auto printJournal = [&] {
+        const std::vector<devsim::PointWrite> written = sim.writtenPoints();
+        for (; printed < written.size(); ++printed)
+            std::printf("written %d:=%d\n", written[printed].point, int(written[printed].value));
+        std::fflush(stdout);
+    };
     while (!g_stop) {
         pollfd p{STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 200) > 0) {
+        const int ready = poll(&p, 1, journal ? 20 : 200);
+        if (journal)
+            printJournal();
+        if (ready > 0) {
             char buf[64];
             if (read(STDIN_FILENO, buf, sizeof buf) <= 0)
                 break;
         }
     }
     sim.stop();
+    if (journal)
+        printJournal();
     return 0;
 }

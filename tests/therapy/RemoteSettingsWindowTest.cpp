@@ -424,13 +424,13 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
         {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
          "info 86 info 36 19 20 39 10 set10=105", "10", true,
          {"PeloraK3: Communication error. Pressure was not written to the device."}},
-        // Nothing can be read back: the value chosen stays in the window colour.
+        // Nothing can be read back: neither the value chosen nor the one before stands.
         {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
          [](auto &s) {
              s.refuseNthWrite(1);
              s.stopAnsweringAfter(9);
          },
-         "info 86 info 36 19 20 39 10 set10=105", "10.5", false,
+         "info 86 info 36 19 20 39 10 set10=105", "--", false,
          {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
     };
     for (const auto &c : cases) {
@@ -1079,5 +1079,144 @@ TEST_F(RemoteSettingsTest, EveryTextOfTheControlPanelIsWholeInEveryLanguage)
         EXPECT_TRUE(script.allUsed());
         form.reset();
         QApplication::setApplicationDisplayName(QString());
+    }
+}
+
+// ---- after a fault, nothing the device did not confirm stands as read ----
+
+namespace {
+
+// Each edit shown green holds the device's value (pressures in tenths).
+void expectGreenIsDevice(TRemote &r, devsim::DeviceSimulator &s, std::initializer_list<std::pair<LabeledEdit *, int>> edits)
+{
+    for (const auto &[edit, point] : edits)
+        if (confirmed(edit)) {
+            const double shown = QLocale().toDouble(edit->text());
+            EXPECT_EQ(qRound(shown * 10), s.point(point)) << edit->objectName().toStdString() << " " << edit->text().toStdString();
+        }
+    (void)r;
+}
+
+// The nth measure-point read (from 1) of a read-out of the model that asks for point.
+int readIndexOf(const QStringList &sequence, int point)
+{
+    int reads = 0;
+    for (const QString &step : sequence) {
+        bool number = false;
+        const int p = step.toInt(&number);
+        if (!number)
+            continue;
+        ++reads;
+        if (p == point)
+            return reads;
+    }
+    return -1;
+}
+
+} // namespace
+
+// A K5 shown in Q-mode is switched to CPAP on its own keys and the mode read after the click
+// is refused: nothing is written, and the window follows the device into CPAP.
+TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnotherMode)
+{
+    for (const char *language : {"0x0009", "0x0019"}) {
+        SCOPED_TRACE(language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(language));
+        startWith(Model::K5, {{19, 3}, {17, 40}, {18, 100}, {41, 40}, {10, 100}});
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            ASSERT_EQ(r.settingsEditor->PMin->text(), "4");
+            sim->setPoint(19, 2);
+            press(r.settingsEditor->PMinUp);
+            sim->clearWrittenPoints();
+            sim->refuseNthRead(2); // the running state, then the mode
+            release(r.settingsEditor->PMinUp);
+            for (const devsim::PointWrite &w : sim->writtenPoints())
+                EXPECT_EQ(w, (devsim::PointWrite{19, 2}));
+            EXPECT_EQ(sim->point(10), 100);
+            EXPECT_EQ(sim->point(17), 40);
+            EXPECT_FALSE(r.settingsEditor->PMax->isVisibleTo(&r));
+            expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 10}, {r.settingsEditor->PStart, 39}});
+            keepPicture(r.grab().toImage(), QStringLiteral("fault1-k5-") + QLatin1String(language));
+        });
+        script.then([](QDialog &) { return kOk; }); // the communication error
+        script.then([](QDialog &) { return kOk; }); // the mode changed
+        runRemote(script);
+    }
+}
+
+// A stopped K5 whose running state cannot be read is shown neither running nor stopped: the
+// on/off button, Online and the ramp switch take no click.
+TEST_F(RemoteSettingsTest, AnUnreadRunningStateOffersNothingThatNeedsIt)
+{
+    startWith(Model::K5, {{86, 0}});
+    ModalScript clean;
+    inRemote(clean, [&](TRemote &) {});
+    runRemote(clean);
+    const int runningRead = readIndexOf(readSequence(), 86);
+    ASSERT_GT(runningRead, 0);
+    for (const char *language : {"0x0009", "0x0019"}) {
+        SCOPED_TRACE(language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(language));
+        startWith(Model::K5, {{86, 0}});
+        sim->refuseNthRead(runningRead);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            EXPECT_FALSE(r.settingsEditor->ONOFFbutton->isEnabled());
+            EXPECT_NE(r.settingsEditor->ONOFFbutton->faceColour(), kMoneyGreen);
+            EXPECT_NE(r.OnOffRemote->palette().color(QPalette::WindowText), remote_panel::kRunningGreen);
+            EXPECT_FALSE(r.onlineView->OnlineBtn->isEnabled());
+            EXPECT_FALSE(r.settingsEditor->rampOnOffButton->isEnabled());
+            // A real click on the disabled button sends nothing.
+            sim->clearWrittenPoints();
+            QTest::mouseClick(r.settingsEditor->ONOFFbutton, Qt::LeftButton);
+            EXPECT_TRUE(sim->writtenPoints().empty());
+            EXPECT_EQ(sim->point(86), 0);
+            keepPicture(r.grab().toImage(), QStringLiteral("fault4-k5-") + QLatin1String(language));
+        });
+        runRemote(script);
+    }
+}
+
+// A K2 write whose apply was refused, then Clear logs with the settings write refused: the
+// erase stops there, the device never takes the value the user was told had failed, and the
+// window reads its settings again.
+TEST_F(RemoteSettingsTest, AK2EraseAfterARefusedApplyTakesNothingStaged)
+{
+    for (const char *language : {"0x0009", "0x0019"}) {
+        SCOPED_TRACE(language);
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QString::fromLatin1(language));
+        startWith(Model::K2, {{12, 100}, {15, 40}, {14, 10}});
+        QString firstMessage;
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            press(r.settingsEditor->PMinUp);
+            sim->refuseNthWrite(5); // the apply
+            release(r.settingsEditor->PMinUp);
+            EXPECT_EQ(sim->point(12), 100);
+            sim->clearWrittenPoints();
+            sim->refuseNthWrite(2); // the pressure given back after the clear
+            r.readoutPanel->EraseMembt->click();
+            EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}}));
+            EXPECT_EQ(sim->point(12), 100);
+            EXPECT_TRUE(confirmed(r.settingsEditor->PMin));
+            expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 12}, {r.settingsEditor->PStart, 15}});
+            keepPicture(r.grab().toImage(), QStringLiteral("fault2-k2-") + QLatin1String(language));
+        });
+        script.then([&](QDialog &d) {
+            firstMessage = testing_support::dialogText(d);
+            return kOk;
+        });
+        script.then(tickAndYes);
+        script.then([&](QDialog &d) {
+            // The log is clear; the message says what was not written, not that nothing was cleared.
+            EXPECT_FALSE(testing_support::dialogText(d).contains(QStringLiteral("Clear logs")));
+            keepPicture(d.grab().toImage(), QStringLiteral("fault2-k2-message-") + QLatin1String(language));
+            return kOk;
+        });
+        runRemote(script);
+        if (QLatin1String(language) == QLatin1String("0x0009")) {
+            EXPECT_TRUE(firstMessage.contains("Not written to the device: Pressure, ")) << firstMessage.toStdString();
+        }
     }
 }

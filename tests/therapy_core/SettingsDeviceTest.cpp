@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "DeviceSimulator.h"
-#include "LinkedQlxFunctions.h"
-#include "TherapyTestSupport.h"
+#include "SettingsOnDevice.h"
 #include "devicelink/DeviceProtocol.h"
 #include "devicelink/QlxLink.h"
 #include "therapy/core/OnlineSample.h"
@@ -20,36 +18,6 @@ using A = ActiveControl;
 
 namespace {
 
-class SettingsOnDevice : public ::testing::Test {
-protected:
-    void start(devsim::Model model, std::map<int, qint32> points)
-    {
-        setenv("QLX_TIME_SCALE", "0.1", 0); // link time-outs of a tenth keep failures short
-        sim = std::make_unique<devsim::DeviceSimulator>(model);
-        sim->withProfile([&](devsim::DeviceProfile &p) {
-            for (const auto &[n, v] : points)
-                p.points[n] = v;
-            return 0;
-        });
-        ASSERT_TRUE(sim->start());
-        controller = std::make_unique<SettingsController>(link, shared, qmode, englishTexts());
-        controller->setPortCaption(QString::fromStdString(sim->portPath()));
-    }
-    void TearDown() override
-    {
-        QLXClose();
-        if (sim)
-            sim->stop();
-    }
-    int setRequests() const { return int(sim->receivedPackets(qlx::kSetMeasurePointValue).size()); }
-
-    std::unique_ptr<devsim::DeviceSimulator> sim;
-    QlxFunctionLink link{linkedQlxFunctions()};
-    RemoteShared shared;
-    QmodeRestore qmode;
-    std::unique_ptr<SettingsController> controller;
-    SettingsView view;
-};
 
 TEST_F(SettingsOnDevice, K6ReadOutAndIpapWrite)
 {

@@ -315,6 +315,7 @@ TEST(OnOff, StoppingARunningK3StopsRampAndHumidifierToo)
 TEST(OnOff, CancelledStopWritesNothing)
 {
     Rig rig(M::PeloraK3, device(2, 2, 1));
+    rig.view.shownRunning = true;
     bool asked = false;
     const Effects fx = rig.controller.onOffClick(rig.view, [&] {
         asked = true;
@@ -330,6 +331,7 @@ TEST(OnOff, StoppedK3WithoutHumidifierLeavesItsPointAlone)
     auto points = device(2, 2, 1);
     points[27] = -1;
     Rig rig(M::PeloraK3, points);
+    rig.view.shownRunning = true;
     rig.controller.onOffClick(rig.view, [] { return true; });
     EXPECT_EQ(rig.link.writes(), (QStringList{"132=33", "36=0"}));
 }
@@ -408,6 +410,7 @@ TEST(Switches, UnreadStateWritesNothing)
     // Stopping therapy switches the humidifier off only from a state it read.
     Rig onOff(M::PeloraK6, device(2, 2, 1));
     onOff.link.failReads = {27};
+    onOff.view.shownRunning = true;
     onOff.controller.onOffClick(onOff.view, [] { return true; });
     EXPECT_EQ(onOff.link.writes(), (QStringList{"132=33", "36=0"}));
 }

@@ -174,6 +174,8 @@ TEST_P(ProgramWrites, WritesInOrderOnlyWhatTheLockAllows)
 {
     const ProgramCase &c = GetParam();
     Rig rig(c.model, c.points);
+    // The window's read-out found the mode the device holds.
+    rig.shared.deviceMode = c.points.count(19) ? c.points.at(19) : 0;
     rig.view.activeControl = c.focus;
     rig.view.lockTicked = c.points.count(20) ? c.points.at(20) != 2 : c.points.count(11) && c.points.at(11) != 2;
     const Effects fx = rig.controller.program(rig.view, c.secondGiven, c.main, c.rampStart, c.rampTime, c.second);
@@ -243,6 +245,7 @@ TEST(Program, SixthWriteToARunningK2WarnsOnce)
 TEST(Program, LockBoxFollowsTheLockReadAndItsHandlerWritesNothing)
 {
     Rig rig(M::PeloraK6, k3Points(2, 1, 0));
+    rig.shared.deviceMode = 2;
     rig.view.activeControl = A::PMinUp;
     const Effects fx = rig.controller.program(rig.view, false, 9.0f, 0, 0, 0);
     EXPECT_TRUE(rig.view.lockTicked);
@@ -302,7 +305,8 @@ TEST(SessionFailures, FailedWriteStopsTheRestOfTheRoutine)
     const Effects fx = rig.controller.program(rig.view, false, 8.0f, 4.5f, 10, 0);
     // Nothing after the failed write, above all not the apply point.
     EXPECT_EQ(rig.link.writes(), (QStringList{"13=0", "22=80"}));
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Start Pressure)"});
+    // None of the three takes effect without the apply.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Pressure, Start Pressure, Ramp Time)"});
 }
 
 TEST(SessionFailures, PortThatCannotBeOpenedIsClosedAndReported)
@@ -370,7 +374,7 @@ TEST(ReadOutModeChange, KeypadSwitchToBilevelShowsTheBilevelEditorsAndSaysSo)
     EXPECT_LT(texts.indexOf("ReadOut"), texts.indexOf("Msg:ModeChanged(Bi-level|)"));
 }
 
-TEST(ReadOutModeChange, FailedReadLeavesTheEditsUnconfirmedAndTheModeAsItWas)
+TEST(ReadOutModeChange, FailedReadLeavesNoValueStandingAndTheModeAsItWas)
 {
     Rig rig(M::PeloraK6, {{19, 1}, {8, 120}});
     rig.shared.deviceMode = 2;
@@ -380,7 +384,8 @@ TEST(ReadOutModeChange, FailedReadLeavesTheEditsUnconfirmedAndTheModeAsItWas)
     EXPECT_EQ(effectTexts(fx).filter("Layout").size(), 0);
     EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
     EXPECT_EQ(rig.shared.deviceMode, 2);
-    EXPECT_EQ(rig.view.edits.text(E::PMin), "9");
+    // Neither the device's value nor the one the window held stands: what it holds is not known.
+    EXPECT_EQ(rig.view.edits.text(E::PMin), kNotReadText);
     EXPECT_FALSE(rig.view.edits[E::PMin].confirmed);
 }
 

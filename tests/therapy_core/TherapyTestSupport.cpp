@@ -64,6 +64,7 @@ SettingsTexts englishTexts()
     t.communicationError = QStringLiteral("Communication error");
     t.valueNotRead = QStringLiteral("%s was not read from the device: nothing was written.");
     t.valueNotWritten = QStringLiteral("%s was not written to the device.");
+    t.notWrittenList = QStringLiteral("Not written to the device: %s.");
     return t;
 }
 

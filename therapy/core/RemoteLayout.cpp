@@ -133,18 +133,47 @@ void fitCaptionColumn(Placer &p, const QList<std::pair<QString, QString>> &rows,
 
 } // namespace
 
-RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
-{
-    RemoteLayoutResult out;
-    Placer p(in, out);
-    const int cw = in.client.width(), ch = in.client.height();
-    auto R = [&](const char *name) { return p.rect(QLatin1String(name)); };
-    auto place = [&](const char *name, int left, int top, int w = -1, int h = -1) {
-        p.place(QLatin1String(name), left, top, w, h);
-    };
-    auto right = [](const QRect &r) { return Placer::right(r); };
-    auto bottom = [](const QRect &r) { return Placer::bottom(r); };
+namespace {
 
+// The steps of the remote window's layout over one placer, in the order they depend on each other.
+struct FormLayout {
+    Placer &p;
+    const RemoteLayoutInput &in;
+    RemoteLayoutResult &out;
+    const int cw = in.client.width(), ch = in.client.height();
+    int col2 = 0, col3 = 0; // the editor grid's second and third columns
+
+    QRect R(const char *name) const { return p.rect(QLatin1String(name)); }
+    void place(const char *name, int left, int top, int w = -1, int h = -1) { p.place(QLatin1String(name), left, top, w, h); }
+    static int right(const QRect &r) { return Placer::right(r); }
+    static int bottom(const QRect &r) { return Placer::bottom(r); }
+    // The width the control's text needs, when the window says so.
+    int own(const char *name) const { return p.need(QLatin1String(name)).value_or(-1); }
+    // One editor row: down button, edit and up button.
+    void row(const QString &edit, const QString &down, const QString &up, int left, int top)
+    {
+        const QSize button = R("PMinDown").size();
+        const int editWidth = button.width() + 5;
+        p.place(down, left, top, button.width(), button.height());
+        p.place(edit, left + button.width(), top, editWidth, button.height());
+        p.place(up, left + button.width() + editWidth, top, button.width(), button.height());
+    }
+    // A group's button, centred near its bottom; one whose text takes two lines grows upwards.
+    void groupButton(const char *name, int gw, int gh)
+    {
+        const QSize s = p.buttonSize(QLatin1String(name), gw - 8);
+        place(name, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
+    }
+
+    void settingsAndModeGroups();
+    void memoryGroups();
+    void editorGrid();
+    void compactOrWideButtons();
+    void buttonRowAndOnlineView();
+};
+
+void FormLayout::settingsAndModeGroups()
+{
     // 1, 2: the settings group.
     out.compact = remoteOnlyMode(in.arguments);
     const int cpapSetHeight = in.onlineShown ? int(ch * 4.5 * 0.1) : ch * 8 / 10;
@@ -158,8 +187,6 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         place("CPAPSet", 5, 30, cw / 2, cpapSetHeight);
     }
     const QRect cpapSet = R("CPAPSet");
-    const int cpapClientW = cpapSet.width() - kGroupBorder;
-    const int cpapClientH = cpapSet.height() - kGroupCaption;
 
     // 3: the mode group and its choices.
     place("pk6Mode", cpapSet.left() + 5, cpapSet.top() + 20, cpapSet.width() - 10, 52);
@@ -167,7 +194,6 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     const int choiceHeight = mode.height() / 3;
     const int choiceTop = mode.height() / 2 - choiceHeight / 2;
     // The choices and the lock box are as wide as their texts need, when the window says so.
-    auto own = [&](const char *name) { return p.need(QLatin1String(name)).value_or(-1); };
     place("CPAPMODE", cpapSet.left(), choiceTop, own("CPAPMODE"), choiceHeight);
     place("BilevelMode", right(R("CPAPMODE")), choiceTop, own("BilevelMode"), choiceHeight);
     place("VelviEnabled", right(R("BilevelMode")), choiceTop, own("VelviEnabled"), choiceHeight);
@@ -199,12 +225,11 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     // 4: the first editor row under the mode group.
     place("PMinDown", in.editorLeft, bottom(R("pk6Mode")), -1, 25);
 
-    // A group's button, centred near its bottom; one whose text takes two lines grows upwards.
-    auto groupButton = [&](const char *name, int gw, int gh) {
-        const QSize s = p.buttonSize(QLatin1String(name), gw - 8);
-        place(name, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
-    };
+}
 
+void FormLayout::memoryGroups()
+{
+    const QRect cpapSet = R("CPAPSet");
     // 5: the logs group.
     place("MemoryInfo", right(cpapSet), 30, cw / 4, int(cpapSet.height() * 0.6));
     {
@@ -276,14 +301,13 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         groupButton("SetDateTime", gw, gh);
     }
 
+}
+
+void FormLayout::editorGrid()
+{
+    const int cpapClientW = R("CPAPSet").width() - kGroupBorder;
     // 8: the editor grid, each row down button, edit and up button.
     const QSize button = R("PMinDown").size();
-    const int editWidth = button.width() + 5;
-    auto row = [&](const QString &edit, const QString &down, const QString &up, int left, int top) {
-        p.place(down, left, top, button.width(), button.height());
-        p.place(edit, left + button.width(), top, editWidth, button.height());
-        p.place(up, left + button.width() + editWidth, top, button.width(), button.height());
-    };
     const int col1 = R("PMinDown").left();
     const int row1 = R("PMinDown").top();
     const int rowStep = button.height() + 20;
@@ -298,12 +322,12 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
             widest = std::max(widest, p.need(QLatin1String(e) + QStringLiteral("Label")).value_or(0));
         return widest;
     };
-    const int col2 = std::max(right(R("PMinUp")) + 30, col1 + widestCaption({"PMin", "PStart", "TrigI", "BackUp"}) + 5);
+    col2 = std::max(right(R("PMinUp")) + 30, col1 + widestCaption({"PMin", "PStart", "TrigI", "BackUp"}) + 5);
     row(QStringLiteral("PMax"), QStringLiteral("PMaxDown"), QStringLiteral("PMaxUp"), col2, row1);
     row(QStringLiteral("TStart"), QStringLiteral("TrDown"), QStringLiteral("TrUp"), col2, row1 + rowStep);
     row(QStringLiteral("TrigE"), QStringLiteral("TrigEDown"), QStringLiteral("TrigEUp"), col2, row1 + 2 * rowStep);
     row(QStringLiteral("RiseTime"), QStringLiteral("RiseTimeDown"), QStringLiteral("RiseTimeUp"), col2, row1 + 3 * rowStep);
-    const int col3 = std::max(right(R("PMaxUp")) + 30, col2 + widestCaption({"PMax", "TStart", "TrigE", "RiseTime"}) + 5);
+    col3 = std::max(right(R("PMaxUp")) + 30, col2 + widestCaption({"PMax", "TStart", "TrigE", "RiseTime"}) + 5);
     row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"), col3, row1);
     // The third column's buttons and caption reach at most to the group's edge.
     const int col3Room = cpapClientW - col3 - 5;
@@ -319,6 +343,14 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     place("remainingRampTimeValue", col3, bottom(R("remainingRampTimeCaption")));
     columnButton("rampOnOffButton", R("RiseTimeUp").top());
 
+}
+
+void FormLayout::compactOrWideButtons()
+{
+    const QRect cpapSet = R("CPAPSet");
+    const int cpapClientW = cpapSet.width() - kGroupBorder;
+    const int cpapClientH = cpapSet.height() - kGroupCaption;
+    const QRect mode = R("pk6Mode");
     // 9: the compact layout, or the wide buttons under the editors.
     if (out.compact) {
         out.hidden << QStringLiteral("Label5");
@@ -370,6 +402,11 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
         }
     }
 
+}
+
+void FormLayout::buttonRowAndOnlineView()
+{
+    const QRect cpapSet = R("CPAPSet");
     // 10: the button row under the settings group.
     const int W = in.windowWidth;
     const int rowTop = bottom(cpapSet) + 10;
@@ -418,6 +455,20 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
             place(radios[i], first + i * (pres.width() / 7), bottom(R("OnlineLeakPlot")) + 10);
         out.minHeight = 650;
     }
+}
+
+} // namespace
+
+RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
+{
+    RemoteLayoutResult out;
+    Placer p(in, out);
+    FormLayout f{p, in, out};
+    f.settingsAndModeGroups();
+    f.memoryGroups();
+    f.editorGrid();
+    f.compactOrWideButtons();
+    f.buttonRowAndOnlineView();
     return out;
 }
 

@@ -294,95 +294,103 @@ void SettingsController::doGetProgram(SettingsView &view)
     const int remembered = m_shared.deviceMode;
     m_shared.deviceMode = 0;
     view.edits.paintWindow(kPressureAndRampEdits);
-    if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
+    const Start start = openSession(&view, {allModels(), allModels()});
+    if (start != Start::Ready) {
         m_shared.deviceMode = remembered;
+        if (start != Start::NotServed)
+            showUnread(view);
         return;
     }
-    const SettingsPoints &pt = points();
-    qint32 rampState = 0, main = 0, rampStart = 0, rampTime = 0, humidifier = 0, mode = 0;
-    qint32 second = 0, trigI = 0, trigE = 0, backup = 0, rise = 0;
-    bool mainRead = false, secondRead = false;
-    enum { NoTriggers, K6Triggers, K7Triggers } triggers = NoTriggers;
-    std::optional<ModeLayout> newLayout;
-    if (family() == ModelFamily::K2) {
-        read(pt.rampState, rampState);
-        mainRead = read(pt.cpapPressureRead, main);
-        read(pt.cpapRampStartRead, rampStart);
-        read(pt.rampTimeRead, rampTime);
-        if (is(M::PeloraK2))
-            read(pt.humidifierLevel, humidifier);
-    } else {
-        read(pt.mode, mode);
-        read(pt.humidifierLevel, humidifier);
-        const bool changed = mode != remembered;
-        if (mode != 1 && mode != 3) {
-            mainRead = read(pt.cpapPressureRead, main);
-            read(pt.cpapRampStartRead, rampStart);
-            if (changed && (is(M::PeloraK6) || is(M::PeloraK5) || is(M::PeloraK7)))
-                newLayout = ModeLayout::Cpap;
-        } else if (mode == 1 && is(M::PeloraK6)) {
-            if (changed)
-                newLayout = ModeLayout::BilevelK6;
-            mainRead = read(pt.ipap, main);
-            secondRead = read(pt.epap, second);
-            read(pt.inspTrigger, trigI);
-            read(pt.bilevelRampStart, rampStart);
-            triggers = K6Triggers;
-        } else if (mode == 1 && is(M::PeloraK7)) {
-            if (changed)
-                newLayout = ModeLayout::BilevelK7;
-            mainRead = read(pt.ipap, main);
-            secondRead = read(pt.epap, second);
-            read(pt.inspTrigger, trigI);
-            read(pt.bilevelRampStart, rampStart);
-            read(pt.expTrigger, trigE);
-            read(pt.backupRate, backup);
-            read(pt.riseTime, rise);
-            triggers = K7Triggers;
-        } else if (mode == 3) {
-            if (changed && is(M::PeloraK5))
-                newLayout = ModeLayout::QmodeK5;
-            const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-            mainRead = read(q.qmodeMinPressure, main);
-            secondRead = read(q.qmodeMaxPressure, second);
-            read(pt.rampTimeRead, rampTime);
-            read(q.qmodeRampStart, rampStart);
-        }
-        read(pt.rampTimeRead, rampTime);
-    }
+    SettingsRead r;
+    readSettings(remembered, r);
     closeSession();
     if (m_failed) {
-        // Nothing read is shown: the edits keep their texts in the window colour.
+        // What the device holds is not known: no value stands as read, and the buttons that
+        // would write it are disabled.
         m_shared.deviceMode = remembered;
+        showUnread(view);
         reportFailure();
         return;
     }
     if (family() != ModelFamily::K2)
-        m_shared.deviceMode = mode;
-    if (newLayout)
-        layout(*newLayout, view, false);
+        m_shared.deviceMode = r.mode;
+    if (r.newLayout)
+        layout(*r.newLayout, view, false);
+    // Only the values read in this session turn green; another mode's rows keep none.
     SettingsEdits &e = view.edits;
-    const bool readsMainAndStart = family() == ModelFamily::K2 || mainRead;
-    if (readsMainAndStart) {
-        e.set(SettingEdit::PMin, formatTenths(main));
-        e.set(SettingEdit::PStart, formatTenths(rampStart));
+    e.paintWindow(kPK7SettingEdits);
+    e.paintWindow({SettingEdit::humidifier});
+    for (const auto &[edit, text] : r.values) {
+        e.set(edit, text);
+        e[edit].confirmed = true;
     }
-    e.set(SettingEdit::TStart, QString::number(rampTime));
-    if (secondRead)
-        e.set(SettingEdit::PMax, formatTenths(second));
-    if (triggers != NoTriggers)
-        e.set(SettingEdit::TrigI, triggerText(trigI, triggers == K7Triggers));
-    if (triggers == K7Triggers) {
-        e.set(SettingEdit::TrigE, triggerText(trigE, true));
-        e.set(SettingEdit::BackUp, QString::number(backup));
-        e.set(SettingEdit::RiseTime, QString::number(rise));
-    }
-    if (!is(M::PeloraK1))
-        e.set(SettingEdit::humidifier, levelText(humidifier, is(M::PeloraK2), m_texts.stringOff));
-    e.paintConfirmed(kPK7SettingEdits);
-    e.paintConfirmed({SettingEdit::humidifier});
-    if (newLayout)
+    if (r.newLayout)
         showModeChange(view, false);
+}
+
+// The settings of the family and of the mode the device holds, as the edits show them.
+void SettingsController::readSettings(int remembered, SettingsRead &r)
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    auto shown = [&](int point, SettingEdit edit, const std::function<QString(qint32)> &text) {
+        qint32 v = 0;
+        if (read(point, v))
+            r.values << std::pair{edit, text(v)};
+    };
+    const auto tenths = [](qint32 v) { return formatTenths(v); };
+    const auto whole = [](qint32 v) { return QString::number(v); };
+    const auto level = [this](qint32 v) { return levelText(v, is(M::PeloraK2), m_texts.stringOff); };
+    if (family() == ModelFamily::K2) {
+        qint32 rampState = 0;
+        read(pt.rampState, rampState);
+        shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
+        shown(pt.cpapRampStartRead, SettingEdit::PStart, tenths);
+        shown(pt.rampTimeRead, SettingEdit::TStart, whole);
+        if (is(M::PeloraK2))
+            shown(pt.humidifierLevel, SettingEdit::humidifier, level);
+        return;
+    }
+    read(pt.mode, r.mode);
+    shown(pt.humidifierLevel, SettingEdit::humidifier, level);
+    const bool changed = r.mode != remembered;
+    const bool k7 = is(M::PeloraK7);
+    if (r.mode == 1 && (is(M::PeloraK6) || k7)) {
+        if (changed)
+            r.newLayout = k7 ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6;
+        shown(pt.ipap, SettingEdit::PMin, tenths);
+        shown(pt.epap, SettingEdit::PMax, tenths);
+        shown(pt.inspTrigger, SettingEdit::TrigI, [k7](qint32 v) { return triggerText(v, k7); });
+        shown(pt.bilevelRampStart, SettingEdit::PStart, tenths);
+        if (k7) {
+            shown(pt.expTrigger, SettingEdit::TrigE, [](qint32 v) { return triggerText(v, true); });
+            shown(pt.backupRate, SettingEdit::BackUp, whole);
+            shown(pt.riseTime, SettingEdit::RiseTime, whole);
+        }
+    } else if (r.mode == 3) {
+        if (changed && is(M::PeloraK5))
+            r.newLayout = ModeLayout::QmodeK5;
+        shown(q.qmodeMinPressure, SettingEdit::PMin, tenths);
+        shown(q.qmodeMaxPressure, SettingEdit::PMax, tenths);
+        shown(q.qmodeRampStart, SettingEdit::PStart, tenths);
+    } else if (r.mode != 1) {
+        shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
+        shown(pt.cpapRampStartRead, SettingEdit::PStart, tenths);
+        // The K4's Velvi level stands in the second row.
+        if (is(M::PeloraK4))
+            shown(pt.velviLevel, SettingEdit::PMax, [this](qint32 v) { return levelText(v, true, m_texts.stringOff); });
+        if (changed && (is(M::PeloraK6) || is(M::PeloraK5) || k7))
+            r.newLayout = ModeLayout::Cpap;
+    }
+    shown(pt.rampTimeRead, SettingEdit::TStart, whole);
+}
+
+void SettingsController::showUnread(SettingsView &view) const
+{
+    for (EditState &state : view.edits.edits) {
+        state.text = kNotReadText;
+        state.confirmed = false;
+    }
 }
 
 void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral)
@@ -418,7 +426,7 @@ Effects SettingsController::program(SettingsView &view, bool secondGiven, float 
 bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float mainP, float rampStartP,
                                    float rampTimeMin, float secondP)
 {
-    qint32 lock = kUnlocked, running = 0, ramp = 0;
+    qint32 lock = kUnlocked;
     bool closing = false, lockRead = false, writeFailed = false;
     const int remembered = m_shared.deviceMode;
     m_shared.deviceMode = 0;
@@ -427,117 +435,34 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
         m_shared.deviceMode = remembered;
         return true;
     }
-    const SettingsPoints &pt = points();
     // Pressures leave as 0.1 cmH2O from the single-precision value; the K4 Velvi level unscaled.
-    const qint32 main = qint32(mainP * 10.0f);
-    const qint32 rampStart = qint32(rampStartP * 10.0f);
-    const qint32 rampTime = qint32(rampTimeMin);
-    const qint32 second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
-    const ActiveControl focus = view.activeControl;
-    const bool rampTimeFocus = focus == ActiveControl::TrDown || focus == ActiveControl::TrUp;
-    const bool pmaxFocus = focus == ActiveControl::PMaxUp || focus == ActiveControl::PMaxDown;
-    auto writeAll = [&](std::initializer_list<std::pair<int, qint32>> list) {
-        for (const auto &[point, value] : list)
-            if (!write(point, value))
-                return false;
-        return true;
-    };
+    ProgramValues v;
+    v.main = qint32(mainP * 10.0f);
+    v.rampStart = qint32(rampStartP * 10.0f);
+    v.rampTime = qint32(rampTimeMin);
+    v.rampTimeGiven = rampTimeMin != 0.0f;
+    v.second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
+    v.secondGiven = secondGiven;
+    v.focus = view.activeControl;
     if (family() == ModelFamily::K2) {
-        read(pt.rampState, ramp);
-        lockRead = read(pt.lock, lock);
-        if (m_failed) {
-        } else if (ramp != 0) {
-            emitMessage(MessageKind::RampActivation);
-        } else if (read(pt.runningState, running)) {
-            if (is(M::PeloraK1) && running != 0)
-                closing = true;
-            if (lock == kUnlocked || rampTimeFocus) {
-                if (writeAll({{pt.rampState, 0}, {pt.cpapPressureWrite, main}, {pt.cpapRampStartWrite, rampStart},
-                              {pt.rampTimeWrite, rampTime}, {pt.apply, 1}})) {
-                    if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
-                        emitMessage(MessageKind::StopChanges);
-                } else {
-                    writeFailed = true;
-                }
-            } else {
-                emitMessage(MessageKind::DeviceLocked);
-            }
-        }
+        writeFailed = programK2(v, lock, lockRead, closing);
     } else {
+        const SettingsPoints &pt = points();
+        qint32 ramp = 0, mode = 0;
         read(pt.rampState, ramp);
-        qint32 mode = 0;
         read(pt.mode, mode);
         lockRead = read(pt.lock, lock);
-        if (!m_failed) {
+        // Only the K5, K6 and K7 lay their window out by mode.
+        const bool modeShown = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+        if (!m_failed && modeShown && mode != remembered) {
+            // The device changed its mode since the window showed it: the window's values are
+            // another mode's, so nothing is written and the read-out shows the device's mode.
+            m_shared.deviceMode = remembered;
+            writeFailed = true;
+            lockRead = false;
+        } else if (!m_failed) {
             m_shared.deviceMode = mode;
-            if (lock == kUnlocked) {
-                // The mode's pressures go in an order that keeps them in order on the device.
-                const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-                QList<PointWrite> chainTargets, others;
-                auto add = [](QList<PointWrite> &list, int point, qint32 value) {
-                    if (value != 0)
-                        list << PointWrite{point, value};
-                };
-                if (mode == 1) {
-                    add(chainTargets, pt.bilevelRampStart, rampStart);
-                    add(chainTargets, pt.ipap, main);
-                    add(chainTargets, pt.epap, second);
-                } else if (mode == 3) {
-                    add(chainTargets, q.qmodeRampStart, rampStart);
-                    add(chainTargets, q.qmodeMinPressure, main);
-                    add(chainTargets, q.qmodeMaxPressure, second);
-                } else {
-                    add(chainTargets, pt.cpapRampStartWrite, rampStart);
-                    add(chainTargets, pt.cpapPressureWrite, main);
-                    if (is(M::PeloraK4) && secondGiven)
-                        others << PointWrite{pt.velviLevel, second};
-                }
-                if (rampTimeMin != 0.0f)
-                    others << PointWrite{pt.rampTimeWrite, rampTime};
-                const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode);
-                bool ok = chain != ChainWrite::Failed;
-                if (chain == ChainWrite::Written)
-                    for (const PointWrite &w : others)
-                        if (!(ok = write(w.point, w.value)))
-                            break;
-                writeFailed = !ok;
-                emitEffect(EffectKind::StartLockOut);
-            } else if (ramp == 2 || ramp == 5) {
-                if (is(M::PeloraK4)) {
-                    if (pmaxFocus)
-                        writeFailed = !write(pt.velviLevel, second);
-                } else {
-                    emitMessage(MessageKind::DeviceLocked);
-                }
-            } else {
-                switch (focus) {
-                case ActiveControl::PMinUp:
-                case ActiveControl::PMinDown:
-                case ActiveControl::PiUp:
-                case ActiveControl::PiDown:
-                case ActiveControl::TrigIUp:
-                case ActiveControl::TrigIDown: emitMessage(MessageKind::DeviceLocked); break;
-                case ActiveControl::PMaxUp:
-                case ActiveControl::PMaxDown:
-                    if (is(M::PeloraK4) && secondGiven)
-                        writeFailed = !write(pt.velviLevel, second);
-                    else
-                        emitMessage(MessageKind::DeviceLocked);
-                    break;
-                case ActiveControl::TrUp:
-                case ActiveControl::TrDown:
-                    writeFailed = !write(pt.rampTimeWrite, rampTime);
-                    emitEffect(EffectKind::StartLockOut);
-                    break;
-                case ActiveControl::ResetDefault:
-                    writeFailed = !(write(pt.rampTimeWrite, rampTime)
-                                    && (!(is(M::PeloraK4) && secondGiven) || write(pt.velviLevel, second)));
-                    emitEffect(EffectKind::StartLockOut);
-                    emitMessage(MessageKind::DeviceLocked);
-                    break;
-                default: break;
-                }
-            }
+            writeFailed = lock == kUnlocked ? programUnlocked(v, mode) : programLocked(v, ramp);
         }
     }
     closeSession();
@@ -551,6 +476,124 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     }
     updateLockBox(view, lockRead && !failed, lock);
     return !writeFailed;
+}
+
+// The K1 and K2 take their three values together, made effective by the apply written last.
+bool SettingsController::programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing)
+{
+    const SettingsPoints &pt = points();
+    qint32 running = 0, ramp = 0;
+    read(pt.rampState, ramp);
+    lockRead = read(pt.lock, lock);
+    if (m_failed)
+        return false;
+    if (ramp != 0) {
+        emitMessage(MessageKind::RampActivation);
+        return false;
+    }
+    if (!read(pt.runningState, running))
+        return false;
+    if (is(M::PeloraK1) && running != 0)
+        closing = true;
+    const bool rampTimeFocus = v.focus == ActiveControl::TrDown || v.focus == ActiveControl::TrUp;
+    if (lock != kUnlocked && !rampTimeFocus) {
+        emitMessage(MessageKind::DeviceLocked);
+        return false;
+    }
+    const std::pair<int, qint32> writes[] = {{pt.rampState, 0}, {pt.cpapPressureWrite, v.main}, {pt.cpapRampStartWrite, v.rampStart},
+                                             {pt.rampTimeWrite, v.rampTime}, {pt.apply, 1}};
+    for (const auto &[point, value] : writes) {
+        if (!write(point, value)) {
+            // Nothing takes effect before the apply: none of the three values was written.
+            m_notWritten = {pointName(pt.cpapPressureWrite), pointName(pt.cpapRampStartWrite), pointName(pt.rampTimeWrite)};
+            return true;
+        }
+    }
+    if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
+        emitMessage(MessageKind::StopChanges);
+    return false;
+}
+
+// An unlocked K3..K7: the mode's pressures in an order that keeps them in order on the device,
+// then the ramp time (and the K4 Velvi level). True when a write failed.
+bool SettingsController::programUnlocked(const ProgramValues &v, int mode)
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    QList<PointWrite> chainTargets, others;
+    auto add = [](QList<PointWrite> &list, int point, qint32 value) {
+        if (value != 0)
+            list << PointWrite{point, value};
+    };
+    if (mode == 1) {
+        add(chainTargets, pt.bilevelRampStart, v.rampStart);
+        add(chainTargets, pt.ipap, v.main);
+        add(chainTargets, pt.epap, v.second);
+    } else if (mode == 3) {
+        add(chainTargets, q.qmodeRampStart, v.rampStart);
+        add(chainTargets, q.qmodeMinPressure, v.main);
+        add(chainTargets, q.qmodeMaxPressure, v.second);
+    } else {
+        add(chainTargets, pt.cpapRampStartWrite, v.rampStart);
+        add(chainTargets, pt.cpapPressureWrite, v.main);
+        if (is(M::PeloraK4) && v.secondGiven)
+            others << PointWrite{pt.velviLevel, v.second};
+    }
+    if (v.rampTimeGiven)
+        others << PointWrite{pt.rampTimeWrite, v.rampTime};
+    const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode);
+    if (chain == ChainWrite::Written && mode == 3)
+        keepForQmodeRestore(chainTargets);
+    bool ok = chain != ChainWrite::Failed;
+    if (chain == ChainWrite::Written)
+        for (const PointWrite &w : others)
+            if (!(ok = write(w.point, w.value)))
+                break;
+    emitEffect(EffectKind::StartLockOut);
+    return !ok;
+}
+
+// A locked K3..K7 still takes the ramp time (and the K4 its Velvi level) from the control
+// that was pressed. True when a write failed.
+bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
+{
+    const SettingsPoints &pt = points();
+    const bool pmaxFocus = v.focus == ActiveControl::PMaxUp || v.focus == ActiveControl::PMaxDown;
+    if (ramp == 2 || ramp == 5) {
+        if (!is(M::PeloraK4)) {
+            emitMessage(MessageKind::DeviceLocked);
+            return false;
+        }
+        return pmaxFocus && !write(pt.velviLevel, v.second);
+    }
+    switch (v.focus) {
+    case ActiveControl::PMinUp:
+    case ActiveControl::PMinDown:
+    case ActiveControl::PiUp:
+    case ActiveControl::PiDown:
+    case ActiveControl::TrigIUp:
+    case ActiveControl::TrigIDown: emitMessage(MessageKind::DeviceLocked); return false;
+    case ActiveControl::PMaxUp:
+    case ActiveControl::PMaxDown:
+        if (is(M::PeloraK4) && v.secondGiven)
+            return !write(pt.velviLevel, v.second);
+        emitMessage(MessageKind::DeviceLocked);
+        return false;
+    case ActiveControl::TrUp:
+    case ActiveControl::TrDown: {
+        const bool failed = !write(pt.rampTimeWrite, v.rampTime);
+        emitEffect(EffectKind::StartLockOut);
+        return failed;
+    }
+    case ActiveControl::ResetDefault: {
+        const bool failed = !(write(pt.rampTimeWrite, v.rampTime)
+                              && (!(is(M::PeloraK4) && v.secondGiven) || write(pt.velviLevel, v.second)));
+        emitEffect(EffectKind::StartLockOut);
+        emitMessage(MessageKind::DeviceLocked);
+        return failed;
+    }
+    default: return false;
+    }
 }
 
 SettingsController::ChainWrite SettingsController::writeChain(const QList<int> &chain, const QList<PointWrite> &targets,
@@ -628,6 +671,24 @@ bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptio
     reportFailure();
     updateLockBox(view, lockRead && !failed, lock);
     return !writeFailed;
+}
+
+void SettingsController::keepForQmodeRestore(const QList<PointWrite> &written)
+{
+    // A value the user set while the restore is pending is the one the restore gives back.
+    if (!m_qmode.pending)
+        return;
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    for (const PointWrite &w : written) {
+        if (w.point == q.qmodeMinPressure)
+            m_qmode.savedMinPressure = w.value;
+        else if (w.point == q.qmodeRampStart)
+            m_qmode.savedRampStart = w.value;
+        else if (w.point == q.qmodeMaxPressure) {
+            m_qmode.savedMaxPressure = w.value;
+            m_qmode.maxCarried = true;
+        }
+    }
 }
 
 bool SettingsController::doProgramTrigger(SettingsView &view, int value)

@@ -28,6 +28,7 @@ struct SettingsView {
     bool lockTicked = false;
     bool connected = true;     // OnOffRemote does not read the disconnected text
     bool shownRunning = false; // OnOffRemote drawn green
+    bool runningKnown = true;  // OnOffRemote drawn green or grey: the running state was read
     ModeChoice selectedChoice = ModeChoice::None;
     ActiveControl activeControl = ActiveControl::None;
     // The steps of the button being released carried the ramp start pressure down with them.
@@ -149,20 +150,44 @@ private:
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
 
     void doGetProgram(SettingsView &view);
+    // What a read-out read: the mode, the layout it asks for, and each edit's text as read.
+    struct SettingsRead {
+        qint32 mode = 0;
+        std::optional<ModeLayout> newLayout;
+        QList<std::pair<SettingEdit, QString>> values;
+    };
+    void readSettings(int remembered, SettingsRead &r);
     // Returns false when a write failed.
     bool doProgram(SettingsView &view, bool secondGiven, float main, float rampStart, float rampTime, float second);
+    struct ProgramValues {
+        qint32 main = 0, rampStart = 0, rampTime = 0, second = 0; // device units
+        bool rampTimeGiven = false, secondGiven = false;
+        ActiveControl focus = ActiveControl::None;
+    };
+    // The parts of doProgram; each returns true when a write failed.
+    bool programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing);
+    bool programUnlocked(const ProgramValues &v, int mode);
+    bool programLocked(const ProgramValues &v, qint32 ramp);
     bool doProgramTrigger(SettingsView &view, int value);
     bool doProgramVelviSetting(SettingsView &view, int value);
     bool doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise);
     bool doProgramHumidifierLevel(SettingsView &view, int level);
     void doModeClick(SettingsView &view, ModeChoice choice);
     void doLockClick(SettingsView &view);
+    void showUnlocked(SettingsView &view, qint32 ramp);
+    bool showLocked(SettingsView &view, qint32 ramp, int remembered);
     // Step 10 of the write routines: the lock box follows the lock value read.
     void updateLockBox(SettingsView &view, bool lockRead, qint32 lock);
     // Selecting a choice the program chose runs its click when it was not selected.
     void selectChoice(SettingsView &view, ModeChoice choice);
     void showModeChange(SettingsView &view, bool qmodeLiteral);
     void pressureAdjustmentPeloraK5();
+    // Q-mode values the user wrote while the restore is pending replace the saved ones.
+    void keepForQmodeRestore(const QList<PointWrite> &written);
+    // The names of the settings the pressed button's write carries, for the messages.
+    QStringList writtenSettingNames(const SettingsView &view) const;
+    // The mode's edits shown as not read: the device could not be read back.
+    void showUnread(SettingsView &view) const;
     // The Q-mode values a K5 gets back after its running switch.
     QList<PointWrite> qmodeRestoreWrites() const;
 
@@ -179,6 +204,15 @@ private:
 
     enum class Release { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };
     void doRelease(SettingsView &view, Release kind);
+    struct ReleaseValues {
+        float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
+        bool maxEdited = false;
+        int trigI = 0, trigE = 0, backup = 0, rise = 0, level = 0;
+    };
+    ReleaseValues releaseValues(const SettingsView &view) const;
+    enum class ReleaseCheck { Ready, NotReady, ReadFailed, RunningChanged, Closing };
+    ReleaseCheck releaseCheck(SettingsView &view, Release kind, int &newMode);
+    bool releaseRunningDisplay(SettingsView &view, Release kind, bool running);
 
     bool is(DeviceModel m) const { return m_model == m; }
     bool isK3toK7() const;

@@ -212,20 +212,29 @@ void SettingsController::pressureAdjustmentPeloraK5()
     read(pt.runningState, running);
     const bool wasQmode = m_shared.deviceMode == 3;
     if (!wasQmode && running == 1) {
-        qint32 savedMin = m_qmode.savedMinPressure, cpap = 4, savedRampStart = m_qmode.savedRampStart, max = 0;
+        qint32 savedMin = 0, cpap = 0, savedRampStart = 0, max = 0;
         // The saved values count only when all were read; otherwise nothing is changed.
         if (read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
             && read(pt.qmodeRampStart, savedRampStart) && read(pt.qmodeMaxPressure, max)) {
-            m_qmode.pending = true;
-            m_qmode.savedMinPressure = savedMin;
-            m_qmode.savedRampStart = savedRampStart;
+            // A restore still pending keeps the values of the first switch: the device now
+            // holds the carried ones.
+            if (!m_qmode.pending) {
+                m_qmode = QmodeRestore{};
+                m_qmode.pending = true;
+                m_qmode.savedMinPressure = savedMin;
+                m_qmode.savedRampStart = savedRampStart;
+                m_qmode.savedMaxPressure = max;
+            }
             // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
-            m_qmode.maxCarried = cpap > max;
-            m_qmode.savedMaxPressure = max;
+            if (cpap > max)
+                m_qmode.maxCarried = true;
             QList<PointWrite> targets{{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
-            if (m_qmode.maxCarried)
+            if (cpap > max)
                 targets << PointWrite{pt.qmodeMaxPressure, cpap};
-            writeChain(pressureChain(M::PeloraK5, 3), targets, 3);
+            if (writeChain(pressureChain(M::PeloraK5, 3), targets, 3) != ChainWrite::Written)
+                return;
+        } else {
+            return;
         }
     }
     if (write(pt.mode, 3))
@@ -254,8 +263,11 @@ Effects SettingsController::changeQmodeSettings()
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written)
+            && writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written) {
             m_qmode = QmodeRestore{};
+            // The window shows the restored values as the device holds them, not the carried ones.
+            emitEffect(EffectKind::ReadOut);
+        }
     }
     closeSession();
     reportFailure();
@@ -417,67 +429,10 @@ void SettingsController::doLockClick(SettingsView &view)
                 read(pt.rampState, ramp);
             }
         }
-        if (!m_failed) {
-            const int m = m_shared.deviceMode;
-            const bool k4to7 = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
-            if (!locking) {
-                if (ramp == 0) {
-                    enable(ControlGroup::CpapButtons, true);
-                    enable(ControlGroup::RampTimeButtons, true);
-                    if (!view.shownRunning) {
-                        enable(ControlGroup::ResetDefault, true);
-                        enable(ControlGroup::SaveSettingsOnCard, true);
-                    }
-                }
-                if (m == 1 || m == 3 || is(M::PeloraK4)) {
-                    if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
-                        enable(ControlGroup::QmodeVelviEditor, true);
-                    if (is(M::PeloraK6))
-                        enable(ControlGroup::BilevelK6Editors, true);
-                    if (is(M::PeloraK7))
-                        enable(ControlGroup::BilevelK7Editors, true);
-                }
-                if (k4to7) {
-                    enable(ControlGroup::ModeGroup, true);
-                    enable(ControlGroup::ModeChoices, true);
-                }
-            } else {
-                enable(ControlGroup::CpapButtons, false);
-                enable(ControlGroup::ResetDefault, false);
-                enable(ControlGroup::SaveSettingsOnCard, false);
-                if (k2family)
-                    enable(ControlGroup::RampTimeButtons, ramp == 0);
-                else if (ramp == 2 || ramp == 5)
-                    enable(ControlGroup::RampTimeButtons, false);
-                if (m == 1 || m == 3) {
-                    if (m != remembered) {
-                        if (is(M::PeloraK6)) {
-                            layout(ModeLayout::BilevelK6, view, false);
-                            modeChanged = true;
-                        } else if (is(M::PeloraK5)) {
-                            layout(ModeLayout::QmodeK5, view, false);
-                            modeChanged = true;
-                        } else if (is(M::PeloraK7)) {
-                            layout(ModeLayout::BilevelK7, view, false);
-                            modeChanged = true;
-                        }
-                    }
-                    if (is(M::PeloraK5))
-                        enable(ControlGroup::QmodeVelviEditor, false);
-                    if (is(M::PeloraK6))
-                        enable(ControlGroup::BilevelK6Editors, false);
-                    if (is(M::PeloraK7))
-                        enable(ControlGroup::BilevelK7Editors, false);
-                } else if (m != remembered && (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))) {
-                    layout(ModeLayout::Cpap, view, false);
-                    modeChanged = true;
-                }
-                if (k4to7) {
-                    enable(ControlGroup::ModeChoices, false);
-                    enable(ControlGroup::LockBox, true);
-                }
-            }
-        }
+        if (!m_failed && !locking)
+            showUnlocked(view, ramp);
+        else if (!m_failed)
+            modeChanged = showLocked(view, ramp, remembered);
     }
     closeSession();
     const bool failed = m_failed;
@@ -492,6 +447,74 @@ void SettingsController::doLockClick(SettingsView &view)
         showModeChange(view, false);
 }
 
+// The controls an unlocked device offers again.
+void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
+{
+    const int m = m_shared.deviceMode;
+    if (ramp == 0) {
+        enable(ControlGroup::CpapButtons, true);
+        enable(ControlGroup::RampTimeButtons, true);
+        if (!view.shownRunning) {
+            enable(ControlGroup::ResetDefault, true);
+            enable(ControlGroup::SaveSettingsOnCard, true);
+        }
+    }
+    if (m == 1 || m == 3 || is(M::PeloraK4)) {
+        if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
+            enable(ControlGroup::QmodeVelviEditor, true);
+        if (is(M::PeloraK6))
+            enable(ControlGroup::BilevelK6Editors, true);
+        if (is(M::PeloraK7))
+            enable(ControlGroup::BilevelK7Editors, true);
+    }
+    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+        enable(ControlGroup::ModeGroup, true);
+        enable(ControlGroup::ModeChoices, true);
+    }
+}
+
+// The controls a locked device takes away, and the layout of a mode found changed; true then.
+bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembered)
+{
+    const int m = m_shared.deviceMode;
+    bool modeChanged = false;
+    enable(ControlGroup::CpapButtons, false);
+    enable(ControlGroup::ResetDefault, false);
+    enable(ControlGroup::SaveSettingsOnCard, false);
+    if (family() == ModelFamily::K2)
+        enable(ControlGroup::RampTimeButtons, ramp == 0);
+    else if (ramp == 2 || ramp == 5)
+        enable(ControlGroup::RampTimeButtons, false);
+    if (m == 1 || m == 3) {
+        if (m != remembered) {
+            if (is(M::PeloraK6)) {
+                layout(ModeLayout::BilevelK6, view, false);
+                modeChanged = true;
+            } else if (is(M::PeloraK5)) {
+                layout(ModeLayout::QmodeK5, view, false);
+                modeChanged = true;
+            } else if (is(M::PeloraK7)) {
+                layout(ModeLayout::BilevelK7, view, false);
+                modeChanged = true;
+            }
+        }
+        if (is(M::PeloraK5))
+            enable(ControlGroup::QmodeVelviEditor, false);
+        if (is(M::PeloraK6))
+            enable(ControlGroup::BilevelK6Editors, false);
+        if (is(M::PeloraK7))
+            enable(ControlGroup::BilevelK7Editors, false);
+    } else if (m != remembered && (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))) {
+        layout(ModeLayout::Cpap, view, false);
+        modeChanged = true;
+    }
+    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+        enable(ControlGroup::ModeChoices, false);
+        enable(ControlGroup::LockBox, true);
+    }
+    return modeChanged;
+}
+
 // ---- therapy on/off ----
 
 Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
@@ -502,8 +525,15 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
     if (start == Start::Ready) {
         const SettingsPoints &pt = points();
         qint32 state = 0;
+        // A click means the opposite of what the window shows: a device found otherwise, or
+        // a state the window could not show, gets no command and is shown as it is.
+        auto asShown = [&](qint32 s) { return view.runningKnown && (s != 0) == view.shownRunning; };
+        bool mismatch = false;
         if (family() == ModelFamily::K2 && m_model != M::Unknown) {
-            if (read(pt.runningState, state)) {
+            if (read(pt.runningState, state) && !asShown(state)) {
+                running = state;
+                mismatch = true;
+            } else if (!m_failed) {
                 if (state == 0)
                     write(pt.startStop, 1);
                 else if (state == 1 && confirmStop())
@@ -513,7 +543,9 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
         } else if (isK3toK7()) {
             if (read(pt.runningState, state)) {
                 running = state;
-                if (state == 0) {
+                if (!asShown(state)) {
+                    mismatch = true;
+                } else if (state == 0) {
                     running = 1;
                     write(pt.startStop, kStartStopCommand);
                 } else if (state == 1 && confirmStop() && read(pt.runningState, running) && running == 1) {
@@ -522,7 +554,11 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                 }
             }
         }
-        if (!m_failed) {
+        if (!m_failed && mismatch) {
+            // Shown as found, without the stopped display's writes.
+            runningDisplay(running != 0 ? Display::DeliveryRunning : Display::DeliveryStopped, view);
+            emitState(EffectKind::OnOffButtonActive, running != 0);
+        } else if (!m_failed) {
             if (running != 0 && running != -1)
                 runningDisplay(Display::OnOffRunning, view);
             else if (running == 0)

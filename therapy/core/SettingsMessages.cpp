@@ -62,8 +62,11 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         // The caption of the session that failed: a later session may have found no device.
         s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + t.communicationError
             + QLatin1Char('.');
-        if (!m.text.isEmpty())
-            s.text += QLatin1Char(' ') + QString(t.valueNotWritten).replace(QStringLiteral("%s"), m.text);
+        // One setting reads "Pressure was not written"; several, or the settings as a whole, a list.
+        if (!m.text.isEmpty()) {
+            const bool one = !m.text.contains(QLatin1Char(',')) && m.text != t.settingsMenu;
+            s.text += QLatin1Char(' ') + QString(one ? t.valueNotWritten : t.notWrittenList).replace(QStringLiteral("%s"), m.text);
+        }
         s.caption = c.windowTitle + QStringLiteral(" - COM");
         s.icon = 1;
         s.widthChars = longer(s.text, s.caption);

@@ -66,6 +66,7 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.communicationError = t.text(txt::commError);
     s.valueNotRead = t.text(txt::ValueNotRead);
     s.valueNotWritten = t.text(txt::ValueNotWritten);
+    s.notWrittenList = t.text(txt::NotWrittenList);
     return s;
 }
 

@@ -25,6 +25,7 @@ struct SettingsTexts {
     QString cannotChangeMode, modeChanged, rampActivation, stopChanges, confirm, refresh;
     QString startDeviceForOnline, remoteDisconnected;
     QString communicationError, valueNotRead, valueNotWritten;
+    QString notWrittenList; // "Not written to the device: %s.": one or several settings
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };
