@@ -99,7 +99,8 @@ TEST(DevsimProgram, HelpSaysItEndsWhenItsInputCloses)
     SimulatorProcess sim({"--help"});
     const std::string help = sim.read(false);
     EXPECT_NE(help.find("standard input closes"), std::string::npos) << help;
-    for (const char *option : {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after"})
+    for (const char *option :
+         {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after", "--repeat-read", "--repeat-every"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }
@@ -128,3 +129,4 @@ TEST(DevsimProgram, FaultOptionsReachTheDeviceAndClosedInputEndsIt)
     sim.closeInput();
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }
+
