@@ -152,10 +152,10 @@ function(pelora_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS "${labels}")
 endfunction()
 
-# pelora_fuzzer(<name> SOURCES s... [LIBS l...] [CORPUS dir] [SECONDS n])
-# A libFuzzer target, run by ctest (label "fuzz") for a bounded time on its seed corpus.
+# pelora_fuzzer(<name> SOURCES s... [LIBS l...] [CORPUS dir...] [SECONDS n])
+# A libFuzzer target, run by ctest (label "fuzz") for a bounded time on its seed corpora.
 function(pelora_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS;CORPUS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 60)
   endif()

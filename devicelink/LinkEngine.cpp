@@ -131,8 +131,16 @@ void LinkEngine::readerLoop()
         }
         if (n > 0) {
             lastReceiveNs_.store(nowNs());
-            parser_.UnstuffBytes(buffer, std::size_t(n));
+            {
+                // A caller sees a whole read at once: an answer repeated right before its own is seen with it.
+                std::lock_guard lock(slotLock_);
+                parser_.UnstuffBytes(buffer, std::size_t(n));
+            }
             bytesRead_.fetch_add(uint64_t(n));
+            if (notifyPending_) {
+                notifyPending_ = false;
+                slotSignal_.notify_all();
+            }
         }
     }
 }
@@ -142,7 +150,6 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
     const uint8_t code = packet.code;
     bool signal = false;
     bool refusal = false;
-    std::unique_lock lock(slotLock_);
     if (code == kNack || code == kNackChecksum) {
         // a refusal carries no sequence: it belongs to the oldest piece still unanswered
         PacketSlot *oldest = nullptr;
@@ -163,6 +170,9 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
             slot.length = 0;
             slot.answered = true;
             signal = true;
+            watchUnsequencedAnswer(slot, false);
+        } else {
+            noteUnmatchedReply(packet);
         }
     } else if (code < 0x80) {
         for (PacketSlot &slot : slots_) {
@@ -172,11 +182,14 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
                 slot.length = 0;
                 slot.answered = true;
                 signal = true;
+                watchUnsequencedAnswer(slot, true);
                 break;
             }
         }
-        if (!signal)
+        if (!signal) {
             unaskedCodes_[unaskedCount_++ % kSlotCount] = code;
+            noteUnmatchedReply(packet);
+        }
     } else if (code == kFlowLogSample && flowLogOn_.load()) {
         std::lock_guard flowLock(flowLogLock_);
         FlowLogRecord record;
@@ -195,13 +208,41 @@ void LinkEngine::DispatchPacket(const QlxPacket &packet)
             slot.length = packet.length;
             slot.answered = true;
             signal = true;
+            watchUnsequencedAnswer(slot, false);
+        } else {
+            noteUnmatchedReply(packet);
         }
     }
     if (signal && !refusal && continuation_.active)
         signal = advanceContinuation();
-    lock.unlock();
     if (signal)
-        slotSignal_.notify_all();
+        notifyPending_ = true;
+}
+
+void LinkEngine::watchUnsequencedAnswer(const PacketSlot &slot, bool shortReply)
+{
+    if (slot.unasked || (isLongCode(slot.code) && !shortReply))
+        return;
+    watchedCode_ = slot.code;
+}
+
+void LinkEngine::noteUnmatchedReply(const QlxPacket &packet)
+{
+    if (watchedCode_ < 0)
+        return;
+    const uint8_t watched = uint8_t(watchedCode_);
+    if (sameCode(packet.code, watched) || (packet.code == kAck && !isLongCode(watched)))
+        surplusSeen_ = true;
+}
+
+bool LinkEngine::takeSurplus(bool keepWatching)
+{
+    std::lock_guard lock(slotLock_);
+    const bool surplus = surplusSeen_;
+    surplusSeen_ = false;
+    if (surplus || !keepWatching)
+        watchedCode_ = -1;
+    return surplus;
 }
 
 bool LinkEngine::advanceContinuation()
@@ -209,7 +250,7 @@ bool LinkEngine::advanceContinuation()
     Continuation &c = continuation_;
     bool progressed = false;
     while (c.done < c.sent) {
-        PacketSlot &slot = slots_[c.done % kSlotCount];
+        PacketSlot &slot = slots_[slotOf(c.code, c.base, c.done)];
         if (!slot.answered)
             break;
         slot.answered = false;
@@ -229,7 +270,7 @@ bool LinkEngine::advanceContinuation()
             continue;
         }
         do {
-            if (!sendPieceLocked(unsigned(c.sent % kSlotCount), c.code, nullptr, 0, nullptr)) {
+            if (!sendPieceLocked(slotOf(c.code, c.base, c.sent), c.code, nullptr, 0, nullptr)) {
                 c.failed = true;
                 break;
             }
@@ -242,7 +283,7 @@ bool LinkEngine::advanceContinuation()
 }
 
 bool LinkEngine::continueReply(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t &length,
-                               uint64_t &sent, uint64_t &done, unsigned window)
+                               uint64_t &sent, uint64_t &done, unsigned base, unsigned window)
 {
     std::unique_lock lock(slotLock_);
     Continuation &c = continuation_;
@@ -253,9 +294,10 @@ bool LinkEngine::continueReply(uint8_t code, uint8_t *reply, std::size_t capacit
     c.length = length;
     c.sent = sent;
     c.done = done;
+    c.base = base;
     c.window = window;
     do {
-        if (!sendPieceLocked(unsigned(c.sent % kSlotCount), code, nullptr, 0, nullptr)) {
+        if (!sendPieceLocked(slotOf(code, base, c.sent), code, nullptr, 0, nullptr)) {
             c.failed = true;
             break;
         }
@@ -273,7 +315,7 @@ bool LinkEngine::continueReply(uint8_t code, uint8_t *reply, std::size_t capacit
             ok = true;
             break;
         }
-        if (slots_[c.done % kSlotCount].refused || broken_.load() || !running_.load())
+        if (slots_[slotOf(code, base, c.done)].refused || broken_.load() || !running_.load())
             break;
         const auto deadline = c.lastProgress + timeout;
         if (Clock::now() >= deadline)
@@ -311,6 +353,7 @@ bool LinkEngine::sendPieceLocked(unsigned slotIndex, uint8_t code, const uint8_t
         return false;
     slot.answered = false;
     slot.refused = false;
+    slot.unasked = false;
     slot.issue = ++issueCounter_;
     slot.busy = true; // before the write, so a fast reply always finds its slot waiting
     if (!transport_->writeAll(slot.frame, slot.frameLength)) {
@@ -412,7 +455,9 @@ void LinkEngine::settleAfterFailure()
 bool LinkEngine::exchangeSync(const SyncRequest &request)
 {
     beginExchange();
-    if (!sendPiece(0, request.code, request.data, request.length, &request) || !waitSlot(0, nullptr)) {
+    const unsigned slot = nextSequence_;
+    nextSequence_ = (nextSequence_ + 1) % kSlotCount;
+    if (!sendPiece(slot, request.code, request.data, request.length, &request) || !waitSlot(slot, nullptr)) {
         clearSlots();
         return false;
     }
@@ -462,53 +507,71 @@ bool LinkEngine::sendPacket(uint8_t code, const uint8_t *request, std::size_t re
         return false;
     if (!isLongCode(code) && requestLength > 0)
         return false;
-    const unsigned w = window < 0 ? window_ : std::min<unsigned>(unsigned(window), kMaxSendWindow);
+    // Answers to a short request all name slot 0: one of them in flight at a time.
+    const unsigned w = !isLongCode(code) ? 0u
+        : window < 0                   ? window_
+                                       : std::min<unsigned>(unsigned(window), kMaxSendWindow);
     waitForWriteHold();
+    // A second answer to the last request that no sequence tied to it: what it took may not be its own.
+    if (takeSurplus())
+        return abandonExchange(code, 1);
     if (staleRisk_)
         settleAfterFailure();
     if (!outstanding_.empty() && !synchronise())
         return false;
     beginExchange();
 
+    const unsigned base = isLongCode(code) ? nextSequence_ : 0;
     uint64_t sent = 0;
     uint64_t done = 0;
+    // Whatever happens, the next exchange goes on past every sequence this one used.
+    auto passSequences = [&] {
+        if (isLongCode(code))
+            nextSequence_ = slotOf(code, base, sent);
+    };
+    auto failed = [&] {
+        passSequences();
+        return abandonExchange(code, sent - done);
+    };
     std::size_t position = 0;
     const std::size_t pieces = requestLength == 0 ? 1 : (requestLength + kMaxPacketData - 1) / kMaxPacketData;
     for (std::size_t piece = 0; piece < pieces; ++piece) {
         const std::size_t n = std::min(kMaxPacketData, requestLength - std::min(requestLength, position));
-        if (!sendPiece(unsigned(sent % kSlotCount), code, request ? request + position : nullptr, n))
-            return abandonExchange(code, sent - done);
+        if (!sendPiece(slotOf(code, base, sent), code, request ? request + position : nullptr, n))
+            return failed();
         countPacket();
         ++sent;
         position += kMaxPacketData;
         if (piece + 1 < pieces && sent - done <= w)
             continue;
-        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange(code, sent - done);
+        if (!waitSlot(slotOf(code, base, done), nullptr))
+            return failed();
         ++done;
     }
     while (done < sent) {
-        if (!waitSlot(unsigned(done % kSlotCount), nullptr))
-            return abandonExchange(code, sent - done);
+        if (!waitSlot(slotOf(code, base, done), nullptr))
+            return failed();
         ++done;
     }
 
     std::size_t length = 0;
-    const unsigned last = unsigned((done - 1) % kSlotCount);
+    const unsigned last = slotOf(code, base, done - 1);
     uint8_t lastLength;
     {
         std::lock_guard lock(slotLock_);
         lastLength = slots_[last].length;
     }
-    if (!reply || lastLength == 0) {
-        endExchange();
-        return true;
+    if (reply && lastLength > 0) {
+        if (!appendSlot(last, reply, replyCapacity, length))
+            return failed();
+        // A full chunk means more follows.
+        if (lastLength == kMaxPacketData && !continueReply(code, reply, replyCapacity, length, sent, done, base, w))
+            return failed();
     }
-    if (!appendSlot(last, reply, replyCapacity, length))
-        return abandonExchange(code, sent - done);
-    // A full chunk means more follows.
-    if (lastLength == kMaxPacketData && !continueReply(code, reply, replyCapacity, length, sent, done, w))
-        return abandonExchange(code, sent - done);
+    passSequences();
+    // The same answer twice in one read: the first may have been an earlier request's.
+    if (takeSurplus(true))
+        return abandonExchange(code, 1);
     endExchange();
     if (replyLength)
         *replyLength = length;
@@ -539,6 +602,7 @@ bool LinkEngine::waitPacket(uint8_t code, uint64_t mark)
         slot.length = 0;
         slot.answered = false;
         slot.refused = false;
+        slot.unasked = true;
         slot.issue = ++issueCounter_;
         slot.busy = true;
         exchangeActive_ = true;
@@ -563,6 +627,7 @@ bool LinkEngine::bootWait()
     slot.length = 0;
     slot.answered = false;
     slot.refused = false;
+    slot.unasked = true;
     slot.busy = true;
     exchangeActive_ = false;
     const uint8_t start = kStartByte;

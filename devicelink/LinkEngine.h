@@ -35,6 +35,7 @@ struct PacketSlot {
     bool strict = false;
     uint8_t minLength = 0;
     uint8_t maxLength = 0;
+    bool unasked = false; // waits for a packet the device sends of itself, not for an answer
 };
 
 // A request whose answer is recognisable by its code and length, sent after a failed exchange
@@ -58,6 +59,7 @@ struct Continuation {
     std::size_t length = 0;
     uint64_t sent = 0;
     uint64_t done = 0;
+    unsigned base = 0; // slot of the exchange's first piece
     unsigned window = 0;
     bool complete = false; // a chunk shorter than a full packet ended the reply
     bool failed = false;   // a chunk did not fit the buffer or a request could not be written
@@ -135,6 +137,7 @@ private:
 
     void readerLoop();
     void waitForWriteHold();
+    // Reader thread, under slotLock (held for the whole read).
     void DispatchPacket(const QlxPacket &packet);
     bool sendPiece(unsigned slotIndex, uint8_t code, const uint8_t *data, std::size_t length,
                    const SyncRequest *sync = nullptr);
@@ -145,7 +148,20 @@ private:
     bool advanceContinuation();
     // Caller side: continues the reply already holding `length` bytes; false on any failure.
     bool continueReply(uint8_t code, uint8_t *reply, std::size_t capacity, std::size_t &length, uint64_t &sent,
-                       uint64_t &done, unsigned window);
+                       uint64_t &done, unsigned base, unsigned window);
+    // The slot of an exchange's piece n: a long request names its sequence, and a device echoes
+    // it in a long reply; a short request has none, and its answer always names 0.
+    static unsigned slotOf(uint8_t code, unsigned base, uint64_t n)
+    {
+        return isLongCode(code) ? unsigned((base + n) % kSlotCount) : 0;
+    }
+    // Under slotLock: an answer that no sequence ties to its request (one to a short request, or
+    // a short reply) is watched: a second answer of its kind before the next request shows that
+    // the one taken may have been another's.
+    void watchUnsequencedAnswer(const PacketSlot &slot, bool shortReply);
+    void noteUnmatchedReply(const QlxPacket &packet);
+    // Takes the mark of a surplus answer; the watch ends unless keepWatching and none came.
+    bool takeSurplus(bool keepWatching = false);
     bool waitSlot(unsigned slotIndex, std::size_t *length);
     bool appendSlot(unsigned slotIndex, uint8_t *reply, std::size_t capacity, std::size_t &length);
     // Fails the exchange; unanswered requests of its code are kept as outstanding.
@@ -165,6 +181,9 @@ private:
     PacketSlot slots_[kSlotCount];
     Continuation continuation_;
     bool exchangeActive_ = false;
+    int watchedCode_ = -1;     // code of the last unsequenced answer's request; -1: none watched
+    bool surplusSeen_ = false; // a second answer of the watched kind came
+    bool notifyPending_ = false; // reader thread: callers are woken once a whole read is dispatched
     uint64_t issueCounter_ = 0;
     uint8_t unaskedCodes_[kSlotCount] = {};
     uint64_t unaskedCount_ = 0;
@@ -185,6 +204,9 @@ private:
     Clock::time_point writeHold_{};
     // Kept across close and open: the device does not know about the caller's sessions.
     std::deque<uint8_t> outstanding_;
+    // The sequence of the next exchange's first piece: each exchange goes on where the last
+    // ended, so an answer repeated or late from one never names a slot of the next.
+    unsigned nextSequence_ = 0;
 
     std::atomic<uint32_t> progressTotal_{0};
     std::atomic<uint32_t> progressDone_{0};

@@ -2,6 +2,7 @@
 // fetches into the data set and the file, and the erase it offers afterwards.
 #include "DeviceWindowFixture.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include "data/core/TdfCodec.h"
 #include "device/StatusWindow.h"
@@ -123,6 +126,34 @@ TEST_F(DownloadTest, EachModelsLogsReachTheDataSetAndAFileThatReadsBackTheSame)
         form.reset();
         QFile::remove(path);
     }
+}
+
+// A line that repeats replies changes nothing of a download: the file is the one a clean line
+// gives, byte for byte.
+TEST_F(DownloadTest, RepeatedRepliesLeaveTheDownloadedFileAsAClean)
+{
+    auto download = [this](const std::function<void(devsim::DeviceSimulator &)> &fault) {
+        TMainForm &f = mainForm();
+        fault(startDevice(Model::K5, 20000, 9000));
+        ModalScript script;
+        queueDownload(script, Model::K5);
+        script.then([](QDialog &d) { return press(d, "NoButton"); }); // keep the device's logs
+        f.DownloadButClick(&f);
+        QFile file(downloadedFile());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        form.reset();
+        file.remove();
+        return bytes;
+    };
+    const QByteArray clean = download([](devsim::DeviceSimulator &) {});
+    ASSERT_GT(clean.size(), 29000);
+    for (const int k : {2, 3, 7}) {
+        SCOPED_TRACE(testing::Message() << "every " << k << "th reply once more");
+        EXPECT_EQ(download([k](devsim::DeviceSimulator &s) { s.repeatEveryReply(k); }), clean);
+    }
+    EXPECT_EQ(download([](devsim::DeviceSimulator &s) { s.repeatNthRead(8); }), clean);
 }
 
 TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)

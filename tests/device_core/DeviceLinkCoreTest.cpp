@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -300,6 +301,89 @@ TEST_F(LinkCoreTest, ThePanelsReadOutAroundTheFamilysPoints)
         EXPECT_EQ(p.rampStateAgain.has_value(), !c.row.inK2Family());
         link.close();
         sim->stop();
+    }
+}
+
+namespace {
+
+// Everything a read-out brought back, one "name=value" a line, "-" for a value not read.
+QStringList readoutLines(const PanelReadout &p)
+{
+    QStringList lines;
+    auto add = [&lines](const char *name, const std::optional<qint32> &v) {
+        lines << QStringLiteral("%1=%2").arg(QLatin1String(name), v ? QString::number(*v) : QStringLiteral("-"));
+    };
+    const FamilyReadout &f = p.values;
+    add("humidifierOnOff", p.humidifierOnOff);
+    add("humidifierRunning", p.humidifierRunning);
+    add("humidifierLevel", p.humidifierLevel);
+    add("mode", p.mode);
+    add("runningState", f.runningState);
+    add("lock", f.lock);
+    add("rampState", f.rampState);
+    add("remainingRampTime", f.remainingRampTime);
+    add("pressure", f.pressure);
+    add("rampStart", f.rampStart);
+    add("rampTime", f.rampTime);
+    add("machineHours", f.machineHours);
+    add("patientHours", f.patientHours);
+    add("clock", f.clock);
+    add("epapOrMaximum", f.epapOrMaximum);
+    add("velviLevel", f.velviLevel);
+    add("velviSetting", f.velviSetting);
+    add("detailSize", f.detailSize);
+    add("breathSize", f.breathSize);
+    add("usageSize", f.usageSize);
+    add("rampStateAgain", p.rampStateAgain);
+    return lines;
+}
+
+} // namespace
+
+// A line that delivers one read's reply once more, right before the reply to the next read:
+// the control panel's read-out still holds what the device holds. The 8th read of a K5's
+// read-out is its pressure (100) and the 9th its ramp start (40).
+TEST_F(LinkCoreTest, ARepeatedReplyIsNeverReadAsTheNextValue)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    const ModelDescriptor &row = modelDescriptor(DeviceModel::PeloraK5);
+    // The read-out as the panel runs it: identification, settings version, serial number, points.
+    auto readOut = [&] {
+        EXPECT_EQ(link.init(port), 1);
+        QByteArray id;
+        EXPECT_GT(link.getMeasurePointsInfo(id), 0);
+        EXPECT_EQ(link.readPoint(0), 1);
+        QString serial;
+        EXPECT_EQ(link.getStringValue(0, serial), 1);
+        EXPECT_EQ(serial, QString::fromStdString(sim->stringValue(0)));
+        const PanelReadout p = readPanel(link, catalogue, row);
+        link.close();
+        return p;
+    };
+    start(Model::K5);
+    const QStringList clean = readoutLines(readOut());
+    const struct {
+        const char *name;
+        std::function<void(devsim::DeviceSimulator &)> fault;
+    } cases[] = {
+        {"the 8th read's reply once more", [](auto &s) { s.repeatNthRead(8); }},
+        {"every 3rd read's reply once more",
+         [](auto &s) { s.injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Repeat, -1, 2, 0, 3}); }},
+        {"every 4th read's reply once more",
+         [](auto &s) { s.injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Repeat, -1, 3, 0, 4}); }},
+        {"every 2nd reply once more", [](auto &s) { s.repeatEveryReply(2); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->clearFaults();
+        c.fault(*sim);
+        const PanelReadout p = readOut();
+        EXPECT_EQ(p.values.pressure, 100);
+        EXPECT_EQ(p.values.rampStart, 40);
+        EXPECT_EQ(p.values.rampTime, sim->point(21));
+        EXPECT_EQ(readoutLines(p).join(QLatin1Char(' ')).toStdString(), clean.join(QLatin1Char(' ')).toStdString());
+        // Nothing was written on the way.
+        EXPECT_TRUE(sim->receivedPackets(qlx::kSetMeasurePointValue).empty());
     }
 }
 

@@ -99,7 +99,8 @@ TEST(DevsimProgram, HelpSaysItEndsWhenItsInputCloses)
     SimulatorProcess sim({"--help"});
     const std::string help = sim.read(false);
     EXPECT_NE(help.find("standard input closes"), std::string::npos) << help;
-    for (const char *option : {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after"})
+    for (const char *option :
+         {"--refuse-read", "--refuse-write", "--drop-write", "--delay-read", "--stop-after", "--repeat-read", "--repeat-every"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }
@@ -145,5 +146,26 @@ TEST(DevsimProgram, JournalPrintsEachPointAsItIsWritten)
     QLXClose();
     sim.closeInput();
     EXPECT_EQ(sim.read(false), "");
+    EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
+}
+
+// A line that repeats replies: each read still gives its own point's value.
+TEST(DevsimProgram, RepeatOptionsRepeatRepliesAndEachReadKeepsItsOwnValue)
+{
+    SimulatorProcess sim({"--model", "K3", "--repeat-read", "1", "--repeat-every", "3"});
+    const std::string port = sim.read(true);
+    ASSERT_EQ(port.rfind("/dev/", 0), 0u) << port;
+    ASSERT_EQ(QLXInit(port.c_str()), 1);
+    const struct {
+        int point;
+        int32_t value;
+    } reads[] = {{21, 15}, {39, 40}, {10, 100}, {8, 120}, {21, 15}, {39, 40}, {10, 100}, {8, 120}};
+    for (const auto &r : reads) {
+        int32_t value = -1;
+        EXPECT_EQ(QLXGetMeasurePointValue(r.point, &value), 1) << r.point;
+        EXPECT_EQ(value, r.value) << r.point;
+    }
+    QLXClose();
+    sim.closeInput();
     EXPECT_EQ(sim.waitEnd(seconds(5)), 0);
 }

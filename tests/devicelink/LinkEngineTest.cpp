@@ -89,6 +89,21 @@ FakeTransport::Handler identifying(FakeTransport::Handler handler)
     };
 }
 
+// One exchange whose reply fits four bytes; value holds the reply.
+bool ask(qlx::LinkEngine &engine, uint8_t code, const Bytes &request, Bytes &value)
+{
+    std::size_t n = 0;
+    value.assign(4, 0);
+    const bool ok = engine.sendPacket(code, request.data(), request.size(), value.data(), value.size(), &n);
+    value.resize(n);
+    return ok;
+}
+
+bool readPoint(qlx::LinkEngine &engine, uint16_t point, Bytes &value)
+{
+    return ask(engine, qlx::kGetMeasurePointValue, {uint8_t(point + 1), uint8_t((point + 1) >> 8)}, value);
+}
+
 // Requests of one code among those the engine wrote.
 std::size_t requestsOf(const FakeTransport &t, uint8_t code)
 {
@@ -117,7 +132,7 @@ TEST_F(LinkEngineTest, RequestsAreCutIntoPiecesWithRisingSequence)
         ASSERT_EQ(sent.size(), c.pieces.size());
         Bytes joined;
         for (std::size_t i = 0; i < sent.size(); ++i) {
-            EXPECT_EQ(sent[i].sequence, i);
+            EXPECT_EQ(sent[i].sequence, (sent[0].sequence + i) % 8);
             EXPECT_EQ(sent[i].length, c.pieces[i]);
             joined.insert(joined.end(), sent[i].data, sent[i].data + sent[i].length);
         }
@@ -129,19 +144,23 @@ TEST_F(LinkEngineTest, RequestsAreCutIntoPiecesWithRisingSequence)
 TEST_F(LinkEngineTest, SendWindowDecidesWhetherPiecesWaitForAnswers)
 {
     // A device that answers only once it holds all three pieces.
-    auto handler = [](const QlxPacket &p, FakeTransport &t) {
-        if (p.sequence == 2)
-            for (uint8_t s = 0; s < 3; ++s)
-                t.reply(uint8_t(qlx::kAck + s), 0);
+    auto handler = [] {
+        auto pieces = std::make_shared<std::vector<uint8_t>>();
+        return [pieces](const QlxPacket &p, FakeTransport &t) {
+            pieces->push_back(p.sequence);
+            if (pieces->size() == 3)
+                for (const uint8_t s : *pieces)
+                    t.reply(uint8_t(qlx::kAck + s), 0);
+        };
     };
     const Bytes request = iota(93);
-    open(identifying(handler));
+    open(identifying(handler()));
     EXPECT_FALSE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
     EXPECT_EQ(fake_->requests().size(), 1u); // stop-and-wait never got past the first piece
     engine_.close();
 
     engine_.setWindow(7);
-    open(identifying(handler));
+    open(identifying(handler()));
     EXPECT_TRUE(engine_.sendPacket(0xAA, request.data(), request.size(), nullptr, 0, nullptr));
     EXPECT_EQ(requestsOf(*fake_, 0xAA), 3u);
     engine_.setWindow(0);
@@ -175,7 +194,7 @@ TEST_F(LinkEngineTest, LongRepliesAreContinuedAndJoined)
             EXPECT_EQ(std::size_t(followUps.load()), c.reply / 31);
             const auto sent = t.requests();
             for (std::size_t i = 1; i < sent.size(); ++i)
-                EXPECT_EQ(sent[i].sequence, i % 8);
+                EXPECT_EQ(sent[i].sequence, (sent[0].sequence + i) % 8);
         }
         engine_.setWindow(0);
         engine_.close();
@@ -317,14 +336,7 @@ TEST_F(LinkEngineTest, AnswerLateByAnyDelayIsNeverTakenForALaterRequest)
                 answer = {p.data[0], p.data[1]}; // a point's value is its wire number
             t.replyInOrder(delay, p.code, p.sequence, answer);
         });
-        auto read = [&](uint16_t point, Bytes &value) {
-            const uint8_t request[2] = {uint8_t(point + 1), uint8_t((point + 1) >> 8)};
-            std::size_t n = 0;
-            value.assign(4, 0);
-            const bool ok = engine_.sendPacket(qlx::kGetMeasurePointValue, request, 2, value.data(), value.size(), &n);
-            value.resize(n);
-            return ok;
-        };
+        auto read = [&](uint16_t point, Bytes &value) { return readPoint(engine_, point, value); };
         Bytes value;
         EXPECT_FALSE(read(12, value));
         // The caller tries again, as the program does, until the device answers.
@@ -441,4 +453,117 @@ TEST_F(LinkEngineTest, BootWaitEndsOnAnnouncementOrAbort)
     EXPECT_TRUE(engine_.bootWait());
     aborter.join();
     (void)starts;
+}
+
+namespace {
+
+// A device whose line repeats: before the answer to request n it delivers the answer to
+// request n - 1 once more when repeatBefore(n) says so (n from 1). Each read answers with its
+// point's wire number; a short request 0x2B answers with its count of requests so far.
+FakeTransport::Handler repeatingDevice(std::function<bool(int)> repeatBefore)
+{
+    auto count = std::make_shared<int>(0);
+    auto previous = std::make_shared<Bytes>();
+    return identifying([=](const QlxPacket &p, FakeTransport &t) {
+        ++*count;
+        Bytes answer;
+        if (p.code == qlx::kGetMode)
+            answer = qlx::StuffPacket(uint8_t(p.code | 0x80), 0, Bytes{uint8_t(*count)});
+        else
+            answer = qlx::StuffPacket(p.code, p.sequence, Bytes{p.data[0], p.data[1]});
+        Bytes line = repeatBefore(*count) ? *previous : Bytes{};
+        line.insert(line.end(), answer.begin(), answer.end());
+        *previous = answer;
+        t.raw(line); // both on the line at once, as a device that repeats sends them
+    });
+}
+
+} // namespace
+
+// The answer to one read, repeated right before the answer to the next, is never taken for
+// it: every read gives its own point's value, however often the line repeats.
+TEST_F(LinkEngineTest, RepeatedAnswerIsNeverTakenForTheNextRead)
+{
+    const struct {
+        const char *name;
+        std::function<bool(int)> repeatBefore;
+    } cases[] = {
+        {"the 8th answer once more", [](int n) { return n == 9; }},
+        {"every 3rd answer once more", [](int n) { return n % 3 == 1 && n > 1; }},
+        {"every answer once more", [](int n) { return n > 1; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(repeatingDevice(c.repeatBefore));
+        for (uint16_t point = 30; point < 50; ++point) {
+            Bytes value;
+            ASSERT_TRUE(readPoint(engine_, point, value)) << point;
+            EXPECT_EQ(value, (Bytes{uint8_t(point + 1), 0})) << point;
+        }
+        EXPECT_EQ(engine_.outstandingRequests(), 0u);
+        engine_.close();
+    }
+}
+
+// Each exchange goes on with the sequence after the last one used, across sessions too, so a
+// long answer always names the one request it belongs to.
+TEST_F(LinkEngineTest, EachExchangeStartsAtTheSequenceAfterTheLast)
+{
+    std::vector<int> sequences;
+    auto &t = open(chunkedDevice(iota(67)));
+    Bytes buffer(67);
+    const uint8_t request[2] = {1, 2};
+    ASSERT_TRUE(engine_.sendPacket(0xC7, request, 2, buffer.data(), buffer.size(), nullptr)); // and two follow-ups
+    for (const QlxPacket &p : t.requests())
+        sequences.push_back(p.sequence);
+    engine_.close();
+    open(chunkedDevice(iota(5)));
+    ASSERT_TRUE(engine_.sendPacket(0xC7, request, 2, buffer.data(), buffer.size(), nullptr));
+    ASSERT_TRUE(engine_.sendPacket(0xC7, request, 2, buffer.data(), buffer.size(), nullptr));
+    for (const QlxPacket &p : fake_->requests())
+        sequences.push_back(p.sequence);
+    ASSERT_EQ(sequences.size(), 5u);
+    for (std::size_t i = 1; i < sequences.size(); ++i)
+        EXPECT_EQ(sequences[i], (sequences[0] + int(i)) % 8) << i;
+}
+
+// A short request's answer carries no sequence. When a second answer of its kind comes with
+// it, the one taken may have been an earlier request's: the exchange fails, the link finds its
+// step again, and the next exchange gets its own answer.
+TEST_F(LinkEngineTest, SurplusAnswerToAShortRequestFailsTheExchangeAndTheLinkComesBack)
+{
+    open(repeatingDevice([](int n) { return n == 2; }));
+    auto mode = [&](Bytes &value) { return ask(engine_, qlx::kGetMode, {}, value); };
+    Bytes value;
+    ASSERT_TRUE(mode(value));
+    EXPECT_EQ(value, Bytes{1});
+    EXPECT_FALSE(mode(value)); // the first answer came again with the second's
+    ASSERT_TRUE(readPoint(engine_, 7, value));
+    EXPECT_EQ(value, (Bytes{8, 0}));
+    ASSERT_TRUE(mode(value));
+    EXPECT_EQ(value, Bytes{4}); // the device's fourth answer
+}
+
+// An answer of the kind of the last short request that comes after its exchange ended, on a
+// later read of the line, is found before the next request goes out: that exchange fails and
+// the link comes back.
+TEST_F(LinkEngineTest, SurplusAnswerAfterTheExchangeFailsTheNextOne)
+{
+    auto &t = open(identifying([](const QlxPacket &p, FakeTransport &f) {
+        if (p.code == qlx::kGetMode)
+            f.reply(uint8_t(p.code | 0x80), 0, {2});
+        else
+            f.reply(p.code, p.sequence, {p.data[0], p.data[1]});
+    }));
+    Bytes value(4);
+    std::size_t n = 0;
+    ASSERT_TRUE(engine_.sendPacket(qlx::kGetMode, nullptr, 0, value.data(), value.size(), &n));
+    const uint64_t before = engine_.bytesRead();
+    const Bytes surplus = qlx::StuffPacket(uint8_t(qlx::kGetMode | 0x80), 0, Bytes{2});
+    t.raw(surplus);
+    for (int i = 0; i < 500 && engine_.bytesRead() < before + surplus.size(); ++i)
+        std::this_thread::sleep_for(milliseconds(2));
+    EXPECT_FALSE(readPoint(engine_, 3, value));
+    ASSERT_TRUE(readPoint(engine_, 3, value));
+    EXPECT_EQ(value, (Bytes{4, 0}));
 }

@@ -162,6 +162,8 @@ void DeviceSimulator::clearFaults()
     silentUntil_ = {};
     answerLimit_ = -1;
     inOrderUntil_ = {};
+    repeatEvery_ = 0;
+    repeatPending_.clear();
 }
 
 void DeviceSimulator::refuseNthRead(int n) { injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Refuse, 1, n - 1}); }
@@ -177,6 +179,15 @@ void DeviceSimulator::stopAnsweringAfter(int requests)
 {
     std::lock_guard lock(mutex_);
     answerLimit_ = requests;
+}
+
+void DeviceSimulator::repeatNthRead(int n) { injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Repeat, 1, n - 1}); }
+
+void DeviceSimulator::repeatEveryReply(int k)
+{
+    std::lock_guard lock(mutex_);
+    repeatEvery_ = std::max(0, k);
+    repliesMade_ = 0;
 }
 
 std::vector<PointWrite> DeviceSimulator::writtenPoints() const
@@ -395,6 +406,8 @@ bool DeviceSimulator::takeFault(uint8_t code, Fault &fault)
     if (hit == it->second.end())
         return false;
     fault = *hit;
+    if (hit->every > 0)
+        hit->skip = hit->every - 1;
     if (hit->times > 0 && --hit->times == 0)
         it->second.erase(hit);
     return true;
@@ -495,6 +508,13 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
             out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
         }
         const std::vector<uint8_t> f = replyFrame(packet, r, sequence, corrupt);
+        if (!f.empty()) {
+            out.insert(out.end(), repeatPending_.begin(), repeatPending_.end());
+            repeatPending_.clear();
+            const bool everyKth = repeatEvery_ > 0 && ++repliesMade_ % uint64_t(repeatEvery_) == 0;
+            if ((faulty && fault.kind == FaultKind::Repeat) || everyKth)
+                repeatPending_ = f;
+        }
         out.insert(out.end(), f.begin(), f.end());
         if (faulty && fault.kind == FaultKind::Late)
             item.due += milliseconds(fault.delayMs);

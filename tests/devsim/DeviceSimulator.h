@@ -29,6 +29,7 @@ enum class FaultKind {
     Silence,        // the device answers nothing for delayMs
     Noise,          // garbage bytes on the line before the reply
     Delay,          // the reply comes delayMs late and the replies after it wait behind it, as a busy device answers
+    Repeat,         // the reply comes once more, right before the reply to the next request
 };
 
 struct Fault {
@@ -36,6 +37,7 @@ struct Fault {
     int times = 1;   // matching packets it hits; < 0: every one
     int skip = 0;    // matching packets let through before the first hit
     int delayMs = 0; // Late and Silence
+    int every = 0;   // > 0: after each hit the next comes this many matching packets later
 };
 
 // A measure point the device took, as written.
@@ -87,6 +89,10 @@ public:
     void delayNthRead(int n, int ms);
     // After this many more requests the device answers nothing (the device is lost); < 0 answers again.
     void stopAnsweringAfter(int requests);
+    // A line that repeats: the nth read's reply, or every kth reply of any request, comes once
+    // more right before the reply to the next request.
+    void repeatNthRead(int n);
+    void repeatEveryReply(int k);
 
     // The measure points the device took, in order, since the start or the last clear.
     std::vector<PointWrite> writtenPoints() const;
@@ -181,6 +187,9 @@ private:
     std::vector<ReceivedPacket> received_;
     std::vector<PointWrite> written_;
     int answerLimit_ = -1;                              // requests still answered; < 0: no limit
+    int repeatEvery_ = 0;                               // every kth reply comes twice; 0: none
+    uint64_t repliesMade_ = 0;
+    std::vector<uint8_t> repeatPending_;                // goes out before the next reply
     std::chrono::steady_clock::time_point inOrderUntil_{}; // replies wait behind a delayed one
     uint64_t scheduleOrder_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

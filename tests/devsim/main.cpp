@@ -37,6 +37,8 @@ const char kUsage[] =
     "  --drop-write N        the Nth measure-point write never reaches the device\n"
     "  --delay-read N:MS     the Nth read's reply comes MS ms late; later replies wait behind it\n"
     "  --stop-after N        answer N requests, then nothing (the device is lost)\n"
+    "  --repeat-read N       the Nth read's reply comes once more, right before the next reply\n"
+    "  --repeat-every K      every Kth reply (of any request) comes once more, right before the next\n"
     "  --help                this text\n";
 
 int usage(FILE *out, int code)
@@ -64,7 +66,7 @@ int main(int argc, char **argv)
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
     struct Option {
-        enum Kind { RefuseRead, RefuseWrite, DropWrite, DelayRead, StopAfter } kind;
+        enum Kind { RefuseRead, RefuseWrite, DropWrite, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
         int n;
         int ms;
     };
@@ -99,6 +101,11 @@ int main(int argc, char **argv)
                 : arg == "--drop-write"                         ? Option::DropWrite
                                                                 : Option::StopAfter;
             faults.push_back({kind, kind == Option::StopAfter ? std::max(0, std::atoi(argv[i])) : n, 0});
+        } else if ((arg == "--repeat-read" || arg == "--repeat-every") && hasValue) {
+            const int n = positive(argv[++i]);
+            if (n == 0)
+                return usage(stderr, 2);
+            faults.push_back({arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0});
         } else if (arg == "--delay-read" && hasValue) {
             const std::string value = argv[++i];
             const std::size_t colon = value.find(':');
@@ -123,6 +130,8 @@ int main(int argc, char **argv)
         case Option::DropWrite: sim.dropNthWrite(o.n); break;
         case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
         case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
+        case Option::RepeatRead: sim.repeatNthRead(o.n); break;
+        case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
         }
     }
     if (!sim.start()) {
