@@ -15,6 +15,7 @@
 
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfCodec.h"
+#include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
@@ -184,7 +185,9 @@ void TMainForm::Save1Click(QObject *)
     }
     if (!writeTdfReporting(DocumentState.currentFile))
         return; // the data stay unsaved when the file could not be written
-    PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile, interfaceCodePage(*this));
+    TPeloraPatDBForm::reportDamage(*this, patientDbPath,
+                                   PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
+                                                                         interfaceCodePage(*this)));
     ProgramIni(configState.iniPath).setAppliclose(true);
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
@@ -228,7 +231,7 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
     const int codePage = interfaceCodePage(*this);
-    PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
+    TPeloraPatDBForm::reportDamage(*this, patientDbPath, PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage));
 
     const QString deviceFile = DocumentState.deviceDataFile;
     // Saved onto the temporary file itself: it is the saved file now and stays.

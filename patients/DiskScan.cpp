@@ -278,7 +278,7 @@ void TDiskScanPanel::onScanThreadTerminate()
 
 void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
-    RepairPatientDbSchema(m_dbPath);
+    reportDamage(*m_main, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage()));
     const int before = PatientDatabase::countRows(m_dbPath);
     {
         TDiskScanPanel panel(this, m_main, !FindNetChkBox->isChecked());

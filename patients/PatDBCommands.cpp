@@ -33,7 +33,7 @@ void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
     if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0)
         return;
     sortAscending = column != sortColumn ? true : !sortAscending;
-    PatientDatabase::sortByPosition(m_dbPath, column + 1, sortAscending);
+    reportDamage(*m_main, m_dbPath, PatientDatabase::sortByPosition(m_dbPath, column + 1, sortAscending, codePage()));
     DatabaseToStringGrid();
     StringGridToTreeView();
     sortColumn = column;
@@ -64,8 +64,11 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
     if (PatientDatabase::countRows(m_dbPath) == 0) {
         message(m_main->recordText(txt::empty_folder), caption, kInformation, 0, 40);
         BtnFindPat->setEnabled(false);
-    } else if (PatientDatabase::removeRowsWithKey(m_dbPath, key).rowsRemoved > 0) {
-        message(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 0, 60);
+    } else {
+        const PatientDbResult removed = PatientDatabase::removeRowsWithKey(m_dbPath, key, codePage());
+        reportDamage(*m_main, m_dbPath, removed);
+        if (removed.rowsRemoved > 0)
+            message(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 0, 60);
     }
     reloadLists();
     afterFileChange();
@@ -84,7 +87,7 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
     const int width = int((app + QLatin1Char(' ') + first).size());
     if (m_main->MyMessageBox(first, windowTitle(), kQuestion, kYesNo, width, 40) == kYes
         && message(m_main->recordText(txt::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
-        PatientDatabase::removeAllRows(m_dbPath);
+        reportDamage(*m_main, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
         DatabaseToStringGrid();
         StringGridToTreeView();
         afterFileChange();

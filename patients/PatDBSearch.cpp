@@ -115,7 +115,7 @@ void TPeloraPatDBForm::BtnFindPatClick(QObject *)
     searchFindButton = nullptr;
     if (result != kFindResult)
         return;
-    markSearch(searchPatientRows(m_snapshot, patterns, codePage()));
+    markSearch(searchPatientRows(m_snapshot, patterns));
 }
 
 void TPeloraPatDBForm::markSearch(const QList<bool> &matches)

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
@@ -29,7 +30,7 @@ bool isAscii(const QByteArray &bytes)
 QString patientCellText(const QByteArray &cell, int codePage)
 {
     const QByteArray text = trimmedCell(cell);
-    return isAscii(text) ? QString::fromLatin1(text) : platform::CodePage::toUnicode(codePage, text);
+    return isAscii(text) ? QString::fromLatin1(text) : patientdb::cellText(text, codePage);
 }
 
 QString birthDateShown(const QString &cell, const DateText &dateText)

@@ -11,7 +11,7 @@
 class QDate;
 struct TMlb2;
 
-// Text of a database cell: trimmed, from the code page (plain ASCII without a conversion).
+// Text of a database cell: trimmed, UTF-8 or an older file's code page (plain ASCII without a conversion).
 QString patientCellText(const QByteArray &cell, int codePage);
 
 // Turns a date into the text the window shows for it.

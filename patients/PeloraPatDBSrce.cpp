@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -120,6 +121,13 @@ bool holdsRow(const PatientDbResult &r)
     return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
 }
 
+// The result after the user was told of a damaged file.
+PatientDbResult reported(TMainForm &main, const PatientDbResult &r)
+{
+    TPeloraPatDBForm::reportDamage(main, main.patientDbPath, r);
+    return r;
+}
+
 } // namespace
 
 // ---- database operations that need no window ----
@@ -129,7 +137,8 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path, const Patie
     TMainForm *main = TMainForm::instance();
     if (!main)
         return false;
-    return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, fields, interfaceCodePage()));
+    return holdsRow(
+        reported(*main, PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, fields, interfaceCodePage())));
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
@@ -137,7 +146,7 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
     TMainForm *main = TMainForm::instance();
     if (!main)
         return false;
-    return holdsRow(PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage()));
+    return holdsRow(reported(*main, PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage())));
 }
 
 int TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
@@ -145,7 +154,7 @@ int TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
     TMainForm *main = TMainForm::instance();
     if (!main)
         return 0;
-    return PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage()).rowsAdded;
+    return reported(*main, PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage())).rowsAdded;
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
@@ -153,7 +162,12 @@ bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
     TMainForm *main = TMainForm::instance();
     if (!main)
         return false;
-    return PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage()).rowAdded;
+    return reported(*main, PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage())).rowAdded;
+}
+
+void TPeloraPatDBForm::reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result)
+{
+    main.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
 }
 
 QString TPeloraPatDBForm::programPath()
@@ -681,7 +695,7 @@ void TPeloraPatDBForm::reloadLists()
 void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
-    PatientDatabase::loadForWindow(m_dbPath, m_snapshot);
+    reportDamage(*m_main, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()));
     QStringList captions{QStringLiteral("#"), withoutAmpersand(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,

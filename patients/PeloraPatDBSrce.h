@@ -27,6 +27,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+struct PatientDbResult;
 class TMainForm;
 class PatientGridModel;
 class SortArrowHeader;
@@ -50,6 +51,8 @@ public:
     static int AddTDFFilesToDatabaseOpen(const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key.
     static bool AddTDFFileToDatabase(const QString &path);
+    // Tells the user that the database file was damaged: where, and where the damaged file was kept.
+    static void reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result);
 
     // The program a version-3 file is opened with: this program, unless a test names a stand-in.
     static QString programPath();

@@ -192,6 +192,8 @@ public:
     void XlateStrings();
     void InstallSymbolFont();
     void LingoClick(QObject *Sender);
+    // Tells the user that a table file was not read whole: which file, from which line, and where it was kept.
+    void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy);
     void Translation(const QString &columnKey);
     QByteArray GetFontName(const QString &path) const;
     int GetDllVersion() const;

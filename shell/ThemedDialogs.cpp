@@ -25,6 +25,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -232,7 +233,7 @@ public:
     {
         if (column < 1 || column > fieldCount(m_table))
             return QString();
-        return trimCell(platform::CodePage::toUnicode(m_codePage, getCell(m_table, column, row)));
+        return trimCell(patientdb::cellText(getCell(m_table, column, row), m_codePage));
     }
     QString cell(const char *name, int row) const { return cell(fieldIndex(m_table, QByteArray(name)), row); }
     QString path(int row) const { return cell(kColumnFolder, row) + cell(kColumnFileName, row); }

@@ -86,7 +86,8 @@ void TMainForm::BuildLanguageMenu()
     if (!Chooselanguage1)
         return;
     LanguageTable table;
-    table.load(languageTablePath);
+    // The translation that follows sets a damaged file right and says so in the chosen language.
+    table.load(languageTablePath, false);
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
@@ -219,8 +220,25 @@ void TMainForm::Translation(const QString &columnKey)
     ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
     input.treatMinDur = ini.readSettings().sessions.minTreatmentHours;
     translateTexts(translatedTexts, table, input);
+    reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+}
+
+void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)
+{
+    if (line <= 0)
+        return;
+    QString text = recordText(keptCopy.isEmpty() ? txt::damagedTableLeft : txt::damagedTableKept);
+    for (const QString &part : {QDir::toNativeSeparators(path), QString::number(line), QDir::toNativeSeparators(keptCopy)}) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, part);
+    }
+    text = configState.messagePrefix + QLatin1Char(' ') + text;
+    const QString caption = recordText(txt::error);
+    MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

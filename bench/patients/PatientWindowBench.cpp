@@ -126,7 +126,7 @@ void BM_SearchOnly(benchmark::State &state)
     loadFromFile(t, f.main->patientDbPath);
     const PatientSearchPatterns patterns{"A1#####", "*m*", "[a-e]*", "*Lyon*"};
     for (auto _ : state)
-        benchmark::DoNotOptimize(searchPatientRows(t, patterns, 1252));
+        benchmark::DoNotOptimize(searchPatientRows(t, patterns));
 }
 
 // Fifty data files a scan finds, none of them in the database yet.

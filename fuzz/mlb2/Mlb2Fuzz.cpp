@@ -10,12 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TMlb2 table;
     if (!loadFromBytes(table, input))
         return 0;
+    // What was read, once accepted, must write and read back whole and unchanged.
+    acceptLoadFlaw(table);
     QByteArray first;
     if (!saveToBytes(table, first))
         std::abort(); // names read from a file never hold the separator
     TMlb2 again;
     QByteArray second;
-    if (!loadFromBytes(again, first) || !saveToBytes(again, second) || first != second)
+    if (!loadFromBytes(again, first) || !again.loadFlaw.whole() || !saveToBytes(again, second) || first != second)
         std::abort();
     // Searching and sorting what was read must not trip the sanitizers.
     if (fieldCount(table) > 0 && rowCount(table) > 0) {

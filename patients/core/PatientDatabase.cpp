@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QSet>
 
-#include <optional>
 
 #include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
 #include "patients/core/PatientRecord.h"
 #include "patients/core/TdfPatientHeader.h"
@@ -20,14 +20,44 @@ const QString PatientDatabase::kFileName = QStringLiteral("PeloraPatDB.csv");
 
 namespace {
 
-enum class Load { Loaded, Missing, Unreadable };
+enum class Load { Loaded, Missing, Unreadable, Damaged };
+
+PatientDbStatus write(TMlb2 &table, const QString &dbPath);
 
 // A missing file gives an empty table; an existing file that cannot be read must not be overwritten.
-Load loadDatabase(const QString &dbPath, TMlb2 &table)
+// With a result to report to, the caller holds the lock and the file is set right at once: a file
+// not read whole is kept beside before the rows read replace it, and cells of the older system's
+// code page are written back as UTF-8, so that they are read in that code page only once.
+Load loadDatabase(const QString &dbPath, TMlb2 &table, int codePage, PatientDbResult *report)
 {
     if (!QFileInfo::exists(dbPath))
         return Load::Missing;
-    return loadFromFile(table, dbPath) ? Load::Loaded : Load::Unreadable;
+    if (!loadFromFile(table, dbPath))
+        return Load::Unreadable;
+    const bool converted = patientdb::convertLegacyCells(table, codePage);
+    if (!report)
+        return Load::Loaded;
+    if (!table.loadFlaw.whole()) {
+        report->damagedLine = table.loadFlaw.line;
+        if (!keepDamagedFile(dbPath, &report->keptCopy))
+            return Load::Damaged;
+        acceptLoadFlaw(table);
+        write(table, dbPath);
+    } else if (converted) {
+        write(table, dbPath);
+    }
+    return Load::Loaded;
+}
+
+PatientDbStatus statusOf(Load load)
+{
+    switch (load) {
+    case Load::Missing: return PatientDbStatus::NoDatabase;
+    case Load::Unreadable: return PatientDbStatus::DatabaseUnreadable;
+    case Load::Damaged: return PatientDbStatus::DatabaseDamaged;
+    case Load::Loaded: break;
+    }
+    return PatientDbStatus::Unchanged;
 }
 
 PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
@@ -54,13 +84,17 @@ PatientDbStatus write(TMlb2 &table, const QString &dbPath)
     return writeBytes(bytes, dbPath);
 }
 
-PatientDbStatus repairUnlocked(const QString &dbPath)
+// Loads the database (an empty table when missing), brings it to its columns and writes it.
+bool repairUnlocked(const QString &dbPath, TMlb2 &table, int codePage, PatientDbResult &result)
 {
-    TMlb2 table;
-    if (loadDatabase(dbPath, table) == Load::Unreadable)
-        return PatientDbStatus::DatabaseUnreadable;
+    const Load loaded = loadDatabase(dbPath, table, codePage, &result);
+    if (loaded != Load::Loaded && loaded != Load::Missing) {
+        result.status = statusOf(loaded);
+        return false;
+    }
     PatientDatabase::repairColumns(table);
-    return write(table, dbPath);
+    result.status = write(table, dbPath);
+    return result.status == PatientDbStatus::Written;
 }
 
 PatientDbResult lockFailed()
@@ -70,7 +104,7 @@ PatientDbResult lockFailed()
     return result;
 }
 
-PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHeaderFields *given, int codePage)
+PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHeaderFields *given)
 {
     PatientDbResult result;
     PatientHeaderFields read;
@@ -80,20 +114,9 @@ PatientDbResult addRecord(TMlb2 &table, const QString &tdfPath, const PatientHea
             || result.headerResult == kTdfHeaderBadMagic)
             return result;
     }
-    PatientRecord::fromHeader(tdfPath, given ? *given : read, codePage).appendTo(table);
+    PatientRecord::fromHeader(tdfPath, given ? *given : read).appendTo(table);
     result.rowAdded = true;
     return result;
-}
-
-// Repairs and loads the database; empty result when the file could not be read or repaired.
-std::optional<PatientDbStatus> repairAndLoad(const QString &dbPath, TMlb2 &table)
-{
-    const PatientDbStatus repaired = repairUnlocked(dbPath);
-    if (repaired != PatientDbStatus::Written)
-        return repaired;
-    if (!loadFromFile(table, dbPath))
-        return PatientDbStatus::DatabaseUnreadable;
-    return std::nullopt;
 }
 
 PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
@@ -104,18 +127,16 @@ PatientDbResult addToDatabaseOpen(const QString &dbPath, const QString &tdfPath,
         return lockFailed();
     PatientDbResult result;
     TMlb2 table;
-    if (const auto failed = repairAndLoad(dbPath, table)) {
-        result.status = *failed;
+    if (!repairUnlocked(dbPath, table, codePage, result))
         return result;
-    }
-    const PatientKey key = PatientKey::ofPath(tdfPath, codePage);
+    const PatientKey key = PatientKey::ofPath(tdfPath);
     for (int r = 1; r <= rowCount(table); ++r) {
         if (PatientKey::ofRow(table, r).matches(key)) {
             result.status = PatientDbStatus::Unchanged;
             return result;
         }
     }
-    const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
+    const PatientDbResult added = addRecord(table, tdfPath, given);
     result.headerResult = added.headerResult;
     result.rowAdded = added.rowAdded;
     result.status = write(table, dbPath);
@@ -147,7 +168,7 @@ bool anyRepeatedKey(const TMlb2 &table)
 
 // Loads an existing database under its lock, lets change alter the table and writes it back.
 template <typename Change>
-PatientDbResult changeExisting(const QString &dbPath, Change change)
+PatientDbResult changeExisting(const QString &dbPath, int codePage, Change change)
 {
     PatientDbResult result;
     if (!QFileInfo::exists(dbPath)) {
@@ -158,15 +179,9 @@ PatientDbResult changeExisting(const QString &dbPath, Change change)
     if (!lock.isLocked())
         return lockFailed();
     TMlb2 table;
-    switch (loadDatabase(dbPath, table)) {
-    case Load::Missing:
-        result.status = PatientDbStatus::NoDatabase;
+    if (const Load loaded = loadDatabase(dbPath, table, codePage, &result); loaded != Load::Loaded) {
+        result.status = statusOf(loaded);
         return result;
-    case Load::Unreadable:
-        result.status = PatientDbStatus::DatabaseUnreadable;
-        return result;
-    case Load::Loaded:
-        break;
     }
     change(table, result);
     result.status = write(table, dbPath);
@@ -176,9 +191,9 @@ PatientDbResult changeExisting(const QString &dbPath, Change change)
 PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
                               int codePage)
 {
-    return changeExisting(dbPath, [&](TMlb2 &table, PatientDbResult &result) {
+    return changeExisting(dbPath, codePage, [&](TMlb2 &table, PatientDbResult &result) {
         PatientDatabase::repairColumns(table);
-        const PatientDbResult added = addRecord(table, tdfPath, given, codePage);
+        const PatientDbResult added = addRecord(table, tdfPath, given);
         result.headerResult = added.headerResult;
         result.rowAdded = added.rowAdded;
         result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
@@ -195,9 +210,9 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
         return lockFailed();
     PatientDbResult result;
     TMlb2 table;
-    const Load loaded = loadDatabase(dbPath, table);
-    if (loaded == Load::Unreadable) {
-        result.status = PatientDbStatus::DatabaseUnreadable;
+    const Load loaded = loadDatabase(dbPath, table, codePage, &result);
+    if (loaded == Load::Unreadable || loaded == Load::Damaged) {
+        result.status = statusOf(loaded);
         return result;
     }
     const bool repaired = needsRepair(table);
@@ -207,10 +222,10 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
     for (int r = 1; r <= rowCount(table); ++r)
         keys.insert(PatientKey::ofRow(table, r).folded());
     for (const QString &path : tdfPaths) {
-        const QByteArray key = PatientKey::ofPath(path, codePage).folded();
+        const QByteArray key = PatientKey::ofPath(path).folded();
         if (keys.contains(key))
             continue;
-        const PatientDbResult added = addRecord(table, path, nullptr, codePage);
+        const PatientDbResult added = addRecord(table, path, nullptr);
         if (added.rowAdded) {
             keys.insert(key);
             ++result.rowsAdded;
@@ -223,16 +238,21 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
     return result;
 }
 
-PatientDbStatus PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &table)
+PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &table, int codePage)
 {
     clearTable(table);
     const platform::SharedFileLock lock(dbPath);
     if (!lock.isLocked())
-        return PatientDbStatus::LockFailed;
-    const bool existed = QFileInfo::exists(dbPath);
-    if (existed && !loadFromFile(table, dbPath)) {
-        clearTable(table);
-        return PatientDbStatus::DatabaseUnreadable;
+        return lockFailed();
+    PatientDbResult result;
+    const Load loaded = loadDatabase(dbPath, table, codePage, &result);
+    const bool existed = loaded != Load::Missing;
+    if (loaded == Load::Unreadable || loaded == Load::Damaged) {
+        // The rows a damaged file that could not be kept gave are shown, but never written.
+        if (loaded == Load::Unreadable)
+            clearTable(table);
+        result.status = statusOf(loaded);
+        return result;
     }
     const bool repaired = needsRepair(table);
     repairColumns(table);
@@ -241,22 +261,25 @@ PatientDbStatus PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
     if (anyRepeatedKey(table))
         removeDuplicateRows(table);
     // Only a change is written: the window loads on every reload, a rewrite would gain nothing.
-    if (existed && !repaired && rowCount(table) == rows)
-        return PatientDbStatus::Unchanged;
-    return write(table, dbPath);
+    if (existed && !repaired && rowCount(table) == rows) {
+        result.status = PatientDbStatus::Unchanged;
+        return result;
+    }
+    result.status = write(table, dbPath);
+    return result;
 }
 
-PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending)
+PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending, int codePage)
 {
-    return changeExisting(dbPath, [position, ascending](TMlb2 &table, PatientDbResult &) {
+    return changeExisting(dbPath, codePage, [position, ascending](TMlb2 &table, PatientDbResult &) {
         repairColumns(table);
         sortTable(table, fieldName(table, position), ascending ? 1 : 0);
     });
 }
 
-PatientDbResult PatientDatabase::removeRowsWithKey(const QString &dbPath, const PatientKey &key)
+PatientDbResult PatientDatabase::removeRowsWithKey(const QString &dbPath, const PatientKey &key, int codePage)
 {
-    return changeExisting(dbPath, [&key](TMlb2 &table, PatientDbResult &result) {
+    return changeExisting(dbPath, codePage, [&key](TMlb2 &table, PatientDbResult &result) {
         for (int r = rowCount(table); r >= 1; --r) {
             if (PatientKey::ofRow(table, r).matches(key)) {
                 deleteRow(table, r);
@@ -266,9 +289,9 @@ PatientDbResult PatientDatabase::removeRowsWithKey(const QString &dbPath, const 
     });
 }
 
-PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath)
+PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath, int codePage)
 {
-    return changeExisting(dbPath, [](TMlb2 &table, PatientDbResult &result) {
+    return changeExisting(dbPath, codePage, [](TMlb2 &table, PatientDbResult &result) {
         result.rowsRemoved = rowCount(table);
         table.rows.clear();
         table.currentRow = 0;
@@ -278,7 +301,7 @@ PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath)
 int PatientDatabase::countRows(const QString &dbPath)
 {
     TMlb2 table;
-    return loadDatabase(dbPath, table) == Load::Loaded ? rowCount(table) : 0;
+    return loadDatabase(dbPath, table, kDefaultCodePage, nullptr) == Load::Loaded ? rowCount(table) : 0;
 }
 
 QString PatientDatabase::databasePath(const QString &configuredFolder)
@@ -289,15 +312,15 @@ QString PatientDatabase::databasePath(const QString &configuredFolder)
     return QDir(folder).filePath(kFileName);
 }
 
-PatientDbResult PatientDatabase::AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath, int codePage)
+PatientDbResult PatientDatabase::AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath)
 {
-    return addRecord(table, tdfPath, nullptr, codePage);
+    return addRecord(table, tdfPath, nullptr);
 }
 
 PatientDbResult PatientDatabase::AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
-                                                          const PatientHeaderFields &lines, int codePage)
+                                                          const PatientHeaderFields &lines)
 {
-    return addRecord(table, tdfPath, &lines, codePage);
+    return addRecord(table, tdfPath, &lines);
 }
 
 PatientDbResult PatientDatabase::AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath, int codePage)
@@ -350,13 +373,18 @@ int PatientDatabase::keepLastOfEachKey(TMlb2 &table)
     return removed;
 }
 
-PatientDbStatus RepairPatientDbSchema(const QString &dbPath)
+PatientDbResult RepairPatientDbSchema(const QString &dbPath, int codePage)
 {
     const platform::SharedFileLock lock(dbPath);
-    return lock.isLocked() ? repairUnlocked(dbPath) : PatientDbStatus::LockFailed;
+    if (!lock.isLocked())
+        return lockFailed();
+    PatientDbResult result;
+    TMlb2 table;
+    repairUnlocked(dbPath, table, codePage, result);
+    return result;
 }
 
 PatientDbResult RemoveTDFFileFromDatabase(const QString &dbPath, const QString &tdfPath, int codePage)
 {
-    return PatientDatabase::removeRowsWithKey(dbPath, PatientKey::ofPath(tdfPath, codePage));
+    return PatientDatabase::removeRowsWithKey(dbPath, PatientKey::ofPath(tdfPath), codePage);
 }

@@ -15,6 +15,7 @@ enum class PatientDbStatus {
     DatabaseUnreadable, // the file exists but could not be read (unreadable, too large): left as it was
     WriteFailed,        // the change is lost; the old file stays whole
     LockFailed,         // another instance held the file too long; nothing was read or written
+    DatabaseDamaged,    // the file was not read whole and no copy of it could be kept: left as it was
 };
 
 struct PatientDbResult {
@@ -23,12 +24,18 @@ struct PatientDbResult {
     bool rowAdded = false;
     int rowsRemoved = 0;
     int rowsAdded = 0;     // rows a batch added
+    // The file was not read whole: its first line that was not (0 when it was), and where the
+    // damaged file was kept before the rows read replaced it (empty when it could not be kept).
+    qint64 damagedLine = 0;
+    QString keptCopy;
 };
 
 // The patient database "PeloraPatDB.csv": one row per TDF file, keyed by file name and folder.
 // Every operation loads the whole file, changes it in memory and writes it back whole, holding
 // "PeloraPatDB.csv.lock" meanwhile, so that program instances sharing the file lose no change.
-// Cells are bytes in codePage, the code page of the interface language.
+// Cells are UTF-8; codePage is the code page of the interface language, in which a file of the
+// older system is read once and then written back in UTF-8. A file that was not read whole is
+// kept beside under another name before the rows that could be read replace it.
 class PatientDatabase {
 public:
     static constexpr int kDefaultCodePage = 1252;
@@ -38,10 +45,10 @@ public:
     static QString databasePath(const QString &configuredFolder);
 
     // Appends the data file's row to a loaded table (reading its header); writes nothing.
-    static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath, int codePage = kDefaultCodePage);
+    static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath);
     // The same with header fields the caller has already read.
     static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
-                                                    const PatientHeaderFields &lines, int codePage = kDefaultCodePage);
+                                                    const PatientHeaderFields &lines);
 
     // After a save: adds the file's row to an existing database, replacing every row with its key.
     static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
@@ -62,13 +69,15 @@ public:
 
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
     // regard to case); the file is created when missing and written back when that changed it.
-    static PatientDbStatus loadForWindow(const QString &dbPath, TMlb2 &table);
+    static PatientDbResult loadForWindow(const QString &dbPath, TMlb2 &table, int codePage = kDefaultCodePage);
     // Sorts every row on the texts of column `position` (1..24) without regard to case and writes the file.
-    static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending);
+    static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending,
+                                          int codePage = kDefaultCodePage);
     // Deletes every row of the key; a missing database is left missing.
-    static PatientDbResult removeRowsWithKey(const QString &dbPath, const PatientKey &key);
+    static PatientDbResult removeRowsWithKey(const QString &dbPath, const PatientKey &key,
+                                             int codePage = kDefaultCodePage);
     // Deletes every row; the column names stay.
-    static PatientDbResult removeAllRows(const QString &dbPath);
+    static PatientDbResult removeAllRows(const QString &dbPath, int codePage = kDefaultCodePage);
     // Rows in the file; 0 when it is missing or unreadable.
     static int countRows(const QString &dbPath);
 
@@ -79,7 +88,7 @@ public:
 };
 
 // Brings the file at dbPath to the 24 columns and writes it; creates it when missing.
-PatientDbStatus RepairPatientDbSchema(const QString &dbPath);
+PatientDbResult RepairPatientDbSchema(const QString &dbPath, int codePage = PatientDatabase::kDefaultCodePage);
 
 // Deletes every row whose key is the key of tdfPath; a missing database is left missing.
 PatientDbResult RemoveTDFFileFromDatabase(const QString &dbPath, const QString &tdfPath,

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "patients/core/PatientDbColumns.h"
-#include "platform/core/CodePage.h"
+#include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/MlbText.h"
 
@@ -18,14 +18,13 @@ QByteArray trimmedCell(const QByteArray &text)
     return text.mid(begin, end - begin);
 }
 
-PatientKey PatientKey::ofPath(const QString &tdfPath, int codePage)
+PatientKey PatientKey::ofPath(const QString &tdfPath)
 {
     const QFileInfo info(tdfPath);
     QString folder = info.absolutePath();
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    return {trimmedCell(platform::CodePage::fromUnicode(codePage, info.fileName())),
-            trimmedCell(platform::CodePage::fromUnicode(codePage, folder))};
+    return {trimmedCell(patientdb::cellBytes(info.fileName())), trimmedCell(patientdb::cellBytes(folder))};
 }
 
 PatientKey PatientKey::ofRow(const TMlb2 &table, int r)

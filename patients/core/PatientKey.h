@@ -5,12 +5,12 @@
 struct TMlb2;
 
 // The key of a patient database row: the data file's name and its folder (with a trailing
-// delimiter), trimmed, as bytes in the database's code page; compared without ASCII case.
+// delimiter), trimmed, as UTF-8; compared without ASCII case.
 struct PatientKey {
     QByteArray fileName;
     QByteArray folder;
 
-    static PatientKey ofPath(const QString &tdfPath, int codePage);
+    static PatientKey ofPath(const QString &tdfPath);
     // The trimmed cells of columns "1" and "FOLDER" of row r.
     static PatientKey ofRow(const TMlb2 &table, int r);
 

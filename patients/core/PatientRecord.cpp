@@ -3,7 +3,7 @@
 #include <QSet>
 
 #include "patients/core/PatientKey.h"
-#include "platform/core/CodePage.h"
+#include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
 
 QByteArray PatientRecord::cell(int position) const
@@ -13,30 +13,19 @@ QByteArray PatientRecord::cell(int position) const
     return cells[static_cast<size_t>(position - 1)];
 }
 
-QByteArray PatientRecord::headerText(const QString &text, int codePage)
+QByteArray PatientRecord::headerText(const QString &text)
 {
-    QByteArray bytes = platform::CodePage::fromUnicode(codePage, text);
-    if (bytes.size() > kMaxHeaderTextBytes) {
-        // Cut whole characters, so a double-byte character is never split.
-        qsizetype lo = 0, hi = text.size();
-        while (lo < hi) {
-            const qsizetype mid = (lo + hi + 1) / 2;
-            if (platform::CodePage::fromUnicode(codePage, text.left(mid)).size() <= kMaxHeaderTextBytes)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        if (lo > 0 && text[lo - 1].isHighSurrogate())
-            --lo;
-        bytes = platform::CodePage::fromUnicode(codePage, text.left(lo));
-    }
-    return trimmedCell(bytes);
+    // Cut whole characters, so a surrogate pair is never split.
+    qsizetype end = 0;
+    for (int chars = 0; end < text.size() && chars < kMaxHeaderTextChars; ++chars)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return trimmedCell(patientdb::cellBytes(text.left(end)));
 }
 
-PatientRecord PatientRecord::fromHeader(const QString &tdfPath, const PatientHeaderFields &lines, int codePage)
+PatientRecord PatientRecord::fromHeader(const QString &tdfPath, const PatientHeaderFields &lines)
 {
     PatientRecord record;
-    const PatientKey key = PatientKey::ofPath(tdfPath, codePage);
+    const PatientKey key = PatientKey::ofPath(tdfPath);
     record.cells[PatientDbColumns::kFileNamePosition - 1] = key.fileName;
     record.cells[PatientDbColumns::kFolderPosition - 1] = key.folder;
     QSet<quint16> done;
@@ -48,7 +37,7 @@ PatientRecord PatientRecord::fromHeader(const QString &tdfPath, const PatientHea
         const int position = PatientDbColumns::positionOfTag(line.tag);
         if (position == 0)
             continue;
-        const QByteArray text = headerText(line.text, codePage);
+        const QByteArray text = headerText(line.text);
         if (!text.isEmpty())
             record.cells[static_cast<size_t>(position - 1)] = text;
     }

@@ -9,7 +9,7 @@
 
 struct TMlb2;
 
-// One row of the patient database: the cells of the 24 columns, as bytes in the database's code page.
+// One row of the patient database: the cells of the 24 columns, as UTF-8.
 struct PatientRecord {
     std::array<QByteArray, PatientDbColumns::kCount> cells; // cells[p - 1] is column p
 
@@ -17,11 +17,11 @@ struct PatientRecord {
 
     // The row of a data file: file name and folder from the path, the stored header fields
     // (the first line of each tag, trimmed, empty texts left out) in their columns.
-    static PatientRecord fromHeader(const QString &tdfPath, const PatientHeaderFields &lines, int codePage);
+    static PatientRecord fromHeader(const QString &tdfPath, const PatientHeaderFields &lines);
     // Appends this record as a new row, stored by column name, and makes it the current row.
     void appendTo(TMlb2 &table) const;
 
-    // A header text in the code page, cut to what the 260-byte conversion buffer holds, trimmed.
-    static QByteArray headerText(const QString &text, int codePage);
-    static constexpr int kMaxHeaderTextBytes = 259;
+    // A header text as UTF-8, cut to the 259 characters the older system's buffer held, trimmed.
+    static QByteArray headerText(const QString &text);
+    static constexpr int kMaxHeaderTextChars = 259;
 };

@@ -1,7 +1,7 @@
 #include "patients/core/PatientSearch.h"
 
 #include "patients/core/PatientDbColumns.h"
-#include "platform/core/CodePage.h"
+#include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -31,14 +31,16 @@ bool PatientSearchPatterns::isEmpty() const
     return serialNumber.isEmpty() && lastName.isEmpty() && firstName.isEmpty() && allFields.isEmpty();
 }
 
-QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns, int codePage)
+QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns)
 {
     const int rows = rowCount(table);
     QList<bool> result(rows, true);
     if (rows == 0)
         return result;
     const TConcordances options = table.concordances;
+    const bool utf8 = table.utf8Cells;
     table.concordances = {true, false, true};
+    table.utf8Cells = true;
 
     struct Entry {
         const QString &pattern;
@@ -56,7 +58,7 @@ QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &pattern
     for (const Entry &entry : entries) {
         if (entry.pattern.isEmpty())
             continue;
-        const QByteArray pattern = platform::CodePage::fromUnicode(codePage, entry.pattern);
+        const QByteArray pattern = patientdb::cellBytes(entry.pattern);
         QList<bool> flags(rows, false);
         for (const QByteArray &column : entry.columns)
             flagMatches(table, column, pattern, flags);
@@ -64,5 +66,6 @@ QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &pattern
             result[i] = result[i] && flags[i];
     }
     table.concordances = options;
+    table.utf8Cells = utf8;
     return result;
 }

@@ -16,6 +16,6 @@ struct PatientSearchPatterns {
 
 // One flag per row of table (row r at index r - 1): true when every non-empty pattern matches
 // with the table engine's LIKE ("*", "?", "#", "[...]", "[!...]") over the whole cell, ASCII
-// letters without regard to case. Patterns are turned into the table's code page first.
+// letters without regard to case, on the table's UTF-8 cells.
 // The table's cursor moves; its comparison options are as before afterwards.
-QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns, int codePage);
+QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns);

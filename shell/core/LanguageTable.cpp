@@ -37,13 +37,23 @@ LanguageTable::WriteResult LanguageTable::writeBuiltInIfMissing(const QString &p
 
 LanguageTable::LanguageTable() : m_table(newTable()) {}
 
-bool LanguageTable::load(const QString &path)
+bool LanguageTable::load(const QString &path, bool repairDamaged)
 {
     m_source = Source::None;
     m_newerRecords.reset();
+    m_damagedLine = 0;
+    m_keptCopy.clear();
     TMlb2Status status = TMlb2Status::Ok;
     if (!path.isEmpty() && QFileInfo::exists(path) && loadFromFile(*m_table, path, &status)) {
         m_source = Source::File;
+        if (!m_table->loadFlaw.whole()) {
+            // The texts read replace the damaged file only once a copy of it is kept.
+            m_damagedLine = m_table->loadFlaw.line;
+            if (repairDamaged && keepDamagedFile(path, &m_keptCopy)) {
+                acceptLoadFlaw(*m_table);
+                saveToFile(*m_table, path);
+            }
+        }
         // A table kept from an earlier edition still speaks the texts added since.
         if (recordCount() < kRecordCount) {
             auto carried = std::make_shared<LanguageTable>();

@@ -35,9 +35,14 @@ public:
 
     // The file at path when it can be read, else the built-in table; false when neither is.
     // Records a file from an earlier edition lacks are read from the built-in table.
-    bool load(const QString &path);
+    // A file not read whole is kept beside and replaced by the texts read when repairDamaged is set.
+    bool load(const QString &path, bool repairDamaged = true);
     bool loadFromBytes(const QByteArray &bytes);
     Source source() const { return m_source; }
+    // When the file beside the program was not read whole: its first line that was not, and where
+    // the damaged file was kept before the texts read replaced it (empty when it could not be kept).
+    qint64 damagedLine() const { return m_damagedLine; }
+    const QString &keptCopy() const { return m_keptCopy; }
 
     int recordCount() const;
     int fieldCount() const;
@@ -69,4 +74,6 @@ private:
     std::shared_ptr<const LanguageTable> m_newerRecords; // the built-in table, when the file has fewer records
     Source m_source = Source::None;
     int m_englishColumn = 0;
+    qint64 m_damagedLine = 0;
+    QString m_keptCopy;
 };

@@ -46,8 +46,8 @@ inline Byte fold(Byte c)
 
 } // namespace
 
-LikeMatcher::LikeMatcher(const TConcordances &options, const QByteArray &pattern)
-    : m_options(options), m_pattern(pattern)
+LikeMatcher::LikeMatcher(const TConcordances &options, const QByteArray &pattern, bool utf8Text)
+    : m_options(options), m_utf8(utf8Text), m_pattern(pattern)
 {
     if (!m_options.spacesSignificant)
         removeBlanks(m_pattern);
@@ -97,6 +97,15 @@ bool LikeMatcher::matchTokens(const Byte *t, qsizetype n, bool foldText) const
         }
         return false;
     };
+    // Bytes of the character at i: one, or a whole UTF-8 sequence in a UTF-8 text.
+    auto width = [&](qsizetype at) -> qsizetype {
+        if (!m_utf8 || t[at] < 0xC0)
+            return 1;
+        qsizetype k = at + 1;
+        while (k < n && k - at < 4 && (t[k] & 0xC0) == 0x80)
+            ++k;
+        return k - at;
+    };
     qsizetype i = 0, j = 0;
     qsizetype starJ = -1, starI = 0; // the tokens after the last "*" and where its run currently ends
     while (i < n) {
@@ -107,14 +116,15 @@ bool LikeMatcher::matchTokens(const Byte *t, qsizetype n, bool foldText) const
         }
         const Byte c = foldText ? fold(t[i]) : t[i];
         if (j < m && accepts(tok[j], c)) {
+            i += tok[j].kind == Token::Any ? width(i) : 1;
             ++j;
-            ++i;
             continue;
         }
         if (starJ < 0)
             return false;
-        // Let the last "*" take one more byte and retry the rest of the pattern from there.
-        i = ++starI;
+        // Let the last "*" take one more character and retry the rest of the pattern from there.
+        starI += width(starI);
+        i = starI;
         j = starJ;
     }
     while (j < m && tok[j].kind == Token::Star)

@@ -10,7 +10,8 @@
 // likeCompare with the pattern prepared once, for a search that tests many cells.
 class LikeMatcher {
 public:
-    LikeMatcher(const TConcordances &options, const QByteArray &pattern);
+    // utf8Text: texts are UTF-8, so "?" and the run of a "*" step over whole characters.
+    LikeMatcher(const TConcordances &options, const QByteArray &pattern, bool utf8Text = false);
     // The same result as likeCompare(options, pattern, text).
     bool matches(const QByteArray &text) const;
 
@@ -23,6 +24,7 @@ private:
     bool matchTokens(const unsigned char *t, qsizetype n, bool fold) const;
 
     TConcordances m_options;
+    bool m_utf8 = false;
     QByteArray m_pattern; // blanks removed and folded as the options say
     std::vector<Token> m_tokens;
     std::vector<TMlbSetOfChar> m_classes;

@@ -1,6 +1,8 @@
 #include "shell/core/Mlb2.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 
@@ -48,7 +50,7 @@ QByteArray foldedCopy(QByteArray text)
 QByteArray decodeName(const QByteArray &raw)
 {
     if (!raw.contains('\\'))
-        return raw.left(kMlb2MaxTextBytes);
+        return raw;
     QByteArray out;
     out.reserve(raw.size());
     for (qsizetype k = 0; k < raw.size(); ++k) {
@@ -60,57 +62,65 @@ QByteArray decodeName(const QByteArray &raw)
             out.append(c);
         }
     }
-    return out.left(kMlb2MaxTextBytes);
-}
-
-// Collects one cell with the length bound applied.
-inline void appendBounded(QByteArray &cell, const char *data, qsizetype len)
-{
-    const qsizetype room = kMlb2MaxTextBytes - cell.size();
-    if (room > 0)
-        cell.append(data, len < room ? len : room);
+    return out;
 }
 
 struct ParsedTable {
     TMLBStringList names;
     TMLBStringList types;
     TMLBList rows;
+    TMlb2Flaw flaw;
 };
 
-// Reads a flat table's bytes up to the end-of-file byte: the header line, then the rows.
+// Reads a flat table's bytes: the header line, then the rows. A 0x1A is a byte like any other
+// except in the run that ends the file (the old end-of-file mark), and a backslash before a line
+// end stays a backslash: neither may cut the table, since writing it back would lose the rest.
 class FlatTableReader {
 public:
     FlatTableReader(const QByteArray &bytes, char separator)
-        : m_p(reinterpret_cast<const Byte *>(bytes.constData())), m_separator(separator)
+        : m_p(reinterpret_cast<const Byte *>(bytes.constData())), m_end(bytes.size()), m_separator(separator)
     {
-        m_end = bytes.indexOf(kEndOfFile);
-        if (m_end < 0)
-            m_end = bytes.size();
+        while (m_end > 0 && m_p[m_end - 1] == Byte(kEndOfFile))
+            --m_end;
         for (Byte b : {Byte(kCr), Byte(kLineEnd), Byte('\\'), Byte(0), Byte(separator)})
             m_special[b] = true;
     }
 
     bool atEnd() const { return m_pos >= m_end; }
+    const TMlb2Flaw &flaw() const { return m_flaw; }
 
     // Header: every separator ends a name, escaped or not.
     TMlb2Status header(TMLBStringList &names)
     {
         QByteArray raw;
         bool held = false;
+        bool ended = false;
+        auto addName = [&] {
+            QByteArray name = decodeName(raw);
+            if (name.size() > kMlb2MaxTextBytes) {
+                noteFlaw(TMlb2Flaw::Kind::LongText);
+                name.truncate(kMlb2MaxTextBytes);
+            }
+            names.append(name);
+            raw.clear();
+        };
         while (m_pos < m_end) {
             const char c = static_cast<char>(m_p[m_pos++]);
             if (c == kCr)
                 continue;
             held = true;
-            if (c == kLineEnd)
+            if (c == kLineEnd) {
+                ended = true;
                 break;
-            if (c == 0)
+            }
+            if (c == 0) {
+                noteFlaw(TMlb2Flaw::Kind::NulByte);
                 continue;
+            }
             if (c == m_separator) {
                 if (names.count() >= kMlb2MaxFields)
                     return TMlb2Status::TooManyFields;
-                names.append(decodeName(raw));
-                raw.clear();
+                addName();
                 continue;
             }
             raw.append(c);
@@ -118,8 +128,10 @@ public:
         if (held) {
             if (names.count() >= kMlb2MaxFields)
                 return TMlb2Status::TooManyFields;
-            names.append(decodeName(raw));
+            addName();
         }
+        if (ended)
+            ++m_line;
         m_fields = names.count();
         return TMlb2Status::Ok;
     }
@@ -135,8 +147,15 @@ public:
         auto storeCell = [&] {
             if (field < m_fields)
                 row->setAt(field + 1, m_cell);
+            else if (!m_cell.isEmpty())
+                noteFlaw(TMlb2Flaw::Kind::ExtraCells);
             ++field;
             m_cell.clear();
+        };
+        auto endLine = [&] {
+            storeCell();
+            ++m_line;
+            ended = true;
         };
         while (m_pos < m_end) {
             const Byte b = m_p[m_pos];
@@ -156,10 +175,18 @@ public:
             if (escape) {
                 escape = false;
                 ++m_pos;
-                if (b == 0)
+                if (b == 0) {
+                    noteFlaw(TMlb2Flaw::Kind::NulByte);
                     continue;
-                const char add = (b == 'n' || b == 'N' || b == Byte(kLineEnd)) ? kLineEnd : static_cast<char>(b);
-                appendBounded(m_cell, &add, 1);
+                }
+                if (b == Byte(kLineEnd)) {
+                    // The writer never puts a backslash before a line end: it is the cell's last byte.
+                    appendBounded("\\", 1);
+                    endLine();
+                    break;
+                }
+                const char add = (b == 'n' || b == 'N') ? kLineEnd : static_cast<char>(b);
+                appendBounded(&add, 1);
                 continue;
             }
             if (!m_special[b]) {
@@ -167,32 +194,47 @@ public:
                 const qsizetype start = m_pos;
                 while (m_pos < m_end && !m_special[m_p[m_pos]])
                     ++m_pos;
-                appendBounded(m_cell, reinterpret_cast<const char *>(m_p + start), m_pos - start);
+                appendBounded(reinterpret_cast<const char *>(m_p + start), m_pos - start);
                 continue;
             }
             ++m_pos;
             if (b == '\\') {
                 escape = true;
             } else if (b == 0) {
-                continue;
+                noteFlaw(TMlb2Flaw::Kind::NulByte);
             } else if (b == Byte(m_separator)) {
                 storeCell();
             } else if (b == Byte(kLineEnd)) {
-                storeCell();
-                ended = true;
+                endLine();
                 break;
             }
         }
         if (row && !ended) {
             // The end of the file ends a last line as a line end would; a lone final backslash stays.
             if (escape)
-                appendBounded(m_cell, "\\", 1);
+                appendBounded("\\", 1);
             storeCell();
         }
         return TMlb2Status::Ok;
     }
 
 private:
+    void noteFlaw(TMlb2Flaw::Kind kind)
+    {
+        if (m_flaw.whole())
+            m_flaw = {kind, m_line};
+    }
+
+    // Collects into the current cell with the length bound applied.
+    void appendBounded(const char *data, qsizetype len)
+    {
+        const qsizetype room = kMlb2MaxTextBytes - m_cell.size();
+        if (len > room)
+            noteFlaw(TMlb2Flaw::Kind::LongText);
+        if (room > 0)
+            m_cell.append(data, len < room ? len : room);
+    }
+
     const Byte *m_p;
     qsizetype m_end = 0;
     qsizetype m_pos = 0;
@@ -200,6 +242,8 @@ private:
     std::array<bool, 256> m_special{};
     int m_fields = 0;
     qint64 m_cells = 0;
+    qint64 m_line = 1;
+    TMlb2Flaw m_flaw;
     QByteArray m_cell;
 };
 
@@ -213,15 +257,16 @@ TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable 
     while (!reader.atEnd())
         if (const TMlb2Status status = reader.row(out.rows); status != TMlb2Status::Ok)
             return status;
+    out.flaw = reader.flaw();
     return TMlb2Status::Ok;
 }
 
-// Cells escape LF, backslash and the separator; 0x1A would end the file for every reader, so it is left out.
+// Cells escape LF, backslash and the separator; every other byte, 0x1A included, is written as it is.
 void appendEscaped(QByteArray &out, const QByteArray &text, char separator, bool escapeSeparator)
 {
     const char *p = text.constData();
     const qsizetype n = text.size();
-    auto plain = [&](char c) { return c != kLineEnd && c != '\\' && c != kEndOfFile && !(escapeSeparator && c == separator); };
+    auto plain = [&](char c) { return c != kLineEnd && c != '\\' && !(escapeSeparator && c == separator); };
     qsizetype k = 0;
     while (k < n) {
         const qsizetype start = k;
@@ -300,6 +345,7 @@ void clearTable(TMlb2 &table)
     table.rows.clear();
     table.currentRow = 0;
     table.searchFromCurrent = false;
+    table.loadFlaw = {};
 }
 
 void addField(TMlb2 &table, const QByteArray &name)
@@ -468,7 +514,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         cur += step;
 
     const int field = fieldIndex(table, name);
-    const LikeMatcher like(table.concordances, kind == Op::Like ? value : QByteArray());
+    const LikeMatcher like(table.concordances, kind == Op::Like ? value : QByteArray(), table.utf8Cells);
     static const QByteArray noCell;
     auto matches = [&](int r) {
         const QByteArray &cell = field >= 1 && field <= fieldCount(table) ? table.rows.at(r).at(field) : noCell;
@@ -549,6 +595,7 @@ bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
     table.fieldTypes = std::move(parsed.types);
     table.rows = std::move(parsed.rows);
     table.currentRow = table.rows.count();
+    table.loadFlaw = parsed.flaw;
     return true;
 }
 
@@ -586,6 +633,10 @@ bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
 
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
 {
+    if (!table.loadFlaw.whole()) {
+        setStatus(status, TMlb2Status::NotReadWhole);
+        return false;
+    }
     const char sep = table.separator;
     const int fields = fieldCount(table);
     QByteArray out;
@@ -636,6 +687,33 @@ bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status)
     }
     setStatus(status, TMlb2Status::Ok);
     return true;
+}
+
+void acceptLoadFlaw(TMlb2 &table)
+{
+    table.loadFlaw = {};
+}
+
+bool keepDamagedFile(const QString &path, QString *keptPath)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        QString name = info.completeBaseName() + QStringLiteral("-damaged-%1").arg(n);
+        if (!suffix.isEmpty())
+            name += QLatin1Char('.') + suffix;
+        const QString kept = info.dir().filePath(name);
+        if (QFileInfo::exists(kept))
+            continue;
+        if (!QFile::copy(path, kept))
+            return false;
+        // The copy may hold patient names: for its owner only, like the file it comes from.
+        QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (keptPath)
+            *keptPath = kept;
+        return true;
+    }
+    return false;
 }
 
 bool sortRows(TMlb2 &table, const QByteArray &name, int ascending, int first, int last)

@@ -8,6 +8,19 @@
 #include "shell/core/MlbList.h"
 #include "shell/core/MlbStringList.h"
 
+// Where a load did not take a file whole: the first line whose bytes the table does not hold.
+struct TMlb2Flaw {
+    enum class Kind {
+        None,
+        ExtraCells, // a row with more cells than the header has names
+        NulByte,    // a NUL byte, which no cell can hold
+        LongText,   // a name or cell above kMlb2MaxTextBytes, cut
+    };
+    Kind kind = Kind::None;
+    qint64 line = 0; // from 1; 0 when the file was read whole
+    bool whole() const { return kind == Kind::None; }
+};
+
 // The small in-memory table of byte-text cells behind the language table and the patient
 // database, stored as a ';'-separated flat file. Cells are bytes in whatever code page the
 // file uses; callers convert at their boundary (platform::CodePage).
@@ -20,6 +33,9 @@ struct TMlb2 {
     bool searchFromCurrent = false; // the next seek examines the current row before moving
     char separator = ';';
     TConcordances concordances{true, true, true};
+    bool utf8Cells = false; // cells are UTF-8: a LIKE "?" stands for one character, not one byte
+    // Set by a load that dropped bytes; such a table is not written until acceptLoadFlaw.
+    TMlb2Flaw loadFlaw;
 };
 
 using TMlb2Ptr = std::unique_ptr<TMlb2>;
@@ -34,6 +50,7 @@ enum class TMlb2Status {
     TooManyFields, // header above kMlb2MaxFields names
     TooManyCells,  // rows x fields above kMlb2MaxCells, or rows above kMlb2MaxRows
     BadFieldName,  // a field name holds the separator: the header could not be written
+    NotReadWhole,  // the table was not read whole from its file (loadFlaw): writing it would lose rows
 };
 
 constexpr qint64 kMlb2MaxFileBytes = 128LL * 1024 * 1024;
@@ -80,6 +97,12 @@ bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr
 // The same parse and the same bytes without a file (resources, tests).
 bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status = nullptr);
+
+// After the damaged file was kept: the table as read may be written from now on.
+void acceptLoadFlaw(TMlb2 &table);
+// Copies the file at path to a free name beside it ("PeloraPatDB-damaged-1.csv"), owner-only;
+// false when no copy could be made. The damaged file stays in place until a repaired one replaces it.
+bool keepDamagedFile(const QString &path, QString *keptPath);
 
 bool sortRows(TMlb2 &table, const QByteArray &fieldName, int ascending, int first, int last);
 bool sortTable(TMlb2 &table, const QByteArray &fieldName, int ascending);

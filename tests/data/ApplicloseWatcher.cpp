@@ -22,7 +22,7 @@ bool hasRow(const QString &database, const QString &tdf)
     TMlb2 table;
     if (!loadFromFile(table, database))
         return false;
-    const PatientKey key = PatientKey::ofPath(tdf, 1252);
+    const PatientKey key = PatientKey::ofPath(tdf);
     for (int r = 1; r <= rowCount(table); ++r)
         if (PatientKey::ofRow(table, r).matches(key))
             return true;

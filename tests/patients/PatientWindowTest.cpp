@@ -221,6 +221,13 @@ protected:
         };
     }
 
+    void switchLanguage(int id)
+    {
+        QAction item;
+        item.setData(id);
+        main->LingoClick(&item);
+    }
+
     QTemporaryDir dir;
     QString data;
     std::unique_ptr<TMainForm> main;
@@ -1034,5 +1041,101 @@ TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
 }
 
 } // namespace
+
+// Patients named in Latin-2, Cyrillic, Japanese and Chinese, registered as opening their files
+// registers them, are shown, found and opened from their rows exactly, in each interface language.
+TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage)
+{
+    const QStringList names{QString::fromUtf8("Dvořák K2"), QString::fromUtf8("Иванова"), QString::fromUtf8("山田 花子"),
+                            QString::fromUtf8("王芳 Lefebvre")};
+    const QString folder = QDir(data).filePath(QString::fromUtf8("Patients Žluť 患者"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList paths;
+    for (const QString &name : names) {
+        paths << QDir(folder).filePath(name + "_A12342.TDF");
+        QFile f(paths.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tdftest::header({{0xFFA7, name}, {0xFFA9, "A12342"}}, 3));
+    }
+    TPeloraPatDBForm::programOverride = QStringLiteral(ARGV_RECORDER);
+    const QString record = dir.filePath("argv.txt");
+    qputenv("PELORA_ARGV_RECORD", QFile::encodeName(record));
+    for (int language : {0x09, 0x19, 0x11, 0x07, 0x0A}) {
+        SCOPED_TRACE(language);
+        switchLanguage(language);
+        QFile::remove(db());
+        for (const QString &path : paths)
+            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path));
+        TPeloraPatDBForm &w = openWindow();
+        ASSERT_EQ(w.gridRowCount(), names.size());
+        for (int r = 1; r <= names.size(); ++r)
+            EXPECT_EQ(w.gridCell(r, 2), names[r - 1]);
+        for (int k = 0; k < names.size(); ++k) {
+            const QString &name = names[k];
+            {
+                ModalScript script;
+                script.then(search("", name.left(2) + "*", "", ""));
+                w.BtnFindPatClick(w.BtnFindPat);
+            }
+            QStringList shown;
+            for (int r = 1; r <= w.gridRowCount(); ++r)
+                if (w.gridRowVisible(r))
+                    shown << w.gridCell(r, 2);
+            EXPECT_EQ(shown, QStringList{name});
+            w.Btn_SearchStopClick(w.Btn_SearchStop);
+
+            QFile::remove(record);
+            selectPatient(w, name);
+            w.OpenTdfClick(w.OpenTdf);
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFile::exists(record) && waited.elapsed() < 20000)
+                QThread::msleep(10);
+            QFile f(record);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QFile::encodeName(paths[k]) + "\n");
+            w.Timer1->stop();
+        }
+        window.reset();
+    }
+    qunsetenv("PELORA_ARGV_RECORD");
+}
+
+// A database file that was not read whole is kept beside, replaced by the rows that were read,
+// and the user is told which file and where, in the interface language.
+TEST_F(PatientWindowTest, ADamagedDatabaseIsKeptAndReportedInTheUsersLanguage)
+{
+    const struct {
+        int language;
+        const char *words;
+    } cases[] = {{0x09, "is damaged at line 6"}, {0x19, "повреждён в строке 6"}, {0x11, "6 行目が破損"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        switchLanguage(c.language);
+        writeDatabase(4);
+        QFile f(db());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(";P9.TDF;Extra") + QByteArray(22, ';') + "cell beyond the folder\r\n");
+        f.close();
+        f.open(QIODevice::ReadOnly);
+        const QByteArray damaged = f.readAll();
+        f.close();
+        ModalScript script;
+        script.thenReturn(1);
+        TPeloraPatDBForm &w = openWindow();
+        ASSERT_EQ(script.texts().size(), 1);
+        const QString kept = dir.filePath("PeloraPatDB-damaged-1.csv");
+        const QString text = script.texts().value(0);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+        EXPECT_TRUE(text.contains(db())) << text.toStdString();
+        EXPECT_TRUE(text.contains(kept)) << text.toStdString();
+        EXPECT_EQ(w.gridRowCount(), 5);
+        QFile copy(kept);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), damaged);
+        copy.remove();
+        window.reset();
+    }
+}
 
 #include "PatientWindowTest.moc"

@@ -6,12 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <optional>
 #include <QTemporaryDir>
 
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
+#include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
+#include "patients/core/PatientSearch.h"
+#include "platform/core/CodePage.h"
 #include "patients_core/TdfHeaderBuilder.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/SharedFileLock.h"
@@ -254,7 +258,7 @@ TEST_F(PatientDb, OpenWithFieldsReadByTheCaller)
     EXPECT_TRUE(result.rowAdded);
     TMlb2 t = table();
     goFirst(t);
-    EXPECT_EQ(getData(t, "PI_LASTNAME"), "M\xfcller");
+    EXPECT_EQ(getData(t, "PI_LASTNAME"), "M\u00fcller");
     EXPECT_EQ(getData(t, "SERIALNO"), "SN 42");
     EXPECT_EQ(getData(t, "1"), "never-written.TDF");
 }
@@ -272,7 +276,7 @@ TEST_F(PatientDb, RemoveDeletesEveryRowOfTheKey)
 
 TEST_F(PatientDb, RepairCreatesMissingFile)
 {
-    EXPECT_EQ(RepairPatientDbSchema(db()), PatientDbStatus::Written);
+    EXPECT_EQ(RepairPatientDbSchema(db()).status, PatientDbStatus::Written);
     EXPECT_EQ(dbBytes(), kHeaderLine);
 }
 
@@ -299,7 +303,7 @@ TEST_F(PatientDb, RepairAppendsMissingColumnAndForcesNames)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeDb(c.file);
-        EXPECT_EQ(RepairPatientDbSchema(db()), PatientDbStatus::Written);
+        EXPECT_EQ(RepairPatientDbSchema(db()).status, PatientDbStatus::Written);
         EXPECT_EQ(dbBytes().toStdString(), c.expected.toStdString());
     }
 }
@@ -310,7 +314,7 @@ TEST_F(PatientDb, UnreadableDatabaseIsNeverOverwritten)
     const QByteArray huge = QByteArray(kMlb2MaxFields + 1, ';') + "\r\n;A.TDF\r\n";
     writeDb(huge);
     const QString tdf = patient("A.TDF", "Smith");
-    EXPECT_EQ(RepairPatientDbSchema(db()), PatientDbStatus::DatabaseUnreadable);
+    EXPECT_EQ(RepairPatientDbSchema(db()).status, PatientDbStatus::DatabaseUnreadable);
     EXPECT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf).status, PatientDbStatus::DatabaseUnreadable);
     EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), tdf).status, PatientDbStatus::DatabaseUnreadable);
     EXPECT_EQ(RemoveTDFFileFromDatabase(db(), tdf).status, PatientDbStatus::DatabaseUnreadable);
@@ -352,7 +356,7 @@ TEST_F(PatientDb, WindowLoadRepairsRemovesRepeatsAndWritesOnlyChanges)
 {
     // Missing: created with its header line and no rows, for its owner only.
     TMlb2 shown;
-    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Written);
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Written);
     EXPECT_EQ(rowCount(shown), 0);
     EXPECT_EQ(fieldCount(shown), PatientDbColumns::kCount);
     EXPECT_EQ(dbBytes(), kHeaderLine);
@@ -364,13 +368,13 @@ TEST_F(PatientDb, WindowLoadRepairsRemovesRepeatsAndWritesOnlyChanges)
     names23.replace(";FOLDER\r\n", "\r\n");
     writeDb(names23 + line({{2, "A.TDF"}, {3, "Smith"}}, 23) + line({{2, "B.TDF"}, {3, "Brown"}}, 23)
             + line({{2, "a.tdf"}, {3, "SMITH"}}, 23));
-    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Written);
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Written);
     EXPECT_EQ(rowCount(shown), 2);
     const QByteArray repaired = kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}}) + line({{2, "B.TDF"}, {3, "Brown"}});
     EXPECT_EQ(dbBytes(), repaired);
 
     // Nothing to change: the file is left alone.
-    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::Unchanged);
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Unchanged);
     EXPECT_EQ(dbBytes(), repaired);
 }
 
@@ -379,7 +383,7 @@ TEST_F(PatientDb, WindowLoadOfUnreadableFileShowsNothingAndKeepsIt)
     const QByteArray huge = QByteArray(kMlb2MaxFields + 1, ';') + "\r\n;A.TDF\r\n";
     writeDb(huge);
     TMlb2 shown;
-    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown), PatientDbStatus::DatabaseUnreadable);
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::DatabaseUnreadable);
     EXPECT_EQ(rowCount(shown), 0);
     EXPECT_EQ(dbBytes(), huge);
     EXPECT_EQ(PatientDatabase::countRows(db()), 0);
@@ -444,6 +448,172 @@ TEST_F(PatientDb, LockFileIsPrivateAndExclusive)
     EXPECT_EQ(QFileInfo(db() + ".lock").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     platform::SharedFileLock second(db(), 50);
     EXPECT_FALSE(second.isLocked());
+}
+
+// A large database that another program left with the old end-of-file byte in a cell and a
+// backslash at a row's end: opening a file loses none of its rows.
+TEST_F(PatientDb, OpeningAFileKeepsRowsAfterAnOldEndMarkAndATrailingBackslash)
+{
+    constexpr int kRowsBefore = 20000;
+    QByteArray bytes = kHeaderLine;
+    for (int r = 1; r <= kRowsBefore; ++r) {
+        QByteArray last = "Name" + QByteArray::number(r);
+        if (r == 888)
+            last += '\x1A';
+        const QByteArray folderCell = r == 1500 ? QByteArray("C:\\Data\\") : folder();
+        bytes += line({{2, "F" + QByteArray::number(r) + ".TDF"}, {3, last}, {24, folderCell}});
+    }
+    writeDb(bytes);
+    const PatientDbResult result = PatientDatabase::AddTDFFileToDatabaseOpen(db(), patient("New.TDF", "Smith"));
+    EXPECT_EQ(result.status, PatientDbStatus::Written);
+    EXPECT_EQ(result.damagedLine, 0);
+    TMlb2 t = table();
+    ASSERT_EQ(rowCount(t), kRowsBefore + 1);
+    EXPECT_EQ(getCell(t, 3, 888), QByteArray("Name888\x1A"));
+    EXPECT_EQ(getCell(t, 3, 889), "Name889");
+    EXPECT_EQ(getCell(t, 24, 1500), "C:Data\\");
+    EXPECT_EQ(getCell(t, 3, 1501), "Name1501");
+    EXPECT_EQ(getCell(t, 3, kRowsBefore + 1), "Smith");
+    EXPECT_FALSE(QFile::exists(dir.filePath("PeloraPatDB-damaged-1.csv")));
+}
+
+// A file that cannot be read whole is kept beside before the rows read replace it, and every
+// operation says where it was damaged; the next one finds a sound file.
+TEST_F(PatientDb, ADamagedFileIsKeptAndReportedByEveryOperation)
+{
+    const QByteArray damaged = kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, folder()}})
+        + line({{2, "B.TDF"}, {3, "Brown"}, {24, folder()}}) + line({{2, "C.TDF"}, {3, "Clark"}, {24, folder()}, {25, "extra"}}, 25)
+        + line({{2, "D.TDF"}, {3, "Dean"}, {24, folder()}});
+    const QString tdf = patient("E.TDF", "Evans");
+    const struct {
+        const char *name;
+        std::function<PatientDbResult()> run;
+        int rowsAfter;
+    } operations[] = {
+        {"open", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf); }, 5},
+        {"open of a known file", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), data("A.TDF")); }, 4},
+        {"save", [&] { return PatientDatabase::AddTDFFileToDatabase(db(), tdf); }, 5},
+        {"drive scan", [&] { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {tdf}); }, 5},
+        {"remove", [&] { return RemoveTDFFileFromDatabase(db(), data("B.TDF")); }, 3},
+        {"repair", [&] { return RepairPatientDbSchema(db()); }, 4},
+        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false); }, 4},
+        {"window", [&] {
+             TMlb2 shown;
+             return PatientDatabase::loadForWindow(db(), shown);
+         }, 4},
+    };
+    for (const auto &op : operations) {
+        SCOPED_TRACE(op.name);
+        QFile::remove(dir.filePath("PeloraPatDB-damaged-1.csv"));
+        writeDb(damaged);
+        const PatientDbResult result = op.run();
+        EXPECT_EQ(result.damagedLine, 4);
+        EXPECT_EQ(result.keptCopy, dir.filePath("PeloraPatDB-damaged-1.csv"));
+        QFile kept(result.keptCopy);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+        TMlb2 t = table();
+        EXPECT_TRUE(t.loadFlaw.whole());
+        EXPECT_EQ(rowCount(t), op.rowsAfter);
+        const PatientDbResult again = PatientDatabase::AddTDFFileToDatabaseOpen(db(), tdf);
+        EXPECT_EQ(again.damagedLine, 0);
+        EXPECT_TRUE(again.keptCopy.isEmpty());
+    }
+}
+
+TEST_F(PatientDb, ADamagedFileThatCannotBeKeptIsLeftAsItIs)
+{
+    const QByteArray damaged = kHeaderLine + QByteArray("x;A.TDF\0;Adams\r\n", 16);
+    writeDb(damaged);
+    for (int n = 1; n < 1000; ++n) {
+        QFile taken(dir.filePath(QStringLiteral("PeloraPatDB-damaged-%1.csv").arg(n)));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    const PatientDbResult result = PatientDatabase::AddTDFFileToDatabaseOpen(db(), patient("E.TDF", "Evans"));
+    EXPECT_EQ(result.status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(result.damagedLine, 2);
+    EXPECT_TRUE(result.keptCopy.isEmpty());
+    EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), data("E.TDF")).status, PatientDbStatus::DatabaseDamaged);
+    TMlb2 shown;
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::DatabaseDamaged);
+    EXPECT_EQ(rowCount(shown), 1); // the rows read are shown, never written
+    EXPECT_EQ(dbBytes(), damaged);
+}
+
+// Names and paths in Latin-2, Cyrillic, Japanese and Chinese keep every letter whatever the
+// interface language: written, read again, found by the search and by their key.
+TEST_F(PatientDb, NamesAndPathsInEveryScriptUnderEveryInterfaceLanguage)
+{
+    const QStringList names{QString::fromUtf8("Dvořák K2"), QString::fromUtf8("Иванова Анна"),
+                            QString::fromUtf8("山田 花子"), QString::fromUtf8("王芳 Lefebvre")};
+    const QString folderName = QString::fromUtf8("Пациенты 患者 Žluť");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data/" + folderName));
+    QStringList paths;
+    for (const QString &name : names)
+        paths << writeTdf(folderName + "/" + name + "_A12342.TDF", header({{0xFFA7, name}, {0xFFA9, "A12342"}}));
+    for (int language : {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B}) {
+        const int codePage = platform::CodePage::forLanguage(language);
+        SCOPED_TRACE(language);
+        QFile::remove(db());
+        for (const QString &path : paths)
+            ASSERT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path, codePage).status, PatientDbStatus::Written);
+        EXPECT_TRUE(patientdb::isUtf8(dbBytes()));
+        TMlb2 shown;
+        PatientDatabase::loadForWindow(db(), shown, codePage);
+        ASSERT_EQ(rowCount(shown), names.size());
+        for (int r = 1; r <= rowCount(shown); ++r) {
+            const QString name = names[r - 1];
+            EXPECT_EQ(patientdb::cellText(getCell(shown, 3, r), codePage), name);
+            const QString path = patientdb::cellText(getCell(shown, 24, r), codePage)
+                + patientdb::cellText(getCell(shown, 2, r), codePage);
+            EXPECT_EQ(path, paths[r - 1]);
+            EXPECT_TRUE(QFileInfo(path).isFile());
+            QList<bool> expected(names.size(), false);
+            expected[r - 1] = true;
+            EXPECT_EQ(searchPatientRows(shown, {"", name.left(3) + "*", "", ""}), expected) << name.toStdString();
+        }
+        // The same files again: their keys are found, and a save replaces its row.
+        for (const QString &path : paths)
+            EXPECT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path, codePage).status, PatientDbStatus::Unchanged);
+        EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), paths[3], codePage).rowsRemoved, 1);
+        EXPECT_EQ(RemoveTDFFileFromDatabase(db(), paths[0], codePage).rowsRemoved, 1);
+        EXPECT_EQ(rowCount(table()), names.size() - 1);
+    }
+}
+
+// A file of the older system is read once in the code page of the language it was written in
+// and is UTF-8 from then on, so a later switch of language changes none of its letters.
+TEST_F(PatientDb, AnOlderFileIsReadInItsCodePageOnce)
+{
+    const struct {
+        int codePage;
+        const char *name;
+        int otherCodePage;
+    } cases[] = {
+        {1252, "Hélène", 1251},
+        {1251, "Иванова", 932},
+        {932, "山田", 1252},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const QString name = QString::fromUtf8(c.name);
+        const QString oldFile = writeTdf(name + ".TDF", header({{0xFFA7, name}}));
+        writeDb(kHeaderLine
+                + line({{2, platform::CodePage::fromUnicode(c.codePage, name + ".TDF")},
+                        {3, platform::CodePage::fromUnicode(c.codePage, name)},
+                        {24, platform::CodePage::fromUnicode(c.codePage, QString::fromUtf8(folder()))}}));
+        EXPECT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), oldFile, c.codePage).status, PatientDbStatus::Unchanged);
+        EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, (name + ".TDF").toUtf8()}, {3, name.toUtf8()}, {24, folder()}}));
+        TMlb2 shown;
+        PatientDatabase::loadForWindow(db(), shown, c.otherCodePage);
+        EXPECT_EQ(patientdb::cellText(getCell(shown, 3, 1), c.otherCodePage), name);
+    }
+    // In a UTF-8 file only a cell that is not UTF-8 is read in the code page.
+    writeDb(kHeaderLine + line({{2, "A.TDF"}, {3, "Dvořák"}, {24, folder()}}) + line({{2, "B.TDF"}, {3, "M\xfcller"}, {24, folder()}}));
+    TMlb2 shown;
+    PatientDatabase::loadForWindow(db(), shown, 1252);
+    EXPECT_EQ(getCell(shown, 3, 1), "Dvořák");
+    EXPECT_EQ(getCell(shown, 3, 2), "Müller");
 }
 
 } // namespace

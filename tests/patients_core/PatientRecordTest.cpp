@@ -36,15 +36,15 @@ TEST(PatientDbColumns, NamesAndTags)
 
 TEST(PatientKey, PathSplitsIntoNameAndFolderWithDelimiter)
 {
-    const PatientKey key = PatientKey::ofPath("/data/pat/A.TDF", 1252);
+    const PatientKey key = PatientKey::ofPath("/data/pat/A.TDF");
     EXPECT_EQ(key.fileName, "A.TDF");
     EXPECT_EQ(key.folder, "/data/pat/");
-    EXPECT_EQ(PatientKey::ofPath("/A.TDF", 1252).folder, "/");
-    EXPECT_TRUE(key.matches(PatientKey::ofPath("/DATA/Pat/a.tdf", 1252)));
-    EXPECT_FALSE(key.matches(PatientKey::ofPath("/data/pat2/A.TDF", 1252)));
-    EXPECT_FALSE(key.matches(PatientKey::ofPath("/data/pat/B.TDF", 1252)));
+    EXPECT_EQ(PatientKey::ofPath("/A.TDF").folder, "/");
+    EXPECT_TRUE(key.matches(PatientKey::ofPath("/DATA/Pat/a.tdf")));
+    EXPECT_FALSE(key.matches(PatientKey::ofPath("/data/pat2/A.TDF")));
+    EXPECT_FALSE(key.matches(PatientKey::ofPath("/data/pat/B.TDF")));
     // case folding is ASCII only
-    EXPECT_FALSE(PatientKey::ofPath("/d/\u00e9.TDF", 1252).matches(PatientKey::ofPath("/d/\u00c9.TDF", 1252)));
+    EXPECT_FALSE(PatientKey::ofPath("/d/\u00e9.TDF").matches(PatientKey::ofPath("/d/\u00c9.TDF")));
     // the folded form separates name from folder
     EXPECT_NE((PatientKey{"ab", "c/"}).folded(), (PatientKey{"a", "bc/"}).folded());
     EXPECT_EQ((PatientKey{"ab", "c/"}).folded(), (PatientKey{"AB", "C/"}).folded());
@@ -65,7 +65,7 @@ TEST(PatientRecord, HeaderFieldsGoToTheirColumns)
         {0xFF05, "Lyon"}, // the first line of a tag wins
         {0xFFA8, "   "},     {0xFFAB, "odd"},
     };
-    const PatientRecord r = PatientRecord::fromHeader("/p/X.TDF", lines, 1252);
+    const PatientRecord r = PatientRecord::fromHeader("/p/X.TDF", lines);
     EXPECT_EQ(r.cell(1), "");
     EXPECT_EQ(r.cell(2), "X.TDF");
     EXPECT_EQ(r.cell(3), "Smith");
@@ -82,33 +82,22 @@ TEST(PatientRecord, HeaderFieldsGoToTheirColumns)
     EXPECT_EQ(filled, 7); // the notes and the unknown tag stay out
 }
 
-TEST(PatientRecord, TextsInTheDatabaseCodePage)
+TEST(PatientRecord, TextsKeepEveryLetterInUtf8)
 {
-    struct Case {
-        int codePage;
-        QString text;
-        QByteArray bytes;
-    };
-    const Case cases[] = {
-        {1252, QString::fromUtf8("M\u00fcller"), "M\xfcller"},
-        {1251, QString::fromUtf8("\u0418\u0432\u0430\u043d"), "\xc8\xe2\xe0\xed"},
-        {932, QString::fromUtf8("\u5c71\u7530"), "\x8e\x52\x93\x63"},
-        {1252, QString::fromUtf8("\u5c71"), "?"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.codePage);
-        EXPECT_EQ(PatientRecord::headerText(c.text, c.codePage), c.bytes);
+    for (const char *text : {"M\u00fcller", "Dvo\u0159\u00e1k", "\u0418\u0432\u0430\u043d", "\u5c71\u7530",
+                             "\u738b\u82b3 Lefebvre", "\U0001F600"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(PatientRecord::headerText(QString::fromUtf8(text)), QByteArray(text));
     }
 }
 
 TEST(PatientRecord, LongTextsAreCutToWholeCharacters)
 {
-    EXPECT_EQ(PatientRecord::headerText(QString(300, 'a'), 1252), QByteArray(259, 'a'));
-    // 130 double-byte characters are 260 bytes: one goes, none is split
-    const QByteArray cut = PatientRecord::headerText(QString(130, QChar(0x5c71)), 932);
-    EXPECT_EQ(cut.size(), 258);
-    EXPECT_TRUE(cut.endsWith("\x8e\x52"));
-    EXPECT_EQ(PatientRecord::headerText("x" + QString(129, QChar(0x5c71)), 932).size(), 259);
+    EXPECT_EQ(PatientRecord::headerText(QString(300, 'a')), QByteArray(259, 'a'));
+    // 259 characters whatever their bytes; a character outside the basic plane is never split
+    EXPECT_EQ(PatientRecord::headerText(QString(300, QChar(0x5c71))), QString(259, QChar(0x5c71)).toUtf8());
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    EXPECT_EQ(PatientRecord::headerText(QString(258, 'x') + emoji + emoji), (QString(258, 'x') + emoji).toUtf8());
 }
 
 TEST(PatientRecord, AppendToStoresByColumnName)
@@ -119,7 +108,7 @@ TEST(PatientRecord, AppendToStoresByColumnName)
     addField(table, "PI_LASTNAME");
     addRow(table);
     goFirst(table);
-    const PatientRecord r = PatientRecord::fromHeader("/p/X.TDF", {{0xFFA7, "Smith"}, {0xFF01, "Anna"}}, 1252);
+    const PatientRecord r = PatientRecord::fromHeader("/p/X.TDF", {{0xFFA7, "Smith"}, {0xFF01, "Anna"}});
     r.appendTo(table);
     EXPECT_EQ(rowCount(table), 2);
     EXPECT_EQ(currentRow(table), 2);

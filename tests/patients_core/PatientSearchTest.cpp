@@ -3,7 +3,6 @@
 
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientSearch.h"
-#include "platform/core/CodePage.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -17,7 +16,7 @@ struct Row {
     const char *folder;
 };
 
-TMlb2 tableOf(std::initializer_list<Row> rows, int codePage = 1252)
+TMlb2 tableOf(std::initializer_list<Row> rows)
 {
     TMlb2 t;
     for (int p = 1; p <= PatientDbColumns::kCount; ++p)
@@ -26,7 +25,7 @@ TMlb2 tableOf(std::initializer_list<Row> rows, int codePage = 1252)
         addRow(t);
         goLast(t);
         const auto put = [&](const char *column, const char *text) {
-            setData(t, column, platform::CodePage::fromUnicode(codePage, QString::fromUtf8(text)));
+            setData(t, column, QByteArray(text));
         };
         put("1", r.file);
         put("PI_LASTNAME", r.lastName);
@@ -41,7 +40,7 @@ TMlb2 tableOf(std::initializer_list<Row> rows, int codePage = 1252)
 // The files of the rows that match.
 QStringList hits(TMlb2 &t, const PatientSearchPatterns &p)
 {
-    const QList<bool> flags = searchPatientRows(t, p, 1252);
+    const QList<bool> flags = searchPatientRows(t, p);
     QStringList out;
     for (int r = 1; r <= rowCount(t); ++r)
         if (flags.value(r - 1))
@@ -90,14 +89,34 @@ TEST(PatientSearch, PatternsWildcardsAndColumns)
     EXPECT_FALSE(t.concordances.wildcards);
 }
 
-TEST(PatientSearch, PatternsInTheDatabaseCodePage)
+TEST(PatientSearch, PatternsOverNamesInEveryScript)
 {
-    TMlb2 latin = tableOf({{"a.tdf", "Hélène", "", "", "", "/"}, {"b.tdf", "Helene", "", "", "", "/"}});
-    EXPECT_EQ(hits(latin, {"", "h\u00e9*", "", ""}), QStringList{"a.tdf"});
-    TMlb2 cyrillic = tableOf({{"a.tdf", "Иванов", "", "", "", "/"}}, 1251);
-    EXPECT_EQ(searchPatientRows(cyrillic, {"", "Иван*", "", ""}, 1251), QList<bool>{true});
+    TMlb2 t = tableOf({{"a.tdf", "Hélène", "", "", "", "/"},
+                       {"b.tdf", "Helene", "", "", "", "/"},
+                       {"c.tdf", "Dvořák", "", "", "", "/"},
+                       {"d.tdf", "Иванова", "", "", "", "/"},
+                       {"e.tdf", "山田", "", "", "", "/"},
+                       {"f.tdf", "王芳", "Lefebvre", "", "", "/"}});
+    const struct {
+        const char *pattern;
+        QStringList expected;
+    } cases[] = {
+        {"h\u00e9*", {"a.tdf"}},
+        {"H?l?ne", {"a.tdf", "b.tdf"}}, // "?" is one letter, whatever its bytes
+        {"Dvo?\u00e1k", {"c.tdf"}},
+        {"Иван?ва", {"d.tdf"}},
+        {"??", {"e.tdf", "f.tdf"}},
+        {"*田", {"e.tdf"}},
+        {"王*", {"f.tdf"}},
+        {"?", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(hits(t, {"", QString::fromUtf8(c.pattern), "", ""}), c.expected);
+    }
+    EXPECT_FALSE(t.utf8Cells); // as before the search
     TMlb2 empty = tableOf({});
-    EXPECT_TRUE(searchPatientRows(empty, {"", "x", "", ""}, 1252).isEmpty());
+    EXPECT_TRUE(searchPatientRows(empty, {"", "x", "", ""}).isEmpty());
 }
 
 } // namespace

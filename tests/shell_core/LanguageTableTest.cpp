@@ -323,3 +323,46 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
     EXPECT_EQ(half.text(2, en), "Download data");
     EXPECT_EQ(half.text(LanguageTable::kRecordCount, en), "");
 }
+
+// An edited table with the old end-of-file byte in a text keeps every later record; one with a NUL
+// is kept beside, replaced by the texts read, and says from which line it was not read whole.
+TEST(LanguageTableLoader, AnEditedTableWithControlBytesKeepsItsLaterTexts)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(LanguageTable::fileName());
+    QList<QByteArray> lines = builtIn().split('\n');
+    lines[100].replace("Confirm", "Conf\x1Airm");
+    lines[302].replace("Report contents", "Edited contents");
+    ASSERT_TRUE(lines[302].contains("Edited contents"));
+    writeFile(path, lines.join('\n'));
+    LanguageTable table;
+    ASSERT_TRUE(table.load(path));
+    const int en = table.columnOf("0x0009");
+    EXPECT_EQ(table.damagedLine(), 0);
+    EXPECT_EQ(table.text(302, en), "Edited contents");
+    EXPECT_TRUE(table.text(100, en).contains("Conf\x1Airm"));
+
+    lines[200].insert(10, QByteArray("\0", 1));
+    const QByteArray damaged = lines.join('\n');
+    writeFile(path, damaged);
+    LanguageTable again;
+    ASSERT_TRUE(again.load(path, false));
+    EXPECT_EQ(again.damagedLine(), 201);
+    EXPECT_TRUE(again.keptCopy().isEmpty()); // looked at only: nothing kept, nothing written
+    QFile unchanged(path);
+    ASSERT_TRUE(unchanged.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unchanged.readAll(), damaged);
+    unchanged.close();
+
+    ASSERT_TRUE(again.load(path));
+    EXPECT_EQ(again.damagedLine(), 201);
+    EXPECT_EQ(again.keptCopy(), QDir(dir.path()).filePath("PeloraLng-damaged-1.csv"));
+    QFile kept(again.keptCopy());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_EQ(again.text(302, en), "Edited contents");
+    LanguageTable repaired;
+    ASSERT_TRUE(repaired.load(path));
+    EXPECT_EQ(repaired.damagedLine(), 0);
+    EXPECT_EQ(repaired.recordCount(), LanguageTable::kRecordCount);
+}

@@ -85,11 +85,14 @@ TEST(Mlb2Load, ReadsTheFlatFormat)
         {"escapes in cells", "a;b\r\nx\\;y;p\\\\q\\nr\r\n", "[a|b] {x;y|p\\q<LF>r}"},
         {"capital N is an LF too", "a\r\nx\\Ny\r\n", "[a] {x<LF>y}"},
         {"other escaped bytes stand for themselves", "a\r\n\\x\\\"\r\n", "[a] {x\"}"},
-        {"backslash before line end continues the row", "a;b\r\nx\\\r\ny;z\r\n", "[a|b] {x<LF>y|z}"},
+        {"backslash before line end stays and ends the row", "a;b\r\nx\\\r\ny;z\r\n", "[a|b] {x\\|} {y|z}"},
+        {"backslash before a bare LF too", "a\nx\\\ny\n", "[a] {x\\} {y}"},
         {"final backslash stands for itself", "a\r\nx\\", "[a] {x\\}"},
         {"CR ignored everywhere", "a\r;b\r\nx\ry;\r\r\n", "[a|b] {xy|}"},
-        {"0x1A ends the file", "a;b\r\n1;2\r\n3\x1A;4\r\n5;6\r\n", "[a|b] {1|2} {3|}"},
-        {"0x1A right after an escape", "a\r\nx\\\x1Ay\r\n", "[a] {x\\}"},
+        {"0x1A inside the file is a byte of its cell", "a;b\r\n1;2\r\n3\x1A;4\r\n5;6\r\n", "[a|b] {1|2} {3\x1A|4} {5|6}"},
+        {"0x1A right after an escape", "a\r\nx\\\x1Ay\r\n", "[a] {x\x1Ay}"},
+        {"0x1A run that ends the file is its end mark", "a\r\nx\r\n\x1A\x1A", "[a] {x}"},
+        {"0x1A ending a last line without line end", "a\r\nx\x1A", "[a] {x}"},
         {"NUL adds nothing", QByteArray("a\0b;c\r\nx\0y;\\\0z\r\n", 16), "[ab|c] {xy|z}"},
         {"header: separator ends a name even escaped", "a\\;b\r\n1;2\r\n", "[a\\|b] {1|2}"},
         {"header: \\n and \\\\ decoded, others kept", "x\\ny;p\\\\q;r\\s\r\n", "[x<LF>y|p\\q|r\\s]"},
@@ -105,6 +108,76 @@ TEST(Mlb2Load, ReadsTheFlatFormat)
         EXPECT_EQ(currentRow(table), rowCount(table));
         EXPECT_FALSE(table.searchFromCurrent);
     }
+}
+
+struct FlawCase {
+    const char *name;
+    QByteArray bytes;
+    TMlb2Flaw::Kind kind;
+    qint64 line;
+};
+
+// A file that lost bytes on reading says where; such a table is never written back as it is.
+TEST(Mlb2Load, ATableNotReadWholeSaysWhereAndIsNotWritten)
+{
+    const QByteArray big(kMlb2MaxTextBytes + 1, 'x');
+    const FlawCase cases[] = {
+        {"valid file", "a;b\r\n1;2\r\n", TMlb2Flaw::Kind::None, 0},
+        {"empty cell past the last field", "a;b\r\n1;2;\r\n", TMlb2Flaw::Kind::None, 0},
+        {"0x1A and a trailing backslash are kept", "a\r\nx\x1Ay\\\r\nz\r\n\x1A", TMlb2Flaw::Kind::None, 0},
+        {"extra cell on line 3", "a;b\r\n1;2\r\n3;4;5\r\n6;7;8\r\n", TMlb2Flaw::Kind::ExtraCells, 3},
+        {"NUL in a cell on line 2", QByteArray("a\r\nx\0y\r\n", 8), TMlb2Flaw::Kind::NulByte, 2},
+        {"escaped NUL", QByteArray("a\r\n1\r\nx\\\0\r\n", 11), TMlb2Flaw::Kind::NulByte, 3},
+        {"NUL in the header", QByteArray("a\0\r\n", 4), TMlb2Flaw::Kind::NulByte, 1},
+        {"cell too long on line 2", "a\r\n" + big + "\r\n", TMlb2Flaw::Kind::LongText, 2},
+        {"name too long", big + "\r\n", TMlb2Flaw::Kind::LongText, 1},
+        {"line count goes by LF, CRs aside", "a\r\r\n\r\n\r\n;x\r\n", TMlb2Flaw::Kind::ExtraCells, 4},
+    };
+    for (const FlawCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMlb2 table;
+        ASSERT_TRUE(loadFromBytes(table, c.bytes));
+        EXPECT_EQ(table.loadFlaw.kind, c.kind);
+        EXPECT_EQ(table.loadFlaw.line, c.line);
+        QByteArray bytes("untouched");
+        TMlb2Status status = TMlb2Status::Ok;
+        EXPECT_EQ(saveToBytes(table, bytes, &status), c.kind == TMlb2Flaw::Kind::None);
+        if (c.kind == TMlb2Flaw::Kind::None)
+            continue;
+        EXPECT_EQ(status, TMlb2Status::NotReadWhole);
+        EXPECT_EQ(bytes, "untouched");
+        // Once the damaged file is kept, the table as read may be written; a fresh load starts whole.
+        acceptLoadFlaw(table);
+        EXPECT_TRUE(saveToBytes(table, bytes, &status));
+        ASSERT_TRUE(loadFromBytes(table, "a\r\n"));
+        ASSERT_TRUE(loadFromBytes(table, c.bytes));
+        clearTable(table);
+        EXPECT_TRUE(table.loadFlaw.whole());
+    }
+}
+
+// The old end-of-file byte in row 888 of a large table and an unescaped backslash at a row's end
+// cost no row, and the table goes back to its file whole.
+TEST(Mlb2Load, ControlBytesOfOtherWritersCostNoRow)
+{
+    QByteArray bytes = "name;folder\r\n";
+    for (int r = 1; r <= 2000; ++r) {
+        QByteArray name = "P" + QByteArray::number(r);
+        if (r == 888)
+            name += '\x1A';
+        bytes += name + ";" + (r == 1200 ? "C:\\Data\\" : "C:\\\\Data\\\\") + "\r\n";
+    }
+    TMlb2 table;
+    ASSERT_TRUE(loadFromBytes(table, bytes));
+    ASSERT_EQ(rowCount(table), 2000);
+    EXPECT_TRUE(table.loadFlaw.whole());
+    EXPECT_EQ(table.rows.at(888).at(1), QByteArray("P888\x1A"));
+    EXPECT_EQ(table.rows.at(889).at(1), "P889");
+    EXPECT_EQ(table.rows.at(1200).at(2), "C:Data\\");
+    EXPECT_EQ(table.rows.at(1201).at(1), "P1201");
+    TMlb2 back;
+    ASSERT_TRUE(loadFromBytes(back, saved(table)));
+    EXPECT_EQ(describe(back), describe(table));
 }
 
 TEST(Mlb2Load, EmptyFirstLineIsOneFieldWithEmptyName)
@@ -186,7 +259,7 @@ TEST(Mlb2Save, WritesTheFlatFormat)
         {"rows", tableOf({"a", "b"}, {{"1", "2"}, {"", "x"}}), "a;b\r\n1;2\r\n;x\r\n"},
         {"escapes", tableOf({"a", "b"}, {{"x;y", "p\\q\nr"}}), "a;b\r\nx\\;y;p\\\\q\\nr\r\n"},
         {"CR written unchanged", tableOf({"a"}, {{"x\ry"}}), "a\r\nx\ry\r\n"},
-        {"0x1A left out of cells", tableOf({"a"}, {{"x\x1Ay"}, {"z"}}), "a\r\nxy\r\nz\r\n"},
+        {"0x1A written as it is", tableOf({"a"}, {{"x\x1Ay"}, {"z"}}), "a\r\nx\x1Ay\r\nz\r\n"},
         {"names escape LF and backslash", tableOf({"p\\nq", "l\nm"}, {}), "p\\\\nq;l\\nm\r\n"},
         {"high bytes as they are", tableOf({"\xe9"}, {{"\xff\x80"}}), "\xe9\r\n\xff\x80\r\n"},
     };
@@ -222,7 +295,7 @@ TEST(Mlb2RoundTrip, CellsComeBackAsTheyWere)
 {
     QByteArray allBytes;
     for (int v = 1; v < 256; ++v)
-        if (v != '\r' && v != 0x1A)
+        if (v != '\r')
             allBytes.append(char(v));
     const std::initializer_list<QByteArray> cells[] = {
         {"plain", ""},
@@ -258,11 +331,12 @@ TEST(Mlb2RoundTrip, NamesWithBackslashesAndLineEndsComeBack)
 
 TEST(Mlb2RoundTrip, ControlBytesThatReadingDrops)
 {
-    // A CR is written but not read; 0x1A is not written so the rows after it survive.
+    // A CR is written but not read; a 0x1A stays in its cell and the rows after it survive.
     TMlb2 table = tableOf({"a"}, {{"x\ry"}, {"p\x1Aq"}, {"last"}});
     TMlb2 back;
     ASSERT_TRUE(loadFromBytes(back, saved(table)));
-    EXPECT_EQ(describe(back), "[a] {xy} {pq} {last}");
+    EXPECT_EQ(describe(back), "[a] {xy} {p\x1Aq} {last}");
+    EXPECT_TRUE(back.loadFlaw.whole());
 }
 
 class Mlb2Files : public testing::Test {
@@ -281,6 +355,21 @@ TEST_F(Mlb2Files, SaveAndLoadThroughFiles)
     ASSERT_TRUE(loadFromFile(back, path("t.csv"), &status));
     EXPECT_EQ(status, TMlb2Status::Ok);
     EXPECT_EQ(describe(back), "[#|1] {|A.TDF}");
+}
+
+TEST_F(Mlb2Files, DamagedFileIsKeptBesideUnderAFreeName)
+{
+    const QByteArray damaged("a\r\nx;y\r\n");
+    ASSERT_TRUE(writeAll(path("PeloraPatDB.csv"), damaged));
+    ASSERT_TRUE(writeAll(path("PeloraPatDB-damaged-1.csv"), "earlier"));
+    QString kept;
+    ASSERT_TRUE(keepDamagedFile(path("PeloraPatDB.csv"), &kept));
+    EXPECT_EQ(kept, path("PeloraPatDB-damaged-2.csv"));
+    EXPECT_EQ(readAll(kept), damaged);
+    EXPECT_EQ(readAll(path("PeloraPatDB.csv")), damaged);
+    EXPECT_EQ(readAll(path("PeloraPatDB-damaged-1.csv")), "earlier");
+    EXPECT_EQ(QFile::permissions(kept) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_FALSE(keepDamagedFile(path("none.csv"), &kept));
 }
 
 TEST_F(Mlb2Files, MissingFileLeavesTableAsItWas)
