@@ -3,6 +3,7 @@
 #include "data/core/PatientRules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -36,14 +37,35 @@ QString deviceDataFileName(const QString &programFolder, const QString &serial, 
                                         + QString::number(seconds) + QStringLiteral(".TDF"));
 }
 
-QString saveAsProposedName(const QString &patientName, const QString &serial)
+qsizetype fileNameBytes(const QString &name)
+{
+    return QFile::encodeName(name).size();
+}
+
+QString cutToFileNameBytes(const QString &text, qsizetype bytes)
+{
+    if (fileNameBytes(text) <= bytes)
+        return text;
+    qsizetype used = 0, end = 0;
+    while (end < text.size()) {
+        const qsizetype next = end + (text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
+        used += fileNameBytes(text.mid(end, next - end));
+        if (used > bytes)
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
+QString saveAsProposedName(const QString &patientName, const QString &serial, const QString &extension)
 {
     // A name read from a file keeps every character; only the file name loses those it cannot hold.
     QString name = patientName;
     for (QChar &c : name)
         if (isFileNameCharacter(c))
             c = QLatin1Char('_');
-    return name + QLatin1Char('_') + serialForFileName(serial);
+    const QString tail = QLatin1Char('_') + serialForFileName(serial);
+    return cutToFileNameBytes(name, kMaxFileNameBytes - fileNameBytes(tail + extension)) + tail;
 }
 
 } // namespace data

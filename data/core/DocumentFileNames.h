@@ -19,7 +19,14 @@ QString decryptOutputName(const QString &tefPath);
 // (taken as it stands, without a time-zone shift) + ".TDF".
 QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow);
 
-// patientName + "_" + serial, with no path separator left in the name part.
-QString saveAsProposedName(const QString &patientName, const QString &serial);
+// The bytes a file name takes on this file system, and the most a file name may take.
+qsizetype fileNameBytes(const QString &name);
+inline constexpr qsizetype kMaxFileNameBytes = 255;
+// The longest start of text, in whole characters, that takes at most `bytes` bytes in a file name.
+QString cutToFileNameBytes(const QString &text, qsizetype bytes);
+
+// patientName + "_" + serial, with no path separator left in the name part; the name part is
+// cut at whole characters so that the name with `extension` fits kMaxFileNameBytes.
+QString saveAsProposedName(const QString &patientName, const QString &serial, const QString &extension = QStringLiteral(".TDF"));
 
 } // namespace data

@@ -69,6 +69,13 @@ int ageOn(const QDate &birth, const QDate &today)
     return std::max(age, 0);
 }
 
+QString birthDateShown(double birthDatePicker, const QString &format)
+{
+    if (DateTime::equal(birthDatePicker, kNoBirthDate))
+        return QString();
+    return DateTime::toDate(birthDatePicker).toString(format);
+}
+
 std::optional<int> calcAge(double birthDatePicker, const QDate &today)
 {
     if (DateTime::equal(birthDatePicker, kNoBirthDate))
@@ -196,6 +203,64 @@ std::optional<double> birthDateFromHeaderText(const QString &text, const QString
 QString serialNumberFromHeader(const QString &text)
 {
     return text == QLatin1String("Prototype") ? QString() : text;
+}
+
+namespace {
+
+struct NotesLine {
+    QString text;
+    QString end; // CRLF, LF, CR, or empty for a last line without one
+};
+
+QList<NotesLine> notesLinesWithEnds(const QString &text)
+{
+    QList<NotesLine> lines{{}};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) {
+            lines.last().text += c;
+            continue;
+        }
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n');
+        lines.last().end = crlf ? QStringLiteral("\r\n") : QString(c);
+        if (crlf)
+            ++i;
+        lines.append(NotesLine{});
+    }
+    return lines;
+}
+
+} // namespace
+
+QString notesForFile(const QString &shown, const QString &asRead)
+{
+    const QString kFileLineEnd = QStringLiteral("\r\n");
+    const QStringList now = shown.split(QLatin1Char('\n'));
+    const QList<NotesLine> before = notesLinesWithEnds(asRead);
+    const qsizetype n = now.size(), m = before.size();
+    // Lines equal from the top and from the bottom are the ones the user left as they were.
+    qsizetype top = 0;
+    while (top < n && top < m && now[top] == before[top].text)
+        ++top;
+    qsizetype bottom = 0;
+    while (bottom < n - top && bottom < m - top && now[n - 1 - bottom] == before[m - 1 - bottom].text)
+        ++bottom;
+    QString out;
+    for (qsizetype i = 0; i < n; ++i) {
+        out += now[i];
+        if (i == n - 1)
+            break;
+        qsizetype from = -1;
+        if (i < top)
+            from = i;
+        else if (i >= n - bottom)
+            from = m - (n - i);
+        else if (i < m - bottom)
+            from = i; // an edited line in the place of the one it replaced
+        const QString end = from >= 0 ? before[from].end : QString();
+        out += end.isEmpty() ? kFileLineEnd : end;
+    }
+    return out;
 }
 
 } // namespace data

@@ -25,6 +25,12 @@ bool acceptsDigitKey(QChar typed, qsizetype fieldLength);
 QString limitNotesLines(const QString &text, int maxLines = kNotesMaxLines);
 // Lines of a text as the notes count them (an empty last line does not count).
 int notesLineCount(const QString &text);
+// The birth date as the windows, the report and the clipboard show it: empty when none is given.
+QString birthDateShown(double birthDatePicker, const QString &format);
+// The notes as the file stores them: `shown` is the memo's text (lines split by LF), `asRead`
+// the text the file held. Lines the user left keep the line ends they had (CRLF, LF or CR);
+// an edited line keeps the end of the line it replaced; a new line ends in CRLF.
+QString notesForFile(const QString &shown, const QString &asRead);
 
 // Whole years from birth to today; a birth year after today's year is taken a century earlier.
 int ageOn(const QDate &birth, const QDate &today);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "platform/core/TempFile.h"
 #include <QtEndian>
 
 #include <algorithm>
@@ -360,9 +362,9 @@ bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog)
         // last word shows whether the file was cut.
         return bytes.size() >= 2 && qFromLittleEndian<quint16>(bytes.data() + bytes.size() - 2) == kTdfEndOfData;
     case TdfStatus::OlderVersion:
-    case TdfStatus::UnknownVersion:
         return true;
     default:
+        // A version no program wrote is a damaged file, not one of another kind.
         return false;
     }
 }
@@ -435,6 +437,7 @@ std::optional<QByteArray> encodeTdf(const PatientHeader &header, const LoadedDat
 
 TdfStatus writeBytesAtomically(const QString &path, QByteArrayView bytes)
 {
+    platform::removeStaleSaveTemporaries(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return TdfStatus::WriteFailed;

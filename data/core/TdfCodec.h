@@ -47,8 +47,8 @@ struct TdfReadResult {
 };
 
 // A file image that the reader takes whole: its header, blocks and lengths hold together and
-// it ends with the end-of-data word, as every writer writes it. A version the reader refuses
-// counts as whole: the reader's own message tells of it.
+// it ends with the end-of-data word, as every writer writes it. An older version counts as
+// whole (the reader's own message tells of it); a version no program wrote does not.
 bool isWholeTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);
 
 // Header only: magic, version, length and fields.

@@ -1,5 +1,7 @@
 #include "platform/core/CodePage.h"
 
+#include "platform/core/LanguageLocale.h"
+
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -63,7 +65,83 @@ QByteArray convertAll(Iconv &cv, const QByteArray &input, OnBad onBad)
     return out;
 }
 
+// How well a decoded text reads: each run of letters holding non-ASCII letters counts for
+// them when it is of one script (Latin words carry mostly plain letters), against them
+// otherwise; undecodable bytes count against.
+int plausibility(const QString &text)
+{
+    int score = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == QChar(QChar::ReplacementCharacter)) {
+            score -= 4;
+            ++i;
+            continue;
+        }
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        int ascii = 0, latin = 0, cyrillic = 0, japanese = 0, other = 0;
+        for (; i < text.size() && text[i].isLetter(); ++i) {
+            const QChar c = text[i];
+            if (c.unicode() < 128) {
+                ++ascii;
+                continue;
+            }
+            // Half-width kana stand among full-width words only in text read in the wrong page.
+            if (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) {
+                ++other;
+                continue;
+            }
+            switch (c.script()) {
+            case QChar::Script_Latin: ++latin; break;
+            case QChar::Script_Cyrillic: ++cyrillic; break;
+            case QChar::Script_Hiragana:
+            case QChar::Script_Katakana:
+            case QChar::Script_Han:
+            case QChar::Script_Common: ++japanese; break;
+            default: ++other; break;
+            }
+        }
+        const int nonAscii = latin + cyrillic + japanese + other;
+        if (nonAscii == 0)
+            continue;
+        const bool oneScript = (cyrillic == nonAscii && ascii == 0) || (latin == nonAscii && latin <= ascii + 1)
+            || japanese == nonAscii;
+        score += oneScript ? nonAscii : -nonAscii;
+    }
+    return score;
+}
+
 } // namespace
+
+int CodePage::ofSystem()
+{
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty())
+            continue;
+        const QLocale locale(QString::fromLatin1(value.left(value.indexOf('.') < 0 ? value.size() : value.indexOf('.'))));
+        return forLanguage(LanguageLocale::languageIdOf(locale));
+    }
+    return 1252;
+}
+
+int CodePage::likeliest(const QByteArray &bytes, const QList<int> &candidates)
+{
+    int best = candidates.isEmpty() ? 1252 : candidates.first();
+    int bestScore = 0;
+    bool first = true;
+    for (int codePage : candidates) {
+        const int score = plausibility(toUnicode(codePage, bytes));
+        if (first || score > bestScore) {
+            best = codePage;
+            bestScore = score;
+            first = false;
+        }
+    }
+    return best;
+}
 
 QByteArray CodePage::iconvName(int codePage)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -24,6 +25,12 @@ public:
     // Text of one of the program's own files: UTF-8, or, when the bytes are not valid UTF-8
     // (a file copied from the older system), the bytes read in legacyCodePage.
     static QString fromProgramFile(const QByteArray &bytes, int legacyCodePage);
+    // The ANSI code page of this system's locale (LC_ALL, LC_CTYPE or LANG), as Windows takes it
+    // from its system locale; 1252 when none is set.
+    static int ofSystem();
+    // Of the candidates, the code page in which the bytes' non-ASCII letters read as words of
+    // one script; a tie goes to the earlier candidate.
+    static int likeliest(const QByteArray &bytes, const QList<int> &candidates);
 };
 
 } // namespace platform

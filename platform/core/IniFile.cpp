@@ -2,6 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/SharedFileLock.h"
+#include "platform/core/TempFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,21 +94,29 @@ int languageOfFile(const QByteArray &bytes)
 
 IniFile::IniFile(QString path, int legacyCodePage) : m_path(std::move(path)), m_legacyCodePage(legacyCodePage) {}
 
-QStringList IniFile::readLines(bool *crlf) const
+QStringList IniFile::readLines(bool *crlf, bool *olderFormat) const
 {
+    if (crlf)
+        *crlf = false;
+    if (olderFormat)
+        *olderFormat = false;
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (crlf)
-            *crlf = false;
+    if (!f.open(QIODevice::ReadOnly))
         return {};
-    }
     // Configuration files are small; a runaway file is read only up to a bound.
     const QByteArray bytes = f.read(16 * 1024 * 1024);
     if (crlf)
         *crlf = bytes.contains("\r\n");
+    const bool utf8 = CodePage::isUtf8(bytes);
+    if (olderFormat)
+        *olderFormat = !utf8;
     int legacy = m_legacyCodePage;
-    if (legacy == kCodePageOfItsLanguage)
-        legacy = CodePage::isUtf8(bytes) ? CodePage::kUtf8 : CodePage::forLanguage(languageOfFile(bytes));
+    if (!utf8 && legacy != CodePage::kUtf8) {
+        // A file of the older system: its LAN names the interface's page, but it may have been
+        // written on a system of another language, so the bytes decide between the two.
+        const int named = legacy == kCodePageOfItsLanguage ? CodePage::forLanguage(languageOfFile(bytes)) : legacy;
+        legacy = CodePage::likeliest(bytes, {named, CodePage::ofSystem()});
+    }
     QString text = CodePage::fromProgramFile(bytes, legacy);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -126,10 +135,21 @@ bool IniFile::isWritable() const
     return info.permissions() & QFileDevice::WriteOwner;
 }
 
-bool IniFile::writeLines(const QStringList &lines, bool crlf)
+bool IniFile::writeLines(const QStringList &lines, bool crlf, bool olderFormat)
 {
     if (!isWritable())
         return false;
+    removeStaleSaveTemporaries(m_path);
+    // The older system's bytes are kept once, before the file turns into UTF-8.
+    if (olderFormat) {
+        QFile original(m_path);
+        QSaveFile backup(m_path + QStringLiteral(".bak"));
+        if (!original.open(QIODevice::ReadOnly) || !backup.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray bytes = original.readAll();
+        if (backup.write(bytes) != bytes.size() || !backup.commit())
+            return false;
+    }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -264,32 +284,47 @@ bool IniFile::exchangeBool(const QString &section, const QString &key, bool def,
 
 namespace {
 
+// The value as the line holds it: quoted when reading would otherwise trim its blanks or
+// take its own surrounding quotes away.
+QString storedForm(const QString &value)
+{
+    const bool quoted = value.size() >= 2
+        && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))));
+    if (quoted || value.trimmed() != value)
+        return QLatin1Char('"') + value + QLatin1Char('"');
+    return value;
+}
+
 // Puts key=value into the section of the lines, in place of the key's line or after the
-// section's last entry; a missing section is added at the end.
+// section's last entry; a missing section is added at the end. A key that already holds
+// the value keeps its line as it stands.
 void setInLines(QStringList &lines, const QString &section, const QString &key, const QString &value)
 {
     // Line breaks would split the entry; the profile format has no escape for them.
     QString v = value;
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString entry = key + QLatin1Char('=') + storedForm(v);
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0) {
         if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
             lines << QString();
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << key + QLatin1Char('=') + v;
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
         return;
     }
     int lastContent = header;
     for (int i = header + 1; i < end; ++i) {
-        QString k;
-        if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
-            lines[i] = k + QLatin1Char('=') + v;
+        QString k, stored;
+        if (splitKey(lines[i], &k, &stored) && same(k, key)) {
+            if (stored != v)
+                lines[i] = k + QLatin1Char('=') + storedForm(v);
             return;
         }
         if (!lines[i].trimmed().isEmpty())
             lastContent = i;
     }
-    lines.insert(lastContent + 1, key + QLatin1Char('=') + v);
+    lines.insert(lastContent + 1, entry);
 }
 
 } // namespace
@@ -301,13 +336,15 @@ bool IniFile::writeStringLocked(const QString &section, const QString &key, cons
 
 bool IniFile::writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values)
 {
-    bool crlf = false;
-    QStringList lines = readLines(&crlf);
-    if (!QFileInfo::exists(m_path))
-        crlf = false;
+    bool crlf = false, olderFormat = false;
+    const QStringList before = readLines(&crlf, &olderFormat);
+    QStringList lines = before;
     for (const auto &[key, value] : values)
         setInLines(lines, section, key, value);
-    return writeLines(lines, crlf);
+    // A file that already holds every value is left as it is, bytes and code page included.
+    if (lines == before && QFileInfo::exists(m_path))
+        return true;
+    return writeLines(lines, crlf, olderFormat);
 }
 
 bool IniFile::writeStrings(const QString &section, const QList<QPair<QString, QString>> &values)
@@ -333,8 +370,8 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
     const SharedFileLock lock(m_path);
     if (!lock.isLocked())
         return false;
-    bool crlf = false;
-    QStringList lines = readLines(&crlf);
+    bool crlf = false, olderFormat = false;
+    QStringList lines = readLines(&crlf, &olderFormat);
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)
@@ -343,7 +380,7 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
         QString k;
         if (splitKey(lines[i], &k, nullptr) && same(k, key)) {
             lines.removeAt(i);
-            return writeLines(lines, crlf);
+            return writeLines(lines, crlf, olderFormat);
         }
     }
     return true;
@@ -354,14 +391,14 @@ bool IniFile::eraseSection(const QString &section)
     const SharedFileLock lock(m_path);
     if (!lock.isLocked())
         return false;
-    bool crlf = false;
-    QStringList lines = readLines(&crlf);
+    bool crlf = false, olderFormat = false;
+    QStringList lines = readLines(&crlf, &olderFormat);
     int header, end;
     findSection(lines, section, &header, &end);
     if (header < 0)
         return true;
     lines.erase(lines.begin() + header, lines.begin() + end);
-    return writeLines(lines, crlf);
+    return writeLines(lines, crlf, olderFormat);
 }
 
 IniWriteBlock &IniWriteBlock::writeString(const QString &section, const QString &key, const QString &value)

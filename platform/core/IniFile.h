@@ -8,7 +8,9 @@ namespace platform {
 // Windows private-profile semantics on a plain text file: sections and keys match
 // without regard to case, every read has a default, unknown lines are kept, and each
 // call opens, reads or rewrites and closes the file (nothing is cached). The file is
-// written in UTF-8; one that is not valid UTF-8 is read in its legacy code page.
+// written in UTF-8; one that is not valid UTF-8 is read in its legacy code page. A value
+// with blanks at either end or its own surrounding quotes is written quoted, so it reads
+// back as it was given; a write that changes nothing leaves the file untouched.
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
@@ -46,8 +48,10 @@ public:
     static bool parseInteger(const QString &text, int *value);
 
 private:
-    QStringList readLines(bool *crlf = nullptr) const;
-    bool writeLines(const QStringList &lines, bool crlf);
+    // olderFormat: the file is not UTF-8 (one of the older system).
+    QStringList readLines(bool *crlf = nullptr, bool *olderFormat = nullptr) const;
+    // An older-format file is first copied to "<file>.bak".
+    bool writeLines(const QStringList &lines, bool crlf, bool olderFormat);
     bool writeStringLocked(const QString &section, const QString &key, const QString &value);
     bool writeStringsLocked(const QString &section, const QList<QPair<QString, QString>> &values);
     bool isWritable() const;

@@ -77,8 +77,8 @@ bool Registry::writeString(const QString &key, const QString &name, const QStrin
         return false;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     IniFile ini(m_path, kUtf8);
-    // Quoted, so that blanks at either end survive the profile's trimming.
-    return ini.writeString(section, valueName(name), QLatin1Char('"') + value + QLatin1Char('"'));
+    // The profile quotes what its trimming would change.
+    return ini.writeString(section, valueName(name), value);
 }
 
 bool Registry::deleteValue(const QString &key, const QString &name)

@@ -1,5 +1,7 @@
 #include "reports/core/ReportFrame.h"
 
+#include "data/core/DocumentFileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,28 +13,6 @@ namespace reports {
 namespace {
 
 constexpr int kMaxFolderLength = 260;
-constexpr qsizetype kMaxFileNameBytes = 255;
-
-qsizetype fileNameBytes(const QString &text)
-{
-    return QFile::encodeName(text).size();
-}
-
-// The longest start of text, in whole characters, that takes at most `bytes` bytes in a file name.
-QString cutToBytes(const QString &text, qsizetype bytes)
-{
-    if (fileNameBytes(text) <= bytes)
-        return text;
-    qsizetype used = 0, end = 0;
-    while (end < text.size()) {
-        const qsizetype next = end + (text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1);
-        used += fileNameBytes(text.mid(end, next - end));
-        if (used > bytes)
-            break;
-        end = next;
-    }
-    return text.left(end);
-}
 
 } // namespace
 
@@ -86,16 +66,16 @@ QString reportFolder(const QString &lastSave, const QString &programFolder)
 QString reportFileName(const QString &folder, const QString &patientName, const QString &serialNumber)
 {
     QString name = safeReportNamePart(patientName), serial = safeReportNamePart(serialNumber);
-    const qsizetype room = kMaxFileNameBytes - fileNameBytes(QStringLiteral("_.pdf"));
-    if (fileNameBytes(name) + fileNameBytes(serial) > room) {
+    const qsizetype room = data::kMaxFileNameBytes - data::fileNameBytes(QStringLiteral("_.pdf"));
+    if (data::fileNameBytes(name) + data::fileNameBytes(serial) > room) {
         const qsizetype half = room / 2;
-        if (fileNameBytes(name) <= half) {
-            serial = cutToBytes(serial, room - fileNameBytes(name));
-        } else if (fileNameBytes(serial) <= half) {
-            name = cutToBytes(name, room - fileNameBytes(serial));
+        if (data::fileNameBytes(name) <= half) {
+            serial = data::cutToFileNameBytes(serial, room - data::fileNameBytes(name));
+        } else if (data::fileNameBytes(serial) <= half) {
+            name = data::cutToFileNameBytes(name, room - data::fileNameBytes(serial));
         } else {
-            name = cutToBytes(name, half);
-            serial = cutToBytes(serial, room - fileNameBytes(name));
+            name = data::cutToFileNameBytes(name, half);
+            serial = data::cutToFileNameBytes(serial, room - data::fileNameBytes(name));
         }
     }
     return QStringLiteral("%1%2_%3.pdf").arg(folder, name, serial);

@@ -93,7 +93,7 @@ bool ProgramIni::viewSplashScreen() const { return m_ini.readBool(kSplash, QStri
 bool ProgramIni::setViewSplashScreen(bool on) { return m_ini.writeBool(kSplash, QStringLiteral("ViewSplashScreen"), on); }
 
 int ProgramIni::mruCount() const { return m_ini.readInteger(kMru, QStringLiteral("NoMRU"), kDefaultMruCount); }
-QString ProgramIni::mruEntry(int index) const { return m_ini.readString(kMru, QString::number(index), QString()).left(259); }
+QString ProgramIni::mruEntry(int index) const { return m_ini.readString(kMru, QString::number(index), QString()); }
 bool ProgramIni::setMruEntry(int index, const QString &path) { return m_ini.writeString(kMru, QString::number(index), path); }
 
 QTime ProgramIni::parseTime(const QString &text)

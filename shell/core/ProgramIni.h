@@ -58,7 +58,7 @@ public:
 
     // [MRU]
     int mruCount() const;
-    QString mruEntry(int index) const;             // 1-based
+    QString mruEntry(int index) const;             // 1-based; the whole path, as long as the ini holds it
     bool setMruEntry(int index, const QString &path);
 
     // [Sessions] and [Provider]: the settings window's values. Each key is read on its own with

@@ -71,12 +71,15 @@ QStringList RecentFiles::read(const ProgramIni &ini)
     return places;
 }
 
-QStringList RecentFiles::add(ProgramIni &ini, const QString &path)
+QStringList RecentFiles::add(ProgramIni &ini, const QString &path, bool *written)
 {
     const QStringList before = read(ini);
     const QStringList after = putFirst(before, path);
-    for (qsizetype k = 0; k < after.size(); ++k)
+    bool ok = true;
+    for (qsizetype k = 0; k < after.size() && ok; ++k)
         if (k >= before.size() || after[k] != before[k])
-            ini.setMruEntry(static_cast<int>(k + 1), after[k]);
+            ok = ini.setMruEntry(static_cast<int>(k + 1), after[k]);
+    if (written)
+        *written = ok;
     return after;
 }

@@ -28,6 +28,7 @@ public:
     static int placeCount(const ProgramIni &ini);
     // Places 1 to [MRU] NoMRU as stored (missing keys read as empty texts).
     static QStringList read(const ProgramIni &ini);
-    // Puts `path` first and writes the places back; failing writes are ignored. Returns the new list.
-    static QStringList add(ProgramIni &ini, const QString &path);
+    // Puts `path` first and writes the places back; `written` (when given) is false when a
+    // write failed. Returns the new list.
+    static QStringList add(ProgramIni &ini, const QString &path, bool *written = nullptr);
 };

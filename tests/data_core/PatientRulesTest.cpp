@@ -183,3 +183,25 @@ TEST(PatientRules, prototypeSerialShowsEmpty)
 }
 
 } // namespace
+
+// The notes' line ends as the file keeps them after an edit in the memo (which shows LF only).
+TEST(PatientRules, NotesKeepTheirLineEndsAndNewLinesTakeCrLf)
+{
+    const struct {
+        const char *asRead;
+        const char *shown;
+        const char *stored;
+    } cases[] = {
+        {"", "a\nb", "a\r\nb"},
+        {"one\r\ntwo\r\n", "one\r\ntwX\r\n", "one\r\ntwX\r\n"},
+        {"one\r\ntwo\r\n", "ones\ntwo\n", "ones\r\ntwo\r\n"},
+        {"one\ntwo\n", "one\ntwo!\n", "one\ntwo!\n"},
+        {"a\r\nb\nc\rd", "a\nb\nc\nd!", "a\r\nb\nc\rd!"},
+        {"a\nb", "a\nnew\nb", "a\nnew\r\nb"},
+        {"a\r\nb\r\nc", "a\nc", "a\r\nc"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(data::notesForFile(QString::fromUtf8(c.shown).replace("\r\n", "\n"), QString::fromUtf8(c.asRead)),
+                  QString::fromUtf8(c.stored))
+            << c.asRead << " / " << c.shown;
+}

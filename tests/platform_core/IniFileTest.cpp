@@ -251,3 +251,102 @@ TEST(IniFile, ReadsAnOlderFileInItsCodePage)
         EXPECT_EQ(ini.readString("S", "Other", ""), QString::fromUtf8("Ж")) << c.name;
     }
 }
+
+namespace {
+
+// Sets one environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QByteArray &value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+} // namespace
+
+// An English interface on a Russian system: the older program wrote the file in the system's
+// page 1251 while LAN says English; the letters decide, and the bytes stay until a change.
+TEST(IniFile, OlderFileOfAnotherSystemLanguageReadsByItsLetters)
+{
+    const ScopedEnv all("LC_ALL", "ru_RU.UTF-8");
+    const QByteArray clinic = "\xCA\xEB\xE8\xED\xE8\xEA\xE0 \xF1\xED\xE0";
+    const QByteArray content = "[Config]\r\nLAN=0x0409\r\n[Provider]\r\nProviderName=" + clinic + "\r\n[MRU]\r\n1=C:\\" + clinic
+        + ".tdf\r\n[Dir]\r\nExeDir=C:\\Pelora\\\r\n";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, content);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("Provider", "ProviderName", ""), QString::fromUtf8("Клиника сна"));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), QString::fromUtf8("C:\\Клиника сна.tdf"));
+
+    // Writing what the file already holds changes nothing, not even its code page.
+    ASSERT_TRUE(ini.writeString("Dir", "ExeDir", "C:\\Pelora\\"));
+    ASSERT_TRUE(ini.writeString("Provider", "ProviderName", QString::fromUtf8("Клиника сна")));
+    EXPECT_EQ(readFile(path), content);
+    EXPECT_FALSE(QFile::exists(path + ".bak"));
+
+    // The first real change keeps the older file beside it and writes UTF-8.
+    ASSERT_TRUE(ini.writeString("Dir", "ExeDir", "/opt/pelora/"));
+    EXPECT_EQ(readFile(path + ".bak"), content);
+    EXPECT_TRUE(readFile(path).contains(QString::fromUtf8("ProviderName=Клиника сна").toUtf8()));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), QString::fromUtf8("C:\\Клиника сна.tdf"));
+    // Later writes of the UTF-8 file leave the copy of the older one alone.
+    ASSERT_TRUE(ini.writeString("Dir", "ExeDir", "/srv/pelora/"));
+    EXPECT_EQ(readFile(path + ".bak"), content);
+}
+
+TEST(IniFile, OlderFileKeepsItsInterfacePageWhenItsLettersFitIt)
+{
+    const ScopedEnv all("LC_ALL", "ru_RU.UTF-8");
+    const struct {
+        QByteArray content;
+        const char *expected;
+    } cases[] = {
+        {"[Config]\r\nLAN=0x040C\r\n[S]\r\nName=\xC9l\xE8ve \xE0 l'h\xF4pital\r\n", "Élève à l'hôpital"},
+        {"[Config]\r\nLAN=0x0407\r\n[S]\r\nName=\xDC" "bergr\xF6\xDF" "e\r\n", "Übergröße"},
+        {"[Config]\r\nLAN=0x0419\r\n[S]\r\nName=\xD1\xEE\xED\r\n", "Сон"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        IniFile ini(writeFile(dir, c.content));
+        EXPECT_EQ(ini.readString("S", "Name", ""), QString::fromUtf8(c.expected));
+    }
+}
+
+// What was typed comes back as typed: blanks at either end and surrounding quotes are kept
+// by quoting on write; lines written by hand or by the older system read as before.
+TEST(IniFile, ValuesComeBackAsTyped)
+{
+    const char *values[] = {
+        "\"Sleep Lab\"", "  indented line", "trailing blank ", " both ", "'single'", "\"", "\"\"", "a \"q\" b", "\"open",
+        "close\"", "'", "", " ", "Клиника «Сон»", "睡眠クリニック", "😀 emoji 😀", "tab\there",
+    };
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("typed.ini"));
+    for (const char *v : values) {
+        const QString value = QString::fromUtf8(v);
+        ASSERT_TRUE(ini.writeString("Provider", "ProviderName", value));
+        EXPECT_EQ(ini.readString("Provider", "ProviderName", "default"), value) << v;
+        // A second instance reading the file sees the same.
+        EXPECT_EQ(IniFile(ini.path()).readString("Provider", "ProviderName", "default"), value) << v;
+    }
+    const QString longest = QString(IniFile::kMaxValueLength - 2, QChar(0x0416)) + QStringLiteral("  ");
+    ASSERT_TRUE(ini.writeString("Provider", "ProviderName", longest));
+    EXPECT_EQ(ini.readString("Provider", "ProviderName", ""), longest);
+
+    const QString older = writeFile(dir, "[Provider]\r\nProviderName=  \"Sleep Lab\"  \r\nTown= Paris \r\n");
+    EXPECT_EQ(IniFile(older).readString("Provider", "ProviderName", ""), "Sleep Lab");
+    EXPECT_EQ(IniFile(older).readString("Provider", "Town", ""), "Paris");
+}

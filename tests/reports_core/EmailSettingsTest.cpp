@@ -38,3 +38,18 @@ TEST(EmailSettings, KeysOfTheEmailSectionWithTheirDefaults)
     ini.writeInteger("Email", "BodyMemo0", 1000000);
     EXPECT_EQ(readEmailSettings(ini, defaults).bodyLines.size(), kMaxBodyLines);
 }
+
+// The body's lines come back as typed: indents, trailing blanks and quotes are the user's.
+TEST(EmailSettings, BodyLinesKeepTheirIndentAndQuotes)
+{
+    QTemporaryDir dir;
+    platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+    EmailSettings chosen;
+    chosen.username = QStringLiteral(" \"Sleep Lab\" <lab@clinic.example> ");
+    chosen.bodyLines = {QStringLiteral("Dear colleague,"), QStringLiteral("    file \"$F$\" of $D$  "), QStringLiteral("\"Regards\""),
+                        QStringLiteral("'Клиника' 睡眠 😀"), QStringLiteral("   ")};
+    ASSERT_TRUE(writeEmailSettings(ini, chosen));
+    const EmailSettings back = readEmailSettings(platform::IniFile(ini.path()), EmailSettings{});
+    EXPECT_EQ(back.username, chosen.username);
+    EXPECT_EQ(back.bodyLines, chosen.bodyLines);
+}
