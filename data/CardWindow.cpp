@@ -103,31 +103,43 @@ void TMainForm::connectDocumentRoad()
 
 void TMainForm::OpenFlashCardClick(QObject *)
 {
+    importCardFrom(QString());
+}
+
+void TMainForm::importCardFrom(const QString &offered)
+{
+    if (exclusiveWorkRunning())
+        return;
+    const ExclusiveWork work(*this);
     if (!Clear_Prev_Action())
         return;
     cardMessage(*this, 177);
     AgeEdit->clear();
-    if (configState.cardFolder.isEmpty())
-        findCardFolder();
-    // Told once; then the folder choice, the only road to a reader the system does not call removable.
-    if (configState.cardFolder.isEmpty() && !configState.cardFolderPrompted) {
-        cardMessage(*this, 176);
-        configState.cardFolderPrompted = true;
+    if (!offered.isEmpty()) {
+        loadCardFolder(offered);
         return;
     }
+    if (configState.cardFolder.isEmpty())
+        findCardFolder();
     LoadDataFromMemCard(this);
 }
 
 void TMainForm::LoadDataFromMemCard(QObject *)
 {
-    QString folder = withSeparator(configState.cardFolder);
+    loadCardFolder(configState.cardFolder);
+}
+
+void TMainForm::loadCardFolder(const QString &given)
+{
+    QString folder = given.isEmpty() ? QString() : withSeparator(given);
     if (!data::findCardFiles(folder).present()) {
+        // Told once a run; the folder choice follows every failed search, the only road to a
+        // reader the system does not call removable.
         if (!configState.cardFolderPrompted) {
-            cardMessage(*this, 175);
+            cardMessage(*this, folder.isEmpty() ? 176 : 175);
             configState.cardFolderPrompted = true;
-            return;
         }
-        QFileDialog choice(this, recordText(txt::MemoryCardDrive), configState.cardFolder.isEmpty() ? QDir::rootPath() : configState.cardFolder);
+        QFileDialog choice(this, recordText(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
         choice.setFileMode(QFileDialog::Directory);
@@ -144,10 +156,19 @@ void TMainForm::LoadDataFromMemCard(QObject *)
     }
 
     // A log larger than a card can hold is refused before anything is asked or read.
-    const QString oversized = data::oversizedCardFile(data::findCardFiles(folder));
+    const data::CardFiles files = data::findCardFiles(folder);
+    const QString oversized = data::oversizedCardFile(files);
     if (!oversized.isEmpty()) {
         const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(txt::non_valid_info));
         MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 40);
+        return;
+    }
+    // Without its usage log a card has no nights to import, whatever its other logs hold.
+    const QString cutUsage = data::cutUsageCardFile(files);
+    if (!cutUsage.isEmpty()) {
+        const QString text = data::cutCardFileText(configState.messagePrefix, cutUsage, recordText(txt::cardFileCut),
+                                                   recordText(txt::DataCopied));
+        MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 50);
         return;
     }
 
@@ -173,6 +194,12 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     GetWhichMachine(card.identification);
     loadedDataSet.firmwareVersionText = getFWversion(card.identification);
     const QString identification = card.identification, serial = card.serial;
+    // A log file that is empty or cut is left out, and the user is told which one.
+    for (const QString &cut : card.cutFiles) {
+        const QString text = data::cutCardFileText(configState.messagePrefix, cut, recordText(txt::cardFileCut),
+                                                   recordText(txt::cardImportedWithoutFile));
+        MyMessageBox(text, cardCaption(*this), 0, kButtonsOk, longer(text, cardCaption(*this)), 50);
+    }
     const bool decode = qint64(card.complianceWords.size()) * 4 > minUsageLogBytes;
     loadedDataSet.clearPrevInfo();
     data::moveCardIntoDataSet(std::move(card), loadedDataSet, decode);
@@ -218,10 +245,12 @@ void TMainForm::WndProc(int event, const QString &path)
     if (event != platform::DriveWatch::MediaInserted && event != platform::DriveWatch::DriveAdded)
         return;
     const QString mount = path.left(260);
-    configState.cardFolder = mount;
-    ProgramIni(configState.iniPath).setFlashCard(mount);
     // The second notification of one insertion (drive added, then medium inserted) asks nothing again.
     if (mount == cardOfferJustAnswered)
+        return;
+    // Only a removable drive that holds a card is offered; the card folder stays the one the user
+    // chose (any other mount, a folder of another program among them, is none of ours).
+    if (event != platform::DriveWatch::MediaInserted && !platform::DriveWatch::removableRoots().contains(mount))
         return;
     const data::CardFiles files = data::findCardFiles(mount);
     if (!files.present())
@@ -229,14 +258,19 @@ void TMainForm::WndProc(int event, const QString &path)
     const data::CrdLog eventLog = data::readCrdLogFile(files.event, data::kCrdEventRecordBytes, true, data::kEventCrdMaxBytes);
     if (!eventLog.opened)
         return;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelora PCSW"),
-                    QStringLiteral("%1 (%2)\n\t%3: %4").arg(cardCaption(*this), mount, eventLog.serial, eventLog.identification),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setObjectName(QStringLiteral("CardInsertedBox"));
-    box.setWindowModality(Qt::ApplicationModal);
-    const bool import = platform::execModal(box) == QMessageBox::Yes;
+    bool import = false;
+    {
+        // The offer is a prompt of its own: nothing else starts while it is open.
+        const ExclusiveWork work(*this);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelora PCSW"),
+                        QStringLiteral("%1 (%2)\n\t%3: %4").arg(cardCaption(*this), mount, eventLog.serial, eventLog.identification),
+                        QMessageBox::Yes | QMessageBox::No);
+        box.setObjectName(QStringLiteral("CardInsertedBox"));
+        box.setWindowModality(Qt::ApplicationModal);
+        import = platform::execModal(box) == QMessageBox::Yes;
+    }
     if (import)
-        OpenFlashCardClick(this);
+        importCardFrom(mount);
     cardOfferJustAnswered = mount;
     QTimer::singleShot(0, this, [this] { cardOfferJustAnswered.clear(); });
 }

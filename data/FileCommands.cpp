@@ -132,6 +132,9 @@ bool TMainForm::Clear_Prev_Action()
 
 void TMainForm::Open1Click(QObject *)
 {
+    if (exclusiveWorkRunning())
+        return;
+    const ExclusiveWork work(*this);
     if (!DocumentState.currentFile.isEmpty())
         AddMRUmenu(DocumentState.currentFile);
     ProgramIni ini(configState.iniPath);

@@ -190,6 +190,7 @@ void TMainForm::createErrorFile()
 
 int TMainForm::ReadTdf(const QString &path)
 {
+    const ExclusiveWork work(*this);
     data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog);
     const data::TdfMessageTexts texts = tdfMessageTexts();
     switch (r.status) {

@@ -14,6 +14,7 @@
 
 void TMainForm::DecryptTEF(const QString &path)
 {
+    const ExclusiveWork work(*this);
     const QString tefPath = path.isEmpty() ? commandLine().value(0) : path;
     const QFileInfo info(tefPath);
     if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)

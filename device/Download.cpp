@@ -564,8 +564,9 @@ void TMainForm::lockMainWindow(bool locked)
 
 void TMainForm::DownloadButClick(QObject *)
 {
-    if (deviceSessionBusy())
+    if (exclusiveWorkRunning())
         return;
+    const ExclusiveWork work(*this);
     downloadAbortFlag = false;
     downloadCancelRequested = false;
     setApplicationTitle(kProgramCaption);

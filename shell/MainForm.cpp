@@ -595,7 +595,65 @@ void TMainForm::holdDriveNotifications(bool held)
         m_driveWatch->setHeld(held);
 }
 
+namespace {
+
+// How often a waiting drive offer looks again while a window or the device link keeps the
+// program busy without holding ExclusiveWork.
+constexpr int kDriveOfferRetryMs = 250;
+
+} // namespace
+
+TMainForm::ExclusiveWork::ExclusiveWork(TMainForm &form) : m_form(form)
+{
+    ++m_form.m_exclusiveWork;
+}
+
+TMainForm::ExclusiveWork::~ExclusiveWork()
+{
+    if (--m_form.m_exclusiveWork == 0 && !m_form.m_waitingDriveEvents.isEmpty() && m_form.m_driveOfferTimer)
+        m_form.m_driveOfferTimer->start(0);
+}
+
+bool TMainForm::exclusiveWorkRunning() const
+{
+    return m_exclusiveWork > 0 || loadRunning() || deviceSessionBusy();
+}
+
 void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 {
+    // A notification arrives from whatever event loop runs: inside work or a prompt it waits.
+    if (exclusiveWorkRunning() || QApplication::activeModalWidget()) {
+        for (std::pair<int, QString> &waiting : m_waitingDriveEvents) {
+            if (waiting.second == mountPoint) {
+                // One offer per drive; a medium inserted says more than a drive added.
+                if (event == platform::DriveWatch::MediaInserted)
+                    waiting.first = event;
+                return;
+            }
+        }
+        m_waitingDriveEvents.append({event, mountPoint});
+        if (!m_driveOfferTimer) {
+            m_driveOfferTimer = new QTimer(this);
+            m_driveOfferTimer->setSingleShot(true);
+            connect(m_driveOfferTimer, &QTimer::timeout, this, &TMainForm::offerWaitingDrives);
+        }
+        if (m_exclusiveWork == 0)
+            m_driveOfferTimer->start(kDriveOfferRetryMs);
+        return;
+    }
     WndProc(event, mountPoint);
+}
+
+void TMainForm::offerWaitingDrives()
+{
+    if (m_waitingDriveEvents.isEmpty() || m_exclusiveWork > 0)
+        return; // the work's end starts this again
+    if (exclusiveWorkRunning() || QApplication::activeModalWidget()) {
+        m_driveOfferTimer->start(kDriveOfferRetryMs);
+        return;
+    }
+    const auto [event, mountPoint] = m_waitingDriveEvents.takeFirst();
+    WndProc(event, mountPoint);
+    if (!m_waitingDriveEvents.isEmpty() && m_exclusiveWork == 0)
+        m_driveOfferTimer->start(0);
 }

@@ -444,6 +444,20 @@ public:
     void cancelLoad();
     // Drive and media notifications wait while held (the splash, a load behind the progress box).
     void holdDriveNotifications(bool held);
+    // Held while an import, download, load or prompt runs: no other one starts inside it, and a
+    // drive offer waits until the last has ended, then is made once.
+    class ExclusiveWork {
+    public:
+        explicit ExclusiveWork(TMainForm &form);
+        ~ExclusiveWork();
+        ExclusiveWork(const ExclusiveWork &) = delete;
+        ExclusiveWork &operator=(const ExclusiveWork &) = delete;
+
+    private:
+        TMainForm &m_form;
+    };
+    // An import, download, load or the device link's erase wait is under way.
+    bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
     void clearbuffers();
@@ -488,6 +502,9 @@ public:
     // prompt, the reading of the card's logs, and the offline settings window's launcher.
     void OpenFlashCardClick(QObject *sender);
     void LoadDataFromMemCard(QObject *sender);
+    // The card import from a folder other than the card folder (a drive just inserted), which
+    // stays as the user chose it.
+    void importCardFrom(const QString &folder);
     void ReadFILESCRD(const QString &folder);
     void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
@@ -899,6 +916,9 @@ private:
     void findCardFolder();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
+    // The drive offers that waited for the work under way, one per drive.
+    void offerWaitingDrives();
+    void loadCardFolder(const QString &folder);
 
     static TMainForm *s_instance;
     QStringList m_arguments;
@@ -906,5 +926,8 @@ private:
     bool m_shown = false;
     bool m_closing = false;
     class LoadJob *m_loadJob = nullptr; // the load behind the progress box, while it runs
+    int m_exclusiveWork = 0;            // ExclusiveWork held, nested included
+    QList<std::pair<int, QString>> m_waitingDriveEvents;
+    QTimer *m_driveOfferTimer = nullptr;
     analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
 };

@@ -51,6 +51,9 @@ void TMainForm::AddMRUmenu(const QString &path)
 
 void TMainForm::DoMRUmenuClick(QAction *item)
 {
+    if (exclusiveWorkRunning())
+        return;
+    const ExclusiveWork work(*this);
     const int place = item->data().toInt();
     const QString path = ProgramIni(configState.iniPath).mruEntry(place);
     if (path.isEmpty() || !QFileInfo(path).isFile())

@@ -470,20 +470,22 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     confirmYesButton->setEnabled(false);
     addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
     addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, (W - W / 6) - 30, top, "CancelButton");
-    // Yes needs at least one memory ticked.
-    auto boxChanged = [this] {
-        confirmYesButton->setEnabled(confirmDetailBox->isChecked() || (confirmBreathBox && confirmBreathBox->isChecked()));
+    // Yes needs at least one memory ticked; the handlers use this dialog's own boxes.
+    QCheckBox *const detailBox = confirmDetailBox, *const breathBox = confirmBreathBox;
+    QPushButton *const yesButton = confirmYesButton;
+    auto boxChanged = [detailBox, breathBox, yesButton] {
+        yesButton->setEnabled(detailBox->isChecked() || (breathBox && breathBox->isChecked()));
     };
-    connect(confirmDetailBox, &QCheckBox::toggled, this, boxChanged);
-    if (confirmBreathBox)
-        connect(confirmBreathBox, &QCheckBox::toggled, this, boxChanged);
+    connect(detailBox, &QCheckBox::toggled, &dialog, boxChanged);
+    if (breathBox)
+        connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
 
     const int r = modalResult(dialog);
     int result = kResultCancel;
     if (r == kResultYes) {
-        if (!confirmDetailBox->isChecked())
+        if (!detailBox->isChecked())
             detailByteCount = 0;
-        if (confirmBreathBox && !confirmBreathBox->isChecked())
+        if (breathBox && !breathBox->isChecked())
             breathByteCount = 0;
         result = kResultYes;
     } else if (r == kResultNo) {
@@ -544,30 +546,36 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     const bool ownsTable = QFile::exists(patientDbPath);
     TMlb2Ptr table;
     std::unique_ptr<PatientTable> patients;
+    // The prompt's handlers use its own label and table: the members only name the open
+    // prompt's, and an outer prompt gets its own back when an inner one closes.
+    TMlb2 *const outerTable = nameQueryTable;
+    QLabel *const outerPathLabel = nameQueryPathLabel;
     if (ownsTable) {
-        nameQueryPathLabel = new QLabel(&dialog);
-        nameQueryPathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
-        nameQueryPathLabel->setWordWrap(true);
-        nameQueryPathLabel->setGeometry(5, names->y() + names->height(), W - 50, 30);
-        setPointSize(nameQueryPathLabel, 8);
+        QLabel *const pathLabel = new QLabel(&dialog);
+        pathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
+        pathLabel->setWordWrap(true);
+        pathLabel->setGeometry(5, names->y() + names->height(), W - 50, 30);
+        setPointSize(pathLabel, 8);
         table = newTable();
         // An unreadable file gives an empty list.
         if (!loadFromFile(*table, patientDbPath))
             clearTable(*table);
         nameQueryTable = table.get();
+        nameQueryPathLabel = pathLabel;
         patients = std::make_unique<PatientTable>(*table, codePage);
         for (const NameItem &item : patients->nameItems(recordOr(*this, 137, "Not Given")))
             names->addItem(item.text, item.row);
         names->setCurrentIndex(-1);
         names->setEditText(name);
-        connect(names, qOverload<int>(&QComboBox::activated), &dialog, [this, names, &patients](int index) {
+        TMlb2 *const ownTable = table.get();
+        connect(names, qOverload<int>(&QComboBox::activated), &dialog, [names, ownTable, pathLabel, &patients](int index) {
             const int row = names->itemData(index).toInt();
-            goRow(*nameQueryTable, row);
-            nameQueryPathLabel->setText(patients->path(row).trimmed());
+            goRow(*ownTable, row);
+            pathLabel->setText(patients->path(row).trimmed());
         });
-        connect(names, &QComboBox::editTextChanged, &dialog, [this, names](const QString &text) {
+        connect(names, &QComboBox::editTextChanged, &dialog, [names, pathLabel](const QString &text) {
             if (names->currentIndex() < 0 || names->itemText(names->currentIndex()) != text)
-                nameQueryPathLabel->clear();
+                pathLabel->clear();
         });
         // With a database the list's own key handler takes the place of the name filter.
         for (QObject *target : keyTargets)
@@ -589,8 +597,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
             fillPatientFields(*this, *patients, row);
         }
     }
-    nameQueryTable = nullptr;
-    nameQueryPathLabel = nullptr;
+    nameQueryTable = outerTable;
+    nameQueryPathLabel = outerPathLabel;
     return result == kResultOk ? kResultOk : kResultCancel;
 }
 

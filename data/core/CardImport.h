@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "data/core/CrdLogFile.h"
 #include "device/core/LogDownload.h"
@@ -36,16 +37,27 @@ QString oversizedCardFile(const CardFiles &files);
 // ("This file contains non valid information").
 QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &record195);
 
+// The usage log when it cannot hold a header (empty, or cut while it was copied): the card
+// has no usage data to import, whatever its other files hold. Empty when EVENT.CRD is whole.
+QString cutUsageCardFile(const CardFiles &files);
+// A card file that is empty or cut: record cardFileCut with the path, then the line after it
+// (what became of the import).
+QString cutCardFileText(const QString &messagePrefix, const QString &path, const QString &cutText, const QString &nextLine);
+
 struct CardRead {
-    QString identification; // from DETAIL.CRD; empty when it cannot be read
+    // From the first log header that names them (DETAIL.CRD, then EVENT.CRD, then BREATH.CRD);
+    // empty when none does.
+    QString identification;
     QString serial;
+    // Log files read that are empty or cut (shorter than their header): nothing of them was taken.
+    QStringList cutFiles;
     QByteArray detailBytes;
     QList<qint32> complianceWords;
     QByteArray breathBytes;  // read on a Pelora K5 only
 };
 
-// DETAIL.CRD (which names the model), EVENT.CRD and, when the model is a Pelora K5,
-// BREATH.CRD; a file that cannot be read, or that is larger than its log can be, adds nothing.
+// DETAIL.CRD, EVENT.CRD and, when the model is a Pelora K5, BREATH.CRD; a file that cannot
+// be read, or that is larger than its log can be, adds nothing.
 CardRead readCardFiles(const CardFiles &files);
 
 // Moves what was read into a cleared data set: both copies of the words, the blocks and

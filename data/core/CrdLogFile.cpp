@@ -33,6 +33,7 @@ CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
 {
     CrdLog log;
     log.opened = true;
+    log.headerWhole = file.size() >= kCrdHeaderBytes;
     log.identification = headerText(file, 0);
     log.serial = headerText(file, kCrdSerialOffset);
     if (file.size() >= kCrdWritePositionOffset + 4)

@@ -19,6 +19,7 @@ inline constexpr int kCrdBreathRecordBytes = 8;
 
 struct CrdLog {
     bool opened = false;     // false: the file could not be read (and everything else is empty)
+    bool headerWhole = false; // the file holds its whole header: one shorter is empty or was cut
     QString identification;  // model code and firmware version
     QString serial;
     quint32 writePosition = 0;

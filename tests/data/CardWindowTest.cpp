@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTest>
 
+#include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
 
 using testing_support::ModalScript;
@@ -116,11 +118,13 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
         return kOk;
     };
     const Step steps[] = {
-        {"no folder, no removable drive", QString(), {note, note}, "Connect the memory card driver to the PC", QString()},
+        {"no folder, no removable drive: told, then the folder choice", QString(), {note, note, chooseFolder(QString())},
+         "Connect the memory card driver to the PC", QString()},
         // Told once: from then on the folder choice is the road to a reader that is not removable.
         {"no folder again: the folder choice", QString(), {note, chooseFolder(stick), note},
          "Check that the data were copied on the memory card .", stick},
-        {"first failed search", stick, {note, note}, "Please, check that the card is correctly inserted", stick, true},
+        {"first failed search: told, then the folder choice", stick, {note, note, chooseFolder(QString())},
+         "Please, check that the card is correctly inserted", stick, true},
         {"later search: chosen folder lacks the files", stick, {note, chooseFolder(stick), note},
          "Check that the data were copied on the memory card .", stick},
         {"later search: folder choice cancelled", stick, {note, chooseFolder(QString())}, nullptr, stick},
@@ -136,6 +140,7 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
             for (const auto &a : s.answers)
                 script.then(a);
             f.OpenFlashCardClick(f.OpenFlashCard);
+            EXPECT_TRUE(script.allUsed()) << s.name;
         }
         if (s.lastMessage) {
             EXPECT_TRUE(seen.contains(QLatin1String(s.lastMessage))) << s.name << ": " << seen.toStdString();
@@ -253,20 +258,27 @@ TEST_F(DocumentRoadTest, CloseDuringAnImportIsRefused)
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 500000);
 }
 
-// An inserted medium or added drive changes the card folder; a card on it is offered.
+// A card on a removable drive just inserted is offered for import; the card folder stays the
+// one the user chose, whatever is mounted.
 TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
 {
     const QString card = writeCard("card", Card());
     const QString stick = dir.filePath("stick");
     QDir().mkpath(stick);
     TMainForm &f = mainForm();
-    f.configState.cardFolder = QStringLiteral("/before");
+    f.configState.cardFolder = QStringLiteral("/before/");
+    ProgramIni(f.configState.iniPath).setFlashCard(QStringLiteral("/before/"));
+    auto folderKept = [&f](const char *step) {
+        EXPECT_EQ(f.configState.cardFolder, "/before/") << step;
+        EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), "/before/") << step;
+    };
 
-    f.WndProc(64, stick); // another notification: nothing changes
-    EXPECT_EQ(f.configState.cardFolder, "/before");
-    f.WndProc(platform::DriveWatch::DriveAdded, stick); // no card files: no question
-    EXPECT_EQ(f.configState.cardFolder, stick);
-    EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), stick);
+    f.WndProc(64, stick); // another notification
+    folderKept("other notification");
+    f.WndProc(platform::DriveWatch::MediaInserted, stick); // no card files: no question
+    folderKept("stick without a card");
+    f.WndProc(platform::DriveWatch::DriveAdded, card); // a mount that is no removable drive: none of ours
+    folderKept("fixed mount");
 
     QString offer;
     {
@@ -276,17 +288,192 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
     }
     EXPECT_TRUE(offer.startsWith("Pelora PCSW\nLoad data from memory card (" + card + ")\n\tK5-0042: PK5 1.20\n"))
         << offer.toStdString();
-    EXPECT_EQ(f.configState.cardFolder, card);
+    folderKept("offer declined");
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     // The other notification of the same insertion asks nothing again.
     f.WndProc(platform::DriveWatch::DriveAdded, card);
     QCoreApplication::processEvents();
 
-    ModalScript script;
-    script.thenReturn(QMessageBox::Yes).thenReturn(kOk).then(typeName("Fred")).thenReturn(kOk);
-    f.WndProc(platform::DriveWatch::MediaInserted, card);
+    {
+        ModalScript script;
+        script.thenReturn(QMessageBox::Yes).thenReturn(kOk).then(typeName("Fred")).thenReturn(kOk);
+        f.WndProc(platform::DriveWatch::MediaInserted, card);
+        EXPECT_TRUE(script.allUsed());
+    }
     EXPECT_EQ(f.NameEdit->text(), "Fred");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
+    folderKept("card imported from the drive");
+    QCoreApplication::processEvents();
+
+    // A removable drive told as a drive added is offered as well.
+    const QString second = writeCard("second", Card());
+    writeFile("mounts", ("/dev/sdc1 " + second + " vfat rw 0 0\n").toUtf8());
+    QDir().mkpath(dir.filePath("sys/block/sdc"));
+    writeFile("sys/block/sdc/removable", "1\n");
+    ModalScript script;
+    script.then(noteAndAnswer(offer, QMessageBox::No));
+    f.WndProc(platform::DriveWatch::DriveAdded, second);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(offer.contains("(" + second + ")")) << offer.toStdString();
+}
+
+// The folder the user chose stays when a folder of another program is mounted, and a card
+// read that fails in it offers the folder choice after saying so.
+TEST_F(DocumentRoadTest, ANewMountNeverReplacesTheChosenCardFolder)
+{
+    const QString card = writeCard("card", Card());
+    const QString other = dir.filePath("other-program");
+    QDir().mkpath(other);
+    TMainForm &f = mainForm();
+    ASSERT_NE(f.driveWatch(), nullptr);
+    QString told;
+    {
+        ModalScript script;
+        script.thenReturn(kOk).then(noteAndAnswer(told, kOk)).then(chooseFolder(card)).then(typeName(QString()));
+        f.OpenFlashCard->trigger();
+        EXPECT_TRUE(script.allUsed());
+    }
+    EXPECT_TRUE(told.contains("Connect the memory card driver to the PC")) << told.toStdString();
+    EXPECT_EQ(f.configState.cardFolder, card);
+    const QString chosen = ProgramIni(f.configState.iniPath).flashCard();
+    EXPECT_EQ(chosen, card + "/");
+
+    // A read-only folder of another program appears: nothing is asked and nothing changes.
+    writeFile("mounts", ("/dev/loop7 " + other + " squashfs ro 0 0\n").toUtf8());
+    emit f.driveWatch()->driveEvent(platform::DriveWatch::DriveAdded, other);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.configState.cardFolder, card);
+    EXPECT_EQ(ProgramIni(f.configState.iniPath).flashCard(), chosen);
+
+    // The next start, the card taken out: told once, then the folder choice at once.
+    for (const char *name : {"EVENT.CRD", "DETAIL.CRD", "BREATH.CRD", "SETTINGS.CRD"})
+        QFile::remove(QDir(card).filePath(QLatin1String(name)));
+    form.reset();
+    TMainForm &g = mainForm();
+    EXPECT_EQ(g.configState.cardFolder, chosen);
+    ModalScript script;
+    script.thenReturn(kOk).then(noteAndAnswer(told, kOk)).then(chooseFolder(QString()));
+    g.OpenFlashCard->trigger();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(told.contains("Please, check that the card is correctly inserted")) << told.toStdString();
+    EXPECT_EQ(ProgramIni(g.configState.iniPath).flashCard(), chosen);
+}
+
+// A stick inserted while a card import asks for the patient's name starts nothing inside it:
+// the import ends with its own card alone, then the stick's card is offered, once.
+TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
+{
+    const QString folder = writeCard("card", Card());
+    Card other;
+    other.identification = "PK3 1.23";
+    other.serial = "K3-0007";
+    const QString stick = writeCard("stick", other);
+    TMainForm &f = mainForm();
+    ASSERT_NE(f.driveWatch(), nullptr);
+    f.configState.cardFolder = folder;
+    bool heldDuringPrompt = false;
+    QString offer;
+    ModalScript script;
+    script.thenReturn(kOk).then([&](QDialog &d) {
+        emit f.driveWatch()->driveEvent(platform::DriveWatch::DriveAdded, stick);
+        emit f.driveWatch()->driveEvent(platform::DriveWatch::MediaInserted, stick);
+        heldDuringPrompt = true;
+        return typeName("Gina")(d);
+    });
+    script.thenReturn(kOk).then(noteAndAnswer(offer, QMessageBox::No));
+    f.OpenFlashCard->trigger();
+    EXPECT_TRUE(heldDuringPrompt);
+    EXPECT_TRUE(offer.isEmpty()) << "offered inside the import: " << offer.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(script.allUsed(), 20000);
+    EXPECT_TRUE(offer.contains("(" + stick + ")\n\tK3-0007: PK3 1.23")) << offer.toStdString();
+    // The import kept its own card only.
+    EXPECT_EQ(f.NameEdit->text(), "Gina");
+    EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
+    EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
+    const data::TdfReadResult r = data::readTdfFile(deviceDataFile("K5-0042"), true);
+    ASSERT_EQ(r.status, data::TdfStatus::Ok);
+    EXPECT_EQ(r.header.serialNumber, "K5-0042");
+    EXPECT_EQ(r.header.patientName, "Gina");
+    EXPECT_EQ(r.complianceWords.size(), Card().words.size());
+    EXPECT_FALSE(QFile::exists(deviceDataFile("K3-0007")));
+    QCoreApplication::processEvents(); // nothing is offered a second time
+    EXPECT_EQ(script.seen(), 4);
+}
+
+// A log file that is empty or cut is named: without DETAIL.CRD the card still names its model
+// and serial number in its other headers and is imported; without EVENT.CRD there is nothing
+// to import and the user is told why, not that the memory is empty.
+TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
+{
+    const struct {
+        const char *name;
+        const char *file;
+        int bytes;
+        bool imported;
+    } cases[] = {
+        {"empty detail log", "DETAIL.CRD", 0, true},
+        {"cut detail log", "DETAIL.CRD", 100, true},
+        {"empty usage log", "EVENT.CRD", 0, false},
+        {"cut usage log", "EVENT.CRD", 100, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = writeCard(QString::fromLatin1(c.name), Card());
+        const QString path = QDir(folder).filePath(QLatin1String(c.file));
+        ASSERT_TRUE(QFile(path).resize(c.bytes));
+        TMainForm &f = mainForm();
+        f.configState.cardFolder = folder;
+        QString warning, last;
+        ModalScript script;
+        script.thenReturn(kOk);
+        if (c.imported)
+            script.then(typeName("Hugo")).then(noteAndAnswer(warning, kOk)).then(noteAndAnswer(last, kOk));
+        else
+            script.then(noteAndAnswer(warning, kOk));
+        f.OpenFlashCard->trigger();
+        EXPECT_TRUE(script.allUsed());
+
+        QProcess inspect;
+        const QString out = dir.filePath("inspect.tdf");
+        QFile::remove(out);
+        inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", "Hugo"});
+        ASSERT_TRUE(inspect.waitForFinished(60000));
+        if (c.imported) {
+            const QString said = "PeloraK5: " + path
+                + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
+            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
+            EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
+            EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
+            EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
+            EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
+            EXPECT_EQ(f.loadedDataSet.breathBytes, Card().breath);
+            const QString file = deviceDataFile("K5-0042");
+            EXPECT_TRUE(last.contains(file)) << last.toStdString();
+            const data::TdfReadResult r = data::readTdfFile(file, true);
+            ASSERT_EQ(r.status, data::TdfStatus::Ok);
+            EXPECT_EQ(r.header.firmware, "PK5 1.20");
+            EXPECT_EQ(r.header.serialNumber, "K5-0042");
+            // The inspector writes the same file and says the same.
+            EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardOutput()), said + "\n");
+            EXPECT_EQ(readAll(out), readAll(file));
+        } else {
+            const QString said = "Pelora: " + path
+                + " is empty or cut short: its data cannot be read.\nCheck that the data were copied on the memory card .";
+            EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
+            EXPECT_FALSE(warning.contains("Memory Empty"));
+            EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
+            EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
+            EXPECT_TRUE(f.NameEdit->text().isEmpty());
+            EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
+            EXPECT_EQ(inspect.exitCode(), 1);
+            EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
+                      "pelora-inspect: " + QString(said).replace('\n', ' '));
+            EXPECT_FALSE(QFile::exists(out));
+        }
+        form.reset();
+        QFile::remove(deviceDataFile("K5-0042")); // nothing of one case reaches the next
+    }
 }
 
 // A log file larger than a card can hold is refused at once: its name and "This file contains

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -122,11 +123,58 @@ TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
     EXPECT_FALSE(files.present());
     EXPECT_TRUE(files.settings.isEmpty());
     EXPECT_FALSE(findCardFiles(dir.filePath("none")).present());
-    // Without a readable DETAIL.CRD the texts stay empty and the rest is still read.
+    // Without a readable DETAIL.CRD the usage log's header names the device and the rest is still read.
     files.detail.clear();
     card = readCardFiles(files);
-    EXPECT_TRUE(card.identification.isEmpty());
+    EXPECT_EQ(card.identification, "PK5 1.00");
+    EXPECT_EQ(card.serial, "E1");
     EXPECT_EQ(card.complianceWords.size(), 4);
+    EXPECT_TRUE(card.cutFiles.isEmpty());
+}
+
+// A log file shorter than its header is empty or was cut: it is named, the device is taken
+// from another header, and a cut usage log leaves the card nothing to import.
+TEST(CardImport, EmptyOrCutLogFilesAreNamed)
+{
+    const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
+    const QByteArray event = crdFile("PK5 1.00", "K5SERIAL", 16, words + erased(64));
+    const QByteArray detail = crdFile("PK5 1.00", "K5SERIAL", 32, records(0, 2, 16) + erased(32));
+    const QByteArray breath = crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16));
+    const struct {
+        const char *name;
+        int eventBytes, detailBytes, breathBytes; // -1: whole
+        QStringList cut;
+        bool usageCut;
+    } cases[] = {
+        {"whole card", -1, -1, -1, {}, false},
+        {"empty detail log", -1, 0, -1, {"DETAIL.CRD"}, false},
+        {"detail log cut inside its header", -1, 100, -1, {"DETAIL.CRD"}, false},
+        {"detail and breath logs empty", -1, 0, 0, {"DETAIL.CRD", "BREATH.CRD"}, false},
+        {"empty usage log", 0, -1, -1, {"EVENT.CRD"}, true},
+        {"usage log cut inside its header", 100, -1, -1, {"EVENT.CRD"}, true},
+        {"header only: an empty log, not a cut one", 512, -1, -1, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto put = [&dir](const char *name, const QByteArray &bytes, int size) {
+            return writeFile(dir.filePath(QLatin1String(name)), size < 0 ? bytes : bytes.left(size));
+        };
+        ASSERT_TRUE(put("EVENT.CRD", event, c.eventBytes));
+        ASSERT_TRUE(put("DETAIL.CRD", detail, c.detailBytes));
+        ASSERT_TRUE(put("BREATH.CRD", breath, c.breathBytes));
+        ASSERT_TRUE(put("SETTINGS.CRD", "settings", -1));
+        const CardFiles files = findCardFiles(dir.path());
+        EXPECT_EQ(cutUsageCardFile(files), c.usageCut ? files.event : QString());
+        const CardRead card = readCardFiles(files);
+        QStringList cut;
+        for (const QString &path : card.cutFiles)
+            cut << QFileInfo(path).fileName();
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(card.identification, "PK5 1.00");
+        EXPECT_EQ(card.serial, "K5SERIAL");
+    }
+    EXPECT_EQ(cutCardFileText("PeloraK5:", "/card/DETAIL.CRD", "%s is cut.", "Next line."), "PeloraK5: /card/DETAIL.CRD is cut.\nNext line.");
 }
 
 TEST(CardImport, ProgressEstimate)

@@ -23,6 +23,8 @@ void cmdCard(InspectContext &context, const QStringList &arguments)
     if (!bytes)
         InspectContext::fail(QStringLiteral("cannot write %1: the header is too long").arg(args.at(1)));
     context.writeFile(args.at(1), *bytes);
+    for (const QString &notice : doc.notices)
+        context.print(notice);
 }
 
 } // namespace inspect

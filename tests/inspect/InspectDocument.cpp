@@ -98,10 +98,17 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     const QString oversized = data::oversizedCardFile(files);
     if (!oversized.isEmpty())
         InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(195)));
+    const QString cutUsage = data::cutUsageCardFile(files);
+    if (!cutUsage.isEmpty())
+        InspectContext::fail(data::cutCardFileText(QStringLiteral("Pelora:"), cutUsage, context.texts().text(txt::cardFileCut),
+                                                   context.texts().text(txt::DataCopied)));
     InspectDocument doc;
     doc.path = folder;
     data::CardRead card = data::readCardFiles(files);
     identify(doc, card.identification);
+    for (const QString &cut : card.cutFiles)
+        doc.notices << data::cutCardFileText(doc.messagePrefix, cut, context.texts().text(txt::cardFileCut),
+                                             context.texts().text(txt::cardImportedWithoutFile));
     // The patient fields as the card import leaves them: name, firmware and serial number.
     doc.header.patientName = patientName;
     doc.header.firmware = card.identification;

@@ -22,6 +22,7 @@ struct InspectDocument {
     bool decoded = false; // the load follow-up ran (a card with too little usage data skips it)
     int invalidDateCount = 0;
     QStringList eventLog;
+    QStringList notices; // the warnings the import shows on its way (a card file empty or cut)
     // The period statistics after the load's period reset, and where the period ended up.
     analysis::PeriodAnalysis statistics;
     analysis::PeriodOutcome period;

@@ -304,6 +304,53 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(f.nameQueryPathLabel, nullptr);
 }
 
+// A name prompt opened while another is open keeps to its own list, table and path label:
+// once it has closed, the outer prompt still shows the chosen patient's file and clears it
+// when a letter is typed (the label was once a member the inner prompt emptied).
+TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
+{
+    TMainForm &f = mainForm();
+    QFile db(f.patientDbPath);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(patientDatabase({patient("a.tdf", "Smith", "Anna", "12"), patient("d.tdf", "", "Max", "9", "/other/")}));
+    db.close();
+
+    auto choose = [](QDialog &d, const char *item) {
+        auto *list = d.findChild<QComboBox *>("nameList");
+        const int index = list->findText(QLatin1String(item));
+        EXPECT_GE(index, 0) << item;
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        return d.findChild<QLabel *>("nameQueryPathLabel")->text();
+    };
+    QString innerPath, outerPath, outerAfterTyping, innerName;
+    ModalScript script;
+    script.then([&](QDialog &outer) {
+        EXPECT_EQ(f.InputQueryCol(innerName, 3, "Card", "Patient name"), 1);
+        outerPath = choose(outer, "Max 9");
+        auto *list = outer.findChild<QComboBox *>("nameList");
+        QTest::keyClick(list, Qt::Key_X);
+        outerAfterTyping = outer.findChild<QLabel *>("nameQueryPathLabel")->text();
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list, "Doe");
+        return press(outer, "OkButton");
+    });
+    script.then([&](QDialog &inner) {
+        innerPath = choose(inner, "Smith Anna 12");
+        return press(inner, "OkButton");
+    });
+    QString name;
+    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(innerName, "Smith");
+    EXPECT_EQ(innerPath, "/data/a.tdf");
+    EXPECT_EQ(outerPath, "/other/d.tdf");
+    EXPECT_TRUE(outerAfterTyping.isEmpty()) << outerAfterTyping.toStdString();
+    EXPECT_EQ(name, "Doe");
+    EXPECT_EQ(f.nameQueryTable, nullptr);
+    EXPECT_EQ(f.nameQueryPathLabel, nullptr);
+}
+
 TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
 {
     TMainForm &f = mainForm();
