@@ -221,6 +221,17 @@ protected:
         };
     }
 
+    // The arguments the stand-in program was started with, once it has written them.
+    static QByteArray recordedArguments(const QString &record)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(record) && waited.elapsed() < 20000)
+            QThread::msleep(10);
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<not started>");
+    }
+
     void switchLanguage(int id)
     {
         QAction item;
@@ -751,13 +762,7 @@ TEST_F(PatientWindowTest, OpeningStartsTheProgramOrTheDesktopsChoice)
     EXPECT_FALSE(w.Timer1->isActive());
     w.OpenTdfClick(w.OpenTdf);
     EXPECT_TRUE(w.Timer1->isActive());
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(record) && waited.elapsed() < 20000)
-        QThread::msleep(10);
-    QFile f(record);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QFile::encodeName(QDir(data).filePath("P000.TDF")) + "\n");
+    EXPECT_EQ(recordedArguments(record), QFile::encodeName(QDir(data).filePath("P000.TDF")) + "\n");
     w.Timer1->stop();
 
     // Version 2: the desktop's program, after the back channel learned where the file came from.
@@ -1087,13 +1092,7 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
             QFile::remove(record);
             selectPatient(w, name);
             w.OpenTdfClick(w.OpenTdf);
-            QElapsedTimer waited;
-            waited.start();
-            while (!QFile::exists(record) && waited.elapsed() < 20000)
-                QThread::msleep(10);
-            QFile f(record);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), QFile::encodeName(paths[k]) + "\n");
+            EXPECT_EQ(recordedArguments(record), QFile::encodeName(paths[k]) + "\n");
             w.Timer1->stop();
         }
         window.reset();
