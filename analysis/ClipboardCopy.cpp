@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "analysis/core/ClipboardSummary.h"
+#include "data/core/PatientRules.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ analysis::ClipboardSummaryInput TMainForm::clipboardSummaryInput() const
     in.patient = {line(NameLabel, textOf(NameEdit)),
                   line(FirstnameLabel, textOf(FirstNameEdit)),
                   line(SSNumberLabel, textOf(SSNBEdit)),
-                  line(BirthDateLabel, DateTimePickerBirthDate->date().toString(format)),
+                  line(BirthDateLabel, data::birthDateShown(birthDateValue(), format)),
                   line(AdressLabel, textOf(AdressEdit)),
                   line(CityLabel, textOf(CityEdit)),
                   line(Phone1Label, textOf(Phone1Edit)),

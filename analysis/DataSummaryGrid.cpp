@@ -173,7 +173,7 @@ void TMainForm::Titration2Grid()
         if (stored != boxStateText(box))
             changed.append({box->objectName(), boxStateText(box)});
     }
-    ini.file().writeStrings(kSection, changed);
+    reportWrite(ini.file().writeStrings(kSection, changed), configState.iniPath);
 }
 
 void TMainForm::AdjustColWidths(QTableWidget *grid, int column)
@@ -195,7 +195,7 @@ void TMainForm::ShowHideColumns(QObject *sender)
     if (!box)
         return;
     showColumnOfBox(box);
-    ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), boxStateText(box));
+    reportWrite(ProgramIni(configState.iniPath).file().writeString(kSection, box->objectName(), boxStateText(box)), configState.iniPath);
 }
 
 void TMainForm::showColumnOfBox(QCheckBox *box)

@@ -148,7 +148,7 @@ void TMainForm::loadCardFolder(const QString &given)
             return;
         configState.cardFolder = choice.selectedFiles().first();
         folder = withSeparator(configState.cardFolder);
-        ProgramIni(configState.iniPath).setFlashCard(folder);
+        reportWrite(ProgramIni(configState.iniPath).setFlashCard(folder), configState.iniPath);
         if (!data::findCardFiles(folder).present()) {
             cardMessage(*this, 178);
             return;
@@ -183,7 +183,8 @@ void TMainForm::loadCardFolder(const QString &given)
     if (answer != kResultOk)
         return;
     NameEdit->setText(name);
-    Labelpat->setText(name);
+    // The label shows the name as the field keeps it, without the characters file names cannot hold.
+    Labelpat->setText(NameEdit->text());
     ReadFILESCRD(folder);
 }
 

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -42,11 +43,50 @@ int textWidth(const QString &a, const QString &b)
     return static_cast<int>(std::max(a.size(), b.size()));
 }
 
+// The file dialog reads double quotes in the typed name as separators of several names; a
+// name typed to save under is one name, quotes and all.
+class TypedNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenPath() const
+    {
+        const QLineEdit *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text() : QString();
+        if (acceptMode() != AcceptSave || !typed.contains(QLatin1Char('"')))
+            return selectedFiles().value(0);
+        QString path = QFileInfo(typed).isAbsolute() ? typed : directory().filePath(typed);
+        if (!defaultSuffix().isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        return path;
+    }
+
+    void accept() override
+    {
+        const QLineEdit *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() != AcceptSave || !edit || !edit->text().contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo info(chosenPath());
+        if (info.isDir())
+            return;
+        if (info.exists()) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(),
+                            QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                            QMessageBox::Yes | QMessageBox::No, this);
+            if (platform::execModal(box) != QMessageBox::Yes)
+                return;
+        }
+        QDialog::accept();
+    }
+};
+
 // The file dialogs run through the modal seam like every other window.
 QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
                       const QString &proposed, const QString &suffix)
 {
-    QFileDialog dialog(&f, title, folder);
+    TypedNameFileDialog dialog(&f, title, folder);
     QStringList filters = platform::qtNameFilters(f.translatedTexts.tdfFileFilter);
     // Enciphered data files are opened from the same dialog.
     if (mode == QFileDialog::AcceptOpen)
@@ -59,14 +99,21 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
     dialog.setDefaultSuffix(suffix);
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
-    if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (platform::execModal(dialog) != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().first();
+    return dialog.chosenPath();
 }
 
 int interfaceCodePage(const TMainForm &f)
 {
     return platform::CodePage::forLanguage(f.configState.uiLanguageId);
+}
+
+// The database holds the file's row, or there is no database to hold it.
+bool databaseKept(const PatientDbResult &r)
+{
+    return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged
+        || r.status == PatientDbStatus::NoDatabase;
 }
 
 } // namespace
@@ -141,7 +188,7 @@ void TMainForm::Open1Click(QObject *)
     const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::programFolder()));
     const QString path = runFileDialog(*this, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
-        ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath()));
+        reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), configState.iniPath);
     if (!path.isEmpty() && Clear_Prev_Action()) {
         if (QFileInfo::exists(path)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -188,10 +235,11 @@ void TMainForm::Save1Click(QObject *)
     }
     if (!writeTdfReporting(DocumentState.currentFile))
         return; // the data stay unsaved when the file could not be written
-    TPeloraPatDBForm::reportDamage(*this, patientDbPath,
-                                   PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
-                                                                         interfaceCodePage(*this)));
-    ProgramIni(configState.iniPath).setAppliclose(true);
+    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
+                                                                        interfaceCodePage(*this));
+    TPeloraPatDBForm::reportDamage(*this, patientDbPath, added);
+    reportWrite(databaseKept(added), patientDbPath);
+    reportWrite(ProgramIni(configState.iniPath).setAppliclose(true), configState.iniPath);
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
     DocumentState.savedFlag = true;
@@ -222,7 +270,7 @@ void TMainForm::SaveAs1Click(QObject *)
                                        QStringLiteral("TDF"));
     if (path.isEmpty())
         return;
-    ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+    const bool folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
     // A failed write keeps the device data and their unsaved state.
     if (!writeTdfReporting(path))
         return;
@@ -234,7 +282,9 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
     const int codePage = interfaceCodePage(*this);
-    TPeloraPatDBForm::reportDamage(*this, patientDbPath, PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage));
+    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
+    TPeloraPatDBForm::reportDamage(*this, patientDbPath, added);
+    reportWrite(databaseKept(added), patientDbPath);
 
     const QString deviceFile = DocumentState.deviceDataFile;
     // Saved onto the temporary file itself: it is the saved file now and stays.
@@ -244,7 +294,7 @@ void TMainForm::SaveAs1Click(QObject *)
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
             errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
         if (QFileInfo::exists(patientDbPath))
-            RemoveTDFFileFromDatabase(patientDbPath, deviceFile, codePage);
+            reportWrite(databaseKept(RemoveTDFFileFromDatabase(patientDbPath, deviceFile, codePage)), patientDbPath);
     }
 
     // A file saved as "<name>_<serial>" replaces the one saved before as "<name>_Not Given"
@@ -259,13 +309,14 @@ void TMainForm::SaveAs1Click(QObject *)
         if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder)) {
             QFile::remove(placeholder);
             if (QFileInfo::exists(patientDbPath))
-                RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage);
+                reportWrite(databaseKept(RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage)), patientDbPath);
         }
     }
     // The data are a file now: a later Save writes it without asking for a name.
     DocumentState.deviceDataFile.clear();
     // Another instance's database window reloads only once the file and its row are there.
-    ini.setAppliclose(true);
+    // The folder and the back channel in one message when the ini cannot be written.
+    reportWrite(ini.setAppliclose(true) && folderKept, configState.iniPath);
     DocumentState.savedFlag = true;
 }
 

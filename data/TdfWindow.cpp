@@ -119,7 +119,7 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
     h.hospital = HosEdit->text();
     h.adminNotes = AdmNotesEdit->text();
     const QString notes = NotesMemo->toPlainText();
-    h.notes = notes == notesShownAsRead ? notesAsRead : notes;
+    h.notes = notes == notesShownAsRead ? notesAsRead : data::notesForFile(notes, notesAsRead);
     h.firmware = FirmwareEdit->text();
     h.patientName = NameEdit->text();
     h.mask = MaskEdit->text();
@@ -256,7 +256,7 @@ int TMainForm::ReadTdf(const QString &path)
         if (ok)
             fields.append({tag, line.section(QLatin1Char('='), 1)});
     }
-    TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields);
+    reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields), patientDbPath);
     PageControl1->setCurrentWidget(Tabpat);
     return 0;
 }

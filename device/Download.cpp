@@ -222,7 +222,8 @@ bool DownloadCommand::askPatientName()
     if (answer != 1)
         return false;
     f.NameEdit->setText(name);
-    f.Labelpat->setText(name);
+    // The label shows the name as the field keeps it, without the characters file names cannot hold.
+    f.Labelpat->setText(f.NameEdit->text());
     return true;
 }
 

@@ -297,7 +297,7 @@ void TRemote::openFirstReadout()
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);
-    ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setComPort(remotePortName), m_main->configState.iniPath);
     m_main->serialPortName = remotePortName;
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))

@@ -135,7 +135,7 @@ void TRemote::COMButtonClick(QObject *)
     if (SerPortClick(remotePortName, 3, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
-        ProgramIni(m_main->configState.iniPath).setComPort(remotePortName);
+        m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setComPort(remotePortName), m_main->configState.iniPath);
         m_main->serialPortName = remotePortName;
     }
     if (!m_closing)
@@ -145,7 +145,7 @@ void TRemote::COMButtonClick(QObject *)
 void TMainForm::SerPortClick(QObject *)
 {
     TRemote::SerPortClick(serialPortName, 3, this);
-    ProgramIni(configState.iniPath).setComPort(serialPortName);
+    reportWrite(ProgramIni(configState.iniPath).setComPort(serialPortName), configState.iniPath);
 }
 
 void TRemote::unitNotConnectedMessage()

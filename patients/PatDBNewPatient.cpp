@@ -143,7 +143,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     // A failed write keeps edit mode and the typed entries for another try, and remembers no folder.
     if (!WriteTDFHeader(path))
         return;
-    ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+    m_main->reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_main->configState.iniPath);
     AddTDFFileToDatabase(path);
     reloadLists();
     leaveEditMode();

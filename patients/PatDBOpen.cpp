@@ -28,7 +28,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
         const QString program = programPath();
         QProcess::startDetached(program, {absolute}, QFileInfo(program).absolutePath());
     } else {
-        ProgramIni(m_main->configState.iniPath).setOpenFromDB(true);
+        m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setOpenFromDB(true), m_main->configState.iniPath);
         QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
     }
     Timer1->start();

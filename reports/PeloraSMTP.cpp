@@ -482,7 +482,7 @@ void TPeloraSMTPForm::saveGridLog(const QString &path)
         row.resize(reports::kLogColumns);
         rows << row;
     }
-    reports::writeSentLog(path, rows);
+    m_main->reportWrite(reports::writeSentLog(path, rows), path);
 }
 
 void TPeloraSMTPForm::sortGridByColumn(int column, bool descending)

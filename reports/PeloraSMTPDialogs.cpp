@@ -189,7 +189,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     DSMTPServer->setUsername(chosen.username);
     DSMTPServer->setHost(chosen.mailServer);
     edtMailFrom->setText(chosen.username);
-    reports::writeEmailSettings(ini, chosen);
+    m_main->reportWrite(reports::writeEmailSettings(ini, chosen), m_main->configState.iniPath);
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
     const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
     QStringList lines;
@@ -294,7 +294,7 @@ void TPeloraSMTPForm::ACheckListClicked(QListWidget *list)
 
 void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
 {
-    listAddressBooks(dialog);
+    m_main->reportWrite(listAddressBooks(dialog), emailDirPath);
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
     const QSignalBlocker quiet(list);
     list->clear();

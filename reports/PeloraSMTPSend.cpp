@@ -77,7 +77,7 @@ QStringList TPeloraSMTPForm::cleanAndRememberRecipients()
     Memo_MailTo->setPlainText(recipients.join(QLatin1Char('\n')));
     const int page = codePage();
     QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
-    reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients));
+    m_main->reportWrite(reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients)), emailDirPath);
     return recipients;
 }
 

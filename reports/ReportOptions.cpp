@@ -41,7 +41,8 @@ constexpr int kBreathListMargin = 35;
 
 void writeSwitch(TMainForm &f, const QString &key, bool on)
 {
-    platform::IniFile(f.configState.iniPath).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    f.reportWrite(platform::IniFile(f.configState.iniPath).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")),
+                  f.configState.iniPath);
 }
 
 bool readSwitch(TMainForm &f, const QString &key)
@@ -491,8 +492,10 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     if (result != 1)
         result = 2;
 
-    ini.writeString(kReportSection, kClipImagesKey,
-                    ClipList.isEmpty() || !reportClipBox || !reportClipBox->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    reportWrite(ini.writeString(kReportSection, kClipImagesKey,
+                                ClipList.isEmpty() || !reportClipBox || !reportClipBox->isChecked() ? QStringLiteral("0")
+                                                                                                    : QStringLiteral("1")),
+                configState.iniPath);
     forgetOptionControls(*this);
     return result;
 }

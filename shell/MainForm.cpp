@@ -30,6 +30,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
+#include "platform/core/TempFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -349,6 +350,7 @@ int readStartIni(TMainForm &f, ProgramIni &ini)
     block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
     f.serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), f.serialPortName);
     f.configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
+    f.startIniUnwritten = !block.ok();
     return windowColour;
 }
 
@@ -417,7 +419,8 @@ void TMainForm::FormCreate(QObject *)
     const int windowColour = readStartIni(*this, ini);
     if (configState.cardFolder.isEmpty())
         findCardFolder();
-    ini.setFlashCard(configState.cardFolder);
+    if (!ini.setFlashCard(configState.cardFolder))
+        startIniUnwritten = true;
 
     RegisterDriveNotify(this);
 
@@ -451,6 +454,9 @@ void TMainForm::FormCreate(QObject *)
     LabelGreen->show();
 
     patientDbPath = patientDatabasePath(ini);
+    // Saves killed at their rename in an earlier run left their temporaries beside the files.
+    for (const QString &path : {configState.iniPath, patientDbPath, platform::AppPaths::errorIniPath()})
+        platform::removeStaleSaveTemporaries(path);
 
     deviceLinkTable.deviceLinkReady = false;
     connectDeviceCommands();
@@ -497,6 +503,8 @@ void TMainForm::FormShow(QObject *)
         for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
             a->setEnabled(false);
 
+    // Start-up's ini writes are told of once the window is there to tell it.
+    reportWrite(!startIniUnwritten, configState.iniPath);
     if (startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);

@@ -84,6 +84,8 @@ public:
     QMessageBox *downloadProgressBox = nullptr;
     bool previewReportChecked = false;
     bool logsErasedThisRun = false;
+    // A start-up write of the ini failed; said when the window is first shown.
+    bool startIniUnwritten = false;
     bool reportDrawing = false;
     bool startedRemoteMode = false;
 
@@ -161,6 +163,9 @@ public:
     // 3 Yes/No/Cancel, 4 Yes/No, any other none (only the close box ends the box).
     // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
     int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
+    // Tells the user that `path` was not written (the save-failed text of the interface
+    // language) when `written` is false; returns `written`.
+    bool reportWrite(bool written, const QString &path);
     // Yes/No/Cancel with a "View report" tick box whose state lands in previewReportChecked.
     int ReportMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked

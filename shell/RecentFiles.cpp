@@ -1,7 +1,9 @@
 // The recent-files items at the end of the File menu.
 #include <QAction>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 
 #include "shell/MainForm.h"
 #include "shell/core/CommandLine.h"
@@ -10,9 +12,17 @@
 
 namespace {
 
-void caption(QAction *item, int place, const QString &path)
+// Long paths and names are elided in the middle so the File menu stays narrower than the
+// screen; the item keeps only its place, and the click reads the whole path again.
+void caption(QMenu *menu, QAction *item, int place, const QString &path)
 {
-    item->setText(RecentFiles::caption(place, path, !path.isEmpty() && QFileInfo(path).isFile()));
+    const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
+    const QString prefix = RecentFiles::caption(place, QString(), false);
+    const QString shown = exists ? RecentFiles::caption(place, path, true).mid(prefix.size()) : QString();
+    const QScreen *screen = menu->screen();
+    const int maxWidth = (screen ? screen->availableGeometry().width() : 1024) / 2;
+    item->setText(prefix + QFontMetrics(menu->font()).elidedText(shown, Qt::ElideMiddle, maxWidth));
+    item->setToolTip(exists ? path : QString());
 }
 
 } // namespace
@@ -30,7 +40,7 @@ void TMainForm::buildMRUmenu()
         QAction *item = Fichier1->addAction(QString());
         item->setObjectName(QStringLiteral("mruItem%1").arg(k));
         item->setData(k);
-        caption(item, k, places[k - 1]);
+        caption(Fichier1, item, k, places[k - 1]);
         connect(item, &QAction::triggered, this, [this, item] { DoMRUmenuClick(item); });
         mruItems << item;
     }
@@ -41,12 +51,14 @@ void TMainForm::AddMRUmenu(const QString &path)
     if (path.isEmpty())
         return;
     ProgramIni ini(configState.iniPath);
-    RecentFiles::add(ini, path);
-    // Captions show what the file holds, also after a failed write.
+    bool written = true;
+    RecentFiles::add(ini, path, &written);
+    // Captions show what the file holds, also after a failed write, which the user is told of.
     const QStringList places = RecentFiles::read(ini);
     const qsizetype count = std::min(places.size(), mruItems.size());
     for (qsizetype k = 0; k < count; ++k)
-        caption(mruItems[k], static_cast<int>(k + 1), places[k]);
+        caption(Fichier1, mruItems[k], static_cast<int>(k + 1), places[k]);
+    reportWrite(written, configState.iniPath);
 }
 
 void TMainForm::DoMRUmenuClick(QAction *item)

@@ -175,6 +175,9 @@ void TPeloraK2Set::buildControls()
     ProviderTel = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderTel"));
     ProviderWeb = static_cast<QLineEdit *>(named(new QLineEdit(ReportOptions), "ProviderWeb"));
     keepHospitalNameChk = static_cast<QCheckBox *>(named(new QCheckBox(ReportOptions), "keepHospitalNameChk"));
+    // No longer than the ini gives back.
+    for (QLineEdit *edit : {ProviderName, ProviderAdress, ProviderTown, ProviderTel, ProviderWeb})
+        edit->setMaxLength(platform::IniFile::kMaxValueLength);
 
     SessFilt = static_cast<QGroupBox *>(named(new QGroupBox(Panel1), "SessFilt"));
     MinDuration = static_cast<QLabel *>(named(new QLabel(SessFilt), "MinDuration"));
@@ -372,8 +375,10 @@ void TPeloraK2Set::ApplySessClick(QObject *)
         QApplication::restoreOverrideCursor();
     }
 
-    ProgramIni(m_main->configState.iniPath).writeSettings(edited);
-    ApplySess->setEnabled(false);
+    // A Save that did not reach the file says so and leaves Save on, the typed values in place.
+    const QString iniPath = m_main->configState.iniPath;
+    if (m_main->reportWrite(ProgramIni(iniPath).writeSettings(edited), iniPath))
+        ApplySess->setEnabled(false);
 }
 
 void TPeloraK2Set::LoadProviderLogo(const QString &path)
@@ -408,14 +413,14 @@ void TPeloraK2Set::logoChoiceClick(QObject *)
     const QString path = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     LoadProviderLogo(path);
     m_logoPath = path;
-    ProgramIni(m_main->configState.iniPath).setProviderLogo(path);
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setProviderLogo(path), m_main->configState.iniPath);
 }
 
 void TPeloraK2Set::logodeleteClick(QObject *)
 {
     ImageLogo->clear();
     m_logoPath.clear();
-    ProgramIni(m_main->configState.iniPath).setProviderLogo(QString());
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setProviderLogo(QString()), m_main->configState.iniPath);
 }
 
 void TPeloraK2Set::showColour(const QColor &colour)
@@ -428,7 +433,7 @@ void TPeloraK2Set::storeColour(const QColor &colour)
 {
     m_chosenColour = colour;
     m_colourChanged = true;
-    ProgramIni(m_main->configState.iniPath).setBckColor(toValue(colour));
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setBckColor(toValue(colour)), m_main->configState.iniPath);
 }
 
 void TPeloraK2Set::BckColorClick(QObject *)
@@ -452,10 +457,8 @@ void TPeloraK2Set::DefaultColorClick(QObject *)
 
 void TPeloraK2Set::SplashScreenClick(QObject *)
 {
-    if (!ProgramIni(m_main->configState.iniPath).setViewSplashScreen(SplashScreen->isChecked())) {
-        const QString text = QStringLiteral("Cannot write ") + m_main->configState.iniPath;
-        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
-    }
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setViewSplashScreen(SplashScreen->isChecked()),
+                        m_main->configState.iniPath);
 }
 
 void TPeloraK2Set::PathClick(QObject *)
@@ -475,8 +478,10 @@ void TPeloraK2Set::PathClick(QObject *)
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString chosen = QDir::cleanPath(dialog.selectedFiles().first());
-    ProgramIni(m_main->configState.iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
-    Path->setText(chosen);
+    const bool written =
+        ProgramIni(m_main->configState.iniPath).setLastSave(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    if (m_main->reportWrite(written, m_main->configState.iniPath))
+        Path->setText(chosen);
 }
 
 void TPeloraK2Set::SettCloseClick(QObject *)

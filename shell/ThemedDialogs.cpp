@@ -398,6 +398,15 @@ void TMainForm::installStandardButtonTexts()
     QCoreApplication::installTranslator(standardButtonTexts);
 }
 
+bool TMainForm::reportWrite(bool written, const QString &path)
+{
+    if (written)
+        return true;
+    const QString head = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.saveFailedPrefixText;
+    MyMessageBox(head + path, kProgramCaption, 1, 0, int(std::max(head.size(), path.size())), 50);
+    return false;
+}
+
 int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
 {
     const int W = messageWidth(widthChars);
@@ -613,8 +622,8 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
     QCheckBox *tick = addTickBox(*this, dialog, boxText, QRect(80, 60, W - 100, 17), "ShowMessageBox");
     const QString iniPath = configState.iniPath;
-    connect(tick, &QCheckBox::toggled, this, [iniPath](bool on) {
-        ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on);
+    connect(tick, &QCheckBox::toggled, this, [this, iniPath](bool on) {
+        reportWrite(ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on), iniPath);
     });
     addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
     platform::fitButtonTexts(dialog);

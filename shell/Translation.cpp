@@ -164,9 +164,9 @@ void TMainForm::LingoClick(QObject *Sender)
     const int tag = item->data().toInt();
     translatedTexts.languageColumnKey = LanguageTable::columnKeyOf(tag);
 
-    // A failing write is not reported: the language still holds for the rest of the run.
-    ProgramIni ini(configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath);
-    ini.setLanguageId(tag);
+    // The language holds for the rest of the run also when it could not be stored.
+    const QString iniPath = configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath;
+    const bool stored = ProgramIni(iniPath).setLanguageId(tag);
 
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
@@ -184,6 +184,8 @@ void TMainForm::LingoClick(QObject *Sender)
     emit languageChanged();
     FormResize(this);
     PatientPanelResize(this);
+    // Told in the language just chosen.
+    reportWrite(stored, iniPath);
 }
 
 TranslationContext TMainForm::currentTranslationContext() const

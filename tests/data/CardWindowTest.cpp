@@ -96,6 +96,33 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(g.NameEdit->text(), "Carla");
 }
 
+// A typed name with quotes follows one rule everywhere: the name field, the label above the
+// pages, the saved header and pelora-inspect all keep it without the double quotes.
+TEST_F(DocumentRoadTest, CardImportNameWithQuotesIsTheSameEverywhere)
+{
+    const QString typed = QString::fromUtf8("O'Brien \"Ёж\"");
+    const QString kept = QString::fromUtf8("O'Brien Ёж");
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    {
+        ModalScript script;
+        script.thenReturn(kOk).then(typeName(typed)).thenReturn(kOk);
+        f.OpenFlashCardClick(f.OpenFlashCard);
+    }
+    EXPECT_EQ(f.NameEdit->text(), kept);
+    EXPECT_EQ(f.Labelpat->text(), kept);
+    const QString file = deviceDataFile("K5-0042");
+    EXPECT_EQ(data::readTdfHeaderFile(file).header.patientName, kept);
+
+    QProcess inspect;
+    const QString out = dir.filePath("inspect.tdf");
+    inspect.start(QStringLiteral(PELORA_INSPECT), {"card", folder, out, "--name", typed});
+    ASSERT_TRUE(inspect.waitForFinished(60000));
+    EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
+    EXPECT_EQ(readAll(out), readAll(file));
+}
+
 // Where the card is looked for, and what the user is told when it is not there.
 TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
 {

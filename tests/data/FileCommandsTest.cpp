@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
@@ -118,4 +121,122 @@ TEST_F(TdfWindowTest, OpenChecksTheExactExtension)
     script.then(chooseFile(good));
     f.Open1Click(f.Open1);
     EXPECT_EQ(f.DocumentState.currentFile, good);
+}
+
+// A name typed into the Save As dialog is the name used, double quotes and all: the dialog's
+// own reading takes them for separators of several names. The real dialog's accept runs.
+TEST_F(TdfWindowTest, SaveAsUsesTheTypedNameWithQuotes)
+{
+    const QString typed = QString::fromUtf8("copy 😀 \"q\".tdf");
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(path), 0);
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.setDirectory(dir.path());
+            auto *edit = dialog.findChild<QLineEdit *>("fileNameEdit");
+            EXPECT_NE(edit, nullptr);
+            if (!edit)
+                return int(QDialog::Rejected);
+            edit->setText(typed);
+            static_cast<QDialog &>(dialog).accept();
+            return dialog.result();
+        })
+        .thenReturn(1); // W2
+    f.SaveAs1Click(f.SaveAs1);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath(typed));
+    EXPECT_EQ(data::readTdfHeaderFile(dir.filePath(typed)).header.patientName, "Anna");
+    EXPECT_FALSE(QFile::exists(dir.filePath("q.TDF")));
+
+    // Saving under the same typed name again asks before replacing it.
+    ModalScript again;
+    QString question;
+    again
+        .then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            dialog.setDirectory(dir.path());
+            dialog.findChild<QLineEdit *>("fileNameEdit")->setText(typed);
+            static_cast<QDialog &>(dialog).accept();
+            return dialog.result();
+        })
+        .then([&](QDialog &d) {
+            question = testing_support::dialogText(d);
+            return int(QMessageBox::No);
+        });
+    f.SaveAs1Click(f.SaveAs1);
+    EXPECT_TRUE(again.allUsed());
+    EXPECT_TRUE(question.contains(QString::fromUtf8("copy 😀 \"q\".tdf"))) << question.toStdString();
+    EXPECT_FALSE(f.DocumentState.savedFlag);
+}
+
+// A long patient name: the name Save As proposes, with its extension, fits the 255 bytes a file
+// name may take, and saving under it works.
+TEST_F(TdfWindowTest, SaveAsProposesANameWithinTheFileSystemsLimit)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(path), 0);
+    f.DocumentState.currentFile.clear();
+    const QString longName = QString(130, QChar(0x0416));
+    f.NameEdit->setText(longName);
+    f.SerialNbEdit->setText("K2-123456");
+    QString proposed;
+    ModalScript script;
+    script
+        .then([&](QDialog &d) {
+            auto &dialog = static_cast<QFileDialog &>(d);
+            proposed = dialog.selectedFiles().value(0);
+            static_cast<QDialog &>(dialog).accept();
+            return dialog.result();
+        })
+        .thenReturn(1); // W2
+    f.SaveAs1Click(f.SaveAs1);
+    EXPECT_TRUE(script.allUsed());
+    const QString name = QFileInfo(proposed).fileName();
+    EXPECT_LE(QFile::encodeName(name).size(), 255) << name.toStdString();
+    EXPECT_TRUE(name.startsWith(QString(100, QChar(0x0416)))) << name.toStdString();
+    EXPECT_TRUE(name.endsWith("_K2-123456.TDF")) << name.toStdString();
+    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_TRUE(QFile::exists(f.DocumentState.currentFile));
+}
+
+// A save killed at its rename leaves its temporary beside the data: the next save of that file,
+// and the next start for the ini and the patient database, remove it. Files that only look
+// alike, and another instance's save under way, stay.
+TEST_F(TdfWindowTest, StaleSaveTemporariesAreRemovedAtTheNextSaveAndStart)
+{
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const auto make = [&](const QString &name, bool stale) {
+        const QString path = writeFile(name, "partial");
+        QFile file(path);
+        if (stale) {
+            EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+            EXPECT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        return path;
+    };
+    const QString staleIni = make("PeloraK2.ini.cAlEDw", true);
+    const QString staleDb = make("PeloraPatDB.csv.x7QpLm", true);
+    const QString path = writeFile("K7.tdf", annaFile());
+    const QString staleTdf = make("K7.tdf.cAlEDw", true);
+    const QString underWay = make("K7.tdf.Qw3rTy", false);
+    const QString usersOwn = make("K7.tdf.Backup", true);
+    const QString otherFile = make("K8.tdf.cAlEDw", true);
+
+    TMainForm &f = mainForm();
+    EXPECT_FALSE(QFile::exists(staleIni));
+    EXPECT_FALSE(QFile::exists(staleDb));
+    EXPECT_TRUE(QFile::exists(staleTdf));
+    ASSERT_EQ(f.ReadTdf(path), 0);
+    ModalScript script;
+    script.thenReturn(1); // W2
+    f.Save1Click(f.Save1);
+    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_FALSE(QFile::exists(staleTdf));
+    for (const QString &kept : {underWay, usersOwn, otherFile})
+        EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
 }

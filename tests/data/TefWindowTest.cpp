@@ -87,6 +87,10 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
     last[7] = 9;
     data::tef::BlockTransform(key).apply(last.data(), 8);
     countNine.replace(countNine.size() - 8, 8, last);
+    // The transform works byte by byte: one changed byte of the .tef changes the same TDF byte,
+    // here the high byte of the version word (3 becomes 0x0103).
+    QByteArray unknownVersion = good;
+    unknownVersion[2] = char(unknownVersion[2] ^ 0x01);
     // A wrong password under which the final block still counts 0 to 7 bytes: only the
     // deciphered start shows that the file is no TDF file.
     QByteArray plausible;
@@ -107,6 +111,7 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
         {"wrong password breaking the final block", good, "wrong", "Invalid file format"},
         {"five bytes", good.left(5), "right", "Invalid file format"},
         {"final block counts nine", countNine, "right", "Invalid file format"},
+        {"one byte of the version word changed", unknownVersion, "right", "Invalid file format"},
     };
     TMainForm &f = mainForm();
     for (const auto &c : cases) {

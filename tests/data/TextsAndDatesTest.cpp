@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QAction>
 
+#include "data/core/PatientRules.h"
+#include "data/core/TdfCodec.h"
 #include "platform/core/IniFile.h"
 #include "platform/ColorButton.h"
 #include "shell/Sett.h"
@@ -95,6 +97,28 @@ TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
     }
 }
 
+// No birth date in the file: the picker, the clipboard and the report show none, in every language.
+TEST_F(DocumentRoadTest, AMissingBirthDateStaysEmptyOnTheClipboard)
+{
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Anna");
+    h.firmware = QStringLiteral("PK2 1.50");
+    const QString path = writeFile("anna.tdf", nightFile(h));
+    for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(lan));
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0) << lan;
+        f.BtnCopyClibClick(f.BtnCopyClib);
+        const QString clip = QApplication::clipboard()->text();
+        const QStringList lines = clip.split('\n');
+        ASSERT_GT(lines.size(), 4) << lan;
+        // Line 4 is the birth date's: its caption, a tab and nothing.
+        EXPECT_EQ(lines[3], f.BirthDateLabel->text() + "\t") << lan << ": " << clip.toStdString();
+        EXPECT_FALSE(clip.contains("1900")) << lan << ": " << clip.toStdString();
+        form.reset();
+    }
+}
+
 
 // The Open and Save As dialogs list the data files of a folder whatever the case of their
 // names, through the dialog's own filter handling: the device's upper-case names included.
@@ -167,6 +191,8 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         {"1,225 characters in 3 lines", "Anna", longNotes},
         {"8 lines", "Anna", "1\n2\n3\n4\n5\n6\n7\n8"},
         {"CR LF line ends", "Anna", "first line\r\nsecond line\r\n"},
+        {"mixed line ends", "Anna", "Ёж\r\n睡眠\nthird\rlast 😀"},
+        {"blanks and quotes", "Anna", "  \"quoted\" 'single' \r\n\t tab line  "},
         {"name with file-name characters", "AC/DC: \"Band\" <1|2>?*\\", "notes"},
     };
     for (const auto &c : cases) {
@@ -181,7 +207,7 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
         EXPECT_EQ(f.NameEdit->text(), c.name) << c.what;
         EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
-        EXPECT_EQ(f.NotesMemo->toPlainText(), QString(c.notes).replace("\r\n", "\n")) << c.what;
+        EXPECT_EQ(f.NotesMemo->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
         EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
         ModalScript script;
         script.thenReturn(1);
@@ -197,6 +223,22 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         cursor.deleteChar();
         EXPECT_EQ(f.NotesMemo->toPlainText(), shown.mid(1)) << c.what;
         EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
+        // Saved, the notes keep every line end they had.
+        ModalScript written;
+        written.thenReturn(1);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(written.allUsed()) << c.what;
+        EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1)) << c.what;
+        // A new line typed at the end takes the file format's CR LF.
+        if (data::notesLineCount(c.notes) < data::kNotesMaxLines && c.notes.size() + 4 <= data::kNotesMaxLength) {
+            QTextCursor end(f.NotesMemo->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("\nnew"));
+            ModalScript again;
+            again.thenReturn(1);
+            f.Save1Click(f.Save1);
+            EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1) + "\r\nnew") << c.what;
+        }
         form.reset();
     }
 }

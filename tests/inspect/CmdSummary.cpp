@@ -38,7 +38,7 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
             InspectContext::fail(QStringLiteral("'%1' is not a valid date").arg(h.birthDate));
         birth = *day;
     }
-    const QString birthText = platform::DateTime::toDate(birth).toString(format);
+    const QString birthText = data::birthDateShown(birth, format);
     const std::optional<int> age = data::calcAge(birth, platform::Clock::now().date());
     const data::BmiResult bmi = data::calcBmi(h.height, h.weight, QLocale());
     const QString sex = data::sexTextForItem(data::sexItemForText(h.sex));

@@ -110,7 +110,8 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
         doc.notices << data::cutCardFileText(doc.messagePrefix, cut, context.texts().text(txt::cardFileCut),
                                              context.texts().text(txt::cardImportedWithoutFile));
     // The patient fields as the card import leaves them: name, firmware and serial number.
-    doc.header.patientName = patientName;
+    // The name as the window's name field keeps what the user types.
+    doc.header.patientName = data::withoutFileNameCharacters(patientName);
     doc.header.firmware = card.identification;
     doc.header.serialNumber = card.serial;
     doc.header.birthDate = data::birthDateHeaderText(data::kNoBirthDate);

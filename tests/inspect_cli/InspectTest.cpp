@@ -218,8 +218,8 @@ TEST(Inspect, ReportWritesThePagesTheOptionsAskFor)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 // Every date pelora-inspect prints is the English interface's short date with four digits for
-// the year, as the windows show it: the birth date (also the no-date mark of 1900), the period,
-// the trees and the grids.
+// the year, as the windows show it: the birth date (none shown when the file gives none), the
+// period, the trees and the grids.
 TEST(Inspect, DatesAreTheInterfaceShortDateWithFourDigitYears)
 {
     QTemporaryDir dir;
@@ -227,7 +227,7 @@ TEST(Inspect, DatesAreTheInterfaceShortDateWithFourDigitYears)
     const struct {
         const char *birth;
         const char *shown;
-    } cases[] = {{"", "1/1/1900"}, {"22415", "5/14/1961"}};
+    } cases[] = {{"", ""}, {"22415", "5/14/1961"}};
     for (const auto &c : cases) {
         data::PatientHeader h;
         h.patientName = QStringLiteral("Ines");
@@ -242,7 +242,8 @@ TEST(Inspect, DatesAreTheInterfaceShortDateWithFourDigitYears)
         ASSERT_TRUE(writeFile(tdf, *data::encodeTdf(h, set)));
         const Outcome summary = inspect({"summary", tdf});
         ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
-        EXPECT_TRUE(summary.out.contains(QByteArray("\t") + c.shown)) << summary.out.toStdString();
+        EXPECT_TRUE(summary.out.contains(QByteArray("\t") + c.shown + "\n")) << summary.out.toStdString();
+        EXPECT_FALSE(summary.out.contains("1900")) << summary.out.toStdString();
         EXPECT_TRUE(summary.out.contains("1/1/2008")) << summary.out.toStdString();
         for (const char *command : {"summary", "trees", "grid", "profile"}) {
             const Outcome r = inspect({command, tdf});

@@ -23,7 +23,10 @@
 #include "shell/core/MainLayout.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "shell/core/ProgramIni.h"
 #include "shell/core/RecentFiles.h"
+#include <QFontMetrics>
+#include <QScreen>
 #include "Version.h"
 #include <QEventLoop>
 #include <QTimer>
@@ -252,6 +255,93 @@ TEST_F(MainWindowTest, RecentFilesMenu)
     script.thenReturn(7);
     f.QuitButtonClick(f.QuitButton);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("MRU", "1", ""), existing);
+}
+
+// Paths of every kind come back from the recent-files list whole, also after a restart: long
+// folders, the longest name the file system takes, blanks, quotes and letters of any script.
+TEST_F(MainWindowTest, RecentFilesKeepEveryPathWhole)
+{
+    QString deep = dir.path();
+    while (deep.size() < 290)
+        deep += QStringLiteral("/folder%1").arg(deep.size());
+    ASSERT_TRUE(QDir().mkpath(deep));
+    // 255 bytes: 84 three-byte letters and ".tdf" minus one byte.
+    const QString longName = QString(83, QChar(0x60A3)) + QStringLiteral("ab.tdf");
+    ASSERT_EQ(longName.toUtf8().size(), 255);
+    const QStringList paths = {
+        deep + QStringLiteral("/Smith.tdf"),
+        dir.filePath(longName),
+        dir.filePath(QString::fromUtf8(" \"Sleep Lab\" Ёж 😀 .tdf")),
+        dir.filePath(QString::fromUtf8("'quoted' 睡眠.tdf ")),
+    };
+    ASSERT_GT(paths[0].size(), 300);
+    for (const QString &path : paths)
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly)) << path.toStdString();
+    TMainForm &f = mainForm();
+    for (const QString &path : paths)
+        f.AddMRUmenu(path);
+    form.reset();
+    TMainForm &again = mainForm();
+    const int screenWidth = again.screen()->availableGeometry().width();
+    for (int k = 0; k < 4; ++k) {
+        const QString &path = paths[3 - k];
+        EXPECT_EQ(ProgramIni(iniPath()).mruEntry(k + 1), path);
+        QAction *item = again.mruItems[k];
+        EXPECT_GT(item->text().size(), 4) << k;
+        EXPECT_EQ(item->toolTip(), path);
+        EXPECT_LE(QFontMetrics(again.Fichier1->font()).horizontalAdvance(item->text()), screenWidth / 2 + 40) << k;
+    }
+    EXPECT_LT(again.Fichier1->sizeHint().width(), screenWidth);
+    // Putting a listed long path first leaves every path whole.
+    again.AddMRUmenu(paths[0]);
+    EXPECT_EQ(ProgramIni(iniPath()).mruEntry(1), paths[0]);
+    EXPECT_EQ(ProgramIni(iniPath()).mruEntry(4), paths[1]);
+}
+
+// An ini of the older system, English interface on a Russian system: its 1251 letters are read
+// as such at start, the recent file stays live, and the first rewrite keeps the older bytes.
+TEST_F(MainWindowTest, OlderIniOfARussianSystemStartsWithItsTextsAndRecentFiles)
+{
+    const QByteArray oldLang = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
+    const QByteArray clinic = "\xCA\xEB\xE8\xED\xE8\xEA\xE0 \xF1\xED\xE0";
+    const QString recent = dir.filePath(QString::fromUtf8("Клиника сна.tdf"));
+    QFile(recent).open(QIODevice::WriteOnly);
+    const QByteArray content = "[Config]\r\nLAN=0x0409\r\n[Provider]\r\nProviderName=" + clinic + "\r\n[MRU]\r\n1="
+        + dir.path().toLatin1() + "/" + clinic + ".tdf\r\n";
+    {
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+    TMainForm &f = mainForm();
+    EXPECT_EQ(f.settingsWindow->providerNameText(), QString::fromUtf8("Клиника сна"));
+    EXPECT_EQ(f.mruItems[0]->toolTip(), recent);
+    EXPECT_GT(f.mruItems[0]->text().size(), 4);
+    // Start-up stored its folder: the older file was kept beside the new one.
+    QFile backup(iniPath() + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), content);
+    EXPECT_EQ(ProgramIni(iniPath()).mruEntry(1), recent);
+    if (oldLang.isEmpty())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", oldLang);
+}
+
+TEST_F(MainWindowTest, RecentFilesThatCannotBeWrittenSaySo)
+{
+    const QString existing = dir.filePath("Smith.tdf");
+    QFile(existing).open(QIODevice::WriteOnly);
+    TMainForm &f = mainForm();
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
+    ModalScript script;
+    script.thenReturn(1);
+    f.AddMRUmenu(existing);
+    ASSERT_EQ(script.seen(), 1);
+    EXPECT_TRUE(script.texts().first().contains("Could not save file"));
+    EXPECT_TRUE(script.texts().first().contains(iniPath()));
+    EXPECT_EQ(f.mruItems[0]->text(), "&1: ");
 }
 
 TEST_F(MainWindowTest, SplashShowsTheVersionAndCanBeSwitchedOff)

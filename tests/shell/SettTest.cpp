@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -110,8 +111,8 @@ TEST_F(MainWindowTest, SettingsSaveAndCancelRoundTrips)
     });
     EXPECT_EQ(s.minSessionMinutes(), 60);
     EXPECT_TRUE(s.keepHospitalName());
-    // Read back from the ini, whose values lose their surrounding blanks.
-    EXPECT_EQ(s.providerTelText(), f.Phone2Label->text().chopped(2).trimmed());
+    // Read back from the ini as it was saved, trailing blank included.
+    EXPECT_EQ(s.providerTelText(), f.Phone2Label->text().chopped(2));
     EXPECT_EQ(ini.readInteger("Sessions", "SessMinDur", 0), 60);
 
     // A new main window and settings window read the stored values back.
@@ -249,4 +250,93 @@ TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
             s.hide();
         });
     }
+}
+
+// A read-only ini: Save says so in the interface's language, stays enabled and keeps what
+// was typed; the next start still has the old value, and Save after the fix stores it.
+TEST_F(MainWindowTest, SettingsSaveThatCannotWriteTheIniSaysSo)
+{
+    platform::IniFile(iniPath()).writeString("Provider", "ProviderName", "Old Clinic");
+    TMainForm &f = mainForm();
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    openSettings(f, [&](TPeloraK2Set &s) {
+        // The real edit's own handling: typing enables Save.
+        s.ProviderName->selectAll();
+        QTest::keyClicks(s.ProviderName, "New Clinic");
+        ASSERT_TRUE(s.ApplySess->isEnabled());
+        ModalScript failed;
+        QString text;
+        failed.then([&](QDialog &d) {
+            text = testing_support::dialogText(d);
+            return 1;
+        });
+        s.ApplySess->click();
+        EXPECT_EQ(failed.seen(), 1);
+        EXPECT_TRUE(text.contains("Could not save file")) << text.toStdString();
+        EXPECT_TRUE(text.contains(iniPath())) << text.toStdString();
+        EXPECT_TRUE(s.ApplySess->isEnabled());
+        EXPECT_EQ(s.ProviderName->text(), "New Clinic");
+
+        QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+    });
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Provider", "ProviderName", ""), "New Clinic");
+}
+
+TEST_F(MainWindowTest, SettingsWritesThatCannotReachTheIniSayItInRussian)
+{
+    platform::IniFile(iniPath()).writeString("Config", "LAN", "0x0019");
+    TMainForm &f = mainForm();
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
+    QStringList texts;
+    openSettings(f, [&](TPeloraK2Set &s) {
+        ModalScript failures;
+        failures.thenReturn(1).thenReturn(1);
+        s.SplashScreen->click();
+        s.DefaultColor->click();
+        EXPECT_EQ(failures.seen(), 2);
+        texts = failures.texts();
+    });
+    for (const QString &text : texts)
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Не удалось сохранить файл"))) << text.toStdString();
+}
+
+// Provider texts typed in the settings window come back from the ini byte for byte after a
+// restart: blanks at either end, quotes, Cyrillic, Japanese, emoji and the longest text.
+TEST_F(MainWindowTest, SettingsProviderTextsComeBackAsTyped)
+{
+    const QStringList typed = {
+        QStringLiteral("\"Sleep Lab\""),
+        QStringLiteral("  Rue de la Paix 1 "),
+        QString::fromUtf8("Клиника «Сон» 'Север'"),
+        QString::fromUtf8(" 睡眠クリニック　"),
+        QString::fromUtf8("😀 sleep@example.org 😀"),
+    };
+    TMainForm &f = mainForm();
+    openSettings(f, [&](TPeloraK2Set &s) {
+        QLineEdit *edits[] = {s.ProviderName, s.ProviderAdress, s.ProviderTown, s.ProviderTel, s.ProviderWeb};
+        for (int i = 0; i < 5; ++i)
+            edits[i]->setText(typed[i]);
+        s.ApplySess->click();
+        EXPECT_FALSE(s.ApplySess->isEnabled());
+    });
+    form.reset();
+    TPeloraK2Set &s = *mainForm().settingsWindow;
+    EXPECT_EQ(s.providerNameText(), typed[0]);
+    EXPECT_EQ(s.providerAdressText(), typed[1]);
+    EXPECT_EQ(s.providerTownText(), typed[2]);
+    EXPECT_EQ(s.providerTelText(), typed[3]);
+    EXPECT_EQ(s.ProviderWeb->text(), typed[4]);
+
+    const QString longest = QString(platform::IniFile::kMaxValueLength - 1, QChar(0x0416)) + QLatin1Char(' ');
+    openSettings(mainForm(), [&](TPeloraK2Set &w) {
+        QApplication::clipboard()->setText(longest + QStringLiteral("cut off"));
+        w.ProviderName->clear();
+        w.ProviderName->paste();
+        EXPECT_EQ(w.ProviderName->text(), longest);
+        w.ApplySess->click();
+    });
+    form.reset();
+    EXPECT_EQ(mainForm().settingsWindow->providerNameText(), longest);
 }

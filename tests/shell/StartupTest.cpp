@@ -112,6 +112,13 @@ TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
     // The block ends at its first write: colour and port keep their defaults.
     EXPECT_EQ(form.serialPortName, "COM1");
     EXPECT_EQ(form.themeColours.windowColour, QColor(0xC8, 0xDC, 0xFF));
+    // Shown, the window tells that its start could not be stored.
+    ModalScript script;
+    script.thenReturn(1);
+    form.show();
+    ASSERT_EQ(script.seen(), 1);
+    EXPECT_TRUE(script.texts().first().contains("Could not save file")) << script.texts().first().toStdString();
+    EXPECT_TRUE(script.texts().first().contains(iniPath()));
 }
 
 TEST_F(StartupTest, RemoteCommandLine)
