@@ -234,6 +234,7 @@ QString EmailServer::TranslateError(int code)
         {kErrorConnectionLost, QStringLiteral("The connection to the mail server was lost")},
         {kErrorBadServerName, QStringLiteral("The SMTP server name is not valid")},
         {kErrorTlsRefused, QStringLiteral("The mail server offered a secure connection and then refused it: nothing was sent")},
+        {kErrorNoMailLibrary, QStringLiteral("The mail library libcurl (libcurl.so.4) could not be loaded: nothing was sent")},
     };
     return texts.value(code, QStringLiteral("Unknown error"));
 }

@@ -2,9 +2,7 @@
 
 #include <QRegularExpression>
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/mail/CurlLibrary.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -124,12 +122,6 @@ int closeSocket(void *user, curl_socket_t fd)
     return ::close(fd);
 }
 
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 ConversationResult resultOf(CURLcode code, long replyCode)
 {
     ConversationResult r;
@@ -213,8 +205,10 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
 {
     if (!isPlainHostName(settings.host))
         return {kErrorBadServerName, false, true};
-    initialiseCurl();
-    CURL *curl = curl_easy_init();
+    const CurlLibrary *lib = curlLibrary();
+    if (!lib)
+        return {kErrorNoMailLibrary, false, false};
+    CURL *curl = lib->easy_init();
     if (!curl)
         return {kErrorConnectionLost, false, true};
 
@@ -223,50 +217,50 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     const QByteArray envelopeFrom = '<' + from + '>';
     curl_slist *recipients = nullptr;
     for (const QByteArray &r : to)
-        recipients = curl_slist_append(recipients, ('<' + r + '>').constData());
+        recipients = lib->slist_append(recipients, ('<' + r + '>').constData());
     Upload upload{&message, 0};
     CallbackState state{&events};
     const QByteArray caFile = settings.caFile.toLocal8Bit();
     const long timeOut = std::max(1, settings.timeOutSeconds);
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(curl, CURLOPT_URL, url.constData());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
+    lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib->easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    lib->easy_setopt(curl, CURLOPT_READFUNCTION, readMessage);
+    lib->easy_setopt(curl, CURLOPT_READDATA, &upload);
     // STARTTLS whenever the server offers it (then required, see beforeEnvelope); the
     // certificate is checked like any other.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, beforeEnvelope);
-    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &state);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    lib->easy_setopt(curl, CURLOPT_PREREQFUNCTION, beforeEnvelope);
+    lib->easy_setopt(curl, CURLOPT_PREREQDATA, &state);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeOut);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeOut);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeOut);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &state);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
-    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, events.interrupt);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
-    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, events.interrupt);
+        lib->easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeOut);
+    lib->easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeOut);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, timeOut);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+    lib->easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    lib->easy_setopt(curl, CURLOPT_DEBUGFUNCTION, onDebug);
+    lib->easy_setopt(curl, CURLOPT_DEBUGDATA, &state);
+    lib->easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
+    lib->easy_setopt(curl, CURLOPT_OPENSOCKETDATA, events.interrupt);
+    lib->easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    lib->easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, events.interrupt);
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib->easy_perform(curl);
     long replyCode = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &replyCode);
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &replyCode);
+    lib->slist_free_all(recipients);
+    lib->easy_cleanup(curl);
     if (events.interrupt && events.interrupt->interrupted())
         return {0, true, false};
     if (state.startTlsRefused)

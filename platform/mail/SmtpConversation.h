@@ -1,5 +1,5 @@
 #pragma once
-// One SMTP conversation through libcurl: connect, STARTTLS when the server offers it,
+// One SMTP conversation through libcurl (loaded on the first one): connect, STARTTLS when the server offers it,
 // envelope, data, quit. Blocking; the mail component runs it on its worker thread.
 #include <QByteArray>
 #include <QList>
@@ -19,6 +19,7 @@ constexpr int kErrorTls = 1004;             // STARTTLS failed or the certificat
 constexpr int kErrorConnectionLost = 1005;  // the conversation broke off
 constexpr int kErrorBadServerName = 1006;   // the configured server is no host name
 constexpr int kErrorTlsRefused = 1007;      // the server offered STARTTLS and then refused it
+constexpr int kErrorNoMailLibrary = 1008;   // libcurl is not installed or could not be loaded
 
 struct ConversationSettings {
     QString host;

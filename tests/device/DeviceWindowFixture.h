@@ -1,6 +1,8 @@
 #pragma once
 // A main window in a temporary program folder that binds the carried device-link library and
-// talks to a simulated device on a pseudo-terminal; the long waits are shortened.
+// talks to a simulated device on a pseudo-terminal; the program's long waits (the erase wait,
+// the lock-out) are shortened, the link's time-outs are the device's own, so that a loaded
+// machine never turns a late reply into a failure.
 // The simulator comes before any Qt header: it has a method Qt's keywords would rename.
 #include "DeviceSimulator.h"
 
@@ -14,13 +16,17 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
+#include "SimulatorTrace.h"
 #include "common/ModalScript.h"
 #include "common/ProgramFolderFixture.h"
+#include "common/TestTimeouts.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/PowerTimeouts.h"
+#include "devicelink/LinkTiming.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/MainForm.h"
@@ -31,20 +37,22 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
-        setenv("QLX_TIME_SCALE", "0.1", 1);
         platform::Clock::setSource([] { return QDateTime(QDate(2024, 3, 20), QTime(9, 0)); });
         device::setPowerTimeoutsSource([] { return device::PowerTimeouts{}; });
         saved = timings();
         device::DeviceTimings::eraseWaitMs = 400;
         device::DeviceTimings::countdownMs = 40;
-        device::DeviceTimings::lockOutMs = 300;
+        // Still running when a test looks, however long the device work before took.
+        device::DeviceTimings::lockOutMs = testing_support::testTimeoutMs(60000);
         device::DeviceTimings::remoteRefreshMs = 600000;
     }
     void TearDown() override
     {
         form.reset();
-        if (sim)
+        if (sim) {
             sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
         device::DeviceTimings::eraseWaitMs = saved[0];
         device::DeviceTimings::countdownMs = saved[1];
         device::DeviceTimings::lockOutMs = saved[2];
@@ -68,8 +76,10 @@ protected:
     }
     devsim::DeviceSimulator &startDevice(devsim::DeviceProfile profile)
     {
-        if (sim)
+        if (sim) {
             sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
         sim = std::make_unique<devsim::DeviceSimulator>(std::move(profile));
         EXPECT_TRUE(sim->start());
         if (form)
@@ -77,6 +87,13 @@ protected:
         return *sim;
     }
     QString port() const { return QString::fromStdString(sim->portPath()); }
+    // How long the link waits for a reply before it gives up on it (QLX_TIME_SCALE, when set
+    // from outside, shrinks it as it does in the library).
+    static int linkTimeoutMs()
+    {
+        const double scale = qEnvironmentVariableIsSet("QLX_TIME_SCALE") ? qEnvironmentVariable("QLX_TIME_SCALE").toDouble() : 1.0;
+        return int(std::ceil(qlx::kDefaultTimeoutMs * (scale > 0.0 && scale <= 1.0 ? scale : 1.0)));
+    }
     QByteArray simLog(quint8 kind) const
     {
         const auto bytes = sim->genericLog(kind);

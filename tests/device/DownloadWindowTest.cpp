@@ -213,6 +213,7 @@ TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
 
 TEST_F(DownloadTest, PortAndLockOutRefusals)
 {
+    device::DeviceTimings::lockOutMs = 300; // the test waits for its end
     TMainForm &f = mainForm();
     startDevice(Model::K3);
     {
@@ -221,7 +222,7 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
         script.then(expectMessage("Please wait during the writing of the data"));
         f.DownloadButClick(&f);
         EXPECT_TRUE(sim->receivedPackets().empty()); // not even the port was opened
-        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer3->isActive(), 5000); // the lock-out ends by itself
+        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
     }
     f.serialPortName = QStringLiteral("COM31");
     ModalScript script;
@@ -394,6 +395,10 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
         return tickAndYes(d);
     });
     const QString displayName = QGuiApplication::applicationDisplayName();
+    // The wait outlasts the count-down's first steps however late this thread runs; it is
+    // cut short once they were seen.
+    device::DeviceTimings::eraseWaitMs = testing_support::testTimeoutMs(60000);
+    device::DeviceTimings::countdownMs = 200;
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
     EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
@@ -410,12 +415,13 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     EXPECT_TRUE(box->rect().contains(f.eraselab->geometry())) << box->width();
     EXPECT_GE(f.eraselab->width(), f.eraselab->sizeHint().width());
     keepPicture(box->grab().toImage(), QStringLiteral("erase-wait"));
-    QTest::qWait(150);
-    const int left = f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt();
-    EXPECT_LT(left, 70);
-    EXPECT_GT(left, 0);
+    const auto left = [&f] { return f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt(); };
+    QTRY_VERIFY_WITH_TIMEOUT(left() < 70, testing_support::testTimeoutMs(20000));
+    EXPECT_GT(left(), 0);
+    EXPECT_TRUE(f.Timer1->isActive());
     script.then(expectMessage("PeloraK5: Memory Operation successful"));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), 5000);
+    f.Timer1->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), testing_support::testTimeoutMs(20000));
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(simLog(3).isEmpty());
     EXPECT_TRUE(simLog(2).isEmpty());

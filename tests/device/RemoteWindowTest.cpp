@@ -47,7 +47,7 @@ protected:
     {
         script.then([inside](QDialog &d) {
             auto *remote = qobject_cast<TRemote *>(&d);
-            EXPECT_NE(remote, nullptr) << d.objectName().toStdString();
+            EXPECT_NE(remote, nullptr) << d.objectName().toStdString() << ": " << testing_support::dialogText(d).toStdString();
             if (remote)
                 inside(*remote);
             return 0;
@@ -331,7 +331,7 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
         for (const QPushButton *b : r.readoutPanel->eraseWaitDialog->findChildren<QPushButton *>())
             EXPECT_FALSE(b->isVisible()) << "the wait offers no button";
         keepPicture(r.readoutPanel->eraseWaitDialog->grab().toImage(), QStringLiteral("remote-erase-wait"));
-        QTRY_VERIFY_WITH_TIMEOUT(!r.readoutPanel->Timer5->isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!r.readoutPanel->Timer5->isActive(), testing_support::testTimeoutMs(20000));
         EXPECT_TRUE(r.isEnabled());
         EXPECT_EQ(r.readoutPanel->serviceEdit->text(), "0.0 %");
     });
@@ -601,7 +601,7 @@ TEST_F(RemoteTest, EveryWayOutClosesTheWindow)
                 ADD_FAILURE() << "the window stayed open";
                 r.done(QDialog::Rejected);
             });
-            stuck.start(5000);
+            stuck.start(testing_support::testTimeoutMs(30000));
             const int result = r.exec();
             EXPECT_FALSE(r.isVisible());
             for (QTimer *t : {r.readoutPanel->Timer1, r.Timer2, r.settingsEditor->Timer3, r.onlineView->OnlineGetValueTimerpelora})
@@ -646,7 +646,7 @@ TEST_F(RemoteTest, ALateAnswerNeverShowsUnderAnotherPoint)
     sim->setPoint(12, 85);  // pressure
     sim->setPoint(15, 45);  // ramp start
     sim->setPoint(14, 20);  // ramp time
-    sim->delayNthRead(8, 500); // point 15, past the link's time-out and the line's quiet wait
+    sim->delayNthRead(8, linkTimeoutMs() * 5 / 2); // point 15, past the link's time-out and the line's quiet wait
     ModalScript script;
     queueRemote(script, [this](TRemote &r) {
         // A loaded machine can lose another read to the time-out too: "--" is fine, a foreign value is not.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "DeviceSimulator.h"
+#include "SimulatorTrace.h"
 #include "NewModelRow.h"
 #include "device/core/DeviceLinkBinding.h"
 #include "device/core/DownloadPlanner.h"
@@ -27,7 +28,7 @@ class LinkCoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("QLX_TIME_SCALE", "0.1", 1);
+        // The link keeps its own time-outs: a loaded machine must not turn a slow reply into a failure.
         module = loadLibraryFile(QStringLiteral(QLXLINK_FILE));
         ASSERT_NE(module, nullptr);
         ASSERT_TRUE(bindExports(table, [this](const char *name) { return lookupExport(module, name); }).isEmpty());
@@ -36,12 +37,18 @@ protected:
     void TearDown() override
     {
         link.close();
-        if (sim)
+        if (sim) {
             sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
         unloadLibrary(module);
     }
     void start(Model model, std::size_t detailBytes = 20000, std::size_t breathBytes = 6000)
     {
+        if (sim) {
+            sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
         sim = std::make_unique<devsim::DeviceSimulator>(devsim::makeProfile(model, detailBytes, breathBytes));
         ASSERT_TRUE(sim->start());
         port = QString::fromStdString(sim->portPath());

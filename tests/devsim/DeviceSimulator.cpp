@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -104,6 +105,10 @@ bool DeviceSimulator::start()
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
     wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     portPath_ = name;
+    {
+        std::lock_guard lock(mutex_);
+        traceLocked("start on %s", name);
+    }
     running_.store(true);
     thread_ = std::thread([this] { run(); });
     return true;
@@ -115,6 +120,8 @@ void DeviceSimulator::stop()
         const uint64_t one = 1;
         [[maybe_unused]] ssize_t n = write(wake_, &one, sizeof one);
         thread_.join();
+        std::lock_guard lock(mutex_);
+        traceLocked("stop");
     }
     for (int *fd : {&master_, &slave_, &wake_}) {
         if (*fd >= 0)
@@ -153,11 +160,14 @@ void DeviceSimulator::injectFault(uint8_t code, Fault fault)
 {
     std::lock_guard lock(mutex_);
     faults_[code].push_back(fault);
+    traceLocked("fault set: code 0x%02X kind %d, %d time(s) after %d, %d ms", code, int(fault.kind), fault.times, fault.skip,
+                fault.delayMs);
 }
 
 void DeviceSimulator::clearFaults()
 {
     std::lock_guard lock(mutex_);
+    traceLocked("faults cleared");
     faults_.clear();
     silentUntil_ = {};
     answerLimit_ = -1;
@@ -179,6 +189,7 @@ void DeviceSimulator::stopAnsweringAfter(int requests)
 {
     std::lock_guard lock(mutex_);
     answerLimit_ = requests;
+    traceLocked("answers %d more request(s)", requests);
 }
 
 void DeviceSimulator::repeatNthRead(int n) { injectFault(qlx::kGetMeasurePointValue, Fault{FaultKind::Repeat, 1, n - 1}); }
@@ -215,6 +226,33 @@ void DeviceSimulator::setBootAnnounceAfter(int startBytes)
     std::lock_guard lock(mutex_);
     bootAnnounceAfter_ = startBytes;
     startRun_ = 0;
+}
+
+void DeviceSimulator::traceLocked(const char *format, ...)
+{
+    char line[256];
+    const int head = std::snprintf(line, sizeof line, "%10.1f ms  ",
+                                   duration<double, std::milli>(steady_clock::now() - started_).count());
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line + head, sizeof line - std::size_t(head), format, args);
+    va_end(args);
+    trace_.emplace_back(line);
+    if (trace_.size() > kTraceLines) {
+        trace_.pop_front();
+        ++traceDropped_;
+    }
+}
+
+std::string DeviceSimulator::trace() const
+{
+    std::lock_guard lock(mutex_);
+    std::string out;
+    if (traceDropped_)
+        out += "(" + std::to_string(traceDropped_) + " earlier lines left out)\n";
+    for (const std::string &line : trace_)
+        out += line + '\n';
+    return out;
 }
 
 std::vector<ReceivedPacket> DeviceSimulator::receivedPackets() const
@@ -481,18 +519,29 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         std::lock_guard lock(mutex_);
         if (logging_.load())
             received_.push_back({packet, steady_clock::now()});
-        if (steady_clock::now() < silentUntil_)
+        const auto now = steady_clock::now();
+        if (now < silentUntil_) {
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent %lld ms more", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), static_cast<long long>(duration_cast<milliseconds>(silentUntil_ - now).count()));
             return;
-        if (answerLimit_ == 0)
+        }
+        if (answerLimit_ == 0) {
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, the device is lost", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length));
             return; // the device is lost
+        }
         if (answerLimit_ > 0)
             --answerLimit_;
         Fault fault;
         const bool faulty = takeFault(packet.code, fault);
-        if (faulty && fault.kind == FaultKind::Drop)
+        if (faulty && fault.kind == FaultKind::Drop) {
+            traceLocked("rx code 0x%02X seq %u, %u bytes: dropped (fault)", packet.code, unsigned(packet.sequence), unsigned(packet.length));
             return;
+        }
         if (faulty && fault.kind == FaultKind::Silence) {
             silentUntil_ = steady_clock::now() + milliseconds(fault.delayMs);
+            traceLocked("rx code 0x%02X seq %u, %u bytes: no answer, silent for %d ms (fault)", packet.code, unsigned(packet.sequence),
+                        unsigned(packet.length), fault.delayMs);
             return;
         }
         const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
@@ -530,6 +579,11 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
             Fault lost;
             progOk = !takeFault(qlx::kProgOk, lost);
         }
+        if (logging_.load() || faulty)
+            traceLocked("rx code 0x%02X seq %u, %u bytes: reply %zu bytes%s%s, due in %lld ms", packet.code, unsigned(packet.sequence),
+                    unsigned(packet.length), out.size(), faulty ? ", fault kind " : "",
+                    faulty ? std::to_string(int(fault.kind)).c_str() : "",
+                    static_cast<long long>(duration_cast<milliseconds>(item.due - steady_clock::now()).count()));
     }
     if (progOk) {
         const auto ok = frame(qlx::kProgOk, 0, nullptr, 0, false);
@@ -600,6 +654,8 @@ void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time
     wireNs_.fetch_add(int64_t(written) * 10'000'000'000LL / baud_.load());
     std::lock_guard lock(mutex_);
     lineStats_.lastReply = steady_clock::now();
+    if (logging_.load() || written < bytes.size())
+        traceLocked("tx %zu of %zu bytes%s", written, bytes.size(), written < bytes.size() ? ": the host read nothing, the rest is lost" : "");
 }
 
 std::optional<int32_t> DeviceSimulator::breathingPoint(int number) const

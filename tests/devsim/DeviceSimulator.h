@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -105,6 +106,11 @@ public:
     void setBootAnnounceAfter(int startBytes);
     void setPacketLogging(bool on) { logging_.store(on); }
 
+    // What the device saw and did, one line an event (requests, replies with the faults that
+    // shaped them, bytes written, faults set), in ms from its start; the newest kTraceLines.
+    std::string trace() const;
+    static constexpr std::size_t kTraceLines = 5000;
+
     std::vector<ReceivedPacket> receivedPackets() const;
     std::vector<ReceivedPacket> receivedPackets(uint8_t code) const;
     void clearReceived();
@@ -178,6 +184,8 @@ private:
     void schedule(Scheduled item);
     void flushDue();
     void clearLog(uint8_t kind);
+    // One trace line, with the time; the caller holds mutex_.
+    void traceLocked(const char *format, ...) __attribute__((format(printf, 2, 3)));
     // A measure point as a breathing device shows it, when the profile breathes and the device runs.
     std::optional<int32_t> breathingPoint(int number) const;
 
@@ -185,6 +193,8 @@ private:
     mutable std::mutex mutex_;
     std::map<uint8_t, std::vector<Fault>> faults_;
     std::vector<ReceivedPacket> received_;
+    std::deque<std::string> trace_;
+    uint64_t traceDropped_ = 0;
     std::vector<PointWrite> written_;
     int answerLimit_ = -1;                              // requests still answered; < 0: no limit
     int repeatEvery_ = 0;                               // every kth reply comes twice; 0: none

@@ -9,6 +9,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 #include "InspectCommands.h"
 #include "InspectContext.h"
@@ -42,6 +43,11 @@ QString dialogMessage(const QDialog &dialog)
 
 int main(int argc, char *argv[])
 {
+    // The usage needs no application: without one no platform plugin or font set is loaded.
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
+        printUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 1 : 0;
+    }
     // Plots are drawn into pictures; no display is ever opened.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietMessages);
@@ -51,7 +57,7 @@ int main(int argc, char *argv[])
     platform::setModalHandler([](QDialog &dialog) -> int { throw inspect::InspectFailure{dialogMessage(dialog)}; });
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")) {
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")) { // only Qt's own options were given
         printUsage(arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 1 : 0;
     }

@@ -1,12 +1,16 @@
 // The mail component against a real SMTP server on the loopback interface.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <optional>
 
 #include "platform_core/MailTestSupport.h"
+#include "platform/mail/CurlLibrary.h"
 #include "platform/mail/EmailServer.h"
 #include "platform/mail/SmtpConversation.h"
 
@@ -119,6 +123,30 @@ TEST_F(EmailServerTest, RelaysThroughTheServerOnlyWhenNoExchangerIsKnown)
     EXPECT_EQ(r.sent, 1);
     ASSERT_EQ(server.messages().size(), 1);
     EXPECT_EQ(server.messages().at(0).value("rcpt_tos").toArray(), QJsonArray({"bob@lab.example"}));
+}
+
+// A program that sends nothing maps no mail library (nor the TLS, Kerberos and LDAP ones it
+// brings): libcurl comes with the first conversation.
+TEST_F(EmailServerTest, TheMailLibraryIsLoadedByTheFirstConversation)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QByteArray linked = ldd.readAllStandardOutput();
+    EXPECT_TRUE(linked.contains("libQt6Core")) << linked.toStdString();
+    EXPECT_FALSE(linked.contains("libcurl")) << linked.toStdString();
+
+    startServer();
+    component.setHostType(EmailServer::htExternal);
+    component.setHost(QStringLiteral("127.0.0.1"));
+    Recorder r(component);
+    QString error;
+    ASSERT_TRUE(component.doConnect(&error)) << error.toStdString();
+    ASSERT_TRUE(r.waitUntilFinished());
+    EXPECT_EQ(r.sent, 1);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(maps.readAll().contains(platform::mail::kCurlSoname));
 }
 
 TEST_F(EmailServerTest, AnUnreachableServerEndsWithItsError)

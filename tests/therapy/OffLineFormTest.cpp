@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "common/ModalScript.h"
+#include "common/TestTimeouts.h"
 #include "platform/ColorButton.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -161,7 +162,7 @@ TEST_F(OffLineFormTest, ClickStepsOnceAndHoldingRepeatsUntilRelease)
     ASSERT_TRUE(form->repeatTimer());
     EXPECT_EQ(form->repeatTimer()->interval(), 250);
     EXPECT_EQ(edit("PMin")->text(), "8.5"); // the first repeat comes a tick after the press
-    QTRY_VERIFY_WITH_TIMEOUT(edit("PMin")->text().toDouble() >= 9.5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(edit("PMin")->text().toDouble() >= 9.5, testing_support::testTimeoutMs(20000));
     QTest::mouseRelease(up, Qt::LeftButton);
     EXPECT_FALSE(form->repeatTimer());
     const QString released = edit("PMin")->text();

@@ -73,7 +73,7 @@ protected:
     {
         script.then([inside](QDialog &d) {
             auto *remote = qobject_cast<TRemote *>(&d);
-            EXPECT_NE(remote, nullptr) << d.objectName().toStdString();
+            EXPECT_NE(remote, nullptr) << d.objectName().toStdString() << ": " << testing_support::dialogText(d).toStdString();
             if (remote)
                 inside(*remote);
             return 0;
@@ -369,9 +369,9 @@ TEST_F(RemoteSettingsTest, HoldingStepsEvery300MsAndTheLimitWritesOnce)
         sim->clearReceived();
         press(r.settingsEditor->PMinUp);
         EXPECT_EQ(r.settingsEditor->PMin->text(), "19.5");
-        QTRY_COMPARE_WITH_TIMEOUT(r.settingsEditor->PMin->text(), QStringLiteral("20"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(r.settingsEditor->PMin->text(), QStringLiteral("20"), testing_support::testTimeoutMs(20000));
         // The next tick is refused: its message, and the value reached is written at once.
-        QTRY_COMPARE_WITH_TIMEOUT(writes(), QStringList{"10=200"}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(writes(), QStringList{"10=200"}, testing_support::testTimeoutMs(20000));
         EXPECT_FALSE(r.settingsEditor->Timer3->isActive());
         release(r.settingsEditor->PMinUp);
         EXPECT_EQ(writes(), QStringList{"10=200"});
@@ -672,7 +672,7 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         EXPECT_TRUE(r.onlineView->Radio30sec->isChecked());
         EXPECT_EQ(r.onlineView->OnlineGetValueTimerpelora->interval(), 100);
         EXPECT_EQ(r.Timer2->interval(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 3, testing_support::testTimeoutMs(20000));
         EXPECT_EQ(r.onlineView->pressureLabelEdit->text(), "12.0");
         EXPECT_EQ(r.onlineView->flowLabelEdit->text(), "30.0");
         EXPECT_EQ(r.onlineView->leakageLabelEdit->text(), "18.0");
@@ -687,7 +687,7 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         r.onlineView->PlayPause->click();
         const int shown = r.onlineView->FlowLine->count();
         EXPECT_EQ(r.onlineView->pausedSampleCount, r.onlineView->onlineHistory().count());
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, testing_support::testTimeoutMs(20000));
         EXPECT_EQ(r.onlineView->FlowLine->count(), shown);
         r.onlineView->PlayPause->click();
         EXPECT_GE(r.onlineView->FlowLine->count(), r.onlineView->pausedSampleCount + 3);
@@ -713,7 +713,7 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         });
         breathing.start(60);
         const int before = r.onlineView->onlineHistory().count();
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= before + 25, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= before + 25, testing_support::testTimeoutMs(20000));
         r.onlineView->onlineflowplotScaleClick(&r);
         keepPicture(r.grab().toImage(), QStringLiteral("online-k7"));
         breathing.stop();
@@ -752,7 +752,7 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
         EXPECT_GT(r.onlineView->OnlineFlowPlot->height(), 40);
 
         // The curves follow the breath: flow in and out, pressure around 10 cmH2O.
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 25, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 25, testing_support::testTimeoutMs(20000));
         double lowest = 1e9, highest = -1e9;
         for (int i = 0; i < r.onlineView->FlowLine->count(); ++i) {
             lowest = std::min(lowest, r.onlineView->FlowLine->y(i));
@@ -766,7 +766,7 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
         // Paused: the curves stand still while the history grows; resuming replays all of it.
         r.onlineView->PlayPause->click();
         const int shown = r.onlineView->FlowLine->count();
-        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= r.onlineView->pausedSampleCount + 3, testing_support::testTimeoutMs(20000));
         EXPECT_EQ(r.onlineView->FlowLine->count(), shown);
         // Time windows while paused keep the right end.
         const double right = r.onlineView->OnlineLeakPlot->bottomAxis().max();
@@ -867,7 +867,7 @@ TEST_F(RemoteSettingsTest, OnlineTimeWindowsSpeakTheLanguage)
                 captions << b->text();
             EXPECT_EQ(captions, c.captions);
             r.onlineView->OnlineBtn->click();
-            QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 20, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(r.onlineView->onlineHistory().count() >= 20, testing_support::testTimeoutMs(20000));
             keepPicture(r.grab().toImage(), QStringLiteral("online-k7-") + QLatin1String(c.language));
             r.onlineView->OnlineBtn->click();
         });

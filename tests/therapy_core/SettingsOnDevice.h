@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "DeviceSimulator.h"
+#include "SimulatorTrace.h"
 #include "LinkedQlxFunctions.h"
 #include "TherapyTestSupport.h"
 #include "devicelink/DeviceProtocol.h"
@@ -19,7 +20,11 @@ class SettingsOnDevice : public ::testing::Test {
 public:
     void start(devsim::Model model, std::map<int, qint32> points)
     {
-        setenv("QLX_TIME_SCALE", "0.1", 0); // link time-outs of a tenth keep failures short
+        // The link keeps its own time-outs: a loaded machine must not turn a slow reply into a failure.
+        if (sim) {
+            sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
         sim = std::make_unique<devsim::DeviceSimulator>(model);
         sim->withProfile([&](devsim::DeviceProfile &p) {
             for (const auto &[n, v] : points)
@@ -33,8 +38,10 @@ public:
     void TearDown() override
     {
         QLXClose();
-        if (sim)
+        if (sim) {
             sim->stop();
+            devsim::keepTraceOnFailure(*sim);
+        }
     }
     int setRequests() const { return int(sim->receivedPackets(qlx::kSetMeasurePointValue).size()); }
 

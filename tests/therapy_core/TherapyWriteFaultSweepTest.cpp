@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <memory>
 
 #include "DeviceSimulator.h"
@@ -235,9 +236,25 @@ QStringList check(Sweep &s, const std::map<int, qint32> &asked)
     return faults;
 }
 
+// Sets the link's time scale for one scope and puts back what was there: the tests after
+// this one in the same process keep the link's own time-outs.
+class TimeScaleForScope {
+public:
+    explicit TimeScaleForScope(const char *scale)
+    {
+        if (const char *old = std::getenv("QLX_TIME_SCALE"))
+            m_old = old;
+        setenv("QLX_TIME_SCALE", scale, 1);
+    }
+    ~TimeScaleForScope() { setenv("QLX_TIME_SCALE", m_old.empty() ? "1" : m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
+
 void sweep(Pass pass)
 {
-    setenv("QLX_TIME_SCALE", "0.02", 1); // a dropped exchange times out in a fiftieth of the time
+    const TimeScaleForScope scale("0.02"); // a dropped exchange times out in a fiftieth of the time
     int actions = 0, positions = 0;
     for (const DeviceCase &device : kDevices) {
         SCOPED_TRACE(device.name);
