@@ -55,6 +55,33 @@ int positive(const char *text)
     return end != text && *end == '\0' && v > 0 && v < 1000000 ? int(v) : 0;
 }
 
+// Answers until standard input closes or a signal arrives; with journal, prints the points
+// taken since the last look, so a person at the terminal sees what reached the device.
+void answerUntilInputCloses(devsim::DeviceSimulator &sim, bool journal)
+{
+    std::size_t printed = 0;
+    auto printJournal = [&] {
+        const std::vector<devsim::PointWrite> written = sim.writtenPoints();
+        for (; printed < written.size(); ++printed)
+            std::printf("written %d:=%d\n", written[printed].point, int(written[printed].value));
+        std::fflush(stdout);
+    };
+    while (!g_stop) {
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&p, 1, journal ? 20 : 200);
+        if (journal)
+            printJournal();
+        if (ready > 0) {
+            char buf[64];
+            if (read(STDIN_FILENO, buf, sizeof buf) <= 0)
+                break;
+        }
+    }
+    sim.stop();
+    if (journal)
+        printJournal();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,27 +169,6 @@ int main(int argc, char **argv)
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", sim.portPath().c_str());
     std::fflush(stdout);
-    std::size_t printed = 0;
-    // The points taken since the last look, so a person at the terminal sees what reached the device.
-    auto printJournal = [&] {
-        const std::vector<devsim::PointWrite> written = sim.writtenPoints();
-        for (; printed < written.size(); ++printed)
-            std::printf("written %d:=%d\n", written[printed].point, int(written[printed].value));
-        std::fflush(stdout);
-    };
-    while (!g_stop) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&p, 1, journal ? 20 : 200);
-        if (journal)
-            printJournal();
-        if (ready > 0) {
-            char buf[64];
-            if (read(STDIN_FILENO, buf, sizeof buf) <= 0)
-                break;
-        }
-    }
-    sim.stop();
-    if (journal)
-        printJournal();
+    answerUntilInputCloses(sim, journal);
     return 0;
 }

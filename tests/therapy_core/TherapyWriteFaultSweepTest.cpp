@@ -4,10 +4,12 @@
 // kept the rules, and every value shown as read is the device's.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <memory>
+#include <ostream>
 
 #include "DeviceSimulator.h"
 #include "LinkedQlxFunctions.h"
@@ -28,6 +30,18 @@ struct DeviceCase {
     const char *name;
     devsim::Model model;
     std::map<int, qint32> points;
+    // Changed on the device's own keys after the window read it: no write may follow.
+    std::map<int, qint32> changedOnDevice = {};
+    bool shownRunning = false; // the window shows the device running
+    bool windowAsDevice() const { return changedOnDevice.empty() && shownRunning == (points.count(86) && points.at(86) != 0); }
+    // A device found running unlike the window takes nothing; one found in another mode
+    // takes nothing that belongs to the mode, but its humidifier level and on/off still.
+    bool asksNothing(const QString &action) const
+    {
+        if (shownRunning != (points.count(86) && points.at(86) != 0))
+            return true;
+        return !changedOnDevice.empty() && !action.startsWith(QLatin1String("humidifier")) && action != QLatin1String("on/off");
+    }
 };
 
 // Each family and mode, stopped and unlocked so that every control writes.
@@ -42,7 +56,13 @@ const DeviceCase kDevices[] = {
     {"K6 bi-level", devsim::Model::K6, {{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}}},
     {"K7 CPAP", devsim::Model::K7, {{19, 2}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2}, {86, 0}, {20, 2}}},
     {"K7 bi-level", devsim::Model::K7, {{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2}, {86, 0}, {20, 2}}},
+    {"K5 Q-mode, CPAP on its keys", devsim::Model::K5, {{19, 3}, {10, 100}, {39, 40}, {17, 40}, {18, 100}, {41, 40}, {21, 10}, {86, 0}, {20, 2}}, {{19, 2}}},
+    {"K6 bi-level, CPAP on its keys", devsim::Model::K6, {{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}}, {{19, 2}}},
+    {"K7 bi-level, CPAP on its keys", devsim::Model::K7, {{19, 1}, {10, 100}, {39, 40}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2}, {86, 0}, {20, 2}}, {{19, 2}}},
+    {"K5 stopped, shown running", devsim::Model::K5, {{19, 2}, {10, 100}, {39, 40}, {17, 50}, {18, 120}, {41, 40}, {21, 10}, {86, 0}, {20, 2}}, {}, true},
 };
+
+void PrintTo(const DeviceCase &c, std::ostream *os) { *os << c.name; }
 
 const A kStepButtons[] = {A::PMinUp,    A::PMinDown,   A::PMaxUp,     A::PMaxDown,     A::PiUp,         A::PiDown,
                           A::TrUp,      A::TrDown,     A::TrigIUp,    A::TrigIDown,    A::TrigEUp,      A::TrigEDown,
@@ -82,7 +102,9 @@ public:
         m_shared.deviceMode = m_device.points.count(19) ? m_device.points.at(19) : 0;
         m_controller->getProgram(m_view);
         m_view.runningKnown = true;
-        m_view.shownRunning = false;
+        m_view.shownRunning = m_device.shownRunning;
+        for (const auto &[n, v] : m_device.changedOnDevice)
+            m_sim->setPoint(n, v);
         m_view.lockTicked = false;
         m_view.selectedChoice = m_shared.deviceMode == 1 || m_shared.deviceMode == 3 ? ModeChoice::Bilevel
             : modelNumber(model()) >= 4                                              ? ModeChoice::Cpap
@@ -162,7 +184,11 @@ struct Action {
 QList<Action> actionsOf(M model)
 {
     QList<Action> actions;
-    for (A button : kStepButtons)
+    for (A button : kStepButtons) {
+        // The expiration trigger, backup rate and rise time rows are the K7's alone.
+        const bool k7Row = button >= A::TrigEUp && button <= A::RiseTimeDown;
+        if (k7Row && model != M::PeloraK7)
+            continue;
         actions << Action{QLatin1String(controlName(button)), [button](Sweep &s) {
                               SettingsView &v = s.view();
                               if (!buttonsNeedingUnreadValues(s.model(), s.shared().deviceMode, v.edits).contains(button)) {
@@ -176,6 +202,7 @@ QList<Action> actionsOf(M model)
                               }
                               return false;
                           }};
+    }
     if (modelNumber(model) >= 4) {
         for (ModeChoice choice : {ModeChoice::Cpap, ModeChoice::Bilevel, ModeChoice::Velvi}) {
             if (choice == ModeChoice::Velvi && model != M::PeloraK4)
@@ -252,46 +279,69 @@ private:
     std::string m_old;
 };
 
-void sweep(Pass pass)
+// The exchanges a pass faults: every one when refused; when dropped, each write and the read
+// just before it, where a lost exchange decides what is written.
+std::vector<std::size_t> faultedPositions(const std::vector<Exchange> &exchanges, Pass pass)
 {
-    const TimeScaleForScope scale("0.02"); // a dropped exchange times out in a fiftieth of the time
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < exchanges.size(); ++i)
+        if (pass == Pass::Refuse || exchanges[i].write || (i + 1 < exchanges.size() && exchanges[i + 1].write))
+            positions.push_back(i);
+    return positions;
+}
+
+void sweep(const DeviceCase &device, Pass pass)
+{
+    // A refused exchange is answered at once, so the link keeps half its time-out for the other
+    // replies of a busy machine; a dropped one waits out a quarter of it.
+    const TimeScaleForScope scale(pass == Pass::Refuse ? "0.5" : "0.25");
     int actions = 0, positions = 0;
-    for (const DeviceCase &device : kDevices) {
-        SCOPED_TRACE(device.name);
-        Sweep s(device);
-        for (const Action &action : actionsOf(M(int(device.model)))) {
-            SCOPED_TRACE(action.name.toStdString());
+    Sweep s(device);
+    for (const Action &action : actionsOf(M(int(device.model)))) {
+        SCOPED_TRACE(action.name.toStdString());
+        // A device found otherwise than shown gets no step and no switch: those are sent.
+        const bool stepOrSwitch = !action.name.startsWith(QLatin1String("mode")) && action.name != QLatin1String("lock")
+            && action.name != QLatin1String("delivery settings") && action.name != QLatin1String("ramp switch");
+        if (!device.windowAsDevice() && !stepOrSwitch)
+            continue;
+        ASSERT_TRUE(s.start());
+        if (!action.run(s))
+            continue;
+        // The clean run: what the user asked for, and the exchanges to fault.
+        QStringList unused;
+        const std::map<int, qint32> asked = device.asksNothing(action.name) ? s.before() : s.replay(unused);
+        const std::vector<Exchange> exchanges = s.exchanges();
+        for (const QString &f : check(s, asked))
+            ADD_FAILURE() << "clean run: " << f.toStdString() << journalText(s.sim().writtenPoints());
+        ++actions;
+        for (std::size_t i : faultedPositions(exchanges, pass)) {
+            SCOPED_TRACE("exchange " + std::to_string(i + 1) + (exchanges[i].write ? " (write " : " (read ")
+                         + std::to_string(exchanges[i].nth) + ")");
             ASSERT_TRUE(s.start());
-            if (!action.run(s))
-                continue;
-            // The clean run: what the user asked for, and the exchanges to fault.
-            QStringList unused;
-            const std::map<int, qint32> asked = s.replay(unused);
-            const std::vector<Exchange> exchanges = s.exchanges();
+            s.inject(exchanges[i], pass);
+            action.run(s);
             for (const QString &f : check(s, asked))
-                ADD_FAILURE() << "clean run: " << f.toStdString();
-            if (std::getenv("SWEEP_JOURNAL"))
-                for (const devsim::PointWrite &w : s.sim().writtenPoints())
-                    std::printf("%s %s: %d:=%d\n", device.name, qPrintable(action.name), w.point, int(w.value));
-            ++actions;
-            for (std::size_t i = 0; i < exchanges.size(); ++i) {
-                SCOPED_TRACE("exchange " + std::to_string(i + 1) + (exchanges[i].write ? " (write " : " (read ")
-                             + std::to_string(exchanges[i].nth) + ")");
-                ASSERT_TRUE(s.start());
-                s.inject(exchanges[i], pass);
-                action.run(s);
-                for (const QString &f : check(s, asked))
-                    ADD_FAILURE() << f.toStdString() << journalText(s.sim().writtenPoints());
-                ++positions;
-            }
+                ADD_FAILURE() << f.toStdString() << journalText(s.sim().writtenPoints());
+            ++positions;
         }
     }
-    std::printf("therapy write sweep (%s): %d actions x their exchanges = %d faulted runs\n",
+    std::printf("therapy write sweep, %s, %s: %d actions x their exchanges = %d faulted runs\n", device.name,
                 pass == Pass::Refuse ? "refused" : "dropped", actions, positions);
 }
 
-TEST(TherapyWriteFaultSweep, EachExchangeRefused) { sweep(Pass::Refuse); }
+class TherapyWriteFaultSweep : public ::testing::TestWithParam<DeviceCase> {};
 
-TEST(TherapyWriteFaultSweep, EachExchangeDropped) { sweep(Pass::Drop); }
+TEST_P(TherapyWriteFaultSweep, EachExchangeRefused) { sweep(GetParam(), Pass::Refuse); }
+
+TEST_P(TherapyWriteFaultSweep, EachDecisiveExchangeDropped) { sweep(GetParam(), Pass::Drop); }
+
+INSTANTIATE_TEST_SUITE_P(EveryModelAndMode, TherapyWriteFaultSweep, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<DeviceCase> &info) {
+                             std::string name;
+                             for (const char *c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace

@@ -79,6 +79,22 @@ TEST_F(TherapyWriteFaults, ARefusedModeReadWritesNothing)
     }
 }
 
+// The device's EPAP was changed on its own keys after the window read it: the IPAP step was
+// checked against the EPAP shown, so nothing is written and the window shows the device's.
+TEST_F(TherapyWriteFaults, AReReadThatContradictsTheWindowWritesNothing)
+{
+    start(devsim::Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}});
+    sim->setPoint(9, 80);
+    view.edits.set(E::PMin, QStringLiteral("14.5"));
+    view.edits[E::PMin].confirmed = false;
+    controller->releaseEditor(view, A::PMinUp);
+    EXPECT_TRUE(sim->writtenPoints().empty());
+    EXPECT_EQ(sim->point(8), 140);
+    EXPECT_EQ(view.edits.text(E::PMax), "8");
+    EXPECT_EQ(view.edits.text(E::PMin), "14");
+    expectShownAsDevice();
+}
+
 // A running state or mode that cannot be read before the write: nothing written, and the
 // message says so.
 TEST_F(TherapyWriteFaults, AReadBeforeTheWriteThatFailsWritesNothing)

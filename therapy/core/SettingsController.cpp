@@ -1,5 +1,7 @@
 #include "therapy/core/SettingsController.h"
 
+#include <algorithm>
+
 #include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
 
@@ -430,6 +432,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     bool closing = false, lockRead = false, writeFailed = false;
     const int remembered = m_shared.deviceMode;
     m_shared.deviceMode = 0;
+    const SettingsEdits shownEdits = view.edits; // as the user saw them, before the write's colours
     view.edits.paintWindow(kPressureAndRampEdits);
     if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
         m_shared.deviceMode = remembered;
@@ -444,6 +447,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     v.second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
     v.secondGiven = secondGiven;
     v.focus = view.activeControl;
+    v.shown = shownChain(shownEdits, remembered);
     if (family() == ModelFamily::K2) {
         writeFailed = programK2(v, lock, lockRead, closing);
     } else {
@@ -476,6 +480,21 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     }
     updateLockBox(view, lockRead && !failed, lock);
     return !writeFailed;
+}
+
+QHash<int, qint32> SettingsController::shownChain(const SettingsEdits &edits, int mode) const
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const std::pair<int, SettingEdit> rows[] = {
+        {mode == 1 ? pt.bilevelRampStart : mode == 3 ? q.qmodeRampStart : pt.cpapRampStartWrite, SettingEdit::PStart},
+        {mode == 1 ? pt.ipap : mode == 3 ? q.qmodeMinPressure : pt.cpapPressureWrite, SettingEdit::PMin},
+        {mode == 1 ? pt.epap : mode == 3 ? q.qmodeMaxPressure : kNoPoint, SettingEdit::PMax}};
+    QHash<int, qint32> shown;
+    for (const auto &[point, edit] : rows)
+        if (point != kNoPoint && edits[edit].confirmed && shownAsRead(edits.text(edit)))
+            shown[point] = qRound(readNumber(edits.text(edit)) * 10.0f);
+    return shown;
 }
 
 // The K1 and K2 take their three values together, made effective by the apply written last.
@@ -541,7 +560,9 @@ bool SettingsController::programUnlocked(const ProgramValues &v, int mode)
     }
     if (v.rampTimeGiven)
         others << PointWrite{pt.rampTimeWrite, v.rampTime};
-    const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode);
+    const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode, v.shown);
+    if (chain == ChainWrite::Contradicted)
+        return true;
     if (chain == ChainWrite::Written && mode == 3)
         keepForQmodeRestore(chainTargets);
     bool ok = chain != ChainWrite::Failed;
@@ -597,7 +618,7 @@ bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
 }
 
 SettingsController::ChainWrite SettingsController::writeChain(const QList<int> &chain, const QList<PointWrite> &targets,
-                                                              int mode)
+                                                              int mode, const QHash<int, qint32> &shown)
 {
     if (targets.isEmpty())
         return ChainWrite::Written;
@@ -607,6 +628,13 @@ SettingsController::ChainWrite SettingsController::writeChain(const QList<int> &
         if (!read(point, v))
             return ChainWrite::Failed;
         current[point] = v;
+    }
+    // The step was checked against the window's values: a device that holds others gets nothing,
+    // and the read-out that follows shows what it holds.
+    for (int point : chain) {
+        const bool target = std::any_of(targets.begin(), targets.end(), [point](const PointWrite &t) { return t.point == point; });
+        if (!target && shown.contains(point) && shown.value(point) != current.value(point))
+            return ChainWrite::Contradicted;
     }
     QHash<int, qint32> final = current;
     for (const PointWrite &t : targets)

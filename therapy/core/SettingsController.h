@@ -2,6 +2,7 @@
 // The settings half of the remote window without its widgets: every read-out, write, mode
 // switch and switch of the device runs here, in link sessions over a SettingsLink, and
 // returns the effects the window applies.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -143,8 +144,10 @@ private:
     // Reads the chain's points, then writes the targets in the order that keeps the mode's
     // pressures in order at every step. Targets that would leave them out of order are not
     // written; the limit they break is shown.
-    enum class ChainWrite { Written, Failed, OutOfOrder };
-    ChainWrite writeChain(const QList<int> &chain, const QList<PointWrite> &targets, int mode);
+    // Contradicted: a pressure the write keeps was read otherwise than the window showed it.
+    enum class ChainWrite { Written, Failed, OutOfOrder, Contradicted };
+    ChainWrite writeChain(const QList<int> &chain, const QList<PointWrite> &targets, int mode,
+                          const QHash<int, qint32> &shown = {});
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
@@ -163,7 +166,10 @@ private:
         qint32 main = 0, rampStart = 0, rampTime = 0, second = 0; // device units
         bool rampTimeGiven = false, secondGiven = false;
         ActiveControl focus = ActiveControl::None;
+        QHash<int, qint32> shown; // the mode's pressures as the window showed them read, by point
     };
+    // The pressures of the mode's chain the window shows as read.
+    QHash<int, qint32> shownChain(const SettingsEdits &edits, int mode) const;
     // The parts of doProgram; each returns true when a write failed.
     bool programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing);
     bool programUnlocked(const ProgramValues &v, int mode);
