@@ -255,7 +255,8 @@ int TMainForm::ReadTdf(const QString &path)
         if (ok)
             fields.append({tag, line.section(QLatin1Char('='), 1)});
     }
-    TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields);
+    if (path != DocumentState.decipheredFile)
+        TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields);
     PageControl1->setCurrentWidget(Tabpat);
     return 0;
 }

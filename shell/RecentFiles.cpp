@@ -1,5 +1,6 @@
 // The recent-files items at the end of the File menu.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -12,7 +13,10 @@ namespace {
 
 void caption(QAction *item, int place, const QString &path)
 {
-    item->setText(RecentFiles::caption(place, path, !path.isEmpty() && QFileInfo(path).isFile()));
+    const QString shown = path.isEmpty() ? path : QDir::cleanPath(path);
+    item->setText(RecentFiles::caption(place, shown, !shown.isEmpty() && QFileInfo(shown).isFile()));
+    // A place that never held a file shows no item.
+    item->setVisible(!path.isEmpty());
 }
 
 } // namespace
@@ -38,10 +42,19 @@ void TMainForm::buildMRUmenu()
 
 void TMainForm::AddMRUmenu(const QString &path)
 {
-    if (path.isEmpty())
+    // A deciphered copy goes with its document: it is no file to open again.
+    if (path.isEmpty() || path == DocumentState.decipheredFile)
         return;
     ProgramIni ini(configState.iniPath);
-    RecentFiles::add(ini, path);
+    // One file, one entry: "prog/../Name.TDF" is the file "Name.TDF" beside "prog".
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QStringList before = RecentFiles::read(ini);
+    for (qsizetype k = 0; k < before.size(); ++k)
+        if (before[k] != clean && !before[k].isEmpty() && QDir::cleanPath(before[k]) == clean) {
+            ini.setMruEntry(int(k + 1), clean);
+            break;
+        }
+    RecentFiles::add(ini, clean);
     // Captions show what the file holds, also after a failed write.
     const QStringList places = RecentFiles::read(ini);
     const qsizetype count = std::min(places.size(), mruItems.size());
@@ -57,7 +70,7 @@ void TMainForm::DoMRUmenuClick(QAction *item)
         return;
     if (!Clear_Prev_Action())
         return;
-    openRecentFile(path);
+    openRecentFile(QDir::cleanPath(path));
 }
 
 void TMainForm::openRecentFile(const QString &path)

@@ -89,3 +89,41 @@ TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
                           f.LeakPlot, f.BreaPlot, f.SpO2Plot})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
 }
+
+// A K3 read out while running: its one detail session has no end record yet.
+QByteArray runningK3(double start, int seconds)
+{
+    using recording_fixture::timeWord;
+    using recording_fixture::valueWord;
+    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK3);
+    set.loadComplianceWords({qint32(valueWord(0, 0)), qint32(valueWord(21, 2025)), qint32(valueWord(18, 2)),
+                             qint32(timeWord(3, start)), qint32(timeWord(4, start + 2.0 / 24)), qint32(valueWord(19, 100))},
+                            true);
+    log_fixture::setDetail(set, log_fixture::DetailLog().start(start, 20).cpap(100).flow(seconds).bytes());
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Dora");
+    h.firmware = QStringLiteral("PK3 1.24");
+    return *data::encodeTdf(h, set);
+}
+
+TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
+{
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    const double k5Start = recording_fixture::defaultNights().first().start;
+    EXPECT_DOUBLE_EQ(f.RealTimePresPlot->bottomAxis().min(), k5Start);
+
+    const double start = log_fixture::at(2025, 6, 10, 22, 0, 0);
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("dora.tdf"), runningK3(start, 90))), 0);
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    settle();
+    ASSERT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
+    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        EXPECT_DOUBLE_EQ(p->bottomAxis().min(), start);
+        EXPECT_EQ(seconds(start, p->bottomAxis().max()), 90);
+    }
+    // The tree's session runs as long as its records.
+    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
+        << f.TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
+}
