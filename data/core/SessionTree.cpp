@@ -175,11 +175,10 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(w, s.velviLevel) : QString(), I::SettingsLine);
     }
     const double shownEnd = std::min(s.endTime, day.dayEnd);
-    QString endText = DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd);
-    // The last record stands in for an end the device never wrote: the line says so.
+    w.line(DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd), I::EndLine);
+    // The last record stands in for an end the device never wrote: a line of its own says so.
     if (s.incomplete && !DateTime::equal(shownEnd, day.dayEnd))
-        endText += QStringLiteral(" (") + w.rec(txt::sessionEndMissing) + QLatin1Char(')');
-    w.line(endText, I::EndLine);
+        w.line(w.rec(txt::sessionEndMissing), I::EndLine);
     const QString meanPressure = decimalText(s.meanPressure * 0.1) + w.unit();
     if (s.mode == 2)
         w.line(w.rec(txt::CPAP) + QLatin1Char(' ') + w.rec(txt::mean) + colon + meanPressure, I::ValueLine);

@@ -123,7 +123,7 @@ TEST(SessionTree, DetailSessionLinesByKind)
              s.incomplete = true;
              s.ahi = data::kNoAhi;
          },
-         {"01/03/2024 22:00:00", "CPAP: 9.5 cmH2O", "02/03/2024 05:00:00 (end not recorded)", "CPAP Mean: 9.3 cmH2O",
+         {"01/03/2024 22:00:00", "CPAP: 9.5 cmH2O", "02/03/2024 05:00:00", "end not recorded", "CPAP Mean: 9.3 cmH2O",
           "Mean leakage: 12 l/min", "AHI: --"}},
         {"bilevel on a K6: no mean and no AHI", DeviceModel::PeloraK6,
          [](data::DetailSession &s) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -1064,6 +1065,9 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         QCoreApplication::processEvents();
         EXPECT_EQ(picker->date(), QDate(1956, 3, 14)) << picker->text().toStdString();
         EXPECT_EQ(w.Age->text(), "70");
+        // A picture for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QStringLiteral("new-patient-birth-date_%1.png").arg(QLatin1String(c.lan))));
 
         // The main window's field, the same way.
         main->show();
