@@ -237,6 +237,8 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
                I::SettingsLine);
     }
     w.line(w.dateTime(std::min(s.endTime, day.dayEnd)), I::EndLine, true);
+    if (s.incomplete && s.endTime < day.dayEnd)
+        w.line(w.rec(txt::sessionEndMissing), I::EndLine);
 }
 
 qint32 durationOf(const LoadedDataSet &set, const DetailDay &, const DaySessionPart &p)
