@@ -115,22 +115,22 @@ void TMainForm::SpO2PlotMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifier
 
 void TMainForm::PresPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
+    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
 }
 
 void TMainForm::LeakPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
+    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
 }
 
 void TMainForm::BreaPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
+    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
 }
 
 void TMainForm::SpO2PlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
+    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
 }
 
 void TMainForm::zoomInLeakageBtnClick(QObject *)

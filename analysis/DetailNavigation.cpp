@@ -16,7 +16,7 @@ namespace {
 // also before the others have followed it.
 analysis::NavigationView detailView(const TMainForm &f)
 {
-    return {f.loadedDataSet.recordingStart, f.loadedDataSet.recordingEnd, f.RealTimePresPlot->bottomAxis().min(),
+    return {f.detailSpanStart, f.detailSpanEnd, f.RealTimePresPlot->bottomAxis().min(),
             f.RealTimePresPlot->bottomAxis().max()};
 }
 
@@ -63,7 +63,7 @@ void TMainForm::ScrollBar2Scroll(QObject *, int, int &scrollPos)
 
 void TMainForm::ResetGraphsDetailView()
 {
-    const double start = loadedDataSet.recordingStart, end = loadedDataSet.recordingEnd;
+    const double start = detailSpanStart, end = detailSpanEnd;
     const Tsp_Axis &flow = RealTimeFlowPlot->bottomAxis();
     if (start != flow.min() || end != flow.max()) {
         for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
@@ -121,22 +121,22 @@ void TMainForm::adaptScrollBar2AfterZooming(int seconds)
 
 void TMainForm::RealTimePresPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
+    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
 }
 
 void TMainForm::RealTimeFlowPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
+    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
 }
 
 void TMainForm::RealTimeLeakPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
+    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
 }
 
 void TMainForm::RealTimeSpO2PlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
 {
-    dragZoom(*this, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
+    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
 }
 
 void TMainForm::zoomInFlowBtnDetClick(QObject *)

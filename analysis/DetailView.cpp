@@ -61,10 +61,10 @@ void TMainForm::TreeView2EvtHandler()
     }
     if (!sel.hasSpan())
         return;
-    if (sel.start != loadedDataSet.recordingStart || sel.end != loadedDataSet.recordingEnd) {
+    if (sel.start != detailSpanStart || sel.end != detailSpanEnd) {
         setTimeRange(RealTimePresPlot, sel.start, sel.end);
-        loadedDataSet.recordingStart = sel.start;
-        loadedDataSet.recordingEnd = sel.end;
+        loadedDataSet.recordingStart = detailSpanStart = sel.start;
+        loadedDataSet.recordingEnd = detailSpanEnd = sel.end;
         fullRecordingRadioBtnDetail->setChecked(true);
         resetBar(ScrollBar2);
     }

@@ -93,7 +93,7 @@ int checkedWindowLength(const QList<QAbstractButton *> &fixed, const QAbstractBu
     return freeZoom->isChecked() ? freeWidth : 0;
 }
 
-void dragZoom(TMainForm &f, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
+void dragZoom(double spanStart, double spanEnd, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
               QScrollBar *bar)
 {
     if (!axis.isHorizontal())
@@ -103,7 +103,7 @@ void dragZoom(TMainForm &f, const Tsp_Axis &axis, double newMin, double newMax, 
     if (width == 0)
         return;
     // The zoomed plot shows the new window already; the others follow it on release.
-    const analysis::NavigationView view{f.loadedDataSet.recordingStart, f.loadedDataSet.recordingEnd, newMin, newMax};
+    const analysis::NavigationView view{spanStart, spanEnd, newMin, newMax};
     applyBarState(bar, analysis::adaptScrollBarAfterZooming(barState(bar), width, view));
 }
 

@@ -68,7 +68,7 @@ int checkedWindowLength(const QList<QAbstractButton *> &fixed, const QAbstractBu
 
 // A drag zoom of a view's time axis to [newMin, newMax]: checks the view's free-zoom button,
 // keeps the dragged whole seconds as its free-zoom length and fits the scroll bar to them.
-void dragZoom(TMainForm &f, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
+void dragZoom(double spanStart, double spanEnd, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
               QScrollBar *bar);
 // A value axis zoomed in or out by a fifth of its range.
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);

@@ -467,7 +467,11 @@ void TMainForm::setupGraphViews()
     new FieldAligner(f, breathPlots, TimePlot, kWidestValueLabel);
 
     // A press in a tree applies its selection again, also when the press does not change it.
-    connect(TreeView2, &QTreeWidget::itemPressed, this, [this] { TreeView2EvtHandler(); });
+    // A press on the tree shows the chosen span whole, also the one the view opened in.
+    connect(TreeView2, &QTreeWidget::itemPressed, this, [this] {
+        detailSpanStart = detailSpanEnd = 0;
+        TreeView2EvtHandler();
+    });
     connect(TreeView1, &QTreeWidget::itemPressed, this, [this] { TreeView1EvtHandler(); });
     connect(BtnClip, &QToolButton::clicked, this, [this] { Clip1Click(BtnClip); });
 

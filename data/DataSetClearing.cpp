@@ -37,6 +37,16 @@ void TMainForm::clear_edit()
         setBirthDateValue(data::kNoBirthDate);
 }
 
+void TMainForm::discardTemporaryFiles()
+{
+    // Patient data in a temporary copy go with the document: saved elsewhere or declined.
+    for (QString *file : {&DocumentState.deviceDataFile, &DocumentState.decipheredFile}) {
+        if (!file->isEmpty())
+            QFile::remove(*file);
+        file->clear();
+    }
+}
+
 void TMainForm::clearbuffers()
 {
     usageProfileDays.clear();
@@ -52,6 +62,7 @@ void TMainForm::clear_prev_info()
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;
+    detailSpanStart = detailSpanEnd = 0;
     showGraphSeriesStates();
 
     for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
@@ -66,7 +77,7 @@ void TMainForm::clear_prev_info()
     clearStatistics();
     leakPlotShowsFlow = false;
     reportPath.clear();
-    DocumentState.deviceDataFile.clear();
+    discardTemporaryFiles();
 
     auto emptyGrid = [](QTableWidget *grid) {
         if (!grid)

@@ -74,17 +74,25 @@ void TMainForm::showBreathLog()
 void TMainForm::DetailedDays()
 {
     data::detailedDays(loadedDataSet, programSettings.sessions.dayStart, DateTime::now());
+    detailSpanStart = loadedDataSet.recordingStart;
+    detailSpanEnd = loadedDataSet.recordingEnd;
     showDetailDays();
 }
 
 void TMainForm::showDetailDays()
 {
     const data::LoadedDataSet &set = loadedDataSet;
+    // The axes always take this data set's span: a session without length still gets its second,
+    // and a log without a session shows its own empty moment, never the dates of the data before.
+    double start = set.recordingStart, end = set.recordingStart;
     if (set.firstDetailSession >= 0) {
         const data::DetailSession &first = set.detailSessions[set.firstDetailSession];
-        setTimeAxis(RealTimePresPlot, first.startTime, first.endTime);
-        setTimeAxis(RealTimeLeakPlot, first.startTime, first.endTime);
+        start = first.startTime;
+        end = first.endTime;
     }
+    end = std::max(end, start + 1.0 / 86400);
+    for (Tsp_XYPlot *plot : {RealTimePresPlot, RealTimeLeakPlot, RealTimeFlowPlot, RealTimeSpO2Plot})
+        setTimeAxis(plot, start, end);
     resetScrollBar(ScrollBar2);
 }
 
@@ -138,8 +146,10 @@ void prepareSessionTrees(TMainForm &f)
     }
     QObject::connect(f.TreeView2, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         int first = 0, last = 0;
-        if (selectedSessionTreeLines(*f.TreeView2, first, last))
-            f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, first, last));
+        if (!selectedSessionTreeLines(*f.TreeView2, first, last))
+            return;
+        f.detailSpanStart = f.detailSpanEnd = 0; // what the user picks is shown whole
+        f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, first, last));
     });
     QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         int first = 0, last = 0;

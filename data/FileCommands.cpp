@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "data/core/DocumentFileNames.h"
+#include "data/core/ReplacedFile.h"
 #include "data/core/TdfCodec.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
@@ -71,7 +72,7 @@ public:
         const QFileInfo info(chosenPath());
         if (info.isDir())
             return;
-        if (info.exists()) {
+        if (info.exists() && !testOption(QFileDialog::DontConfirmOverwrite)) {
             QMessageBox box(QMessageBox::Warning, windowTitle(),
                             QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
                             QMessageBox::Yes | QMessageBox::No, this);
@@ -97,6 +98,9 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
+    // The program asks itself before a file is replaced, in the user's language.
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
     if (platform::execModal(dialog) != QDialog::Accepted)
@@ -139,9 +143,11 @@ bool actOnSaveQuestion(TMainForm &f, int answer, bool &unsavedFlag)
         f.SaveAs1Click(&f);
         if (!f.DocumentState.savedFlag)
             return false;
+        f.AddMRUmenu(f.DocumentState.currentFile);
         f.clear_prev_info();
         f.DocumentState.savedFlag = false;
     } else if (answer == kNo) {
+        f.AddMRUmenu(f.DocumentState.currentFile);
         f.clear_prev_info();
     } else {
         return false;
@@ -164,6 +170,8 @@ bool TMainForm::Clear_Prev_Action()
                                             3, 3, textWidth(head, saveCaption), 100);
             goOn = actOnSaveQuestion(*this, answer, DocumentState.modifiedFlag);
         } else {
+            // The file closed here is a recent file, whatever command closes it.
+            AddMRUmenu(DocumentState.currentFile);
             clear_prev_info();
             DocumentState.modifiedFlag = false;
             DocumentState.currentFile.clear();
@@ -173,6 +181,13 @@ bool TMainForm::Clear_Prev_Action()
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
         const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
         goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
+    }
+    // Whatever comes next starts from an empty header: a patient picked or typed for data that
+    // never came must not pass into the next patient's file.
+    if (goOn) {
+        clear_prev_info();
+        DocumentState.unsavedDeviceDataFlag = false;
+        DocumentState.modifiedFlag = false;
     }
     return goOn;
 }
@@ -229,7 +244,9 @@ void TMainForm::WriteTDF(const QString &path)
 
 void TMainForm::Save1Click(QObject *)
 {
-    if (DocumentState.currentFile.isEmpty() || !DocumentState.deviceDataFile.isEmpty()) {
+    // Temporary copies are saved under a name the user chooses.
+    if (DocumentState.currentFile.isEmpty() || !DocumentState.deviceDataFile.isEmpty()
+        || DocumentState.currentFile == DocumentState.decipheredFile) {
         SaveAs1Click(this);
         return;
     }
@@ -262,12 +279,14 @@ void TMainForm::SaveAs1Click(QObject *)
     }
     ProgramIni ini(configState.iniPath);
     const QString folder = ini.lastSave(platform::AppPaths::programFolder());
-    const QString proposed = !DocumentState.currentFile.isEmpty()
+    const QString proposed = !DocumentState.currentFile.isEmpty() && DocumentState.currentFile != DocumentState.decipheredFile
         ? DocumentState.currentFile
         : QDir(folder).filePath(data::saveAsProposedName(NameEdit->text(), SerialNbEdit->text()));
-    const QString path = runFileDialog(*this, QFileDialog::AcceptSave,
-                                       configState.messagePrefix + QLatin1Char(' ') + saveAsCaption, folder, proposed,
-                                       QStringLiteral("TDF"));
+    QString path = proposed;
+    do
+        path = runFileDialog(*this, QFileDialog::AcceptSave, configState.messagePrefix + QLatin1Char(' ') + saveAsCaption,
+                             folder, path, QStringLiteral("TDF"));
+    while (!path.isEmpty() && !mayReplace(path));
     if (path.isEmpty())
         return;
     const bool folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
@@ -306,18 +325,55 @@ void TMainForm::SaveAs1Click(QObject *)
     if (base.endsWith(QLatin1Char('_') + serial)) {
         const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
-        if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder)) {
-            QFile::remove(placeholder);
+        if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder) && QFile::remove(placeholder)) {
             if (QFileInfo::exists(patientDbPath))
                 reportWrite(databaseKept(RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage)), patientDbPath);
+            // The user made that file: its going is said.
+            const QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(placeholder)
+                + QLatin1Char(' ') + recordText(txt::RemovedFileBD);
+            const QString caption = kProgramCaption + QStringLiteral(": ") + saveAsCaption;
+            MyMessageBox(text, caption, 2, 0, textWidth(text, caption), 40);
         }
     }
+    // A deciphered copy has done its work once its data are saved under another name.
+    const QString deciphered = DocumentState.decipheredFile;
+    if (!deciphered.isEmpty() && QFileInfo(deciphered) != QFileInfo(path))
+        QFile::remove(deciphered);
+    DocumentState.decipheredFile.clear();
     // The data are a file now: a later Save writes it without asking for a name.
     DocumentState.deviceDataFile.clear();
     // Another instance's database window reloads only once the file and its row are there.
     // The folder and the back channel in one message when the ini cannot be written.
     reportWrite(ini.setAppliclose(true) && folderKept, configState.iniPath);
     DocumentState.savedFlag = true;
+}
+
+bool TMainForm::mayReplace(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    // The document's own file (opened, or its temporary copy) takes the same data again.
+    for (const QString *own : {&DocumentState.currentFile, &DocumentState.deviceDataFile, &DocumentState.decipheredFile})
+        if (!own->isEmpty() && QFileInfo(*own) == QFileInfo(path))
+            return true;
+    const data::ReplaceLosses losses = data::replaceLosses(path, loadedDataSet);
+    QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QLatin1Char(' ')
+        + recordText(txt::file_exists);
+    if (losses.any()) {
+        text += QLatin1Char('\n') + recordText(txt::existingFileHoldsMore);
+        if (losses.detail)
+            text += QStringLiteral("\n\t") + recordText(txt::Main_detail_307);
+        if (losses.breath)
+            text += QStringLiteral("\n\t") + recordText(txt::breath);
+        if (losses.fewerSessions())
+            text += QStringLiteral("\n\t") + recordText(txt::nbOfSessions) + QStringLiteral(": ")
+                + QString::number(losses.existingSessions) + QStringLiteral(" / ") + QString::number(losses.newSessions);
+    }
+    QString caption = SaveAs1->text();
+    caption.remove(QLatin1Char('&'));
+    caption = kProgramCaption + QStringLiteral(": ") + caption;
+    const int width = textWidth(configState.messagePrefix + QLatin1Char(' ') + path, recordText(txt::existingFileHoldsMore));
+    return MyMessageBox(text, caption, losses.any() ? 0 : 3, 4 | kDefaultSecondButton, width, losses.any() ? 100 : 40) == kYes;
 }
 
 void TMainForm::CloseFileClick(QObject *)

@@ -232,8 +232,8 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load)
     const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
-        loadedDataSet.recordingStart = load.detailRecording.start;
-        loadedDataSet.recordingEnd = load.detailRecording.end;
+        loadedDataSet.recordingStart = detailSpanStart = load.detailRecording.start;
+        loadedDataSet.recordingEnd = detailSpanEnd = load.detailRecording.end;
         showDetailLog();
         leakPlotShowsFlow = true;
         setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);

@@ -109,6 +109,7 @@ void TMainForm::connectPatientFields()
     connect(NotesMemo, &QPlainTextEdit::textChanged, this, [this] { NameEditChange(NotesMemo); });
     connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
     connect(DateTimePickerBirthDate, &QDateEdit::userDateChanged, this, [this] { DateTimePickerBirthDateChange(); });
+    data::keepTypedSeparators(*DateTimePickerBirthDate);
 }
 
 bool TMainForm::NameEditKeyPress(QChar key)
@@ -236,7 +237,9 @@ void TMainForm::SexEditChange()
 
 void TMainForm::DateTimePickerBirthDateChange()
 {
-    DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
+    // Setting the format again would put the cursor back at the start while a date is typed.
+    if (DateTimePickerBirthDate->displayFormat() != pickerFormat(*this))
+        DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
     Calcage();
     DocumentState.modifiedFlag = true;
 }

@@ -256,7 +256,8 @@ int TMainForm::ReadTdf(const QString &path)
         if (ok)
             fields.append({tag, line.section(QLatin1Char('='), 1)});
     }
-    reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields), patientDbPath);
+    if (path != DocumentState.decipheredFile)
+        reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields), patientDbPath);
     PageControl1->setCurrentWidget(Tabpat);
     return 0;
 }

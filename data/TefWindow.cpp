@@ -55,5 +55,8 @@ void TMainForm::DecryptTEF(const QString &path)
         reportHandlerError(data::cipherFailureText(result, tefPath, output));
         return;
     }
-    ReadTdf(output);
+    // The deciphered copy is the document's temporary file, not a patient file of its own.
+    DocumentState.decipheredFile = output;
+    if (ReadTdf(output) != 0)
+        discardTemporaryFiles();
 }

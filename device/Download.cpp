@@ -372,6 +372,9 @@ void DownloadCommand::transfer()
     data::LoadedDataSet &set = f.loadedDataSet;
     if (set.complianceByteCount <= f.minUsageLogBytes) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory), 2, 30);
+        // An empty device leaves nothing behind, not the patient named for it either.
+        f.DocumentState.unsavedDeviceDataFlag = false;
+        f.clear_prev_info();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -594,6 +597,8 @@ void TMainForm::DownloadButClick(QObject *)
         loadedDataSet.complianceByteCount = 0;
         loadedDataSet.detailByteCount = 0;
         loadedDataSet.breathByteCount = 0;
+        // The patient named or picked for the download that did not happen goes with it.
+        clear_prev_info();
         clearToolbarIdentity(*this);
         QApplication::restoreOverrideCursor();
         showPatientPage();

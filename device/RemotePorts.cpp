@@ -102,12 +102,24 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     // A port not in the list, such as a device path, can be typed.
     ports->setEditable(true);
     ports->setInsertPolicy(QComboBox::NoInsert);
-    const int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // The port set before stays the choice until the user picks another, also while it is missing.
+    if (current < 0 && device::isUsablePortName(port)) {
+        ports->insertItem(0, port);
+        current = 0;
+    }
     ports->setCurrentIndex(current >= 0 ? current : 0);
     auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(txt::ok) : QStringLiteral("Ok"), QDialog::Accepted,
                                      QRect(20, 90, 60, 25), "OkButton");
     ok->setDefault(true);
-    auto chosen = [ports] { return device::typedPortName(ports->currentText().section(QLatin1Char(':'), 0, 0)); };
+    const QString configured = port;
+    auto chosen = [ports, configured] {
+        const QString text = ports->currentText().section(QLatin1Char(':'), 0, 0);
+        // OK on the port set before keeps it, found or not: nothing the user did not choose is written.
+        if (!configured.isEmpty() && text.trimmed() == configured && device::isUsablePortName(configured))
+            return configured;
+        return device::typedPortName(text);
+    };
     // A text that names no port is told and the chooser stays open.
     QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, main] {

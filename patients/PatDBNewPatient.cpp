@@ -246,7 +246,9 @@ void TPeloraPatDBForm::PickerBirthDateEnter()
 
 void TPeloraPatDBForm::PickerBirthDateChange()
 {
-    PickerBirthDate->setDisplayFormat(shortDateFormat());
+    // Setting the format again would put the cursor back at the start while a date is typed.
+    if (PickerBirthDate->displayFormat() != shortDateFormat())
+        PickerBirthDate->setDisplayFormat(shortDateFormat());
     CalcagePicker();
 }
 

@@ -415,6 +415,7 @@ void TPeloraPatDBForm::connectHandlers()
     connect(m_gridHeader, &QHeaderView::sectionPressed, this, [this](int column) { TDFFilesGridMouseDown(column); });
     connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
     connect(PickerBirthDate, &QDateEdit::userDateChanged, this, [this] { PickerBirthDateChange(); });
+    data::keepTypedSeparators(*PickerBirthDate);
     for (QWidget *w : std::initializer_list<QWidget *>{NameBox, Age, HeightEdit, WeightEdit, PickerBirthDate})
         w->installEventFilter(this);
     // Pasted text passes no key filter: the last name loses path characters as it changes.

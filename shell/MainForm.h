@@ -162,6 +162,8 @@ public:
     // Icons: 0 exclamation, 1 error, 2 information, 3 question, 4 none. Button sets: 0 OK,
     // 3 Yes/No/Cancel, 4 Yes/No, any other none (only the close box ends the box).
     // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
+    // Added to buttons: the second button is the default (Yes/No with No the default).
+    static constexpr int kDefaultSecondButton = 0x100;
     int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
@@ -430,6 +432,8 @@ public:
     void Open1Click(QObject *sender);
     void Save1Click(QObject *sender);
     void SaveAs1Click(QObject *sender);
+    // Asks before Save As replaces an existing file, naming what that file holds beyond the data.
+    bool mayReplace(const QString &path);
     void CloseFileClick(QObject *sender);
     // Writes the file and shows W1 or W2; true when the file was written.
     bool writeTdfReporting(const QString &path);
@@ -465,6 +469,8 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
+    // Removes the document's temporary copies (device data, deciphered file) and forgets them.
+    void discardTemporaryFiles();
     void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
     // The patient fields as a header, and back.
@@ -712,6 +718,9 @@ public:
     // The window length in force: 0 full recording, a button's length, or the last free zoom.
     int windowLengthSeconds() const;
     int detailWindowSeconds = 0;   // length of the last free zoom of the detail view; 0 none
+    // The span the detail view pages and resets to: its tree's last selection, else the whole
+    // detail recording. The breath view's selection never moves it.
+    double detailSpanStart = 0, detailSpanEnd = 0;
     int graphPressX = 0;
     int graphPressY = 0;
     int graphReleaseX = 0;

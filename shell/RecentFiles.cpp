@@ -1,5 +1,6 @@
 // The recent-files items at the end of the File menu.
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
@@ -16,13 +17,16 @@ namespace {
 // screen; the item keeps only its place, and the click reads the whole path again.
 void caption(QMenu *menu, QAction *item, int place, const QString &path)
 {
-    const bool exists = !path.isEmpty() && QFileInfo(path).isFile();
+    const QString clean = path.isEmpty() ? path : QDir::cleanPath(path);
+    const bool exists = !clean.isEmpty() && QFileInfo(clean).isFile();
     const QString prefix = RecentFiles::caption(place, QString(), false);
-    const QString shown = exists ? RecentFiles::caption(place, path, true).mid(prefix.size()) : QString();
+    const QString shown = exists ? RecentFiles::caption(place, clean, true).mid(prefix.size()) : QString();
     const QScreen *screen = menu->screen();
     const int maxWidth = (screen ? screen->availableGeometry().width() : 1024) / 2;
     item->setText(prefix + QFontMetrics(menu->font()).elidedText(shown, Qt::ElideMiddle, maxWidth));
-    item->setToolTip(exists ? path : QString());
+    item->setToolTip(exists ? clean : QString());
+    // A place that never held a file shows no item.
+    item->setVisible(!path.isEmpty());
 }
 
 } // namespace
@@ -48,11 +52,20 @@ void TMainForm::buildMRUmenu()
 
 void TMainForm::AddMRUmenu(const QString &path)
 {
-    if (path.isEmpty())
+    // A deciphered copy goes with its document: it is no file to open again.
+    if (path.isEmpty() || path == DocumentState.decipheredFile)
         return;
     ProgramIni ini(configState.iniPath);
+    // One file, one entry: "prog/../Name.TDF" is the file "Name.TDF" beside "prog".
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QStringList before = RecentFiles::read(ini);
+    for (qsizetype k = 0; k < before.size(); ++k)
+        if (before[k] != clean && !before[k].isEmpty() && QDir::cleanPath(before[k]) == clean) {
+            ini.setMruEntry(int(k + 1), clean);
+            break;
+        }
     bool written = true;
-    RecentFiles::add(ini, path, &written);
+    RecentFiles::add(ini, clean, &written);
     // Captions show what the file holds, also after a failed write, which the user is told of.
     const QStringList places = RecentFiles::read(ini);
     const qsizetype count = std::min(places.size(), mruItems.size());
@@ -72,7 +85,7 @@ void TMainForm::DoMRUmenuClick(QAction *item)
         return;
     if (!Clear_Prev_Action())
         return;
-    openRecentFile(path);
+    openRecentFile(QDir::cleanPath(path));
 }
 
 void TMainForm::openRecentFile(const QString &path)

@@ -349,6 +349,9 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
                 {"MASKTYPE", form.MaskEdit}};
     for (const auto &m : more)
         m.field->setText(t.cell(m.column, row));
+    // The index follows the height and weight taken, as when they are typed or read from a file.
+    const data::BmiResult bmi = data::calcBmi(form.HeightEdit->text(), form.WeightEdit->text(), QLocale());
+    form.IMCEdit->setText(bmi.status == data::BmiResult::Ok ? bmi.text : QString());
 }
 
 // The patient name becomes part of file names: keys that type a file-name character are dropped.
@@ -418,17 +421,23 @@ int TMainForm::MyMessageBox(const QString &text, const QString &caption, int ico
         addIcon(dialog, icon, 10, 10);
     QLabel *textLabel = addText(*this, dialog, text, QRect(30, 50, W - 50, extraHeight), true);
     const int top = extraHeight + 50;
-    switch (buttons) {
+    switch (buttons & ~kDefaultSecondButton) {
     case 0:
         addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
     case 3:
         addYesNoCancel(*this, dialog, W, top);
         break;
-    case 4:
+    case 4: {
         addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
-        addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, W / 2 + 20, top, "NoButton");
+        platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, W / 2 + 20, top, "NoButton");
+        // A question whose Yes loses data answers No to Enter and to a hasty Space.
+        if (buttons & kDefaultSecondButton) {
+            no->setDefault(true);
+            no->setFocus();
+        }
         break;
+    }
     default:
         break;
     }

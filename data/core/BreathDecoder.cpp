@@ -59,6 +59,8 @@ public:
             default: break;
             }
         }
+        if (m_inSession)
+            closeUnended();
         for (GraphLine *line : {&m_series.Pres, &m_series.Brea, &m_series.sessevt, &m_series.SsTiEvt, &m_series.Leak,
                                 &m_series.LeakLimitLine, &m_series.PMaxLine, &m_series.PMinLine})
             line->active = true;
@@ -95,7 +97,10 @@ private:
 
     void breathStart(const char *r)
     {
-        if (m_inSession || !m_clock.takeStart(r, m_set.sessionRecords))
+        // A start inside a session means the device lost that session's end: the next one still begins.
+        if (m_inSession)
+            closeUnended();
+        if (!m_clock.takeStart(r, m_set.sessionRecords))
             return;
         const double start = m_clock.start();
         m_inSession = true;
@@ -183,7 +188,23 @@ private:
         s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
         s.ahi = b(r, 7);
         alignToEnd(end);
+        closeSeries(s, end);
+    }
 
+    // The session the log does not end ends at its last sample; its AHI stays unknown.
+    void closeUnended()
+    {
+        m_inSession = false;
+        BreathSession &s = current();
+        const double end = m_appended.pres > 0 ? DateTime::fromMs(m_sampleMs - kMsPerSample) : s.startTime;
+        s.endTime = end;
+        s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
+        s.incomplete = true;
+        closeSeries(s, end);
+    }
+
+    void closeSeries(const BreathSession &s, double end)
+    {
         m_series.sessevt->append(end, 10);
         m_series.Pres->append(end, -1);
         m_series.Leak->append(end, 0);

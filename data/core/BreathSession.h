@@ -28,6 +28,7 @@ struct BreathSession {
     qint32 therapySessionNumber = 0; // 1-based number of the linked compliance session; 0 = none
     bool hasDetailData = false;   // a detail session starts at the same time
     bool reportSelected = false;  // chosen for the report; false after decoding
+    bool incomplete = false;      // no end record: it ends at its last sample
 };
 
 // One therapy day of the breath log: [dayStart, dayEnd). Settings are summed over the sessions

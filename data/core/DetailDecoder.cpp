@@ -183,7 +183,10 @@ private:
 
     void sessionStart(const char *r)
     {
-        if (m_inSession || !m_clock.takeStart(r, m_set.sessionRecords))
+        // A start inside a session means the device lost that session's end: the next one still begins.
+        if (m_inSession)
+            closeUnended();
+        if (!m_clock.takeStart(r, m_set.sessionRecords))
             return;
         const double start = m_clock.start();
         m_inSession = true;
@@ -196,6 +199,7 @@ private:
         m_set.detailSessions.append(s);
         m_sampleMs = m_clock.startMs();
         m_appends = {};
+        m_recorded = {};
         m_sessionPoints = 0;
 
         FlowSpan span;
@@ -239,6 +243,10 @@ private:
         }
         m_series.LeakLine->append(t, b(r, 13));
         ++m_appends.leak;
+        ++m_recorded.seconds;
+        m_recorded.pressure += b(r, m_pressureFromByte12 ? 12 : 11);
+        m_recorded.leak += b(r, 13);
+        m_recorded.volume += b(r, 15);
         if (m_model.hasTidalVolume) {
             m_series.Volume->append(t, b(r, 15) * 10);
             ++m_appends.volume;
@@ -314,10 +322,43 @@ private:
         DetailSession &s = current();
         s.endTime = end;
         s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
-        const Settings &c = m_settings;
         s.ahi = b(r, 7);
-        s.meanPressure = m_model.hasTidalVolume && c.mode == 1 ? b(r, 13) : b(r, 8);
+        s.meanPressure = m_model.hasTidalVolume && m_settings.mode == 1 ? b(r, 13) : b(r, 8);
         s.meanLeak = b(r, 9);
+        takeSettings(s);
+        trimSurplus(end);
+        closeSeries(end);
+        if (m_model.hasTidalVolume)
+            s.patientBreathsPercent = b(r, 15);
+        if (oximetry())
+            closeOximetry(s, b(r, 14));
+    }
+
+    // The session the log does not end ends at its last second, with the settings in force and
+    // the means of the seconds it recorded; what only the end record says stays unknown.
+    void closeUnended()
+    {
+        m_inSession = false;
+        const double end = sampleX();
+        DetailSession &s = current();
+        s.endTime = end;
+        s.durationSeconds = sessionSeconds(s.startTime, end, s.durationSeconds);
+        s.incomplete = true;
+        s.ahi = kNoAhi;
+        takeSettings(s);
+        if (m_recorded.seconds > 0) {
+            const auto mean = [&](qint64 sum) { return qint32((sum + m_recorded.seconds / 2) / m_recorded.seconds); };
+            s.meanPressure = mean(m_model.hasTidalVolume && m_settings.mode == 1 ? m_recorded.volume : m_recorded.pressure);
+            s.meanLeak = mean(m_recorded.leak);
+        }
+        closeSeries(end);
+        if (oximetry())
+            closeOximetry(s, 0);
+    }
+
+    void takeSettings(DetailSession &s) const
+    {
+        const Settings &c = m_settings;
         s.mode = c.mode;
         s.ipapPressure = c.ipap;
         s.epapPressure = c.epap;
@@ -334,9 +375,12 @@ private:
         s.expTrigger = c.expTrigger;
         s.velviLevel = c.velviLevel;
         s.velviSetting = c.velviSetting;
+    }
 
-        trimSurplus(end);
-
+    // The session-end points of every series at the end.
+    void closeSeries(double end)
+    {
+        const Settings &c = m_settings;
         FlowSpan &span = m_flow.spans.last();
         span.end = m_at;
         span.ended = true;
@@ -350,24 +394,23 @@ private:
         m_series.LeakLimitLine->append(end, leakLimit(float(c.leakLimitPressure())));
         m_series.LeakLimitLine->append(end, 0);
         m_series.LeakLine->append(end, 0);
-        if (m_model.hasTidalVolume) {
+        if (m_model.hasTidalVolume)
             m_series.Volume->append(end, 0);
-            s.patientBreathsPercent = b(r, 15);
-        }
         if (m_model.hasQmode)
             m_series.Response->append(end, 0);
+    }
 
-        if (oximetry()) {
-            m_series.SpO2Line->append(end, 0);
-            s.meanHeartRate = b(r, 14);
-            if (m_spo2.empty()) {
-                s.odi = s.meanDesaturationSeconds = s.spo2Mean = -1.0f;
-                s.spo2Min = -1;
-            } else {
-                s.odi = calcODI(m_spo2.data(), int(m_spo2.size()), s.meanDesaturationSeconds);
-                s.spo2Min = m_spo2Min;
-                s.spo2Mean = float(double(m_spo2Sum) / double(m_spo2.size()));
-            }
+    void closeOximetry(DetailSession &s, int heartRate)
+    {
+        m_series.SpO2Line->append(s.endTime, 0);
+        s.meanHeartRate = heartRate;
+        if (m_spo2.empty()) {
+            s.odi = s.meanDesaturationSeconds = s.spo2Mean = -1.0f;
+            s.spo2Min = -1;
+        } else {
+            s.odi = calcODI(m_spo2.data(), int(m_spo2.size()), s.meanDesaturationSeconds);
+            s.spo2Min = m_spo2Min;
+            s.spo2Mean = float(double(m_spo2Sum) / double(m_spo2.size()));
         }
     }
 
@@ -392,9 +435,11 @@ private:
 
     void finish(qsizetype bytes)
     {
-        // A session the log does not end keeps every record to the log's end.
-        if (m_inSession)
-            m_flow.spans.last().end = bytes;
+        // A session the log does not end ends at its last record.
+        if (m_inSession) {
+            m_at = bytes;
+            closeUnended();
+        }
         if (!m_flow.spans.isEmpty())
             m_series.FlowLine->setDeferred(std::move(m_flow));
         m_series.FlowLine.active = false;
@@ -419,6 +464,9 @@ private:
     bool m_pressureFromSamples = false;
     qint64 m_sampleMs = 0;
     SessionAppends m_appends;
+    struct {
+        qint64 seconds = 0, pressure = 0, leak = 0, volume = 0;
+    } m_recorded;                // sums over the session's FlowSamples records
     qsizetype m_at = 0;          // offset of the record being decoded
     FullRateFlow m_flow;
     int m_sessionPoints = 0;     // the session's own start point in each series

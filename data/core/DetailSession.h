@@ -43,6 +43,7 @@ struct DetailSession {
     float spo2Mean = 0;           // %
     qint32 meanHeartRate = 0;     // per minute
     qint32 patientBreathsPercent = 0; // K7: share of patient-triggered breaths in %
+    bool incomplete = false;      // no end record: it ends at its last record, means from its own seconds
 };
 
 // The part of a session that lies in one therapy day.

@@ -8,6 +8,7 @@ namespace data {
 struct DocumentState {
     QString currentFile;               // TDF file the data came from or were saved to
     QString deviceDataFile;            // temporary TDF file after a download or card import
+    QString decipheredFile;            // "~" copy of an opened TEF file: removed with the document
     bool modifiedFlag = false;         // patient fields edited since the last load or save
     bool savedFlag = false;            // the last Save or Save As wrote the file
     bool unsavedDeviceDataFlag = false;

@@ -176,6 +176,9 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
     }
     const double shownEnd = std::min(s.endTime, day.dayEnd);
     w.line(DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd), I::EndLine);
+    // The last record stands in for an end the device never wrote: a line of its own says so.
+    if (s.incomplete && !DateTime::equal(shownEnd, day.dayEnd))
+        w.line(w.rec(txt::sessionEndMissing), I::EndLine);
     const QString meanPressure = decimalText(s.meanPressure * 0.1) + w.unit();
     if (s.mode == 2)
         w.line(w.rec(txt::CPAP) + QLatin1Char(' ') + w.rec(txt::mean) + colon + meanPressure, I::ValueLine);
@@ -234,6 +237,8 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
                I::SettingsLine);
     }
     w.line(w.dateTime(std::min(s.endTime, day.dayEnd)), I::EndLine, true);
+    if (s.incomplete && s.endTime < day.dayEnd)
+        w.line(w.rec(txt::sessionEndMissing), I::EndLine);
 }
 
 qint32 durationOf(const LoadedDataSet &set, const DetailDay &, const DaySessionPart &p)

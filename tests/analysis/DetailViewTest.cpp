@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "platform/plot/PointSeries.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
     EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
     EXPECT_FALSE(f.ScrollBar2->isEnabled());
 
-    // The root shows the whole detail recording, because the span held the breath recording's.
+    // The root shows the whole detail recording.
     clickLine(f.TreeView2, 0);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 
@@ -302,4 +304,32 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
     EXPECT_EQ(f.TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
     EXPECT_TRUE(f.PmeanLabel->text().startsWith("Pmean: "));
     EXPECT_GT(f.findChild<PointSeries *>("LeakStatLine")->count(), 0);
+}
+
+// What the breath view chose never moves the detail view: "Full recording" and the scroll bar
+// after a zoom keep to the detail recording (or the detail tree's selection).
+TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
+{
+    TMainForm &f = loaded(&TMainForm::Graphs);
+    clickLine(f.TreeView1, lineOf(f.breathTreeLines, 2, 2)); // the third night's breath session
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    settle();
+    expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session
+
+    // A zoom on the first night: the bar stands where the window lies in the detail recording.
+    const double wholeEnd = kNight3 + 900 * kSecond;
+    doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, kNight1 + 300 * kSecond));
+    ASSERT_EQ(f.detailWindowSeconds, 300);
+    const double lo = f.RealTimePresPlot->bottomAxis().min();
+    const int pages = int(std::ceil(double(seconds(kNight1, wholeEnd)) / 300));
+    EXPECT_EQ(f.ScrollBar2->maximum(), pages);
+    EXPECT_EQ(f.ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
+    EXPECT_LT(f.ScrollBar2->value(), f.ScrollBar2->maximum());
+    scroll(f.ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
+    EXPECT_EQ(seconds(lo, f.RealTimePresPlot->bottomAxis().min()), 300);
+
+    // "Full recording" after a window length: the whole detail recording, not the breath night.
+    click(f.tenMinRadioBtnDetail);
+    click(f.fullRecordingRadioBtnDetail);
+    expectWindow(f, kNight1, wholeEnd);
 }

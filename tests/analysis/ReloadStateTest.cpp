@@ -5,7 +5,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 
+#include "common/FileDialogAnswer.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -88,4 +95,104 @@ TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
     for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
                           f.LeakPlot, f.BreaPlot, f.SpO2Plot})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
+}
+
+// A K3 read out while running: its one detail session has no end record yet.
+QByteArray runningK3(double start, int seconds)
+{
+    using recording_fixture::timeWord;
+    using recording_fixture::valueWord;
+    data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK3);
+    set.loadComplianceWords({qint32(valueWord(0, 0)), qint32(valueWord(21, 2025)), qint32(valueWord(18, 2)),
+                             qint32(timeWord(3, start)), qint32(timeWord(4, start + 2.0 / 24)), qint32(valueWord(19, 100))},
+                            true);
+    log_fixture::setDetail(set, log_fixture::DetailLog().start(start, 20).cpap(100).flow(seconds).bytes());
+    data::PatientHeader h;
+    h.patientName = QStringLiteral("Dora");
+    h.firmware = QStringLiteral("PK3 1.24");
+    return *data::encodeTdf(h, set);
+}
+
+TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
+{
+    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    const double k5Start = recording_fixture::defaultNights().first().start;
+    EXPECT_DOUBLE_EQ(f.RealTimePresPlot->bottomAxis().min(), k5Start);
+
+    const double start = log_fixture::at(2025, 6, 10, 22, 0, 0);
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("dora.tdf"), runningK3(start, 90))), 0);
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    settle();
+    ASSERT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
+    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot}) {
+        SCOPED_TRACE(p->objectName().toStdString());
+        EXPECT_DOUBLE_EQ(p->bottomAxis().min(), start);
+        EXPECT_EQ(seconds(start, p->bottomAxis().max()), 90);
+    }
+    // The tree's session runs as long as its records.
+    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
+        << f.TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
+}
+
+// Pictures for a person to look at (only when PELORA_SCREENSHOTS names a folder), in German and
+// Swedish: the detail page of a K3 read out while running, the question before a richer file is
+// replaced and the port chooser with its configured port missing.
+TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
+{
+    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    for (const char *lan : {"0x0007", "0x001D"}) {
+        form.reset();
+        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(lan));
+        TMainForm &f = mainForm();
+        f.resize(1024, 740);
+        f.show();
+        // Two whole nights and a third the device was still recording.
+        using recording_fixture::timeWord;
+        using recording_fixture::valueWord;
+        const double n1 = log_fixture::at(2025, 6, 10, 22, 54), n2 = log_fixture::at(2025, 6, 11, 23, 10),
+                     n3 = log_fixture::at(2025, 6, 12, 22, 30);
+        data::LoadedDataSet set = log_fixture::dataSet(device::DeviceModel::PeloraK3);
+        QList<qint32> words{qint32(valueWord(0, 0)), qint32(valueWord(21, 2025)), qint32(valueWord(18, 2))};
+        for (double n : {n1, n2, n3})
+            words << qint32(timeWord(3, n)) << qint32(timeWord(4, n + 0.25)) << qint32(valueWord(19, 100));
+        set.loadComplianceWords(words, true);
+        log_fixture::DetailLog log;
+        log.start(n1, 20).cpap(100).flow(3600).end(n1 + 3600.0 / 86400).start(n2, 20).cpap(110).flow(1800);
+        log.start(n3, 20).cpap(110).flow(1248);
+        log_fixture::setDetail(set, log.bytes());
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Schröder");
+        h.firmware = QStringLiteral("PK3 1.24");
+        ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("schroeder.tdf"), *data::encodeTdf(h, set))), 0);
+        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        f.TreeView2->expandAll();
+        settle();
+        f.grab().save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan))));
+
+        // Save As onto a file holding more nights and its detail log.
+        QDir().mkpath(dir.filePath("Patients"));
+        const QString richer = writeFile(QStringLiteral("Patients/Schroeder_A12343.TDF"), recording_fixture::k5File());
+        testing_support::ModalScript script;
+        script.then(testing_support::chooseFile(richer));
+        script.then([&](QDialog &d) {
+            d.show();
+            settle();
+            d.grab().save(QDir(folder).filePath(QStringLiteral("replace-question_%1.png").arg(QLatin1String(lan))));
+            return 7;
+        });
+        script.thenReturn(QDialog::Rejected);
+        f.SaveAs1Click(f.SaveAs1);
+
+        f.serialPortName = QStringLiteral("/dev/ttyUSB7");
+        script.then([&](QDialog &d) {
+            d.show();
+            settle();
+            d.grab().save(QDir(folder).filePath(QStringLiteral("port-chooser_%1.png").arg(QLatin1String(lan))));
+            return int(QDialog::Rejected);
+        });
+        f.SerPort->trigger();
+    }
 }

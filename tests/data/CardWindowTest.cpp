@@ -1,6 +1,10 @@
 #include "data/DocumentRoadFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -10,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTest>
+#include <QToolButton>
 
 #include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
@@ -555,4 +560,47 @@ TEST_F(DocumentRoadTest, WritePositionInsideAWordReadsTheCardsNights)
     EXPECT_EQ(f.loadedDataSet.sessionCount, 3);
     EXPECT_FALSE(last.contains("Memory Empty")) << last.toStdString();
     EXPECT_TRUE(QFile::exists(f.DocumentState.deviceDataFile));
+}
+
+// A card taken into a patient the database knows: the body-mass index follows the height and
+// weight the patient brings, on the patient page and in what is copied from it.
+TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
+                             "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT", "AI_INSURANCE_COMPANY",
+                             "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL", "AI_ADMISSION_NOTE",
+                             "MASKTYPE", "X22", "X23", "FOLDER"};
+    QList<QByteArray> row(24);
+    row[1] = "Schroeder.TDF";
+    row[2] = "Schroeder";
+    row[3] = "Anton";
+    row[12] = "178";
+    row[13] = "92";
+    row[23] = (dir.path() + "/").toUtf8();
+    QFile db(f.patientDbPath);
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
+    db.close();
+
+    ModalScript script;
+    script.thenReturn(kOk);
+    script.then([](QDialog &d) {
+        auto *list = d.findChild<QComboBox *>("nameList");
+        const int index = list ? list->findText("Schroeder", Qt::MatchStartsWith) : -1;
+        EXPECT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        return kOk;
+    });
+    script.thenReturn(kOk); // the temporary file's message
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(f.NameEdit->text(), "Schroeder");
+    EXPECT_EQ(f.HeightEdit->text(), "178");
+    EXPECT_EQ(f.IMCEdit->text(), QLocale().toString(29.0, 'f', 1));
+    f.BtnCopyClib->click();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(f.IMCEdit->text())) << QApplication::clipboard()->text().toStdString();
 }

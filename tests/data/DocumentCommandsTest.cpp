@@ -72,8 +72,15 @@ TEST_F(DocumentRoadTest, SaveAsAfterCardImportReplacesTheTemporaryFile)
 
         QString proposed;
         ModalScript script;
+        QString removed;
         script.then(saveAs(proposed, "Carla_K50042x.TDF")).thenReturn(kOk);
+        if (c.removed)
+            script.then(noteAndAnswer(removed, kOk));
         f.SaveAs1Click(f.SaveAs1);
+        EXPECT_TRUE(script.allUsed()) << c.name;
+        if (c.removed) {
+            EXPECT_TRUE(removed.contains("Carla_Not Given.TDF removed.")) << removed.toStdString();
+        }
         EXPECT_EQ(proposed, dir.filePath("Patients/Carla_K50042x.TDF")) << c.name << ": " << proposed.toStdString();
         EXPECT_TRUE(f.DocumentState.savedFlag) << c.name;
         EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag) << c.name;

@@ -6,9 +6,15 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "data_core/RecordingFixture.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/IniFile.h"
+
+#include <QTest>
 
 using testing_support::ModalScript;
 using testing_support::chooseFile;
@@ -239,4 +245,54 @@ TEST_F(TdfWindowTest, StaleSaveTemporariesAreRemovedAtTheNextSaveAndStart)
     EXPECT_FALSE(QFile::exists(staleTdf));
     for (const QString &kept : {underWay, usersOwn, otherFile})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+
+// Save As onto a file that holds more (a re-download with the detail log declined, saved under
+// the proposed name): the question is the user's language, names what would be lost and answers
+// No to Enter; No leaves the file as it was and offers the dialog again.
+TEST_F(TdfWindowTest, ReplacingARicherFileAsksInTheUsersLanguageWithNoTheDefault)
+{
+    platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", "0x0007");
+    using recording_fixture::Night;
+    const QList<Night> nights = recording_fixture::defaultNights();
+    const QString target = dir.filePath("Patients/Schroeder_A12343.TDF");
+    QDir().mkpath(dir.filePath("Patients"));
+    const QByteArray rich = recording_fixture::k5File(nights);
+    writeFile("Patients/Schroeder_A12343.TDF", rich);
+    const QString poor = writeFile("poor.tdf", recording_fixture::k5File({Night{nights.first().start, 7, 0, 0}}));
+
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(poor), 0);
+    QString question;
+    bool noIsDefault = false;
+    {
+        ModalScript script;
+        script.then(chooseFile(target));
+        script.then([&](QDialog &d) {
+            question = testing_support::dialogText(d);
+            auto *no = d.findChild<QPushButton *>("NoButton");
+            noIsDefault = no && no->isDefault();
+            // Enter, as a person pressing it in the real box.
+            d.show();
+            QTest::keyClick(&d, Qt::Key_Return);
+            return d.result();
+        });
+        script.thenReturn(QDialog::Rejected); // the dialog again: cancelled
+        f.SaveAs1Click(f.SaveAs1);
+        EXPECT_TRUE(script.allUsed());
+    }
+    EXPECT_TRUE(question.contains("ist bereits vorhanden")) << question.toStdString();
+    EXPECT_TRUE(question.contains("Die vorhandene Datei enthält Daten, die der neuen Datei fehlen:")) << question.toStdString();
+    EXPECT_TRUE(question.contains("\tDetaildaten")) << question.toStdString();
+    EXPECT_TRUE(question.contains("\tAnzahl Sitzungen: 3 / 1")) << question.toStdString();
+    EXPECT_FALSE(question.contains("Atemdaten")) << question.toStdString(); // both hold breath data
+    EXPECT_TRUE(noIsDefault);
+    EXPECT_FALSE(f.DocumentState.savedFlag);
+    EXPECT_EQ(readAll(target), rich);
+
+    // Yes replaces it, as the user chose.
+    ModalScript script;
+    script.then(chooseFile(target)).thenReturn(kYes).thenReturn(1); // dialog, question, W2
+    f.SaveAs1Click(f.SaveAs1);
+    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_NE(readAll(target), rich);
 }

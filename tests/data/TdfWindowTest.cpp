@@ -188,3 +188,36 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     // The model of the data loaded before stays.
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
 }
+
+// A file closed by opening another from the recent list enters the list; entries name the file
+// by its clean path and places that never held a file show no item.
+TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
+{
+    const QString anna = writeFile("anna.tdf", annaFile());
+    QDir().mkpath(dir.filePath("prog"));
+    const QString bert = writeFile("bert.tdf", k5File());
+    const QString bertViaProg = dir.path() + "/prog/../bert.tdf";
+    platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("MRU", "1", bertViaProg);
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.mruItems.size(), 4);
+    EXPECT_TRUE(f.mruItems[0]->isVisible());
+    EXPECT_FALSE(f.mruItems[0]->text().contains("..")) << f.mruItems[0]->text().toStdString();
+    for (int k = 1; k < 4; ++k)
+        EXPECT_FALSE(f.mruItems[k]->isVisible()) << "place " << k + 1 << ": " << f.mruItems[k]->text().toStdString();
+
+    ModalScript script; // neither file brings a message
+    ASSERT_EQ(f.ReadTdf(anna), 0);
+    f.mruItems[0]->trigger();
+    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), anna);
+    EXPECT_EQ(ini.readString("MRU", "2", ""), bertViaProg);
+    EXPECT_TRUE(f.mruItems[1]->isVisible());
+
+    // Closed by the next command: it enters the list once, as the file it is.
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
+    EXPECT_EQ(ini.readString("MRU", "2", ""), anna);
+    EXPECT_EQ(ini.readString("MRU", "3", ""), "");
+    EXPECT_FALSE(f.mruItems[2]->isVisible());
+}

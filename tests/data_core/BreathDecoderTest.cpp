@@ -190,6 +190,40 @@ TEST(BreathDecoder, EndRecordsOutsideASessionAreIgnored)
     EXPECT_EQ(xs(set.graphSeries.sessevt), (QList<qint64>{0, 30, 60}));
 }
 
+// A lost end record, or a device read out while running: the session ends at its last sample,
+// its AHI unknown, and the next start begins a new session.
+TEST(BreathDecoder, ASessionWithoutItsEndEndsAtItsLastSample)
+{
+    const QByteArray log = BreathLog()
+                               .start(t0)
+                               .settings(3, 90, 120, 40)
+                               .samples(3)
+                               .start(t0 + 0.5)
+                               .samples(2)
+                               .end(t0 + 0.5 + 60 * kSecond, 6)
+                               .start(t0 + 1)
+                               .samples(4)
+                               .bytes();
+    const data::LoadedDataSet set = decoded(log);
+    ASSERT_EQ(set.breathSessions.size(), 3);
+    const data::BreathSession &lost = set.breathSessions[0];
+    EXPECT_TRUE(lost.incomplete);
+    EXPECT_EQ(lost.durationSeconds, 60);
+    EXPECT_TRUE(DateTime::equal(lost.endTime, t0 + 60 * kSecond));
+    EXPECT_EQ(lost.ahi, data::kNoAhi);
+    EXPECT_EQ(lost.mode, 3);
+    EXPECT_EQ(lost.qmodeMaxPressure, 120);
+    EXPECT_FALSE(set.breathSessions[1].incomplete);
+    EXPECT_EQ(set.breathSessions[1].ahi, 6.0f);
+    EXPECT_TRUE(set.breathSessions[2].incomplete);
+    EXPECT_EQ(set.breathSessions[2].durationSeconds, 90);
+    // The pressure line of the first night ends with its last sample, not half a day later.
+    const QList<qint64> presXs = xs(set.graphSeries.Pres);
+    ASSERT_GE(presXs.size(), 5);
+    EXPECT_EQ(presXs.mid(0, 5), (QList<qint64>{0, 0, 30, 60, 60}));
+    EXPECT_EQ(ys(set.graphSeries.Pres)[4], -1);
+}
+
 TEST(BreathDecoder, SessionTimesFromTheStartAndEndRecords)
 {
     struct Case {

@@ -302,7 +302,7 @@ TEST(DetailDecoder, MalformedLogsAreReadAsFarAsTheyGo)
         {"count beyond the block", session, 1 << 30, 1},
         {"negative count", session, -16, 0},
         {"end without start and a start inside a session",
-         DetailLog().end(t0).start(t0).start(t0 + 1).flow(1).end(t0 + kSecond).bytes(), -1, 1},
+         DetailLog().end(t0).start(t0).start(t0 + 1).flow(1).end(t0 + kSecond).bytes(), -1, 2},
         {"unknown types", record(16, 0x7F, {}) + record(16, -1, {}) + record(16, 0, {}) + session, -1, 1},
         {"session never ended", DetailLog().start(t0).flow(3).bytes(), -1, 1},
     };
@@ -314,6 +314,65 @@ TEST(DetailDecoder, MalformedLogsAreReadAsFarAsTheyGo)
         data::readDetailed(set, kNow);
         EXPECT_EQ(set.detailSessions.size(), c.sessions) << c.name;
     }
+}
+
+// A device that lost a session's end (power cut, card pulled) or was read out while running:
+// the session ends at its last record with what it recorded, and the next start begins anew.
+TEST(DetailDecoder, ASessionWithoutItsEndEndsAtItsLastRecord)
+{
+    const double night2 = t0 + 1.0, night3 = t0 + 2.0;
+    const QByteArray log = DetailLog()
+                               .start(t0)
+                               .cpap(120)
+                               .flow(40, 138, 100, 110, 20)
+                               .flow(20, 138, 100, 110, 30)
+                               .start(night2)
+                               .cpap(90)
+                               .flow(3)
+                               .end(night2 + 3 * kSecond, 7, 96, 12, 0, 66)
+                               .start(night3)
+                               .cpap(80)
+                               .flow(5, 138, 100, 110, 20, 96)
+                               .bytes();
+    const data::LoadedDataSet set = decoded(DeviceModel::PeloraK4, log, {complianceSession(t0)});
+    ASSERT_EQ(set.detailSessions.size(), 3);
+    const data::DetailSession &lost = set.detailSessions[0];
+    EXPECT_TRUE(lost.incomplete);
+    EXPECT_TRUE(DateTime::equal(lost.endTime, t0 + 60 * kSecond));
+    EXPECT_EQ(lost.durationSeconds, 60);
+    EXPECT_EQ(lost.mode, 2);
+    EXPECT_EQ(lost.cpapPressure, 120);
+    EXPECT_EQ(lost.rampStartCpap, 40);
+    EXPECT_EQ(lost.ahi, data::kNoAhi);
+    EXPECT_EQ(lost.meanPressure, 110); // the K4's pressure byte, as recorded
+    EXPECT_EQ(lost.meanLeak, 23);
+    EXPECT_EQ(lost.meanHeartRate, 0);
+    EXPECT_EQ(lost.spo2Min, 96);
+
+    const data::DetailSession &whole = set.detailSessions[1];
+    EXPECT_FALSE(whole.incomplete);
+    EXPECT_EQ(whole.startTime, night2);
+    EXPECT_EQ(whole.durationSeconds, 3);
+    EXPECT_EQ(whole.cpapPressure, 90);
+    EXPECT_EQ(whole.ahi, 7.0f);
+    EXPECT_EQ(whole.meanHeartRate, 66);
+
+    const data::DetailSession &running = set.detailSessions[2];
+    EXPECT_TRUE(running.incomplete);
+    EXPECT_EQ(running.startTime, night3);
+    EXPECT_EQ(running.durationSeconds, 5);
+    EXPECT_EQ(running.cpapPressure, 80);
+    EXPECT_EQ(running.mode, 2);
+
+    // Each curve ends with its session: nothing is drawn across the hours no record covers.
+    const data::GraphSeries &g = set.graphSeries;
+    const QList<double> press = ys(g.PressLine);
+    ASSERT_EQ(press.size(), 3 * 2 + 60 + 3 + 5);
+    EXPECT_EQ(press[61], -1);
+    EXPECT_EQ(xsMs(g.PressLine)[61], 60000);
+    EXPECT_EQ(press.last(), -1);
+    EXPECT_EQ(g.FlowLine->count(), 3 * 2 + 10 * (60 + 3 + 5));
+    EXPECT_EQ(ys(g.FlowLine).last(), 0);
 }
 
 TEST(Oximetry, DesaturationsThatRecoverAreCounted)
@@ -345,7 +404,8 @@ TEST(Oximetry, DesaturationsThatRecoverAreCounted)
 TEST(DetailDecoder, TheFullRateFlowIsMadeWhenFirstReadAndAsTheLogGivesIt)
 {
     // A session whose end trims a surplus second, flow records between sessions, a start
-    // inside a session and a last session the log does not end.
+    // inside a session (which ends that one at its last second) and a last session the log
+    // does not end.
     const QByteArray log = DetailLog()
                                .start(t0)
                                .flow(3, 138)
@@ -359,7 +419,7 @@ TEST(DetailDecoder, TheFullRateFlowIsMadeWhenFirstReadAndAsTheLogGivesIt)
     const data::LoadedDataSet set = decoded(DeviceModel::PeloraK5, log, {complianceSession(t0)});
     const data::GraphSeries &g = set.graphSeries;
     EXPECT_TRUE(g.FlowLine->isDeferred());
-    EXPECT_EQ(g.FlowLine2->count(), 7);
+    EXPECT_EQ(g.FlowLine2->count(), 10);
 
     QList<qint64> xs{0};
     QList<double> values{0};
@@ -373,7 +433,11 @@ TEST(DetailDecoder, TheFullRateFlowIsMadeWhenFirstReadAndAsTheLogGivesIt)
     xs << 2000 << 10000;
     values << 0 << 0;
     seconds(10000, 10, 0);
-    seconds(11000, 10, -20);
+    xs << 11000 << 20000;
+    values << 0 << 0;
+    seconds(20000, 10, -20);
+    xs << 21000;
+    values << 0;
     EXPECT_EQ(xsMs(g.FlowLine), xs);
     EXPECT_EQ(ys(g.FlowLine), values);
     EXPECT_FALSE(g.FlowLine->isDeferred());

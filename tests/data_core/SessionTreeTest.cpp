@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "LogBuilder.h"
+#include "TextRecords.h"
 #include "data/core/SessionDays.h"
 #include "data/core/SessionTree.h"
 
@@ -25,6 +26,7 @@ data::TreeTexts englishTexts()
         {163, "Insp Trig"},    {164, "Exp Trig"},     {166, "Flow"},         {179, "AHI"},       {310, "Q-mode"},
         {328, "Mean leakage"}, {360, "Backup rate"},  {363, "Tidal volume"}, {366, "RT"},        {377, "Velvi"},
         {378, "Velvi Level"},  {379, "Disabled"},     {380, "Ramp Only"},    {381, "Enabled"},   {382, "Off"},
+        {txt::sessionEndMissing, "end not recorded"},
     };
     data::TreeTexts t;
     t.patientName = QStringLiteral("Bert");
@@ -116,6 +118,13 @@ TEST(SessionTree, DetailSessionLinesByKind)
         {"CPAP", DeviceModel::PeloraK3, [](data::DetailSession &) {},
          {"01/03/2024 22:00:00", "CPAP: 9.5 cmH2O", "02/03/2024 05:00:00", "CPAP Mean: 9.3 cmH2O", "Mean leakage: 12 l/min",
           "AHI: 4"}},
+        {"CPAP session whose end the device never wrote", DeviceModel::PeloraK3,
+         [](data::DetailSession &s) {
+             s.incomplete = true;
+             s.ahi = data::kNoAhi;
+         },
+         {"01/03/2024 22:00:00", "CPAP: 9.5 cmH2O", "02/03/2024 05:00:00", "end not recorded", "CPAP Mean: 9.3 cmH2O",
+          "Mean leakage: 12 l/min", "AHI: --"}},
         {"bilevel on a K6: no mean and no AHI", DeviceModel::PeloraK6,
          [](data::DetailSession &s) {
              s.mode = 1;

@@ -73,7 +73,7 @@ DeviceProfile makeProfile(Model model, std::size_t detailBytes, std::size_t brea
         p.genericLogs[qlx::kUsageLogK2] = {1, complianceLogFixture(usageSessions)};
     } else if (model != Model::K1) {
         p.genericLogs[qlx::kUsageLog] = {1, complianceLogFixture(usageSessions)};
-        p.genericLogs[qlx::kDetailLog] = {3, detailLogFixture(detailBytes)};
+        p.genericLogs[qlx::kDetailLog] = {3, detailLogFixture(detailBytes, model)};
         if (model == Model::K5)
             p.genericLogs[qlx::kBreathLog] = {2, breathLogFixture(breathBytes)};
     }

@@ -1,5 +1,7 @@
 #include "LogFixtures.h"
 
+#include <array>
+
 namespace devsim {
 
 namespace {
@@ -51,32 +53,79 @@ std::vector<uint8_t> complianceLogFixture(int sessions)
     return out;
 }
 
-std::vector<uint8_t> detailLogFixture(std::size_t bytes, uint8_t dataVersion)
+namespace {
+
+// The settings record each model writes at a session's start (pressures in 0.1 cmH2O).
+std::array<uint8_t, 16> settingsRecord(Model model)
 {
+    switch (model) {
+    case Model::K4: // CPAP with Velvi setting "enabled" at level 3
+        return {4, 2, 0, 100, 0, 0, 0, 0, 40, 0, 0, 10, 3, 2, 0, 0};
+    case Model::K5: // Q-mode 6..14 cmH2O
+        return {4, 3, 0, 100, 140, 60, 0, 0, 40, 0, 50, 10, 0, 0, 0, 0};
+    case Model::K6: // bilevel 14/6 cmH2O
+        return {4, 1, 0, 100, 0, 0, 140, 60, 0, 40, 0, 10, 0, 0, 0, 0};
+    case Model::K7: // bilevel 16/8 cmH2O, backup rate 12, rise time 3
+        return {4, 1, 0, 100, 0, 0, 160, 80, 0, 40, 0, 15, 0, 0, 12, 3};
+    default: // K3: CPAP 10 cmH2O
+        return {4, 2, 0, 100, 0, 0, 0, 0, 40, 0, 0, 10, 0, 0, 0, 0};
+    }
+}
+
+// One second of therapy with the bytes the model fills.
+std::array<uint8_t, 16> flowRecord(Model model, int second)
+{
+    std::array<uint8_t, 16> flow{3};
+    for (int i = 0; i < 10; ++i)
+        flow[size_t(1 + i)] = uint8_t(128 + ((second * 10 + i) % 40) - 20);
+    const uint8_t pressure = model == Model::K6 || model == Model::K7 ? uint8_t(second % 4 < 2 ? 140 : 60) : 100;
+    flow[11] = pressure;
+    flow[12] = pressure;
+    flow[13] = uint8_t(second % 30);
+    switch (model) {
+    case Model::K5: flow[14] = 4; flow[15] = 96; break;   // response 20, SpO2
+    case Model::K7: flow[14] = 95; flow[15] = 50; break;  // SpO2, volume 500 ml
+    case Model::K4: flow[14] = 96; break;                 // SpO2
+    default: break;
+    }
+    return flow;
+}
+
+std::array<uint8_t, 16> endRecord(Model model, int month, int day)
+{
+    std::array<uint8_t, 16> end{2, 24, uint8_t(month), uint8_t(day), 22, kDetailSessionSeconds / 60, 0, 3, 98, 12};
+    if (model == Model::K4 || model == Model::K5 || model == Model::K7)
+        end[14] = 62; // mean heart rate
+    if (model == Model::K7) {
+        end[13] = 48; // tidal volume 480 ml
+        end[15] = 35; // patient-triggered breaths %
+    }
+    return end;
+}
+
+} // namespace
+
+std::vector<uint8_t> detailLogFixture(std::size_t bytes, Model model, uint8_t dataVersion)
+{
+    constexpr std::size_t kRecord = 16;
+    const std::size_t headRecords = model == Model::K7 ? 3 : 2;
+    const std::size_t closedBytes = (headRecords + kDetailSessionSeconds + 1) * kRecord;
     std::vector<uint8_t> out;
-    out.reserve(bytes + 16);
-    int session = 0;
-    while (out.size() < bytes) {
+    out.reserve(bytes + kRecord);
+    auto put = [&out](const std::array<uint8_t, 16> &r) { out.insert(out.end(), r.begin(), r.end()); };
+    for (int session = 0; out.size() < bytes; ++session) {
         int month, day;
         dayOf(session % 56, month, day);
-        const uint8_t start[16] = {1, 24, uint8_t(month), uint8_t(day), 22, 0, 0, dataVersion};
-        out.insert(out.end(), start, start + 16);
-        const uint8_t settings[16] = {4, 2, 0, 100, 0, 0, 0, 0, 40, 0, 0, 10, 0, 0, 0, 0};
-        out.insert(out.end(), settings, settings + 16);
-        for (int second = 0; second < 3600 && out.size() < bytes; ++second) {
-            uint8_t flow[16] = {3};
-            for (int i = 0; i < 10; ++i)
-                flow[1 + i] = uint8_t(128 + ((second * 10 + i) % 40) - 20);
-            flow[11] = 100;
-            flow[12] = 100;
-            flow[13] = uint8_t(second % 30);
-            flow[14] = 96;
-            flow[15] = 50;
-            out.insert(out.end(), flow, flow + 16);
-        }
-        const uint8_t end[16] = {2, 24, uint8_t(month), uint8_t(day), 23, 0, 0, 3, 98, 12, 0, 0, 0, 0, 62, 0};
-        out.insert(out.end(), end, end + 16);
-        ++session;
+        put({1, 24, uint8_t(month), uint8_t(day), 22, 0, 0, dataVersion});
+        put(settingsRecord(model));
+        if (model == Model::K7)
+            put({5, 3, 0}); // inspiration trigger 3, expiration automatic
+        // The session closes only when the next one still has room for its start and a second.
+        const bool closes = out.size() - (headRecords * kRecord) + closedBytes + (headRecords + 1) * kRecord <= bytes;
+        for (int second = 0; (closes ? second < kDetailSessionSeconds : out.size() < bytes); ++second)
+            put(flowRecord(model, second));
+        if (closes)
+            put(endRecord(model, month, day));
     }
     out.resize(bytes);
     return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -1138,3 +1139,47 @@ TEST_F(PatientWindowTest, ADamagedDatabaseIsKeptAndReportedInTheUsersLanguage)
 }
 
 #include "PatientWindowTest.moc"
+
+// A new patient's birth date typed as the language writes dates, key by key after a click into
+// the field (which proposes a date 40 years back): it ends as typed, separators and all, in the
+// explorer as on the main window's patient page.
+TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
+{
+    const struct {
+        const char *lan;
+        const char *typed;
+    } cases[] = {{"0x0007", "14.03.1956"}, {"0x001D", "1956-03-14"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        window.reset();
+        main.reset();
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QLatin1String(c.lan));
+        main = std::make_unique<TMainForm>(QStringList{});
+        writeDatabase(3);
+        TPeloraPatDBForm &w = openWindow();
+        w.activateWindow();
+        w.EditFieldsClick(w.EditFields);
+        QDateEdit *picker = w.PickerBirthDate;
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(picker->hasFocus());
+        QTest::keyClicks(picker, QLatin1String(c.typed));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(picker->date(), QDate(1956, 3, 14)) << picker->text().toStdString();
+        EXPECT_EQ(w.Age->text(), "70");
+        // A picture for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QStringLiteral("new-patient-birth-date_%1.png").arg(QLatin1String(c.lan))));
+
+        // The main window's field, the same way.
+        main->show();
+        main->PageControl1->show();
+        QDateEdit *mainPicker = main->DateTimePickerBirthDate;
+        main->PageControl1->setCurrentWidget(main->Tabpat);
+        main->activateWindow();
+        QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(mainPicker, QLatin1String(c.typed));
+        EXPECT_EQ(mainPicker->date(), QDate(1956, 3, 14)) << mainPicker->text().toStdString();
+    }
+}

@@ -75,3 +75,31 @@ TEST_F(MainWindowTest, SerialPortChooserShowsItsTextWhole)
         EXPECT_TRUE(script.allUsed());
     }
 }
+
+// A configured port the system does not list (an adapter unplugged): the chooser shows it
+// chosen beside the ports found, and OK keeps it; only a port the user picks replaces it.
+TEST_F(MainWindowTest, SerialPortChooserKeepsAMissingConfiguredPort)
+{
+    TMainForm &f = mainForm();
+    const QString missing = QStringLiteral("/dev/ttyUSB97");
+    f.serialPortName = missing;
+    platform::IniFile(iniPath()).writeString("Config", "COM", missing);
+    QStringList found;
+    testing_support::ModalScript script;
+    script.then([&](QDialog &d) {
+        auto *list = d.findChild<QComboBox *>("portList");
+        EXPECT_EQ(d.windowTitle(), missing);
+        EXPECT_EQ(list->currentText(), missing);
+        for (int i = 1; i < list->count(); ++i)
+            found << list->itemText(i);
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>("OkButton"), Qt::LeftButton);
+        d.hide();
+        return d.result();
+    });
+    f.SerPort->trigger();
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_FALSE(found.contains(missing));
+    EXPECT_EQ(f.serialPortName, missing);
+    EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "COM", QString()), missing);
+}

@@ -1,0 +1,197 @@
+// A new patient's file carries only what the user typed and what the device or card says:
+// every road into a new file, after every road out of the one before.
+#include "DeviceWindowFixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "LogFixtures.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/TdfCodec.h"
+#include "data_core/CrdFixture.h"
+
+using namespace device_test;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+using testing_support::ModalScript;
+
+namespace {
+
+QByteArray bytesOf(const std::vector<uint8_t> &v)
+{
+    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
+}
+
+// Picks the one patient of the database in the name query, then OK.
+int pickLefebvre(QDialog &d)
+{
+    EXPECT_EQ(d.objectName(), "InputQueryCol");
+    auto *list = d.findChild<QComboBox *>("nameList");
+    const int index = list ? list->findText(QStringLiteral("Lefebvre"), Qt::MatchStartsWith) : -1;
+    EXPECT_GE(index, 0) << (list && list->count() ? list->itemText(0).toStdString() : std::string("no items"));
+    if (index < 0)
+        return int(QDialog::Rejected);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    return press(d, "OkButton");
+}
+
+// Every field of Lefebvre's record that a new patient must not receive.
+void expectNoneOfLefebvre(const data::PatientHeader &h)
+{
+    EXPECT_EQ(h.patientName, "Testperson");
+    for (const QString &field : {h.firstName, h.socialSecurityNumber, h.birthDate, h.address, h.city, h.phone1, h.age, h.sex,
+                                 h.height, h.weight, h.insurance, h.insuranceNumber, h.physician, h.hospital, h.mask, h.notes})
+        EXPECT_TRUE(field.isEmpty()) << field.toStdString();
+}
+
+} // namespace
+
+class NewPatientHeaderTest : public DeviceWindowTest {
+protected:
+    void writeDatabase(TMainForm &f)
+    {
+        QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
+                                 "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT",
+                                 "AI_INSURANCE_COMPANY", "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL",
+                                 "AI_ADMISSION_NOTE", "MASKTYPE", "X22", "X23", "FOLDER"};
+        const QList<QByteArray> row{"0", "Lefebvre.TDF", "Lefebvre", "Hélène", "20528", "2 56 03", "1 rue Haute", "Lyon",
+                                    "0478", "", "70", "F", "162", "58", "Mutuelle", "123456", "", "Dr Blanc",
+                                    "Hôpital Nord", "", "Nasal", "", "", (dir.path() + "/").toUtf8()};
+        QFile db(f.patientDbPath);
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
+    }
+
+    // A card holding the simulated K3's logs.
+    QString writeCard()
+    {
+        const QString folder = dir.filePath("card");
+        QDir().mkpath(folder);
+        const QByteArray id = QByteArray::fromStdString(sim->withProfile([](auto &p) { return p.idText; }));
+        auto write = [&](const char *name, const QByteArray &log) {
+            QFile file(QDir(folder).filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(crd_fixture::crdFile(id, "K3-77", quint32(log.size()), log + QByteArray(64, '\xFF')));
+        };
+        write("EVENT.CRD", bytesOf(devsim::complianceLogFixture(3)));
+        write("DETAIL.CRD", bytesOf(devsim::detailLogFixture(4000, Model::K3)));
+        write("BREATH.CRD", QByteArray());
+        write("SETTINGS.CRD", QByteArray());
+        return folder;
+    }
+
+    // A file of another patient, opened and left open.
+    void openOtherFile(TMainForm &f)
+    {
+        data::PatientHeader h;
+        h.patientName = QStringLiteral("Lefebvre");
+        h.firstName = QStringLiteral("Hélène");
+        h.socialSecurityNumber = QStringLiteral("2 56 03");
+        h.birthDate = QStringLiteral("20528");
+        h.address = QStringLiteral("1 rue Haute");
+        h.city = QStringLiteral("Lyon");
+        h.phone1 = QStringLiteral("0478");
+        h.age = QStringLiteral("70");
+        h.sex = QStringLiteral("F");
+        h.height = QStringLiteral("162");
+        h.weight = QStringLiteral("58");
+        h.insurance = QStringLiteral("Mutuelle");
+        h.insuranceNumber = QStringLiteral("123456");
+        h.physician = QStringLiteral("Dr Blanc");
+        h.hospital = QStringLiteral("Hôpital Nord");
+        h.mask = QStringLiteral("Nasal");
+        h.notes = QStringLiteral("Sleeps badly");
+        data::LoadedDataSet set;
+        QList<qint32> words;
+        const QByteArray usage = bytesOf(devsim::complianceLogFixture(2));
+        for (qsizetype i = 0; i + 4 <= usage.size(); i += 4)
+            words << qFromLittleEndian<qint32>(usage.constData() + i);
+        set.loadComplianceWords(words, false);
+        const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), *data::encodeTdf(h, set));
+        ModalScript script;
+        EXPECT_EQ(f.ReadTdf(path), 0);
+        EXPECT_EQ(f.FirstNameEdit->text(), "Hélène");
+    }
+};
+
+TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
+{
+    enum class Out { Cancel, EmptyDevice, Failure, OtherFile };
+    enum class In { Download, Card };
+    const struct {
+        const char *name;
+        Out out;
+    } outs[] = {{"cancel at the detail question", Out::Cancel},
+                {"empty device", Out::EmptyDevice},
+                {"failed transfer", Out::Failure},
+                {"another file", Out::OtherFile}};
+    for (const auto &out : outs) {
+        for (const In in : {In::Download, In::Card}) {
+            SCOPED_TRACE(std::string(out.name) + (in == In::Download ? " then download" : " then card"));
+            form.reset();
+            for (const QString &old : filesBesideProgram("~*.TDF"))
+                QFile::remove(dir.filePath(old));
+            TMainForm &f = mainForm();
+            writeDatabase(f);
+            startDevice(Model::K3, 4000);
+
+            // The road out.
+            if (out.out == Out::OtherFile) {
+                openOtherFile(f);
+            } else {
+                if (out.out == Out::EmptyDevice)
+                    sim->withProfile([](auto &p) { p.genericLogs[3].bytes.clear(); });
+                if (out.out == Out::Failure)
+                    sim->injectFault(qlx::kGetGenericLogData, Fault{FaultKind::Refuse, -1, 1});
+                ModalScript script;
+                script.then(pickLefebvre);
+                if (out.out == Out::Cancel) {
+                    script.then([](QDialog &d) { return press(d, "CancelButton"); });
+                } else if (out.out == Out::EmptyDevice) {
+                    script.then([](QDialog &d) { return press(d, "NoButton"); });
+                    script.then(expectMessage("Empty"));
+                } else {
+                    script.then([](QDialog &d) {
+                        tick(d, "confirmDetailBox");
+                        return press(d, "confirmYesButton");
+                    });
+                    script.then(expectMessage("A communication error"));
+                }
+                f.DownloadButClick(&f);
+                EXPECT_TRUE(script.allUsed());
+                EXPECT_EQ(f.FirstNameEdit->text(), "");
+                startDevice(Model::K3, 4000);
+            }
+
+            // The road into a new patient's file, the name typed.
+            ModalScript script;
+            if (in == In::Download) {
+                script.then(typeName("Testperson"));
+                script.then([](QDialog &d) {
+                    tick(d, "confirmDetailBox");
+                    return press(d, "confirmYesButton");
+                });
+                script.then(expectMessage(dir.path()));
+                script.thenReturn(kNo); // keep the device's logs
+                f.DownloadButClick(&f);
+            } else {
+                f.configState.cardFolder = writeCard();
+                script.thenReturn(kOk).then(typeName("Testperson")).then(expectMessage(dir.path()));
+                f.OpenFlashCardClick(f.OpenFlashCard);
+            }
+            EXPECT_TRUE(script.allUsed());
+            EXPECT_EQ(f.FirstNameEdit->text(), "");
+            EXPECT_EQ(f.AdressEdit->text(), "");
+            EXPECT_EQ(f.NotesMemo->toPlainText(), "");
+            const QStringList files = filesBesideProgram("~*.TDF");
+            ASSERT_EQ(files.size(), 1);
+            const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);
+            ASSERT_EQ(r.status, data::TdfStatus::Ok);
+            expectNoneOfLefebvre(r.header);
+        }
+    }
+}
