@@ -292,7 +292,13 @@ TEST_F(MainWindowTest, SettingsWritesThatCannotReachTheIniSayItInRussian)
     QStringList texts;
     openSettings(f, [&](TPeloraK2Set &s) {
         ModalScript failures;
-        failures.thenReturn(1).thenReturn(1);
+        failures
+            .then([](QDialog &d) {
+                d.resize(d.sizeHint().expandedTo(d.size()));
+                d.grab().save(QDir::temp().filePath("pelora-ini-not-saved-ru.png"));
+                return 1;
+            })
+            .thenReturn(1);
         s.SplashScreen->click();
         s.DefaultColor->click();
         EXPECT_EQ(failures.seen(), 2);
