@@ -262,6 +262,11 @@ void TMainForm::Translation(const QString &columnKey)
     if (codePage == 1251)
         ExtractPdfFonts();
     installQtTranslations(configState.uiLanguageId);
+    // The language table's captions of the standard buttons come before Qt's own.
+    if (standardButtonTexts) {
+        QCoreApplication::removeTranslator(standardButtonTexts);
+        QCoreApplication::installTranslator(standardButtonTexts);
+    }
 
     LanguageTable table;
     table.load(languageTablePath);
