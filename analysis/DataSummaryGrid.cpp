@@ -219,9 +219,7 @@ void TMainForm::StringGrid1DrawCell(QObject *, int col, int row, const QRect &re
         const QColor fixed = themeColours.shadeColour.isValid() ? themeColours.shadeColour : QColor(Qt::lightGray);
         painter.fillRect(rect, fixed);
         painter.setPen(themeColours.textColour.isValid() ? themeColours.textColour : QColor(Qt::black));
-        // The macron of "P_" is missing from fonts of other character sets.
-        const bool otherCharset = windowFontFor(CodePageOfLocale(configState.uiLanguageId)).charset > 1;
-        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, col == 3 && otherCharset ? QStringLiteral("<P>") : text);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
     }
 }
 

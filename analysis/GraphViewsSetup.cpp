@@ -95,6 +95,8 @@ public:
         }
         if (m_timeStrip)
             m_timeStrip->installEventFilter(this);
+        // A new language brings new axis captions, which move the fields of the stacked plots.
+        connect(&f, &TMainForm::languageChanged, this, [this] { alignTimeStrip(); });
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override

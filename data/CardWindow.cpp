@@ -71,7 +71,7 @@ void showCardProgressBox(TMainForm &f, qint64 detailBytes, qint64 breathBytes)
     f.downloadProgressBox->setFixedSize(350, 130);
     f.eraselab->setText(cardCaption(f) + QStringLiteral(":\n") + f.recordText(txt::DownloadTime) + QStringLiteral("max: ~")
                         + QString::number(data::cardImportSecondsEstimate(detailBytes, breathBytes))
-                        + QStringLiteral(" sec"));
+                        + QLatin1Char(' ') + f.recordText(txt::sec));
     f.eraselab->adjustSize();
     f.HourGlass->show();
     f.CancelDLD->show();

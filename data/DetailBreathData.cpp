@@ -133,7 +133,6 @@ void prepareSessionTrees(TMainForm &f)
     if (f.sessionTreesPrepared)
         return;
     f.sessionTreesPrepared = true;
-    auto charset = [&f] { return windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset; };
     for (QTreeWidget *tree : {f.TreeView2, f.TreeView1}) {
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         QPalette palette = tree->palette();
@@ -142,7 +141,7 @@ void prepareSessionTrees(TMainForm &f)
             palette.setColor(g, QPalette::HighlightedText, Qt::white);
         }
         tree->setPalette(palette);
-        tree->setItemDelegate(new SessionTreeDelegate(tree == f.TreeView1, charset, tree));
+        tree->setItemDelegate(new SessionTreeDelegate(tree == f.TreeView1, tree));
     }
     QObject::connect(f.TreeView2, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         int first = 0, last = 0;

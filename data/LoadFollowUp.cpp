@@ -115,6 +115,10 @@ void fillCompGridHeader(TMainForm &f)
         if (!grid->item(0, c))
             grid->setItem(0, c, new QTableWidgetItem);
         grid->item(0, c)->setText(text);
+        // The header above the grid names the same columns, whatever language it was last set in.
+        if (!grid->horizontalHeaderItem(c))
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem);
+        grid->horizontalHeaderItem(c)->setText(text);
     };
     setCell(0, f.recordText(txt::date));
     setCell(2, f.recordText(txt::duration));
@@ -144,7 +148,7 @@ void TMainForm::ReadTDFService()
     loadFollowUp();
 }
 
-bool TMainForm::loadFollowUp()
+bool TMainForm::loadFollowUp(bool announceEmpty)
 {
     analysis::DataLoadInput input;
     input.sessions = programSettings.sessions;
@@ -162,7 +166,7 @@ bool TMainForm::loadFollowUp()
     }
     if (load.status == analysis::DataLoadStatus::Cancelled)
         return false;
-    showLoadedData(load);
+    showLoadedData(load, announceEmpty);
     return true;
 }
 
@@ -207,7 +211,7 @@ void TMainForm::cancelLoad()
         m_loadJob->cancelled = true;
 }
 
-void TMainForm::showLoadedData(analysis::DataLoadResult &load)
+void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpty)
 {
     DocumentState.invalidDateCount = load.invalidDateCount;
     eventLogMemo->setPlainText(load.eventLog.join(QLatin1Char('\n')));
@@ -259,7 +263,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load)
         setEnabled(true);
     }
 
-    if (loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
+    if (announceEmpty && loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
         const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
         MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);

@@ -59,29 +59,15 @@ bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last)
     return first >= 0;
 }
 
-SessionTreeDelegate::SessionTreeDelegate(bool breathTree, std::function<int()> fontCharset, QObject *parent)
+SessionTreeDelegate::SessionTreeDelegate(bool breathTree, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_breathTree(breathTree)
-    , m_fontCharset(std::move(fontCharset))
 {
-}
-
-QString SessionTreeDelegate::shownText(const QString &text, int level, int charset, bool breathTree)
-{
-    if (level != 3 || charset <= 1 || !text.startsWith(data::kMeanPressureSymbol))
-        return text;
-    const qsizetype symbol = data::kMeanPressureSymbol.size();
-    // The breath tree keeps 30 characters after the sign, as its lines were cut before.
-    return QStringLiteral("<P>") + (breathTree ? text.mid(symbol, 30) : text.mid(symbol));
 }
 
 void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    int level = 0;
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        ++level;
-    option->text = shownText(option->text, level, m_fontCharset ? m_fontCharset() : 1, m_breathTree);
     const bool detail = m_breathTree && isDetailMark(index.data(kTreeOverlayRole).toInt());
     if (detail)
         option->palette.setColor(QPalette::Text, Qt::blue);

@@ -23,21 +23,16 @@ QTreeWidgetItem *sessionTreeItem(QTreeWidget &tree, int line);
 bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last);
 
 // Draws the items of a session tree: a selected node bold in white on black (blue for sessions
-// with detail data in the breath tree, whose other detail sessions read blue), and the
-// mean-pressure symbol as "<P>" when the window font's character set has no such sign.
+// with detail data in the breath tree, whose other detail sessions read blue).
 class SessionTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // breathTree: the breath tree's colours and its 30-character limit on re-titled lines.
-    SessionTreeDelegate(bool breathTree, std::function<int()> fontCharset, QObject *parent = nullptr);
-
-    // The text an item shows for a line text under a character set (1 default, above 1 others).
-    static QString shownText(const QString &text, int level, int charset, bool breathTree);
+    explicit SessionTreeDelegate(bool breathTree, QObject *parent = nullptr);
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     bool m_breathTree;
-    std::function<int()> m_fontCharset;
 };

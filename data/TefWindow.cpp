@@ -20,7 +20,7 @@ void TMainForm::DecryptTEF(const QString &path)
     if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
         return;
     QString password;
-    if (!QueryText(QStringLiteral("Crypting"), QString(), password, true))
+    if (!QueryText(recordText(txt::decrypt_file), QString(), password, true))
         return;
     // The key is made from the password's bytes in the interface's code page; a password that
     // page cannot carry would lose characters and open the file with a weaker key.
@@ -46,9 +46,11 @@ void TMainForm::DecryptTEF(const QString &path)
         data::BlowfishFileTransform(false, tefPath, output, *passwordBytes,
                                     data::decipheredTdfCheck(capabilityFlags.hasDetailLog));
     QApplication::restoreOverrideCursor();
-    if (result.status == data::CipherStatus::Rejected) {
-        // A wrong password deciphers into something that is no TDF file: the reader's own message.
-        showTdfMessage(data::tdfMessage(data::TdfStatus::BadMagic, false, tefPath, tdfMessageTexts()));
+    if (result.status == data::CipherStatus::Rejected || result.status == data::CipherStatus::InvalidFileFormat) {
+        // The cipher cannot tell a wrong password from a damaged file: the message names both.
+        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::wrongPasswordOrDamaged);
+        const QString caption = recordText(txt::decrypt_file);
+        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
         return;
     }
     if (result.status != data::CipherStatus::Ok) {

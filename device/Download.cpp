@@ -65,10 +65,13 @@ QString eraseWaitText(const TMainForm &f, int seconds)
         + QString::number(seconds) + QLatin1Char(' ') + f.recordText(txt::sec);
 }
 
-// An estimate as the download shows it: "25 sec", "2 min".
-QString timeText(const device::DisplayTime &t)
+// An estimate as the download shows it: "25 s", "2 min", the seconds in the language's word.
+QString timeText(const device::DisplayTime &t, const QString &secondsWord)
 {
-    return QString::number(t.value) + t.unit;
+    QString unit = t.unit;
+    if (unit.trimmed() == QLatin1String("sec"))
+        unit.replace(QLatin1String("sec"), secondsWord);
+    return QString::number(t.value) + unit;
 }
 
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
@@ -260,18 +263,18 @@ bool DownloadCommand::confirm()
     // A device with a usage log only is asked Yes or No; the others tick the logs they want.
     if (!model().hasDetailLog) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
-            + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime);
+            + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec));
         const QString caption = kProgramCaption + QStringLiteral(": ") + f.Download1->text();
         return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
     }
     const bool breath = model().hasBreathLog;
     const QString question = breath ? T(txt::AskDetailBreath) : T(txt::Askdetail);
     const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
-        + T(txt::calendar) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.usageTime) + QStringLiteral("\n\n") + question
+        + T(txt::calendar) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec)) + QStringLiteral("\n\n") + question
         + QLatin1Char('\n');
-    const QString detailTick = memory + QStringLiteral(": ") + T(txt::Main_detail_307) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.detailTime);
+    const QString detailTick = memory + QStringLiteral(": ") + T(txt::Main_detail_307) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.detailTime, T(txt::sec));
     const QString breathTick =
-        breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime)
+        breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
     const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, breath,
@@ -292,7 +295,7 @@ void DownloadCommand::showProgressBox()
         f.HourGlass->setPixmap(box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
     f.HourGlass->show();
     f.eraselab->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
-                        + timeText(layout->time));
+                        + timeText(layout->time, T(txt::sec)));
     f.eraselab->adjustSize();
     f.eraselab->show();
     f.CancelDLD->setVisible(cancelShown);

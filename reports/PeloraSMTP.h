@@ -151,6 +151,9 @@ private:
     void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
     void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
     QString text(int record) const;
+    // A failure of the mail transport as the window shows it (its code, or its text at the start).
+    QString mailErrorText(int code) const;
+    QString mailStartErrorText(const QString &error) const;
     int codePage() const;
     // The dialogs' common look: theme colours, the main window's button shade.
     platform::ColorButton *addDialogButton(QDialog &dialog, const QString &caption, int result, const char *name);

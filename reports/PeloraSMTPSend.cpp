@@ -46,12 +46,40 @@ constexpr int kPasswordHeight = 220;
 constexpr int kTransactionFailed = 554;
 const QString kXMailer = QStringLiteral("Pelora Soft Express Mailer");
 
+// The transport's own failures by their codes, in the interface language; a server's reply
+// keeps the words of its code.
+const std::pair<int, int> kTransportErrorRecords[] = {
+    {platform::mail::kErrorUnreachable, txt::mailUnreachable},   {platform::mail::kErrorNoExchanger, txt::mailNoExchanger},
+    {platform::mail::kErrorTimedOut, txt::mailTimedOut},         {platform::mail::kErrorTls, txt::mailTlsUntrusted},
+    {platform::mail::kErrorConnectionLost, txt::mailConnectionLost}, {platform::mail::kErrorBadServerName, txt::mailBadServerName},
+    {platform::mail::kErrorTlsRefused, txt::mailTlsRefused},
+};
+
 QStringList memoLines(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().split(QLatin1Char('\n'));
 }
 
 } // namespace
+
+QString TPeloraSMTPForm::mailErrorText(int code) const
+{
+    for (const auto &[error, record] : kTransportErrorRecords)
+        if (error == code)
+            return text(record);
+    return platform::mail::EmailServer::TranslateError(code);
+}
+
+QString TPeloraSMTPForm::mailStartErrorText(const QString &error) const
+{
+    // A send that cannot start names one of the transport's failures, or a missing server.
+    for (const auto &[code, record] : kTransportErrorRecords)
+        if (error == platform::mail::EmailServer::TranslateError(code))
+            return text(record);
+    if (error == QLatin1String("No SMTP server is set."))
+        return text(txt::enter_valid_smtp);
+    return error;
+}
 
 int TPeloraSMTPForm::sendMessage(const QString &message, int icon, int extraHeight)
 {
@@ -207,7 +235,7 @@ void TPeloraSMTPForm::sendViaSmtp(const QStringList &recipients, const QStringLi
     if (!started) {
         setSendStatus(reports::kStatusFailed);
         restoreSendButtons();
-        sendMessage(error, kIconError, 30);
+        sendMessage(mailStartErrorText(error), kIconError, 30);
     }
 }
 
@@ -364,7 +392,7 @@ void TPeloraSMTPForm::DSMTPServerEMailProcessed(int mailIndex, const QString &, 
 {
     if (mailIndex + 1 != DSMTPServer->connections() || errorCode <= 0)
         return;
-    const QString reason = platform::mail::EmailServer::TranslateError(errorCode);
+    const QString reason = mailErrorText(errorCode);
     setSendStatus(reports::kStatusFailed);
     statusPanel1->setText(reason);
     windowMessage(text(txt::error) + QStringLiteral(" %1  : %2").arg(errorCode).arg(reason), kIconError, 50);

@@ -75,7 +75,7 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
     auto columnShown = [&](int c) { return c < 8 || (optional[c - 8] && optional[c - 8]->isChecked()); };
     for (int c = 0; c < 16; ++c)
         if (columnShown(c))
-            pdf.drawTextPt(30 + offsets[c], 680, 0, c == 3 && plainMeanPressureSign(f) ? QStringLiteral("<P>") : grid.header.value(c));
+            pdf.drawTextPt(30 + offsets[c], 680, 0, grid.header.value(c));
     pdf.setGrey(0);
     useFont(pdf, f, FontStyle::Roman, -1);
     const int rows = int(grid.cells.size());
@@ -102,11 +102,11 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
 void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
     useFont(pdf, f, FontStyle::Bold, -1);
-    labelText(pdf, f.PmeanLabel, 30, Y - 20, QStringLiteral("Pmean") + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    labelText(pdf, f.PmeanLabel, 30, Y - 20, f.recordText(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
     pdf.setColour(0.45f, 0.27f, 0.09f);
     labelText(pdf, f.P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
     pdf.setGrey(0);
-    labelText(pdf, f.Lmean, 170, Y - 20, QStringLiteral("Lmean: ") + number("%3.1f", st.meanLeak));
+    labelText(pdf, f.Lmean, 170, Y - 20, f.recordText(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
     if (st.spo2SampleCount > 0)
         labelText(pdf, f.SpO2MeanLabel, 310, Y - 20, f.recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
     pdf.drawTextPt(450, Y - 20, 0, f.DurIndex_Label->text());
@@ -176,8 +176,8 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 0);
     pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,
-                        pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QStringLiteral(" (Inc.")
-                            + recordText(txt::Ramp) + QStringLiteral("):"));
+                        pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QLatin1Char(' ')
+                            + recordText(txt::includingRamp).replace(QStringLiteral("%s"), recordText(txt::Ramp)) + QLatin1Char(':'));
 
     // The window over the whole recording stays until its histograms are drawn.
     BreathStatWindow window(*this, start, end);

@@ -18,15 +18,6 @@
 
 namespace reports {
 
-bool plainMeanPressureSign(const TMainForm &f)
-{
-    if (windowFontFor(CodePageOfLocale(f.configState.uiLanguageId)).charset > 1)
-        return true;
-    bool printable = false;
-    platform::CodePage::fromUnicode(PdfWriter::codePageOfEncoding(fontsOf(f).encoding), data::kMeanPressureSymbol, &printable);
-    return !printable;
-}
-
 QString pageDateTime(const TMainForm &f, double days)
 {
     const QDateTime t = platform::DateTime::toQDateTime(days);
@@ -37,7 +28,6 @@ DayPageTexts dayPageTexts(const TMainForm &f)
 {
     DayPageTexts t;
     t.record = [&f](int record) { return f.recordText(record); };
-    t.plainMeanPressureSign = plainMeanPressureSign(f);
     t.settingsCaption = f.Edition1->title().remove(QLatin1Char('&'));
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
     return t;

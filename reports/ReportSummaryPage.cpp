@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "data/core/SessionTree.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
 #include "data/core/DetailBreathLoad.h"
@@ -68,7 +69,7 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     if (sessions)
         pdf.drawTextPt(30, 178, 0, tabCaption(f, f.Graphs) + QStringLiteral(": ") + shortDate(f, platform::DateTime::toDate(start))
                                        + QStringLiteral("->") + shortDate(f, platform::DateTime::toDate(end))
-                                       + QStringLiteral(" (Inc.") + ramp + QLatin1Char(')'));
+                                       + QLatin1Char(' ') + QString(t.text(txt::includingRamp)).replace(QStringLiteral("%s"), ramp));
 
     // One line a label: the value column keeps the same lines.
     const QString settings = f.Edition1->title().remove(QLatin1Char('&'));
@@ -83,7 +84,7 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     pdf.startLinesPt(30, 160);
     pdf.showText(t.text(txt::nbOfSessions));
     italic();
-    pdf.nextLineShow(settings + QStringLiteral(" <P>"));
+    pdf.nextLineShow(settings + QLatin1Char(' ') + data::kMeanPressureSymbol);
     pdf.nextLineShow(rampLabel);
     roman();
     pdf.nextLineShow(t.text(txt::PMax) + QStringLiteral(" (") + mean + QLatin1Char(')'));
@@ -122,9 +123,9 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     const QLocale locale;
     const QString meanPressure = analysis::localeNumber("%2.1f", st.meanPressure, locale);
     pdf.drawAlignedTextPt(w - 210, 175, 0, 1,
-                          QStringLiteral("Pmean: ") + meanPressure + QStringLiteral("  P95: ")
+                          t.text(txt::Pmean) + QStringLiteral(": ") + meanPressure + QStringLiteral("  P95: ")
                               + (st.p95 != -1 ? analysis::localeNumber("%2.1f", st.p95, locale) : QStringLiteral("--")));
-    pdf.drawAlignedTextPt(w - 90, 175, 0, 1, QStringLiteral("Lmean: ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
+    pdf.drawAlignedTextPt(w - 90, 175, 0, 1, t.text(txt::Lmean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", st.meanLeak, locale));
 }
 
 } // namespace
@@ -249,7 +250,7 @@ QString TMainForm::getLastSettings() const
         }
         break;
     case 3:
-        text += meanPressureSign(plainMeanPressureSign(*this)) + QLatin1Char(' ') + cm(last.qmodeMinPressure) + QLatin1Char('/')
+        text += data::kMeanPressureSymbol + QLatin1Char(' ') + cm(last.qmodeMinPressure) + QLatin1Char('/')
             + cm(last.qmodeMaxPressure) + QLatin1Char(' ') + unit;
         break;
     default:

@@ -50,9 +50,6 @@ void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title);
 // Begins page n with the black rule at 9.7 inches, the header and the blue title; leaves a text block open.
 void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title);
 
-// The report writes "<P>" for the mean-pressure sign where the windows do (an interface font
-// without the macron) and where its own font cannot print the macron.
-bool plainMeanPressureSign(const TMainForm &f);
 // A date and time as the detail and breath pages print them: short date and long time.
 QString pageDateTime(const TMainForm &f, double days);
 DayPageTexts dayPageTexts(const TMainForm &f);

@@ -170,7 +170,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
         item(52, 80, 275, t.text(txt::Adress_book)),
         item(1, 80, 250, noAmpersands(f.CloseFile->text())),
         item(61, 80, 195, t.text(txt::insert_image)),
-        item(62, 80, 170, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::logo)),
+        item(62, 80, 170, t.text(txt::deleteLogo)),
         item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
         item(44, 80, 120, t.text(txt::ApplySettHint)),
         item(1, 80, 95, t.text(txt::CancelSettHint)),
@@ -185,11 +185,10 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, f, FontStyle::Roman, 2);
     texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
-           textOnly(heading(f.SetBtn), 80, 225), textOnly(QStringLiteral("Graph zooming"), 380, zoomAt.at[0])});
+           textOnly(heading(f.SetBtn), 80, 225), textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
     pdf.setGrey(0);
     useFont(pdf, f, FontStyle::Bold, 1);
-    texts({textOnly(QStringLiteral("Flow graphs y-axis zoom:"), 380, zoomAt.at[1]),
-           textOnly(QStringLiteral("All graphs x-axis zoom:"), 380, zoomAt.at[3])});
+    texts({textOnly(t.text(txt::flowGraphsYZoom), 380, zoomAt.at[1]), textOnly(t.text(txt::allGraphsXZoom), 380, zoomAt.at[3])});
     useFont(pdf, f, FontStyle::Italic, 0);
     pdf.drawTextPt(450, 780, 0, kProgramCaption);
     useFont(pdf, f, FontStyle::Roman, 1);
@@ -206,19 +205,38 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.endPage(1);
 }
 
+// The device-clock sentence on two lines: the first of at most 97 characters, the second up to
+// the 157th, each broken at a blank so that no word is cut in two (a text without blanks is cut).
+std::pair<QString, QString> clockSentenceLines(const QString &text)
+{
+    constexpr qsizetype kFirst = 97, kEnd = 157;
+    if (text.size() <= kFirst)
+        return {text, QString()};
+    qsizetype cut = text.lastIndexOf(QLatin1Char(' '), kFirst);
+    if (cut <= 0)
+        cut = kFirst;
+    const qsizetype start = text.at(cut) == QLatin1Char(' ') ? cut + 1 : cut;
+    QString second = text.mid(start, kEnd - start);
+    if (start + second.size() < text.size() && text.at(start + second.size()) != QLatin1Char(' ')) {
+        const qsizetype end = second.lastIndexOf(QLatin1Char(' '));
+        if (end > 0)
+            second.truncate(end);
+    }
+    return {text.left(cut), second};
+}
+
 // The control panel's commands and the patient database's, in their page order.
 QList<GuideItem> GuideWriter::secondPageItems() const
 {
     const TranslatedTexts &t = f.translatedTexts;
-    const QString timeProgram = t.text(txt::timeprogram);
+    const auto [clockLine1, clockLine2] = clockSentenceLines(t.text(txt::timeprogram));
     QList<GuideItem> items{item(50, 80, 700, t.text(txt::RemoteConnected))};
     if (f.capabilityFlags.hasDetailLog)
         items << item(33, 250, 700, t.text(txt::Online) + QStringLiteral(" : ") + t.text(txt::StartOnline) + QLatin1Char('/') + t.text(txt::StopOnline));
     items << item(42, 80, 675, t.text(txt::increaseValue)) << item(43, 80, 650, t.text(txt::decreaseValue)) << item(44, 80, 625, t.text(txt::ResetCPAPvalues))
           << item(45, 80, 600, t.text(txt::clear_hourmeter) + QLatin1Char(' ') + t.text(txt::patient))
           << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
-          << textOnly(QStringLiteral("Pelora K2:") + timeProgram.left(97), 120, 540)
-          << textOnly(timeProgram.mid(97, 60), 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
+          << textOnly(QStringLiteral("Pelora K2:") + clockLine1, 120, 540) << textOnly(clockLine2, 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
           << item(49, 80, 475, t.text(txt::update))
           << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
           << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))

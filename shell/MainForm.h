@@ -202,6 +202,10 @@ public:
     // Tells the user that a table file was not read whole: which file, from which line, and where it was kept.
     void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy);
     void Translation(const QString &columnKey);
+    // The short date of the chosen language on the window's date pickers and in every date text.
+    void applyLanguageDateFormat();
+    // Everything the loaded data set shows, drawn again from it in the current language.
+    void reshowLoadedData();
     QByteArray GetFontName(const QString &path) const;
     int GetDllVersion() const;
     // What the loaded data set adds to a translation (model, capabilities, sex item).
@@ -447,7 +451,8 @@ public:
     void ReadTDFService();
     // ReadTDFService; false when the user cancelled it in the progress box, which leaves the
     // data set part-decoded for the caller to clear.
-    bool loadFollowUp();
+    // announceEmpty: an empty device memory is reported (not when the data are only drawn again).
+    bool loadFollowUp(bool announceEmpty = true);
     // True while a load runs behind the progress box; its Cancel asks it to stop.
     bool loadRunning() const { return m_loadJob != nullptr; }
     void cancelLoad();
@@ -524,7 +529,7 @@ public:
     void CancelDLDClick(QObject *sender);
     void connectDocumentRoad();
     // The decoded data on the window: the load's statistics, then each log it read.
-    void showLoadedData(analysis::DataLoadResult &load);
+    void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty = true);
     // Pelora K5 and K7 draw the detail leak series in the flow plot.
     bool leakSeriesOnFlowPlot() const;
     // Shows the loading text for a page in the progress box.

@@ -276,7 +276,7 @@ void TPeloraK2Set::TransSett()
     setWindowTitle(kProgramCaption + QLatin1Char(' ') + m_main->SetBtn->toolTip());
     ReportOptions->setTitle(record(txt::header, "Report header"));
     logoChoice->setToolTip(record(txt::insert_image, "Insert an image from a file"));
-    const QString deleteLogo = record(txt::delete_, "Delete") + QLatin1Char(' ') + record(txt::logo, "logo");
+    const QString deleteLogo = record(txt::deleteLogo, "Delete logo");
     logodelete->setText(deleteLogo);
     logodelete->setToolTip(deleteLogo);
     backgroundColourWord = record(txt::background_color, "background color");
@@ -293,7 +293,7 @@ void TPeloraK2Set::TransSett()
     DayFiltMin->setToolTip(record(txt::HintMinDurTreat, ""));
     DayFiltTreat->setToolTip(record(txt::HintMinDurSess, ""));
     DayStart->setToolTip(record(txt::HintDayStartTime, ""));
-    logoChoice->setText(record(txt::Select, "Select") + QLatin1Char(' ') + record(txt::logo, "logo"));
+    logoChoice->setText(record(txt::selectLogo, "Select logo"));
     const QString choose = record(txt::Select, "Select") + QLatin1Char(' ') + backgroundColourWord;
     BckColor->setText(choose);
     BckColor->setToolTip(choose);

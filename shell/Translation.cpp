@@ -9,8 +9,11 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWidgetAction>
 
 #include "platform/core/AppPaths.h"
@@ -61,6 +64,31 @@ void checkLanguageItems(const QList<QAction *> &items, int tag)
 {
     for (QAction *item : items)
         item->setChecked(item->data().toInt() == tag);
+}
+
+// Qt's own texts (file dialogs, standard buttons, their questions) in the interface language,
+// from the translations the system's Qt carries; English needs none.
+void installQtTranslations(int languageId)
+{
+    static QList<QTranslator *> installed;
+    for (QTranslator *t : std::as_const(installed)) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    installed.clear();
+    if (!isKnownLanguage(languageId) || (languageId & 0x3FF) == LanguageTable::kEnglishId)
+        return;
+    const QLocale locale = platform::LanguageLocale::localeFor(languageId);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // "qt" names the whole of Qt (it pulls in "qtbase"); some languages have only one of the two.
+    for (const char *catalogue : {"qt", "qtbase"}) {
+        auto *t = new QTranslator;
+        if (t->load(locale, QLatin1String(catalogue), QStringLiteral("_"), folder) && QCoreApplication::installTranslator(t)) {
+            installed << t;
+            break;
+        }
+        delete t;
+    }
 }
 
 void closeOpenMenus()
@@ -136,12 +164,8 @@ void TMainForm::XlateStrings()
     if (!lan.isEmpty())
         translatedTexts.languageColumnKey = lan;
 
-    int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
-    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
-    translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
-    for (QDateEdit *period : {CompDateStart, CompDateEnd})
-        if (period)
-            period->setDisplayFormat(translatedTexts.languageDateFormat);
+    const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
+    applyLanguageDateFormat();
 
     checkLanguageItems(languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
@@ -156,6 +180,31 @@ void TMainForm::XlateStrings()
     }
 }
 
+void TMainForm::applyLanguageDateFormat()
+{
+    const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
+    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
+    translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    for (QDateEdit *period : {CompDateStart, CompDateEnd})
+        if (period)
+            period->setDisplayFormat(translatedTexts.languageDateFormat);
+    if (DateTimePickerBirthDate)
+        setBirthDateValue(birthDateValue());
+}
+
+void TMainForm::reshowLoadedData()
+{
+    // Only a shown document has anything to draw again.
+    if (!CloseFile || !CloseFile->isEnabled() || loadRunning())
+        return;
+    QWidget *page = PageControl1 ? PageControl1->currentWidget() : nullptr;
+    const bool modified = DocumentState.modifiedFlag;
+    loadFollowUp(false);
+    DocumentState.modifiedFlag = modified;
+    if (page && PageControl1->indexOf(page) >= 0 && PageControl1->isTabVisible(PageControl1->indexOf(page)))
+        PageControl1->setCurrentWidget(page);
+}
+
 void TMainForm::LingoClick(QObject *Sender)
 {
     auto *item = qobject_cast<QAction *>(Sender);
@@ -163,6 +212,7 @@ void TMainForm::LingoClick(QObject *Sender)
         return;
     const int tag = item->data().toInt();
     translatedTexts.languageColumnKey = LanguageTable::columnKeyOf(tag);
+    applyLanguageDateFormat();
 
     // The language holds for the rest of the run also when it could not be stored.
     const QString iniPath = configState.iniPath.isEmpty() ? platform::AppPaths::iniPath() : configState.iniPath;
@@ -182,6 +232,8 @@ void TMainForm::LingoClick(QObject *Sender)
     Translation(translatedTexts.languageColumnKey);
     // The settings window and the Data Summary grid re-label themselves from here.
     emit languageChanged();
+    // Dates, grids, trees and figures as a fresh start in this language shows them.
+    reshowLoadedData();
     FormResize(this);
     PatientPanelResize(this);
     // Told in the language just chosen.
@@ -212,10 +264,18 @@ void TMainForm::Translation(const QString &columnKey)
     reportFontSet = reportFontSetFor(codePage);
     if (codePage == 1251)
         ExtractPdfFonts();
+    installQtTranslations(configState.uiLanguageId);
+    // The language table's captions of the standard buttons come before Qt's own.
+    if (standardButtonTexts) {
+        QCoreApplication::removeTranslator(standardButtonTexts);
+        QCoreApplication::installTranslator(standardButtonTexts);
+    }
 
     LanguageTable table;
     table.load(languageTablePath);
-    setWindowTitle(kProgramCaption);
+    // No language changes the caption; the open file stays in the title.
+    if (!windowTitle().startsWith(kProgramCaption))
+        setWindowTitle(kProgramCaption);
 
     TranslationInput input;
     input.columnKey = columnKey;

@@ -3,6 +3,7 @@
 #include "analysis/core/StatsFormat.h"
 #include "analysis/core/WindowStats.h"
 #include "data/core/LoadedDataSet.h"
+#include "data/core/SessionTree.h"
 #include "platform/core/DateTime.h"
 
 #include <QHash>
@@ -236,7 +237,7 @@ DataSummaryCells dataSummaryHeader(const DataSummaryTexts &t)
     return {t.date,
             QStringLiteral("hh:mm"),
             t.maskCaption,
-            QStringLiteral("P_\u00AF"),
+            data::kMeanPressureSymbol,
             QStringLiteral("Pi/ti"),
             t.pmax,
             t.pmin,

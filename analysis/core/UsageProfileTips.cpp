@@ -6,6 +6,7 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/SessionModes.h"
 #include "data/core/SessionRecord.h"
+#include "data/core/SessionTree.h"
 #include "platform/core/DateTime.h"
 
 namespace analysis {
@@ -110,7 +111,7 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
     text += dateTime(s.startTime + s.durationSeconds / 86400.0, c) + nl;
     const qint64 d = s.durationSeconds;
     text += T(txt::sessdur) + QLatin1Char(':') + formatTwoDigits(d / 3600) + QStringLiteral(" h:") + formatTwoDigits(d % 3600 / 60)
-            + QStringLiteral(" min:") + formatTwoDigits(d % 60) + QStringLiteral(" sec") + nl;
+            + QStringLiteral(" min:") + formatTwoDigits(d % 60) + QLatin1Char(' ') + T(txt::sec) + nl;
     if (qmode)
         text += T(txt::QMode) + QStringLiteral(": ") + T(txt::mean) + QLatin1Char(':') + pressure(s.meanPressure) + T(txt::unit) + nl;
     else if (cpap)
@@ -127,7 +128,7 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
         text += sc + QStringLiteral(" :") + T(txt::PSV) + QStringLiteral(" :") + T(txt::IPAP) + QStringLiteral(" :") + pressure(s.ipapPressure)
                 + T(txt::unit) + QLatin1Char(',') + nl + T(txt::EPAP) + QStringLiteral(" :") + pressure(s.epapPressure) + T(txt::unit) + nl;
     else if (qmode)
-        text += sc + QLatin1Char(':') + T(txt::QMode) + QLatin1Char(':') + QStringLiteral("P_\u00AF") + pressure(s.qmodeMaxPressure) + T(txt::unit)
+        text += sc + QLatin1Char(':') + T(txt::QMode) + QLatin1Char(':') + data::kMeanPressureSymbol + pressure(s.qmodeMaxPressure) + T(txt::unit)
                 + QLatin1Char(',') + nl + QStringLiteral(" >P :") + pressure(s.qmodeMinPressure) + T(txt::unit) + nl;
     else if (cpap)
         text += sc + QLatin1Char(':') + T(txt::CPAP) + QLatin1Char(':') + pressure(s.cpapPressure) + T(txt::unit) + nl;

@@ -1,13 +1,14 @@
 // A full report of a K5 file with a year of nights (every page kind: summary, usage pages,
-// 10 detail days with SpO2, the breath statistics, 10 breath days, 3 clips), in English and in
-// Japanese: prints the time of each report and its size.
-//   report_bench [FOLDER]   FOLDER keeps the two reports
+// 10 detail days with SpO2, the breath statistics, 10 breath days, 3 clips) for a patient whose
+// name takes four scripts, in English, Russian and Japanese: prints the time of each report and its size.
+//   report_bench [FOLDER]   FOLDER keeps the three reports
 // Targets: under 1 s and under 5 MB each. The file is read before the clock starts.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
             return 2;
     }
     int worst = 0;
-    for (const char *language : {"0x0009", "0x0011"}) {
+    for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
         ini.writeString("Config", "LAN", QLatin1String(language));
         auto form = std::make_unique<TMainForm>(QStringList{});
         form->settingsWindow = new TPeloraK2Set(form.get());
@@ -59,6 +60,8 @@ int main(int argc, char **argv)
         if (f.ReadTdf(file) != 0)
             return 2;
         f.DocumentState.currentFile = file;
+        // A name of four scripts: every font the report embeds for letters its own fonts lack.
+        f.NameEdit->setText(QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3"));
         QApplication::processEvents();
         for (int d = 0; d < 10; ++d) {
             f.setReportDaySelected(false, d, true);

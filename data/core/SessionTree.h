@@ -26,8 +26,9 @@ inline constexpr int ValueLine = 71;
 inline constexpr int ShortSession = 79;   // a session below the minimum session time
 } // namespace TreeImage
 
-// The mean-pressure symbol that opens the Q-mode settings line: "P", "_" and the macron.
-inline const QString kMeanPressureSymbol = QStringLiteral("P_\u00AF");
+// The mean-pressure sign that opens the Q-mode settings line: P with a bar over it (a combining
+// macron), which every font the windows and the report use can draw.
+inline const QString kMeanPressureSymbol = QStringLiteral("P\u0304");
 
 // One line of a session tree, in the order the tree shows them (each line's parent is the
 // nearest line before it with a lower level).

@@ -202,7 +202,8 @@ QString cipherFailureText(const CipherResult &result, const QString &inPath, con
         return QStringLiteral("Cannot create file \"%1\". %2").arg(outPath, result.systemError);
     case CipherStatus::InvalidFileFormat:
     case CipherStatus::Rejected:
-        return QStringLiteral("Invalid file format");
+        // The cipher cannot tell a wrong password from a damaged file (the window's English text).
+        return QStringLiteral("The password is wrong or the file is damaged.");
     }
     return QString();
 }

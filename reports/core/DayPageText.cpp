@@ -82,14 +82,9 @@ DayWindow breathDayWindow(const QList<data::BreathSession> &sessions, const data
     return dayWindow(sessions, day, minSessionMinutes);
 }
 
-QString meanPressureSign(bool plain)
+QString qmodeSign()
 {
-    return plain ? QStringLiteral("<P>") : data::kMeanPressureSymbol;
-}
-
-QString qmodeSign(bool plainMeanPressureSign)
-{
-    return QStringLiteral(": ") + meanPressureSign(plainMeanPressureSign) + QLatin1Char(' ');
+    return QStringLiteral(": ") + data::kMeanPressureSymbol + QLatin1Char(' ');
 }
 
 QString ahiLine(float ahi, const DayPageTexts &t)
@@ -188,7 +183,7 @@ public:
     QString qmode()
     {
         const auto T = t.record;
-        const QString settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(s.qmodeMinPressure * 0.1) + QLatin1Char('/')
+        const QString settings = T(kQMode) + qmodeSign() + oneDecimal(s.qmodeMinPressure * 0.1) + QLatin1Char('/')
             + oneDecimal(s.qmodeMaxPressure * 0.1) + P;
         rampLine(s.rampStartQmode);
         meanPressureLine(T(kQMode));
@@ -293,7 +288,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
         meanText = T(kCpap) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QLatin1Char(' ') + P;
         out.breathPlot = BreathPlotState::Disabled;
     } else if (qmode) {
-        settings = T(kQMode) + qmodeSign(t.plainMeanPressureSign) + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
+        settings = T(kQMode) + qmodeSign() + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
             + QLatin1Char('/') + oneDecimal(perItem(day.qmodeMaxPressureSum, count) * 0.1) + P;
         meanText = T(kQMode) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QStringLiteral("  ") + P;
         out.breathPlot = BreathPlotState::Enabled;

@@ -34,15 +34,12 @@ DayWindow breathDayWindow(const QList<data::BreathSession> &sessions, const data
 struct DayPageTexts {
     std::function<QString(int)> record;        // the language table by record number
     QLocale locale;                            // decimal separator of the numbers
-    bool plainMeanPressureSign = false;        // the mean-pressure sign is written "<P>"
     QString settingsCaption;                   // the Settings menu caption without "&"
     std::function<QString(double)> dateTime;   // a date-time as the pages print it
 };
 
-// The mean-pressure sign of the windows: "P_" with a macron, or "<P>" where it cannot be drawn.
-QString meanPressureSign(bool plain);
-// The Q-mode sign between a label and its pressures: ": <P> " or ": P_" with a macron.
-QString qmodeSign(bool plainMeanPressureSign);
+// The Q-mode sign between a label and its pressures: ": ", the mean-pressure sign and a blank.
+QString qmodeSign();
 
 // How a detail page leaves the third detail plot of a K7.
 enum class LeakPlotState { AsIs, Disabled, Enabled };

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -310,6 +312,7 @@ QByteArray PdfWriter::documentBytes()
     if (!isOpen())
         return QByteArray();
     finishDocument();
+    keepCompositeParts();
     HPDF_Doc pdf = m_doc->pdf;
     if (HPDF_SaveToStream(pdf) != HPDF_OK)
         return QByteArray();
@@ -352,6 +355,8 @@ void PdfWriter::closeDocument()
     m_images.clear();
     m_cidFamilies.clear();
     m_cidEncodings.clear();
+    m_unicodeFonts.clear();
+    m_utfEncodings = false;
     m_font = nullptr;
     m_fontName.clear();
     m_fontSize = 0;
@@ -549,6 +554,17 @@ bool PdfWriter::ensureCidFamily(const QString &name)
 
 void *PdfWriter::loadFontFile(const QString &name, const QString &encoding)
 {
+    // The library keeps one definition per face name, and our Cyrillic fonts are cut from the
+    // serif the Unicode fonts begin with: that serif, whole, comes first, so that it answers
+    // both (a cut face under its name would lack the letters the Unicode fonts are asked for).
+    for (int style = 0; style < 3; ++style) {
+        listUnicodeFonts(style);
+        for (UnicodeFont &u : m_unicodeFonts)
+            if (u.style == style) {
+                loadUnicodeDef(u);
+                break;
+            }
+    }
     for (const QString &folder : std::as_const(m_fontFolders)) {
         const QDir dir(folder);
         const QString ttf = dir.filePath(name + QStringLiteral(".ttf"));
@@ -628,29 +644,255 @@ void PdfWriter::selectFont(const QString &name, const QString &encoding, float s
         HPDF_Page_SetFontAndSize(p, static_cast<HPDF_Font>(font), size);
 }
 
-QByteArray PdfWriter::encodeText(const QString &text) const
+namespace {
+
+// A line break inside one line of text shows as a blank; other control characters show nothing.
+QString printableText(const QString &text)
 {
     QString clean;
     clean.reserve(text.size());
     for (QChar c : text) {
-        // A line break inside one line of text shows as a blank; other control characters show nothing.
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             clean += QLatin1Char(' ');
         else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
             clean += c;
     }
-    return platform::CodePage::fromUnicode(m_codePage, clean);
+    return clean;
+}
+
+// Length of the letter at i with the marks drawn on it (a bar over a P stays with its P).
+qsizetype clusterLength(const QString &text, qsizetype i)
+{
+    qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    while (i + n < text.size() && text.at(i + n).isMark())
+        ++n;
+    return n;
+}
+
+bool isCjkCodePage(int codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// The CJK fonts hold accented Latin, Greek and Cyrillic letters only as full-width forms.
+bool fullWidthInCjkFonts(QChar c)
+{
+    return c.unicode() >= 0x00A0 && c.unicode() < 0x0530;
+}
+
+// Debian's freely licensed fonts with TrueType outlines: a serif for Latin, Greek and Cyrillic,
+// then Japanese and Chinese.
+struct UnicodeFontFile {
+    const char *path; // below a data folder's "fonts"
+    int index;
+};
+const UnicodeFontFile kUnicodeFontFiles[3][4] = {
+    {{"truetype/dejavu/DejaVuSerif.ttf", 0}, {"truetype/noto/NotoSerif-Regular.ttf", 0},
+     {"opentype/ipafont-gothic/ipag.ttf", 0}, {"truetype/wqy/wqy-microhei.ttc", 0}},
+    {{"truetype/dejavu/DejaVuSerif-Bold.ttf", 0}, {"truetype/noto/NotoSerif-Bold.ttf", 0},
+     {"opentype/ipafont-gothic/ipag.ttf", 0}, {"truetype/wqy/wqy-microhei.ttc", 0}},
+    {{"truetype/dejavu/DejaVuSerif-Italic.ttf", 0}, {"truetype/noto/NotoSerif-Italic.ttf", 0},
+     {"opentype/ipafont-gothic/ipag.ttf", 0}, {"truetype/wqy/wqy-microhei.ttc", 0}},
+};
+
+} // namespace
+
+QList<QPair<QString, int>> PdfWriter::unicodeFontFiles(int style)
+{
+    QList<QPair<QString, int>> files;
+    QStringList roots = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (!roots.contains(QStringLiteral("/usr/share")))
+        roots << QStringLiteral("/usr/share");
+    for (const UnicodeFontFile &f : kUnicodeFontFiles[std::clamp(style, 0, 2)])
+        for (const QString &root : std::as_const(roots)) {
+            const QString path = root + QStringLiteral("/fonts/") + QLatin1String(f.path);
+            if (QFileInfo(path).isFile()) {
+                files << qMakePair(path, f.index);
+                break;
+            }
+        }
+    return files;
+}
+
+int PdfWriter::fontStyle() const
+{
+    if (m_fontName.contains(QLatin1String("Bold")) || m_fontName == QLatin1String("timesbd8"))
+        return 1;
+    if (m_fontName.contains(QLatin1String("Italic")) || m_fontName == QLatin1String("timesi8"))
+        return 2;
+    return 0;
+}
+
+void PdfWriter::listUnicodeFonts(int style) const
+{
+    for (const UnicodeFont &u : std::as_const(m_unicodeFonts))
+        if (u.style == style)
+            return;
+    for (const auto &[path, index] : unicodeFontFiles(style)) {
+        UnicodeFont u;
+        u.path = path;
+        u.index = index;
+        u.style = style;
+        m_unicodeFonts << u;
+    }
+}
+
+bool PdfWriter::loadUnicodeDef(UnicodeFont &u) const
+{
+    if (u.def || u.failed)
+        return u.def != nullptr;
+    // Only the definition until a letter is printed: a font never used is not embedded.
+    HPDF_Doc pdf = m_doc->pdf;
+    if (!m_utfEncodings) {
+        HPDF_UseUTFEncodings(pdf);
+        m_utfEncodings = true;
+    }
+    const QByteArray file = QFile::encodeName(u.path);
+    const char *name = u.path.endsWith(QLatin1String(".ttc"), Qt::CaseInsensitive)
+                           ? HPDF_LoadTTFontFromFile2(pdf, file.constData(), static_cast<HPDF_UINT>(u.index), HPDF_TRUE)
+                           : HPDF_LoadTTFontFromFile(pdf, file.constData(), HPDF_TRUE);
+    u.def = name ? HPDF_Doc_FindFontDef(pdf, name) : nullptr;
+    if (!u.def) {
+        u.failed = true;
+        HPDF_ResetError(pdf);
+        return false;
+    }
+    u.name = QString::fromLatin1(name);
+    return true;
+}
+
+void *PdfWriter::unicodeFontFor(const QString &cluster) const
+{
+    if (!isOpen())
+        return nullptr;
+    const int style = fontStyle();
+    listUnicodeFonts(style);
+    const QList<uint> codes = cluster.toUcs4();
+    for (UnicodeFont &u : m_unicodeFonts) {
+        if (u.style != style || !loadUnicodeDef(u))
+            continue;
+        bool all = true;
+        for (uint c : codes)
+            all = all && c <= 0xFFFF && HPDF_TTFontDef_GetGlyphid(static_cast<HPDF_FontDef>(u.def), static_cast<HPDF_UINT16>(c)) != 0;
+
+        if (!all)
+            continue;
+        if (!u.font)
+            u.font = HPDF_GetFont(m_doc->pdf, u.name.toLatin1().constData(), "UTF-8");
+        if (u.font)
+            return u.font;
+        u.failed = true;
+        HPDF_ResetError(m_doc->pdf);
+    }
+    return nullptr;
+}
+
+void PdfWriter::keepCompositeParts()
+{
+    // The library embeds the glyphs a text uses, not the parts a composite glyph ("\u0159" drawn
+    // from "r" and a caron) is made of: those parts are marked used here, or the letter stays blank.
+    for (const UnicodeFont &u : std::as_const(m_unicodeFonts)) {
+        if (!u.def)
+            continue;
+        auto *attr = static_cast<HPDF_TTFontDefAttr>(static_cast<HPDF_FontDef>(u.def)->attr);
+        if (!attr || !attr->glyph_tbl.flgs || !attr->glyph_tbl.offsets)
+            continue;
+        QFile file(u.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const qint64 size = file.size();
+        const uchar *data = file.map(0, size);
+        if (!data)
+            continue;
+        const auto be16 = [data](qint64 at) { return quint16((data[at] << 8) | data[at + 1]); };
+        const int glyphs = attr->num_glyphs;
+        QList<int> todo;
+        for (int g = 0; g < glyphs; ++g)
+            if (attr->glyph_tbl.flgs[g] == 1)
+                todo << g;
+        while (!todo.isEmpty()) {
+            const int g = todo.takeLast();
+            const qint64 at = qint64(attr->glyph_tbl.base_offset) + attr->glyph_tbl.offsets[g];
+            const qint64 end = qint64(attr->glyph_tbl.base_offset) + attr->glyph_tbl.offsets[g + 1];
+            if (at < 0 || end > size || end - at < 10 || qint16(be16(at)) >= 0)
+                continue;
+            quint16 flags = 0x20;
+            for (qint64 p = at + 10; (flags & 0x20) && p + 4 <= end;) {
+                flags = be16(p);
+                const int part = be16(p + 2);
+                p += 4 + ((flags & 0x01) ? 4 : 2) + ((flags & 0x08) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0);
+                if (part < glyphs && attr->glyph_tbl.flgs[part] != 1) {
+                    attr->glyph_tbl.flgs[part] = 1;
+                    todo << part;
+                }
+            }
+        }
+    }
+}
+
+QList<PdfWriter::TextRun> PdfWriter::runsOf(const QString &text) const
+{
+    const QString clean = printableText(text);
+    bool lossless = true;
+    QByteArray whole = platform::CodePage::fromUnicode(m_codePage, clean, &lossless);
+    const bool cjk = isCjkCodePage(m_codePage);
+    if (lossless && cjk)
+        lossless = std::none_of(clean.cbegin(), clean.cend(), fullWidthInCjkFonts);
+    if (lossless || !isOpen())
+        return {TextRun{m_font, whole}};
+    // Letters the selected font's code page cannot hold go to an embedded Unicode font, so
+    // that a name prints as the windows show it whatever the interface language.
+    QList<TextRun> runs;
+    for (qsizetype i = 0; i < clean.size();) {
+        const qsizetype n = clusterLength(clean, i);
+        const QString cluster = clean.mid(i, n);
+        i += n;
+        bool fits = true;
+        QByteArray bytes = platform::CodePage::fromUnicode(m_codePage, cluster, &fits);
+        if (fits && cjk && fullWidthInCjkFonts(cluster.at(0)))
+            fits = false;
+        void *font = m_font;
+        if (!fits) {
+            if (void *u = unicodeFontFor(cluster)) {
+                font = u;
+                bytes = cluster.toUtf8();
+            }
+        }
+        if (!runs.isEmpty() && runs.last().font == font)
+            runs.last().bytes += bytes;
+        else
+            runs << TextRun{font, bytes};
+    }
+    return runs;
 }
 
 float PdfWriter::textWidth(const QString &text) const
 {
     if (!m_font)
         return 0;
-    const QByteArray bytes = encodeText(text);
-    const HPDF_TextWidth tw = HPDF_Font_TextWidth(static_cast<HPDF_Font>(m_font),
-                                                  reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
-                                                  static_cast<HPDF_UINT>(bytes.size()));
-    return static_cast<float>(tw.width) * m_fontSize / 1000.0f;
+    float width = 0;
+    for (const TextRun &run : runsOf(text)) {
+        const HPDF_TextWidth tw = HPDF_Font_TextWidth(static_cast<HPDF_Font>(run.font),
+                                                      reinterpret_cast<const HPDF_BYTE *>(run.bytes.constData()),
+                                                      static_cast<HPDF_UINT>(run.bytes.size()));
+        width += static_cast<float>(tw.width) * m_fontSize / 1000.0f;
+    }
+    return width;
+}
+
+void PdfWriter::showRuns(void *pageHandle, const QString &text)
+{
+    auto p = static_cast<HPDF_Page>(pageHandle);
+    const QList<TextRun> runs = runsOf(text);
+    for (const TextRun &run : runs) {
+        if (run.bytes.isEmpty())
+            continue;
+        if (run.font != m_font)
+            HPDF_Page_SetFontAndSize(p, static_cast<HPDF_Font>(run.font), m_fontSize);
+        HPDF_Page_ShowText(p, run.bytes.constData());
+        if (run.font != m_font)
+            HPDF_Page_SetFontAndSize(p, static_cast<HPDF_Font>(m_font), m_fontSize);
+    }
 }
 
 float PdfWriter::fontCapHeight() const
@@ -682,8 +924,7 @@ void PdfWriter::drawTextPt(float x, float y, int angle, const QString &text)
     }
     const double a = angle * std::numbers::pi / 180.0;
     HPDF_Page_SetTextMatrix(p, float(std::cos(a)), float(std::sin(a)), float(-std::sin(a)), float(std::cos(a)), x, y);
-    const QByteArray bytes = encodeText(text);
-    HPDF_Page_ShowText(p, bytes.constData());
+    showRuns(p, text);
 }
 
 void PdfWriter::drawAlignedText(float x, float y, int angle, int align, const QString &text)
@@ -729,9 +970,7 @@ void PdfWriter::showLine(const QString &text)
     }
     if (text.isEmpty())
         return;
-    const QByteArray bytes = encodeText(text);
-    if (!bytes.isEmpty())
-        HPDF_Page_ShowText(p, bytes.constData());
+    showRuns(p, text);
 }
 
 void PdfWriter::showText(const QString &text)

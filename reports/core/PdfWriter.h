@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -120,15 +121,40 @@ public:
 
     // The code page a PDF encoding name takes its bytes in (1252 when unknown).
     static int codePageOfEncoding(const QString &encoding);
+    // The TrueType files (path, index in a collection) that print, in UTF-8, the letters the
+    // selected font's code page cannot hold; style 0 regular, 1 bold, 2 italic. Only the
+    // files found on this system, in the order they are tried.
+    static QList<QPair<QString, int>> unicodeFontFiles(int style);
 
 private:
     struct Doc;
+    // A piece of one text line in one font: the selected font where its code page holds the
+    // letters, an embedded Unicode font where it does not.
+    struct TextRun {
+        void *font = nullptr;
+        QByteArray bytes;
+    };
+    struct UnicodeFont {
+        QString path;
+        int index = 0;
+        int style = 0;
+        QString name; // in the document, once loaded
+        void *def = nullptr;
+        void *font = nullptr;
+        bool failed = false;
+    };
+    QList<TextRun> runsOf(const QString &text) const;
+    void *unicodeFontFor(const QString &cluster) const;
+    void listUnicodeFonts(int style) const;
+    bool loadUnicodeDef(UnicodeFont &u) const;
+    int fontStyle() const;
+    void keepCompositeParts();
     void *page() const;
     void *fontFor(const QString &name, const QString &encoding);
     void *loadFontFile(const QString &name, const QString &encoding);
     bool ensureCidFamily(const QString &name);
     void useCidEncodings(const char *encoding);
-    QByteArray encodeText(const QString &text) const;
+    void showRuns(void *page, const QString &text);
     void showLine(const QString &text);
     void endPageMode(void *page);
 
@@ -143,6 +169,8 @@ private:
     QHash<QString, void *> m_images;      // JPEG path -> image
     QStringList m_cidFamilies;
     QStringList m_cidEncodings;
+    mutable QList<UnicodeFont> m_unicodeFonts;
+    mutable bool m_utfEncodings = false;
     void *m_font = nullptr;
     QString m_fontName;
     int m_codePage = 1252;

@@ -230,10 +230,8 @@ const std::vector<Row> &rows()
         // Settings window.
         {W::Settings, "ReportOptions", K::Caption, rec(txt::header)},
         {W::Settings, "logoChoice", K::Hint, rec(txt::insert_image)},
-        {W::Settings, "logodelete", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(txt::delete_) + QStringLiteral(" ") + t.text(txt::logo); }},
-        {W::Settings, "logodelete", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::delete_) + QStringLiteral(" ") + t.text(txt::logo); }},
+        {W::Settings, "logodelete", K::Caption, rec(txt::deleteLogo)},
+        {W::Settings, "logodelete", K::Hint, rec(txt::deleteLogo)},
         {W::Settings, "ProviderName", K::Hint, [](const Texts &t, const Ctx &) { return t.text(txt::enter_email_address).trimmed(); }},
         {W::Settings, "Other", K::Caption, rec(txt::SettingsOptions)},
         {W::Settings, "SettClose", K::Caption, rec(txt::close)},

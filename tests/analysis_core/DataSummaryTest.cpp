@@ -148,7 +148,7 @@ TEST(DataSummary, DayRowsOfQmodeAndCpapDays)
     EXPECT_EQ(s.table.days[1].cells,
               (QStringList{"02/03/2024", "06:00", "5.0%", "9.0", "4.0/10.0", "--", "--", " 9.0", "--", "12.0", "--", "--", "--",
                            "--", "--", "4.0"}));
-    EXPECT_EQ(s.table.header, (QStringList{"Date", "hh:mm", "Mask:", QStringLiteral("P_\u00AF"), "Pi/ti", "Pmax", "Pmin", "P ",
+    EXPECT_EQ(s.table.header, (QStringList{"Date", "hh:mm", "Mask:", QStringLiteral("P\u0304"), "Pi/ti", "Pmax", "Pmin", "P ",
                                            "A", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"}));
 }
 

@@ -119,7 +119,7 @@ TEST(UsageProfileTips, SessionTip)
     EXPECT_EQ(tip, QStringLiteral("Session Number:2\n"
                                   "01/03/2024 23:00:00\n"
                                   "02/03/2024 00:02:05\n"
-                                  "Session duration:01 h:02 min:05 sec\n"
+                                  "Session duration:01 h:02 min:05 R327\n"
                                   "R155 R35:9.5cmH2O\n"
                                   "R328: 12.5 l/min\n"
                                   "Settings:R155:9.0cmH2O\n"

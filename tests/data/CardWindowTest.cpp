@@ -247,7 +247,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     }
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(windowDisabled);
-    EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 sec");
+    EXPECT_EQ(boxText, "Load data from memory card:\nDownload Time:max: ~6 s");
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_FALSE(f.loadRunning());

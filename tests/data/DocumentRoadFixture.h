@@ -119,7 +119,7 @@ protected:
     {
         return [password, screenshot](QDialog &d) {
             EXPECT_EQ(d.objectName(), "QueryText");
-            EXPECT_EQ(d.windowTitle(), "Crypting");
+            EXPECT_EQ(d.windowTitle(), "Decrypt file");
             EXPECT_TRUE(testing_support::dialogText(d).contains("Enter password"));
             auto *edit = d.findChild<QLineEdit *>(QStringLiteral("valueEdit"));
             EXPECT_NE(edit, nullptr);

@@ -108,10 +108,10 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
         const char *message;
     } cases[] = {
         {"wrong password", good, plausible, "TDF file reading: This file contains non valid information"},
-        {"wrong password breaking the final block", good, "wrong", "Invalid file format"},
-        {"five bytes", good.left(5), "right", "Invalid file format"},
-        {"final block counts nine", countNine, "right", "Invalid file format"},
-        {"one byte of the version word changed", unknownVersion, "right", "Invalid file format"},
+        {"wrong password breaking the final block", good, "wrong", "The password is wrong or the file is damaged."},
+        {"five bytes", good.left(5), "right", "The password is wrong or the file is damaged."},
+        {"final block counts nine", countNine, "right", "The password is wrong or the file is damaged."},
+        {"one byte of the version word changed", unknownVersion, "right", "The password is wrong or the file is damaged."},
     };
     TMainForm &f = mainForm();
     for (const auto &c : cases) {
@@ -210,7 +210,7 @@ TEST_F(DocumentRoadTest, PasswordTheInterfaceCannotCarryIsRefused)
 }
 
 // A .tef cut where its last whole block reads as a final block deciphers without complaint
-// from the cipher; the window still refuses it: "Invalid file format", and no "~" file stays.
+// from the cipher; the window still refuses it as a wrong password or a damaged file, and no "~" file stays.
 TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
 {
     const QByteArray tdf = tdf_fixture::k5FileWithZeroDetail();
@@ -227,7 +227,7 @@ TEST_F(DocumentRoadTest, CutTefFileLeavesNothingBehind)
     script.then(typePassword("pw")).thenReturn(1);
     f.DecryptTEF(path);
     EXPECT_TRUE(script.allUsed());
-    EXPECT_TRUE(script.texts().value(1).contains("Invalid file format")) << script.texts().value(1).toStdString();
+    EXPECT_TRUE(script.texts().value(1).contains("The password is wrong or the file is damaged.")) << script.texts().value(1).toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("~cut.TDF")));
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
 }

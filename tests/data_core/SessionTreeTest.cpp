@@ -141,7 +141,7 @@ TEST(SessionTree, DetailSessionLinesByKind)
              s.rampStartQmode = 45;
              s.rampMinutes = 15;
          },
-         {"01/03/2024 22:00:00", "P_\u00AF 4.0/12.0 cmH2O", "Pi: 4.5 cmH2O/Ti: 15.0 min", "02/03/2024 05:00:00",
+         {"01/03/2024 22:00:00", "P\u0304 4.0/12.0 cmH2O", "Pi: 4.5 cmH2O/Ti: 15.0 min", "02/03/2024 05:00:00",
           "Q-mode Mean:9.3 cmH2O", "Mean leakage: 12 l/min", "AHI: 4"}},
         {"K7 in mode 1", DeviceModel::PeloraK7,
          [](data::DetailSession &s) {
@@ -286,13 +286,13 @@ TEST(SessionTree, BreathLinesAndOverlays)
         {1, "01/03/2024<< 14 h:00 >>", I::Day, I::DaySelected, -1, 0},
         {2, "22:00:00<< 14 h:00 >> ", I::Session, I::SessionSelected, I::DetailMark, -1},
         {3, "01/03/2024 22:00:00", I::StartLine, I::StartLine, -1, 0},
-        {3, "P_\u00AF 4.0/12.0 cmH2O", I::SettingsLine, I::SettingsLine, -1, -1},
+        {3, "P\u0304 4.0/12.0 cmH2O", I::SettingsLine, I::SettingsLine, -1, -1},
         {3, "Pi: 4.5 cmH2O/Ti: 15.0 min", I::SettingsLine, I::SettingsLine, -1, -1},
         {3, "02/03/2024 12:00:00", I::EndLine, I::EndLine, -1, 0},
         {1, "02/03/2024<< 02 h:36 >>", I::ShortDay, I::ShortDay, -1, 1},
         {2, "12:00:00<< 02 h:00 >>  +Flow", I::Session, I::SessionSelected, I::DetailMark, -1},
         {3, "02/03/2024 12:00:00", I::StartLine, I::StartLine, -1, 0},
-        {3, "P_\u00AF 4.0/12.0 cmH2O", I::SettingsLine, I::SettingsLine, -1, -1},
+        {3, "P\u0304 4.0/12.0 cmH2O", I::SettingsLine, I::SettingsLine, -1, -1},
         {3, "Pi :4.5 cmH2O/Ti: 15.0 min", I::SettingsLine, I::SettingsLine, -1, -1},
         {3, "02/03/2024 14:00:00", I::EndLine, I::EndLine, -1, 0},
         {2, "20:00:00<< 00 h:24 >> ", I::ShortSession, I::ShortSession, I::ShortDetailMark, -1},

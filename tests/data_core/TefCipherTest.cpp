@@ -200,7 +200,7 @@ TEST(TefCipher, FailuresLeaveNoOutputBehind)
         EXPECT_FALSE(QFile::exists(fresh)) << c.name;
         EXPECT_EQ(fileBytes(kept), "old contents") << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << c.name; // no temporary file left
-        EXPECT_EQ(cipherFailureText(fresh1, in, fresh), "Invalid file format") << c.name;
+        EXPECT_EQ(cipherFailureText(fresh1, in, fresh), "The password is wrong or the file is damaged.") << c.name;
     }
 
     const CipherResult missing = BlowfishFileTransform(false, dir.filePath("none.tef"), dir.filePath("x.tdf"), "right");

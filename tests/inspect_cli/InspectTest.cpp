@@ -145,8 +145,8 @@ TEST(Inspect, FailuresWriteNothing)
         const char *message; // alternatives separated by "|"
     } cases[] = {
         // The wrong key breaks the final block's count or makes a file that is no TDF file.
-        {"wrong password", {"decipher", tef, out, "--password", "wrong"}, "Invalid file format|TDF"},
-        {"short file", {"decipher", shortTef, out, "--password", "right"}, "Invalid file format"},
+        {"wrong password", {"decipher", tef, out, "--password", "wrong"}, "password is wrong or the file is damaged|TDF"},
+        {"short file", {"decipher", shortTef, out, "--password", "right"}, "password is wrong or the file is damaged"},
         {"no password", {"decipher", tef, out}, "--password P is required"},
         // The English interface's code page cannot carry Cyrillic letters: refused, never keyed as "?".
         {"Cyrillic password to decipher", {"decipher", tef, out, "--password", QString::fromUtf8("пароль")},

@@ -183,6 +183,20 @@ TEST_F(EmailSendTest, AnUnreachableServerEndsWithItsMessageAndTheButtonsBack)
     EXPECT_TRUE(w.AbortBtn->isHidden());
 }
 
+// The transport's own failures speak the interface language like the box around them.
+TEST_F(EmailSendTest, TransportFailuresSpeakTheInterfaceLanguage)
+{
+    platform::IniFile(iniPath()).writeString("Config", "LAN", "0x0019");
+    SmtpTestServer server;
+    TPeloraSMTPForm &w = windowFor(server, {}, mailtest::closedPort());
+    ModalScript script;
+    script.then(expectMessage(QString::fromUtf8("1001  : \u041D\u0435 \u0443\u0434\u0430\u043B\u043E\u0441\u044C "
+                                                "\u043F\u043E\u0434\u043A\u043B\u044E\u0447\u0438\u0442\u044C\u0441\u044F")));
+    w.SendSMTPBtn->click();
+    ASSERT_TRUE(waitUntilSendEnds(w));
+    EXPECT_TRUE(script.allUsed());
+}
+
 TEST_F(EmailSendTest, ARefusedStartTlsSendsNothingAndSaysSo)
 {
     SmtpTestServer server;

@@ -305,6 +305,39 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
     }
 }
 
+// Names, addresses, notes, physician and clinic print as the windows show them whatever the
+// interface language: letters the report font's code page lacks come from embedded fonts.
+TEST_F(ReportWindowTest, EveryNamePrintsAsTheWindowsShowIt)
+{
+    const QString names[] = {QString::fromUtf8("Lefebvre H\u00E9l\u00E8ne"), QString::fromUtf8("Dvo\u0159\u00E1k K2"),
+                             QString::fromUtf8("\u0418\u0432\u0430\u043D\u043E\u0432\u0430 \u0410\u043D\u043D\u0430"),
+                             QString::fromUtf8("\u738B\u82B3")};
+    for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        loadK2();
+        TMainForm &f = mainForm();
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+        for (const QString &name : names) {
+            f.NameEdit->setText(name);
+            f.AdressEdit->setText(QStringLiteral("12 ") + name);
+            f.PhyEdit->setText(QStringLiteral("Dr ") + name);
+            f.HosEdit->setText(name + QStringLiteral(" Clinic"));
+            f.NotesMemo->setPlainText(QStringLiteral("Note ") + name);
+            ASSERT_EQ(f.CreateReport(), 1) << language;
+            const QStringList pages = pdfPageTexts(f.reportPath);
+            ASSERT_EQ(pages.size(), 3) << language;
+            for (const QString &page : pages)
+                EXPECT_TRUE(page.contains(name)) << language << " " << name.toStdString() << "\n" << page.toStdString();
+            const QString summary = pages.first().simplified();
+            for (const QString &field : {QStringLiteral("12 ") + name, QStringLiteral("Dr ") + name, name + QStringLiteral(" Clinic"),
+                                         QStringLiteral("Note ") + name})
+                EXPECT_TRUE(summary.contains(field)) << language << " " << field.toStdString() << "\n" << summary.toStdString();
+            EXPECT_FALSE(summary.contains(QLatin1Char('?'))) << language << " " << summary.toStdString();
+        }
+    }
+}
+
 } // namespace
 
 // The device's last settings on the summary page in cmH2O whatever the mode, and the Q-mode
@@ -318,10 +351,10 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         const char *language;
         const char *settings; // the end of the last-settings text
     } cases[] = {
-        {DeviceModel::PeloraK5, 3, "0x0009", "P_\u00AF 6/12 cmH2O"},
-        {DeviceModel::PeloraK5, 3, "0x0019", "<P> 6/12 cmH2O"},
-        {DeviceModel::PeloraK5, 3, "0x0011", "<P> 6/12 cmH2O"},
-        {DeviceModel::PeloraK5, 3, "0x0004", "<P> 6/12 cmH2O"}, // the GB font has no macron
+        {DeviceModel::PeloraK5, 3, "0x0009", "P\u0304 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0019", "P\u0304 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0011", "P\u0304 6/12 cmH2O"},
+        {DeviceModel::PeloraK5, 3, "0x0004", "P\u0304 6/12 cmH2O"}, // the GB font has no macron: an embedded font draws the sign
         {DeviceModel::PeloraK6, 1, "0x0009", "IPAP = 6 cmH2O, EPAP = 12 cmH2O"},
         {DeviceModel::PeloraK2, 2, "0x0009", "CPAP = 6 cmH2O"},
     };

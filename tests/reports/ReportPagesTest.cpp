@@ -100,7 +100,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
 
     // The Q-mode night: its settings, means and oximetry; no AHI line on a K5 Q-mode session.
     const QString detail = pages[3].simplified();
-    for (const char *line : {"Q-mode: P_\u00AF 4.0/12.0cmH2O", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 12 l/min",
+    for (const char *line : {"Q-mode: P\u0304 4.0/12.0cmH2O", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 12 l/min",
                              "SpO2 min: 90 %", "HR mean: 62 / min"})
         EXPECT_TRUE(detail.contains(QString::fromUtf8(line))) << line << "\n" << detail.toStdString();
     EXPECT_FALSE(detail.contains("AHI"));
@@ -329,6 +329,9 @@ TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
     }
     // The titration's AHI is the breath recording's, the days' AHIs weighed by their use.
     EXPECT_EQ(ahi, QString::number(f.loadedDataSet.recordingAhi, 'f', 1));
+    // Both pages note that the ramp is included, as the language table writes it.
+    for (int p = 0; p < 2; ++p)
+        EXPECT_TRUE(pages[p].contains("(Inc.Ramp)")) << p << "\n" << pages[p].toStdString();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The user guide: its pages, where the right column stands by the loaded data, and the command.
 #include "ReportFixture.h"
+#include "TextRecords.h"
 
 #include <QDir>
 #include <QMenu>
@@ -59,6 +60,32 @@ TEST_F(ReportWindowTest, GuideColumnsFollowTheLoadedData)
             plainImages = images;
         const int extra = QLatin1String(c.data) == QLatin1String("K5 breath") ? 4 : QLatin1String(c.data) == QLatin1String("K6 detail") ? 2 : 0;
         EXPECT_EQ(images, plainImages + extra) << c.data;
+    }
+}
+
+// In every language the guide's zoom lines come from the language table, and the device-clock
+// sentence is broken between its two lines at a blank, never inside a word.
+TEST_F(ReportWindowTest, GuideTextsFollowTheLanguageAndKeepWordsWhole)
+{
+    for (const char *language : {"0x0009", "0x0007", "0x001D", "0x0019", "0x0011"}) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(language));
+        TMainForm &f = mainForm();
+        const QString path = dir.filePath("guide.pdf");
+        ASSERT_TRUE(reports::writeUserGuide(f, path)) << language;
+        const QStringList pages = pdfPageTexts(path);
+        ASSERT_EQ(pages.size(), 2) << language;
+        const QString first = pages[0].simplified();
+        for (int record : {txt::graphZooming, txt::flowGraphsYZoom, txt::allGraphsXZoom})
+            EXPECT_TRUE(first.contains(f.recordText(record).simplified())) << language << " " << f.recordText(record).toStdString();
+        const QString sentence = f.recordText(txt::timeprogram);
+        const QString second = pages[1].simplified();
+        // Every word of the sentence up to its 157th character stands whole on the page.
+        QString shown = sentence.left(157);
+        if (sentence.size() > 157 && sentence.at(157) != QLatin1Char(' '))
+            shown.truncate(shown.lastIndexOf(QLatin1Char(' ')));
+        for (const QString &word : shown.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(second.contains(word)) << language << " word \"" << word.toStdString() << "\" cut";
     }
 }
 

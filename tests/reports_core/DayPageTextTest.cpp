@@ -17,7 +17,7 @@ double at(int day, int hour, int minute = 0)
 }
 
 // English texts of the records the pages use; a date-time is printed as "d hh:mm".
-DayPageTexts texts(bool plainMeanPressureSign = false)
+DayPageTexts texts()
 {
     static const QHash<int, QString> english{
         {48, "cmH2O"},         {35, "Mean"},        {179, "AHI"},          {157, "Leakage"},     {75, "Ramp"},
@@ -28,7 +28,6 @@ DayPageTexts texts(bool plainMeanPressureSign = false)
     DayPageTexts t;
     t.record = [](int r) { return english.value(r, QStringLiteral("#%1").arg(r)); };
     t.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
-    t.plainMeanPressureSign = plainMeanPressureSign;
     t.settingsCaption = QStringLiteral("Settings");
     t.dateTime = [](double days) { return platform::DateTime::toQDateTime(days).toString(QStringLiteral("d hh:mm")); };
     return t;
@@ -117,7 +116,7 @@ TEST(DayPageText, DetailDaysByModeAndModel)
          "Settings @1 22:00 : CPAP: 9.5cmH2O", {"CPAP (Mean): 8.0 cmH2O", "Leakage (Mean): 20 l/min", "AHI (Mean): >30"},
          LeakPlotState::Disabled},
         {"K5 Q-mode", device::DeviceModel::PeloraK5, {qmode},
-         QString::fromUtf8("Settings @1 22:00 : Q-mode: P_\u00AF 4.0/12.0cmH2O"),
+         QString::fromUtf8("Settings @1 22:00 : Q-mode: P\u0304 4.0/12.0cmH2O"),
          {"Ramp:Pi: 4.5cmH2O/ Ti: 10min", "Q-mode (Mean): 9.2 cmH2O", "Leakage (Mean): 20 l/min"}, LeakPlotState::AsIs},
         // Sessions of other days and sessions not longer than the minimum count for nothing; a
         // day without a qualifying session has no settings and prints "--".
@@ -201,7 +200,7 @@ TEST(DayPageText, BreathDaysAverageTheirSettingsOverTheirSessions)
           "AHI (Mean): 4.3"},
          BreathPlotState::Disabled},
         {"two Q-mode sessions", 3,
-         {"Ramp:Pi :5.0cmH2O/ Ti:10min", "Settings @1 22:00 : Q-mode: <P> 4.0/12.0cmH2O", "Q-mode (Mean): 9.4  cmH2O",
+         {"Ramp:Pi :5.0cmH2O/ Ti:10min", "Settings @1 22:00 : Q-mode: P\u0304 4.0/12.0cmH2O", "Q-mode (Mean): 9.4  cmH2O",
           "Leakage (Mean): 14 l/min", "AHI (Mean): 4.3"},
          BreathPlotState::Enabled},
     };
@@ -220,7 +219,7 @@ TEST(DayPageText, BreathDaysAverageTheirSettingsOverTheirSessions)
             d.rampStartQmodeSum = 100;
             d.qmodeRampMinutesSum = 20;
         }
-        const BreathDayText t = breathDayText({s1, s2}, d, 30, st, texts(true));
+        const BreathDayText t = breathDayText({s1, s2}, d, 30, st, texts());
         EXPECT_EQ(t.lines, c.lines) << c.name << ": " << t.lines.join(" | ").toStdString();
         EXPECT_EQ(t.breathPlot, c.plot) << c.name;
         EXPECT_DOUBLE_EQ(t.window.start, s1.startTime) << c.name;

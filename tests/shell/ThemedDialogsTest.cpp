@@ -501,8 +501,8 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
         f.InputQueryCol(name, 3, r(txt::readFromCPAP),
                         r(txt::download_from) + " /dev/ttyUSB0\n" + r(txt::value) + "\n\t" + r(txt::patientname) + ":");
         // The memories to download: each line of the question and each tick caption whole.
-        const QString detail = r(txt::memory) + ": " + r(txt::Main_detail_307) + "->" + r(txt::DownloadTime) + "52 sec";
-        const QString breath = r(txt::memory) + ": " + r(txt::breath) + "->" + r(txt::DownloadTime) + "10 sec";
+        const QString detail = r(txt::memory) + ": " + r(txt::Main_detail_307) + "->" + r(txt::DownloadTime) + "52 s";
+        const QString breath = r(txt::memory) + ": " + r(txt::breath) + "->" + r(txt::DownloadTime) + "10 s";
         const QString question = "PeloraK5: " + r(txt::confirm) + "\n" + r(txt::memory) + ": " + r(txt::calendar) + "->"
             + r(txt::DownloadTime) + "2 sec\n\n" + r(txt::AskDetailBreath) + "\n";
         script.then([&](QDialog &d) {
