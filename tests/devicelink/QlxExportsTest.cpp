@@ -389,10 +389,14 @@ TEST_P(QlxExports, BootWaitAndOneCallAtATime)
     sim_->setBootAnnounceAfter(3);
     EXPECT_EQ(QLXBootWait(), 1);
 
-    std::atomic<int> result{-1};
-    std::thread waiter([&] { result = QLXBootWait(); });
-    std::this_thread::sleep_for(milliseconds(50));
     int32_t mode = 0;
+    EXPECT_EQ(QLXGetMode(&mode), 1); // answered: the device has every start byte of the first wait
+    std::atomic<int> result{-1};
+    const uint64_t before = sim_->bytesReceived();
+    std::thread waiter([&] { result = QLXBootWait(); });
+    // The second wait runs once its start bytes reach the device.
+    for (const auto giveUp = steady_clock::now() + seconds(10); sim_->bytesReceived() == before && steady_clock::now() < giveUp;)
+        std::this_thread::sleep_for(milliseconds(1));
     EXPECT_EQ(QLXGetMode(&mode), 0); // another call is running
     EXPECT_EQ(QLXClose(), 0);
     EXPECT_EQ(QLXAbortBootWait(), 1);
