@@ -2,17 +2,24 @@
 // reads the file until every page is filled and painted, timed in fresh processes, beside the
 // warm median of opening it again in one process. Goal: the first open under 150 ms. Then the
 // whole `pelora-inspect trees` process on that file against the same on a one-week file,
-// pair by pair; goal: at most twice as long. Prints the machine's load before and after.
+// pair by pair; goal: at most twice as long. Then the peak resident memory of one open of a
+// 220 MB file in a fresh process; goal: at most 3x the file's size above the window's own peak
+// before the open. Prints the machine's load before and after.
 //   open_bench [--runs N] [--warm N] [--shots DIR]   the figures (N fresh processes, default 7)
 //   open_bench --write DIR                           writes the two files into DIR and ends
+//   open_bench --write-huge DIR                      writes the 220 MB file into DIR and ends
 //   open_bench --open FILE [--repeat N] [--shots DIR]
 //       one window opening FILE N times (default 1), one line per open:
 //       "open MS CPU_MS MINOR_FAULTS READ_MS RSS_GROWTH_MIB" (READ_MS: until the file is read and
-//       shown, before the pages are painted); with --shots a picture of every page after the last
+//       shown, before the pages are painted); with --shots a picture of every page after the last;
+//       then "peak BASE_KIB PEAK_KIB": the process's peak resident memory before the first open
+//       and after the last
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -36,6 +43,9 @@ namespace {
 constexpr int kWeekNights = 7;
 const char *const kLargestName = "k5-78-nights.tdf";
 const char *const kWeekName = "k5-7-nights.tdf";
+const char *const kHugeName = "k5-220mb.tdf";
+// Nights of 7 hours with detail data throughout: 403 KB of detail records each.
+constexpr int kHugeNights = 545;
 
 std::string argumentAfter(int argc, char **argv, const char *name, const std::string &fallback = {})
 {
@@ -60,6 +70,18 @@ void writeFiles(const QString &folder)
               *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(kWeekNights)));
 }
 
+// Far beyond a device's memory but within what a data file may hold: the size where a load's
+// memory shows.
+void writeHugeFile(const QString &folder)
+{
+    constexpr int kSeconds = 7 * 3600;
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < kHugeNights; ++n)
+        nights.append({log_fixture::at(2022, 3, 1, 22) + n, 7, kSeconds - 3, 30});
+    writeFile(folder + QLatin1Char('/') + QLatin1String(kHugeName),
+              *data::encodeTdf(recording_fixture::k5Header(), recording_fixture::k5Recording(nights)));
+}
+
 double cpuMs()
 {
     rusage u{};
@@ -74,15 +96,21 @@ long minorFaults()
     return u.ru_minflt;
 }
 
-long rssKb()
+// A figure in KiB from /proc/self/status: "VmRSS:" now, "VmHWM:" the peak so far.
+long statusKb(const char *field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+long rssKb()
+{
+    return statusKb("VmRSS:");
 }
 
 // Counts the paint events that reach one page or the widgets on it.
@@ -151,6 +179,7 @@ int openInWindow(int argc, char **argv)
         f.resize(1024, 740);
         f.show();
         QApplication::processEvents();
+        const long basePeak = statusKb("VmHWM:");
         for (int r = 0; r < repeat; ++r) {
             const long faults = minorFaults();
             const long rss0 = rssKb();
@@ -164,6 +193,7 @@ int openInWindow(int argc, char **argv)
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             std::printf("open %.3f %.3f %ld %.3f %ld\n", ms, cpuMs() - cpu, minorFaults() - faults, readMs, (rssKb() - rss0) / 1024);
         }
+        std::printf("peak %ld %ld\n", basePeak, statusKb("VmHWM:"));
         if (!shots.isEmpty())
             paintEveryPage(f, shots);
     }
@@ -221,6 +251,26 @@ void printOpens(const char *what, const std::vector<Open> &o)
                 spread(read).c_str(), spread(paint).c_str(), spread(growth, "%.0f").c_str());
 }
 
+// One open of the 220 MB file in a fresh process, painted as the user sees it.
+void printPeak(const std::string &self, const QString &folder)
+{
+    writeHugeFile(folder);
+    const QString huge = QDir(folder).filePath(QLatin1String(kHugeName));
+    const double fileMiB = double(QFileInfo(huge).size()) / (1 << 20);
+    const bench::ChildRun run = bench::runChild({self, "--open", huge.toStdString()});
+    long base = 0, peak = 0;
+    for (const QByteArray &line : QByteArray::fromStdString(run.out).split('\n'))
+        std::sscanf(line.constData(), "peak %ld %ld", &base, &peak);
+    QFile::remove(huge);
+    if (run.exitCode != 0 || peak == 0)
+        qFatal("the window could not open %s", qPrintable(huge));
+    const double baseMiB = double(base) / 1024, peakMiB = double(peak) / 1024, goalMiB = 3 * fileMiB + baseMiB;
+    std::printf("\nPeak resident memory of one open of a large file, fresh process (goal: 3x the file + the window's own)\n");
+    std::printf("%-44s %12s %12s %12s %12s %12s\n", "", "file MiB", "base MiB", "peak MiB", "goal MiB", "growth/file");
+    std::printf("%-44s %12.1f %12.1f %12.1f %12.1f %12.2f\n", "first open, 545 nights of 7 h detail", fileMiB, baseMiB, peakMiB,
+                goalMiB, (peakMiB - baseMiB) / fileMiB);
+}
+
 int measure(int argc, char **argv)
 {
     const int runs = std::max(1, std::atoi(argumentAfter(argc, argv, "--runs", "7").c_str()));
@@ -269,6 +319,7 @@ int measure(int argc, char **argv)
                     spread(faults[k], "%.0f").c_str());
     std::printf("%-44s %26s %26s\n", "ratio 78 nights / 7 nights", spread(wallRatio, "%.2f").c_str(),
                 spread(cpuRatio, "%.2f").c_str());
+    printPeak(self, dir.path());
     std::printf("\nafter: %s\n", bench::machineLoad().c_str());
     if (!shots.empty())
         bench::runChild({self, "--open", largest.toStdString(), "--shots", shots}, {}, false);
@@ -282,6 +333,11 @@ int main(int argc, char **argv)
     const std::string write = argumentAfter(argc, argv, "--write");
     if (!write.empty()) {
         writeFiles(QString::fromStdString(write));
+        return 0;
+    }
+    const std::string writeHuge = argumentAfter(argc, argv, "--write-huge");
+    if (!writeHuge.empty()) {
+        writeHugeFile(QString::fromStdString(writeHuge));
         return 0;
     }
     if (!argumentAfter(argc, argv, "--open").empty())

@@ -53,9 +53,10 @@ void *allocateLargeBuffer(std::size_t bytes)
             madvise(memory, rounded, MADV_HUGEPAGE); // a hint: without large pages nothing changes
 #endif
     }
-#if defined(__linux__) && defined(MAP_POPULATE)
+#ifdef __linux__
     else if (whole >= kMappedFrom) {
-        memory = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        // Pages come as they are written: room reserved but never filled stays out of memory.
+        memory = mmap(nullptr, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory != MAP_FAILED)
             return behind(static_cast<Header *>(memory), Kind::Mapped, whole);
         memory = nullptr; // the heap may still have room

@@ -38,6 +38,7 @@ SeriesData &SeriesData::operator=(const SeriesData &other)
     other.materialise();
     clear();
     reserve(other.m_count);
+    makeReady(other.m_count);
     std::copy_n(other.m_x.get(), other.m_count, m_x.get());
     std::copy_n(other.m_y.get(), other.m_count, m_y.get());
     m_count = other.m_count;
@@ -60,6 +61,7 @@ SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
     m_y = std::move(other.m_y);
     m_count = std::exchange(other.m_count, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
+    m_ready = std::exchange(other.m_ready, 0);
     m_ascending = std::exchange(other.m_ascending, true);
     return *this;
 }
@@ -95,11 +97,27 @@ void SeriesData::reserve(size_t points)
     // The room is left unwritten: untouched pages cost nothing until points come.
     Points x = allocatePoints(points);
     Points y = allocatePoints(points);
+    prepareLargeWrite(x.get(), m_count * sizeof(double));
+    prepareLargeWrite(y.get(), m_count * sizeof(double));
     std::copy_n(m_x.get(), m_count, x.get());
     std::copy_n(m_y.get(), m_count, y.get());
     m_x = std::move(x);
     m_y = std::move(y);
     m_capacity = points;
+    m_ready = m_count;
+}
+
+void SeriesData::makeReady(size_t points)
+{
+    if (points <= m_ready)
+        return;
+    // Pages in steps as points come: far fewer faults than one per page, and reserved room
+    // beyond the last step never becomes memory.
+    constexpr size_t kStep = (size_t(256) << 10) / sizeof(double);
+    const size_t end = std::min(m_capacity, std::max(points, m_ready + kStep));
+    prepareLargeWrite(m_x.get() + m_ready, (end - m_ready) * sizeof(double));
+    prepareLargeWrite(m_y.get() + m_ready, (end - m_ready) * sizeof(double));
+    m_ready = end;
 }
 
 void SeriesData::setCapacity(int points)
@@ -116,6 +134,7 @@ void SeriesData::appendGrowing(double x, double y)
     materialise();
     if (m_count == m_capacity)
         reserve(std::max<size_t>(16, 2 * m_capacity));
+    makeReady(m_count + 1);
     noteX(x);
     m_x[m_count] = x;
     m_y[m_count] = y;
@@ -131,6 +150,7 @@ void SeriesData::append(const double *xs, const double *ys, int n)
     // Room for this batch alone would copy the whole series at every batch.
     if (needed > m_capacity)
         reserve(std::max(needed, 2 * m_capacity));
+    makeReady(needed);
     if (m_ascending) {
         double last = m_count == 0 ? -std::numeric_limits<double>::infinity() : m_x[m_count - 1];
         for (int i = 0; i < n && m_ascending; ++i) {

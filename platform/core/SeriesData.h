@@ -44,7 +44,7 @@ public:
     void append(double x, double y)
     {
         // Decoders append millions of points one by one: the usual case stays inline.
-        if (m_count < m_capacity && !m_fill) [[likely]] {
+        if (m_count < m_ready && !m_fill) [[likely]] {
             noteX(x);
             m_x[m_count] = x;
             m_y[m_count] = y;
@@ -95,6 +95,8 @@ private:
     void appendGrowing(double x, double y);
     // Room for at least `points` points, the ones held kept.
     void reserve(size_t points);
+    // Brings in the pages of the room up to at least `points` points, a step ahead at a time.
+    void makeReady(size_t points);
     // Keeps xAscending() for a point about to be appended.
     void noteX(double x)
     {
@@ -116,6 +118,7 @@ private:
     Points m_y;
     size_t m_count = 0;
     size_t m_capacity = 0;
+    size_t m_ready = 0; // points of the room whose pages are in place (m_count <= m_ready <= m_capacity once written)
     bool m_ascending = true;
 };
 

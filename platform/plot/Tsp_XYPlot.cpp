@@ -198,6 +198,7 @@ QImage makeCanvas(const QSize &pixels)
     void *buffer = nullptr;
     try {
         buffer = platform::allocateLargeBuffer(size_t(bytesPerLine) * size_t(pixels.height()));
+        platform::prepareLargeWrite(buffer, size_t(bytesPerLine) * size_t(pixels.height()));
     } catch (const std::bad_alloc &) {
         return QImage();
     }

@@ -7,6 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Sizes on both sides of each way the memory is made: the heap, a mapping with its pages in
@@ -73,5 +78,44 @@ TEST(LargeBuffer, ALongSeriesKeepsItsPointsThroughCopiesAndGrowth)
     EXPECT_EQ(series.x(0), 50000.0);
     EXPECT_TRUE(series.xAscending());
 }
+
+#ifdef __linux__
+// How many of the whole pages from `from` to `to` are in memory.
+std::size_t residentPages(const void *from, const void *to)
+{
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) / page * page;
+    if (end <= begin)
+        return 0;
+    std::vector<unsigned char> in((end - begin) / page);
+    if (mincore(reinterpret_cast<void *>(begin), end - begin, in.data()) != 0)
+        return SIZE_MAX;
+    std::size_t n = 0;
+    for (unsigned char c : in)
+        n += c & 1;
+    return n;
+}
+
+// Decoders reserve room for every point a log could give; most of it may never be written and
+// must not become memory, in either way the room is made.
+TEST(LargeBuffer, ReservedRoomNeverWrittenStaysOutOfMemory)
+{
+    for (const int points : {100000, 4000000}) { // 800 KB of its own mapping; 32 MB on large pages
+        SCOPED_TRACE(points);
+        platform::SeriesData series;
+        series.setCapacity(points);
+        for (int i = 0; i < 1000; ++i)
+            series.append(i, i);
+        // Well past the points and any step of pages brought in ahead of them (at most 4 MiB).
+        const std::size_t past = points > 1000000 ? std::size_t(4) << 20 : std::size_t(512) << 10;
+        for (const double *d : {series.xData(), series.yData()}) {
+            const char *bytes = reinterpret_cast<const char *>(d);
+            EXPECT_EQ(residentPages(bytes + past, bytes + std::size_t(points) * sizeof(double)), 0u);
+        }
+        EXPECT_EQ(series.x(999), 999.0);
+    }
+}
+#endif
 
 } // namespace
