@@ -43,6 +43,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
+#include "shell/core/MenuAccelerators.h"
 
 TPeloraPatDBForm *PeloraPatDBForm = nullptr;
 
@@ -103,11 +104,6 @@ QIcon nodeIcon(const QIcon &image, int state)
     return QIcon(p);
 }
 
-QString withoutAmpersand(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    return text;
-}
 
 int interfaceCodePage()
 {
@@ -358,6 +354,7 @@ void TPeloraPatDBForm::buildInfoPanel()
     label(NotesAdmMemoLabel, GBoxAdminInfo, "NotesAdmMemoLabel");
     NotesAdmMemo = new QPlainTextEdit(GBoxAdminInfo);
     NotesAdmMemo->setObjectName(QStringLiteral("NotesAdmMemo"));
+    NotesAdmMemo->setTabChangesFocus(true);
 
     label(MaskFieldLabel, GBoxDevice, "MaskFieldLabel");
     edit(MaskField, GBoxDevice, "MaskField");
@@ -682,7 +679,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
     PatientDatabase::loadForWindow(m_dbPath, m_snapshot);
-    QStringList captions{QStringLiteral("#"), withoutAmpersand(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
+    QStringList captions{QStringLiteral("#"), shell::plainCaption(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})

@@ -17,6 +17,7 @@
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -221,6 +222,7 @@ void TMainForm::Translation(const QString &columnKey)
     translateTexts(translatedTexts, table, input);
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+    shell::markMenuAccelerators(menuBar());
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

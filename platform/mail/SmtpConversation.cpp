@@ -1,4 +1,5 @@
 #include "platform/mail/SmtpConversation.h"
+#include "platform/mail/MailServerAddress.h"
 
 #include <QRegularExpression>
 
@@ -219,7 +220,8 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
         return {kErrorConnectionLost, false, true};
 
     const QString host = settings.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + settings.host + QLatin1Char(']') : settings.host;
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(settings.port).toUtf8();
+    const QString scheme = settings.port == kSmtpsPort ? QStringLiteral("smtps") : QStringLiteral("smtp");
+    const QByteArray url = QStringLiteral("%1://%2:%3").arg(scheme, host).arg(settings.port).toUtf8();
     const QByteArray envelopeFrom = '<' + from + '>';
     curl_slist *recipients = nullptr;
     for (const QByteArray &r : to)
@@ -230,7 +232,7 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     const long timeOut = std::max(1, settings.timeOutSeconds);
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
