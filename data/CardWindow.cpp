@@ -24,6 +24,7 @@
 #include "platform/core/Clock.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ QString withSeparator(const QString &folder)
 
 QString cardCaption(const TMainForm &f)
 {
-    return f.OpenFlashCard->text().remove(QLatin1Char('&'));
+    return shell::plainCaption(f.OpenFlashCard->text());
 }
 
 void cardMessage(TMainForm &f, int record)

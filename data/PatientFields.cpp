@@ -42,7 +42,9 @@ protected:
                 c = QChar(8);
             else if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
                 c = QChar(key->key() == Qt::Key_V ? 22 : (key->key() == Qt::Key_C ? 3 : 24));
-            if (c.isNull())
+            // Tab, Enter, Escape and the like move on or close: they are no typed character.
+            if (c.isNull() || (c.unicode() < 0x20 && c.unicode() != 3 && c.unicode() != 8 && c.unicode() != 22 &&
+                               c.unicode() != 24))
                 return false;
             bool pass = true;
             if (watched == m_form->NameEdit)

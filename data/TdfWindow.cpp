@@ -22,6 +22,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
     data::TdfMessageTexts t;
     t.messagePrefix = configState.messagePrefix;
     t.programCaption = kProgramCaption;
-    t.save1Caption = Save1->text();
-    t.saveAs1Caption = SaveAs1->text();
+    t.save1Caption = shell::plainCaption(Save1->text());
+    t.saveAs1Caption = shell::plainCaption(SaveAs1->text());
     t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
     t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
     t.record127 = recordText(txt::NOTopenZentoFiles);

@@ -65,7 +65,8 @@ platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &tex
     QFont f = b->font();
     f.setPointSize(9);
     b->setFont(f);
-    b->setAutoDefault(false);
+    // Enter presses the focused button, or the first one while the port list has the focus.
+    b->setAutoDefault(true);
     if (const TMainForm *main = TMainForm::instance()) {
         b->setFaceColour(main->themeColours.shadeColour);
         b->setTextColour(main->themeColours.textColour);

@@ -24,6 +24,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -183,8 +184,7 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
         m_main->MyMessageBox(text, caption, kError, 0, width, 50);
         return false;
     }
-    QString saveAs = m_main->SaveAs1 ? m_main->SaveAs1->text() : QString();
-    saveAs.remove(QLatin1Char('&'));
+    const QString saveAs = m_main->SaveAs1 ? shell::plainCaption(m_main->SaveAs1->text()) : QString();
     m_main->MyMessageBox(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, caption, kInformation, 0, width, 50);
     return true;
 }

@@ -44,6 +44,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
+#include "shell/core/MenuAccelerators.h"
 
 TPeloraPatDBForm *PeloraPatDBForm = nullptr;
 
@@ -104,11 +105,6 @@ QIcon nodeIcon(const QIcon &image, int state)
     return QIcon(p);
 }
 
-QString withoutAmpersand(QString text)
-{
-    text.remove(QLatin1Char('&'));
-    return text;
-}
 
 int interfaceCodePage()
 {
@@ -372,6 +368,7 @@ void TPeloraPatDBForm::buildInfoPanel()
     label(NotesAdmMemoLabel, GBoxAdminInfo, "NotesAdmMemoLabel");
     NotesAdmMemo = new QPlainTextEdit(GBoxAdminInfo);
     NotesAdmMemo->setObjectName(QStringLiteral("NotesAdmMemo"));
+    NotesAdmMemo->setTabChangesFocus(true);
 
     label(MaskFieldLabel, GBoxDevice, "MaskFieldLabel");
     edit(MaskField, GBoxDevice, "MaskField");
@@ -697,7 +694,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
     reportDamage(*m_main, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()));
-    QStringList captions{QStringLiteral("#"), withoutAmpersand(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
+    QStringList captions{QStringLiteral("#"), shell::plainCaption(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})

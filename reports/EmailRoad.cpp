@@ -16,6 +16,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ bool answerSaveQuestion(TMainForm &f, int answer, bool &flagToClear)
 void TMainForm::connectEmailCommand()
 {
     SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    SendTDF->setToolTip(SendByEmail1->text());
-    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(SendByEmail1->text()); });
+    SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text()));
+    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text())); });
     connect(SendByEmail1, &QAction::triggered, this, [this] { SendByEmail1Click(SendByEmail1); });
     connect(SendTDF, &QToolButton::clicked, this, [this] { SendByEmail1Click(SendTDF); });
 }
@@ -72,7 +73,7 @@ void TMainForm::SendByEmail1Click(QObject *)
     if (DocumentState.unsavedDeviceDataFlag) {
         reportPath.clear();
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveFileBeforeEmail);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
         const int answer = MyMessageBox(text, caption, kIconQuestion, kButtonsYesNoCancel, longer(text, caption), 30);
         goOn = answerSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
@@ -103,7 +104,7 @@ void TMainForm::SendByEmail1Click(QObject *)
 bool TMainForm::AskForReport()
 {
     previewReportChecked = false;
-    const QString caption = kProgramCaption + QStringLiteral(": ") + SendByEmail1->text();
+    const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
     const QString question = recordText(txt::AttachReport);
     const int answer = ReportMessageBox(question, caption, kIconQuestion, kButtonsYesNoCancel, longer(question, caption), 60);
     if (answer != kYes && answer != kNo)

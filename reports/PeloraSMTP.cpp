@@ -166,6 +166,9 @@ void TPeloraSMTPForm::buildMessageFields()
     Memo_Attachment->setGeometry(90, 240, 519, 33);
     Memo_Attachment->setReadOnly(true);
     Memo_Attachment->setFrameShape(QFrame::NoFrame);
+    // Tab moves to the next field; a line break is Enter.
+    for (QPlainTextEdit *memo : {Memo_MailTo, Memo_Message, Memo_Attachment})
+        memo->setTabChangesFocus(true);
 }
 
 // Send (with Abort in its place while a mail goes out), Settings and Close; the status bar's

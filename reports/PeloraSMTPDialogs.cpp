@@ -91,7 +91,8 @@ platform::ColorButton *TPeloraSMTPForm::addDialogButton(QDialog &dialog, const Q
     b->setObjectName(QLatin1String(name));
     b->setFaceColour(m_main->themeColours.shadeColour);
     b->setTextColour(palette().color(QPalette::WindowText));
-    b->setAutoDefault(false);
+    // Enter presses the focused button, or the first one while a field has the focus.
+    b->setAutoDefault(true);
     b->resize(kButtonWidth, kButtonHeight);
     connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return b;
@@ -141,6 +142,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
     QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(txt::Server), 85);
     auto *bodyMemo = new QPlainTextEdit(&dialog);
     bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
+    bodyMemo->setTabChangesFocus(true);
     bodyMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bodyMemo->setGeometry(cw / 3, 110, cw * 2 / 3 - 5, 100);
     blackText(bodyMemo);

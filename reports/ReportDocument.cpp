@@ -78,11 +78,16 @@ bool writeJpeg(const QImage &image, const QString &path)
 
 void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon)
 {
+    noPdfViewerMessage(f, path, caption, icon, txt::pdf_written_no_viewer);
+}
+
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon, int textRecord)
+{
     // A path does not wrap by itself: it goes on lines of its own, broken after its separators.
     constexpr int kPathLineChars = 60;
     const QString shownPath = pathLines(QDir::toNativeSeparators(path), kPathLineChars).join(QLatin1Char('\n'));
     const QString text = f.configState.messagePrefix + QLatin1Char(' ')
-        + f.recordText(txt::pdf_written_no_viewer).replace(QStringLiteral("%s"), shownPath);
+        + f.recordText(textRecord).replace(QStringLiteral("%s"), shownPath);
     // As wide as the longest line and tall enough for every line; the box counts 5.5 pixels a
     // character, which is narrower than a path's characters.
     const QStringList lines = text.split(QLatin1Char('\n'));

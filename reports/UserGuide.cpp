@@ -23,6 +23,7 @@
 #include "reports/core/PdfWriter.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 using namespace reports;
 
@@ -30,9 +31,10 @@ namespace {
 
 constexpr int kIconPixels = 40; // drawn at 20 x 20 points
 
-QString noAmpersands(QString text)
+// A menu caption as the menu shows it, without its keyboard letter.
+QString noAmpersands(const QString &text)
 {
-    return text.remove(QLatin1Char('&'));
+    return shell::plainCaption(text);
 }
 
 QImage iconPicture(const QIcon &icon)
@@ -351,7 +353,7 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         f.pdfDocument = nullptr;
         f.reportPicturesFolder.clear();
     };
-    const QString guide = f.Index1->text();
+    const QString guide = shell::plainCaption(f.Index1->text());
     try {
         pdf.openDocument(PdfLimits{});
         pdf.setCompression(1);
@@ -380,14 +382,15 @@ bool writeUserGuide(TMainForm &f, const QString &path)
 void TMainForm::Index1Click(QObject *)
 {
     const QString path = platform::AppPaths::besideProgram(QStringLiteral("Help.pdf"));
-    const QString caption = kProgramCaption + QStringLiteral(": ") + Aide1->title();
+    const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
     if (!writeUserGuide(*this, path)) {
         const QString text = configState.messagePrefix + recordText(txt::OpenHelp);
         MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
         return;
     }
     if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
-        noPdfViewerMessage(*this, path, caption, 1);
+        // The guide was written: no error, only no viewer to show it.
+        noPdfViewerMessage(*this, path, caption, 2, txt::guide_written_no_viewer);
 }
 
 void TMainForm::Tutorial1Click(QObject *)
@@ -397,7 +400,7 @@ void TMainForm::Tutorial1Click(QObject *)
     if (!QFileInfo::exists(page))
         return;
     if (platform::openWithAssociatedProgram(page) == platform::ShellOpenResult::NoAssociation) {
-        const QString caption = kProgramCaption + QStringLiteral(": ") + Aide1->title();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
         const QString association = translatedTexts.pdfAssociationText;
         MyMessageBox(configState.messagePrefix + QLatin1Char(' ') + association, caption, 1, 0,
                      static_cast<int>(std::max(caption.size(), association.size())), 30);

@@ -31,10 +31,12 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
+#include "shell/MenuKeys.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 TMainForm *TMainForm::s_instance = nullptr;
 
@@ -130,10 +132,16 @@ void TMainForm::buildMenus()
     auto action = [this](QMenu *menu, const char *name, const QString &text) {
         QAction *a = menu->addAction(text);
         a->setObjectName(QLatin1String(name));
+        a->setProperty("latinCaption", text);
         return a;
     };
-    Fichier1 = menuBar()->addMenu(QStringLiteral("&File"));
-    Fichier1->setObjectName(QStringLiteral("Fichier1"));
+    auto topMenu = [this](const char *name, const QString &text) {
+        QMenu *m = menuBar()->addMenu(text);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setProperty("latinCaption", text);
+        return m;
+    };
+    Fichier1 = topMenu("Fichier1", QStringLiteral("&File"));
     Open1 = action(Fichier1, "Open1", QStringLiteral("&Open"));
     Save1 = action(Fichier1, "Save1", QStringLiteral("&Save"));
     SaveAs1 = action(Fichier1, "SaveAs1", QStringLiteral("Save &as"));
@@ -150,18 +158,23 @@ void TMainForm::buildMenus()
     mruSeparator->setObjectName(QStringLiteral("mruSeparator"));
     Exit1 = action(Fichier1, "Exit1", QStringLiteral("E&xit"));
 
-    Edition1 = menuBar()->addMenu(QStringLiteral("&Settings"));
-    Edition1->setObjectName(QStringLiteral("Edition1"));
+    Edition1 = topMenu("Edition1", QStringLiteral("&Settings"));
     Settings1 = action(Edition1, "Settings1", QStringLiteral("&Preferences"));
     SerPort = action(Edition1, "SerPort", QStringLiteral("Serial port"));
     Chooselanguage1 = Edition1->addMenu(QStringLiteral("Language"));
     Chooselanguage1->setObjectName(QStringLiteral("Chooselanguage1"));
 
-    Aide1 = menuBar()->addMenu(QStringLiteral("&Help"));
-    Aide1->setObjectName(QStringLiteral("Aide1"));
+    Aide1 = topMenu("Aide1", QStringLiteral("&Help"));
     Index1 = action(Aide1, "Index1", QStringLiteral("User's guide"));
     Tutorial1 = action(Aide1, "Tutorial1", QStringLiteral("Tutorial"));
     Apropos1 = action(Aide1, "Apropos1", QStringLiteral("About..."));
+
+    // The desktop's standard keys where the program names none of its own.
+    Open1->setShortcut(QKeySequence::Open);
+    Save1->setShortcut(QKeySequence::Save);
+    SaveAs1->setShortcut(QKeySequence::SaveAs);
+    Exit1->setShortcut(QKeySequence::Quit);
+    shell::addMenuBarKey(this);
 
     connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });
     connect(Settings1, &QAction::triggered, this, [this] { CallFormReg(Settings1); });
@@ -233,6 +246,10 @@ void TMainForm::buildToolBar()
     Image1 = label("Image1");
     Labelpat = label("Labelpat");
     row->addStretch(1);
+    // Tool bar buttons repeat menu commands: the keyboard reaches those through the menus and
+    // their keys, and Tab stays among the fields of the page.
+    for (QToolButton *b : strip->findChildren<QToolButton *>())
+        b->setFocusPolicy(Qt::NoFocus);
 
     connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
     connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
@@ -555,7 +572,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     CanClose = false;
     try {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + CloseFile->text().remove(QLatin1Char('&'));
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(CloseFile->text());
         const int width = std::max(text.size(), caption.size());
         if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)
             return;

@@ -368,6 +368,7 @@ void buildPatientFields(TMainForm &f)
     for (QLineEdit *e : {f.FirmwareEdit, f.SerialNbEdit})
         e->setToolTip(QStringLiteral("The sourcefield data of this field is readonly"));
     f.NotesMemo = make<QPlainTextEdit>(f, f.GroupBoxNotes, "NotesMemo");
+    f.NotesMemo->setTabChangesFocus(true); // Tab moves on, as in every field of the window
     f.NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     f.NotesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));
 }

@@ -27,6 +27,7 @@
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/ThemeColours.h"
+#include "shell/core/MenuAccelerators.h"
 
 TPeloraK2Set *TPeloraK2Set::s_instance = nullptr;
 
@@ -283,7 +284,7 @@ void TPeloraK2Set::TransSett()
     providerLabelPrefix = record(txt::company, "Company") + QLatin1Char('\\') + record(txt::department, "Department") + QLatin1Char('\\');
     ProviderName->setToolTip(record(txt::enter_email_address, "").trimmed());
     Other->setTitle(record(txt::SettingsOptions, "Options"));
-    SettClose->setText(m_main->CloseFile->text());
+    SettClose->setText(shell::plainCaption(m_main->CloseFile->text()));
     SettClose->setToolTip(record(txt::CancelSettHint, ""));
     SessFilt->setTitle(record(txt::Filtering, "Sessions"));
     MinDuration->setText(record(txt::MinDurSess, "Minimum session duration (min)"));
@@ -300,7 +301,7 @@ void TPeloraK2Set::TransSett()
     const QString reset = record(txt::Reset, "Reset") + QLatin1Char(' ') + backgroundColourWord;
     DefaultColor->setText(reset);
     DefaultColor->setToolTip(reset);
-    ApplySess->setText(m_main->Save1->text().remove(QLatin1Char('&')));
+    ApplySess->setText(shell::plainCaption(m_main->Save1->text()));
     ApplySess->setToolTip(record(txt::ApplySettHint, ""));
     ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
     GroupBox1->setTitle(record(txt::report_logo, "Report logo"));

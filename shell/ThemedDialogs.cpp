@@ -103,7 +103,8 @@ platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString
     setPointSize(b, kDialogFontPoints);
     b->setFaceColour(form.themeColours.shadeColour);
     b->setTextColour(form.themeColours.textColour);
-    b->setAutoDefault(false);
+    // Enter presses the focused button (the first one when the window opens), Escape gives Cancel.
+    b->setAutoDefault(true);
     QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return b;
 }

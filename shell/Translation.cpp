@@ -20,6 +20,7 @@
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -285,6 +286,7 @@ void TMainForm::Translation(const QString &columnKey)
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+    shell::markMenuAccelerators(menuBar());
 }
 
 void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)

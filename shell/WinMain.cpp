@@ -13,6 +13,7 @@
 #include "shell/SplashScreen.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/WorkAreaFit.h"
 
 int WinMain(int argc, char **argv)
 {
@@ -32,6 +33,9 @@ int WinMain(int argc, char **argv)
         mainForm.splashWindow = splash;
         // Reads the main window's captions, so it comes second.
         mainForm.settingsWindow = new TPeloraK2Set(&mainForm);
+        // A screen smaller than the window's design (1024x740 with a panel, say) gets a window
+        // that fits its work area instead of one whose bottom is cut.
+        shell::WorkAreaFit::watch(&mainForm);
         if (!mainForm.startedRemoteMode)
             mainForm.show();
         else

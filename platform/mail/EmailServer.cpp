@@ -1,4 +1,5 @@
 #include "platform/mail/EmailServer.h"
+#include "platform/mail/MailServerAddress.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -33,6 +34,7 @@ struct Recipient {
 struct Target {
     QStringList hosts;
     QList<Recipient> recipients;
+    int port = 0; // 0: the component's port
 };
 
 } // namespace
@@ -118,9 +120,11 @@ bool EmailServer::doConnect(QString *error)
     if (m_hostType == htExternal) {
         if (m_host.isEmpty())
             return fail(QStringLiteral("No SMTP server is set."));
-        if (!isPlainHostName(m_host))
+        // The relay may be typed with its port ("smtp.clinic.example:587", "[::1]:2525").
+        const MailServerAddress relay = parseMailServerAddress(m_host);
+        if (!relay.valid || !isPlainHostName(relay.host))
             return fail(TranslateError(kErrorBadServerName));
-        delivery->targets.append({QStringList{m_host}, recipients});
+        delivery->targets.append({QStringList{relay.host}, recipients, relay.port});
     } else {
         // One conversation per domain, with that domain's exchangers to try in turn.
         QHash<QString, int> byDomain;
@@ -168,6 +172,8 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
         for (int h = 0; h < target.hosts.size() && !m_interrupt.interrupted(); ++h) {
             ConversationSettings settings = delivery->settings;
             settings.host = target.hosts.at(h);
+            if (target.port)
+                settings.port = target.port;
             post([this, host = settings.host] { Q_EMIT displayMsg(0, QStringLiteral("Connecting to %1").arg(host)); });
             QList<QByteArray> to;
             for (const Recipient &r : target.recipients)

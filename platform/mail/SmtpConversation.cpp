@@ -1,4 +1,5 @@
 #include "platform/mail/SmtpConversation.h"
+#include "platform/mail/MailServerAddress.h"
 
 #include <QRegularExpression>
 
@@ -213,7 +214,8 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
         return {kErrorConnectionLost, false, true};
 
     const QString host = settings.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + settings.host + QLatin1Char(']') : settings.host;
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(host).arg(settings.port).toUtf8();
+    const QString scheme = settings.port == kSmtpsPort ? QStringLiteral("smtps") : QStringLiteral("smtp");
+    const QByteArray url = QStringLiteral("%1://%2:%3").arg(scheme, host).arg(settings.port).toUtf8();
     const QByteArray envelopeFrom = '<' + from + '>';
     curl_slist *recipients = nullptr;
     for (const QByteArray &r : to)
@@ -224,7 +226,7 @@ ConversationResult runConversation(const ConversationSettings &settings, const Q
     const long timeOut = std::max(1, settings.timeOutSeconds);
 
     lib->easy_setopt(curl, CURLOPT_URL, url.constData());
-    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     lib->easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
     lib->easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);

@@ -12,6 +12,7 @@
 #include "platform_core/MailTestSupport.h"
 #include "platform/mail/CurlLibrary.h"
 #include "platform/mail/EmailServer.h"
+#include "platform/mail/MailServerAddress.h"
 #include "platform/mail/SmtpConversation.h"
 
 using platform::mail::EmailServer;
@@ -253,4 +254,59 @@ TEST_F(EmailServerTest, WhatCannotStartIsRefusedAtOnce)
     EXPECT_FALSE(component.doConnect(&error));
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/a.TEF")));
     EXPECT_FALSE(component.inProgress());
+}
+
+TEST(MailServerAddressTest, HostAndPortAsTyped)
+{
+    using platform::mail::parseMailServerAddress;
+    const struct {
+        const char *typed;
+        bool valid;
+        const char *host;
+        int port;
+    } cases[] = {
+        {"smtp.clinic.example", true, "smtp.clinic.example", 0},
+        {" smtp.clinic.example:587 ", true, "smtp.clinic.example", 587},
+        {"127.0.0.1:2641", true, "127.0.0.1", 2641},
+        {"::1", true, "::1", 0},
+        {"[::1]", true, "::1", 0},
+        {"[2001:db8::25]:465", true, "2001:db8::25", 465},
+        {"smtp.clinic.example:", false, "", 0},
+        {"smtp.clinic.example:smtp", false, "", 0},
+        {"smtp.clinic.example:0", false, "", 0},
+        {"smtp.clinic.example:65536", false, "", 0},
+        {":25", false, "", 0},
+        {"[::1]x", false, "", 0},
+        {"[]:25", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto a = parseMailServerAddress(QString::fromLatin1(c.typed));
+        EXPECT_EQ(a.valid, c.valid);
+        if (c.valid) {
+            EXPECT_EQ(a.host, QString::fromLatin1(c.host));
+            EXPECT_EQ(a.port, c.port);
+        }
+    }
+}
+
+TEST_F(EmailServerTest, TheRelaysTypedPortIsTheOneUsed)
+{
+    startServer();
+    // The component's own port takes no connection: only the typed one can deliver.
+    component.setPort(mailtest::closedPort());
+    component.setHostType(EmailServer::htExternal);
+    component.setHost(QStringLiteral("127.0.0.1:%1").arg(server.port()));
+    Recorder r(component);
+    QString error;
+    ASSERT_TRUE(component.doConnect(&error)) << error.toStdString();
+    ASSERT_TRUE(r.waitUntilFinished());
+    EXPECT_EQ(r.sent, 1);
+    EXPECT_EQ(server.messages().size(), 1);
+
+    // A port that is no number is refused before any connection, as a bad server name.
+    component.setHost(QStringLiteral("127.0.0.1:smtp"));
+    EXPECT_FALSE(component.doConnect(&error));
+    EXPECT_EQ(error, EmailServer::TranslateError(platform::mail::kErrorBadServerName));
 }

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "reports/UserGuide.h"
+#include "shell/core/MenuAccelerators.h"
 
 using namespace testing_support;
 
@@ -124,12 +125,15 @@ TEST_F(ReportWindowTest, HelpCommandWritesBesideTheProgramAndOpensIt)
     script.thenReturn(1);
     f.Index1->trigger();
     ASSERT_EQ(script.texts().size(), 1);
-    EXPECT_TRUE(script.texts().first().contains(f.Aide1->title()));
+    EXPECT_TRUE(script.texts().first().contains(shell::plainCaption(f.Aide1->title())));
     // Where the guide is and that no viewer is set, nothing of another system's settings.
     EXPECT_TRUE(QString(script.texts().first()).remove('\n').contains(QDir::toNativeSeparators(dir.filePath("Help.pdf"))))
         << script.texts().first().toStdString();
     EXPECT_TRUE(script.texts().first().contains("No PDF viewer is set up")) << script.texts().first().toStdString();
     EXPECT_FALSE(script.texts().first().contains("Folder Options"));
+    // It is the guide that was written, and no error happened.
+    EXPECT_TRUE(script.texts().first().contains("The user's guide was written to")) << script.texts().first().toStdString();
+    EXPECT_FALSE(script.texts().first().contains("The report was written"));
 }
 
 TEST_F(ReportWindowTest, TutorialOpensItsPageOnlyWhenItIsThere)

@@ -21,6 +21,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/LanguageTable.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
 {
     TMainForm form({});
     startLanguage(form);
-    EXPECT_EQ(form.Open1->text(), "Open");
-    EXPECT_EQ(form.Print1->text(), "Print report");
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Open");
+    EXPECT_EQ(shell::plainCaption(form.Print1->text()), "Print report");
     EXPECT_EQ(form.NameLabel->text(), "Name:");
     EXPECT_EQ(tabText(form.Tabpat), "Patient information");
 
@@ -125,8 +126,8 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(form.configState.uiLanguageId, 0x0C);
     EXPECT_EQ(form.translatedTexts.languageColumnKey, "0x000C");
     EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
-    EXPECT_EQ(form.Open1->text(), "Ouvrir");
-    EXPECT_EQ(form.Fichier1->title(), "Fichier");
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Ouvrir");
+    EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), "Fichier");
     EXPECT_EQ(form.NameLabel->text(), "Nom:");
     EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
     EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
@@ -134,7 +135,7 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
 
     item(form, 0x07)->trigger();
     EXPECT_EQ(form.translatedTexts.text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
-    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Öffnen"));
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Öffnen"));
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "LAN", ""), "0x0007");
 }
 
@@ -158,7 +159,7 @@ TEST_F(TranslationWindowTest, StartLanguageComesFromLan)
         TMainForm form({});
         startLanguage(form);
         EXPECT_EQ(checkedTags(form).join(","), c.checked);
-        EXPECT_EQ(form.Open1->text(), c.open);
+        EXPECT_EQ(shell::plainCaption(form.Open1->text()), c.open);
         EXPECT_EQ(form.translatedTexts.languageColumnKey, c.lan);
     }
 }
@@ -191,7 +192,7 @@ TEST_F(TranslationWindowTest, TwelfthLanguageColumnOpensTheSecondColumnAndTransl
     EXPECT_EQ(column, 1);
     EXPECT_EQ(row, 1);
     item(form, 0x15)->trigger();
-    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Otwórz"));
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Otwórz"));
 }
 
 TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSymbols)
@@ -210,13 +211,13 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
     for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf"})
         EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
-    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("Открыть"));
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Открыть"));
 
     item(form, 0x11)->trigger();
     EXPECT_EQ(form.NameLabel->font().family(), languageFontFamily(932));
     EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
     EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
-    EXPECT_EQ(form.Open1->text(), QString::fromUtf8("開く"));
+    EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("開く"));
 
     item(form, 0x0C)->trigger();
     EXPECT_EQ(form.reportFontSet.regular, "Times-Roman");

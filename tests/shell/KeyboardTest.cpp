@@ -1,0 +1,230 @@
+// The keyboard as a person uses it: keys go to the real windows through Qt's own handling
+// (the real modal loop, the focus chain, the shortcut map), not through the dialog seam.
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+#include "MainWindowFixture.h"
+#include "common/ModalScript.h"
+#include "data_core/RecordingFixture.h"
+#include "platform/ExecModal.h"
+#include "shell/WorkAreaFit.h"
+#include "shell/core/MenuAccelerators.h"
+
+namespace {
+
+using Keys = QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+QWidget *keyTarget(QWidget *window)
+{
+    QWidget *focus = window->focusWidget();
+    return focus ? focus : window;
+}
+
+// Opens a modal window through the real modal loop and types keys into it once it is shown
+// and active; returns what the opener returned. Keys that do not close it leave it to Escape.
+int typeIntoModal(const std::function<int()> &open, const Keys &keys, QStringList *focusNames = nullptr)
+{
+    const platform::ModalHandler previous = platform::setModalHandler({});
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (!w->isActiveWindow()) {
+            QApplication::setActiveWindow(w);
+            return;
+        }
+        poll.stop();
+        for (const auto &[key, modifiers] : keys) {
+            if (QApplication::activeModalWidget() != w)
+                return;
+            QTest::keyClick(keyTarget(w), key, modifiers);
+            if (focusNames && QApplication::activeModalWidget() == w)
+                *focusNames << keyTarget(w)->objectName();
+        }
+        // Whatever the keys left open is closed, so that a failing case cannot hang the test.
+        if (QApplication::activeModalWidget() == w)
+            QTimer::singleShot(0, w, [w] { if (auto *d = qobject_cast<QDialog *>(w)) d->done(-1); });
+    });
+    poll.start();
+    const int result = open();
+    platform::setModalHandler(previous);
+    return result;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ThemedDialogsAnswerEnterAndEscape)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    const struct {
+        const char *name;
+        int buttons;
+        Keys keys;
+        int result;
+    } cases[] = {
+        {"Enter presses OK", 0, {{Qt::Key_Return, Qt::NoModifier}}, 1},
+        {"keypad Enter presses OK", 0, {{Qt::Key_Enter, Qt::KeypadModifier}}, 1},
+        {"Escape closes a notice", 0, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
+        {"Enter presses the first button, Yes", 3, {{Qt::Key_Return, Qt::NoModifier}}, 6},
+        {"Tab then Enter presses No", 3, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 7},
+        {"Shift+Tab from Yes reaches Cancel", 3, {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, Qt::NoModifier}}, 2},
+        {"Escape is Cancel", 3, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
+        {"Escape on Yes/No closes as the close box does", 4, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
+        {"Tab then Enter on Yes/No presses No", 4, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = typeIntoModal([&] { return f.MyMessageBox("Do you want to quit?", "Quit", 3, c.buttons, 60, 40); },
+                                         c.keys);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+TEST_F(MainWindowTest, DownloadQuestionEnterWaitsForATickedBox)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    // Yes stays disabled until a box is ticked: Enter does nothing, Escape cancels.
+    EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
+        return f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", 3, 60, false, detail, breath); },
+                            {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}),
+              2);
+    // Space ticks the focused box, then Enter presses Yes.
+    EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
+        return f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", 3, 60, false, detail, breath); },
+                            {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}),
+              6);
+}
+
+TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.PageControl1->setCurrentWidget(f.Tabpat);
+    f.NameEdit->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f.focusWidget(), f.NameEdit);
+
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        f.NameEdit->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> visited;
+        int held = 0; // presses one field kept the focus (a date field steps through its parts)
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(f.focusWidget(), key, modifiers);
+            QWidget *now = f.focusWidget();
+            if (now == f.NameEdit)
+                break;
+            if (!visited.isEmpty() && now == visited.last()) {
+                ASSERT_LT(++held, 4) << "Tab trapped in " << qPrintable(now->objectName());
+                continue;
+            }
+            held = 0;
+            ASSERT_FALSE(visited.contains(now)) << "focus came back to " << qPrintable(now->objectName());
+            visited << now;
+        }
+        QStringList walked;
+        for (QWidget *w : visited)
+            walked << w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className());
+        EXPECT_EQ(f.focusWidget(), f.NameEdit) << "the walk never came round: " << qPrintable(walked.join(' '));
+        for (QWidget *field : {static_cast<QWidget *>(f.FirstNameEdit), static_cast<QWidget *>(f.AgeEdit),
+                               static_cast<QWidget *>(f.HeightEdit), static_cast<QWidget *>(f.WeightEdit)})
+            EXPECT_TRUE(visited.contains(field)) << qPrintable(field->objectName());
+    }
+    // Typing still filters: a letter does not enter the age, digits do.
+    f.AgeEdit->clear();
+    f.AgeEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.AgeEdit, "4x2");
+    EXPECT_EQ(f.AgeEdit->text(), "42");
+}
+
+TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.WriteLanguageTable();
+    f.BuildLanguageMenu();
+    f.XlateStrings();
+
+    for (int language : {0x09, 0x19, 0x11, 0x07}) {
+        SCOPED_TRACE(language);
+        for (QAction *a : f.languageMenu)
+            if (a->data().toInt() == language)
+                a->trigger();
+        // Every caption of the menu bar and of the File menu has a letter of its own.
+        for (const QList<QAction *> &level : {f.menuBar()->actions(), f.Fichier1->actions()}) {
+            QList<QKeySequence> letters;
+            for (QAction *a : level) {
+                if (a->isSeparator() || a->text().isEmpty())
+                    continue;
+                const QKeySequence letter = QKeySequence::mnemonic(a->text());
+                EXPECT_FALSE(letter.isEmpty()) << qPrintable(a->text());
+                EXPECT_FALSE(letters.contains(letter)) << qPrintable(a->text());
+                letters << letter;
+            }
+        }
+    }
+
+    // English: Alt+F opens the File menu, F10 the first menu, Escape closes.
+    for (QAction *a : f.languageMenu)
+        if (a->data().toInt() == 0x09)
+            a->trigger();
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), f.Fichier1);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    f.menuBar()->setActiveAction(nullptr);
+
+    QTest::keyClick(&f, Qt::Key_F10);
+    EXPECT_EQ(f.menuBar()->activeAction(), f.Fichier1->menuAction());
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    f.menuBar()->setActiveAction(nullptr);
+
+    // The desktop's standard keys run the File commands.
+    EXPECT_EQ(f.Open1->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(f.Save1->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(f.Print1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    testing_support::ModalScript script;
+    script.thenReturn(QDialog::Rejected); // the file dialog Ctrl+O opens
+    QSignalSpy opened(f.Open1, &QAction::triggered);
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(script.allUsed());
+}
+
+TEST_F(MainWindowTest, WindowFitsTheScreensWorkArea)
+{
+    TMainForm &f = mainForm();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window designed larger than the screen, as 1024x740 plus a title bar is on a 1024x740 screen.
+    f.resize(area.width() + 200, area.height() + 100);
+    f.move(area.topLeft() + QPoint(50, 50));
+    shell::WorkAreaFit::watch(&f);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QSize least = f.minimumSize();
+    EXPECT_LE(f.frameGeometry().width(), std::max(area.width(), least.width()));
+    EXPECT_LE(f.frameGeometry().height(), std::max(area.height(), least.height()));
+    if (area.width() >= least.width() && area.height() >= least.height()) {
+        EXPECT_TRUE(area.contains(f.frameGeometry())) << area.width() << "x" << area.height();
+    }
+}
