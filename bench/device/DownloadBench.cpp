@@ -7,7 +7,7 @@
 //   device_download_bench --usage N --detail N --breath N [--load ...] [--runs N]
 // The short run holds 16 KiB of usage log, 256 KiB of detail log and 64 KiB of breath log; the
 // full memories 131,072, 3,145,728 and 524,288 bytes. The busy load is one busy-looping process
-// per core for the length of each run.
+// per core this process may use (fewer under taskset) for the length of each run.
 #include "DeviceSimulator.h"
 #include "LogFixtures.h"
 
@@ -281,12 +281,12 @@ int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs,
     const double judged = std::max(ratios.front(), warm);
     char line[256];
     if (ratios.size() > 1)
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  load %s  %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, loadAtStart.c_str(), cores(),
-                      target, ok && judged <= target ? "met" : "MISSED");
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  load %s  %d of %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, loadAtStart.c_str(), allowedCores(),
+                      cores(), target, ok && judged <= target ? "met" : "MISSED");
     else
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f                        load %s  %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), loadAtStart.c_str(), cores(), target,
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f                        load %s  %d of %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), loadAtStart.c_str(), allowedCores(), cores(), target,
                       ok && judged <= target ? "met" : "MISSED");
     std::printf("%s\n\n", line);
     std::fflush(stdout);
@@ -340,7 +340,7 @@ int main(int argc, char **argv)
     std::string run, loadName;
     Sizes sizes{0, 0, 0};
     int runs = 0;
-    int busyProcs = cores();
+    int busyProcs = allowedCores();
     for (int i = 1; i + 1 < argc; i += 2) {
         const char *value = argv[i + 1];
         if (!std::strcmp(argv[i], "--run"))

@@ -15,6 +15,7 @@
 //       then "peak BASE_KIB PEAK_KIB": the process's peak resident memory before the first open
 //       and after the last
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QDir>
@@ -55,19 +56,26 @@ std::string argumentAfter(int argc, char **argv, const char *name, const std::st
     return fallback;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
+    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush())
+        return true;
+    std::fprintf(stderr, "open_bench: cannot write %s: %s\n", qPrintable(path), qPrintable(f.errorString()));
+    return false;
 }
 
-void writeFiles(const QString &folder)
+// The folder is made when it does not exist yet.
+bool writeFiles(const QString &folder)
 {
-    writeFile(folder + QLatin1Char('/') + QLatin1String(kLargestName),
-              *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(bench::kK5Nights)));
-    writeFile(folder + QLatin1Char('/') + QLatin1String(kWeekName),
-              *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(kWeekNights)));
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "open_bench: cannot make the folder %s\n", qPrintable(folder));
+        return false;
+    }
+    return writeFile(folder + QLatin1Char('/') + QLatin1String(kLargestName),
+                     *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(bench::kK5Nights)))
+        && writeFile(folder + QLatin1Char('/') + QLatin1String(kWeekName),
+                     *data::encodeTdf(recording_fixture::k5Header(), bench::k5Recording(kWeekNights)));
 }
 
 // Far beyond a device's memory but within what a data file may hold: the size where a load's
@@ -277,7 +285,8 @@ int measure(int argc, char **argv)
     const int warm = std::max(2, std::atoi(argumentAfter(argc, argv, "--warm", "8").c_str()));
     const std::string shots = argumentAfter(argc, argv, "--shots");
     QTemporaryDir dir;
-    writeFiles(dir.path());
+    if (!writeFiles(dir.path()))
+        return 1;
     const QString largest = dir.filePath(QLatin1String(kLargestName)), week = dir.filePath(QLatin1String(kWeekName));
     const std::string self = bench::selfPath();
     std::printf("before: %s\n", bench::machineLoad().c_str());
@@ -331,10 +340,8 @@ int measure(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const std::string write = argumentAfter(argc, argv, "--write");
-    if (!write.empty()) {
-        writeFiles(QString::fromStdString(write));
-        return 0;
-    }
+    if (!write.empty())
+        return writeFiles(QString::fromStdString(write)) ? 0 : 1;
     const std::string writeHuge = argumentAfter(argc, argv, "--write-huge");
     if (!writeHuge.empty()) {
         writeHugeFile(QString::fromStdString(writeHuge));

@@ -70,10 +70,14 @@ struct Fixture {
     }
 };
 
+// Held until main ends it: the main window must go before the QApplication does.
+std::unique_ptr<Fixture> g_fixture;
+
 Fixture &fixture()
 {
-    static Fixture f;
-    return f;
+    if (!g_fixture)
+        g_fixture = std::make_unique<Fixture>();
+    return *g_fixture;
 }
 
 void BM_OpenWindow(benchmark::State &state)
@@ -195,5 +199,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    return bench::runWithFirstRuns(argc, argv);
+    const int result = bench::runWithFirstRuns(argc, argv);
+    g_fixture.reset();
+    return result;
 }
