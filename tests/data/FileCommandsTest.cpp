@@ -158,9 +158,9 @@ TEST_F(TdfWindowTest, SaveAsUsesTheTypedNameWithQuotes)
     EXPECT_EQ(data::readTdfHeaderFile(dir.filePath(typed)).header.patientName, "Anna");
     EXPECT_FALSE(QFile::exists(dir.filePath("q.TDF")));
 
-    // Saving under the same typed name again asks before replacing it.
+    // Saving under the same typed name again is saving the document onto its own file: the
+    // name is read whole again and no replace question comes.
     ModalScript again;
-    QString question;
     again
         .then([&](QDialog &d) {
             auto &dialog = static_cast<QFileDialog &>(d);
@@ -169,14 +169,12 @@ TEST_F(TdfWindowTest, SaveAsUsesTheTypedNameWithQuotes)
             static_cast<QDialog &>(dialog).accept();
             return dialog.result();
         })
-        .then([&](QDialog &d) {
-            question = testing_support::dialogText(d);
-            return int(QMessageBox::No);
-        });
+        .thenReturn(1); // W2
     f.SaveAs1Click(f.SaveAs1);
     EXPECT_TRUE(again.allUsed());
-    EXPECT_TRUE(question.contains(QString::fromUtf8("copy 😀 \"q\".tdf"))) << question.toStdString();
-    EXPECT_FALSE(f.DocumentState.savedFlag);
+    EXPECT_TRUE(f.DocumentState.savedFlag);
+    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath(typed));
+    EXPECT_FALSE(QFile::exists(dir.filePath("q.TDF")));
 }
 
 // A long patient name: the name Save As proposes, with its extension, fits the 255 bytes a file
@@ -245,6 +243,7 @@ TEST_F(TdfWindowTest, StaleSaveTemporariesAreRemovedAtTheNextSaveAndStart)
     EXPECT_FALSE(QFile::exists(staleTdf));
     for (const QString &kept : {underWay, usersOwn, otherFile})
         EXPECT_TRUE(QFile::exists(kept)) << kept.toStdString();
+}
 
 // Save As onto a file that holds more (a re-download with the detail log declined, saved under
 // the proposed name): the question is the user's language, names what would be lost and answers

@@ -107,7 +107,7 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
         QByteArray password;
         const char *message;
     } cases[] = {
-        {"wrong password", good, plausible, "TDF file reading: This file contains non valid information"},
+        {"wrong password", good, plausible, "The password is wrong or the file is damaged."},
         {"wrong password breaking the final block", good, "wrong", "The password is wrong or the file is damaged."},
         {"five bytes", good.left(5), "right", "The password is wrong or the file is damaged."},
         {"final block counts nine", countNine, "right", "The password is wrong or the file is damaged."},

@@ -8,6 +8,7 @@
 #include "common/FileDialogAnswer.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/MenuAccelerators.h"
 
 using testing_support::ModalScript;
 using testing_support::chooseFile;
@@ -67,7 +68,7 @@ TEST_F(EmailWindowTest, YesAttachesTheReportAfterTheDataFile)
     EXPECT_EQ(seen.caption, kProgramCaption + ".Send by e-mail:Meyer_S1234.TDF");
     EXPECT_EQ(f.PeloraSMTPForm, nullptr) << "the window lives only inside the command";
     EXPECT_EQ(f.SendByEmail1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    EXPECT_EQ(f.SendTDF->toolTip(), f.SendByEmail1->text());
+    EXPECT_EQ(f.SendTDF->toolTip(), shell::plainCaption(f.SendByEmail1->text()));
 }
 
 TEST_F(EmailWindowTest, TheReportAnswerDecidesWhatIsMadeShownAndAttached)

@@ -14,6 +14,7 @@
 #include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, ToolbarHintsAndTheResetButtonFollowTheLanguage)
         } twins[] = {{f.SaveTDF, f.Save1}, {f.PrintPrevTDF, f.Print1}, {f.SendTDF, f.SendByEmail1}};
         for (const auto &t : twins) {
             SCOPED_TRACE(t.button->objectName().toStdString());
-            EXPECT_EQ(t.button->toolTip(), t.item->text().remove('&'));
+            EXPECT_EQ(t.button->toolTip(), shell::plainCaption(t.item->text()));
         }
         EXPECT_NE(f.SaveTDF->toolTip(), "Save");
         EXPECT_NE(f.PrintPrevTDF->toolTip(), "View / Print");

@@ -292,9 +292,9 @@ std::vector<std::size_t> faultedPositions(const std::vector<Exchange> &exchanges
 
 void sweep(const DeviceCase &device, Pass pass)
 {
-    // A refused exchange is answered at once, so the link keeps half its time-out for the other
-    // replies of a busy machine; a dropped one waits out a quarter of it.
-    const TimeScaleForScope scale(pass == Pass::Refuse ? "0.5" : "0.25");
+    // A refused exchange is answered at once; the link's time-out (400 ms, 200 ms while exchanges
+    // are dropped) is what each resync and each drop waits out, and stays above a busy machine's gaps.
+    const TimeScaleForScope scale(pass == Pass::Refuse ? "0.2" : "0.1");
     int actions = 0, positions = 0;
     Sweep s(device);
     for (const Action &action : actionsOf(M(int(device.model)))) {
