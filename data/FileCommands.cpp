@@ -28,6 +28,7 @@
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ bool actOnSaveQuestion(TMainForm &f, int answer, bool &unsavedFlag)
 bool TMainForm::Clear_Prev_Action()
 {
     bool goOn = true;
-    const QString saveCaption = kProgramCaption + QStringLiteral(": ") + Save1->text();
+    const QString saveCaption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
     if (!DocumentState.currentFile.isEmpty()) {
         if (DocumentState.modifiedFlag) {
             const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
@@ -270,7 +271,7 @@ void TMainForm::SaveAs1Click(QObject *)
         reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
         return;
     }
-    QString saveAsCaption = SaveAs1->text();
+    QString saveAsCaption = shell::plainCaption(SaveAs1->text());
     saveAsCaption.remove(QLatin1Char('&'));
     if (NameEdit->text().isEmpty()) {
         const QString text = recordText(txt::value) + QStringLiteral("\n\t") + NameLabel->text();
@@ -369,7 +370,7 @@ bool TMainForm::mayReplace(const QString &path)
             text += QStringLiteral("\n\t") + recordText(txt::nbOfSessions) + QStringLiteral(": ")
                 + QString::number(losses.existingSessions) + QStringLiteral(" / ") + QString::number(losses.newSessions);
     }
-    QString caption = SaveAs1->text();
+    QString caption = shell::plainCaption(SaveAs1->text());
     caption.remove(QLatin1Char('&'));
     caption = kProgramCaption + QStringLiteral(": ") + caption;
     const int width = textWidth(configState.messagePrefix + QLatin1Char(' ') + path, recordText(txt::existingFileHoldsMore));

@@ -41,6 +41,7 @@
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/MenuAccelerators.h"
 
 using device::DownloadPlan;
 
@@ -220,7 +221,7 @@ bool DownloadCommand::askPatientName()
     QString name;
     int answer = 0;
     do
-        answer = f.InputQueryCol(name, 3, f.Download1->text(), prompt);
+        answer = f.InputQueryCol(name, 3, shell::plainCaption(f.Download1->text()), prompt);
     while (answer == 1 && name.isEmpty());
     if (answer != 1)
         return false;
@@ -264,7 +265,7 @@ bool DownloadCommand::confirm()
     if (!model().hasDetailLog) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
             + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec));
-        const QString caption = kProgramCaption + QStringLiteral(": ") + f.Download1->text();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text());
         return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
     }
     const bool breath = model().hasBreathLog;
@@ -277,7 +278,7 @@ bool DownloadCommand::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = f.AskForConfirmation(text, detailTick, breathTick, f.Download1->text(), 3, width, breath,
+    const int answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()), 3, width, breath,
                                             set.detailByteCount, set.breathByteCount);
     return answer == kYes || answer == 7;
 }
@@ -367,7 +368,7 @@ void DownloadCommand::abandon(bool failed)
     if (failed)
         communicationError();
     else
-        message(cancelled, kProgramCaption + QStringLiteral(": ") + f.Download1->text(), 2, 40);
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text()), 2, 40);
 }
 
 void DownloadCommand::transfer()

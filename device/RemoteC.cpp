@@ -31,6 +31,7 @@
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/RemoteLayout.h"
 #include "therapy/core/RemoteShared.h"
+#include "shell/core/MenuAccelerators.h"
 
 QPointer<TRemote> Remote;
 
@@ -183,10 +184,11 @@ QString TRemote::T(int record) const
 QString TRemote::mainMenuCaption(const char *objectName) const
 {
     const QObject *o = m_main->findChild<QObject *>(QLatin1String(objectName));
+    // The caption as words, without the menu's keyboard letter.
     if (const auto *a = qobject_cast<const QAction *>(o))
-        return a->text();
+        return shell::plainCaption(a->text());
     if (const auto *m = qobject_cast<const QMenu *>(o))
-        return m->title();
+        return shell::plainCaption(m->title());
     return QString();
 }
 

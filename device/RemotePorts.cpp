@@ -1,5 +1,6 @@
 // Choosing the serial port, and the message boxes of the control panel's frame.
 #include "device/RemoteC.h"
+#include "shell/core/MenuAccelerators.h"
 #include "TextRecords.h"
 #include "device/RemoteDialogs.h"
 
@@ -85,7 +86,7 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
     TMainForm *main = TMainForm::instance();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    auto *label = new QLabel(main ? main->SerPort->text() : QString(), &dialog);
+    auto *label = new QLabel(main ? shell::plainCaption(main->SerPort->text()) : QString(), &dialog);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);

@@ -64,7 +64,7 @@ void TMainForm::SendByEmail1Click(QObject *)
     if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
         reportPath.clear();
         const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
-        const QString caption = kProgramCaption + QStringLiteral(": ") + Save1->text();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
         const int answer = MyMessageBox(head + QStringLiteral(".\n") + recordText(txt::save_changed_document_question), caption, kIconQuestion,
                                         kButtonsYesNoCancel, longer(head, caption), 100);
         goOn = answerSaveQuestion(*this, answer, DocumentState.modifiedFlag);

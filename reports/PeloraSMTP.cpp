@@ -34,6 +34,7 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace {
 
@@ -317,8 +318,8 @@ void TPeloraSMTPForm::LocalizeWindow()
     C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
     importWord = text(txt::import);
     GroupBox1->setTitle(text(txt::EmailMessage));
-    CloseBtn->setText(m_main->CloseFile->text());
-    SettingsBtn->setText(withoutAmpersands(m_main->Edition1->title()));
+    CloseBtn->setText(shell::plainCaption(m_main->CloseFile->text()));
+    SettingsBtn->setText(shell::plainCaption(m_main->Edition1->title()));
     EmailDirBtn->setToolTip(text(txt::Adress_book));
     Label_Mail_Attach->setText(text(txt::EmailDocs));
     SendSMTPBtn->setText(text(txt::SendEmail));

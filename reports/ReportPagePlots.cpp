@@ -15,6 +15,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "shell/core/FontNames.h"
+#include "shell/core/MenuAccelerators.h"
 
 namespace reports {
 
@@ -28,7 +29,7 @@ DayPageTexts dayPageTexts(const TMainForm &f)
 {
     DayPageTexts t;
     t.record = [&f](int record) { return f.recordText(record); };
-    t.settingsCaption = f.Edition1->title().remove(QLatin1Char('&'));
+    t.settingsCaption = shell::plainCaption(f.Edition1->title());
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
     return t;
 }

@@ -23,6 +23,7 @@
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/FontNames.h"
+#include "shell/core/MenuAccelerators.h"
 
 using namespace reports;
 
@@ -72,7 +73,7 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
                                        + QLatin1Char(' ') + QString(t.text(txt::includingRamp)).replace(QStringLiteral("%s"), ramp));
 
     // One line a label: the value column keeps the same lines.
-    const QString settings = f.Edition1->title().remove(QLatin1Char('&'));
+    const QString settings = shell::plainCaption(f.Edition1->title());
     const QString rampLabel = settings + QStringLiteral(" (") + ramp + QStringLiteral(" Pi/Ti)");
     const bool ardi = f.ARDIChk && f.ARDIChk->isChecked();
     const bool ahi = f.AHIChk && f.AHIChk->isChecked();

@@ -18,6 +18,7 @@
 #include "shell/MainForm.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsTexts.h"
+#include "shell/core/MenuAccelerators.h"
 
 using namespace remote_panel;
 
@@ -116,7 +117,7 @@ QList<platform::ColorButton *> RemoteSettingsEditor::stepButtons() const
 void RemoteSettingsEditor::localize()
 {
     const device::RemoteUnitStatics &statics = device::remoteUnitStatics();
-    CPAPSet->setTitle(m_main.Edition1->title().remove(QLatin1Char('&')));
+    CPAPSet->setTitle(shell::plainCaption(m_main.Edition1->title()));
     pk6Mode->setTitle(T(txt::MODE));
     CPAPMODE->setText(T(txt::CPAP));
     BilevelMode->setText(T(txt::PSV));

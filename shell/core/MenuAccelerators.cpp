@@ -15,8 +15,9 @@ bool isKeyboardLetter(QChar c)
     case QChar::Script_Latin:
     case QChar::Script_Cyrillic:
     case QChar::Script_Greek:
-    case QChar::Script_Common:
         return true;
+    case QChar::Script_Common: // digits, and not the Japanese long-vowel mark
+        return c.isDigit() || c.unicode() < 128;
     default:
         return false;
     }

@@ -24,6 +24,8 @@ TEST(MenuAccelerators, EachCaptionOfALevelGetsItsOwnLetter)
          {QString::fromUtf8("ファイル(&F)"), QString::fromUtf8("設定(&S)"), QString::fromUtf8("ヘルプ(&H)")}},
         {"a borrowed letter already taken", {QString::fromUtf8("開く"), QString::fromUtf8("閉じる")}, {"Open", "Over"},
          {QString::fromUtf8("開く(&O)"), QString::fromUtf8("閉じる(&V)")}},
+        {"the long-vowel mark is no key", {QString::fromUtf8("データのダウンロード")}, {"Download data"},
+         {QString::fromUtf8("データのダウンロード(&D)")}},
         {"digits of the recent files stay", {"&1: a.tdf", "&2: b.tdf", "Exit"}, {}, {"&1: a.tdf", "&2: b.tdf", "&Exit"}},
         {"a lone ampersand shows", {"Tom & Jerry"}, {}, {"&Tom && Jerry"}},
         {"empty captions are left", {"", "Open"}, {}, {"", "&Open"}},
