@@ -31,12 +31,6 @@ namespace {
 
 constexpr int kIconPixels = 40; // drawn at 20 x 20 points
 
-// A menu caption as the menu shows it, without its keyboard letter.
-QString noAmpersands(const QString &text)
-{
-    return shell::plainCaption(text);
-}
-
 QImage iconPicture(const QIcon &icon)
 {
     QImage image(kIconPixels, kIconPixels, QImage::Format_RGB888);
@@ -162,7 +156,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
         controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
         controlItem(f.SendTDF, 80, 530),      controlItem(f.PrintPrevTDF, 80, 505),  controlItem(f.DBPatientButt, 80, 480),
         controlItem(f.SetBtn, 80, 455),       item(29, 80, 430, f.Image1->toolTip()), item(25, 80, 405, f.Image2->toolTip()),
-        item(72, 80, 380, noAmpersands(f.Chooselanguage1->title())),
+        item(72, 80, 380, shell::plainCaption(f.Chooselanguage1->title())),
     };
     ZoomPlaces zoomAt;
     const QList<GuideItem> tabs = tabItems(zoomAt);
@@ -170,7 +164,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
         item(51, 80, 325, t.text(txt::SendEmail)),
         item(24, 80, 300, t.text(txt::e_mail_settings)),
         item(52, 80, 275, t.text(txt::Adress_book)),
-        item(1, 80, 250, noAmpersands(f.CloseFile->text())),
+        item(1, 80, 250, shell::plainCaption(f.CloseFile->text())),
         item(61, 80, 195, t.text(txt::insert_image)),
         item(62, 80, 170, t.text(txt::deleteLogo)),
         item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
@@ -183,7 +177,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.beginTextBlock();
     pdf.setColour(0, 0.1f, 1);
     useFont(pdf, f, FontStyle::Roman, 3);
-    pdf.drawText(3.5f, 10.5f, 0, noAmpersands(guide));
+    pdf.drawText(3.5f, 10.5f, 0, shell::plainCaption(guide));
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, f, FontStyle::Roman, 2);
     texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
@@ -240,7 +234,7 @@ QList<GuideItem> GuideWriter::secondPageItems() const
           << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
           << textOnly(QStringLiteral("Pelora K2:") + clockLine1, 120, 540) << textOnly(clockLine2, 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
           << item(49, 80, 475, t.text(txt::update))
-          << item(1, 80, 450, noAmpersands(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
+          << item(1, 80, 450, shell::plainCaption(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
           << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
           << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
           << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
@@ -332,7 +326,7 @@ void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
 {
     useFont(pdf, *this, FontStyle::Italic, 0);
     // Right of the product logo, which takes the corner below 37 points up to x 93.
-    pdf.drawText(1.5f, 0.4f, 0, noAmpersands(Index1->text()));
+    pdf.drawText(1.5f, 0.4f, 0, shell::plainCaption(Index1->text()));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
                  shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
