@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace platform {
 
@@ -264,6 +265,25 @@ QStringList IniFile::keyNames(const QString &section) const
             keys << k;
     }
     return keys;
+}
+
+QList<QPair<QString, QString>> IniFile::readSection(const QString &section) const
+{
+    const QStringList lines = readLines();
+    int header, end;
+    findSection(lines, section, &header, &end);
+    QList<QPair<QString, QString>> values;
+    if (header < 0)
+        return values;
+    QSet<QString> seen;
+    for (int i = header + 1; i < end; ++i) {
+        QString k, v;
+        if (!splitKey(lines[i], &k, &v) || seen.contains(k.toCaseFolded()))
+            continue;
+        seen.insert(k.toCaseFolded());
+        values.append({k, v.left(kMaxValueLength)});
+    }
+    return values;
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)

@@ -2,6 +2,8 @@
 
 #include "platform/core/IniFile.h"
 
+#include <QHash>
+
 namespace reports {
 
 namespace {
@@ -17,17 +19,28 @@ QString bodyKey(int line)
 
 EmailSettings readEmailSettings(const platform::IniFile &ini, const EmailSettings &defaults)
 {
+    // The body may hold up to a thousand lines: the section is read once, not once per key.
+    QHash<QString, QString> values;
+    for (const auto &[key, value] : ini.readSection(kSection))
+        values.insert(key.toCaseFolded(), value);
+    const auto text = [&values](const QString &key, const QString &def) {
+        return values.value(key.toCaseFolded(), def);
+    };
+    const auto number = [&text](const QString &key, int def) {
+        int v;
+        return platform::IniFile::parseInteger(text(key, QString()), &v) ? v : def;
+    };
     EmailSettings s;
-    s.username = ini.readString(kSection, QStringLiteral("Username"), defaults.username);
-    s.mailServer = ini.readString(kSection, QStringLiteral("MailServer"), defaults.mailServer);
-    s.forceMapi = ini.readBool(kSection, QStringLiteral("ForceMAPI"), defaults.forceMapi);
-    const int count = std::clamp(ini.readInteger(kSection, bodyKey(0), 0), 0, kMaxBodyLines);
+    s.username = text(QStringLiteral("Username"), defaults.username);
+    s.mailServer = text(QStringLiteral("MailServer"), defaults.mailServer);
+    s.forceMapi = number(QStringLiteral("ForceMAPI"), defaults.forceMapi) != 0;
+    const int count = std::clamp(number(bodyKey(0), 0), 0, kMaxBodyLines);
     if (count == 0) {
         s.bodyLines = defaults.bodyLines;
         return s;
     }
     for (int i = 1; i <= count; ++i)
-        s.bodyLines << ini.readString(kSection, bodyKey(i), QString());
+        s.bodyLines << text(bodyKey(i), QString());
     return s;
 }
 
@@ -38,14 +51,15 @@ bool readForceMapi(const platform::IniFile &ini)
 
 bool writeEmailSettings(platform::IniFile &ini, const EmailSettings &settings)
 {
-    platform::IniWriteBlock block(ini);
-    block.writeString(kSection, QStringLiteral("Username"), settings.username);
-    block.writeString(kSection, QStringLiteral("MailServer"), settings.mailServer);
-    block.writeBool(kSection, QStringLiteral("ForceMAPI"), settings.forceMapi);
-    block.writeInteger(kSection, bodyKey(0), int(settings.bodyLines.size()));
+    // One rewrite of the file for all keys: the settings land together or not at all.
+    QList<QPair<QString, QString>> values = {
+        {QStringLiteral("Username"), settings.username},
+        {QStringLiteral("MailServer"), settings.mailServer},
+        {QStringLiteral("ForceMAPI"), settings.forceMapi ? QStringLiteral("1") : QStringLiteral("0")},
+        {bodyKey(0), QString::number(settings.bodyLines.size())}};
     for (int i = 0; i < settings.bodyLines.size(); ++i)
-        block.writeString(kSection, bodyKey(i + 1), settings.bodyLines.at(i));
-    return block.ok();
+        values.append({bodyKey(i + 1), settings.bodyLines.at(i)});
+    return ini.writeStrings(kSection, values);
 }
 
 } // namespace reports

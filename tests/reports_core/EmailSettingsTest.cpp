@@ -37,6 +37,12 @@ TEST(EmailSettings, KeysOfTheEmailSectionWithTheirDefaults)
 
     ini.writeInteger("Email", "BodyMemo0", 1000000);
     EXPECT_EQ(readEmailSettings(ini, defaults).bodyLines.size(), kMaxBodyLines);
+
+    chosen.bodyLines.clear();
+    for (int i = 0; i < kMaxBodyLines; ++i)
+        chosen.bodyLines << QStringLiteral("line %1").arg(i);
+    ASSERT_TRUE(writeEmailSettings(ini, chosen));
+    EXPECT_EQ(readEmailSettings(ini, defaults).bodyLines, chosen.bodyLines);
 }
 
 // The body's lines come back as typed: indents, trailing blanks and quotes are the user's.
