@@ -1166,7 +1166,10 @@ TEST_F(PatientWindowTest, ChangesThatCannotReachTheDatabaseSaySoInTheUsersLangua
         // A press on the grid's header, through the header's own handling.
         {
             ModalScript script;
-            script.thenReturn(1);
+            script.then([&](QDialog &d) {
+                d.grab().save(QDir::temp().filePath(QStringLiteral("pelora-database-not-saved-%1.png").arg(c.language, 0, 16)));
+                return 1;
+            });
             QTest::mouseClick(w.TDFFilesGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
                               QPoint(w.TDFFilesGrid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
             ASSERT_EQ(script.texts().size(), 1);
@@ -1206,6 +1209,21 @@ TEST_F(PatientWindowTest, ChangesThatCannotReachTheDatabaseSaySoInTheUsersLangua
         QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         window.reset();
     }
+}
+
+// A database that cannot be read is said to be so when the window opens; nothing replaces it.
+TEST_F(PatientWindowTest, ADatabaseThatCannotBeReadIsToldWhenTheWindowOpens)
+{
+    ASSERT_TRUE(QDir().mkpath(db()));
+    ModalScript script;
+    script.thenReturn(1).thenReturn(1); // then, as for any window without rows, that it is empty
+    TPeloraPatDBForm &w = openWindow();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts().value(0).contains("Could not open file")) << script.texts().value(0).toStdString();
+    EXPECT_TRUE(script.texts().value(0).contains(db())) << script.texts().value(0).toStdString();
+    EXPECT_EQ(w.gridRowCount(), 0);
+    EXPECT_TRUE(QFileInfo(db()).isDir());
+    window.reset();
 }
 
 #include "PatientWindowTest.moc"
