@@ -1,5 +1,6 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -948,7 +949,7 @@ void TPeloraPatDBForm::Calcage()
 
 bool TPeloraPatDBForm::CalcBMI()
 {
-    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), QLocale());
+    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), platform::InterfaceNumbers::locale());
     if (r.status == data::BmiResult::Ok) {
         IMCEdit->setText(r.text);
         return true;
