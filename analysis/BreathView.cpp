@@ -10,6 +10,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "data/core/AhiText.h"
 #include "data/core/SessionTree.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -210,7 +211,7 @@ void TMainForm::DrawBreathStat()
     LeakStat->leftAxis().setMinMax(0, leakCountMax);
     cumulative->sendToBack();
 
-    const QLocale locale;
+    const QLocale locale = platform::InterfaceNumbers::locale();
     setLabelText(PmeanLabel, recordText(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
     // The P95 text keeps its place ten pixels right of the mean's, whatever the mean's width.
     P95Label->move(PmeanLabel->x() + PmeanLabel->width() + 10, P95Label->y());

@@ -11,6 +11,7 @@
 
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
@@ -286,7 +287,7 @@ void TMainForm::DrawDetailOximetryStat()
     if (s.spo2SampleCount > 0) {
         DetailedSpO2Stat->leftAxis().setMinMax(0, std::max(1, windowHistograms.spo2CountMax));
         mean->setPosition(s.meanSpO2);
-        const QLocale locale;
+        const QLocale locale = platform::InterfaceNumbers::locale();
         setLabelText(DetailedSpO2MeanLabel, recordText(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
         setLabelText(DetailedOximetry_Label, withoutAmpersands(recordText(txt::OximetryString)));
         setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")

@@ -121,7 +121,7 @@ void TMainForm::importCardFrom(const QString &offered)
         return;
     }
     if (configState.cardFolder.isEmpty())
-        findCardFolder();
+        reportWrite(findCardFolder(), configState.iniPath);
     LoadDataFromMemCard(this);
 }
 

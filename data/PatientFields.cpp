@@ -2,6 +2,7 @@
 // sex choice, the notes limit and the modified flag of the document.
 #include "shell/MainForm.h"
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -183,7 +184,7 @@ void TMainForm::WeightEditKeyUp()
 
 void TMainForm::CalcBMI()
 {
-    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), QLocale());
+    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), platform::InterfaceNumbers::locale());
     switch (r.status) {
     case data::BmiResult::Ok:
         IMCEdit->setText(r.text);

@@ -134,7 +134,7 @@ TDiskScanPanel::TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNet
     m_batchTimer = new QTimer(this);
     m_batchTimer->setSingleShot(true);
     m_batchTimer->setInterval(kBatchMilliseconds);
-    connect(m_batchTimer, &QTimer::timeout, this, &TDiskScanPanel::registerPendingHits);
+    connect(m_batchTimer, &QTimer::timeout, this, [this] { registerPendingHits(false); });
     FormCreate(this);
 }
 
@@ -207,13 +207,19 @@ void TDiskScanPanel::fileFound(const QString &path, int count)
         m_batchTimer->start();
 }
 
-void TDiskScanPanel::registerPendingHits()
+void TDiskScanPanel::registerPendingHits(bool last)
 {
     m_batchTimer->stop();
     if (m_pendingHits.isEmpty())
         return;
-    TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_pendingHits);
+    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_pendingHits);
+    // Another instance may hold the file a moment: the hits wait for the next batch, and only
+    // the scan's last batch tells the user that they could not be stored.
+    if (TPeloraPatDBForm::failed(added) && !last)
+        return;
     m_pendingHits.clear();
+    if (TPeloraPatDBForm::failed(added))
+        m_main->reportWrite(false, m_main->patientDbPath);
 }
 
 void TDiskScanPanel::stopWorker()
@@ -226,7 +232,7 @@ void TDiskScanPanel::stopWorker()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     delete scanThread;
     scanThread = nullptr;
-    registerPendingHits();
+    registerPendingHits(true);
 }
 
 void TDiskScanPanel::StopScanThreadBtnClick(QObject *)
@@ -261,7 +267,7 @@ void TDiskScanPanel::onScanThreadTerminate()
         scanThread = nullptr;
     }
     // Every hit came before the end: the last batch completes the database.
-    registerPendingHits();
+    registerPendingHits(true);
     StopScanThreadBtn->setToolTip(QString());
     StopScanThreadBtn->setEnabled(false);
     Animate1->stop();
@@ -278,7 +284,9 @@ void TDiskScanPanel::onScanThreadTerminate()
 
 void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
-    reportDamage(*m_main, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage()));
+    // Finds that could not be stored would be lost: no scan without a database to hold them.
+    if (!reportDatabase(*m_main, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
+        return;
     const int before = PatientDatabase::countRows(m_dbPath);
     {
         TDiskScanPanel panel(this, m_main, !FindNetChkBox->isChecked());

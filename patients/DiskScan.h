@@ -69,8 +69,9 @@ private:
     void stopWorker();
     void driveStarted(const QString &root, int kind);
     void fileFound(const QString &path, int count);
-    // Registers the files found since the last batch with one database write.
-    void registerPendingHits();
+    // Registers the files found since the last batch with one database write; the last batch
+    // of the scan tells the user when they could not be stored.
+    void registerPendingHits(bool last);
 
     TMainForm *m_main;
     bool m_ended = false;

@@ -32,8 +32,11 @@ void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
     // A search shows a subset; a sort would rewrite the file under it.
     if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0)
         return;
-    sortAscending = column != sortColumn ? true : !sortAscending;
-    reportDamage(*m_main, m_dbPath, PatientDatabase::sortByPosition(m_dbPath, column + 1, sortAscending, codePage()));
+    const bool ascending = column != sortColumn ? true : !sortAscending;
+    // An order that could not be written is not shown: the next reload would lose it.
+    if (!reportDatabase(*m_main, m_dbPath, PatientDatabase::sortByPosition(m_dbPath, column + 1, ascending, codePage())))
+        return;
+    sortAscending = ascending;
     DatabaseToStringGrid();
     StringGridToTreeView();
     sortColumn = column;
@@ -66,8 +69,7 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
         BtnFindPat->setEnabled(false);
     } else {
         const PatientDbResult removed = PatientDatabase::removeRowsWithKey(m_dbPath, key, codePage());
-        reportDamage(*m_main, m_dbPath, removed);
-        if (removed.rowsRemoved > 0)
+        if (reportDatabase(*m_main, m_dbPath, removed) && removed.rowsRemoved > 0)
             message(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 0, 60);
     }
     reloadLists();
@@ -87,7 +89,7 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
     const int width = int((app + QLatin1Char(' ') + first).size());
     if (m_main->MyMessageBox(first, windowTitle(), kQuestion, kYesNo, width, 40) == kYes
         && message(m_main->recordText(txt::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
-        reportDamage(*m_main, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
+        reportDatabase(*m_main, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
         DatabaseToStringGrid();
         StringGridToTreeView();
         afterFileChange();

@@ -1,5 +1,6 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,12 +146,12 @@ bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
     return holdsRow(reported(*main, PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage())));
 }
 
-int TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
+PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
 {
     TMainForm *main = TMainForm::instance();
     if (!main)
-        return 0;
-    return reported(*main, PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage())).rowsAdded;
+        return {};
+    return reported(*main, PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage()));
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
@@ -158,12 +159,34 @@ bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
     TMainForm *main = TMainForm::instance();
     if (!main)
         return false;
-    return reported(*main, PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage())).rowAdded;
+    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage());
+    reportDatabase(*main, main->patientDbPath, r);
+    return r.rowAdded;
 }
 
 void TPeloraPatDBForm::reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result)
 {
     main.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
+}
+
+bool TPeloraPatDBForm::failed(const PatientDbResult &result)
+{
+    return result.status == PatientDbStatus::WriteFailed || result.status == PatientDbStatus::LockFailed
+        || result.status == PatientDbStatus::DatabaseUnreadable;
+}
+
+bool TPeloraPatDBForm::reportDatabase(TMainForm &main, const QString &dbPath, const PatientDbResult &result,
+                                      bool loading)
+{
+    reportDamage(main, dbPath, result);
+    if (loading && failed(result) && result.status != PatientDbStatus::WriteFailed) {
+        const QString text = main.configState.messagePrefix + QLatin1Char(' ')
+            + main.recordText(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
+        main.MyMessageBox(text, kProgramCaption, 1, 0, int(std::max(text.size(), dbPath.size())), 50);
+        return false;
+    }
+    // A damaged file that could not be kept was reported above as left as it was.
+    return main.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
 }
 
 QString TPeloraPatDBForm::programPath()
@@ -693,7 +716,7 @@ void TPeloraPatDBForm::reloadLists()
 void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
-    reportDamage(*m_main, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()));
+    reportDatabase(*m_main, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
     QStringList captions{QStringLiteral("#"), shell::plainCaption(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
@@ -926,7 +949,7 @@ void TPeloraPatDBForm::Calcage()
 
 bool TPeloraPatDBForm::CalcBMI()
 {
-    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), QLocale());
+    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), platform::InterfaceNumbers::locale());
     if (r.status == data::BmiResult::Ok) {
         IMCEdit->setText(r.text);
         return true;

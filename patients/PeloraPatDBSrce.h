@@ -47,12 +47,18 @@ public:
     static bool AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields);
     static bool AddTDFFileToDatabaseOpen(const QString &path);
     // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
-    // Returns the number of rows added.
-    static int AddTDFFilesToDatabaseOpen(const QStringList &paths);
-    // Adds the file's row to an existing database, replacing every row of its key.
+    // A damaged file is reported; a failure to write is the caller's to report.
+    static PatientDbResult AddTDFFilesToDatabaseOpen(const QStringList &paths);
+    // Adds the file's row to an existing database, replacing every row of its key; a failure is reported.
     static bool AddTDFFileToDatabase(const QString &path);
     // Tells the user that the database file was damaged: where, and where the damaged file was kept.
     static void reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result);
+    // Tells the user of damage and of a change that could not be written (or, loading, of a file
+    // that could not be read); false after a failure.
+    static bool reportDatabase(TMainForm &main, const QString &dbPath, const PatientDbResult &result,
+                               bool loading = false);
+    // The file could not be read or written: the change did not reach it.
+    static bool failed(const PatientDbResult &result);
 
     // The program a version-3 file is opened with: this program, unless a test names a stand-in.
     static QString programPath();

@@ -55,7 +55,7 @@ namespace {
 
 QString number(const char *format, double value)
 {
-    return analysis::localeNumber(format, value, QLocale());
+    return analysis::localeNumber(format, value);
 }
 
 // A label of the breath view given its report text, which is then written at (x, y) points.

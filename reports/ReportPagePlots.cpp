@@ -1,6 +1,7 @@
 // What the detail, breath and summary pages share: the texts of their lines, the stacked plot
 // pictures and the breath statistics drawn for a window.
 #include "reports/ReportWindow.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QMenu>
 
@@ -31,6 +32,7 @@ DayPageTexts dayPageTexts(const TMainForm &f)
     t.record = [&f](int record) { return f.recordText(record); };
     t.settingsCaption = shell::plainCaption(f.Edition1->title());
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
+    t.locale = platform::InterfaceNumbers::locale();
     return t;
 }
 

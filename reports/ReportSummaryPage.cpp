@@ -2,6 +2,7 @@
 // statistics, the device's last settings and the notes.
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,12 +117,12 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
         redBold();
         // A window without AHI has none to show.
         pdf.nextLineShow(data::ahiText(
-            st.ahi, [](float ahi) { return analysis::localeNumber("%2.1f", ahi, QLocale()); }, data::AhiAbove30::AsNumber));
+            st.ahi, [](float ahi) { return analysis::localeNumber("%2.1f", ahi); }, data::AhiAbove30::AsNumber));
     }
     roman();
 
     italic();
-    const QLocale locale;
+    const QLocale locale = platform::InterfaceNumbers::locale();
     const QString meanPressure = analysis::localeNumber("%2.1f", st.meanPressure, locale);
     pdf.drawAlignedTextPt(w - 210, 175, 0, 1,
                           t.text(txt::Pmean) + QStringLiteral(": ") + meanPressure + QStringLiteral("  P95: ")

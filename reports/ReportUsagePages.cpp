@@ -2,6 +2,7 @@
 // usage profile drawn again as one bar row a day.
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -34,7 +35,7 @@ QString gridHead(const QTableWidget *grid, int column)
 
 QString oneDecimalOrDashes(float value)
 {
-    return value > 0 ? QString::asprintf("%2.1f", double(value)) : QStringLiteral("--");
+    return value > 0 ? platform::InterfaceNumbers::shown(QString::asprintf("%2.1f", double(value))) : QStringLiteral("--");
 }
 
 void fillRect(PdfWriter &pdf, const ProfileBar &bar)

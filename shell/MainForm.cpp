@@ -337,17 +337,15 @@ QString TMainForm::recordText(int record) const
     return translatedTexts.text(record);
 }
 
-void TMainForm::findCardFolder()
+bool TMainForm::findCardFolder()
 {
-    ProgramIni ini(configState.iniPath);
     QStringList roots = platform::DriveWatch::removableRoots();
     // Drive lists too long for the system's buffer are not searched.
-    if (roots.join(QChar(0)).size() + 1 >= 255)
-        return;
-    for (const QString &root : roots) {
-        configState.cardFolder = folderWithSeparator(root);
-        ini.setFlashCard(configState.cardFolder);
-    }
+    if (roots.isEmpty() || roots.join(QChar(0)).size() + 1 >= 255)
+        return true;
+    // Each drive in turn was the folder: the last one stays, and is stored once.
+    configState.cardFolder = folderWithSeparator(roots.last());
+    return ProgramIni(configState.iniPath).setFlashCard(configState.cardFolder);
 }
 
 namespace {

@@ -932,7 +932,8 @@ private:
     void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
-    void findCardFolder();
+    // The last removable drive becomes the card folder; false when it could not be stored in the ini.
+    bool findCardFolder();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
     // The drive offers that waited for the work under way, one per drive.

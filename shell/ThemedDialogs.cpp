@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "platform/ColorButton.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "platform/ExecModal.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
@@ -351,7 +352,7 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     for (const auto &m : more)
         m.field->setText(t.cell(m.column, row));
     // The index follows the height and weight taken, as when they are typed or read from a file.
-    const data::BmiResult bmi = data::calcBmi(form.HeightEdit->text(), form.WeightEdit->text(), QLocale());
+    const data::BmiResult bmi = data::calcBmi(form.HeightEdit->text(), form.WeightEdit->text(), platform::InterfaceNumbers::locale());
     form.IMCEdit->setText(bmi.status == data::BmiResult::Ok ? bmi.text : QString());
 }
 

@@ -2,6 +2,7 @@
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
 #include "TextRecords.h"
+#include "platform/core/InterfaceNumbers.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -186,6 +187,8 @@ void TMainForm::applyLanguageDateFormat()
     const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
     translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    // Shown and typed numbers take the language's decimal sign from here on.
+    platform::InterfaceNumbers::setLanguage(localeId);
     for (QDateEdit *period : {CompDateStart, CompDateEnd})
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);

@@ -391,8 +391,10 @@ void TOffLineForm::saveSettingsOnCardClick(QObject *)
             folder = *chosen;
             cardFolder = folder;
             ProgramIni ini(m_main->configState.iniPath);
-            ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder);
-            ini.setFlashCard(folder);
+            // The chosen folder is used for this run even when the ini cannot keep it.
+            const bool stored = ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder)
+                && ini.setFlashCard(folder);
+            m_main->reportWrite(stored, m_main->configState.iniPath);
         }
     }
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();

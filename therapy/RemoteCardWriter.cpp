@@ -16,7 +16,7 @@
 
 void TMainForm::findSettingsCardFolder()
 {
-    findCardFolder();
+    reportWrite(findCardFolder(), configState.iniPath);
 }
 
 void RemoteSettingsEditor::saveSettingsOnCardClick(QObject *)
@@ -61,7 +61,8 @@ void RemoteSettingsEditor::createSettingsCRDFile()
             cardRetryOffered = true;
         } else if (const std::optional<QString> chosen = chooseCardFolder(&m_window, T(txt::MemoryCardDrive), cardFolder)) {
             cardFolder = *chosen;
-            ProgramIni(m_main.configState.iniPath).setFlashCard(cardFolder);
+            // The chosen folder is used for this run even when the ini cannot keep it.
+            m_main.reportWrite(ProgramIni(m_main.configState.iniPath).setFlashCard(cardFolder), m_main.configState.iniPath);
             if (writeCardFile(cardFolder, *record))
                 settingsSavedOnCardMessage();
             else

@@ -1,6 +1,7 @@
 // The online view of the control panel: the live pressure, flow and leak (and, on a Pelora K7,
 // volume) curves of a running device, sampled every 100 ms over the view's open link.
 #include "therapy/RemoteOnlineView.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -545,9 +546,10 @@ void RemoteOnlineView::appendToCurves(double time, const therapy::OnlineSample &
 
 void RemoteOnlineView::showSampleValues(const therapy::OnlineSample &sample, bool volume)
 {
-    flowLabelEdit->setText(QString::asprintf("%3.1f", double(sample.flow)));
-    pressureLabelEdit->setText(QString::asprintf("%3.1f", double(sample.pressure)));
-    leakageLabelEdit->setText(QString::asprintf("%3.1f", double(sample.leak)));
+    using platform::InterfaceNumbers;
+    flowLabelEdit->setText(InterfaceNumbers::shown(QString::asprintf("%3.1f", double(sample.flow))));
+    pressureLabelEdit->setText(InterfaceNumbers::shown(QString::asprintf("%3.1f", double(sample.pressure))));
+    leakageLabelEdit->setText(InterfaceNumbers::shown(QString::asprintf("%3.1f", double(sample.leak))));
     if (volume) {
         volumeLabelEdit->setText(QString::asprintf("%d", sample.volume));
         TidalVolume->setText(QString::asprintf("%d", int(sample.tidalVolume)));

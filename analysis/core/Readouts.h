@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "platform/core/InterfaceNumbers.h"
+
 namespace data {
 struct GraphSeries;
 }
@@ -55,6 +57,6 @@ struct BreathReadoutInput {
 QList<ReadoutBox> breathReadout(const data::GraphSeries &series, const BreathReadoutInput &in, const RecordText &record);
 
 // A printf-style number in the C format, with the decimal separator of `locale`.
-QString localeNumber(const char *format, double value, const QLocale &locale = QLocale());
+QString localeNumber(const char *format, double value, const QLocale &locale = platform::InterfaceNumbers::locale());
 
 } // namespace analysis

@@ -1,4 +1,5 @@
 #include "analysis/core/StatsFormat.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,7 +52,7 @@ QString formatFixed(double value, int width, int decimals)
         rounded = roundUpLastDigit(down);
     }
     const bool zero = rounded.find_first_not_of("0.") == std::string::npos;
-    text = QString::fromLatin1(((value < 0 && !zero) ? "-" : "") + rounded);
+    text = platform::InterfaceNumbers::shown(QString::fromLatin1(((value < 0 && !zero) ? "-" : "") + rounded));
     return text.rightJustified(width, QLatin1Char(' '));
 }
 

@@ -10,6 +10,7 @@ namespace analysis {
 // Rounding follows one rule: the exact stored value is rounded to the nearest, and a value
 // exactly halfway goes away from zero ("%2.1f" of 0.25 is "0.3", of 0.125 at two places
 // "0.13"); 0.35f is stored as 0.34999999 and gives "0.3". A result of zero has no sign.
+// The decimal sign is the interface language's: a shown figure, never a file's number.
 QString formatFixed(double value, int width, int decimals);
 
 // "%2.2u": at least two digits, zero-padded.

@@ -5,6 +5,7 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <cstdlib>
 
@@ -18,10 +19,16 @@ namespace I = TreeImage;
 constexpr qint32 kShortSeconds = 1800; // AHI and the short marks need more than half an hour
 constexpr qint32 kSecondsPerHour = 3600;
 
-QString pressureText(qint32 tenths) { return QString::asprintf("%2.1f", tenths * 0.1); }
+// A shown figure: printf's form with the interface language's decimal sign.
+QString fixedText(const char *format, double value)
+{
+    return platform::InterfaceNumbers::shown(QString::asprintf(format, value));
+}
+
+QString pressureText(qint32 tenths) { return fixedText("%2.1f", tenths * 0.1); }
 
 // Up to 15 significant digits, no trailing zeros.
-QString decimalText(double value) { return QString::number(value, 'g', 15); }
+QString decimalText(double value) { return platform::InterfaceNumbers::shown(QString::number(value, 'g', 15)); }
 
 class TreeWriter {
 public:
@@ -156,7 +163,7 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         const qint32 rampStart = s.mode == 2 ? s.rampStartCpap : s.mode == 1 ? s.rampStartBilevel : s.rampStartQmode;
         const bool known = s.mode >= 1 && s.mode <= 3;
         w.line(known ? QStringLiteral("Pi: ") + pressureText(rampStart) + w.unit() + QStringLiteral("/Ti: ")
-                           + QString::asprintf("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min")
+                           + fixedText("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min")
                      : QString(),
                I::SettingsLine);
     }
@@ -198,11 +205,11 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
         const auto value = [&](const char *label, bool present, const QString &text) {
             w.line(QLatin1String(label) + (present ? colon + text : QStringLiteral(": --")), I::ValueLine);
         };
-        value("ODI", s.odi > 0, QString::asprintf("%2.2f", double(s.odi)));
+        value("ODI", s.odi > 0, fixedText("%2.2f", double(s.odi)));
         value("Desat dur mean", s.meanDesaturationSeconds > 0,
-              QString::asprintf("%2.1f", double(s.meanDesaturationSeconds)) + QStringLiteral(" s"));
+              fixedText("%2.1f", double(s.meanDesaturationSeconds)) + QStringLiteral(" s"));
         value("SpO2 min", s.spo2Min > 0, QString::number(s.spo2Min) + QStringLiteral(" %"));
-        value("SpO2 mean", s.spo2Mean > 0, QString::asprintf("%3.1f", double(s.spo2Mean)) + QStringLiteral(" %"));
+        value("SpO2 mean", s.spo2Mean > 0, fixedText("%3.1f", double(s.spo2Mean)) + QStringLiteral(" %"));
         value("HR mean", s.meanHeartRate > 0, QString::number(s.meanHeartRate) + QStringLiteral(" / min"));
     }
     w.markLastLineData();
@@ -233,7 +240,7 @@ void addBreathSession(TreeWriter &w, const LoadedDataSet &set, const BreathDay &
         const bool qmode = s.mode == 3;
         const QString pi = qmode && !part.ownDay ? QStringLiteral("Pi :") : QStringLiteral("Pi: ");
         w.line(pi + pressureText(qmode ? s.rampStartQmode : s.rampStartCpap) + w.unit() + QStringLiteral("/Ti: ")
-                   + QString::asprintf("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min"),
+                   + fixedText("%2.1f", double(s.rampMinutes)) + QStringLiteral(" min"),
                I::SettingsLine);
     }
     w.line(w.dateTime(std::min(s.endTime, day.dayEnd)), I::EndLine, true);

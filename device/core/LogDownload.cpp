@@ -1,4 +1,5 @@
 #include "device/core/LogDownload.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include "device/core/LinkRate.h"
 
@@ -167,14 +168,14 @@ QString downloadFileName(const QString &folder, const QString &serial, const QDa
 QString fillPercentText(double percent)
 {
     if (!std::isfinite(percent))
-        return QStringLiteral("0.0");
+        return platform::InterfaceNumbers::shown(QStringLiteral("0.0"));
     double rounded = percent;
     if (percent != 0) {
         const int magnitude = int(std::floor(std::log10(std::fabs(percent))));
         const double scale = std::pow(10.0, 1 - magnitude);
         rounded = std::round(percent * scale) / scale;
     }
-    return QString::number(rounded, 'f', 1);
+    return platform::InterfaceNumbers::shown(QString::number(rounded, 'f', 1));
 }
 
 } // namespace device

@@ -42,9 +42,11 @@ Load loadDatabase(const QString &dbPath, TMlb2 &table, int codePage, PatientDbRe
         if (!keepDamagedFile(dbPath, &report->keptCopy))
             return Load::Damaged;
         acceptLoadFlaw(table);
-        write(table, dbPath);
+        if (write(table, dbPath) != PatientDbStatus::Written)
+            report->status = PatientDbStatus::WriteFailed;
     } else if (converted) {
-        write(table, dbPath);
+        if (write(table, dbPath) != PatientDbStatus::Written)
+            report->status = PatientDbStatus::WriteFailed;
     }
     return Load::Loaded;
 }
@@ -63,6 +65,9 @@ PatientDbStatus statusOf(Load load)
 PatientDbStatus writeBytes(const QByteArray &bytes, const QString &dbPath)
 {
     const bool created = !QFileInfo::exists(dbPath);
+    // Mode bits, as for the ini: a file the user made read-only stays so, for root too.
+    if (!created && !(QFileInfo(dbPath).permissions() & QFileDevice::WriteOwner))
+        return PatientDbStatus::WriteFailed;
     QSaveFile file(dbPath);
     if (!file.open(QIODevice::WriteOnly))
         return PatientDbStatus::WriteFailed;
@@ -233,7 +238,7 @@ PatientDbResult PatientDatabase::AddTDFFilesToDatabaseOpen(const QString &dbPath
     }
     result.rowAdded = result.rowsAdded > 0;
     if (loaded == Load::Loaded && !repaired && result.rowsAdded == 0)
-        return result; // Unchanged: the file is not rewritten for nothing
+        return result; // Unchanged (or the setting right on load failed): not rewritten for nothing
     result.status = write(table, dbPath);
     return result;
 }
@@ -262,7 +267,9 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
         removeDuplicateRows(table);
     // Only a change is written: the window loads on every reload, a rewrite would gain nothing.
     if (existed && !repaired && rowCount(table) == rows) {
-        result.status = PatientDbStatus::Unchanged;
+        // A file set right on load that could not be written back says so.
+        if (result.status != PatientDbStatus::WriteFailed)
+            result.status = PatientDbStatus::Unchanged;
         return result;
     }
     result.status = write(table, dbPath);

@@ -1,4 +1,5 @@
 #include "reports/core/UsageProfile.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ ProfileColumns profileColumns(bool capabilityE, bool capabilityF)
 
 QString profileAhiNumber(float ahi)
 {
-    return QString::asprintf("%2.1f", double(ahi));
+    return platform::InterfaceNumbers::shown(QString::asprintf("%2.1f", double(ahi)));
 }
 
 ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns)

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTreeWidgetItemIterator>
+#include <QAction>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -109,6 +112,42 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));
     EXPECT_TRUE(copied.endsWith(QStringLiteral("Mean leakage:\t12\nMean AHI :\t5.0\n")));
     EXPECT_EQ(inspect(QStringLiteral("summary")), copied);
+}
+
+// Figures take the decimal sign of the interface language from the switch on, in the labels,
+// the Data Summary, the usage profile and the trees, and go back with the language.
+TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
+{
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    const QString shownInEnglish = f.Label3Stat->text() + f.Label4Stat->text();
+    EXPECT_TRUE(shownInEnglish.contains(QStringLiteral("9.5"))) << shownInEnglish.toStdString();
+    auto allTexts = [&f] {
+        QStringList texts{f.Label3Stat->text(), f.Label4Stat->text()};
+        for (const QTableWidget *grid : f.findChildren<QTableWidget *>())
+            for (int r = 0; r < grid->rowCount(); ++r)
+                texts += rowOf(grid, r);
+        for (const QTreeWidget *tree : f.findChildren<QTreeWidget *>())
+            for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(tree)); *it; ++it)
+                texts << (*it)->text(0);
+        return texts;
+    };
+    const QStringList english = allTexts();
+    for (int language : {0x07, 0x1D}) {
+        SCOPED_TRACE(language);
+        QAction item;
+        item.setData(language);
+        f.LingoClick(&item);
+        EXPECT_EQ(f.Label3Stat->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
+        EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
+        // No figure keeps a point; dates and times keep theirs where the language writes them so.
+        const QRegularExpression pointFigure(QStringLiteral("(^|[ /:(])\\d+\\.\\d+( |$|/| %| cm| l| s)"));
+        for (const QString &text : allTexts())
+            EXPECT_FALSE(pointFigure.match(text).hasMatch()) << text.toStdString();
+    }
+    QAction english09;
+    english09.setData(0x09);
+    f.LingoClick(&english09);
+    EXPECT_EQ(allTexts(), english);
 }
 
 // The inspector shows what the window shows where the two could part: stored settings outside

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/core/StatsFormat.h"
+#include "platform/core/InterfaceNumbers.h"
 
 using namespace analysis;
 
@@ -45,3 +46,16 @@ TEST(StatsFormat, AhiTexts)
     EXPECT_EQ(data::ahiText(4.25f, ahiNumber(4)), QLatin1String(" 4.3"));
     EXPECT_EQ(shortestText(4.3f), QLatin1String("4.3"));
 }
+
+// The statistics' figures take the sign of the language shown; the rounding stays the same.
+TEST(StatsFormat, StatisticsFiguresTakeTheLanguagesSign)
+{
+    platform::InterfaceNumbers::setLanguage(0x07);
+    EXPECT_EQ(analysis::formatFixed(0.445, 2, 2), "0,45");
+    EXPECT_EQ(analysis::formatFixed(8.25, 4, 1), " 8,3");
+    EXPECT_EQ(analysis::formatFixed(-3, 2, 0), "-3");
+    platform::InterfaceNumbers::setLanguage(0x09);
+    EXPECT_EQ(analysis::formatFixed(8.25, 4, 1), " 8.3");
+    platform::InterfaceNumbers::reset();
+}
+

@@ -188,10 +188,26 @@ TEST_F(DocumentRoadTest, CardFolderSearchAndItsMessages)
     QDir().mkpath(dir.filePath("sys/block/sdb"));
     writeFile("sys/block/sdb/removable", "1\n");
     f.configState.cardFolder.clear();
+    {
+        ModalScript script;
+        script.then(note).then(typeName(QString()));
+        f.OpenFlashCardClick(f.OpenFlashCard);
+        EXPECT_EQ(f.configState.cardFolder, card + "/");
+    }
+
+    // An ini that cannot keep the drive found says so; the drive is used all the same.
+    ProgramIni(ini).setFlashCard(QString());
+    f.configState.cardFolder.clear();
+    QFile::setPermissions(ini, QFileDevice::ReadOwner);
+    QString failure;
     ModalScript script;
-    script.then(note).then(typeName(QString()));
+    script.then(note).then(noteAndAnswer(failure, 1)).then(typeName(QString()));
     f.OpenFlashCardClick(f.OpenFlashCard);
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(ini)) << failure.toStdString();
     EXPECT_EQ(f.configState.cardFolder, card + "/");
+    EXPECT_EQ(ProgramIni(ini).flashCard(), QString());
 }
 
 // Too little usage data is an empty memory: one message, no file; with enough words they

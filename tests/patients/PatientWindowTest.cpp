@@ -1138,6 +1138,94 @@ TEST_F(PatientWindowTest, ADamagedDatabaseIsKeptAndReportedInTheUsersLanguage)
     }
 }
 
+// A database the user made read-only: every change of the window says, in the user's language,
+// that it could not be saved, and the window goes on showing what the file holds.
+TEST_F(PatientWindowTest, ChangesThatCannotReachTheDatabaseSaySoInTheUsersLanguage)
+{
+    const struct {
+        int language;
+        const char *words;
+        const char *removed;
+    } cases[] = {{0x09, "Could not save file", "removed"}, {0x19, "Не удалось сохранить файл", "удалён"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        switchLanguage(c.language);
+        writeDatabase(5);
+        TPeloraPatDBForm &w = openWindow();
+        QFile::setPermissions(db(), QFileDevice::ReadOwner);
+        QFile f(db());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        const QString words = QString::fromUtf8(c.words);
+        auto saysNotSaved = [&](const QString &text) {
+            EXPECT_TRUE(text.contains(words)) << text.toStdString();
+            EXPECT_TRUE(text.contains(db())) << text.toStdString();
+        };
+
+        // A press on the grid's header, through the header's own handling.
+        {
+            ModalScript script;
+            script.then([&](QDialog &d) {
+                d.grab().save(QDir::temp().filePath(QStringLiteral("pelora-database-not-saved-%1.png").arg(c.language, 0, 16)));
+                return 1;
+            });
+            QTest::mouseClick(w.TDFFilesGrid->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(w.TDFFilesGrid->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+            ASSERT_EQ(script.texts().size(), 1);
+            saysNotSaved(script.texts().value(0));
+            EXPECT_EQ(w.sortColumn, 0);
+        }
+        {
+            selectPatient(w, "Smith");
+            ModalScript script;
+            script.thenReturn(kYes).thenReturn(1);
+            w.BtnDeletPat->click();
+            ASSERT_EQ(script.texts().size(), 2);
+            saysNotSaved(script.texts().value(1));
+            EXPECT_FALSE(script.texts().value(1).contains(QString::fromUtf8(c.removed)));
+            EXPECT_GE(nodeOf(w, "Smith"), 0);
+        }
+        {
+            ModalScript script;
+            script.thenReturn(kYes).thenReturn(kYes).thenReturn(1);
+            w.BtnDeletPatAll->click();
+            ASSERT_EQ(script.texts().size(), 3);
+            saysNotSaved(script.texts().value(2));
+            EXPECT_EQ(w.gridRowCount(), 5);
+            EXPECT_TRUE(w.BtnFindPat->isEnabled());
+        }
+        // No scan whose finds could not be stored.
+        {
+            ModalScript script;
+            script.thenReturn(1);
+            w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
+            ASSERT_EQ(script.texts().size(), 1);
+            saysNotSaved(script.texts().value(0));
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+        QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        window.reset();
+    }
+}
+
+// A database that cannot be read is said to be so when the window opens; nothing replaces it.
+TEST_F(PatientWindowTest, ADatabaseThatCannotBeReadIsToldWhenTheWindowOpens)
+{
+    ASSERT_TRUE(QDir().mkpath(db()));
+    ModalScript script;
+    script.thenReturn(1).thenReturn(1); // then, as for any window without rows, that it is empty
+    TPeloraPatDBForm &w = openWindow();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts().value(0).contains("Could not open file")) << script.texts().value(0).toStdString();
+    EXPECT_TRUE(script.texts().value(0).contains(db())) << script.texts().value(0).toStdString();
+    EXPECT_EQ(w.gridRowCount(), 0);
+    EXPECT_TRUE(QFileInfo(db()).isDir());
+    window.reset();
+}
+
 #include "PatientWindowTest.moc"
 
 // A new patient's birth date typed as the language writes dates, key by key after a click into

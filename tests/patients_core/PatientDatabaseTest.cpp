@@ -14,6 +14,7 @@
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
+#include "patients/core/PatientRecord.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/core/CodePage.h"
 #include "patients_core/TdfHeaderBuilder.h"
@@ -617,3 +618,182 @@ TEST_F(PatientDb, AnOlderFileIsReadInItsCodePageOnce)
 }
 
 } // namespace
+
+namespace {
+
+// Every header column with texts the flat file must carry: its separator and escape, quotes,
+// commas, line breaks, several scripts, emoji and the longest text a cell takes.
+struct StoredField {
+    quint16 tag;
+    int position;
+    QString text;
+};
+
+std::vector<StoredField> oddFields()
+{
+    QString longest = QString::fromUtf8("Ж😀").repeated(PatientRecord::kMaxHeaderTextChars / 2) + QLatin1Char('x');
+    return {
+        {0xFFA7, 3, QString::fromUtf8("O'Brien \"Ёж\"")},
+        {0xFF01, 4, QString::fromUtf8("Hélène; Dvořák")},
+        {0xFF03, 5, QStringLiteral("22416")},
+        {0xFF02, 6, QStringLiteral("12\\34\\n56\\")},
+        {0xFF04, 7, QString::fromUtf8("Rue \"du Lac\", 12;  app. 3")},
+        {0xFF05, 8, QString::fromUtf8("山田市, 東京")},
+        {0xFF06, 9, QStringLiteral("+49 (0)30 / 123-45")},
+        {0xFF07, 10, QStringLiteral("\"\"\"")},
+        {0xFF08, 11, QStringLiteral("64")},
+        {0xFF09, 12, QStringLiteral("F")},
+        {0xFF0A, 13, QStringLiteral("172,5")},
+        {0xFF0B, 14, QStringLiteral("81.25")},
+        {0xFFA0, 15, QString::fromUtf8("Krankenkasse «Süd» 😀")},
+        {0xFFA1, 16, QStringLiteral("A;B;C")},
+        {0xFFA2, 17, QString::fromUtf8("王芳 & Co., Ltd.")},
+        {0xFFA3, 18, QString::fromUtf8("Dr. Иванова, \"Анна\"")},
+        {0xFFA4, 19, QStringLiteral("Sleep Lab\t\"North\"")},
+        {0xFFA5, 20, QStringLiteral("line one\nline two;\n\n\\n stays, \"quoted\"")},
+        {0xFFA6, 21, QStringLiteral("K5 / 2.01")},
+        {0xFFA8, 22, longest},
+        {0xFFA9, 23, QStringLiteral("A12342")},
+    };
+}
+
+} // namespace
+
+// What a data file's header holds comes back from the database exactly: added on open, replaced
+// on save, shown, sorted and found again by its key, in a folder deeper than the older system's
+// path limit whose names mix scripts and the file format's own separator and escape.
+TEST_F(PatientDb, EveryFieldComesBackAsTheHeaderHoldsIt)
+{
+    QString folderName = QString::fromUtf8("Пациенты; \"患者\" 😀 a\\b, c");
+    while (folderName.size() < 300)
+        folderName += QString::fromUtf8("/Ordner Žluť ")+ QString::number(folderName.size());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("data/" + folderName));
+    const QString fileName = QString::fromUtf8("O'Brien \"Ёж\"; 山田 😀.TDF");
+    const std::vector<StoredField> fields = oddFields();
+    auto headerOf = [&](const QString &lastName) {
+        QList<std::pair<quint16, QString>> list;
+        for (const StoredField &f : fields)
+            list.append({f.tag, f.position == 3 ? lastName : f.text});
+        return list;
+    };
+    auto writeHeader = [&](const QList<std::pair<quint16, QString>> &list) {
+        QByteArray body;
+        for (const auto &[tag, text] : list) {
+            tdftest::putWord(body, tag);
+            for (QChar c : text)
+                tdftest::putWord(body, c.unicode());
+        }
+        tdftest::putWord(body, 0xEEEE);
+        QByteArray out = tdftest::words({0xBBBB, 3, quint16(3 + body.size() / 2)}) + body + QByteArray("\x00\x70", 2);
+        return writeTdf(folderName + "/" + fileName, out);
+    };
+    const QString path = writeHeader(headerOf("first"));
+    ASSERT_GT(path.size(), 300);
+
+    ASSERT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path, 1251).status, PatientDbStatus::Written);
+    ASSERT_EQ(writeHeader(headerOf(fields[0].text)), path);
+    const PatientDbResult saved = PatientDatabase::AddTDFFileToDatabase(db(), path, 932);
+    ASSERT_EQ(saved.status, PatientDbStatus::Written);
+    EXPECT_EQ(saved.rowsRemoved, 1);
+    ASSERT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path, 1252).status, PatientDbStatus::Unchanged);
+
+    const QByteArray written = dbBytes();
+    auto expectRowHoldsFields = [&](TMlb2 &shown, int codePage) {
+        ASSERT_EQ(rowCount(shown), 1);
+        for (const StoredField &f : fields)
+            EXPECT_EQ(patientdb::cellText(getCell(shown, f.position, 1), codePage), f.text) << f.position;
+        const QString shownPath = patientdb::cellText(getCell(shown, 24, 1), codePage)
+            + patientdb::cellText(getCell(shown, 2, 1), codePage);
+        EXPECT_EQ(shownPath, path);
+        EXPECT_TRUE(QFileInfo(shownPath).isFile());
+    };
+    for (int codePage : {1252, 1251, 932}) {
+        SCOPED_TRACE(codePage);
+        TMlb2 shown;
+        ASSERT_EQ(PatientDatabase::loadForWindow(db(), shown, codePage).status, PatientDbStatus::Unchanged);
+        expectRowHoldsFields(shown, codePage);
+        EXPECT_EQ(dbBytes(), written);
+    }
+    ASSERT_EQ(PatientDatabase::sortByPosition(db(), 3, false).status, PatientDbStatus::Written);
+    EXPECT_EQ(dbBytes(), written);
+    TMlb2 sorted = table();
+    expectRowHoldsFields(sorted, 1252);
+    EXPECT_EQ(RemoveTDFFileFromDatabase(db(), path).rowsRemoved, 1);
+}
+
+// A text longer than a cell takes is cut at whole characters; blanks around a text are not kept.
+TEST_F(PatientDb, HeaderTextsAreCutAtWholeCharactersAndTrimmed)
+{
+    QString tooLong(PatientRecord::kMaxHeaderTextChars - 1, QLatin1Char('a'));
+    tooLong += QString::fromUtf8("😀😀");
+    const QString path = writeTdf("long.TDF", header({{0xFFA7, tooLong}, {0xFF01, QStringLiteral("  Anna \r\n")}}));
+    ASSERT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path).status, PatientDbStatus::Written);
+    TMlb2 t = table();
+    EXPECT_EQ(QString::fromUtf8(getCell(t, 3, 1)), tooLong.left(PatientRecord::kMaxHeaderTextChars + 1));
+    EXPECT_EQ(getCell(t, 4, 1), "Anna");
+}
+
+// An older file's cells, separators and escapes included, are read once in its code page and
+// kept as they were; the file is UTF-8 from then on and a later load leaves it untouched.
+TEST_F(PatientDb, AnOlderFileKeepsEveryCellWhenReadOnce)
+{
+    const QString lastName = QString::fromUtf8("Иванова; \"Анна\", \\n");
+    const QString note = QString::fromUtf8("строка 1\nстрока 2");
+    const QString path = writeTdf("old.TDF", header({{0xFFA7, lastName}}));
+    QByteArray older = kHeaderLine;
+    older += line({{2, "old.TDF"},
+                   {3, platform::CodePage::fromUnicode(1251, QString::fromUtf8("Иванова\\; \"Анна\", \\\\n"))},
+                   {20, platform::CodePage::fromUnicode(1251, QString::fromUtf8("строка 1\\nстрока 2"))},
+                   {24, folder()}});
+    writeDb(older);
+    TMlb2 shown;
+    ASSERT_EQ(PatientDatabase::loadForWindow(db(), shown, 1251).status, PatientDbStatus::Unchanged);
+    EXPECT_EQ(patientdb::cellText(getCell(shown, 3, 1), 1251), lastName);
+    EXPECT_EQ(patientdb::cellText(getCell(shown, 20, 1), 1251), note);
+    const QByteArray converted = dbBytes();
+    EXPECT_TRUE(patientdb::isUtf8(converted));
+    EXPECT_NE(converted, older);
+    for (int codePage : {1252, 932}) {
+        TMlb2 again;
+        PatientDatabase::loadForWindow(db(), again, codePage);
+        EXPECT_EQ(QString::fromUtf8(getCell(again, 3, 1)), lastName);
+        EXPECT_EQ(QString::fromUtf8(getCell(again, 20, 1)), note);
+        EXPECT_EQ(dbBytes(), converted);
+    }
+    EXPECT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path, 932).status, PatientDbStatus::Unchanged);
+    EXPECT_EQ(dbBytes(), converted);
+}
+
+// A file the user made read-only is never replaced, for root too, and every operation says that
+// its change was not written; an older file that could not be turned into UTF-8 says so on load.
+TEST_F(PatientDb, AReadOnlyDatabaseIsKeptAndEveryChangeSaysItFailed)
+{
+    const QString path = patient("A.TDF", "Smith");
+    const QString other = patient("B.TDF", "Jones");
+    ASSERT_EQ(PatientDatabase::AddTDFFileToDatabaseOpen(db(), path).status, PatientDbStatus::Written);
+    QFile::setPermissions(db(), QFileDevice::ReadOwner);
+    const QByteArray before = dbBytes();
+    const std::pair<const char *, std::function<PatientDbResult()>> operations[] = {
+        {"open", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), other); }},
+        {"save", [&] { return PatientDatabase::AddTDFFileToDatabase(db(), path); }},
+        {"batch", [&] { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {other}); }},
+        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false); }},
+        {"remove", [&] { return RemoveTDFFileFromDatabase(db(), path); }},
+        {"remove all", [&] { return PatientDatabase::removeAllRows(db()); }},
+        {"repair", [&] { return RepairPatientDbSchema(db()); }},
+    };
+    for (const auto &[name, operation] : operations) {
+        EXPECT_EQ(operation().status, PatientDbStatus::WriteFailed) << name;
+        EXPECT_EQ(dbBytes(), before) << name;
+    }
+
+    const QByteArray older = kHeaderLine + line({{2, "A.TDF"}, {3, "M\xfcller"}, {24, folder()}});
+    QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    writeDb(older);
+    QFile::setPermissions(db(), QFileDevice::ReadOwner);
+    TMlb2 shown;
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown, 1252).status, PatientDbStatus::WriteFailed);
+    EXPECT_EQ(getCell(shown, 3, 1), "Müller");
+    EXPECT_EQ(dbBytes(), older);
+    QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

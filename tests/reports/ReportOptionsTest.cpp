@@ -225,6 +225,25 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     EXPECT_EQ(f.settingsWindow->providerAdressText(), f.AdressLabel->text());
 }
 
+// The report's figures take the decimal sign of the language on view; the same figures in English keep the point.
+TEST_F(ReportWindowTest, ReportFiguresTakeTheDecimalSignOfTheLanguage)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
+    QStringList pages;
+    for (int language : {0x09, 0x07}) {
+        QAction item;
+        item.setData(language);
+        f.LingoClick(&item);
+        ASSERT_EQ(f.CreateReport(), 1);
+        pages << testing_support::pdfText(f.reportPath, 1, 1);
+    }
+    EXPECT_TRUE(pages[0].contains("0.00 %")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains("0,00 %")) << pages[1].toStdString();
+    EXPECT_FALSE(pages[1].contains("0.00 %")) << pages[1].toStdString();
+}
+
 namespace {
 
 // A control lies wholly in the part of the options window that is on view.

@@ -291,6 +291,38 @@ TEST_F(OffLineFormTest, MissingCardFolderIsChosenAndRemembered)
     EXPECT_EQ(ini.readString("Dir", "FlashCard", ""), card + "/");
 }
 
+// An ini that cannot keep the chosen folder says so in the user's language; the folder is used
+// for this run and the file is written there.
+TEST_F(OffLineFormTest, AChosenCardFolderTheIniCannotKeepIsUsedAndTheUserIsTold)
+{
+    main->configState.cardFolder = dir.filePath("gone/");
+    prepare(2, "A123456");
+    QFile::setPermissions(main->configState.iniPath, QFileDevice::ReadOwner);
+    QString failure;
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            auto *chooser = qobject_cast<QFileDialog *>(&d);
+            EXPECT_TRUE(chooser);
+            chooser->setDirectory(card);
+            chooser->selectFile(card);
+            return int(QDialog::Accepted);
+        });
+        script.then([&](QDialog &d) {
+            failure = testing_support::dialogText(d);
+            return 1;
+        });
+        script.then(expectText("Settings are saved on card", QMessageBox::Ok));
+        form->saveSettingsOnCardClick(form->saveSettingsOnCard);
+    }
+    QFile::setPermissions(main->configState.iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(main->configState.iniPath)) << failure.toStdString();
+    EXPECT_EQ(cardBytes().size(), 108);
+    EXPECT_EQ(main->configState.cardFolder, card + "/");
+    EXPECT_EQ(platform::IniFile(main->configState.iniPath).readString("Dir", "FlashCard", ""), "");
+}
+
 TEST_F(OffLineFormTest, NoFolderNoFileAndTheMessagesSaySo)
 {
     main->configState.cardFolder.clear();

@@ -945,6 +945,34 @@ TEST_F(RemoteSettingsTest, ACardFileThatCannotBeCreatedAsksForTheCardThenForAFol
     EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Dir", "FlashCard", QString()), chosen + "/");
 }
 
+// A folder the ini cannot keep is used for this run, and the user is told that it was not stored.
+TEST_F(RemoteSettingsTest, AChosenCardFolderTheIniCannotKeepIsToldAndUsed)
+{
+    startDevice(Model::K3);
+    const QString chosen = dir.filePath("chosen");
+    QDir().mkpath(chosen);
+    const QString ini = dir.filePath("PeloraK2.ini");
+    mainForm().configState.cardFolder = dir.filePath("no-card");
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        r.settingsEditor->saveSettingsOnCard->click();
+        QFile::setPermissions(ini, QFileDevice::ReadOwner);
+        r.settingsEditor->saveSettingsOnCard->click();
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(mainForm().configState.cardFolder, chosen + "/");
+    });
+    script.then(expectMessage("Please, check that the card is correctly inserted"));
+    script.then([&](QDialog &d) {
+        static_cast<QFileDialog &>(d).selectFile(chosen);
+        return int(QDialog::Accepted);
+    });
+    script.then(expectMessage("Could not save file"));
+    script.then(expectMessage("Settings are saved on card"));
+    runRemote(script);
+    EXPECT_EQ(QFile(chosen + "/SETTINGS.CRD").size(), 108);
+    EXPECT_NE(platform::IniFile(ini).readString("Dir", "FlashCard", QString()), chosen + "/");
+}
+
 // ---- the main window's offline settings command ----
 
 TEST_F(RemoteSettingsTest, TheMainWindowsSaveToCardButtonOpensTheOfflineWindow)

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "TherapyTestSupport.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "therapy/core/OfflineSettings.h"
+#include "therapy/core/SettingsEdits.h"
 
 using namespace therapy;
 using namespace therapy::testing;
@@ -161,6 +163,36 @@ TEST(OfflineWindow, CpapPressureUpTo20AndTheRampStartUpToIt)
     o.step(E::PStart, -1);
     o.step(E::PMin, -1);
     EXPECT_EQ(o.editText(E::PMin), "19.5");
+}
+
+// The pressures show the interface language's decimal sign, and a shown or typed value is read
+// back with either sign, so a step goes on from what the window shows.
+TEST(OfflineWindow, PressuresShowAndReadTheInterfaceLanguagesDecimalSign)
+{
+    const struct {
+        int language;
+        const char *half;
+    } cases[] = {{0x07, "19,5"}, {0x1D, "19,5"}, {0x19, "19,5"}, {0x09, "19.5"}, {0x11, "19.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::InterfaceNumbers::setLanguage(c.language);
+        OfflineSettings o;
+        o.chooseDeviceType(0);
+        o.setSerialText(QStringLiteral("K123456"));
+        for (int i = 0; i < 40; ++i)
+            o.step(E::PMin, +1);
+        o.step(E::PMin, -1);
+        EXPECT_EQ(o.editText(E::PMin), QString::fromLatin1(c.half));
+        o.step(E::PMin, -1);
+        EXPECT_EQ(o.editText(E::PMin), "19");
+        o.step(E::PMin, +1);
+        EXPECT_EQ(o.editText(E::PMin), QString::fromLatin1(c.half));
+        EXPECT_EQ(formatPressure(4.5f), QString::fromLatin1(c.half).replace("19", "4"));
+        for (const char *typed : {"10,5", "10.5", " 10,5 "})
+            EXPECT_EQ(readNumber(QString::fromLatin1(typed)), 10.5f) << typed;
+        EXPECT_EQ(readNumber(QStringLiteral("--")), 0.0f);
+    }
+    platform::InterfaceNumbers::reset();
 }
 
 TEST(OfflineWindow, RampAndHumidifierSwitches)

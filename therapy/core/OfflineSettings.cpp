@@ -1,4 +1,5 @@
 #include "therapy/core/OfflineSettings.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QLocale>
 
@@ -256,10 +257,8 @@ void OfflineSettings::updateAllSettings()
 void OfflineSettings::step(SettingEdit edit, int direction)
 {
     SettingRange &range = r(edit);
-    bool ok = false;
-    float value = QLocale().toFloat(editText(edit), &ok);
-    if (!ok)
-        value = range.min;
+    const std::optional<double> typed = platform::InterfaceNumbers::typed(editText(edit));
+    float value = typed ? float(*typed) : range.min;
     if (value < range.min)
         value = range.min;
     if (value > range.max)

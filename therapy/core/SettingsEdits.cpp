@@ -1,4 +1,5 @@
 #include "therapy/core/SettingsEdits.h"
+#include "platform/core/InterfaceNumbers.h"
 
 #include <QLocale>
 
@@ -80,10 +81,7 @@ namespace {
 
 QString withLocaleSeparator(QString text)
 {
-    const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String("."))
-        text.replace(QLatin1Char('.'), point);
-    return text;
+    return platform::InterfaceNumbers::shown(std::move(text));
 }
 
 } // namespace
@@ -112,12 +110,8 @@ QString formatTenths(qint32 deviceValue)
 
 float readNumber(const QString &text)
 {
-    bool ok = false;
-    const float v = QLocale().toFloat(text.trimmed(), &ok);
-    if (ok)
-        return v;
-    const float c = QLocale::c().toFloat(text.trimmed(), &ok);
-    return ok ? c : 0.0f;
+    const std::optional<double> v = platform::InterfaceNumbers::typed(text);
+    return v ? float(*v) : 0.0f;
 }
 
 int readInteger(const QString &text)
