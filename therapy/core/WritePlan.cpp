@@ -24,17 +24,24 @@ bool isTarget(const QList<PointWrite> &targets, int point)
 }
 
 // The first chosen value outside its limits.
-std::optional<int> outOfLimits(DeviceModel model, const SettingsPoints &pt, const SettingsChange &change)
+std::optional<PointWrite> outOfLimits(DeviceModel model, const SettingsPoints &pt, const SettingsChange &change)
 {
     for (const PointWrite &w : change.pressures) {
         const auto [low, high] = pressureLimits(model, w.point);
         if (w.value < low || w.value > high)
-            return w.point;
+            return w;
     }
     for (const PointWrite &w : change.others)
         if (w.point == pt.rampTimeWrite && (w.value < 0 || w.value > kRampTimeMax))
-            return w.point;
+            return w;
     return std::nullopt;
+}
+
+WritePlan limitRefusal(const PointWrite &w)
+{
+    WritePlan p = refusal(PlanRefusal::OutOfLimits, w.point);
+    p.value = w.value;
+    return p;
 }
 
 } // namespace
@@ -79,8 +86,8 @@ WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &j
         if ((*running != 0) != *change.expectedRunning)
             return refusal(PlanRefusal::RunningChanged, pt.runningState);
     }
-    if (const std::optional<int> point = outOfLimits(model, pt, change))
-        return refusal(PlanRefusal::OutOfLimits, *point);
+    if (const std::optional<PointWrite> w = outOfLimits(model, pt, change))
+        return limitRefusal(*w);
     WritePlan plan;
     if (!change.pressures.isEmpty()) {
         plan.chain = pressureChain(model, change.chainMode);
@@ -119,10 +126,10 @@ WritePlan planK2Write(const SettingsModel &justRead, qint32 pressure, qint32 ram
     for (const auto &[point, value] : {std::pair{pt.cpapPressureWrite, pressure}, std::pair{pt.cpapRampStartWrite, rampStart}}) {
         const auto [low, high] = pressureLimits(model, point);
         if (value < low || value > high)
-            return refusal(PlanRefusal::OutOfLimits, point);
+            return limitRefusal({point, value});
     }
     if (rampTime < 0 || rampTime > kRampTimeMax)
-        return refusal(PlanRefusal::OutOfLimits, pt.rampTimeWrite);
+        return limitRefusal({pt.rampTimeWrite, rampTime});
     WritePlan plan;
     plan.chain = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
     plan.final = {{pt.cpapRampStartWrite, rampStart}, {pt.cpapPressureWrite, pressure}};

@@ -40,6 +40,7 @@ struct WritePlan {
     QList<PointWrite> writes; // in the order they are to be made
     PlanRefusal refusal = PlanRefusal::None;
     int point = kNoPoint;
+    qint32 value = 0;         // OutOfLimits: the chosen value
     int link = -1;            // OutOfOrder: chain[link] would stand above chain[link + 1]
     QList<int> chain;         // the mode's pressure points, lowest first
     QHash<int, qint32> final; // the chain's values after the plan, as the rules were checked on
