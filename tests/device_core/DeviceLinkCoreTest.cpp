@@ -2,8 +2,12 @@
 // library, against the simulated device on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
@@ -444,6 +448,65 @@ TEST_F(LinkCoreTest, K2EraseStopsAtTheFirstWriteNotTaken)
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}}));
     EXPECT_EQ(sim->point(12), 100);
     EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+}
+
+// The K2 erase with each of its exchanges refused in turn (and, with PELORA_SWEEP_DROPS set,
+// dropped): the device's settings stay its own, and no apply follows a setting it did not take.
+TEST_F(LinkCoreTest, K2EraseWithEachExchangeFaulted)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    QList<FaultKind> passes{FaultKind::Refuse};
+    if (std::getenv("PELORA_SWEEP_DROPS"))
+        passes << FaultKind::Drop;
+    struct Exchange {
+        quint8 code;
+        int nth;
+    };
+    // One erase as the panel runs it; the exchanges it made, in order.
+    auto run = [&](std::optional<std::pair<Exchange, FaultKind>> fault) {
+        start(Model::K2);
+        sim->setPoint(12, 85);
+        sim->setPoint(15, 45);
+        sim->setPoint(14, 20);
+        sim->setPoint(22, 105); // staged by a write whose apply was refused
+        EXPECT_EQ(link.init(port), 1);
+        sim->clearWrittenPoints();
+        sim->clearReceived();
+        if (fault)
+            sim->injectFault(fault->first.code, Fault{fault->second, 1, fault->first.nth - 1});
+        const std::optional<K2Settings> s = readK2Settings(link, catalogue);
+        const EraseOutcome outcome = s ? eraseK2Logs(link, catalogue, *s) : EraseOutcome::SettingsInvalid;
+        std::vector<Exchange> exchanges;
+        std::map<quint8, int> count;
+        for (const auto &p : sim->receivedPackets())
+            exchanges.push_back({p.packet.code, ++count[p.packet.code]});
+        link.close();
+        return std::pair{outcome, exchanges};
+    };
+    const auto [cleanOutcome, exchanges] = run(std::nullopt);
+    ASSERT_EQ(cleanOutcome, EraseOutcome::Erased);
+    int runs = 0;
+    for (FaultKind pass : passes) {
+        for (std::size_t i = 0; i < exchanges.size(); ++i) {
+            SCOPED_TRACE("exchange " + std::to_string(i + 1) + " of code " + std::to_string(exchanges[i].code)
+                         + (pass == FaultKind::Drop ? ", dropped" : ", refused"));
+            const EraseOutcome outcome = run(std::pair{exchanges[i], pass}).first;
+            ++runs;
+            EXPECT_EQ(sim->point(12), 85);
+            EXPECT_EQ(sim->point(15), 45);
+            EXPECT_EQ(sim->point(14), 20);
+            const std::vector<devsim::PointWrite> journal = sim->writtenPoints();
+            const auto apply = std::find_if(journal.begin(), journal.end(), [](const devsim::PointWrite &w) { return w.point == 26; });
+            if (apply != journal.end()) {
+                EXPECT_EQ(std::vector<devsim::PointWrite>(journal.begin(), apply),
+                          (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}}));
+            }
+            if (outcome == EraseOutcome::Erased) {
+                EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+            }
+        }
+    }
+    std::printf("K2 erase sweep: %d exchanges, %d faulted runs\n", int(exchanges.size()), runs);
 }
 
 TEST_F(LinkCoreTest, K2EraseRefusedBeforeClearing)
