@@ -20,12 +20,12 @@
 #include "device/RemoteControls.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "device/core/DevicePackedDateTime.h"
+#include "device/core/DeviceSteps.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "platform/ColorButton.h"
 #include "platform/core/Clock.h"
-#include "platform/core/DateTime.h"
 #include "shell/MainForm.h"
 
 using device::MeasurePoint;
@@ -147,30 +147,20 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
 // The picked time goes to the device unless it already keeps it; the device's answer is shown.
 void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
-    device::DeviceLink &link = m_main.deviceLink();
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
     const qint32 clockPoint = m_window.MeasurePointCatalogue(*row.family, MeasurePoint::Clock);
-    QDateTime deviceTime = platform::Clock::now();
-    const std::optional<qint32> raw = link.readPoint(clockPoint);
-    const std::optional<QDateTime> decoded = raw ? device::decodeDevicePackedDateTime(quint32(*raw)) : std::nullopt;
-    if (decoded)
-        deviceTime = *decoded;
-    else
+    const device::ClockWrite w = device::writeDeviceClock(m_main.deviceLink(), clockPoint, picked, platform::Clock::now());
+    if (!w.before)
         Label3->setText(T(txt::RemoteInvalidDate));
-    const std::optional<quint32> packed = device::encodeDevicePackedDateTime(picked);
-    if (!packed
-        || platform::DateTime::equal(platform::DateTime::fromQDateTime(picked), platform::DateTime::fromQDateTime(deviceTime)))
+    if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
         return;
-    link.setMeasurePointValue(clockPoint, qint32(*packed));
-    const std::optional<qint32> back = link.readPoint(clockPoint);
     if (!row.hasK2UsageLog() && m_main.Timer3) {
         m_main.Timer3->setInterval(device::DeviceTimings::lockOutMs);
         m_main.Timer3->start();
     }
-    const std::optional<QDateTime> readBack = back ? device::decodeDevicePackedDateTime(quint32(*back)) : std::nullopt;
-    m_deviceClock = readBack;
-    Label3->setText(readBack ? device::deviceClockText(readBack->addSecs(1), m_main.translatedTexts.languageDateFormat)
-                             : T(txt::RemoteInvalidDate));
+    m_deviceClock = w.readBack;
+    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_main.translatedTexts.languageDateFormat)
+                               : T(txt::RemoteInvalidDate));
 }
 
 // ---- the patient hour counter ----
@@ -201,13 +191,12 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
     if (TRemote::AskForConfirmation(text, tick, HourMeter->title(), 3, width) == 1) {
         setWindowColorOnOperatingTime();
-        link.setMeasurePointValue(patientPoint, 0);
-        const std::optional<qint32> patient = link.readPoint(patientPoint);
-        const std::optional<qint32> machine =
-            link.readPoint(m_window.MeasurePointCatalogue(*row.family, MeasurePoint::MachineHours));
+        // Both counters show as read back, whether the device took the clear or not.
+        const device::CounterClear c = device::clearPatientCounter(
+            link, patientPoint, m_window.MeasurePointCatalogue(*row.family, MeasurePoint::MachineHours));
         setMoneyColorOnOperatingTime();
-        paintValue(machineEdit, machine ? std::optional<QString>(hours(machine)) : std::nullopt);
-        paintValue(patientEdit, patient ? std::optional<QString>(hours(patient)) : std::nullopt);
+        paintValue(machineEdit, c.machine ? std::optional<QString>(hours(c.machine)) : std::nullopt);
+        paintValue(patientEdit, c.patient ? std::optional<QString>(hours(c.patient)) : std::nullopt);
     }
     endMaintenanceSession();
 }

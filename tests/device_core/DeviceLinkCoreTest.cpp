@@ -2,12 +2,18 @@
 // library, against the simulated device on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 
 #include "DeviceSimulator.h"
+#include "device/core/DeviceSteps.h"
+#include "device/core/DevicePackedDateTime.h"
 #include "SimulatorTrace.h"
 #include "NewModelRow.h"
 #include "device/core/DeviceLinkBinding.h"
@@ -444,6 +450,154 @@ TEST_F(LinkCoreTest, K2EraseStopsAtTheFirstWriteNotTaken)
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}}));
     EXPECT_EQ(sim->point(12), 100);
     EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+}
+
+// The K2 erase with each of its exchanges refused in turn (and, with PELORA_SWEEP_DROPS set,
+// dropped): the device's settings stay its own, and no apply follows a setting it did not take.
+TEST_F(LinkCoreTest, K2EraseWithEachExchangeFaulted)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    QList<FaultKind> passes{FaultKind::Refuse};
+    if (std::getenv("PELORA_SWEEP_DROPS"))
+        passes << FaultKind::Drop;
+    struct Exchange {
+        quint8 code;
+        int nth;
+    };
+    // One erase as the panel runs it; the exchanges it made, in order.
+    auto run = [&](std::optional<std::pair<Exchange, FaultKind>> fault) {
+        start(Model::K2);
+        sim->setPoint(12, 85);
+        sim->setPoint(15, 45);
+        sim->setPoint(14, 20);
+        sim->setPoint(22, 105); // staged by a write whose apply was refused
+        EXPECT_EQ(link.init(port), 1);
+        sim->clearWrittenPoints();
+        sim->clearReceived();
+        if (fault)
+            sim->injectFault(fault->first.code, Fault{fault->second, 1, fault->first.nth - 1});
+        const std::optional<K2Settings> s = readK2Settings(link, catalogue);
+        const EraseOutcome outcome = s ? eraseK2Logs(link, catalogue, *s) : EraseOutcome::SettingsInvalid;
+        std::vector<Exchange> exchanges;
+        std::map<quint8, int> count;
+        for (const auto &p : sim->receivedPackets())
+            exchanges.push_back({p.packet.code, ++count[p.packet.code]});
+        link.close();
+        return std::pair{outcome, exchanges};
+    };
+    const auto [cleanOutcome, exchanges] = run(std::nullopt);
+    ASSERT_EQ(cleanOutcome, EraseOutcome::Erased);
+    int runs = 0;
+    for (FaultKind pass : passes) {
+        for (std::size_t i = 0; i < exchanges.size(); ++i) {
+            SCOPED_TRACE("exchange " + std::to_string(i + 1) + " of code " + std::to_string(exchanges[i].code)
+                         + (pass == FaultKind::Drop ? ", dropped" : ", refused"));
+            const EraseOutcome outcome = run(std::pair{exchanges[i], pass}).first;
+            ++runs;
+            EXPECT_EQ(sim->point(12), 85);
+            EXPECT_EQ(sim->point(15), 45);
+            EXPECT_EQ(sim->point(14), 20);
+            const std::vector<devsim::PointWrite> journal = sim->writtenPoints();
+            const auto apply = std::find_if(journal.begin(), journal.end(), [](const devsim::PointWrite &w) { return w.point == 26; });
+            if (apply != journal.end()) {
+                EXPECT_EQ(std::vector<devsim::PointWrite>(journal.begin(), apply),
+                          (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}}));
+            }
+            if (outcome == EraseOutcome::Erased) {
+                EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
+            }
+        }
+    }
+    std::printf("K2 erase sweep: %d exchanges, %d faulted runs\n", int(exchanges.size()), runs);
+}
+
+// The clock write and the counter clear with each of their exchanges refused in turn (and,
+// with PELORA_SWEEP_DROPS set, dropped): the device holds its value before or the one asked
+// for, nothing else is written, and what is read back is the device's.
+TEST_F(LinkCoreTest, ClockAndCounterWithEachExchangeFaulted)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    QList<FaultKind> passes{FaultKind::Refuse};
+    if (std::getenv("PELORA_SWEEP_DROPS"))
+        passes << FaultKind::Drop;
+    const QDateTime picked(QDate(2026, 3, 1), QTime(10, 30, 0));
+    const QDateTime now(QDate(2026, 2, 1), QTime(8, 0, 0));
+    const struct {
+        const char *name;
+        Model model;
+        ModelFamily family;
+        bool clock; // else the counter
+    } actions[] = {
+        {"K2 clock", Model::K2, ModelFamily::K2, true},
+        {"K5 clock", Model::K5, ModelFamily::K3K5K6, true},
+        {"K7 counter", Model::K7, ModelFamily::K4K7, false},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.name);
+        const qint32 point = catalogue(a.family, a.clock ? MeasurePoint::Clock : MeasurePoint::PatientHours);
+        const qint32 machinePoint = catalogue(a.family, MeasurePoint::MachineHours);
+        const qint32 asked = a.clock ? qint32(*encodeDevicePackedDateTime(picked)) : 0;
+        qint32 before = 0;
+        struct Exchange {
+            quint8 code;
+            int nth;
+        };
+        std::vector<Exchange> exchanges;
+        // One run; false when a check failed.
+        auto run = [&](std::optional<std::pair<Exchange, FaultKind>> fault) {
+            start(a.model);
+            if (!a.clock)
+                sim->setPoint(point, 5000);
+            before = sim->point(point);
+            EXPECT_EQ(link.init(port), 1);
+            sim->clearWrittenPoints();
+            sim->clearReceived();
+            if (fault)
+                sim->injectFault(fault->first.code, Fault{fault->second, 1, fault->first.nth - 1});
+            std::optional<qint32> shown, shownMachine;
+            StepStatus status;
+            if (a.clock) {
+                const ClockWrite w = writeDeviceClock(link, point, picked, now);
+                status = w.status;
+                if (w.readBack)
+                    shown = qint32(*encodeDevicePackedDateTime(*w.readBack));
+            } else {
+                const CounterClear c = clearPatientCounter(link, point, machinePoint);
+                status = c.status;
+                shown = c.patient;
+                shownMachine = c.machine;
+            }
+            exchanges.clear();
+            std::map<quint8, int> count;
+            for (const auto &p : sim->receivedPackets())
+                exchanges.push_back({p.packet.code, ++count[p.packet.code]});
+            link.close();
+            const qint32 after = sim->point(point);
+            EXPECT_TRUE(after == before || after == asked) << after;
+            for (const devsim::PointWrite &w : sim->writtenPoints())
+                EXPECT_EQ(w, (devsim::PointWrite{point, asked}));
+            if (shown) {
+                EXPECT_EQ(*shown, after);
+            }
+            if (shownMachine) {
+                EXPECT_EQ(*shownMachine, sim->point(machinePoint));
+            }
+            if (status == StepStatus::Done) {
+                EXPECT_EQ(after, asked);
+            }
+        };
+        run(std::nullopt);
+        const std::vector<Exchange> clean = exchanges;
+        EXPECT_EQ(sim->point(point), asked);
+        int runs = 0;
+        for (FaultKind pass : passes)
+            for (std::size_t i = 0; i < clean.size(); ++i) {
+                SCOPED_TRACE("exchange " + std::to_string(i + 1) + (pass == FaultKind::Drop ? ", dropped" : ", refused"));
+                run(std::pair{clean[i], pass});
+                ++runs;
+            }
+        std::printf("%s sweep: %d exchanges, %d faulted runs\n", a.name, int(clean.size()), runs);
+    }
 }
 
 TEST_F(LinkCoreTest, K2EraseRefusedBeforeClearing)

@@ -241,4 +241,39 @@ TEST_F(TherapyWriteFaults, TheQmodeRestoreKeepsTheFirstSavedValuesAndTheUsersOwn
     }
 }
 
+// The settings model holds what the device was read to hold: the read-out's values of the
+// mode shown, none of another mode's, and nothing of a write the device did not confirm.
+TEST_F(TherapyWriteFaults, TheSettingsModelHoldsOnlyWhatTheDeviceConfirmed)
+{
+    start(devsim::Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {10, 100}, {86, 0}});
+    const SettingsPoints &pt = settingsPoints(M::PeloraK6);
+    const TherapyValues read = controller->settingsModel().values();
+    EXPECT_EQ(read.mode, 1);
+    EXPECT_EQ(read.ipap, 140);
+    EXPECT_EQ(read.epap, 60);
+    EXPECT_FALSE(read.cpapPressure) << "another mode's pressure stands as read";
+    view.edits.set(E::PMin, QStringLiteral("14.5"));
+    view.edits[E::PMin].confirmed = false;
+    sim->refuseNthWrite(1);
+    sim->stopAnsweringAfter(9);
+    controller->releaseEditor(view, A::PMinUp);
+    EXPECT_EQ(sim->point(8), 140);
+    EXPECT_FALSE(controller->settingsModel().known(pt.ipap));
+    EXPECT_FALSE(controller->settingsModel().known(pt.epap));
+}
+
+// A K2 takes its three values together with the apply: a device holding its ramp start above
+// its pressure gets nothing from a ramp time step, since the apply would make that order its own.
+TEST_F(TherapyWriteFaults, AK2WriteNeverAppliesARampStartAboveThePressure)
+{
+    start(devsim::Model::K2, {{12, 100}, {15, 120}, {14, 10}, {13, 0}, {11, 2}, {10, 0}});
+    view.edits.set(E::TStart, QStringLiteral("15"));
+    view.edits[E::TStart].confirmed = false;
+    const Effects fx = controller->releaseEditor(view, A::TrUp);
+    EXPECT_TRUE(sim->writtenPoints().empty());
+    EXPECT_TRUE(messageBoxTexts(fx, shared.modelCaption).value(0).contains("Start Pressure <= Pressure"))
+        << messageBoxTexts(fx, shared.modelCaption).join('|').toStdString();
+    expectShownAsDevice();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "therapy/core/SettingsController.h"
 
+#include "device/core/ModelTable.h"
+
 #include <algorithm>
 
 #include "therapy/core/SettingsMessages.h"
@@ -106,6 +108,10 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_model = identity.measurePointCount > 0 ? modelOfIdentity(identity) : M::Unknown;
     if (m_model != M::Unknown)
         *flag[int(m_model)] = true;
+    // Another device (or none) knows nothing of what the last one was read to hold.
+    if (m_settings.model() != m_model)
+        m_settings = SettingsModel(m_model);
+    m_justRead = SettingsModel(m_model);
     m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
@@ -139,6 +145,7 @@ void SettingsController::closeSession()
     if (m_linkOpen && !m_shared.onlineSessionActive)
         m_link.close();
     m_linkOpen = false;
+    m_settings.take(m_justRead);
 }
 
 // After the first failed read or write the session sends nothing more: the link is in doubt,
@@ -151,6 +158,7 @@ bool SettingsController::read(int point, qint32 &value)
         m_failed = true;
         return false;
     }
+    m_justRead.set(point, value);
     return true;
 }
 
@@ -161,8 +169,12 @@ bool SettingsController::write(int point, qint32 value)
     if (!m_link.write(point, value)) {
         m_failed = true;
         m_notWritten << pointName(point);
+        // A write without its answer may or may not have reached the device.
+        m_justRead.forget(point);
+        m_settings.forget(point);
         return false;
     }
+    m_justRead.set(point, value);
     return true;
 }
 
@@ -299,8 +311,10 @@ void SettingsController::doGetProgram(SettingsView &view)
     const Start start = openSession(&view, {allModels(), allModels()});
     if (start != Start::Ready) {
         m_shared.deviceMode = remembered;
-        if (start != Start::NotServed)
+        if (start != Start::NotServed) {
+            m_settings.forgetAll();
             showUnread(view);
+        }
         return;
     }
     SettingsRead r;
@@ -309,11 +323,13 @@ void SettingsController::doGetProgram(SettingsView &view)
     if (m_failed) {
         // What the device holds is not known: no value stands as read, and the buttons that
         // would write it are disabled.
+        m_settings.forgetAll();
         m_shared.deviceMode = remembered;
         showUnread(view);
         reportFailure();
         return;
     }
+    m_settings = m_justRead;
     if (family() != ModelFamily::K2)
         m_shared.deviceMode = r.mode;
     if (r.newLayout)
@@ -432,7 +448,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     bool closing = false, lockRead = false, writeFailed = false;
     const int remembered = m_shared.deviceMode;
     m_shared.deviceMode = 0;
-    const SettingsEdits shownEdits = view.edits; // as the user saw them, before the write's colours
+    const SettingsModel asShown = m_settings; // what the window drew, before this session reads
     view.edits.paintWindow(kPressureAndRampEdits);
     if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
         m_shared.deviceMode = remembered;
@@ -447,7 +463,6 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     v.second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
     v.secondGiven = secondGiven;
     v.focus = view.activeControl;
-    v.shown = shownChain(shownEdits, remembered);
     if (family() == ModelFamily::K2) {
         writeFailed = programK2(v, lock, lockRead, closing);
     } else {
@@ -466,7 +481,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
             lockRead = false;
         } else if (!m_failed) {
             m_shared.deviceMode = mode;
-            writeFailed = lock == kUnlocked ? programUnlocked(v, mode) : programLocked(v, ramp);
+            writeFailed = lock == kUnlocked ? programUnlocked(v, mode, asShown) : programLocked(v, ramp);
         }
     }
     closeSession();
@@ -480,21 +495,6 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     }
     updateLockBox(view, lockRead && !failed, lock);
     return !writeFailed;
-}
-
-QHash<int, qint32> SettingsController::shownChain(const SettingsEdits &edits, int mode) const
-{
-    const SettingsPoints &pt = points();
-    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-    const std::pair<int, SettingEdit> rows[] = {
-        {mode == 1 ? pt.bilevelRampStart : mode == 3 ? q.qmodeRampStart : pt.cpapRampStartWrite, SettingEdit::PStart},
-        {mode == 1 ? pt.ipap : mode == 3 ? q.qmodeMinPressure : pt.cpapPressureWrite, SettingEdit::PMin},
-        {mode == 1 ? pt.epap : mode == 3 ? q.qmodeMaxPressure : kNoPoint, SettingEdit::PMax}};
-    QHash<int, qint32> shown;
-    for (const auto &[point, edit] : rows)
-        if (point != kNoPoint && edits[edit].confirmed && shownAsRead(edits.text(edit)))
-            shown[point] = qRound(readNumber(edits.text(edit)) * 10.0f);
-    return shown;
 }
 
 // The K1 and K2 take their three values together, made effective by the apply written last.
@@ -519,14 +519,15 @@ bool SettingsController::programK2(const ProgramValues &v, qint32 &lock, bool &l
         emitMessage(MessageKind::DeviceLocked);
         return false;
     }
-    const std::pair<int, qint32> writes[] = {{pt.rampState, 0}, {pt.cpapPressureWrite, v.main}, {pt.cpapRampStartWrite, v.rampStart},
-                                             {pt.rampTimeWrite, v.rampTime}, {pt.apply, 1}};
-    for (const auto &[point, value] : writes) {
-        if (!write(point, value)) {
-            // Nothing takes effect before the apply: none of the three values was written.
-            m_notWritten = {pointName(pt.cpapPressureWrite), pointName(pt.cpapRampStartWrite), pointName(pt.rampTimeWrite)};
-            return true;
-        }
+    const WritePlan plan = planK2Write(m_justRead, v.main, v.rampStart, v.rampTime);
+    if (plan.refused()) {
+        showPlanLimit(plan, 2);
+        return false;
+    }
+    if (!runPlan(plan)) {
+        // Nothing takes effect before the apply: none of the three values was written.
+        m_notWritten = {pointName(pt.cpapPressureWrite), pointName(pt.cpapRampStartWrite), pointName(pt.rampTimeWrite)};
+        return true;
     }
     if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
         emitMessage(MessageKind::StopChanges);
@@ -535,43 +536,41 @@ bool SettingsController::programK2(const ProgramValues &v, qint32 &lock, bool &l
 
 // An unlocked K3..K7: the mode's pressures in an order that keeps them in order on the device,
 // then the ramp time (and the K4 Velvi level). True when a write failed.
-bool SettingsController::programUnlocked(const ProgramValues &v, int mode)
+bool SettingsController::programUnlocked(const ProgramValues &v, int mode, const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
-    QList<PointWrite> chainTargets, others;
+    SettingsChange change;
+    change.chainMode = mode;
+    change.expectedMode = mode;
+    // 0 leaves a value as the device holds it.
     auto add = [](QList<PointWrite> &list, int point, qint32 value) {
         if (value != 0)
             list << PointWrite{point, value};
     };
     if (mode == 1) {
-        add(chainTargets, pt.bilevelRampStart, v.rampStart);
-        add(chainTargets, pt.ipap, v.main);
-        add(chainTargets, pt.epap, v.second);
+        add(change.pressures, pt.bilevelRampStart, v.rampStart);
+        add(change.pressures, pt.ipap, v.main);
+        add(change.pressures, pt.epap, v.second);
     } else if (mode == 3) {
-        add(chainTargets, q.qmodeRampStart, v.rampStart);
-        add(chainTargets, q.qmodeMinPressure, v.main);
-        add(chainTargets, q.qmodeMaxPressure, v.second);
+        add(change.pressures, q.qmodeRampStart, v.rampStart);
+        add(change.pressures, q.qmodeMinPressure, v.main);
+        add(change.pressures, q.qmodeMaxPressure, v.second);
     } else {
-        add(chainTargets, pt.cpapRampStartWrite, v.rampStart);
-        add(chainTargets, pt.cpapPressureWrite, v.main);
+        add(change.pressures, pt.cpapRampStartWrite, v.rampStart);
+        add(change.pressures, pt.cpapPressureWrite, v.main);
         if (is(M::PeloraK4) && v.secondGiven)
-            others << PointWrite{pt.velviLevel, v.second};
+            change.others << PointWrite{pt.velviLevel, v.second};
     }
     if (v.rampTimeGiven)
-        others << PointWrite{pt.rampTimeWrite, v.rampTime};
-    const ChainWrite chain = writeChain(pressureChain(m_model, mode), chainTargets, mode, v.shown);
+        change.others << PointWrite{pt.rampTimeWrite, v.rampTime};
+    const ChainWrite chain = writeChain(change, asShown);
     if (chain == ChainWrite::Contradicted)
         return true;
     if (chain == ChainWrite::Written && mode == 3)
-        keepForQmodeRestore(chainTargets);
-    bool ok = chain != ChainWrite::Failed;
-    if (chain == ChainWrite::Written)
-        for (const PointWrite &w : others)
-            if (!(ok = write(w.point, w.value)))
-                break;
+        keepForQmodeRestore(change.pressures);
     emitEffect(EffectKind::StartLockOut);
-    return !ok;
+    return chain == ChainWrite::Failed;
 }
 
 // A locked K3..K7 still takes the ramp time (and the K4 its Velvi level) from the control
@@ -617,52 +616,89 @@ bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
     }
 }
 
-SettingsController::ChainWrite SettingsController::writeChain(const QList<int> &chain, const QList<PointWrite> &targets,
-                                                              int mode, const QHash<int, qint32> &shown)
+SettingsController::ChainWrite SettingsController::writeChain(const SettingsChange &change, const SettingsModel &asShown)
 {
-    if (targets.isEmpty())
+    if (change.pressures.isEmpty() && change.others.isEmpty())
         return ChainWrite::Written;
-    QHash<int, qint32> current;
-    for (int point : chain) {
-        qint32 v = 0;
-        if (!read(point, v))
-            return ChainWrite::Failed;
-        current[point] = v;
+    if (!change.pressures.isEmpty())
+        for (int point : pressureChain(m_model, change.chainMode)) {
+            qint32 v = 0;
+            if (!read(point, v))
+                return ChainWrite::Failed;
+        }
+    const WritePlan plan = planSettingsWrite(asShown, m_justRead, change);
+    switch (plan.refusal) {
+    case PlanRefusal::None: return runPlan(plan) ? ChainWrite::Written : ChainWrite::Failed;
+    case PlanRefusal::Unread: return ChainWrite::Failed;
+    case PlanRefusal::ModeChanged:
+    case PlanRefusal::RunningChanged:
+    case PlanRefusal::DeviceChanged:
+        // The step was checked against what the window showed: a device that holds other
+        // values gets nothing, and the read-out that follows shows what it holds.
+        return ChainWrite::Contradicted;
+    case PlanRefusal::OutOfOrder:
+    case PlanRefusal::OutOfLimits: break;
     }
-    // The step was checked against the window's values: a device that holds others gets nothing,
-    // and the read-out that follows shows what it holds.
-    for (int point : chain) {
-        const bool target = std::any_of(targets.begin(), targets.end(), [point](const PointWrite &t) { return t.point == point; });
-        if (!target && shown.contains(point) && shown.value(point) != current.value(point))
-            return ChainWrite::Contradicted;
+    showPlanLimit(plan, change.chainMode);
+    return ChainWrite::OutOfOrder;
+}
+
+bool SettingsController::runPlan(const WritePlan &plan)
+{
+    for (const PointWrite &w : plan.writes) {
+        if (!write(w.point, w.value)) {
+            for (const PointWrite &p : plan.writes) {
+                m_justRead.forget(p.point);
+                m_settings.forget(p.point);
+            }
+            return false;
+        }
     }
-    QHash<int, qint32> final = current;
-    for (const PointWrite &t : targets)
-        final[t.point] = t.value;
-    if (const std::optional<int> link = brokenLink(chain, final)) {
+    return true;
+}
+
+void SettingsController::showPlanLimit(const WritePlan &plan, int mode)
+{
+    const SettingsPoints &pt = points();
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    StepOutcome o;
+    o.kind = StepOutcome::Refused;
+    if (plan.refusal == PlanRefusal::OutOfLimits) {
+        const bool above = plan.value > pressureLimits(m_model, plan.point).second;
+        const bool rampStart = plan.point == pt.cpapRampStartWrite || plan.point == pt.bilevelRampStart
+            || plan.point == q.qmodeRampStart;
+        if (plan.point == pt.rampTimeWrite)
+            o.limit = plan.value < 0 ? LimitText::RampTimeMin : LimitText::RampTimeMax;
+        else if (plan.point == pt.ipap && above)
+            o.limit = device::modelDescriptor(m_model).hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
+        else if (plan.point == q.qmodeMaxPressure && above)
+            o.limit = LimitText::QmodeMaxMax20;
+        else if (above)
+            o.limit = LimitText::PressureMax;
+        else if (rampStart)
+            o.limit = LimitText::RampPressureMin4;
+        else if (plan.point == pt.epap)
+            o.limit = LimitText::EpapMin4;
+        else
+            o.limit = plan.point == q.qmodeMinPressure ? LimitText::QmodeMinMin4 : LimitText::PressureMin;
+    } else {
         // The device holds other pressures than the window showed: nothing of them is written.
-        StepOutcome o;
-        o.kind = StepOutcome::Refused;
-        const QString upper = formatTenths(final.value(chain[*link + 1]));
-        if (*link == 0) {
+        const QString upper = formatTenths(plan.final.value(plan.chain.value(plan.link + 1)));
+        if (plan.link == 0) {
             o.limit = mode == 1 ? LimitText::RampPressureMaxEpap
                 : mode == 3     ? LimitText::RampPressureMaxQmodeMin
                                 : LimitText::RampPressureMaxPressure;
             o.tail = upper + QLatin1Char(')') + m_texts.unit;
         } else if (mode == 1) {
             o.limit = LimitText::IpapMinEpap;
-            o.tail = QStringLiteral(" (") + formatTenths(final.value(chain[*link])) + QLatin1Char(')') + m_texts.unit;
+            o.tail = QStringLiteral(" (") + formatTenths(plan.final.value(plan.chain.value(plan.link))) + QLatin1Char(')')
+                + m_texts.unit;
         } else {
             o.limit = LimitText::QmodeMinMaxQmodeMax;
             o.spaceAfterCaption = false;
         }
-        emitMessage(MessageKind::Limit, limitMessageText(m_shared.modelCaption, o, m_texts));
-        return ChainWrite::OutOfOrder;
     }
-    for (const PointWrite &t : orderChainWrites(chain, current, targets))
-        if (!write(t.point, t.value))
-            return ChainWrite::Failed;
-    return ChainWrite::Written;
+    emitMessage(MessageKind::Limit, limitMessageText(m_shared.modelCaption, o, m_texts));
 }
 
 void SettingsController::updateLockBox(SettingsView &view, bool lockRead, qint32 lock)

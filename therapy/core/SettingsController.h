@@ -17,7 +17,9 @@
 #include "therapy/core/SettingsEdits.h"
 #include "therapy/core/SettingsEffects.h"
 #include "therapy/core/SettingsLink.h"
+#include "therapy/core/SettingsModel.h"
 #include "therapy/core/SettingsTexts.h"
+#include "therapy/core/WritePlan.h"
 
 namespace therapy {
 
@@ -87,6 +89,8 @@ public:
 
     // The model and the raw text of the last identification.
     DeviceModel model() const { return m_model; }
+    // What the device was read to hold: the last read-out, and what later sessions read or wrote.
+    const SettingsModel &settingsModel() const { return m_settings; }
     const QString &identificationText() const { return m_idText; }
 
     // The card settings record of the connected device, read in one session; nothing when the
@@ -141,13 +145,17 @@ private:
     // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
     bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
                           const std::function<bool()> &writes);
-    // Reads the chain's points, then writes the targets in the order that keeps the mode's
-    // pressures in order at every step. Targets that would leave them out of order are not
-    // written; the limit they break is shown.
-    // Contradicted: a pressure the write keeps was read otherwise than the window showed it.
+    // Reads the points of the change's pressure chain, plans the change against asShown and
+    // what was just read, and runs the plan. A plan out of order or limits writes nothing and
+    // shows the limit it breaks.
+    // Contradicted: the device was found otherwise than asShown (its mode, a pressure kept).
     enum class ChainWrite { Written, Failed, OutOfOrder, Contradicted };
-    ChainWrite writeChain(const QList<int> &chain, const QList<PointWrite> &targets, int mode,
-                          const QHash<int, qint32> &shown = {});
+    ChainWrite writeChain(const SettingsChange &change, const SettingsModel &asShown);
+    // The plan's writes in order; at the first failure nothing more, and what the device holds
+    // of the plan's points is unknown until read again. False when a write failed.
+    bool runPlan(const WritePlan &plan);
+    // The limit message of a plan refused for its order or limits.
+    void showPlanLimit(const WritePlan &plan, int mode);
     void enable(ControlGroup group, bool on);
     // paint: the mode's edits go to the window colour as well.
     void layout(ModeLayout layout, SettingsView &view, bool paint = true);
@@ -166,13 +174,10 @@ private:
         qint32 main = 0, rampStart = 0, rampTime = 0, second = 0; // device units
         bool rampTimeGiven = false, secondGiven = false;
         ActiveControl focus = ActiveControl::None;
-        QHash<int, qint32> shown; // the mode's pressures as the window showed them read, by point
     };
-    // The pressures of the mode's chain the window shows as read.
-    QHash<int, qint32> shownChain(const SettingsEdits &edits, int mode) const;
     // The parts of doProgram; each returns true when a write failed.
     bool programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing);
-    bool programUnlocked(const ProgramValues &v, int mode);
+    bool programUnlocked(const ProgramValues &v, int mode, const SettingsModel &asShown);
     bool programLocked(const ProgramValues &v, qint32 ramp);
     bool doProgramTrigger(SettingsView &view, int value);
     bool doProgramVelviSetting(SettingsView &view, int value);
@@ -195,7 +200,7 @@ private:
     // The mode's edits shown as not read: the device could not be read back.
     void showUnread(SettingsView &view) const;
     // The Q-mode values a K5 gets back after its running switch.
-    QList<PointWrite> qmodeRestoreWrites() const;
+    SettingsChange qmodeRestoreChange() const;
 
     // Reads of the ramp and humidifier states over the open link (0 for models without them).
     bool getRampValue(qint32 &value);
@@ -238,6 +243,8 @@ private:
     bool m_messageOnFailure = true;
     bool m_failureShown = false;   // one link message per operation, however many sessions fail
     QStringList m_notWritten;      // settings whose write failed in the session
+    SettingsModel m_settings;      // what the device was read to hold in this window's sessions
+    SettingsModel m_justRead;      // what the open session read or wrote
     Effects m_fx;
 };
 

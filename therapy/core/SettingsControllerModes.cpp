@@ -214,28 +214,29 @@ void SettingsController::pressureAdjustmentPeloraK5()
     if (!wasQmode && running == 1) {
         qint32 savedMin = 0, cpap = 0, savedRampStart = 0, max = 0;
         // The saved values count only when all were read; otherwise nothing is changed.
-        if (read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
-            && read(pt.qmodeRampStart, savedRampStart) && read(pt.qmodeMaxPressure, max)) {
-            // A restore still pending keeps the values of the first switch: the device now
-            // holds the carried ones.
-            if (!m_qmode.pending) {
-                m_qmode = QmodeRestore{};
-                m_qmode.pending = true;
-                m_qmode.savedMinPressure = savedMin;
-                m_qmode.savedRampStart = savedRampStart;
-                m_qmode.savedMaxPressure = max;
-            }
-            // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
-            if (cpap > max)
-                m_qmode.maxCarried = true;
-            QList<PointWrite> targets{{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
-            if (cpap > max)
-                targets << PointWrite{pt.qmodeMaxPressure, cpap};
-            if (writeChain(pressureChain(M::PeloraK5, 3), targets, 3) != ChainWrite::Written)
-                return;
-        } else {
+        if (!(read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
+              && read(pt.qmodeRampStart, savedRampStart) && read(pt.qmodeMaxPressure, max)))
+            return;
+        // The carried values follow from what was just read, in an order that keeps the rules.
+        const WritePlan carry = planQmodeCarry(m_justRead);
+        if (carry.refused()) {
+            showPlanLimit(carry, 3);
             return;
         }
+        // A restore still pending keeps the values of the first switch: the device now
+        // holds the carried ones.
+        if (!m_qmode.pending) {
+            m_qmode = QmodeRestore{};
+            m_qmode.pending = true;
+            m_qmode.savedMinPressure = savedMin;
+            m_qmode.savedRampStart = savedRampStart;
+            m_qmode.savedMaxPressure = max;
+        }
+        // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
+        if (cpap > max)
+            m_qmode.maxCarried = true;
+        if (!runPlan(carry))
+            return;
     }
     if (write(pt.mode, 3))
         enable(ControlGroup::QmodeVelviEditor, true);
@@ -243,13 +244,17 @@ void SettingsController::pressureAdjustmentPeloraK5()
         write(pt.rampState, 1);
 }
 
-QList<PointWrite> SettingsController::qmodeRestoreWrites() const
+// The restore depends on the device's values, not on what the window shows: the carried ones
+// stand there in its place.
+SettingsChange SettingsController::qmodeRestoreChange() const
 {
     const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
-    QList<PointWrite> writes{{pt.qmodeMinPressure, m_qmode.savedMinPressure}, {pt.qmodeRampStart, m_qmode.savedRampStart}};
+    SettingsChange change;
+    change.chainMode = 3;
+    change.pressures = {{pt.qmodeMinPressure, m_qmode.savedMinPressure}, {pt.qmodeRampStart, m_qmode.savedRampStart}};
     if (m_qmode.maxCarried)
-        writes << PointWrite{pt.qmodeMaxPressure, m_qmode.savedMaxPressure};
-    return writes;
+        change.pressures << PointWrite{pt.qmodeMaxPressure, m_qmode.savedMaxPressure};
+    return change;
 }
 
 Effects SettingsController::changeQmodeSettings()
@@ -263,7 +268,7 @@ Effects SettingsController::changeQmodeSettings()
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written) {
+            && writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written) {
             m_qmode = QmodeRestore{};
             // The window shows the restored values as the device holds them, not the carried ones.
             emitEffect(EffectKind::ReadOut);
@@ -286,7 +291,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
     if (start == Start::Ready && is(M::PeloraK5))
-        restored = writeChain(pressureChain(M::PeloraK5, 3), qmodeRestoreWrites(), 3) == ChainWrite::Written;
+        restored = writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written;
     closeSession();
     m_failed = false;
     m_messageOnFailure = true;

@@ -1,0 +1,42 @@
+#include "device/core/DeviceSteps.h"
+
+#include "device/core/DevicePackedDateTime.h"
+
+namespace device {
+
+namespace {
+
+std::optional<QDateTime> readClock(DeviceLink &link, qint32 clockPoint)
+{
+    const std::optional<qint32> raw = link.readPoint(clockPoint);
+    return raw ? decodeDevicePackedDateTime(quint32(*raw)) : std::nullopt;
+}
+
+} // namespace
+
+ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow)
+{
+    ClockWrite w;
+    w.before = readClock(link, clockPoint);
+    const std::optional<quint32> packed = encodeDevicePackedDateTime(picked);
+    if (!packed)
+        return w;
+    if (picked.msecsTo(w.before.value_or(fallbackNow)) == 0) {
+        w.status = StepStatus::Unchanged;
+        return w;
+    }
+    w.status = link.setMeasurePointValue(clockPoint, qint32(*packed)) == 1 ? StepStatus::Done : StepStatus::Refused;
+    w.readBack = readClock(link, clockPoint);
+    return w;
+}
+
+CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 machinePoint)
+{
+    CounterClear c;
+    c.status = link.setMeasurePointValue(patientPoint, 0) == 1 ? StepStatus::Done : StepStatus::Refused;
+    c.patient = link.readPoint(patientPoint);
+    c.machine = link.readPoint(machinePoint);
+    return c;
+}
+
+} // namespace device

@@ -1,0 +1,37 @@
+#pragma once
+// The steps of a device session the read-out panel's maintenance runs, each with a typed
+// status of what the device took and what it was read to hold afterwards. The window only
+// shows the outcome; it holds no exchange of its own.
+#include <QDateTime>
+
+#include <optional>
+
+#include "device/core/DeviceLink.h"
+
+namespace device {
+
+enum class StepStatus {
+    Done,      // the device took the write
+    Unchanged, // nothing to write: the device already holds the value
+    Refused,   // the device did not take the write (no answer, or a refusal)
+    Invalid,   // the value cannot be written at all
+};
+
+// The clock write: the device's clock read, the picked moment written unless it already
+// holds it, and read back.
+struct ClockWrite {
+    StepStatus status = StepStatus::Invalid;
+    std::optional<QDateTime> before;   // the device's clock as read first; nothing when unread
+    std::optional<QDateTime> readBack; // as read after the write; nothing when unread
+};
+// A clock that cannot be read is compared with fallbackNow.
+ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow);
+
+// The patient hour counter cleared, and both counters read back.
+struct CounterClear {
+    StepStatus status = StepStatus::Refused;
+    std::optional<qint32> patient, machine; // raw counters as read after; nothing when unread
+};
+CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 machinePoint);
+
+} // namespace device

@@ -1,0 +1,197 @@
+// The write plan on its own: from the model as read and the user's change, the ordered point
+// writes or the reason nothing is written. No device: each case states what was read.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+
+#include "therapy/core/WritePlan.h"
+
+using namespace therapy;
+using M = DeviceModel;
+using R = PlanRefusal;
+
+namespace {
+
+// Points by meaning, so each case reads as the setting it is about.
+using Pick = std::function<int(const SettingsPoints &)>;
+const Pick kMode = [](const SettingsPoints &p) { return p.mode; };
+const Pick kRunning = [](const SettingsPoints &p) { return p.runningState; };
+const Pick kCpap = [](const SettingsPoints &p) { return p.cpapPressureWrite; };
+const Pick kCpapRamp = [](const SettingsPoints &p) { return p.cpapRampStartWrite; };
+const Pick kIpap = [](const SettingsPoints &p) { return p.ipap; };
+const Pick kEpap = [](const SettingsPoints &p) { return p.epap; };
+const Pick kBiRamp = [](const SettingsPoints &p) { return p.bilevelRampStart; };
+const Pick kQmin = [](const SettingsPoints &p) { return p.qmodeMinPressure; };
+const Pick kQmax = [](const SettingsPoints &p) { return p.qmodeMaxPressure; };
+const Pick kQramp = [](const SettingsPoints &p) { return p.qmodeRampStart; };
+const Pick kRampTime = [](const SettingsPoints &p) { return p.rampTimeWrite; };
+
+struct Value {
+    Pick point;
+    qint32 value;
+};
+
+SettingsModel modelOf(M model, const QList<Value> &values)
+{
+    SettingsModel m(model);
+    for (const Value &v : values)
+        m.set(v.point(m.points()), v.value);
+    return m;
+}
+
+QList<PointWrite> writesOf(M model, const QList<Value> &values)
+{
+    QList<PointWrite> writes;
+    for (const Value &v : values)
+        writes << PointWrite{v.point(settingsPoints(model)), v.value};
+    return writes;
+}
+
+QString text(const QList<PointWrite> &writes)
+{
+    QStringList parts;
+    for (const PointWrite &w : writes)
+        parts << QStringLiteral("%1:=%2").arg(w.point).arg(w.value);
+    return parts.join(' ');
+}
+
+const QList<Value> kK6Bilevel{{kMode, 1}, {kIpap, 140}, {kEpap, 60}, {kBiRamp, 40}, {kRunning, 0}};
+const QList<Value> kK3Cpap{{kMode, 2}, {kCpap, 100}, {kCpapRamp, 80}, {kRunning, 0}};
+const QList<Value> kK5Qmode{{kMode, 3}, {kQmin, 50}, {kQmax, 120}, {kQramp, 40}, {kRunning, 0}};
+
+TEST(WritePlan, OrdersTheWritesOrRefusesWithItsReason)
+{
+    const struct {
+        const char *name;
+        M model;
+        QList<Value> shown, justRead;
+        int chainMode;
+        std::optional<qint32> expectedMode;
+        std::optional<bool> expectedRunning;
+        QList<Value> pressures, others;
+        R refusal;
+        QList<Value> writes; // when not refused
+        Pick refusedPoint = nullptr;
+        int link = -1;
+    } cases[] = {
+        {"IPAP up", M::PeloraK6, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 145}}, {}, R::None, {{kIpap, 145}}},
+        {"the device went to CPAP on its keys", M::PeloraK6, kK6Bilevel, {{kMode, 2}, {kIpap, 140}, {kEpap, 60}, {kBiRamp, 40}},
+         1, 1, {}, {{kIpap, 145}}, {}, R::ModeChanged, {}, kMode},
+        {"the mode read just before failed", M::PeloraK7, kK6Bilevel, {{kIpap, 140}, {kEpap, 60}, {kBiRamp, 40}}, 1, 1, {},
+         {{kIpap, 145}}, {}, R::Unread, {}, kMode},
+        {"EPAP changed on the device since it was shown", M::PeloraK6, kK6Bilevel,
+         {{kMode, 1}, {kIpap, 140}, {kEpap, 80}, {kBiRamp, 40}}, 1, 1, {}, {{kIpap, 145}}, {}, R::DeviceChanged, {}, kEpap},
+        {"EPAP the IPAP depends on not read", M::PeloraK6, kK6Bilevel, {{kMode, 1}, {kIpap, 140}, {kBiRamp, 40}}, 1, 1, {},
+         {{kIpap, 145}}, {}, R::Unread, {}, kEpap},
+        {"a value the user changed is no contradiction", M::PeloraK6, kK6Bilevel,
+         {{kMode, 1}, {kIpap, 150}, {kEpap, 60}, {kBiRamp, 40}}, 1, 1, {}, {{kIpap, 145}}, {}, R::None, {{kIpap, 145}}},
+        {"IPAP below EPAP", M::PeloraK6, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 55}}, {}, R::OutOfOrder, {}, nullptr, 1},
+        {"EPAP above IPAP", M::PeloraK7, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kEpap, 145}}, {}, R::OutOfOrder, {}, nullptr, 1},
+        {"K7 IPAP up to 25", M::PeloraK7, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 250}}, {}, R::None, {{kIpap, 250}}},
+        {"K6 IPAP above 20", M::PeloraK6, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 205}}, {}, R::OutOfLimits, {}, kIpap},
+        {"CPAP below 4", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, {}, {{kCpap, 35}, {kCpapRamp, 35}}, {}, R::OutOfLimits, {}, kCpap},
+        {"ramp time above 60 min", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, {}, {}, {{kRampTime, 61}}, R::OutOfLimits, {}, kRampTime},
+        {"CPAP down, ramp start carried down first", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, {},
+         {{kCpapRamp, 70}, {kCpap, 70}}, {}, R::None, {{kCpapRamp, 70}, {kCpap, 70}}},
+        {"CPAP down given first, still written ramp start first", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, {},
+         {{kCpap, 70}, {kCpapRamp, 70}}, {}, R::None, {{kCpapRamp, 70}, {kCpap, 70}}},
+        {"ramp start above the pressure", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, {}, {{kCpapRamp, 105}}, {}, R::OutOfOrder, {},
+         nullptr, 0},
+        {"CPAP with its ramp time after it", M::PeloraK4, kK3Cpap, kK3Cpap, 2, 2, {}, {{kCpap, 105}}, {{kRampTime, 20}},
+         R::None, {{kCpap, 105}, {kRampTime, 20}}},
+        {"ramp time alone depends on no pressure", M::PeloraK3, {}, {{kMode, 2}}, 2, 2, {}, {}, {{kRampTime, 20}}, R::None,
+         {{kRampTime, 20}}},
+        {"Q-mode minimum above its maximum", M::PeloraK5, kK5Qmode, kK5Qmode, 3, 3, {}, {{kQmin, 125}}, {}, R::OutOfOrder, {},
+         nullptr, 1},
+        {"Q-mode maximum down to its minimum", M::PeloraK5, kK5Qmode, kK5Qmode, 3, 3, {}, {{kQmax, 50}}, {}, R::None,
+         {{kQmax, 50}}},
+        {"Q-mode pressure from another mode's read", M::PeloraK5, kK5Qmode, {{kMode, 2}, {kQmin, 50}, {kQmax, 120}, {kQramp, 40}},
+         3, 3, {}, {{kQmin, 55}}, {}, R::ModeChanged, {}, kMode},
+        {"shown running, found stopped", M::PeloraK3, kK3Cpap, kK3Cpap, 2, 2, true, {{kCpap, 105}}, {}, R::RunningChanged, {},
+         kRunning},
+        {"running state not read", M::PeloraK3, kK3Cpap, {{kMode, 2}, {kCpap, 100}, {kCpapRamp, 80}}, 2, 2, false,
+         {{kCpap, 105}}, {}, R::Unread, {}, kRunning},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsChange change;
+        change.chainMode = c.chainMode;
+        change.expectedMode = c.expectedMode;
+        change.expectedRunning = c.expectedRunning;
+        change.pressures = writesOf(c.model, c.pressures);
+        change.others = writesOf(c.model, c.others);
+        const WritePlan plan = planSettingsWrite(modelOf(c.model, c.shown), modelOf(c.model, c.justRead), change);
+        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
+        if (c.refusal == R::None) {
+            EXPECT_EQ(text(plan.writes), text(writesOf(c.model, c.writes)));
+        } else {
+            EXPECT_TRUE(plan.writes.isEmpty()) << text(plan.writes).toStdString();
+        }
+        if (c.refusedPoint) {
+            EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(c.model)));
+        }
+        EXPECT_EQ(plan.link, c.link);
+    }
+}
+
+// A K1/K2 write stops the ramp, writes the three values and applies them last; a ramp start
+// above the pressure is never staged.
+TEST(WritePlan, AK2WriteEndsWithItsApply)
+{
+    const SettingsModel k2(M::PeloraK2);
+    const SettingsPoints &pt = k2.points();
+    const WritePlan plan = planK2Write(k2, 105, 40, 10);
+    ASSERT_FALSE(plan.refused());
+    EXPECT_EQ(text(plan.writes), text({{pt.rampState, 0}, {pt.cpapPressureWrite, 105}, {pt.cpapRampStartWrite, 40},
+                                       {pt.rampTimeWrite, 10}, {pt.apply, 1}}));
+    EXPECT_EQ(planK2Write(k2, 100, 105, 10).refusal, R::OutOfOrder);
+    EXPECT_EQ(planK2Write(k2, 100, 40, 61).refusal, R::OutOfLimits);
+    EXPECT_EQ(planK2Write(k2, 205, 40, 10).refusal, R::OutOfLimits);
+}
+
+// A running K5 enters Q-mode at its CPAP pressure: the carried bounds in an order that keeps
+// minimum <= maximum and ramp start <= minimum at every step, and nothing from an unread value.
+TEST(WritePlan, TheQmodeCarryFollowsTheCpapPressureRead)
+{
+    const QList<Value> qmode{{kQmin, 40}, {kQmax, 100}, {kQramp, 40}};
+    const struct {
+        const char *name;
+        QList<Value> justRead;
+        R refusal;
+        QList<Value> writes;
+        Pick refusedPoint = nullptr;
+    } cases[] = {
+        {"CPAP inside the bounds", qmode + QList<Value>{{kCpap, 80}}, R::None, {{kQmin, 80}, {kQramp, 80}}},
+        {"CPAP above the maximum takes it along", qmode + QList<Value>{{kCpap, 150}}, R::None,
+         {{kQmax, 150}, {kQmin, 150}, {kQramp, 150}}},
+        {"CPAP pressure not read", qmode, R::Unread, {}, kCpap},
+        {"maximum not read", {{kQmin, 40}, {kQramp, 40}, {kCpap, 80}}, R::Unread, {}, kQmax},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const WritePlan plan = planQmodeCarry(modelOf(M::PeloraK5, c.justRead));
+        EXPECT_EQ(planRefusalName(plan.refusal), std::string(planRefusalName(c.refusal)));
+        EXPECT_EQ(text(plan.writes), text(writesOf(M::PeloraK5, c.writes)));
+        if (c.refusedPoint) {
+            EXPECT_EQ(plan.point, c.refusedPoint(settingsPoints(M::PeloraK5)));
+        }
+    }
+}
+
+// The model keeps what was read, by the point it reads back as; a forgotten value is unknown.
+TEST(WritePlan, TheModelKnowsOnlyWhatWasRead)
+{
+    SettingsModel m(M::PeloraK2);
+    const SettingsPoints &pt = m.points();
+    EXPECT_FALSE(m.values().cpapPressure);
+    m.set(pt.cpapPressureWrite, 105);
+    EXPECT_EQ(m.values().cpapPressure, 105);
+    EXPECT_EQ(m.value(pt.cpapPressureRead), 105);
+    m.forget(pt.cpapPressureRead);
+    EXPECT_FALSE(m.known(pt.cpapPressureWrite));
+    EXPECT_FALSE(m.values().ipap); // no such setting in the family
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "therapy/core/SettingsModel.h"
+
+namespace therapy {
+
+Known SettingsModel::value(int point) const
+{
+    const auto it = m_values.constFind(readBackPoint(point));
+    return it == m_values.constEnd() ? Known{} : Known{*it};
+}
+
+void SettingsModel::set(int point, qint32 value)
+{
+    if (point != kNoPoint)
+        m_values[readBackPoint(point)] = value;
+}
+
+void SettingsModel::forget(int point) { m_values.remove(readBackPoint(point)); }
+
+void SettingsModel::take(const SettingsModel &other)
+{
+    for (auto it = other.m_values.constBegin(); it != other.m_values.constEnd(); ++it)
+        m_values[it.key()] = it.value();
+}
+
+int SettingsModel::readBackPoint(int point) const
+{
+    const SettingsPoints &pt = points();
+    if (point == kNoPoint)
+        return kNoPoint;
+    if (point == pt.cpapPressureWrite)
+        return pt.cpapPressureRead;
+    if (point == pt.cpapRampStartWrite)
+        return pt.cpapRampStartRead;
+    if (point == pt.rampTimeWrite)
+        return pt.rampTimeRead;
+    return point;
+}
+
+TherapyValues SettingsModel::values() const
+{
+    const SettingsPoints &pt = points();
+    TherapyValues v;
+    v.runningState = value(pt.runningState);
+    v.lock = value(pt.lock);
+    v.rampState = value(pt.rampState);
+    v.mode = value(pt.mode);
+    v.cpapPressure = value(pt.cpapPressureRead);
+    v.cpapRampStart = value(pt.cpapRampStartRead);
+    v.rampTime = value(pt.rampTimeRead);
+    v.ipap = value(pt.ipap);
+    v.epap = value(pt.epap);
+    v.bilevelRampStart = value(pt.bilevelRampStart);
+    v.inspTrigger = value(pt.inspTrigger);
+    v.expTrigger = value(pt.expTrigger);
+    v.backupRate = value(pt.backupRate);
+    v.riseTime = value(pt.riseTime);
+    v.qmodeMin = value(pt.qmodeMinPressure);
+    v.qmodeMax = value(pt.qmodeMaxPressure);
+    v.qmodeRampStart = value(pt.qmodeRampStart);
+    v.velviLevel = value(pt.velviLevel);
+    v.velviSetting = value(pt.velviSetting);
+    v.humidifierLevel = value(pt.humidifierLevel);
+    return v;
+}
+
+} // namespace therapy

@@ -1,0 +1,58 @@
+#pragma once
+// What the device was read to hold in this session of the window, point by point: each value
+// known (read back, or taken by a write the device acknowledged) or unknown. Never the text of
+// an edit: a value the user chose is a change, not something the device holds.
+#include <QHash>
+
+#include <optional>
+
+#include "therapy/core/ModelFamily.h"
+
+namespace therapy {
+
+using Known = std::optional<qint32>;
+
+// The therapy values of a family by meaning, as the model knows them; a family without a
+// setting leaves it unknown. Pressures in 0.1 cmH2O, as the device holds them.
+struct TherapyValues {
+    Known runningState, lock, rampState, mode;
+    Known cpapPressure, cpapRampStart, rampTime;
+    Known ipap, epap, bilevelRampStart, inspTrigger, expTrigger, backupRate, riseTime; // bi-level
+    Known qmodeMin, qmodeMax, qmodeRampStart;                                         // Q-mode
+    Known velviLevel, velviSetting, humidifierLevel;
+};
+
+class SettingsModel {
+public:
+    SettingsModel() = default;
+    explicit SettingsModel(DeviceModel model) : m_model(model) {}
+
+    DeviceModel model() const { return m_model; }
+    // Unknown models take the K1/K2 numbering.
+    ModelFamily family() const { return device::modelFamilyOf(m_model).value_or(ModelFamily::K2); }
+    const SettingsPoints &points() const { return settingsPoints(m_model); }
+
+    Known value(int point) const;
+    bool known(int point) const { return value(point).has_value(); }
+    // A point the device holds the value at. A written point stands for the point it reads back as.
+    void set(int point, qint32 value);
+    void forget(int point);
+    void forgetAll() { m_values.clear(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    // Takes every value other knows.
+    void take(const SettingsModel &other);
+
+    Known mode() const { return value(points().mode); }
+    Known runningState() const { return value(points().runningState); }
+    TherapyValues values() const;
+
+    // The point a written point reads back as (the K1/K2 write their pressures and ramp
+    // through points of their own); the point itself otherwise.
+    int readBackPoint(int point) const;
+
+private:
+    DeviceModel m_model = DeviceModel::Unknown;
+    QHash<int, qint32> m_values;
+};
+
+} // namespace therapy
