@@ -652,7 +652,7 @@ void RemoteOnlineView::OnlineFlowPlotDblClick(QObject *, Qt::KeyboardModifiers k
 {
     freeZoomRadioBtn->setChecked(true);
     const therapy::OnlineHistory &h = *m_onlineHistory;
-    if (keys & Qt::AltModifier) {
+    if (keys & kGraphZoomKeys) {
         if (h.count() > 0)
             setOnlineTimeAxes({h.time(0), h.time(h.count() - 1)});
         return;
