@@ -75,7 +75,7 @@ void TMainForm::PresPlotMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifi
 void TMainForm::PresPlotDblClick(QObject *, Qt::KeyboardModifiers shift)
 {
     freeZoomingRadioBtnBreath->setChecked(true);
-    if (shift & Qt::AltModifier) {
+    if (shift & kGraphZoomKeys) {
         fullRecordingRadioBtnBreath->setChecked(true);
         ResetGraphsBreathView();
         return;

@@ -143,7 +143,7 @@ void TMainForm::sp_XYPlot5MouseUp(QObject *sender, Qt::MouseButton, Qt::Keyboard
 
 void TMainForm::sp_XYPlot5DblClick(QObject *sender, Qt::KeyboardModifiers shift)
 {
-    if (shift & Qt::AltModifier) {
+    if (shift & kGraphZoomKeys) {
         ResetButtonClick(sender);
         return;
     }

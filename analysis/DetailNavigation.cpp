@@ -91,7 +91,7 @@ void TMainForm::RealTimePresPlotMouseUp(QObject *, Qt::MouseButton, Qt::Keyboard
 void TMainForm::RealTimeFlowPlotDblClick(QObject *, Qt::KeyboardModifiers shift)
 {
     freeZoomingRadioBtnDetail->setChecked(true);
-    if (shift & Qt::AltModifier) {
+    if (shift & kGraphZoomKeys) {
         fullRecordingRadioBtnDetail->setChecked(true);
         ResetGraphsDetailView();
         return;

@@ -70,7 +70,7 @@ Tsp_SpectrLines *dayBars(TMainForm &f, const char *name, Tsp_XYPlot *plot, const
 void setTimeZoomAndPan(Tsp_XYPlot *p)
 {
     p->setZoom(Qt::Horizontal);
-    p->setZoomKey(Qt::AltModifier);
+    p->setZoomKeys(kGraphZoomKeys);
     p->setPan(Qt::Horizontal);
 }
 

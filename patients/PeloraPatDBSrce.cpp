@@ -300,6 +300,9 @@ void TPeloraPatDBForm::buildViews()
     FileListTreeView->setObjectName(QStringLiteral("FileListTreeView"));
     FileListTreeView->setHeaderHidden(true);
     FileListTreeView->setUniformRowHeights(true);
+    // The database's path and the patients' names whole: the tree scrolls sideways to a long one.
+    FileListTreeView->header()->setStretchLastSection(false);
+    FileListTreeView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FileListTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FileListTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FileListTreeView->setIconSize(QSize(34, 16));
@@ -879,8 +882,11 @@ void TPeloraPatDBForm::showRecord(int row)
         {Phone2, 9},   {HeightEdit, 12},  {WeightEdit, 13}, {InsCy, 14},    {InsNb, 15},    {Employ, 16},
         {Physician, 17}, {Hospital, 18},  {Firmware, 20},  {MaskField, 21}, {SerialNb, 22},
     };
-    for (const auto &[edit, column] : cells)
+    // A text longer than its field shows from its first character, as it reads.
+    for (const auto &[edit, column] : cells) {
         edit->setText(gridCell(row, column));
+        edit->setCursorPosition(0);
+    }
     NotesAdmMemo->setPlainText(gridCell(row, 19));
 
     const QString birth = gridCell(row, PatientGridModel::kBirthDateColumn);

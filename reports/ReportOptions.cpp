@@ -488,6 +488,8 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
     reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
     placeWindow(&dialog);
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    // "Abbrechen" and its like need more than the 60 pixels "Cancel" was given.
+    platform::fitButtonTexts(form);
     int result = platform::execModal(dialog);
     if (result != 1)
         result = 2;

@@ -189,12 +189,22 @@ void buildUsageProfilePage(TMainForm &f)
     }
 }
 
+// A day and session tree: a line longer than the tree is as wide as its text, and the tree
+// scrolls sideways to it rather than cutting it.
+QTreeWidget *sessionTree(TMainForm &f, QWidget *page, const char *name)
+{
+    auto *tree = make<QTreeWidget>(f, page, name);
+    tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return tree;
+}
+
 // Detail page: the session tree, the four plots, the scroll bar, the window-length buttons
 // and the oximetry panel, hidden until oximetry data come.
 void buildDetailPage(TMainForm &f)
 {
-    f.TreeView2 = make<QTreeWidget>(f, f.DetailMEM, "TreeView2");
-    f.TreeView2->setHeaderHidden(true);
+    f.TreeView2 = sessionTree(f, f.DetailMEM, "TreeView2");
     f.TreeView2->move(5, 15);
     f.RealTimePresPlot = newPlot(f, f.DetailMEM, "RealTimePresPlot");
     f.RealTimeFlowPlot = newPlot(f, f.DetailMEM, "RealTimeFlowPlot");
@@ -223,8 +233,7 @@ void buildDetailPage(TMainForm &f)
 // the breath plots, their scroll bar and window-length buttons and the statistics they fill.
 void buildGraphsPage(TMainForm &f)
 {
-    f.TreeView1 = make<QTreeWidget>(f, f.Graphs, "TreeView1");
-    f.TreeView1->setHeaderHidden(true);
+    f.TreeView1 = sessionTree(f, f.Graphs, "TreeView1");
     f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
     f.PageControl2->setTabPosition(QTabWidget::West);
     f.PresPlot = newPlot(f, f.DetGraphs, "PresPlot");

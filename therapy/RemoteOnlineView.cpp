@@ -498,16 +498,30 @@ void RemoteOnlineView::onlineCommonEnd()
         OnlineGetValueTimerpelora->start();
     else
         OnlineGetValueTimerpelora->stop();
-    const int buttonsBottom = m_window.Closebt->y() + m_window.Closebt->height();
-    const int clientHeight = active ? buttonsBottom + OnlinePresPlot->height() + OnlineFlowPlot->height()
-            + OnlineLeakPlot->height() + Radio15sec->height() + 20
-                                    : std::max(buttonsBottom + 5, kSettingsClientHeight);
     // The value boxes first: the layout leaves room for the captions of those shown.
     showValueEditsAndPauseBtn(active);
-    // The plots share what the screen leaves: the window never runs off it.
+    if (active) {
+        const int clientHeight = m_window.Closebt->y() + m_window.Closebt->height() + OnlinePresPlot->height()
+            + OnlineFlowPlot->height() + OnlineLeakPlot->height() + Radio15sec->height() + 20;
+        // The plots share what the screen leaves: the window never runs off it.
+        m_window.resize(m_window.width(), std::min(clientHeight, m_window.screenClientHeight()));
+        m_window.FormResize(&m_window);
+    } else {
+        fitSettingsHeight();
+    }
+    centreVertically(m_window);
+}
+
+void RemoteOnlineView::fitSettingsHeight()
+{
+    // The settings group grows with the window and the buttons sit under it: measured at the
+    // height of a window that was never online, so the tall online window does not keep itself.
+    m_window.setMinimumHeight(kSettingsMinHeight);
+    m_window.resize(m_window.width(), kSettingsClientHeight);
+    m_window.FormResize(&m_window);
+    const int clientHeight = std::max(m_window.Closebt->y() + m_window.Closebt->height() + 5, kSettingsClientHeight);
     m_window.resize(m_window.width(), std::min(clientHeight, m_window.screenClientHeight()));
     m_window.FormResize(&m_window);
-    centreVertically(m_window);
 }
 
 void RemoteOnlineView::closeOnlineView()
@@ -520,9 +534,7 @@ void RemoteOnlineView::closeOnlineView()
     m_window.Connexionbt->setEnabled(true);
     OnlineBtn->setToolTip(T(txt::StartOnline));
     clearCurves();
-    m_window.resize(m_window.width(),
-                    std::max(m_window.Closebt->y() + m_window.Closebt->height() + 5, kSettingsClientHeight));
-    m_window.FormResize(&m_window);
+    fitSettingsHeight();
 }
 
 // ---- sampling ----
@@ -654,7 +666,7 @@ void RemoteOnlineView::OnlineFlowPlotDblClick(QObject *, Qt::KeyboardModifiers k
 {
     freeZoomRadioBtn->setChecked(true);
     const therapy::OnlineHistory &h = *m_onlineHistory;
-    if (keys & Qt::AltModifier) {
+    if (keys & kGraphZoomKeys) {
         if (h.count() > 0)
             setOnlineTimeAxes({h.time(0), h.time(h.count() - 1)});
         return;

@@ -131,6 +131,8 @@ private:
     // Leaving the view, also after an entry that failed.
     void leaveOnlineView();
     void onlineCommonEnd();
+    // The window's height without the view: the settings, memory and clock groups and the buttons.
+    void fitSettingsHeight();
     void clearCurves();
     void setOnlineTimeAxes(const therapy::TimeRange &range);
     therapy::TimeRange onlineTimeAxis() const;

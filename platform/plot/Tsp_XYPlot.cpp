@@ -648,7 +648,7 @@ void Tsp_XYPlot::mousePressEvent(QMouseEvent *event)
     m_pressPos = m_dragPos = pos;
     m_drag = Drag::None;
     if (event->button() == Qt::LeftButton && fieldRect().contains(pos)) {
-        const bool zoomKeyHeld = event->modifiers() & m_zoomKey;
+        const bool zoomKeyHeld = event->modifiers() & m_zoomKeys;
         if (zoomKeyHeld && m_zoomAxes) {
             m_drag = Drag::Zoom;
         } else if (!zoomKeyHeld && m_panAxes) {

@@ -14,6 +14,10 @@
 class PlotSeries;
 class QPainter;
 
+// The keys of the graphs' zoom drag and show-all double click: Alt, and Ctrl for the desktops
+// whose window manager takes Alt with a drag or a click to move the window.
+inline constexpr Qt::KeyboardModifiers kGraphZoomKeys = Qt::AltModifier | Qt::ControlModifier;
+
 // Makes an axis caption fit into room pixels along its axis: a smaller font first, down to
 // 6 points, then the text cut with an ellipsis. A caption that fits is left as it is.
 void fitAxisCaption(QFont &font, QString &text, int room);
@@ -59,13 +63,13 @@ public:
     // Series in drawing order (the last is in front).
     const std::vector<PlotSeries *> &seriesList() const { return m_series; }
 
-    // Zoom: a left drag with the zoom key held sets the zoomed visible axes to the dragged range
+    // Zoom: a left drag with a zoom key held sets the zoomed visible axes to the dragged range
     // (horizontal: bottom and top, vertical: left and right). A press and release with the key
-    // and no drag restores the limits from before the last zoom.
+    // and no drag restores the limits from before the last zoom. Any one of the keys will do.
     Qt::Orientations zoomAxes() const { return m_zoomAxes; }
     void setZoom(Qt::Orientations axes) { m_zoomAxes = axes; }
-    Qt::KeyboardModifier zoomKey() const { return m_zoomKey; }
-    void setZoomKey(Qt::KeyboardModifier key) { m_zoomKey = key; }
+    Qt::KeyboardModifiers zoomKeys() const { return m_zoomKeys; }
+    void setZoomKeys(Qt::KeyboardModifiers keys) { m_zoomKeys = keys; }
     // Pan: a plain left drag moves the panned visible axes with the pointer.
     Qt::Orientations panAxes() const { return m_panAxes; }
     void setPan(Qt::Orientations axes) { m_panAxes = axes; }
@@ -153,7 +157,7 @@ private:
     bool m_border = true;
 
     Qt::Orientations m_zoomAxes;
-    Qt::KeyboardModifier m_zoomKey = Qt::AltModifier;
+    Qt::KeyboardModifiers m_zoomKeys = Qt::AltModifier;
     Qt::Orientations m_panAxes;
     QCursor m_panCursor = QCursor(Qt::SizeAllCursor);
 

@@ -98,10 +98,15 @@ TEST_F(BreathViewTest, WidthsPagingAndZooms)
     EXPECT_EQ(f.ScrollBar1->maximum(), 14);
     EXPECT_NEAR(seconds(f.PresPlot->bottomAxis().min(), end - 0.5 * hour), 900, 2);
 
-    // Alt with a double click: back to the range.
-    doubleClick(f.BreaPlot, pointAt(f.BreaPlot, end - 0.5 * hour), Qt::AltModifier);
-    expectRange(f, kNight1, end);
-    EXPECT_FALSE(f.ScrollBar1->isEnabled());
+    // Alt or Ctrl with a double click: back to the range.
+    for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(key);
+        doubleClick(f.LeakPlot, pointAt(f.LeakPlot, end - 0.5 * hour));
+        ASSERT_TRUE(f.ScrollBar1->isEnabled());
+        doubleClick(f.BreaPlot, pointAt(f.BreaPlot, end - 0.5 * hour), key);
+        expectRange(f, kNight1, end);
+        EXPECT_FALSE(f.ScrollBar1->isEnabled());
+    }
 }
 
 TEST_F(BreathViewTest, LeakAxisMenuAndReadOut)

@@ -84,9 +84,15 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
     doubleClick(f.sp_XYPlot4, pointAt(f.sp_XYPlot4, at(2024, 3, 1, 12)), Qt::ShiftModifier);
     EXPECT_EQ(period(f).first, QDate(2024, 2, 23));
 
-    // Alt with a double click resets the period.
-    doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), Qt::AltModifier);
-    EXPECT_EQ(period(f), period(1, 3, 5, 3));
+    // Alt or Ctrl with a double click resets the period.
+    for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(key);
+        f.CompDateStart->setDate(QDate(2024, 2, 20));
+        settle();
+        ASSERT_NE(period(f), period(1, 3, 5, 3));
+        doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), key);
+        EXPECT_EQ(period(f), period(1, 3, 5, 3));
+    }
 }
 
 TEST_F(CalendarViewTest, LegendBoxInTheTopRightCorner)

@@ -142,18 +142,23 @@ TEST_F(DetailViewTest, DoubleClickAndDragZooms)
     EXPECT_TRUE(f.freeZoomingRadioBtnDetail->isChecked());
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
 
-    // An Alt drag on the flow plot zooms it; the others follow on release.
-    const QPoint from = pointAt(f.RealTimeFlowPlot, kNight1 + 120 * kSecond);
-    const QPoint to = pointAt(f.RealTimeFlowPlot, kNight1 + 360 * kSecond);
-    drag(f.RealTimeFlowPlot, from, to, Qt::AltModifier);
-    EXPECT_NEAR(f.detailWindowSeconds, 240, 3);
-    EXPECT_EQ(f.RealTimePresPlot->bottomAxis().min(), f.RealTimeFlowPlot->bottomAxis().min());
-    EXPECT_EQ(f.ScrollBar2->maximum(), 3);
+    // An Alt drag on the flow plot zooms it; the others follow on release. Ctrl does the same
+    // for desktops whose window manager takes Alt with a drag.
+    for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(key);
+        const QPoint from = pointAt(f.RealTimeFlowPlot, kNight1 + 120 * kSecond);
+        const QPoint to = pointAt(f.RealTimeFlowPlot, kNight1 + 360 * kSecond);
+        drag(f.RealTimeFlowPlot, from, to, key);
+        EXPECT_NEAR(f.detailWindowSeconds, 240, 3);
+        EXPECT_TRUE(f.freeZoomingRadioBtnDetail->isChecked());
+        EXPECT_EQ(f.RealTimePresPlot->bottomAxis().min(), f.RealTimeFlowPlot->bottomAxis().min());
+        EXPECT_EQ(f.ScrollBar2->maximum(), 3);
 
-    // Alt with a double click returns to the whole span.
-    doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, centre), Qt::AltModifier);
-    EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
-    expectWindow(f, kNight1, kNight1 + 600 * kSecond);
+        // The key with a double click returns to the whole span.
+        doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, centre), key);
+        EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
+        expectWindow(f, kNight1, kNight1 + 600 * kSecond);
+    }
 }
 
 TEST_F(DetailViewTest, ReadOutFollowsThePointerOnSessions)

@@ -6,6 +6,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 
 #include "platform/core/IniFile.h"
 
@@ -29,17 +30,20 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
         TMainForm &f = mainForm();
         for (Tsp_XYPlot *p : timePlots(f)) {
             SCOPED_TRACE(p->objectName().toStdString());
-            ASSERT_EQ(p->zoomKey(), Qt::AltModifier);
-            // Every time plot's hint names the drag with the zoom key and the plain drag.
+            ASSERT_EQ(p->zoomKeys(), Qt::AltModifier | Qt::ControlModifier);
+            // Every time plot's hint names the drag with either zoom key and the plain drag.
             EXPECT_TRUE(p->toolTip().contains(f.recordText(txt::graphsZoom_Hint)));
-            EXPECT_TRUE(f.recordText(txt::graphsZoom_Hint).contains("Alt")) << f.recordText(txt::graphsZoom_Hint).toStdString();
+            for (const char *key : {"Alt", "Ctrl"})
+                EXPECT_TRUE(f.recordText(txt::graphsZoom_Hint).contains(key)) << f.recordText(txt::graphsZoom_Hint).toStdString();
             // A plot that offers zoom options by its right button has them.
             if (p->toolTip().contains(f.recordText(txt::Main_hint_344))) {
                 EXPECT_EQ(p->contextMenuPolicy(), Qt::CustomContextMenu);
             }
         }
-        // The guide's first line on zooming the time axis: the drag with the zoom key.
-        EXPECT_TRUE(f.recordText(txt::graphsZoomHint1).contains("Alt")) << f.recordText(txt::graphsZoomHint1).toStdString();
+        // The guide's lines on zooming the time axis: the drag and the double click with either key.
+        for (const int hint : {txt::graphsZoomHint1, txt::graphsZoomHint3})
+            for (const char *key : {"Alt", "Ctrl"})
+                EXPECT_TRUE(f.recordText(hint).contains(key)) << f.recordText(hint).toStdString();
     }
 }
 
@@ -57,10 +61,18 @@ TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
     EXPECT_NEAR(seconds(pres->bottomAxis().min(), pres->bottomAxis().max()), seconds(lo, hi), 1);
     EXPECT_GT(pres->bottomAxis().min(), lo);
 
-    // A drag with the zoom key shows the dragged time only.
-    const double from = pres->bottomAxis().pixelToValue(a.x()), to = pres->bottomAxis().pixelToValue(b.x());
-    drag(pres, a, b, Qt::AltModifier);
-    EXPECT_NEAR(seconds(pres->bottomAxis().min(), pres->bottomAxis().max()), seconds(from, to), 1);
+    // A drag with either zoom key shows the dragged time only: Ctrl for the desktops that keep
+    // Alt with a drag to move windows.
+    for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(key);
+        const double from = pres->bottomAxis().pixelToValue(a.x()), to = pres->bottomAxis().pixelToValue(b.x());
+        QTest::mousePress(pres, Qt::LeftButton, key, a);
+        QTest::mouseMove(pres, b);
+        QTest::mouseRelease(pres, Qt::LeftButton, key, b);
+        settle();
+        EXPECT_NEAR(seconds(pres->bottomAxis().min(), pres->bottomAxis().max()), seconds(from, to), 1);
+        EXPECT_GT(seconds(lo, hi), seconds(from, to) + 10);
+    }
 
     // The flow plot's right button opens its zoom menu, as its hint says.
     ASSERT_TRUE(f.RealTimeFlowPlot->toolTip().contains(f.recordText(txt::Main_hint_344)));

@@ -30,6 +30,7 @@
 
 #include <memory>
 
+#include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
 #include "patients/DiskScan.h"
@@ -43,6 +44,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DriveWatch.h"
+#include "platform/core/LanguageLocale.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/core/Mlb2.h"
@@ -1269,5 +1271,35 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         QCoreApplication::processEvents();
         QTest::keyClicks(mainPicker, QLatin1String(c.typed));
         EXPECT_EQ(mainPicker->date(), QDate(1956, 3, 14)) << mainPicker->text().toStdString();
+    }
+}
+
+// Every text of the window whole at 1024 x 740 in every language, a patient with long texts
+// selected: each field shows its text from the first character.
+TEST_F(PatientWindowTest, EveryTextOfTheWindowIsWholeInEveryLanguage)
+{
+    writeDatabase(4);
+    {
+        TMlb2 t;
+        ASSERT_TRUE(loadFromFile(t, db()));
+        goFirst(t);
+        setData(t, "PI_STREET", "12 rue des Lilas");
+        setData(t, "PI_CITY", "Saint-Etienne-de-Saint-Geoirs");
+        setData(t, "AI_INSURANCE_COMPANY", "Mutuelle Generale");
+        setData(t, "AI_INSURANCE_NUMBER", "1 84 12 75 123 456");
+        setData(t, "AI_HOSPITAL", "Centre hospitalier universitaire");
+        ASSERT_TRUE(saveToFile(t, db()));
+    }
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        SCOPED_TRACE(lan);
+        switchLanguage(lan);
+        TPeloraPatDBForm &w = openWindow();
+        w.resize(1024, 740);
+        selectPatient(w, "Smith");
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QStringList cut = testing_support::cutTexts(&w);
+        EXPECT_TRUE(cut.isEmpty()) << w.width() << "x" << w.height() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+        window.reset();
     }
 }

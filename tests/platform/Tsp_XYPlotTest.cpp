@@ -308,6 +308,40 @@ TEST_F(XYPlotTest, DragWithTheZoomKeyZoomsAndAClickUndoes)
     EXPECT_EQ(plot.bottomAxis().max(), 10);
 }
 
+TEST_F(XYPlotTest, AnyOfTheZoomKeysZoomsAndOtherKeysPan)
+{
+    plot.setZoom(Qt::Horizontal);
+    plot.setPan(Qt::Horizontal);
+    plot.setZoomKeys(kGraphZoomKeys);
+    const QRect field = plot.fieldRect();
+    const QPoint from(field.left() + 50, field.center().y());
+    const QPoint to(field.left() + 150, field.center().y());
+    const double v0 = plot.bottomAxis().pixelToValue(from.x());
+    const double v1 = plot.bottomAxis().pixelToValue(to.x());
+    struct Case {
+        Qt::KeyboardModifiers keys;
+        bool zooms;
+    };
+    for (const Case &c : {Case{Qt::AltModifier, true}, Case{Qt::ControlModifier, true},
+                          Case{Qt::ControlModifier | Qt::ShiftModifier, true}, Case{Qt::ShiftModifier, false}}) {
+        SCOPED_TRACE(int(c.keys));
+        plot.bottomAxis().setMinMax(0, 10);
+        drag(from, to, c.keys);
+        if (c.zooms) {
+            EXPECT_NEAR(plot.bottomAxis().min(), v0, 1e-9);
+            EXPECT_NEAR(plot.bottomAxis().max(), v1, 1e-9);
+            // The same key pressed and released without a drag undoes the zoom.
+            mouse(QEvent::MouseButtonPress, from, c.keys);
+            mouse(QEvent::MouseButtonRelease, from, c.keys);
+            EXPECT_EQ(plot.bottomAxis().min(), 0);
+            EXPECT_EQ(plot.bottomAxis().max(), 10);
+        } else {
+            EXPECT_NEAR(plot.bottomAxis().max() - plot.bottomAxis().min(), 10, 1e-9);
+            EXPECT_NEAR(plot.bottomAxis().min(), v0 - v1, 1e-9);
+        }
+    }
+}
+
 TEST_F(XYPlotTest, WithoutZoomTheZoomKeyNeitherZoomsNorPans)
 {
     plot.setPan(Qt::Horizontal);

@@ -17,7 +17,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "common/CutTexts.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/Sett.h"
 
 namespace {
@@ -329,5 +332,29 @@ TEST_F(ReportWindowTest, OptionsFitTheScreenWithTheirButtonsOnView)
         });
         f.Print1Click(f.Print1);
         EXPECT_TRUE(script.allUsed()) << language;
+    }
+}
+
+// Every text of the options whole in every language, the day lists shown.
+TEST_F(ReportWindowTest, EveryTextOfTheOptionsIsWholeInEveryLanguage)
+{
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        const QString key = LanguageTable::columnKeyOf(lan);
+        SCOPED_TRACE(key.toStdString());
+        form.reset();
+        ini().writeString("Config", "LAN", key);
+        loadK5(elevenWeeks());
+        setSwitches({{"DetailOption", "1"}, {"BrGraphs", "1"}, {"Breath", "1"}});
+        TMainForm &f = mainForm();
+        testing_support::ModalScript script;
+        script.then([](QDialog &d) {
+            d.show();
+            QApplication::processEvents();
+            const QStringList cut = testing_support::cutTexts(&d);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            return 2;
+        });
+        f.Print1Click(f.Print1);
+        EXPECT_TRUE(script.allUsed());
     }
 }

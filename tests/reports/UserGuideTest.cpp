@@ -79,6 +79,11 @@ TEST_F(ReportWindowTest, GuideTextsFollowTheLanguageAndKeepWordsWhole)
         const QString first = pages[0].simplified();
         for (int record : {txt::graphZooming, txt::flowGraphsYZoom, txt::allGraphsXZoom})
             EXPECT_TRUE(first.contains(f.recordText(record).simplified())) << language << " " << f.recordText(record).toStdString();
+        // The zoom lines, which name both zoom keys, end on the page.
+        const double pageWidth = pdfInfo(path).value(QStringLiteral("Page 1 size")).section(QLatin1Char(' '), 0, 0).toDouble();
+        ASSERT_GT(pageWidth, 500) << language;
+        for (const PdfWord &w : pdfWords(path))
+            EXPECT_LE(w.xMax, pageWidth) << language << " \"" << w.text.toStdString() << "\" runs off the page";
         const QString sentence = f.recordText(txt::timeprogram);
         const QString second = pages[1].simplified();
         // Every word of the sentence up to its 157th character stands whole on the page.

@@ -666,8 +666,13 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         ASSERT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+        // On view, as the user has it: its controls then ask for their layout as they come and go.
+        r.show();
+        QApplication::processEvents();
+        const QSize settingsSize = r.size();
         r.onlineView->OnlineBtn->click();
         ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
+        EXPECT_GT(r.height(), settingsSize.height());
         EXPECT_FALSE(r.COM1bt->isEnabled());
         EXPECT_TRUE(r.onlineView->Radio30sec->isChecked());
         EXPECT_EQ(r.onlineView->OnlineGetValueTimerpelora->interval(), 100);
@@ -725,6 +730,8 @@ TEST_F(RemoteSettingsTest, OnlineViewSamplesPausesAndLeaves)
         EXPECT_FALSE(r.onlineView->OnlineFlowPlot->isVisibleTo(&r));
         EXPECT_TRUE(r.COM1bt->isEnabled());
         EXPECT_EQ(r.Timer2->interval(), device::DeviceTimings::remoteRefreshMs);
+        // The window takes back the size it had before the view, its controls as close as then.
+        EXPECT_EQ(r.size(), settingsSize) << r.width() << "x" << r.height();
     });
     runRemote(script);
 }
@@ -743,6 +750,9 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
         r.settingsEditor->ONOFFbutton->click(); // 132 := 33 starts the device
         EXPECT_EQ(sim->point(86), 1);
         ASSERT_TRUE(r.onlineView->OnlineBtn->isEnabled());
+        r.show();
+        QApplication::processEvents();
+        const QSize settingsSize = r.size();
         r.onlineView->OnlineBtn->click();
         ASSERT_TRUE(therapy::remoteUnitState().onlineSessionActive);
         // The window stays within the height of the screen's free area, frame and all.
@@ -808,6 +818,7 @@ TEST_F(RemoteSettingsTest, OnlineViewOfADeviceStartedAndStoppedFromTheWindow)
         EXPECT_EQ(sim->point(86), 0);
         EXPECT_NE(r.settingsEditor->ONOFFbutton->faceColour(), kMoneyGreen);
         EXPECT_FALSE(r.onlineView->OnlineBtn->isEnabled());
+        EXPECT_EQ(r.size(), settingsSize) << r.width() << "x" << r.height();
     });
     script.then([](QDialog &) { return int(QMessageBox::Ok); }); // the stop question
     runRemote(script);
