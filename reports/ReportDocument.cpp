@@ -243,7 +243,7 @@ int TMainForm::CreateReport()
         QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
 
     ProgramIni ini(configState.iniPath);
-    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::programFolder()), platform::AppPaths::programFolder());
+    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const QString fileName = reportFileName(folder, NameEdit->text(), SerialNbEdit->text());
     reportPath = fileName;
     const ReportPageInputs inputs = pageInputs(*this);
