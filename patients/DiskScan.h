@@ -55,6 +55,8 @@ public:
 
     // True once the worker has ended and the window closed itself.
     bool scanEnded() const { return m_ended; }
+    // Data files the walk has found, new to the database or not.
+    int filesFound() const { return m_found; }
 
     // Runs on the worker before each directory entry; tests slow the walk with it to stand for a large disk.
     static inline std::function<void()> walkObserver;
@@ -72,8 +74,11 @@ private:
     // Registers the files found since the last batch with one database write.
     void registerPendingHits();
 
+    void showFilesFound(int count);
+
     TMainForm *m_main;
     bool m_ended = false;
+    int m_found = 0;
     QStringList m_pendingHits; // found, in order, not yet in the database
     QTimer *m_batchTimer = nullptr;
 };
