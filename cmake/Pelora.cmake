@@ -68,6 +68,10 @@ endfunction()
 function(pelora_version_header)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/Version.h.in ${CMAKE_BINARY_DIR}/generated/Version.h @ONLY)
+  # Where an installed program finds its prefix's data folder: the same for every prefix.
+  include(GNUInstallDirs)
+  file(RELATIVE_PATH PELORA_DATA_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DATADIR})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/InstallLayout.h.in ${CMAKE_BINARY_DIR}/generated/InstallLayout.h @ONLY)
 endfunction()
 
 # The language table's records by name (generated/TextRecords.h), written when the table's

@@ -201,7 +201,7 @@ void TMainForm::Open1Click(QObject *)
     if (!DocumentState.currentFile.isEmpty())
         AddMRUmenu(DocumentState.currentFile);
     ProgramIni ini(configState.iniPath);
-    const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::programFolder()));
+    const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
     const QString path = runFileDialog(*this, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
         reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), configState.iniPath);
@@ -266,7 +266,7 @@ void TMainForm::Save1Click(QObject *)
 void TMainForm::SaveAs1Click(QObject *)
 {
     DocumentState.savedFlag = false;
-    const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+    const QString patients = platform::AppPaths::patientsFolder();
     if (!QDir().mkpath(patients)) {
         reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
         return;
@@ -279,7 +279,7 @@ void TMainForm::SaveAs1Click(QObject *)
         return;
     }
     ProgramIni ini(configState.iniPath);
-    const QString folder = ini.lastSave(platform::AppPaths::programFolder());
+    const QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     const QString proposed = !DocumentState.currentFile.isEmpty() && DocumentState.currentFile != DocumentState.decipheredFile
         ? DocumentState.currentFile
         : QDir(folder).filePath(data::saveAsProposedName(NameEdit->text(), SerialNbEdit->text()));

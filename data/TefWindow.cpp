@@ -11,6 +11,7 @@
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
 #include "platform/core/CodePage.h"
+#include "shell/core/ApplicationTitle.h"
 
 void TMainForm::DecryptTEF(const QString &path)
 {
@@ -54,7 +55,11 @@ void TMainForm::DecryptTEF(const QString &path)
         return;
     }
     if (result.status != data::CipherStatus::Ok) {
+        // The box names the file being opened, not the one opened before it.
+        const QString kept = applicationTitle();
+        setApplicationTitle(tefPath);
         reportHandlerError(data::cipherFailureText(result, tefPath, output));
+        setApplicationTitle(kept);
         return;
     }
     // The deciphered copy is the document's temporary file, not a patient file of its own.

@@ -205,7 +205,8 @@ QString TRemote::linkPortText() const
 
 void TRemote::showModelTitle(const QString &caption)
 {
-    setWindowTitle(mainMenuCaption("RemoteControl1").remove(QLatin1Char('&')) + QStringLiteral(" - ") + caption);
+    const QString title = mainMenuCaption("RemoteControl1").remove(QLatin1Char('&'));
+    setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - ") + caption);
 }
 
 void TRemote::showRunning(std::optional<bool> running)
@@ -264,6 +265,8 @@ void TRemote::createConnectingDialog()
     connectingDialog = remote_panel::named(new QMessageBox(QMessageBox::Information, QString(), T(txt::connecting) + QStringLiteral("..."),
                                              QMessageBox::NoButton, this),
                              "connectingDialog");
+    // Only a note while the link opens: a message box with no buttons would get an Ok of its own.
+    connectingDialog->setStandardButtons(QMessageBox::NoButton);
     connectingDialog->setFixedSize(150, 80);
     QPalette pal = connectingDialog->palette();
     pal.setColor(QPalette::Window, m_main->themeColours.windowColour);

@@ -164,7 +164,8 @@ void TMainForm::SerPortClick(QObject *)
 
 void TRemote::unitNotConnectedMessage()
 {
-    const QString text = remoteModelCaption + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
+    const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
+    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
     m_main->MyMessageBox(text, windowTitle(), 0, 0, longer(text, windowTitle()), 50);
 }
 

@@ -22,6 +22,11 @@ void TRemote::GetDeviceType()
     QByteArray buffer;
     link.getDllVersion(buffer);
     measurePointCount = link.getMeasurePointsInfo(buffer);
+    // A device that does not answer leaves the library's version text in the buffer: no model to name.
+    if (measurePointCount == 0) {
+        Label1->clear();
+        return;
+    }
     const QString text = QString::fromLatin1(buffer);
     if (const device::ModelDescriptor *code = device::matchModelCode(text)) {
         deviceModelFlags = device::MachineModelFlags::forModel(code->model);

@@ -150,7 +150,7 @@ void TDiskScanPanel::FormCreate(QObject *)
     StopScanThreadBtn->setEnabled(true);
     StopScanThreadBtn->setText(m_main->recordText(txt::cancel));
     StopScanThreadBtn->setToolTip(m_main->recordText(txt::cancel_search));
-    FileCountLabel->setText(QStringLiteral("0"));
+    showFilesFound(0);
     const int W = kClientSize.width();
     const int H = kClientSize.height();
     Animate1->move(W - 5 - Animate1->width(), (H - Animate1->height()) / 2);
@@ -198,9 +198,16 @@ void TDiskScanPanel::driveStarted(const QString &root, int kind)
     Animate1->start();
 }
 
+// The counter says what it counts: data files found on the drives, before the database sorts out those it has.
+void TDiskScanPanel::showFilesFound(int count)
+{
+    m_found = count;
+    FileCountLabel->setText(QString::number(count) + QLatin1Char(' ') + m_main->recordText(txt::files_found));
+}
+
 void TDiskScanPanel::fileFound(const QString &path, int count)
 {
-    FileCountLabel->setText(QString::number(count));
+    showFilesFound(count);
     // Registered on this thread, in the order found, a batch at a time; a file that cannot be read adds no row.
     m_pendingHits << path;
     if (!m_batchTimer->isActive())
@@ -288,6 +295,7 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
     if (!reportDatabase(*m_main, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
         return;
     const int before = PatientDatabase::countRows(m_dbPath);
+    int found = 0;
     {
         TDiskScanPanel panel(this, m_main, !FindNetChkBox->isChecked());
         QPalette pal = panel.palette();
@@ -298,10 +306,13 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             panel.move(screen->availableGeometry().center() - panel.rect().center());
         platform::execModal(panel);
+        found = panel.filesFound();
     }
     const int after = PatientDatabase::countRows(m_dbPath);
-    message(QString::number(after - before) + QLatin1Char(' ') + m_main->recordText(txt::files_found), windowTitle(), 2,
-            0, 40);
+    // Files found, then how many of them the database did not have yet.
+    message(QString::number(found) + QLatin1Char(' ') + m_main->recordText(txt::files_found) + QLatin1Char('\n')
+                + m_main->DBPatientButt->toolTip() + QStringLiteral(": +") + QString::number(after - before),
+            windowTitle(), 2, 0, 40);
     if (after > 0) {
         if (!BtnFindPat->isEnabled())
             Btn_SearchStopClick(this);

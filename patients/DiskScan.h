@@ -55,6 +55,8 @@ public:
 
     // True once the worker has ended and the window closed itself.
     bool scanEnded() const { return m_ended; }
+    // Data files the walk has found, new to the database or not.
+    int filesFound() const { return m_found; }
 
     // Runs on the worker before each directory entry; tests slow the walk with it to stand for a large disk.
     static inline std::function<void()> walkObserver;
@@ -73,8 +75,11 @@ private:
     // of the scan tells the user when they could not be stored.
     void registerPendingHits(bool last);
 
+    void showFilesFound(int count);
+
     TMainForm *m_main;
     bool m_ended = false;
+    int m_found = 0;
     QStringList m_pendingHits; // found, in order, not yet in the database
     QTimer *m_batchTimer = nullptr;
 };

@@ -119,14 +119,14 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         message(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 0, 50);
         return;
     }
-    const QString patients = platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+    const QString patients = platform::AppPaths::patientsFolder();
     if (!QDir().mkpath(patients)) {
         showHandlerError(QStringLiteral("Cannot create") + patients);
         return;
     }
     ProgramIni ini(m_main->configState.iniPath);
     // A last folder that is gone would leave the dialog nowhere to save: the default folder stands in.
-    QString folder = ini.lastSave(platform::AppPaths::programFolder());
+    QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());

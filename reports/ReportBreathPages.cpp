@@ -94,6 +94,14 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
         y -= 10;
         ++written;
     }
+    // The red row averages the days, not the recording: the grid's own legend line says so.
+    const QStringList legend = f.recordText(txt::Main_hint_317).split(QLatin1Char('\n'));
+    if (rows > 0 && grid.shown.value(rows - 1) && legend.size() > 4) {
+        pdf.setColour(1, 0.1f, 0.1f);
+        pdf.drawTextPt(30, y, 0, legend.at(4).trimmed());
+        pdf.setGrey(0);
+        y -= 10;
+    }
     return y;
 }
 
@@ -131,9 +139,9 @@ void writeOximetryTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStat
     labelText(pdf, f.ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
     const QString desat = f.recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
     labelText(pdf, f.DesatDur_Label, 450, Y - 80,
-              st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) : desat + QStringLiteral("--"));
+              st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QStringLiteral(" s") : desat + QStringLiteral("--"));
     const QString minimum = f.recordText(txt::SpO2MinString) + QStringLiteral(": ");
-    labelText(pdf, f.SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) : minimum + QStringLiteral("--"));
+    labelText(pdf, f.SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
 }
 
 // The pressure, leak and (with oximetry) SpO2 histograms in black under the texts; the SpO2

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
@@ -243,7 +244,7 @@ int TMainForm::CreateReport()
         QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
 
     ProgramIni ini(configState.iniPath);
-    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::programFolder()), platform::AppPaths::programFolder());
+    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const QString fileName = reportFileName(folder, NameEdit->text(), SerialNbEdit->text());
     reportPath = fileName;
     const ReportPageInputs inputs = pageInputs(*this);
@@ -394,7 +395,18 @@ void TMainForm::drawPlotIntoReport(PdfWriter &pdf, PlotControl *plot, float x, f
     if (!plot || picturePath.isEmpty())
         throw ReportFailure{QStringLiteral("no plot or no picture file")};
     const QSize size(std::max(1, int(std::ceil(1.4 * plot->width()))), std::max(1, int(std::ceil(1.4 * plot->height()))));
+    // The last label under the field is centred on its right edge: without a right axis the
+    // picture keeps half of it beside the field, or the frame cuts it.
+    Tsp_Axis &right = plot->rightAxis();
+    const Tsp_Axis &bottom = plot->bottomAxis();
+    const int keptMargin = right.margin();
+    if (!right.isVisible() && bottom.isVisible() && !bottom.noTicksLabel()) {
+        const QStringList labels = bottom.defaultLabels();
+        if (!labels.isEmpty())
+            right.setMargin(std::max(keptMargin, QFontMetrics(plot->font()).horizontalAdvance(labels.last()) / 2 + 4));
+    }
     const QImage picture = plot->renderToImage(size, Qt::white);
+    right.setMargin(keptMargin);
     if (!writeJpeg(picture, picturePath))
         throw ReportFailure{QStringLiteral("cannot write the picture %1").arg(picturePath)};
     pdf.placeJpeg(picturePath, 0, x, y, 0, width, height);

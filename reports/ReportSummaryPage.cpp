@@ -96,7 +96,8 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
         pdf.nextLineShow(QStringLiteral("ARDI (%1)").arg(mean));
     if (ahi) {
         redBold();
-        pdf.nextLineShow(t.text(txt::index) + QStringLiteral(" (") + mean + QLatin1Char(')'));
+        // The recording's events per hour, which the breath table's mean of the days is not.
+        pdf.nextLineShow(t.text(txt::index) + QStringLiteral(" (") + t.text(txt::full_recording) + QLatin1Char(')'));
     }
 
     roman();

@@ -115,7 +115,8 @@ ProfileModel profileModel(const TMainForm &f)
     return model;
 }
 
-// The bars of each row over a dashed rule, then the dashed grid of the columns.
+// The bars of each row over a dashed rule under the day's time bar, then the dashed grid of the
+// columns; the rules stay out of the dates and figures.
 void drawProfileRows(PdfWriter &pdf, const ProfileLayout &layout)
 {
     for (const ProfileRow &row : layout.rows) {
@@ -124,8 +125,8 @@ void drawProfileRows(PdfWriter &pdf, const ProfileLayout &layout)
         pdf.setGrey(0);
         pdf.setLineWidth(0.5f);
         pdf.setDash(QStringLiteral("[12 4] 0"));
-        pdf.moveToPt(50, row.y1);
-        pdf.lineToPt(560, row.y1);
+        pdf.moveToPt(100, row.y1);
+        pdf.lineToPt(layout.rulesRight, row.y1);
         pdf.strokePath();
         pdf.setSolid();
     }
@@ -175,7 +176,7 @@ void writeProfileRowTexts(TMainForm &f, PdfWriter &pdf, const ProfileLayout &lay
         if (row.hidden)
             continue;
         const ProfileDay &day = days.at(row.day);
-        const float y = row.y1 - 9;
+        const float y = row.y0 + kProfileTextRise;
         pdf.drawTextPt(55, y, 0, shortDate(f, platform::DateTime::toDate(day.start)));
         const HoursMinutes hm = roundedHoursMinutes(day.useSeconds);
         pdf.drawTextPt(columns.useTime + 5, y, 0, QString::asprintf("%02u:%02u", unsigned(hm.hours), unsigned(hm.minutes)));

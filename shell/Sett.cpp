@@ -339,13 +339,13 @@ void TPeloraK2Set::FormShow(QObject *)
         m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
         return;
     }
-    Path->setText(ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::programFolder()));
+    Path->setText(ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder()));
     FormResize(this);
 }
 
 QString TPeloraK2Set::patientsFolder() const
 {
-    return platform::AppPaths::besideProgram(QStringLiteral("Patients"));
+    return platform::AppPaths::patientsFolder();
 }
 
 void TPeloraK2Set::FontColor()
@@ -470,7 +470,7 @@ void TPeloraK2Set::PathClick(QObject *)
         m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
         return;
     }
-    const QString start = ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::programFolder());
+    const QString start = ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder());
     QFileDialog dialog(this, DefaultFolder->title(), start);
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -415,9 +415,16 @@ bool TMainForm::reportWrite(bool written, const QString &path)
 int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
 {
     const int W = messageWidth(widthChars);
-    QDialog dialog(this);
+    // Owned by the window in front (the control panel, kept on top in a "/Remote" run), so
+    // the desktop keeps the message above it rather than behind.
+    QWidget *owner = platform::runningModal();
+    if (!owner)
+        owner = this;
+    QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("MyMessageBox"));
     dressDialog(*this, dialog, QString(caption).remove(QLatin1Char('&')), QSize(W, extraHeight + 120));
+    if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog.setWindowIcon(windowIcon());
     if (icon != 4)
         addIcon(dialog, icon, 10, 10);

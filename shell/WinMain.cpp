@@ -25,6 +25,7 @@ int WinMain(int argc, char **argv)
         const int languageId = ini.languageId();
         ApplyLanguageFont(splash, languageId);
         QApplication::setApplicationName(QStringLiteral("Pelora Soft"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("pelorak2"));
         setApplicationTitle(QStringLiteral("Pelora Soft"));
 
         QStringList arguments = QCoreApplication::arguments();

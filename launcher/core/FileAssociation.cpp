@@ -1,5 +1,6 @@
 #include "launcher/core/FileAssociation.h"
 
+#include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 
 #include <QDir>
@@ -118,8 +119,8 @@ QString FileAssociation::desktopEntry(const QString &launcherPath)
 
 void FileAssociation::writeForUser(const QString &launcherPath)
 {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString dataHome = platform::AppPaths::userDataHome();
+    const QString configHome = platform::AppPaths::userConfigHome();
     if (dataHome.isEmpty())
         return;
     const QString applications = dataHome + QStringLiteral("/applications");

@@ -1,10 +1,10 @@
 #include "platform/core/Registry.h"
 
+#include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace platform {
 
@@ -49,7 +49,7 @@ bool storableName(const QString &name)
 
 QString Registry::storeFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Aldmark");
+    return AppPaths::userConfigHome() + QStringLiteral("/Aldmark");
 }
 
 QString Registry::storePath()

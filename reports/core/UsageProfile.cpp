@@ -59,6 +59,9 @@ ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileMod
         auto bar = [&row](float x, float w, float r, float g, float b) {
             row.bars << ProfileBar{x, row.y0, w, row.y1 - row.y0, r, g, b};
         };
+        auto valueBar = [&row](float x, float w, float r, float g, float b) {
+            row.bars << ProfileBar{x, row.y0, w, kValueBarHeight, r, g, b};
+        };
         const double t0 = day.start;
         const double t1 = day.start + 1.0;
         for (const ProfileSession &s : model.sessions) {
@@ -80,20 +83,21 @@ ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileMod
             if (alarm >= t0 && alarm < t1)
                 bar(kBarLeft + std::floor(scaled(A, double(wholeMinutes(t0, alarm)))), 1, 1, 0, 0);
         if (!day.hidden) {
-            bar(columns.useTime, std::ceil(day.useSeconds * 50.0f / 86400.0f), 0.2f, 0.6f, 0.4f);
+            valueBar(columns.useTime, std::ceil(day.useSeconds * 50.0f / 86400.0f), 0.2f, 0.6f, 0.4f);
             if (!model.capabilityB)
-                bar(columns.pressure, std::ceil(day.meanPressure * 2.5f), 1, 0.6f, 0);
+                valueBar(columns.pressure, std::ceil(day.meanPressure * 2.5f), 1, 0.6f, 0);
             if (!model.leakNotLogged)
-                bar(model.capabilityB ? columns.pressure : columns.leak, std::ceil(day.meanLeak * 50.0f / 150.0f), 1, 0, 0);
+                valueBar(model.capabilityB ? columns.pressure : columns.leak, std::ceil(day.meanLeak * 50.0f / 150.0f), 1, 0, 0);
             if (model.capabilityH) {
                 const float ahi = day.ahi == data::kNoAhi ? 0 : day.ahi > 30 ? 30 : std::ceil(day.ahi * 50.0f / 150.0f);
-                bar(columns.ahi, ahi, 0.58f, 0.28f, 1);
+                valueBar(columns.ahi, ahi, 0.58f, 0.28f, 1);
             }
         }
         layout.rows << row;
         layout.top = row.y1;
         y0 = row.y1;
     }
+    layout.rulesRight = columns.useTime;
     layout.gridX = {50, 100, columns.useTime, columns.pressure, columns.leak, 560, columns.midDay};
     if (model.capabilityH)
         layout.gridX << columns.ahi;

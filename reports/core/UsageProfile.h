@@ -60,7 +60,13 @@ struct ProfileLayout {
     float bottom = 0;       // the first row's lower edge
     float top = 0;          // the last row's upper edge
     QList<float> gridX;     // the vertical grid lines
+    float rulesRight = 0;   // the rows' rules run under the day's time bar only, from x 100 to here
 };
+
+// Height of a value bar (use, pressure, leak, AHI): a strip along the row's lower edge, under
+// its figure; the figure's baseline stands this far above the row's lower edge.
+inline constexpr float kValueBarHeight = 2.5f;
+inline constexpr float kProfileTextRise = 3.0f;
 
 // Rows of 10 points (2 for a hidden day) from 550 - 10 x days (100 past 44 days) upwards;
 // a row that would reach 560 ends the page, leaving it and every earlier day out.

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include "data_core/TdfFixture.h"
@@ -73,6 +75,35 @@ TEST_F(DocumentRoadTest, TefOpensFromEveryRoadLikeItsTdf)
         EXPECT_EQ(f.eventLogMemo->toPlainText(), expectedLog) << r.road;
         form.reset();
     }
+}
+
+// A .tef that cannot be deciphered in place names itself in its message's title, not the file
+// opened before it.
+TEST_F(DocumentRoadTest, FailedTefOpenNamesTheFileBeingOpened)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", k5File())), 0);
+    QByteArray good;
+    ASSERT_EQ(data::encipherTef(annaFile(), data::tef::tefKeyFromPassword("right"), good).status, data::CipherStatus::Ok);
+    const QString tef = writeFile("anna.tef", good);
+    // A folder stands where the deciphered file would go.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("~anna.TDF")));
+    ModalScript script;
+    QStringList titles, texts;
+    const auto note = [&](int answer) {
+        return [&, answer](QDialog &d) {
+            titles << d.windowTitle();
+            texts << testing_support::dialogText(d);
+            return answer;
+        };
+    };
+    script.then(typePassword(QStringLiteral("right"))).then(note(6)).then(note(QMessageBox::Ok));
+    f.DecryptTEF(tef);
+    ASSERT_EQ(titles.size(), 2) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[1].contains("Cannot create file")) << texts[1].toStdString();
+    EXPECT_FALSE(titles[1].contains("bert")) << titles[1].toStdString();
+    EXPECT_TRUE(titles[1].contains("anna.tef")) << titles[1].toStdString();
+    EXPECT_EQ(f.DocumentState.currentFile, dir.filePath("bert.tdf"));
 }
 
 // A wrong password or a damaged file shows its message and leaves nothing: no "~" file,

@@ -2,6 +2,7 @@
 // the clock, the patient counter, the log erase, the port chooser and the remote-only start.
 #include "DeviceWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimeEdit>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "device/RemoteC.h"
@@ -413,6 +415,27 @@ TEST_F(RemoteTest, RemoteOnlyStartFromTheCommandLine)
     EXPECT_TRUE(sim->receivedPackets().empty());
 }
 
+// In a "/Remote" run the panel stays on top of other windows: its messages belong to it and
+// stay on top too, rather than opening behind it.
+TEST_F(RemoteTest, RemoteOnlyMessagesStandAboveThePanel)
+{
+    startDevice(Model::K3);
+    ModalScript script;
+    TRemote *panel = nullptr;
+    queueRemote(script, [&](TRemote &r) {
+        panel = &r;
+        r.unitNotConnectedMessage();
+    });
+    script.then([&](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "MyMessageBox");
+        EXPECT_EQ(d.parentWidget(), panel);
+        EXPECT_TRUE(d.windowFlags() & Qt::WindowStaysOnTopHint);
+        return kOk;
+    });
+    mainForm({"/Remote", QStringLiteral("/port:") + port()});
+    EXPECT_TRUE(script.allUsed());
+}
+
 TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
 {
     startDevice(Model::K3);
@@ -542,6 +565,10 @@ TEST_F(RemoteTest, PortButtonAndRefresh)
     startDevice(Model::K6);
     ModalScript script;
     queueRemote(script, [this](TRemote &r) {
+        // The note shown while the link opens has no button to press.
+        EXPECT_TRUE(r.connectingDialog->buttons().isEmpty());
+        for (QAbstractButton *b : r.connectingDialog->findChildren<QAbstractButton *>())
+            EXPECT_TRUE(b->isHidden()) << b->text().toStdString();
         r.COM1bt->click(); // the same port chosen again: read once more and kept
         EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), port());
         EXPECT_TRUE(r.Timer2->isActive());
@@ -552,8 +579,15 @@ TEST_F(RemoteTest, PortButtonAndRefresh)
         EXPECT_FALSE(r.Timer2->isActive());
     });
     script.then([](QDialog &d) { return press(d, "OkButton"); });
-    // A silent device leaves the library's version text where the model caption stands.
-    script.then(expectMessage("QLX Dll 0.37No response from /dev/"));
+    // A silent device names no model: neither the message nor its title takes the library's version text.
+    script.then([](QDialog &d) {
+        const QString text = testing_support::dialogText(d);
+        EXPECT_TRUE(text.contains(QRegularExpression("(^|\\n)No response from /dev/"))) << text.toStdString();
+        EXPECT_FALSE(text.contains("QLX")) << text.toStdString();
+        EXPECT_FALSE(d.windowTitle().contains("QLX")) << d.windowTitle().toStdString();
+        EXPECT_FALSE(d.windowTitle().endsWith(" - ")) << d.windowTitle().toStdString();
+        return kOk;
+    });
     openRemote();
 }
 

@@ -848,13 +848,16 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
         countShown = panel->FileCountLabel->text();
         return panel->result();
     };
+    // The counter and the result say what each number counts: files found on the drive, then
+    // those of them new to the database.
+    const QString database = main->DBPatientButt->toolTip() + ": +";
     {
         ModalScript script;
         script.then(waitForScan).thenReturn(1);
         w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
-        EXPECT_TRUE(script.texts().value(1).contains("2 TDF files found"));
+        EXPECT_TRUE(script.texts().value(1).contains("3 TDF files found\n" + database + "2")) << script.texts().value(1).toStdString();
     }
-    EXPECT_EQ(countShown, "3");
+    EXPECT_EQ(countShown, "3 TDF files found");
     EXPECT_EQ(w.gridRowCount(), 5);
     EXPECT_GE(nodeOf(w, "Found"), 0);
     EXPECT_GE(nodeOf(w, "Deep"), 0);
@@ -864,7 +867,7 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
         ModalScript script;
         script.then(waitForScan).thenReturn(1);
         w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
-        EXPECT_TRUE(script.texts().value(1).contains("0 TDF files found"));
+        EXPECT_TRUE(script.texts().value(1).contains("3 TDF files found\n" + database + "0")) << script.texts().value(1).toStdString();
     }
 
     // Stop at once: the window closes when the worker has ended; what was added stays and is counted.
@@ -884,7 +887,7 @@ TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)
         .thenReturn(1);
     w.Btn_ScanDrivesClick(w.Btn_ScanDrives);
     const int added = PatientDatabase::countRows(db()) - 3;
-    EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+    EXPECT_TRUE(script.texts().value(1).contains(database + QString::number(added))) << script.texts().value(1).toStdString();
 }
 
 TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
@@ -916,7 +919,7 @@ TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
             if (!panel)
                 return int(QDialog::Rejected);
             const auto found = [panel] { return panel->scanThread ? panel->scanThread->foundCount() : -1; };
-            const auto shown = [panel] { return panel->FileCountLabel->text().toInt(); };
+            const auto shown = [panel] { return panel->FileCountLabel->text().section(' ', 0, 0).toInt(); };
             QElapsedTimer waited;
             waited.start();
             while (found() >= 0 && found() < 40 && waited.elapsed() < 20000)
@@ -956,7 +959,8 @@ TEST_F(PatientWindowTest, DriveScanOnALargeDatabaseStaysLiveAndStopsAtOnce)
     const int added = PatientDatabase::countRows(db()) - kDatabaseRows;
     EXPECT_GT(added, 0);
     EXPECT_EQ(added, shownAtStop) << "every file counted is registered, no more";
-    EXPECT_TRUE(script.texts().value(1).contains(QString::number(added) + " TDF files found"));
+    EXPECT_TRUE(script.texts().value(1).contains(main->DBPatientButt->toolTip() + ": +" + QString::number(added)))
+        << script.texts().value(1).toStdString();
 
     // Nothing goes on adding rows after the window closed.
     QElapsedTimer after;

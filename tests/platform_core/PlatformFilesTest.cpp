@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
@@ -20,6 +21,48 @@ TEST(AppPaths, FilesBesideTheProgram)
     EXPECT_EQ(AppPaths::besideProgram("PeloraLng.csv"), dir.path() + "/PeloraLng.csv");
     AppPaths::setProgramFolder(QString());
     EXPECT_FALSE(AppPaths::programFolder().isEmpty());
+}
+
+// A program in a folder of its own keeps its files there; run from a desktop install's prefix
+// it keeps the ini in the configuration folder, its own files in the data folder and starts
+// patient files in the documents folder, and writes nothing beside itself.
+TEST(AppPaths, InstalledProgramUsesTheUserFolders)
+{
+    QTemporaryDir home;
+    QTemporaryDir prefix;
+    UserFoldersScope user(home.path());
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+
+    AppPaths::setExecutableFolder(prefix.filePath("bin"));
+    EXPECT_FALSE(AppPaths::inUserFolders());
+    EXPECT_EQ(AppPaths::iniPath(), prefix.filePath("bin/PeloraK2.ini"));
+    EXPECT_EQ(AppPaths::programFolder(), prefix.filePath("bin"));
+    EXPECT_EQ(AppPaths::patientsFolder(), prefix.filePath("bin/Patients"));
+
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/applications")));
+    QFile entry(prefix.filePath("share/applications/" + AppPaths::desktopEntryName()));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    EXPECT_TRUE(AppPaths::isInstalledPrefix(prefix.filePath("bin")));
+    EXPECT_FALSE(AppPaths::isInstalledPrefix(prefix.path()));
+
+    AppPaths::setExecutableFolder(prefix.filePath("bin"));
+    EXPECT_TRUE(AppPaths::inUserFolders());
+    EXPECT_EQ(AppPaths::iniPath(), home.filePath("config/Pelora/PeloraK2.ini"));
+    EXPECT_EQ(AppPaths::errorIniPath(), home.filePath("config/Pelora/Error.ini"));
+    EXPECT_EQ(AppPaths::besideProgram("PeloraLng.csv"), home.filePath("data/Pelora/PeloraLng.csv"));
+    EXPECT_EQ(AppPaths::patientsFolder(), home.filePath("Documents/Pelora/Patients"));
+    for (const QString &folder : {home.filePath("config/Pelora"), home.filePath("data/Pelora"), home.filePath("Documents/Pelora")})
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    // Tests that set a folder of their own still get everything there.
+    QTemporaryDir own;
+    AppPaths::setProgramFolder(own.path());
+    EXPECT_EQ(AppPaths::iniPath(), own.filePath("PeloraK2.ini"));
+    EXPECT_EQ(AppPaths::patientsFolder(), own.filePath("Patients"));
+    AppPaths::setProgramFolder(QString());
+    EXPECT_EQ(AppPaths::iniPath(), home.filePath("config/Pelora/PeloraK2.ini"));
 }
 
 TEST(NewTempFile, CreatesPrivateFilesAndListsThem)

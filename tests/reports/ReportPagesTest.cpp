@@ -4,9 +4,13 @@
 #include "ReportFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -185,6 +189,88 @@ TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
 }
 
 // Every word on its page and clear of the others, on A4 and Letter.
+// The figures say what they are: the breath page keeps the units the window shows, the two
+// AHI figures say what each averages, and the usage profile's rules and bars stay out of the
+// dates and figures.
+TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
+{
+    TMainForm &f = fullK5Report();
+    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(pages.size(), 9);
+
+    const QString stats = pages[5].simplified();
+    EXPECT_TRUE(stats.contains(QRegularExpression("Desat dur mean: [0-9]+\\.[0-9] s"))) << stats.toStdString();
+    EXPECT_TRUE(stats.contains("SpO2 min: 90 %")) << stats.toStdString();
+    EXPECT_TRUE(stats.contains("Red = Mean of all the days")) << stats.toStdString();
+    const QString summary = pages[0].simplified();
+    EXPECT_TRUE(summary.contains("AHI (Full recording)")) << summary.toStdString();
+    EXPECT_FALSE(summary.contains("AHI (Mean)")) << summary.toStdString();
+
+    // The profile page: dates in the first column, use times in the fourth.
+    const QRegularExpression date("^[0-9]+/[0-9]+/[0-9]{4}$");
+    const QRegularExpression useTime("^[0-9]{2}:[0-9]{2}$");
+    QList<PdfWord> dates, uses;
+    for (const PdfWord &w : pdfWords(f.reportPath)) {
+        if (w.page != 3)
+            continue;
+        if (date.match(w.text).hasMatch() && w.xMin < 100)
+            dates << w;
+        else if (useTime.match(w.text).hasMatch() && w.xMin > 300)
+            uses << w;
+    }
+    ASSERT_FALSE(dates.isEmpty());
+    ASSERT_EQ(uses.size(), dates.size());
+    double top = dates.first().yMin, bottom = dates.first().yMax;
+    for (const PdfWord &w : dates) {
+        top = std::min(top, w.yMin);
+        bottom = std::max(bottom, w.yMax);
+    }
+    // Between the table's left edge and the dates nothing is drawn over the rows.
+    EXPECT_EQ(darkPixels(f.reportPath, 3, 52, int(std::ceil(top)), 2, int(std::floor(bottom) - std::ceil(top))), 0);
+    // A figure's box holds its letters, not a bar under them.
+    for (const PdfWord &w : uses) {
+        const int x = int(std::ceil(w.xMin)), y = int(std::ceil(w.yMin));
+        const int width = int(std::floor(w.xMax)) - x, height = int(std::floor(w.yMax)) - y;
+        const int dark = darkPixels(f.reportPath, 3, x, y, width, height);
+        EXPECT_LT(dark, width * height * 4 / 10) << w.text.toStdString() << " " << dark << " of " << width * height;
+    }
+}
+
+// The histograms' pictures on the breath statistics page keep their last axis label ("20",
+// "100") whole, clear of the picture's edge.
+TEST_F(ReportPagesTest, HistogramsKeepTheirLastAxisLabelWhole)
+{
+    TMainForm &f = fullK5Report();
+    const QString prefix = dir.filePath("picture");
+    QProcess extract;
+    extract.start("pdfimages", {"-f", "6", "-l", "6", "-png", f.reportPath, prefix});
+    ASSERT_TRUE(extract.waitForFinished(60000));
+    int histograms = 0;
+    for (const QFileInfo &file : QDir(dir.path()).entryInfoList({"picture-*.png"})) {
+        const QImage image = QImage(file.filePath()).convertToFormat(QImage::Format_Grayscale8);
+        if (image.height() < image.width())
+            continue; // the product logo
+        ++histograms;
+        // The axis line: the darkest row of the lower half; its labels in the rows under it.
+        int axis = 0, darkest = -1;
+        for (int y = image.height() / 2; y < image.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+            if (dark > darkest) {
+                darkest = dark;
+                axis = y;
+            }
+        }
+        int touching = 0;
+        for (int y = axis + 2; y < std::min(image.height() - 1, axis + 24); ++y)
+            for (int x = image.width() - 3; x < image.width() - 1; ++x)
+                touching += qGray(image.pixel(x, y)) < 128;
+        EXPECT_EQ(touching, 0) << file.fileName().toStdString();
+    }
+    EXPECT_GE(histograms, 2);
+}
+
 TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
 {
     for (auto [paper, width, height] : {std::tuple{"qq_DE.UTF-8", 595.0, 842.0}, std::tuple{"qq_US.UTF-8", 612.0, 792.0}}) {

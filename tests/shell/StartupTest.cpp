@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QAction>
 #include <QFile>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -8,9 +9,11 @@
 #include <QToolButton>
 
 #include "common/ModalScript.h"
+#include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
+#include "shell/Sett.h"
 
 using testing_support::ModalScript;
 
@@ -119,6 +122,44 @@ TEST_F(StartupTest, ReadOnlyIniKeepsDefaultsAndStarts)
     ASSERT_EQ(script.seen(), 1);
     EXPECT_TRUE(script.texts().first().contains("Could not save file")) << script.texts().first().toStdString();
     EXPECT_TRUE(script.texts().first().contains(iniPath()));
+}
+
+// Run from a desktop install's prefix, the program writes nothing beside itself: the language
+// chosen from the menu is stored in the user's configuration folder and the next start opens in it.
+TEST_F(StartupTest, InstalledProgramKeepsItsSettingsInTheUserFolders)
+{
+    QTemporaryDir home;
+    QTemporaryDir prefix;
+    UserFoldersScope user(home.path());
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/applications")));
+    QFile entry(prefix.filePath("share/applications/pelorak2.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    platform::AppPaths::setProgramFolder(QString());
+    platform::AppPaths::setExecutableFolder(prefix.filePath("bin"));
+
+    const QString ini = home.filePath("config/Pelora/PeloraK2.ini");
+    {
+        TMainForm form({});
+        form.settingsWindow = new TPeloraK2Set(&form);
+        EXPECT_EQ(form.configState.iniPath, ini);
+        EXPECT_EQ(form.patientDbPath, home.filePath("data/Pelora/PeloraPatDB.csv"));
+        QAction *russian = nullptr;
+        for (QAction *item : form.languageMenu)
+            if (item->data().toInt() == 0x0019)
+                russian = item;
+        ASSERT_NE(russian, nullptr);
+        russian->trigger();
+    }
+    EXPECT_EQ(platform::IniFile(ini).readString("Config", "LAN", ""), "0x0019");
+    EXPECT_EQ(platform::IniFile(ini).readString("Dir", "ExeDir", ""), home.filePath("data/Pelora") + "/");
+    EXPECT_TRUE(QFile::exists(home.filePath("data/Pelora/PeloraLng.csv")));
+    EXPECT_EQ(QDir(prefix.filePath("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+    TMainForm again({});
+    EXPECT_EQ(again.configState.uiLanguageId, 0x0019);
+    EXPECT_EQ(platform::IniFile(ini).readString("Config", "Appliclose", ""), "0");
 }
 
 TEST_F(StartupTest, RemoteCommandLine)

@@ -69,6 +69,9 @@ device::DeviceModel modelOfIdentity(const DeviceIdentity &identity)
 
 QString modelCaptionOf(const DeviceIdentity &identity)
 {
+    // Without an answer the text is the library's version, not a model.
+    if (identity.measurePointCount == 0)
+        return QString();
     const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
     return code ? QString::fromLatin1(code->captionPrefix) : identity.idText;
 }
