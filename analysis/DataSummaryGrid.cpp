@@ -161,8 +161,15 @@ void TMainForm::Titration2Grid()
 
     ProgramIni ini(configState.iniPath);
     QList<QPair<QString, QString>> changed;
-    for (QCheckBox *box : dataSummaryBoxes()) {
-        const QString stored = ini.file().readString(kSection, box->objectName(), QString());
+    const auto boxes = dataSummaryBoxes();
+    QStringList names;
+    for (QCheckBox *box : boxes)
+        names << box->objectName();
+    // One read of the file for every box: each load comes here.
+    const QStringList storedStates = ini.file().readStrings(kSection, names, QString());
+    for (qsizetype b = 0; b < boxes.size(); ++b) {
+        QCheckBox *box = boxes[b];
+        const QString &stored = storedStates[b];
         int value = 1;
         if (!platform::IniFile::parseInteger(stored, &value))
             value = 1;

@@ -148,9 +148,8 @@ int pointAtOrAfter(const platform::SeriesData &series, double t, int from)
     from = std::clamp(from, 0, n - 1);
     int found = -1;
     if (series.xAscending()) {
-        const double *x = series.xData();
-        const double *it = std::lower_bound(x + from, x + n, t);
-        found = it == x + n ? -1 : int(it - x);
+        const int at = series.lowerBound(t, from);
+        found = at == n ? -1 : at;
     } else {
         found = series.firstIndexAtOrAfter(t, from);
     }
@@ -164,9 +163,8 @@ std::optional<TimeWindow> autoscaleValueAxis(const platform::SeriesData &series,
         return std::nullopt;
     int first = 0, end = 0;
     if (series.xAscending()) {
-        const double *x = series.xData();
-        first = int(std::upper_bound(x, x + n, timeMin) - x);
-        end = int(std::upper_bound(x + first, x + n, timeMax) - x);
+        first = series.upperBound(timeMin);
+        end = series.upperBound(timeMax, first);
     } else {
         first = 0;
         while (first < n && !(series.x(first) > timeMin))

@@ -25,13 +25,13 @@ using data::kNoAhi;
 class YValues {
 public:
     explicit YValues(const SeriesData &series)
-        : m_values(series.yData()), m_count(series.count())
+        : m_series(series), m_count(series.count())
     {
     }
-    double operator[](int i) const { return i >= 0 && i < m_count ? m_values[i] : -1.0; }
+    double operator[](int i) const { return i >= 0 && i < m_count ? m_series.y(i) : -1.0; }
 
 private:
-    const double *m_values;
+    const SeriesData &m_series;
     int m_count;
 };
 
@@ -92,22 +92,23 @@ float windowAhi(const data::LoadedDataSet &set, double start, double end)
 
 } // namespace
 
-InnerRange innerPoints(const double *x, int count, bool ascending, double start, double end)
+InnerRange innerPoints(const SeriesData &series, double start, double end)
 {
-    if (count <= 0 || !x)
+    const int count = series.count();
+    if (count <= 0)
         return {};
     int a = count, b = count - 1;
-    if (ascending) {
-        a = int(std::lower_bound(x, x + count, start) - x);
+    if (series.xAscending()) {
+        a = series.lowerBound(start);
         if (a < count)
-            b = std::max(int(std::upper_bound(x, x + count, end) - x) - 1, a);
+            b = std::max(series.upperBound(end, a) - 1, a);
     } else {
         for (int i = 0; i < count; ++i)
-            if (!(x[i] < start)) {
+            if (!(series.x(i) < start)) {
                 a = i;
                 break;
             }
-        while (b > a && x[b] > end)
+        while (b > a && series.x(b) > end)
             --b;
     }
     return {a + 1, b - 1};
@@ -125,7 +126,7 @@ bool hasSpO2InWindow(const data::LoadedDataSet &set, double start, double end)
     if (!isInOximetryRange(set, start, end))
         return false;
     const SeriesData &spo2 = *set.graphSeries.SpO2Line;
-    const InnerRange r = innerPoints(spo2.xData(), spo2.count(), spo2.xAscending(), start, end);
+    const InnerRange r = innerPoints(spo2, start, end);
     for (int i = r.first; i <= r.last; ++i) {
         const double v = spo2.y(i);
         if (v > 40.0 && std::trunc(v) <= 100)
@@ -140,15 +141,14 @@ SpO2Stats calcSpO2Stats(const data::LoadedDataSet &set, double start, double end
     if (!isInOximetryRange(set, start, end))
         return out;
     const SeriesData &spo2 = *set.graphSeries.SpO2Line;
-    const InnerRange r = innerPoints(spo2.xData(), spo2.count(), spo2.xAscending(), start, end);
+    const InnerRange r = innerPoints(spo2, start, end);
     std::vector<quint8> samples;
     samples.reserve(size_t(std::max(0, r.last - r.first + 1)));
     std::array<qint32, 101> bins{};
     qint64 sum = 0;
     int minimum = 100, maximum = 0;
-    const double *values = spo2.yData();
     for (int i = r.first; i <= r.last; ++i) {
-        const double y = values[i];
+        const double y = spo2.y(i);
         if (!(y >= 41 && y < 101))
             continue;
         const int v = int(y);
@@ -181,7 +181,7 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
 {
     WindowStats w;
     const SeriesData &pres = *set.graphSeries.Pres;
-    const InnerRange r = innerPoints(pres.xData(), pres.count(), pres.xAscending(), start, end);
+    const InnerRange r = innerPoints(pres, start, end);
     const YValues pressures(pres), leaks(*set.graphSeries.Leak), breaths(*set.graphSeries.Brea);
 
     // First pass: extremes and means.

@@ -2,6 +2,7 @@
 #include "analysis/core/PeriodStats.h"
 
 #include "data/core/SessionRecord.h"
+#include "platform/core/SeriesData.h"
 
 #include <QList>
 #include <QPointF>
@@ -87,13 +88,12 @@ struct BreathDayIndex {
 bool findRecordRange(const data::LoadedDataSet &set, const BreathDayIndex &index, int firstDay, int lastDay,
                      double &start, double &end);
 
-// Indexes a+1 .. b-1 of the points strictly inside [start, end] of a series with `count`
-// points and times `x`: the first point at or after start and the last at or before end are
+// Indexes a+1 .. b-1 of the points strictly inside [start, end] of a series: the first point at or after start and the last at or before end are
 // left out. Sorted times are searched by bisection, others walked.
 struct InnerRange {
     int first = 0;  // first inner index
     int last = -1;  // last inner index; last < first when there is none
 };
-InnerRange innerPoints(const double *x, int count, bool ascending, double start, double end);
+InnerRange innerPoints(const platform::SeriesData &series, double start, double end);
 
 } // namespace analysis

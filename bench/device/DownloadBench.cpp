@@ -7,9 +7,12 @@
 //   device_download_bench --usage N --detail N --breath N [--load ...] [--runs N]
 // The short run holds 16 KiB of usage log, 256 KiB of detail log and 64 KiB of breath log; the
 // full memories 131,072, 3,145,728 and 524,288 bytes. The busy load is one busy-looping process
-// per core this process may use (fewer under taskset) for the length of each run.
+// per core this process may use (fewer under taskset) for the length of each run. Beside each
+// ratio stands the bare line's (the same exchanges over a pseudo-terminal and nothing else,
+// measured in the same run) and the program's own share: the ratio minus the bare line.
 #include "DeviceSimulator.h"
 #include "LogFixtures.h"
+#include "PtyFloor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -167,7 +171,12 @@ private:
 struct RunResult {
     bool ok = false;
     double wire = 0, wall = 0;
+    double floor = 0; // the bare line's wall / wire in the same conditions; 0 when not measured
 };
+
+// Seconds of wire time the bare line is measured for: enough exchanges for a steady figure,
+// without doubling the run.
+constexpr double kFloorWireSeconds = 15.0;
 
 double median(std::vector<double> v)
 {
@@ -216,7 +225,6 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     report.stop();
     const CpuTimes cpuAfter = cpuTimes();
     const std::string loadAfter = loadAverage();
-    load.reset();
 
     const data::LoadedDataSet &set = form->loadedDataSet;
     auto same = [](const QByteArray &a, const std::vector<uint8_t> &b) {
@@ -230,6 +238,18 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     r.wire = duration<double>(sim.wireTime()).count();
     const devsim::DeviceSimulator::LineStats line = sim.lineStats();
     sim.stop();
+    // The same exchanges on a bare line, the same load still running: what the line alone costs.
+    const std::uint64_t exchanges = line.turnarounds + line.pauses + 1;
+    const std::uint64_t wireBytes = sim.bytesSent() + sim.bytesReceived();
+    std::uint64_t measured = 0;
+    if (r.wire > 0 && wireBytes > 0) {
+        const double baud = double(wireBytes) * 10.0 / r.wire;
+        measured = std::min<std::uint64_t>(
+            exchanges, std::max<std::uint64_t>(100, std::uint64_t(double(exchanges) * kFloorWireSeconds / r.wire)));
+        r.floor = bench::ptyPingPongFloor(measured, std::max<std::size_t>(1, sim.bytesReceived() / exchanges),
+                                          std::max<std::size_t>(1, sim.bytesSent() / exchanges), baud);
+    }
+    load.reset();
 
     const double ratio = r.wall / r.wire;
     const double target = busy ? kBusyTarget : kQuietTarget;
@@ -249,6 +269,13 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     std::printf("    wire time        %9.2f s\n", r.wire);
     std::printf("    wall time        %9.2f s\n", r.wall);
     std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
+    if (r.floor > 0)
+        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, over a pseudo-terminal and nothing else)\n"
+                    "    program's own    %9.3f   (ratio minus the bare line)\n",
+                    r.floor, static_cast<unsigned long long>(measured), static_cast<unsigned long long>(exchanges),
+                    ratio - r.floor);
+    else
+        std::printf("    bare line        not measured\n");
     std::printf("    beyond the wire  turnarounds %.2f s (%llu, %.0f us each), pauses %.2f s (%llu: rates settling, "
                 "sessions, dialogs),\n                     replies late %.2f s, before the first request %.2f s, "
                 "after the last reply %.2f s\n",
@@ -267,7 +294,7 @@ int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs,
     std::printf("Pelora K5 download, %s: usage %zu, detail %zu, breath %zu bytes, %s\n", name, sizes.usage, sizes.detail,
                 sizes.breath, condition.c_str());
     std::fflush(stdout);
-    std::vector<double> ratios;
+    std::vector<double> ratios, own;
     bool ok = true;
     const std::string loadAtStart = loadAverage();
     for (int i = 1; i <= runs; ++i) {
@@ -275,18 +302,26 @@ int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs,
         const RunResult r = runOnce(sizes, busy, busyProcs, i, runs);
         ok = ok && r.ok;
         ratios.push_back(r.wire > 0 ? r.wall / r.wire : 0);
+        own.push_back(r.floor > 0 ? ratios.back() - r.floor : std::nan(""));
     }
     const double target = busy ? kBusyTarget : kQuietTarget;
     const double warm = ratios.size() > 1 ? median(std::vector<double>(ratios.begin() + 1, ratios.end())) : 0;
     const double judged = std::max(ratios.front(), warm);
-    char line[256];
-    if (ratios.size() > 1)
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  load %s  %d of %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, loadAtStart.c_str(), allowedCores(),
-                      cores(), target, ok && judged <= target ? "met" : "MISSED");
+    // The program's own share beside the ratio: the ratio minus the bare line of the same run.
+    const double ownWarm = own.size() > 1 ? median(std::vector<double>(own.begin() + 1, own.end())) : std::nan("");
+    char ownText[96];
+    if (own.size() > 1)
+        std::snprintf(ownText, sizeof ownText, "program's own first %+.3f, warm median %+.3f", own.front(), ownWarm);
     else
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f                        load %s  %d of %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), loadAtStart.c_str(), allowedCores(), cores(), target,
+        std::snprintf(ownText, sizeof ownText, "program's own first %+.3f", own.front());
+    char line[384];
+    if (ratios.size() > 1)
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  (%s)  load %s  %d of %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, ownText, loadAtStart.c_str(),
+                      allowedCores(), cores(), target, ok && judged <= target ? "met" : "MISSED");
+    else
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f  (%s)  load %s  %d of %d cores  target <= %.2f: %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), ownText, loadAtStart.c_str(), allowedCores(), cores(), target,
                       ok && judged <= target ? "met" : "MISSED");
     std::printf("%s\n\n", line);
     std::fflush(stdout);

@@ -40,12 +40,10 @@ struct SessionAppends {
 quint8 b(const char *r, int i) { return quint8(r[i]); }
 
 // The ten flow samples of a FlowSamples record whose last sample lies at lastMs.
-void flowSamplePoints(const char *r, qint64 lastMs, double (&xs)[10], double (&ys)[10])
+void appendFlowSamples(platform::SeriesData &series, const char *r, qint64 lastMs)
 {
-    for (int i = 0; i < 10; ++i) {
-        xs[i] = DateTime::fromMs(lastMs + (i - 9) * kMsPerSample);
-        ys[i] = (int(b(r, 1 + i)) - 128) * 2;
-    }
+    for (int i = 0; i < 10; ++i)
+        series.appendMs(lastMs + (i - 9) * kMsPerSample, (int(b(r, 1 + i)) - 128) * 2);
 }
 
 // What a session gives the full-rate flow series: its start point, ten points for every
@@ -75,7 +73,6 @@ struct FullRateFlow {
             points += 2;
         }
         series.setCapacity(int(std::min<qint64>(points, INT32_MAX)));
-        double xs[10], ys[10];
         for (const FlowSpan &span : spans) {
             series.append(span.start, 0);
             qint64 sampleMs = span.startMs;
@@ -83,8 +80,7 @@ struct FullRateFlow {
                 if (T(qint8(bytes[at])) != T::FlowSamples)
                     continue;
                 sampleMs += kMsPerSecond;
-                flowSamplePoints(bytes + at, sampleMs, xs, ys);
-                series.append(xs, ys, 10);
+                appendFlowSamples(series, bytes + at, sampleMs);
             }
             if (span.ended) {
                 series.deleteLast(span.drop);
@@ -163,6 +159,9 @@ private:
         reset(m_series.FlowLine, 0);
         reset(m_series.FlowLine2, cap(perSecond));
         reset(m_series.PressLine, cap(perSecond + 10 * pressures));
+        // Tenths of l/min and of cmH2O: kept as whole tenths.
+        m_series.FlowLine2->setYStep(0.1);
+        m_series.PressLine->setYStep(0.1);
         reset(m_series.PMaxLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.PMinLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.LeakLine, cap(perSecond));
@@ -232,34 +231,34 @@ private:
         int sum = 0;
         for (int i = 0; i < 10; ++i)
             sum += (int(b(r, 1 + i)) - 128) * 2;
-        const double t = sampleX();
+        const qint64 t = m_sampleMs;
         m_appends.flow += 10;
-        m_series.FlowLine2->append(sampleX(-5 * kMsPerSample), sum * 0.1);
+        m_series.FlowLine2->appendMs(m_sampleMs - 5 * kMsPerSample, sum * 0.1);
         ++m_appends.flow2;
         if (!pressureNext) {
-            m_series.PressLine->append(t, b(r, m_pressureFromByte12 ? 12 : 11) * 0.1);
+            m_series.PressLine->appendMs(t, b(r, m_pressureFromByte12 ? 12 : 11) * 0.1);
             ++m_appends.press;
             m_pressureFromSamples = false;
         }
-        m_series.LeakLine->append(t, b(r, 13));
+        m_series.LeakLine->appendMs(t, b(r, 13));
         ++m_appends.leak;
         ++m_recorded.seconds;
         m_recorded.pressure += b(r, m_pressureFromByte12 ? 12 : 11);
         m_recorded.leak += b(r, 13);
         m_recorded.volume += b(r, 15);
         if (m_model.hasTidalVolume) {
-            m_series.Volume->append(t, b(r, 15) * 10);
+            m_series.Volume->appendMs(t, b(r, 15) * 10);
             ++m_appends.volume;
         }
         if (m_model.hasQmode) {
             const qint32 mode = current().mode;
             if (mode == 3 || mode == 2) {
-                m_series.Response->append(t, mode == 3 ? b(r, 14) * 5 : -1);
+                m_series.Response->appendMs(t, mode == 3 ? b(r, 14) * 5 : -1);
                 ++m_appends.response;
             }
         }
         if (m_settings.mode == 3)
-            m_series.LeakLimitLine->append(t, leakLimitOfByte(b(r, 11)));
+            m_series.LeakLimitLine->appendMs(t, leakLimitOfByte(b(r, 11)));
         if (oximetry()) {
             // The Q-mode response takes byte 14.
             const int value = b(r, m_model.hasQmode ? 15 : 14);
@@ -269,19 +268,15 @@ private:
                 m_spo2Min = std::min(m_spo2Min, value);
                 current().hasSpO2 = true;
             }
-            m_series.SpO2Line->append(t, isValidSpO2(value) ? value : 0);
+            m_series.SpO2Line->appendMs(t, isValidSpO2(value) ? value : 0);
         }
     }
 
     void pressureSamples(const char *r)
     {
         m_pressureFromSamples = true;
-        double xs[10], ys[10];
-        for (int i = 0; i < 10; ++i) {
-            xs[i] = sampleX((i - 9) * kMsPerSample);
-            ys[i] = b(r, 1 + i) * 0.1;
-        }
-        m_series.PressLine->append(xs, ys, 10);
+        for (int i = 0; i < 10; ++i)
+            m_series.PressLine->appendMs(m_sampleMs + (i - 9) * kMsPerSample, b(r, 1 + i) * 0.1);
         m_appends.press += 10;
     }
 

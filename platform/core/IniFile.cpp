@@ -168,17 +168,27 @@ bool IniFile::writeLines(const QStringList &lines, bool crlf, bool olderFormat)
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
+    return readStrings(section, {key}, def).first();
+}
+
+QStringList IniFile::readStrings(const QString &section, const QStringList &keys, const QString &def) const
+{
     const QStringList lines = readLines();
     int header, end;
     findSection(lines, section, &header, &end);
-    if (header < 0)
-        return def;
-    for (int i = header + 1; i < end; ++i) {
-        QString k, v;
-        if (splitKey(lines[i], &k, &v) && same(k, key))
-            return v.left(kMaxValueLength);
+    QStringList values;
+    for (const QString &key : keys) {
+        QString value = def;
+        for (int i = header + 1; header >= 0 && i < end; ++i) {
+            QString k, v;
+            if (splitKey(lines[i], &k, &v) && same(k, key)) {
+                value = v.left(kMaxValueLength);
+                break;
+            }
+        }
+        values << value;
     }
-    return def;
+    return values;
 }
 
 bool IniFile::parseInteger(const QString &text, int *value)

@@ -22,6 +22,8 @@ public:
     const QString &path() const { return m_path; }
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
+    // readString of each key, the file read once.
+    QStringList readStrings(const QString &section, const QStringList &keys, const QString &def) const;
     // Decimal, or hexadecimal after "0x" or "$"; anything else gives the default.
     int readInteger(const QString &section, const QString &key, int def) const;
     // "1"/"0"; any integer other than 0 is true; no integer gives the default.

@@ -2,8 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +15,12 @@ namespace platform {
 // so the points exist once. Reading outside the points gives NaN, never a fault.
 // A decoder may hand over a series whose points are made only when first read or changed
 // (setDeferred): a view that never shows them never pays for them.
+//
+// A recording holds millions of points a series, so they are kept small and read back exactly
+// as appended: x that are whole milliseconds (every date-time of a log) are kept as runs of
+// evenly spaced times, which cost nothing a point, and y as floats, scaled by the series' y step
+// (setYStep) where the values are its multiples. A series given any other x or y keeps that
+// coordinate as plain doubles from then on.
 class SeriesData {
 public:
     using Fill = std::function<void(SeriesData &)>;
@@ -24,6 +33,7 @@ public:
     SeriesData &operator=(const SeriesData &other);
     SeriesData(SeriesData &&other) noexcept;
     SeriesData &operator=(SeriesData &&other) noexcept;
+    ~SeriesData();
 
     int count() const
     {
@@ -32,7 +42,11 @@ public:
     }
     bool isEmpty() const { return count() == 0; }
     double x(int index) const;
-    double y(int index) const;
+    double y(int index) const
+    {
+        materialise();
+        return index >= 0 && size_t(index) < m_count ? yAt(size_t(index)) : std::numeric_limits<double>::quiet_NaN();
+    }
     // The last point's values; NaN when the series is empty.
     double lastX() const;
     double lastY() const;
@@ -41,19 +55,28 @@ public:
     int capacity() const { return static_cast<int>(std::min<size_t>(m_capacity, size_t(kMaxCapacity))); }
     void setCapacity(int points);
 
-    void append(double x, double y)
+    // The y values are multiples of `step` (e.g. 0.1 for tenths): kept as whole floats times the
+    // step, and read back as exactly the values appended. Set it before the first point.
+    void setYStep(double step);
+
+    void append(double x, double y);
+    void append(const double *xs, const double *ys, int n);
+    // A point at the date-time of `ms` milliseconds (x = DateTime::fromMs(ms)): the decoders'
+    // way, with no conversion of x.
+    void appendMs(std::int64_t ms, double y)
     {
         // Decoders append millions of points one by one: the usual case stays inline.
-        if (m_count < m_ready && !m_fill) [[likely]] {
-            noteX(x);
-            m_x[m_count] = x;
-            m_y[m_count] = y;
-            ++m_count;
-            return;
+        if (m_count < m_ready && !m_fill && !m_xPlain && m_yFloat && !m_runs.empty()) [[likely]] {
+            Run &run = m_runs.back();
+            float stored;
+            if (run.step != kNoStep && ms == run.origin + std::int64_t(m_count - run.first) * run.step
+                && storesAsFloat(y, stored)) {
+                m_yFloat[m_count++] = stored;
+                return;
+            }
         }
-        appendGrowing(x, y);
+        appendMsGrowing(ms, y);
     }
-    void append(const double *xs, const double *ys, int n);
     void clear();
     // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
     void deleteLast(int n);
@@ -62,17 +85,30 @@ public:
 
     // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
     int firstIndexAtOrAfter(double x, int from = 0) const;
+    // For ascending x (xAscending()): the first index from `from` on whose x is not below `x`
+    // (lowerBound) or above it (upperBound); count() when there is none.
+    int lowerBound(double x, int from = 0) const;
+    int upperBound(double x, int from = 0) const;
 
-    const double *xData() const
+    // Copies the points [first, first + n) into xs and ys (either may be null); the range must
+    // lie inside the points.
+    void read(size_t first, size_t n, double *xs, double *ys) const;
+    // Calls f(firstIndex, xs, ys, n) for the points [first, last) in pieces of a few thousand,
+    // so that a pass over millions of points needs no copy of them all.
+    template <typename F>
+    void forEachPiece(size_t first, size_t last, F &&f) const
     {
         materialise();
-        return m_x.get();
+        last = std::min(last, m_count);
+        constexpr size_t kPiece = 2048;
+        double xs[kPiece], ys[kPiece];
+        for (size_t at = first; at < last; at += kPiece) {
+            const size_t n = std::min(kPiece, last - at);
+            read(at, n, xs, ys);
+            f(at, static_cast<const double *>(xs), static_cast<const double *>(ys), n);
+        }
     }
-    const double *yData() const
-    {
-        materialise();
-        return m_y.get();
-    }
+
     // Whether every x so far is a number not below the one before (allows a binary search).
     bool xAscending() const
     {
@@ -85,37 +121,74 @@ public:
     void setDeferred(Fill fill);
     bool isDeferred() const { return static_cast<bool>(m_fill); }
 
+    // The memory of the y values (the reserved room included), for checks of what is resident.
+    const void *yStorage() const { return m_yFloat ? static_cast<const void *>(m_yFloat.get()) : m_yPlain.get(); }
+    // Bytes the points take a point (x and y), beside what is reserved.
+    double bytesPerPoint() const;
+
 private:
+    static constexpr std::int64_t kNoStep = INT64_MIN;
+    // Points [first, next run's first) at origin + k * step milliseconds; a run of one point has
+    // no step yet.
+    struct Run {
+        size_t first;
+        std::int64_t origin;
+        std::int64_t step;
+    };
+
     void materialise() const
     {
         if (m_fill) [[unlikely]]
             fillNow();
     }
     void fillNow() const;
-    void appendGrowing(double x, double y);
+    double yAt(size_t i) const { return m_yFloat ? double(m_yFloat[i]) * m_yStep : m_yPlain[i]; }
+    double xAt(size_t i) const;
+    // Whether y is kept exactly as a float in the series' step; `stored` is that float.
+    bool storesAsFloat(double y, float &stored) const
+    {
+        const double scaled = y * m_yPerStep;
+        double whole = scaled;
+        if (m_yStep != 1.0) {
+            if (!(std::fabs(scaled) < 16777216.0))
+                return false;
+            whole = std::copysign(double(std::int64_t(scaled + (scaled < 0 ? -0.5 : 0.5))), scaled);
+        }
+        stored = float(whole);
+        return double(stored) * m_yStep == y;
+    }
+    void appendMsGrowing(std::int64_t ms, double y);
+    // Room for one more point, its pages in place.
+    void makeRoomForOne();
+    void storeY(size_t at, double y);
+    void storeX(size_t at, std::int64_t ms);
+    // x and y from now on as plain doubles, the points held converted.
+    void makeXPlain();
+    void makeYPlain();
     // Room for at least `points` points, the ones held kept.
     void reserve(size_t points);
     // Brings in the pages of the room up to at least `points` points, a step ahead at a time.
     void makeReady(size_t points);
-    // Keeps xAscending() for a point about to be appended.
-    void noteX(double x)
-    {
-        if (m_ascending && !(std::isfinite(x) && (m_count == 0 || x >= m_x[m_count - 1])))
-            m_ascending = false;
-    }
     void recomputeAscending();
 
     mutable Fill m_fill;
 
     // Plain arrays rather than vectors: reserved room is never written before a point goes there,
-    // and the inline append above is a compare and two stores.
+    // and the inline append above is a compare and a store.
     struct FreePoints {
-        void operator()(double *points) const;
+        void operator()(void *points) const;
     };
-    using Points = std::unique_ptr<double[], FreePoints>;
-    static Points allocatePoints(size_t points);
-    Points m_x;
-    Points m_y;
+    template <typename T>
+    using Points = std::unique_ptr<T[], FreePoints>;
+    template <typename T>
+    static Points<T> allocatePoints(size_t points);
+
+    std::vector<Run> m_runs;   // x while every x is whole milliseconds
+    Points<double> m_xPlain;   // x otherwise
+    Points<float> m_yFloat;    // y while every y is a whole float times the step
+    Points<double> m_yPlain;   // y otherwise
+    double m_yStep = 1.0;
+    double m_yPerStep = 1.0;
     size_t m_count = 0;
     size_t m_capacity = 0;
     size_t m_ready = 0; // points of the room whose pages are in place (m_count <= m_ready <= m_capacity once written)

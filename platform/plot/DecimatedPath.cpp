@@ -27,23 +27,17 @@ size_t DecimatedPath::runLength(size_t run) const
     return end - runStarts[run];
 }
 
-void DecimatedPath::visibleRange(const double *xs, size_t n, bool ascending, double lo, double hi,
-                                 size_t &first, size_t &last)
-{
-    first = 0;
-    last = n;
-    if (!ascending || n == 0 || !(lo <= hi))
-        return;
-    const double *begin = xs;
-    const double *end = xs + n;
-    const size_t a = size_t(std::lower_bound(begin, end, lo) - begin);
-    const size_t b = size_t(std::upper_bound(begin, end, hi) - begin);
-    first = a > 0 ? a - 1 : 0;
-    last = std::min(n, b + 1);
-}
-
 void DecimatedPath::decimateLine(const double *xs, const double *ys, size_t first, size_t last,
                                  const AxisScale &sx, const AxisScale &sy, DecimatedPath &out)
+{
+    LineDecimator decimator(sx, sy, out);
+    if (last > first)
+        decimator.add(first, xs + first, ys + first, last - first);
+    decimator.finish();
+}
+
+DecimatedPath::LineDecimator::LineDecimator(const AxisScale &sx, const AxisScale &sy, DecimatedPath &out)
+    : m_sy(sy), m_out(out)
 {
     out.clear();
     const double spanX = sx.max - sx.min;
@@ -51,90 +45,77 @@ void DecimatedPath::decimateLine(const double *xs, const double *ys, size_t firs
         return;
     // px = offset + x * k; the hot loop compares x against the current column's value bounds
     // and keeps y extremes in value space, so most points cost two compares and two more.
-    const double k = (sx.pixelAtMax - sx.pixelAtMin) / spanX;
-    const double offset = sx.pixelAtMin - sx.min * k;
-    if (!std::isfinite(k) || k == 0.0)
+    m_k = (sx.pixelAtMax - sx.pixelAtMin) / spanX;
+    m_offset = sx.pixelAtMin - sx.min * m_k;
+    if (!std::isfinite(m_k) || m_k == 0.0)
         return;
-    const double colLo = std::floor(std::min(sx.pixelAtMin, sx.pixelAtMax)) - kOutsideColumns;
-    const double colHi = std::ceil(std::max(sx.pixelAtMin, sx.pixelAtMax)) + kOutsideColumns;
-    out.points.reserve(size_t(4.0 * (colHi - colLo + 2.0)));
+    m_valid = true;
+    m_colLo = std::floor(std::min(sx.pixelAtMin, sx.pixelAtMax)) - kOutsideColumns;
+    m_colHi = std::ceil(std::max(sx.pixelAtMin, sx.pixelAtMax)) + kOutsideColumns;
+    out.points.reserve(size_t(4.0 * (m_colHi - m_colLo + 2.0)));
+}
 
-    bool used = false;
-    bool inRun = false;
-    double column = 0.0;
-    double boundLo = 0.0, boundHi = -1.0; // x values inside the current column
-    size_t firstIdx = 0, lastIdx = 0, minIdx = 0, maxIdx = 0;
-    double minY = 0.0, maxY = 0.0;
+void DecimatedPath::LineDecimator::flushColumn()
+{
+    if (!m_used)
+        return;
+    Point pts[4] = {m_first, m_min, m_max, m_last};
+    if (pts[1].index > pts[2].index)
+        std::swap(pts[1], pts[2]);
+    size_t previous = std::numeric_limits<size_t>::max();
+    for (const Point &p : pts) {
+        if (p.index == previous)
+            continue;
+        previous = p.index;
+        const double py = m_sy.toPixel(p.y);
+        if (std::isfinite(py))
+            m_out.points.emplace_back(m_offset + p.x * m_k, py);
+    }
+    m_used = false;
+}
 
-    // A further point of the current column: it may be its lowest, highest or last.
-    auto addToColumn = [&](size_t i, double y) {
-        lastIdx = i;
-        if (y < minY) {
-            minY = y;
-            minIdx = i;
-        } else if (y > maxY) {
-            maxY = y;
-            maxIdx = i;
-        }
-    };
-
-    auto flushColumn = [&]() {
-        if (!used)
-            return;
-        size_t idx[4] = {firstIdx, minIdx, maxIdx, lastIdx};
-        if (idx[1] > idx[2])
-            std::swap(idx[1], idx[2]);
-        size_t previous = std::numeric_limits<size_t>::max();
-        for (size_t i : idx) {
-            if (i == previous)
-                continue;
-            previous = i;
-            const double py = sy.toPixel(ys[i]);
-            if (std::isfinite(py))
-                out.points.emplace_back(offset + xs[i] * k, py);
-        }
-        used = false;
-    };
-
-    for (size_t i = first; i < last; ++i) {
-        const double x = xs[i];
-        const double y = ys[i];
-        if (used && x >= boundLo && x < boundHi && std::isfinite(y)) {
-            addToColumn(i, y);
+void DecimatedPath::LineDecimator::add(size_t index, const double *xs, const double *ys, size_t n)
+{
+    if (!m_valid)
+        return;
+    for (size_t j = 0; j < n; ++j) {
+        const double x = xs[j];
+        const double y = ys[j];
+        const size_t i = index + j;
+        if (m_used && x >= m_boundLo && x < m_boundHi && std::isfinite(y)) {
+            addToColumn({i, x, y});
             continue;
         }
-        const double px = offset + x * k;
-        if (!std::isfinite(px) || !std::isfinite(y) || !std::isfinite(sy.toPixel(y))) {
+        const double px = m_offset + x * m_k;
+        if (!std::isfinite(px) || !std::isfinite(y) || !std::isfinite(m_sy.toPixel(y))) {
             flushColumn();
-            inRun = false;
+            m_inRun = false;
             continue;
         }
-        const double c = std::floor(std::clamp(px, colLo, colHi));
-        if (used && c == column) {
+        const double c = std::floor(std::clamp(px, m_colLo, m_colHi));
+        if (m_used && c == m_column) {
             // An outside column, or a value on the rounding edge of the bounds.
-            addToColumn(i, y);
+            addToColumn({i, x, y});
             continue;
         }
         flushColumn();
-        if (!inRun) {
-            out.runStarts.push_back(out.points.size());
-            inRun = true;
+        if (!m_inRun) {
+            m_out.runStarts.push_back(m_out.points.size());
+            m_inRun = true;
         }
-        used = true;
-        column = c;
-        firstIdx = lastIdx = minIdx = maxIdx = i;
-        minY = maxY = y;
-        if (c > colLo && c < colHi) {
-            const double a = (c - offset) / k;
-            const double b = (c + 1.0 - offset) / k;
-            boundLo = std::min(a, b);
-            boundHi = std::max(a, b);
+        m_used = true;
+        m_column = c;
+        m_first = m_last = m_min = m_max = {i, x, y};
+        if (c > m_colLo && c < m_colHi) {
+            const double a = (c - m_offset) / m_k;
+            const double b = (c + 1.0 - m_offset) / m_k;
+            m_boundLo = std::min(a, b);
+            m_boundHi = std::max(a, b);
         } else {
-            boundLo = 0.0;
-            boundHi = -1.0; // outside columns take the slow path
+            m_boundLo = 0.0;
+            m_boundHi = -1.0; // outside columns take the slow path
         }
     }
-    flushColumn();
 }
 
 bool DecimatedPath::clipSegment(QPointF &a, QPointF &b, const QRectF &box)

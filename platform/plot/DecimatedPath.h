@@ -20,15 +20,44 @@ struct DecimatedPath {
     size_t runCount() const { return runStarts.size(); }
     size_t runLength(size_t run) const;
 
-    // Index range [first, last) of the points that can show in [lo, hi] on x, with one point of
-    // context either side; for x that is not ascending the whole series.
-    static void visibleRange(const double *xs, size_t n, bool ascending, double lo, double hi,
-                             size_t &first, size_t &last);
-
     // Line series: per pixel column keeps the first, lowest, highest and last point in series
     // order, so the drawn shape matches the full data at a fraction of the points.
     static void decimateLine(const double *xs, const double *ys, size_t first, size_t last,
                              const AxisScale &sx, const AxisScale &sy, DecimatedPath &out);
+
+    // The same decimation fed piece by piece, for points that are not in one array.
+    class LineDecimator {
+    public:
+        LineDecimator(const AxisScale &sx, const AxisScale &sy, DecimatedPath &out);
+        // The next n points of the series, the first of them with series index `index`.
+        void add(size_t index, const double *xs, const double *ys, size_t n);
+        void finish() { flushColumn(); }
+
+    private:
+        struct Point {
+            size_t index;
+            double x, y;
+        };
+        void flushColumn();
+        // A further point of the current column: it may be its lowest, highest or last.
+        void addToColumn(const Point &p)
+        {
+            m_last = p;
+            if (p.y < m_min.y)
+                m_min = p;
+            else if (p.y > m_max.y)
+                m_max = p;
+        }
+
+        const AxisScale &m_sy;
+        DecimatedPath &m_out;
+        bool m_valid = false;
+        double m_k = 0.0, m_offset = 0.0, m_colLo = 0.0, m_colHi = 0.0;
+        bool m_used = false, m_inRun = false;
+        double m_column = 0.0;
+        double m_boundLo = 0.0, m_boundHi = -1.0; // x values inside the current column
+        Point m_first{}, m_last{}, m_min{}, m_max{};
+    };
 
     // Clips every segment to `box` so that far-away points never reach the rasteriser.
     void clipTo(const QRectF &box);

@@ -1,5 +1,7 @@
 #include "platform/plot/PointSeries.h"
 
+#include <algorithm>
+
 PointSeries::PointSeries(QObject *parent)
     : PlotSeries(parent)
     , m_data(std::make_shared<platform::SeriesData>())
@@ -46,4 +48,17 @@ void PointSeries::deleteLast(int n)
         return;
     m_data->deleteLast(n);
     changed();
+}
+
+void PointSeries::visibleRange(double lo, double hi, size_t &first, size_t &last) const
+{
+    const int n = m_data->count();
+    first = 0;
+    last = size_t(n);
+    if (!m_data->xAscending() || n == 0 || !(lo <= hi))
+        return;
+    const int a = m_data->lowerBound(lo);
+    const int b = m_data->upperBound(hi, a);
+    first = size_t(a > 0 ? a - 1 : 0);
+    last = size_t(std::min(n, b + 1));
 }

@@ -44,8 +44,9 @@ public:
     // First index from `from` on whose x is at or after `x` (a linear search); -1 when none.
     int firstIndexAtOrAfter(double x, int from = 0) const { return m_data->firstIndexAtOrAfter(x, from); }
 
-    const double *xData() const { return m_data->xData(); }
-    const double *yData() const { return m_data->yData(); }
+    // Index range [first, last) of the points that can show in [lo, hi] on x, with one point of
+    // context either side; for x that is not ascending every point.
+    void visibleRange(double lo, double hi, size_t &first, size_t &last) const;
     // Whether every x so far is a number not below the one before (allows a binary search).
     bool xAscending() const { return m_data->xAscending(); }
 

@@ -1,5 +1,7 @@
 #include "platform/plot/Tsp_SpectrLines.h"
 
+#include <vector>
+
 #include "platform/plot/DecimatedPath.h"
 #include "platform/plot/FloatPattern.h"
 
@@ -47,11 +49,13 @@ void Tsp_SpectrLines::draw(QPainter &painter, const PlotDrawContext &context)
     if (isEmpty())
         return;
     size_t first = 0, last = 0;
-    plot::DecimatedPath::visibleRange(xData(), size_t(count()), xAscending(), context.x.min,
-                                      context.x.max, first, last);
+    visibleRange(context.x.min, context.x.max, first, last);
     const double halfPen = lineWidth() / 2.0 + 1.0;
     const QRectF field(context.field);
-    plot::DecimatedPath::decimateBars(xData(), yData(), first, last, context.x, context.y, m_baseY,
+    // Bars are a few hundred points: one copy of them to draw from.
+    std::vector<double> xs(last - first), ys(last - first);
+    data()->read(first, last - first, xs.data(), ys.data());
+    plot::DecimatedPath::decimateBars(xs.data(), ys.data(), 0, xs.size(), context.x, context.y, m_baseY,
                                       field.left() - halfPen, field.right() + halfPen,
                                       field.adjusted(0, -1, 0, 1), m_bars);
     painter.save();
@@ -69,11 +73,11 @@ void Tsp_SpectrLines::draw(QPainter &painter, const PlotDrawContext &context)
         const QFontMetrics fm = painter.fontMetrics();
         const double basePx = context.y.toPixel(m_baseY);
         for (size_t i = first; i < last; ++i) {
-            const double px = context.x.toPixel(xData()[i]);
-            const double py = context.y.toPixel(yData()[i]);
+            const double px = context.x.toPixel(xs[i - first]);
+            const double py = context.y.toPixel(ys[i - first]);
             if (!std::isfinite(px) || !std::isfinite(py) || !field.contains(QPointF(px, std::clamp(py, field.top(), field.bottom()))))
                 continue;
-            const QString text = plot::FloatPattern::format(yData()[i], m_valueLabelFormat);
+            const QString text = plot::FloatPattern::format(ys[i - first], m_valueLabelFormat);
             const int w = fm.horizontalAdvance(text);
             const double top = py <= basePx ? py - fm.height() - 1 : py + 1;
             painter.drawText(QPointF(px - w / 2.0, top + fm.ascent()), text);

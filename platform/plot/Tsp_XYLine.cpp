@@ -33,9 +33,12 @@ void Tsp_XYLine::draw(QPainter &painter, const PlotDrawContext &context)
     if (isEmpty())
         return;
     size_t first = 0, last = 0;
-    plot::DecimatedPath::visibleRange(xData(), size_t(count()), xAscending(), context.x.min,
-                                      context.x.max, first, last);
-    plot::DecimatedPath::decimateLine(xData(), yData(), first, last, context.x, context.y, m_path);
+    visibleRange(context.x.min, context.x.max, first, last);
+    plot::DecimatedPath::LineDecimator decimator(context.x, context.y, m_path);
+    data()->forEachPiece(first, last, [&](size_t at, const double *xs, const double *ys, size_t n) {
+        decimator.add(at, xs, ys, n);
+    });
+    decimator.finish();
     // Far beyond the field the rasteriser loses precision; the pen's width is kept inside.
     const int pad = lineWidth() + m_pointSize + 2;
     m_path.clipTo(QRectF(context.field).adjusted(-pad, -pad, pad, pad));
@@ -58,8 +61,8 @@ void Tsp_XYLine::draw(QPainter &painter, const PlotDrawContext &context)
     if (m_pointKind != NoPoints && shown <= size_t(std::max(1, context.field.width() / kPixelsPerMark))) {
         painter.setPen(QPen(color(), 1));
         for (size_t i = first; i < last; ++i) {
-            const double px = context.x.toPixel(xData()[i]);
-            const double py = context.y.toPixel(yData()[i]);
+            const double px = context.x.toPixel(x(int(i)));
+            const double py = context.y.toPixel(y(int(i)));
             if (!std::isfinite(px) || !std::isfinite(py))
                 continue;
             const QPointF at(px, py);

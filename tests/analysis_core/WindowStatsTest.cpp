@@ -65,20 +65,27 @@ data::BreathDay breathDay(double start, float ahi)
 
 TEST(WindowStats, InnerPointsBisectAsTheWalkFinds)
 {
-    const double x[] = {1, 2, 2, 3, 5, 5, 8};
+    platform::SeriesData series;
+    for (const double x : {1, 2, 2, 3, 5, 5, 8})
+        series.append(x, 0);
     const struct {
         double start, end;
         int first, last;
     } cases[] = {{2, 5, 2, 4}, {0, 9, 1, 5}, {2.5, 4, 4, 2}, {9, 10, 8, 5}, {-3, -1, 1, -1}, {5, 5, 5, 4}, {1, 8, 1, 5}};
+    ASSERT_TRUE(series.xAscending());
     for (const auto &c : cases) {
-        const InnerRange bisected = innerPoints(x, 7, true, c.start, c.end);
-        const InnerRange walked = innerPoints(x, 7, false, c.start, c.end);
-        EXPECT_EQ(bisected.first, walked.first) << c.start << ".." << c.end;
-        EXPECT_EQ(bisected.last, walked.last) << c.start << ".." << c.end;
+        const InnerRange bisected = innerPoints(series, c.start, c.end);
         EXPECT_EQ(bisected.first, c.first) << c.start << ".." << c.end;
         EXPECT_EQ(bisected.last, c.last) << c.start << ".." << c.end;
     }
-    EXPECT_LT(innerPoints(nullptr, 0, true, 0, 1).last, innerPoints(nullptr, 0, true, 0, 1).first);
+    EXPECT_LT(innerPoints(platform::SeriesData(), 0, 1).last, innerPoints(platform::SeriesData(), 0, 1).first);
+    // Out of order: the walk from either end.
+    platform::SeriesData unordered;
+    for (const double x : {3, 1, 2, 5})
+        unordered.append(x, 0);
+    ASSERT_FALSE(unordered.xAscending());
+    EXPECT_EQ(innerPoints(unordered, 1.5, 4).first, 1);
+    EXPECT_EQ(innerPoints(unordered, 1.5, 4).last, 1);
 }
 
 TEST(WindowStats, HalfHourWindowHasNoAhiArdiOrPercentiles)

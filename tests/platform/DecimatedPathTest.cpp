@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/plot/DecimatedPath.h"
+#include "platform/plot/Tsp_XYLine.h"
 
 #include <cmath>
 #include <limits>
@@ -93,22 +94,45 @@ TEST(DecimatedPath, MissingValuesSplitTheCurve)
 
 TEST(DecimatedPath, VisibleRangeTakesOnePointOfContextEachSide)
 {
-    std::vector<double> x;
+    Tsp_XYLine series;
     for (int i = 0; i < 100; ++i)
-        x.push_back(i);
+        series.append(i, 0);
     size_t first = 0, last = 0;
-    DecimatedPath::visibleRange(x.data(), x.size(), true, 10.5, 20.0, first, last);
+    series.visibleRange(10.5, 20.0, first, last);
     EXPECT_EQ(first, 10u);
     EXPECT_EQ(last, 22u);
-    DecimatedPath::visibleRange(x.data(), x.size(), true, 500, 600, first, last);
+    series.visibleRange(500, 600, first, last);
     EXPECT_EQ(first, 99u);
     EXPECT_EQ(last, 100u);
     // Out-of-order x cannot be searched: everything is looked at.
-    DecimatedPath::visibleRange(x.data(), x.size(), false, 10.5, 20.0, first, last);
+    series.append(50, 0);
+    series.visibleRange(10.5, 20.0, first, last);
     EXPECT_EQ(first, 0u);
-    EXPECT_EQ(last, 100u);
-    DecimatedPath::visibleRange(nullptr, 0, true, 0, 1, first, last);
+    EXPECT_EQ(last, 101u);
+    Tsp_XYLine empty;
+    empty.visibleRange(0, 1, first, last);
     EXPECT_EQ(last, 0u);
+}
+
+// Points that are not in one array (a series' compact storage) are fed piece by piece: the path
+// is the same as from one array, whatever the pieces.
+TEST(DecimatedPath, PiecesGiveTheSamePathAsOneArray)
+{
+    Series s = noisyCurve(20000, 45000.0, 45000.25);
+    s.y[777] = kNaN;
+    const AxisScale sx = AxisScale::make(45000.0, 45000.25, 0, 399);
+    const AxisScale sy = AxisScale::make(-100, 150, 190, 5);
+    DecimatedPath whole;
+    DecimatedPath::decimateLine(s.x.data(), s.y.data(), 0, s.x.size(), sx, sy, whole);
+    for (const size_t piece : {size_t(1), size_t(7), size_t(2048)}) {
+        DecimatedPath pieces;
+        DecimatedPath::LineDecimator decimator(sx, sy, pieces);
+        for (size_t at = 0; at < s.x.size(); at += piece)
+            decimator.add(at, s.x.data() + at, s.y.data() + at, std::min(piece, s.x.size() - at));
+        decimator.finish();
+        EXPECT_EQ(pieces.points, whole.points) << piece;
+        EXPECT_EQ(pieces.runStarts, whole.runStarts) << piece;
+    }
 }
 
 TEST(DecimatedPath, OutOfOrderPointsStillDrawInSeriesOrder)

@@ -83,6 +83,14 @@ TEST(IniFile, StringsAndTruthValues)
     EXPECT_FALSE(ini.readBool("Config", "Text", false));
     EXPECT_EQ(ini.keyNames("config"), (QStringList{"LAN", "COM", "Flag", "Zero", "Hex", "Neg", "Text", "Quoted"}));
     EXPECT_EQ(ini.sectionNames(), (QStringList{"Config", "Organization"}));
+    // Several keys in one read: each as readString gives it, the default where none.
+    const QStringList keys{"com", "Quoted", "missing", "BckColor", "Text"};
+    const QStringList values = ini.readStrings("Config", keys, "dflt");
+    ASSERT_EQ(values.size(), keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(values[i], ini.readString("Config", keys[i], "dflt")) << keys[i].toStdString();
+    EXPECT_EQ(values, (QStringList{"COM3", "a b", "dflt", "dflt", "abc"}));
+    EXPECT_EQ(ini.readStrings("Nowhere", {"COM"}, "d"), QStringList{"d"});
 }
 
 // A whole section read at once gives, key by key, what single reads give.

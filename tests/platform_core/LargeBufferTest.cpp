@@ -101,18 +101,16 @@ std::size_t residentPages(const void *from, const void *to)
 // must not become memory, in either way the room is made.
 TEST(LargeBuffer, ReservedRoomNeverWrittenStaysOutOfMemory)
 {
-    for (const int points : {100000, 4000000}) { // 800 KB of its own mapping; 32 MB on large pages
+    for (const int points : {100000, 4000000}) { // 400 KB of its own mapping; 16 MB on large pages
         SCOPED_TRACE(points);
         platform::SeriesData series;
         series.setCapacity(points);
         for (int i = 0; i < 1000; ++i)
             series.append(i, i);
         // Well past the points and any step of pages brought in ahead of them (at most 4 MiB).
-        const std::size_t past = points > 1000000 ? std::size_t(4) << 20 : std::size_t(512) << 10;
-        for (const double *d : {series.xData(), series.yData()}) {
-            const char *bytes = reinterpret_cast<const char *>(d);
-            EXPECT_EQ(residentPages(bytes + past, bytes + std::size_t(points) * sizeof(double)), 0u);
-        }
+        const std::size_t past = points > 1000000 ? std::size_t(4) << 20 : std::size_t(256) << 10;
+        const char *bytes = static_cast<const char *>(series.yStorage());
+        EXPECT_EQ(residentPages(bytes + past, bytes + std::size_t(points) * sizeof(float)), 0u);
         EXPECT_EQ(series.x(999), 999.0);
     }
 }

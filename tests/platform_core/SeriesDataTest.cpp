@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/SeriesData.h"
+
+#include <cstring>
 
 #include <cmath>
 #include <vector>
@@ -9,21 +12,21 @@ namespace {
 
 using platform::SeriesData;
 
-// How often the points moved to new storage while `batches` batches of `n` points were appended.
+// How often the room for points grew while `batches` batches of `n` points were appended.
 int moves(SeriesData &series, int batches, int n)
 {
     std::vector<double> xs(static_cast<size_t>(n)), ys(static_cast<size_t>(n));
     int moved = 0;
-    const double *at = series.xData();
+    int room = series.capacity();
     for (int b = 0; b < batches; ++b) {
         for (int i = 0; i < n; ++i) {
             xs[size_t(i)] = double(b) * n + i;
             ys[size_t(i)] = -xs[size_t(i)];
         }
         n == 1 ? series.append(xs[0], ys[0]) : series.append(xs.data(), ys.data(), n);
-        if (series.xData() != at) {
+        if (series.capacity() != room) {
             ++moved;
-            at = series.xData();
+            room = series.capacity();
         }
     }
     return moved;
@@ -110,7 +113,7 @@ TEST(SeriesData, DeferredPointsAreMadeOnceWhenFirstReadOrChanged)
         {"delete last", [](SeriesData &s) { s.deleteLast(1); }, 2, 10},
         {"delete first", [](SeriesData &s) { s.deleteFirst(1); }, 2, 20},
         {"x", [](SeriesData &s) { EXPECT_EQ(s.x(1), 1.0); }, 3, 20},
-        {"data", [](SeriesData &s) { EXPECT_EQ(s.yData()[2], 20.0); }, 3, 20},
+        {"read", [](SeriesData &s) { double y = 0; s.read(2, 1, nullptr, &y); EXPECT_EQ(y, 20.0); }, 3, 20},
         {"search", [](SeriesData &s) { EXPECT_EQ(s.firstIndexAtOrAfter(1.5), 2); }, 3, 20},
         {"capacity", [](SeriesData &s) { s.setCapacity(100); }, 3, 20},
     };
@@ -164,4 +167,118 @@ TEST(SeriesData, CopiesHoldTheirOwnPointsAndAMovedSeriesIsLeftEmpty)
     copy.append(1, 1);
     EXPECT_EQ(copy.count(), 1);
     EXPECT_TRUE(std::isnan(copy.y(1)));
+}
+
+namespace {
+
+double fromMs(std::int64_t ms)
+{
+    return platform::DateTime::fromMs(ms);
+}
+
+// Bit for bit: NaN equals NaN, 0.0 differs from -0.0.
+bool same(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every point read back, one by one and in pieces, exactly as `xs`, `ys`.
+void expectPoints(const SeriesData &series, const std::vector<double> &xs, const std::vector<double> &ys, const char *what)
+{
+    ASSERT_EQ(series.count(), int(xs.size())) << what;
+    std::vector<double> rx(xs.size()), ry(ys.size());
+    series.read(0, xs.size(), rx.data(), ry.data());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        EXPECT_TRUE(same(series.x(int(i)), xs[i]) && same(rx[i], xs[i])) << what << " x " << i << ": " << xs[i];
+        EXPECT_TRUE(same(series.y(int(i)), ys[i]) && same(ry[i], ys[i])) << what << " y " << i << ": " << ys[i];
+    }
+}
+
+} // namespace
+
+// Points are kept compactly (runs of whole milliseconds, floats in the y step) but read back
+// exactly as appended, whatever mix of values comes and whatever is removed afterwards.
+TEST(SeriesData, EveryPointReadsBackExactlyAsAppended)
+{
+    const double nan = std::nan("");
+    const std::int64_t t0 = 3'850'000'000'000; // a date-time of the logs, in ms
+    struct Case {
+        const char *name;
+        double yStep;
+        std::vector<double> xs, ys;
+    };
+    std::vector<Case> cases;
+    {
+        // A session: start, seconds, a second half a second off, ten samples in a second, end.
+        Case c{"log times, tenths", 0.1, {}, {}};
+        c.xs.push_back(fromMs(t0));
+        c.ys.push_back(-1);
+        for (int s = 1; s <= 40; ++s) {
+            c.xs.push_back(fromMs(t0 + s * 1000));
+            c.ys.push_back(s * 0.1 * 3);
+        }
+        for (int i = 0; i < 10; ++i) {
+            c.xs.push_back(fromMs(t0 + 40'100 + i * 100));
+            c.ys.push_back((200 + i) * 0.1);
+        }
+        c.xs.push_back(fromMs(t0 + 40'500));
+        c.ys.push_back(0);
+        c.xs.push_back(fromMs(t0 + 40'500));
+        c.ys.push_back(-1);
+        cases.push_back(c);
+    }
+    // Values that are no whole milliseconds or tenths, or no float at all, keep their doubles.
+    cases.push_back({"odd values", 0.1, {fromMs(t0), fromMs(t0 + 1000), 45000.123456789, fromMs(t0 + 3000), nan},
+                     {1.5, 0.15, 1e300, -0.0, 2.0}});
+    cases.push_back({"whole y, going back", 1.0, {5, 4, 3, 3, 2.5, fromMs(-1000)}, {nan, 16777217, 0.1f, 1e-3, -7, 255}});
+    for (const Case &c : cases) {
+        SeriesData series;
+        series.setYStep(c.yStep);
+        for (size_t i = 0; i < c.xs.size(); ++i)
+            series.append(c.xs[i], c.ys[i]);
+        expectPoints(series, c.xs, c.ys, c.name);
+
+        SeriesData trimmed = series;
+        trimmed.deleteFirst(3);
+        trimmed.deleteLast(2);
+        std::vector<double> xs(c.xs.begin() + 3, c.xs.end() - 2), ys(c.ys.begin() + 3, c.ys.end() - 2);
+        expectPoints(trimmed, xs, ys, c.name);
+        // After a removal the series goes on as if the removed points had never come.
+        trimmed.append(c.xs[c.xs.size() - 2], c.ys[c.ys.size() - 2]);
+        xs.push_back(c.xs[c.xs.size() - 2]);
+        ys.push_back(c.ys[c.ys.size() - 2]);
+        expectPoints(trimmed, xs, ys, c.name);
+    }
+}
+
+// Seconds of a night take a float each and no x of their own; a series whose x jumps at every
+// point turns to plain doubles rather than growing a run per point.
+TEST(SeriesData, ALogsSecondsTakeAFloatAPoint)
+{
+    const std::int64_t t0 = 3'850'000'000'000;
+    SeriesData night;
+    night.setYStep(0.1);
+    for (int session = 0; session < 3; ++session) {
+        const std::int64_t start = t0 + session * 30'000'000;
+        night.appendMs(start, -1);
+        for (int s = 1; s <= 20000; ++s)
+            night.appendMs(start + s * 1000, (s % 200) * 0.1);
+        night.append(fromMs(start + 20'000'500), -1);
+    }
+    EXPECT_LT(night.bytesPerPoint(), sizeof(float) + 0.01);
+    EXPECT_TRUE(night.xAscending());
+    EXPECT_EQ(night.lowerBound(fromMs(t0 + 30'000'000)), 20002);
+    EXPECT_EQ(night.upperBound(fromMs(t0 + 30'000'000)), 20003);
+    EXPECT_EQ(night.y(20001), -1.0);
+    EXPECT_EQ(night.y(20004), 2 * 0.1);
+
+    SeriesData jumpy;
+    std::vector<double> xs, ys;
+    for (int i = 0; i < 1000; ++i) {
+        xs.push_back(fromMs(t0 + std::int64_t(i) * i));
+        ys.push_back(i);
+        jumpy.append(xs.back(), ys.back());
+    }
+    EXPECT_EQ(jumpy.bytesPerPoint(), double(sizeof(double) + sizeof(float)));
+    expectPoints(jumpy, xs, ys, "jumpy");
 }
