@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
+#include <QHash>
 
 namespace platform {
 
@@ -176,18 +176,16 @@ QStringList IniFile::readStrings(const QString &section, const QStringList &keys
     const QStringList lines = readLines();
     int header, end;
     findSection(lines, section, &header, &end);
-    QStringList values;
-    for (const QString &key : keys) {
-        QString value = def;
-        for (int i = header + 1; header >= 0 && i < end; ++i) {
-            QString k, v;
-            if (splitKey(lines[i], &k, &v) && same(k, key)) {
-                value = v.left(kMaxValueLength);
-                break;
-            }
-        }
-        values << value;
+    // One pass over the section, so that a thousand keys read together stay one read.
+    QHash<QString, QString> found;
+    for (int i = header + 1; header >= 0 && i < end; ++i) {
+        QString k, v;
+        if (splitKey(lines[i], &k, &v) && !found.contains(k.toCaseFolded()))
+            found.insert(k.toCaseFolded(), v.left(kMaxValueLength));
     }
+    QStringList values;
+    for (const QString &key : keys)
+        values << found.value(key.trimmed().toCaseFolded(), def);
     return values;
 }
 
@@ -275,25 +273,6 @@ QStringList IniFile::keyNames(const QString &section) const
             keys << k;
     }
     return keys;
-}
-
-QList<QPair<QString, QString>> IniFile::readSection(const QString &section) const
-{
-    const QStringList lines = readLines();
-    int header, end;
-    findSection(lines, section, &header, &end);
-    QList<QPair<QString, QString>> values;
-    if (header < 0)
-        return values;
-    QSet<QString> seen;
-    for (int i = header + 1; i < end; ++i) {
-        QString k, v;
-        if (!splitKey(lines[i], &k, &v) || seen.contains(k.toCaseFolded()))
-            continue;
-        seen.insert(k.toCaseFolded());
-        values.append({k, v.left(kMaxValueLength)});
-    }
-    return values;
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)

@@ -32,9 +32,6 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
     QStringList sectionNames() const;
     QStringList keyNames(const QString &section) const;
-    // Every key of a section with its value as readString gives it, in one read of the file
-    // (for sections of many keys read together); a key given twice keeps its first value.
-    QList<QPair<QString, QString>> readSection(const QString &section) const;
 
     // Each write rewrites the file atomically; false when the file cannot be written
     // (no owner write permission, folder not writable, disk full).

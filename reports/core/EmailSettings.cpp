@@ -2,8 +2,6 @@
 
 #include "platform/core/IniFile.h"
 
-#include <QHash>
-
 namespace reports {
 
 namespace {
@@ -19,28 +17,20 @@ QString bodyKey(int line)
 
 EmailSettings readEmailSettings(const platform::IniFile &ini, const EmailSettings &defaults)
 {
-    // The body may hold up to a thousand lines: the section is read once, not once per key.
-    QHash<QString, QString> values;
-    for (const auto &[key, value] : ini.readSection(kSection))
-        values.insert(key.toCaseFolded(), value);
-    const auto text = [&values](const QString &key, const QString &def) {
-        return values.value(key.toCaseFolded(), def);
-    };
-    const auto number = [&text](const QString &key, int def) {
-        int v;
-        return platform::IniFile::parseInteger(text(key, QString()), &v) ? v : def;
-    };
     EmailSettings s;
-    s.username = text(QStringLiteral("Username"), defaults.username);
-    s.mailServer = text(QStringLiteral("MailServer"), defaults.mailServer);
-    s.forceMapi = number(QStringLiteral("ForceMAPI"), defaults.forceMapi) != 0;
-    const int count = std::clamp(number(bodyKey(0), 0), 0, kMaxBodyLines);
+    s.username = ini.readString(kSection, QStringLiteral("Username"), defaults.username);
+    s.mailServer = ini.readString(kSection, QStringLiteral("MailServer"), defaults.mailServer);
+    s.forceMapi = ini.readBool(kSection, QStringLiteral("ForceMAPI"), defaults.forceMapi);
+    const int count = std::clamp(ini.readInteger(kSection, bodyKey(0), 0), 0, kMaxBodyLines);
     if (count == 0) {
         s.bodyLines = defaults.bodyLines;
         return s;
     }
+    // The body may hold up to a thousand lines: they are read together, not once per key.
+    QStringList keys;
     for (int i = 1; i <= count; ++i)
-        s.bodyLines << text(bodyKey(i), QString());
+        keys << bodyKey(i);
+    s.bodyLines = ini.readStrings(kSection, keys, QString());
     return s;
 }
 

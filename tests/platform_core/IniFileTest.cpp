@@ -93,21 +93,6 @@ TEST(IniFile, StringsAndTruthValues)
     EXPECT_EQ(ini.readStrings("Nowhere", {"COM"}, "d"), QStringList{"d"});
 }
 
-// A whole section read at once gives, key by key, what single reads give.
-TEST(IniFile, SectionReadAtOnceAgreesWithSingleReads)
-{
-    QTemporaryDir dir;
-    IniFile ini(writeFile(dir, kSample + "[config]\r\nText=second section of that name\r\ntext=later key\r\n"));
-    const auto values = ini.readSection(QStringLiteral("CONFIG"));
-    QStringList keys;
-    for (const auto &[key, value] : values) {
-        keys << key;
-        EXPECT_EQ(value, ini.readString("Config", key, "?")) << key.toStdString();
-    }
-    EXPECT_EQ(keys, ini.keyNames("Config"));
-    EXPECT_TRUE(ini.readSection(QStringLiteral("Nowhere")).isEmpty());
-}
-
 TEST(IniFile, ParseIntegerTable)
 {
     const struct {
