@@ -273,19 +273,15 @@ bool RemoteReadoutPanel::eraseOffered()
 // to it. The window's texts are never what is written.
 void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
-    device::DeviceLink &link = m_main.deviceLink();
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // They are checked before anything is cleared.
-    const std::optional<device::K2Settings> settings = device::readK2Settings(link, m_window.MeasurePointCatalogue);
-    const device::EraseOutcome outcome = settings
-        ? device::eraseK2Logs(link, m_window.MeasurePointCatalogue, *settings)
-        : device::EraseOutcome::SettingsInvalid;
+    const device::K2LogErase erase = device::eraseK2LogsAsHeld(m_main.deviceLink(), m_window.MeasurePointCatalogue);
+    const device::EraseOutcome outcome = erase.outcome;
     if (outcome != device::EraseOutcome::SettingsInvalid)
         m_main.logsErasedThisRun = true;
-    const std::optional<qint32> after = device::readLogSize(link, device::kGenericUsageLogK2);
-    paintValue(serviceEdit, after ? std::optional<QString>(device::usageFillText(*after, device::kUsageCapacityK2))
-                                  : std::nullopt);
+    paintValue(serviceEdit, erase.usageAfter
+                                ? std::optional<QString>(device::usageFillText(*erase.usageAfter, device::kUsageCapacityK2))
+                                : std::nullopt);
     QApplication::restoreOverrideCursor();
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
@@ -304,9 +300,8 @@ bool RemoteReadoutPanel::startEraseWait()
 {
     setWindowColorOnLogsEdit();
     m_window.setEnabled(false);
-    m_eraseModel = m_window.connectedModel();
-    m_eraseCommandTaken = device::sendEraseCommand(m_main.deviceLink(), m_window.MeasurePointCatalogue, m_eraseModel);
-    if (!m_eraseCommandTaken) {
+    m_erase = device::startLogErase(m_main.deviceLink(), m_window.MeasurePointCatalogue, m_window.connectedModel());
+    if (m_erase.command != device::StepStatus::Done) {
         m_window.setEnabled(true);
         eraseFailedMessage();
         return false;
@@ -334,7 +329,7 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
     device::DeviceLink &link = m_main.deviceLink();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = m_eraseCommandTaken && device::logsReadEmpty(link, m_eraseModel);
+    const bool verified = device::finishLogErase(link, m_erase) == device::StepStatus::Done;
     link.close();
     Timer6->stop();
     m_window.setEnabled(true);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "device/core/DeviceSteps.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/ModelTable.h"
@@ -141,6 +142,5 @@ private:
     TMainForm &m_main;
     // The device clock of the last read-out, as decoded.
     std::optional<QDateTime> m_deviceClock;
-    device::DeviceModel m_eraseModel = device::DeviceModel::Unknown;
-    bool m_eraseCommandTaken = false;
+    device::LogEraseWait m_erase; // the erase whose wait runs
 };

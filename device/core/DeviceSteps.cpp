@@ -1,6 +1,8 @@
 #include "device/core/DeviceSteps.h"
 
 #include "device/core/DevicePackedDateTime.h"
+#include "device/core/FamilyReadout.h"
+#include "device/core/LogDownload.h"
 
 namespace device {
 
@@ -37,6 +39,29 @@ CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 m
     c.patient = link.readPoint(patientPoint);
     c.machine = link.readPoint(machinePoint);
     return c;
+}
+
+K2LogErase eraseK2LogsAsHeld(DeviceLink &link, const MeasurePointCatalogue &catalogue)
+{
+    K2LogErase erase;
+    // The settings given back are the device's, checked before anything is cleared.
+    if (const std::optional<K2Settings> settings = readK2Settings(link, catalogue))
+        erase.outcome = eraseK2Logs(link, catalogue, *settings);
+    erase.usageAfter = readLogSize(link, kGenericUsageLogK2);
+    return erase;
+}
+
+LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
+{
+    LogEraseWait erase;
+    erase.model = model;
+    erase.command = sendEraseCommand(link, catalogue, model) ? StepStatus::Done : StepStatus::Refused;
+    return erase;
+}
+
+StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase)
+{
+    return erase.command == StepStatus::Done && logsReadEmpty(link, erase.model) ? StepStatus::Done : StepStatus::Refused;
 }
 
 } // namespace device

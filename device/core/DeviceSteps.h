@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "device/core/DeviceLink.h"
+#include "device/core/LogErase.h"
+#include "device/core/MachineModelFlags.h"
+#include "device/core/MeasurePointCatalogue.h"
 
 namespace device {
 
@@ -33,5 +36,22 @@ struct CounterClear {
     std::optional<qint32> patient, machine; // raw counters as read after; nothing when unread
 };
 CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 machinePoint);
+
+// The K2's log erase: the usage log cleared and the settings read from the device in the same
+// session given back, then the usage log's size read.
+struct K2LogErase {
+    EraseOutcome outcome = EraseOutcome::SettingsInvalid;
+    std::optional<qint32> usageAfter; // bytes; nothing when unread
+};
+K2LogErase eraseK2LogsAsHeld(DeviceLink &link, const MeasurePointCatalogue &catalogue);
+
+// The K3..K7 erase: the command, then the device's wait, then the logs read in the same session.
+struct LogEraseWait {
+    StepStatus command = StepStatus::Refused; // Done: the command was taken and the wait follows
+    DeviceModel model = DeviceModel::Unknown;
+};
+LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model);
+// After the wait: Done when the command was taken and every log reads empty, Refused otherwise.
+StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase);
 
 } // namespace device

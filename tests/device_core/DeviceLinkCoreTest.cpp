@@ -476,8 +476,12 @@ TEST_F(LinkCoreTest, K2EraseWithEachExchangeFaulted)
         sim->clearReceived();
         if (fault)
             sim->injectFault(fault->first.code, Fault{fault->second, 1, fault->first.nth - 1});
-        const std::optional<K2Settings> s = readK2Settings(link, catalogue);
-        const EraseOutcome outcome = s ? eraseK2Logs(link, catalogue, *s) : EraseOutcome::SettingsInvalid;
+        const K2LogErase erase = eraseK2LogsAsHeld(link, catalogue);
+        const EraseOutcome outcome = erase.outcome;
+        // A log size read after the erase is the device's.
+        if (erase.usageAfter) {
+            EXPECT_EQ(*erase.usageAfter, qint32(simLog(kGenericUsageLogK2).size()));
+        }
         std::vector<Exchange> exchanges;
         std::map<quint8, int> count;
         for (const auto &p : sim->receivedPackets())
@@ -640,6 +644,34 @@ TEST_F(LinkCoreTest, ErasedOnlyWhenTheLogsReadEmpty)
     // A query that does not answer is no proof of an empty log.
     sim->injectFault(qlx::kGetGenericLogInfo, Fault{FaultKind::Refuse, 1, 1});
     EXPECT_FALSE(logsReadEmpty(link, DeviceModel::PeloraK5));
+}
+
+// The erase step of the K3..K7 and its wait: done only when the command was taken and the logs
+// read empty after the wait, in the session of the command.
+TEST_F(LinkCoreTest, TheEraseStepIsDoneOnlyWhenTheLogsReadEmpty)
+{
+    const MeasurePointCatalogue catalogue = MeasurePointCatalogue::filled();
+    const struct {
+        const char *name;
+        quint8 refusedCode; // 0: none
+        int skip;
+        StepStatus command, finished;
+    } cases[] = {
+        {"taken and read empty", 0, 0, StepStatus::Done, StepStatus::Done},
+        {"the command refused", qlx::kSetMeasurePointValue, 0, StepStatus::Refused, StepStatus::Refused},
+        {"a log query after the wait refused", qlx::kGetGenericLogInfo, 1, StepStatus::Done, StepStatus::Refused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(Model::K5);
+        ASSERT_EQ(link.init(port), 1);
+        if (c.refusedCode)
+            sim->injectFault(c.refusedCode, Fault{FaultKind::Refuse, 1, c.skip});
+        const LogEraseWait erase = startLogErase(link, catalogue, DeviceModel::PeloraK5);
+        EXPECT_EQ(erase.command, c.command);
+        EXPECT_EQ(finishLogErase(link, erase), c.finished);
+        link.close();
+    }
 }
 
 namespace {

@@ -419,18 +419,18 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
     } cases[] = {
         // Nothing is written without the lock; the device's own value is read back.
         {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
-         "info 86 19 info 20", "3", true, {"PeloraK6: Communication error."}},
+         "info 86 19 20", "3", true, {"PeloraK6: Communication error."}},
         // The device did not take the pressure: its own value is read back.
         {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
-         "info 86 info 36 19 20 39 10 set10=105", "10", true,
+         "info 86 36 19 20 39 10 set10=105", "10", true,
          {"PeloraK3: Communication error. Pressure was not written to the device."}},
         // Nothing can be read back: neither the value chosen nor the one before stands.
         {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
          [](auto &s) {
              s.refuseNthWrite(1);
-             s.stopAnsweringAfter(9);
+             s.stopAnsweringAfter(8);
          },
-         "info 86 info 36 19 20 39 10 set10=105", "--", false,
+         "info 86 36 19 20 39 10 set10=105", "--", false,
          {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
     };
     for (const auto &c : cases) {

@@ -94,17 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"K7Ipap", M::PeloraK7, 1, A::PMinUp, {{E::PMin, "24.5"}}, {"8=245"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The device check before a write, one session for the check, one for the write and one for
-// the read-back.
-TEST(ReleaseSessions, CheckWriteAndReadBackEachOpenAndCloseTheLink)
+// The device check before a write and the write are one session, each point read once; the
+// read-back is a session of its own.
+TEST(ReleaseSessions, CheckAndWriteShareASessionAndTheReadBackOpensItsOwn)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
     rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList expected{
-        "open COM1:", "identify", "R86", "R19", "close",                                    // check
-        "open COM1:", "identify", "R36", "R19", "R20", "R40", "R9", "R8", "W8=105", "close", // write, the mode's pressures read first
+        "open COM1:", "identify", "R86", "R19",                      // check
+        "R36", "R20", "R40", "R9", "R8", "W8=105", "close",          // write in the same session, the mode's pressures read first
         "open COM1:", "identify", "R19", "R28", "R8", "R9", "R15", "R40", "R21", "close"}; // read-back
     EXPECT_EQ(rig.link.journal(), expected);
     EXPECT_TRUE(effectTexts(fx).contains("LockOut"));

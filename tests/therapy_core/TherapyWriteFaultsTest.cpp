@@ -2,6 +2,8 @@
 // settings half against the simulated device with one exchange refused, dropped or late.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SettingsOnDevice.h"
 #include "TherapyWriteCheck.h"
 
@@ -36,20 +38,23 @@ protected:
     }
 };
 
+// A step button released on a device holding points, with the value the window shows chosen.
+struct ReleaseCase {
+    const char *name;
+    devsim::Model model;
+    std::map<int, qint32> points;
+    A button;
+    E edit;
+    const char *chosen;
+    const char *message = nullptr; // the first message the click shows
+};
+
 // The device left the mode the window shows, and the mode read after the click is refused:
 // nothing is written, the message says what was not written, and no other mode's value
 // stands as read.
 TEST_F(TherapyWriteFaults, ARefusedModeReadWritesNothing)
 {
-    const struct {
-        const char *name;
-        devsim::Model model;
-        std::map<int, qint32> points;
-        A button;
-        E edit;
-        const char *chosen;
-        const char *message;
-    } cases[] = {
+    const ReleaseCase cases[] = {
         {"K5 Q-mode minimum", devsim::Model::K5, {{19, 3}, {17, 40}, {18, 100}, {41, 40}, {10, 100}, {86, 0}}, A::PMinUp,
          E::PMin, "4.5", "PeloraK5: Communication error. P_ was not written to the device."},
         {"K6 IPAP", devsim::Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {10, 100}, {86, 0}}, A::PMinUp, E::PMin,
@@ -274,6 +279,92 @@ TEST_F(TherapyWriteFaults, AK2WriteNeverAppliesARampStartAboveThePressure)
     EXPECT_TRUE(messageBoxTexts(fx, shared.modelCaption).value(0).contains("Start Pressure <= Pressure"))
         << messageBoxTexts(fx, shared.modelCaption).join('|').toStdString();
     expectShownAsDevice();
+}
+
+// The link of a window whose device is switched on or off on its own keys as the click's
+// nth session opens; it counts the writes that reached the device after the switch.
+class SwitchedOnOpenLink : public SettingsLink {
+public:
+    SwitchedOnOpenLink(SettingsLink &link, std::function<void()> switchDevice)
+        : m_link(link), m_switch(std::move(switchDevice))
+    {
+    }
+    int writesAfterSwitch = 0;
+    // Sessions count from here.
+    void switchAtOpen(int session)
+    {
+        m_switchAt = session;
+        m_opens = 0;
+    }
+    bool open(const QString &port) override
+    {
+        if (++m_opens == m_switchAt) {
+            m_switch();
+            m_switched = true;
+        }
+        return m_link.open(port);
+    }
+    bool close() override { return m_link.close(); }
+    bool read(int point, qint32 &value) override { return m_link.read(point, value); }
+    bool write(int point, qint32 value) override
+    {
+        const bool ok = m_link.write(point, value);
+        writesAfterSwitch += ok && m_switched;
+        return ok;
+    }
+    DeviceIdentity identify() override { return m_link.identify(); }
+
+private:
+    SettingsLink &m_link;
+    std::function<void()> m_switch;
+    int m_switchAt = 0; // 0: never
+    int m_opens = 0;
+    bool m_switched = false;
+};
+
+// A device switched on or off on its own keys before a session of the click opens: that
+// session writes nothing, however the window's check and write are laid into sessions. Switched
+// before the click, the window shows the device's state.
+TEST_F(TherapyWriteFaults, ADeviceSwitchedOnItsOwnKeysBeforeTheWriteGetsNothing)
+{
+    const ReleaseCase cases[] = {
+        {"K2 pressure", devsim::Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}}, A::PMinUp, E::PMin, "10.5"},
+        {"K3 pressure", devsim::Model::K3, {{10, 100}, {20, 2}}, A::PMinUp, E::PMin, "10.5"},
+        {"K4 ramp time", devsim::Model::K4, {{10, 100}, {20, 2}}, A::TrUp, E::TStart, "15"},
+        {"K5 Q-mode minimum", devsim::Model::K5, {{19, 3}, {17, 40}, {18, 100}, {41, 40}, {20, 2}}, A::PMinUp, E::PMin, "4.5"},
+        {"K6 IPAP", devsim::Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {20, 2}}, A::PMinUp, E::PMin, "14.5"},
+        {"K7 inspiration trigger", devsim::Model::K7, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {20, 2}}, A::TrigIUp,
+         E::TrigI, "3"},
+        {"K7 humidifier", devsim::Model::K7, {{19, 2}, {10, 100}, {20, 2}}, A::humidifierUp, E::humidifier, "3"},
+    };
+    for (const auto &c : cases) {
+        for (const bool running : {false, true}) {
+            for (const int session : {1, 2, 3}) {
+                SCOPED_TRACE(std::string(c.name) + (running ? ", switched off" : ", switched on") + " at session "
+                             + std::to_string(session));
+                const int runningPoint = settingsPoints(modelOf(c.model)).runningState;
+                std::map<int, qint32> points = c.points;
+                points[runningPoint] = running ? 1 : 0;
+                start(c.model, points);
+                SwitchedOnOpenLink switching(link, [&] { sim->setPoint(runningPoint, running ? 0 : 1); });
+                SettingsController window(switching, shared, qmode, englishTexts());
+                window.setPortCaption(QString::fromStdString(sim->portPath()));
+                ASSERT_TRUE(messages(window.getProgram(view)).isEmpty());
+                ASSERT_EQ(view.shownRunning, running);
+                sim->clearWrittenPoints();
+                switching.switchAtOpen(session);
+                view.edits.set(c.edit, QString::fromLatin1(c.chosen));
+                view.edits[c.edit].confirmed = false;
+                window.releaseEditor(view, c.button);
+                EXPECT_EQ(switching.writesAfterSwitch, 0);
+                if (session == 1) {
+                    EXPECT_TRUE(sim->writtenPoints().empty());
+                    EXPECT_EQ(view.shownRunning, !running);
+                }
+                TearDown();
+            }
+        }
+    }
 }
 
 } // namespace

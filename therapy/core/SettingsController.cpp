@@ -145,6 +145,7 @@ void SettingsController::closeSession()
     if (m_linkOpen && !m_shared.onlineSessionActive)
         m_link.close();
     m_linkOpen = false;
+    m_release = nullptr; // a release ends with its session
     m_settings.take(m_justRead);
 }
 
@@ -450,7 +451,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
     m_shared.deviceMode = 0;
     const SettingsModel asShown = m_settings; // what the window drew, before this session reads
     view.edits.paintWindow(kPressureAndRampEdits);
-    if (openSession(&view, {allModels(), allModels()}) != Start::Ready) {
+    if (openWriteSession(view, {allModels(), allModels()}) != Start::Ready) {
         m_shared.deviceMode = remembered;
         return true;
     }
@@ -469,7 +470,7 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
         const SettingsPoints &pt = points();
         qint32 ramp = 0, mode = 0;
         read(pt.rampState, ramp);
-        read(pt.mode, mode);
+        readOnce(pt.mode, mode);
         lockRead = read(pt.lock, lock);
         // Only the K5, K6 and K7 lay their window out by mode.
         const bool modeShown = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
@@ -481,7 +482,10 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
             lockRead = false;
         } else if (!m_failed) {
             m_shared.deviceMode = mode;
-            writeFailed = lock == kUnlocked ? programUnlocked(v, mode, asShown) : programLocked(v, ramp);
+            if (lock == kUnlocked)
+                writeFailed = programUnlocked(v, mode, asShown);
+            else if (releaseFindsRunningAsShown())
+                writeFailed = programLocked(v, ramp);
         }
     }
     closeSession();
@@ -510,7 +514,7 @@ bool SettingsController::programK2(const ProgramValues &v, qint32 &lock, bool &l
         emitMessage(MessageKind::RampActivation);
         return false;
     }
-    if (!read(pt.runningState, running))
+    if (!readOnce(pt.runningState, running))
         return false;
     if (is(M::PeloraK1) && running != 0)
         closing = true;
@@ -543,6 +547,9 @@ bool SettingsController::programUnlocked(const ProgramValues &v, int mode, const
     SettingsChange change;
     change.chainMode = mode;
     change.expectedMode = mode;
+    // A release's check read the running state in this session: the plan compares it.
+    if (m_release)
+        change.expectedRunning = m_release->view->shownRunning;
     // 0 leaves a value as the device holds it.
     auto add = [](QList<PointWrite> &list, int point, qint32 value) {
         if (value != 0)
@@ -619,7 +626,7 @@ bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
 SettingsController::ChainWrite SettingsController::writeChain(const SettingsChange &change, const SettingsModel &asShown)
 {
     if (change.pressures.isEmpty() && change.others.isEmpty())
-        return ChainWrite::Written;
+        return releaseFindsRunningAsShown() ? ChainWrite::Written : ChainWrite::Contradicted;
     if (!change.pressures.isEmpty())
         for (int point : pressureChain(m_model, change.chainMode)) {
             qint32 v = 0;
@@ -630,8 +637,12 @@ SettingsController::ChainWrite SettingsController::writeChain(const SettingsChan
     switch (plan.refusal) {
     case PlanRefusal::None: return runPlan(plan) ? ChainWrite::Written : ChainWrite::Failed;
     case PlanRefusal::Unread: return ChainWrite::Failed;
-    case PlanRefusal::ModeChanged:
     case PlanRefusal::RunningChanged:
+        // The window shows what the device was found doing; nothing is written.
+        if (m_release)
+            releaseFoundRunning(*m_justRead.runningState() != 0);
+        return ChainWrite::Contradicted;
+    case PlanRefusal::ModeChanged:
     case PlanRefusal::DeviceChanged:
         // The step was checked against what the window showed: a device that holds other
         // values gets nothing, and the read-out that follows shows what it holds.
@@ -723,7 +734,7 @@ bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptio
 {
     qint32 lock = kUnlocked;
     bool writeFailed = false;
-    if (openSession(&view, options) != Start::Ready)
+    if (openWriteSession(view, options) != Start::Ready)
         return true;
     const bool lockRead = read(lockPoint, lock);
     if (lockRead && lock == kUnlocked)
@@ -795,7 +806,7 @@ bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)
 {
     const SessionOptions o{models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7, M::PeloraK4}),
                            models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4})};
-    if (openSession(&view, o) != Start::Ready)
+    if (openWriteSession(view, o) != Start::Ready)
         return true;
     const bool ok = write(points().humidifierLevel, level);
     closeSession();

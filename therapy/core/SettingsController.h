@@ -98,7 +98,7 @@ public:
     Effects readCardRecord(SettingsView &view, const QString &serial, std::optional<CardSettingsRecord> &record);
 
 private:
-    enum class Start { Ready, PortFailed, NoAnswer, NotServed };
+    enum class Start { Ready, PortFailed, NoAnswer, NotServed, Refused };
     struct ModelSet {
         unsigned bits = 0;
         bool has(DeviceModel m) const { return bits & (1u << int(m)); }
@@ -222,7 +222,28 @@ private:
     };
     ReleaseValues releaseValues(const SettingsView &view) const;
     enum class ReleaseCheck { Ready, NotReady, ReadFailed, RunningChanged, Closing };
-    ReleaseCheck releaseCheck(SettingsView &view, Release kind, int &newMode);
+    // A release under way: its check (the running state and mode) is read in the session of
+    // its write, so the device cannot change between them unseen.
+    struct ReleaseSession {
+        Release kind = Release::PressureAndRamp;
+        SettingsView *view = nullptr;
+        int shownMode = 0;
+        QStringList names; // the settings the write carries, for the messages
+        ReleaseCheck check = ReleaseCheck::NotReady;
+        qint32 foundMode = 0;
+        bool modeChanged = false;
+    };
+    ReleaseSession *m_release = nullptr;
+    // The session of a write routine; a release's session reads the release's check first,
+    // and answers Refused when the check finds nothing may be written.
+    Start openWriteSession(SettingsView &view, const SessionOptions &options);
+    bool releaseGate(SettingsView &view);
+    // False when a release found the device running or stopped unlike the window, which then
+    // shows what was found.
+    bool releaseFindsRunningAsShown();
+    void releaseFoundRunning(bool running);
+    // A point read once a session: a second ask takes the value already read.
+    bool readOnce(int point, qint32 &value);
     bool releaseRunningDisplay(SettingsView &view, Release kind, bool running);
 
     bool is(DeviceModel m) const { return m_model == m; }

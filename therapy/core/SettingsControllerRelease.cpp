@@ -82,32 +82,19 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         return;
     }
     const ReleaseValues v = releaseValues(view);
-    int newMode = m_shared.deviceMode;
-    const ReleaseCheck check = releaseCheck(view, kind, newMode);
-    if (check == ReleaseCheck::Closing) {
-        emitEffect(EffectKind::CloseWindow);
-        return;
-    }
-    if (kind == Release::ExpTriggerBackupRiseTime && check == ReleaseCheck::RunningChanged)
-        return;
-    // A mode changed on the device's own keys: the window follows it and nothing is written.
-    bool modeChanged = false;
-    if (check == ReleaseCheck::Ready && view.connected && newMode != m_shared.deviceMode) {
-        const bool k5 = is(M::PeloraK5) && kind == Release::PressureAndRamp;
-        const bool k6 = is(M::PeloraK6) && (kind == Release::PressureAndRamp || kind == Release::InspirationTrigger);
-        const bool k7 = is(M::PeloraK7) && kind != Release::Humidifier;
-        if (k6)
-            layout(newMode == 1 ? ModeLayout::BilevelK6 : ModeLayout::Cpap, view);
-        else if (k5)
-            layout(newMode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
-        else if (k7)
-            layout(newMode == 1 ? ModeLayout::BilevelK7 : ModeLayout::Cpap, view);
-        modeChanged = k5 || k6 || k7;
-        if (modeChanged)
-            m_shared.deviceMode = newMode;
-    }
-    // Only a device found as the window shows it gets the window's values.
-    if (check == ReleaseCheck::Ready && !modeChanged && view.connected) {
+    ReleaseSession release;
+    release.kind = kind;
+    release.view = &view;
+    release.shownMode = m_shared.deviceMode;
+    release.names = writtenSettingNames(view);
+    // The write routine's session reads the check first; only a device found as the window
+    // shows it gets the window's values.
+    m_release = &release;
+    if (!view.connected) {
+        // A window shown disconnected writes nothing; the session still identifies the device.
+        if (openWriteSession(view, {ModelSet{}, ModelSet{}, true, false}) == Start::Ready)
+            closeSession();
+    } else {
         switch (kind) {
         case Release::PressureAndRamp: doProgram(view, v.maxEdited, v.pMin, v.pStart, v.tStart, v.pMax); break;
         case Release::InspirationTrigger: doProgramTrigger(view, v.trigI); break;
@@ -115,20 +102,40 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
         case Release::Humidifier: doProgramHumidifierLevel(view, v.level); break;
         }
     }
+    m_release = nullptr;
+    if (release.check == ReleaseCheck::Closing) {
+        emitEffect(EffectKind::CloseWindow);
+        return;
+    }
+    if (kind == Release::ExpTriggerBackupRiseTime && release.check == ReleaseCheck::RunningChanged)
+        return;
+    // A mode changed on the device's own keys: the window follows it and nothing was written.
+    if (release.modeChanged) {
+        const int newMode = release.foundMode;
+        if (is(M::PeloraK6))
+            layout(newMode == 1 ? ModeLayout::BilevelK6 : ModeLayout::Cpap, view);
+        else if (is(M::PeloraK5))
+            layout(newMode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
+        else if (is(M::PeloraK7))
+            layout(newMode == 1 ? ModeLayout::BilevelK7 : ModeLayout::Cpap, view);
+        m_shared.deviceMode = newMode;
+    }
     // After a failed write as after a good one the window shows what the device holds; what
     // cannot be read back shows as not read.
     if (view.connected)
         doGetProgram(view);
-    if (modeChanged)
+    if (release.modeChanged)
         showModeChange(view, kind == Release::PressureAndRamp);
 }
 
-// The session before a release's write: the running state and mode the device holds, and the
-// window's running display brought up to date.
-SettingsController::ReleaseCheck SettingsController::releaseCheck(SettingsView &view, Release kind, int &newMode)
+SettingsController::Start SettingsController::openWriteSession(SettingsView &view, const SessionOptions &options)
 {
+    // One release, one session: writes the routine's follow-up makes open their own.
+    ReleaseSession *release = std::exchange(m_release, nullptr);
+    if (!release)
+        return openSession(&view, options);
     ModelSet cleared;
-    switch (kind) {
+    switch (release->kind) {
     case Release::PressureAndRamp: cleared = allModels(); break;
     case Release::InspirationTrigger:
         cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK1, M::PeloraK6, M::PeloraK7});
@@ -138,43 +145,94 @@ SettingsController::ReleaseCheck SettingsController::releaseCheck(SettingsView &
         cleared = models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4});
         break;
     }
+    cleared.bits |= options.cleared.bits;
     const Start start = openSession(&view, {cleared, anyDevice(), true, false});
     if (start == Start::NoAnswer)
         emitEffect(EffectKind::StartClock);
-    ReleaseCheck check = start == Start::Ready ? ReleaseCheck::Ready : ReleaseCheck::NotReady;
-    if (start == Start::Ready) {
-        const SettingsPoints &pt = points();
-        const bool k1k2 = is(M::PeloraK1) || is(M::PeloraK2);
-        bool readsRunning = false, readsMode = false;
-        switch (kind) {
-        case Release::PressureAndRamp:
-            readsRunning = m_model != M::Unknown;
-            readsMode = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
-            break;
-        case Release::InspirationTrigger:
-            readsRunning = k1k2 || is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
-            readsMode = is(M::PeloraK6) || is(M::PeloraK7);
-            break;
-        case Release::ExpTriggerBackupRiseTime: readsRunning = readsMode = is(M::PeloraK7); break;
-        case Release::Humidifier: readsRunning = is(M::PeloraK2) || (isK3toK7()); break;
-        }
-        qint32 running = 0, mode = newMode;
-        if (readsRunning)
-            read(pt.runningState, running);
-        if (readsMode && read(pt.mode, mode))
-            newMode = mode;
-        if (m_failed) {
-            // What the device holds is not known: nothing is written, and the message says so.
-            m_notWritten << writtenSettingNames(view);
-            check = ReleaseCheck::ReadFailed;
-        } else if (view.connected && (running != 0) != view.shownRunning) {
-            const bool closing = releaseRunningDisplay(view, kind, running != 0);
-            check = closing ? ReleaseCheck::Closing : ReleaseCheck::RunningChanged;
-        }
+    if (start != Start::Ready)
+        return start;
+    m_release = release;
+    const bool found = releaseGate(view);
+    if (found && !options.served.has(m_model)) {
+        if (options.notServedMessage)
+            emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
+    } else if (found) {
+        return Start::Ready;
     }
+    m_release = nullptr;
     closeSession();
     reportFailure();
-    return check;
+    return found ? Start::NotServed : Start::Refused;
+}
+
+// The release's check, the first reads of its write's session: the running state and mode the
+// device holds, and the window's running display brought up to date.
+bool SettingsController::releaseGate(SettingsView &view)
+{
+    ReleaseSession &r = *m_release;
+    const SettingsPoints &pt = points();
+    const bool k1k2 = is(M::PeloraK1) || is(M::PeloraK2);
+    bool readsRunning = false, readsMode = false, modeFollowed = false;
+    switch (r.kind) {
+    case Release::PressureAndRamp:
+        readsRunning = m_model != M::Unknown;
+        readsMode = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+        modeFollowed = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+        break;
+    case Release::InspirationTrigger:
+        readsRunning = k1k2 || is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
+        readsMode = modeFollowed = is(M::PeloraK6) || is(M::PeloraK7);
+        break;
+    case Release::ExpTriggerBackupRiseTime: readsRunning = readsMode = modeFollowed = is(M::PeloraK7); break;
+    case Release::Humidifier: readsRunning = is(M::PeloraK2) || (isK3toK7()); break;
+    }
+    qint32 running = 0, mode = r.shownMode;
+    if (readsRunning)
+        readOnce(pt.runningState, running);
+    if (readsMode)
+        readOnce(pt.mode, mode);
+    if (m_failed) {
+        // What the device holds is not known: nothing is written, and the message says so.
+        m_notWritten << r.names;
+        r.check = ReleaseCheck::ReadFailed;
+        return false;
+    }
+    r.check = ReleaseCheck::Ready;
+    // An unlocked K3..K7's pressures are planned against the running state read here.
+    const bool planned = r.kind == Release::PressureAndRamp && isK3toK7();
+    if (!planned && view.connected && (running != 0) != view.shownRunning) {
+        releaseFoundRunning(running != 0);
+        return false;
+    }
+    r.foundMode = mode;
+    r.modeChanged = modeFollowed && view.connected && mode != r.shownMode;
+    return !r.modeChanged;
+}
+
+bool SettingsController::releaseFindsRunningAsShown()
+{
+    if (!m_release)
+        return true;
+    const Known running = m_justRead.runningState();
+    if (!running || (*running != 0) == m_release->view->shownRunning || !m_release->view->connected)
+        return true;
+    releaseFoundRunning(*running != 0);
+    return false;
+}
+
+void SettingsController::releaseFoundRunning(bool running)
+{
+    ReleaseSession &r = *m_release;
+    r.check = releaseRunningDisplay(*r.view, r.kind, running) ? ReleaseCheck::Closing : ReleaseCheck::RunningChanged;
+}
+
+bool SettingsController::readOnce(int point, qint32 &value)
+{
+    if (const Known known = m_justRead.value(point); known && !m_failed) {
+        value = *known;
+        return true;
+    }
+    return read(point, value);
 }
 
 // The running display of a release that found the device running or stopped unlike the
