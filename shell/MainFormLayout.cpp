@@ -522,7 +522,7 @@ void TMainForm::FormResize(QObject *)
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
     // Calendar page.
-    const QWidget *calendar = shell::PageScroll::contentOf(Tabuse);
+    const QWidget *calendar = shell::PageScroll::laidOut(Tabuse);
     applyPlacements(MainLayout::calendarPage(calendar->contentsRect().size(), calendar->size(), own, flags.capabilityH));
     // The time axes end before their captions, which would otherwise stand on the field and the axis line.
     for (auto [plot, caption] : {std::pair{sp_XYPlot5, Labelx5}, std::pair{sp_XYPlot4, Labelx4}, std::pair{AHIPlot, dateLabelAHIPlot}})
@@ -553,7 +553,7 @@ void TMainForm::FormResize(QObject *)
 
     // Detail page.
     {
-        const QSize room = shell::PageScroll::contentOf(DetailMEM)->contentsRect().size();
+        const QSize room = shell::PageScroll::laidOut(DetailMEM)->contentsRect().size();
         const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
         applyPlacements(d.placements);
         // The four detail plots keep one field edge over their shared time axis.
@@ -566,13 +566,13 @@ void TMainForm::FormResize(QObject *)
     // Graphs page and its two inner pages.
     applyPlacements(MainLayout::graphsPage(Graphs->contentsRect().size()));
     {
-        const QSize room = shell::PageScroll::contentOf(DetGraphs)->contentsRect().size();
+        const QSize room = shell::PageScroll::laidOut(DetGraphs)->contentsRect().size();
         const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, flags.breathSpO2, {});
         applyPlacements(g.placements);
         if (flags.breathSpO2)
             setHistogramPen(SpO2Stat, SpO2Stat->width());
     }
-    applyPlacements(MainLayout::dataSummaryPage(shell::PageScroll::contentOf(DataSum)->contentsRect().size(), own));
+    applyPlacements(MainLayout::dataSummaryPage(shell::PageScroll::laidOut(DataSum)->contentsRect().size(), own));
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

@@ -45,12 +45,38 @@ QWidget *PageScroll::contentOf(QWidget *page)
     return area && area->widget() ? area->widget() : page;
 }
 
+QWidget *PageScroll::laidOut(QWidget *page)
+{
+    QWidget *content = contentOf(page);
+    const PageScroll *scroll = nullptr;
+    if (page)
+        for (const QObject *child : page->children())
+            if (const auto *own = dynamic_cast<const PageScroll *>(child))
+                scroll = own;
+    if (!scroll || page->isVisible())
+        return content;
+    const QSize least = scroll->leastContent();
+    if (content->minimumSize() != least)
+        content->setMinimumSize(least);
+    if (scroll->m_area->geometry() != page->rect())
+        scroll->m_area->setGeometry(page->rect());
+    const QSize size = page->size().expandedTo(least);
+    if (content->size() != size)
+        content->resize(size);
+    return content;
+}
+
+// The content as large as the page is in a window of the least size.
+QSize PageScroll::leastContent() const
+{
+    return (m_page->size() + m_leastWindow - m_page->window()->size()).expandedTo(QSize(0, 0));
+}
+
 bool PageScroll::eventFilter(QObject *watched, QEvent *event)
 {
     // Filters run before the page's layout sizes the scroll area, which then reads this least size.
     if (watched == m_page && event->type() == QEvent::Resize) {
-        const QSize window = m_page->window()->size();
-        const QSize least = (m_page->size() + m_leastWindow - window).expandedTo(QSize(0, 0));
+        const QSize least = leastContent();
         if (m_area->widget() && m_area->widget()->minimumSize() != least)
             m_area->widget()->setMinimumSize(least);
     }

@@ -15,12 +15,16 @@ public:
     static QWidget *install(QWidget *page, QSize leastWindow);
     // The widget that holds a page's controls: the page itself when it does not scroll.
     static QWidget *contentOf(QWidget *page);
+    // The same, sized for its page now even while the page is hidden, when the scroll area
+    // would size it only once shown (a report laid out in a window never shown).
+    static QWidget *laidOut(QWidget *page);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PageScroll(QWidget *page, QScrollArea *area, QSize leastWindow);
+    QSize leastContent() const;
 
     QWidget *m_page;
     QScrollArea *m_area;
