@@ -1,4 +1,6 @@
 #include "shell/MainForm.h"
+#include "shell/PageScroll.h"
+#include "shell/core/MainLayout.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -283,8 +285,6 @@ void TMainForm::buildPages()
         return w;
     };
     Tabpat = page(PageControl1, "Tabpat", QStringLiteral("Patient information"));
-    PatientPanel = new QWidget(Tabpat);
-    PatientPanel->setObjectName(QStringLiteral("PatientPanel"));
     Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
     Tabserv = page(PageControl1, "Tabserv", QStringLiteral("Usage profile"));
     DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
@@ -293,10 +293,15 @@ void TMainForm::buildPages()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = page(PageControl2, "DetGraphs", QStringLiteral("Therapy graphs"));
     DataSum = page(PageControl2, "DataSum", QStringLiteral("Data summary"));
+    // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
+    for (QWidget *scrolled : {Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
+        shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
+    PatientPanel = new QWidget(shell::PageScroll::contentOf(Tabpat));
+    PatientPanel->setObjectName(QStringLiteral("PatientPanel"));
 
-    CompDateStart = new QDateEdit(Tabuse);
+    CompDateStart = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
     CompDateStart->setObjectName(QStringLiteral("CompDateStart"));
-    CompDateEnd = new QDateEdit(Tabuse);
+    CompDateEnd = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
     CompDateEnd->setObjectName(QStringLiteral("CompDateEnd"));
     auto legend = [this](const char *name, const QString &text) {
         auto *l = new QLabel(text, Tabserv);

@@ -24,14 +24,11 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/PageScroll.h"
 #include "shell/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
 namespace {
-
-// The stored layout keeps the window at least this large.
-constexpr int kMinimumWidth = 780;
-constexpr int kMinimumHeight = 580;
 
 template <typename T>
 T *make(TMainForm &form, QWidget *parent, const char *name)
@@ -137,37 +134,38 @@ void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::arr
 // Calendar page: the period pickers, the statistics labels, the three plots and their legend.
 void buildCalendarPage(TMainForm &f)
 {
-    f.DataLabel = label(f, f.Tabuse, "DataLabel", QStringLiteral("Data from"));
-    f.AuLabel = label(f, f.Tabuse, "AuLabel", QStringLiteral("to"));
+    QWidget *page = shell::PageScroll::contentOf(f.Tabuse);
+    f.DataLabel = label(f, page, "DataLabel", QStringLiteral("Data from"));
+    f.AuLabel = label(f, page, "AuLabel", QStringLiteral("to"));
     f.layoutControls.insert(QStringLiteral("CompDateStart"), f.CompDateStart);
     f.layoutControls.insert(QStringLiteral("CompDateEnd"), f.CompDateEnd);
     f.CompDateStart->setCalendarPopup(true);
     f.CompDateEnd->setCalendarPopup(true);
-    f.ResetButton = make<platform::ColorButton>(f, f.Tabuse, "ResetButton");
+    f.ResetButton = make<platform::ColorButton>(f, page, "ResetButton");
     f.ResetButton->setText(QStringLiteral("Reset"));
     for (auto [member, name] : {std::pair{&f.Label1Stat, "Label1Stat"}, {&f.Label3Stat, "Label3Stat"}, {&f.Label4Stat, "Label4Stat"},
                                 {&f.noOfEpisodesLabel, "noOfEpisodesLabel"}, {&f.averageDurationLabel, "averageDurationLabel"},
                                 {&f.averageUsageLabel, "averageUsageLabel"}, {&f.averageMaskOffLabel, "averageMaskOffLabel"},
                                 {&f.meanAHILabel, "meanAHILabel"}, {&f.daysOfUsageLabel, "daysOfUsageLabel"}}) {
         // Captions and values share one row height, so each value stands on its caption's row.
-        *member = make<RowTextLabel>(f, f.Tabuse, name);
+        *member = make<RowTextLabel>(f, page, name);
         (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     QPalette red = f.daysOfUsageLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     f.daysOfUsageLabel->setPalette(red);
-    f.UseTimeLabel = label(f, f.Tabuse, "UseTimeLabel", QStringLiteral("Usage"));
-    f.PresLabel = label(f, f.Tabuse, "PresLabel", QStringLiteral("Pressure"));
-    f.AHIPlotLabel = label(f, f.Tabuse, "AHIPlotLabel", QStringLiteral("AHI"));
-    f.sp_XYPlot5 = newPlot(f, f.Tabuse, "sp_XYPlot5");
-    f.sp_XYPlot4 = newPlot(f, f.Tabuse, "sp_XYPlot4");
-    f.AHIPlot = newPlot(f, f.Tabuse, "AHIPlot");
-    f.Labelx5 = label(f, f.Tabuse, "Labelx5", QStringLiteral("Date"));
-    f.Labelx4 = label(f, f.Tabuse, "Labelx4", QStringLiteral("Date"));
-    f.dateLabelAHIPlot = label(f, f.Tabuse, "dateLabelAHIPlot", QStringLiteral("Date"));
-    f.Labely5 = label(f, f.Tabuse, "Labely5", QStringLiteral("Hours"));
-    f.Labely4 = label(f, f.Tabuse, "Labely4", QStringLiteral("Pressure"));
-    f.PanelLegendCal = make<QWidget>(f, f.Tabuse, "PanelLegendCal");
+    f.UseTimeLabel = label(f, page, "UseTimeLabel", QStringLiteral("Usage"));
+    f.PresLabel = label(f, page, "PresLabel", QStringLiteral("Pressure"));
+    f.AHIPlotLabel = label(f, page, "AHIPlotLabel", QStringLiteral("AHI"));
+    f.sp_XYPlot5 = newPlot(f, page, "sp_XYPlot5");
+    f.sp_XYPlot4 = newPlot(f, page, "sp_XYPlot4");
+    f.AHIPlot = newPlot(f, page, "AHIPlot");
+    f.Labelx5 = label(f, page, "Labelx5", QStringLiteral("Date"));
+    f.Labelx4 = label(f, page, "Labelx4", QStringLiteral("Date"));
+    f.dateLabelAHIPlot = label(f, page, "dateLabelAHIPlot", QStringLiteral("Date"));
+    f.Labely5 = label(f, page, "Labely5", QStringLiteral("Hours"));
+    f.Labely4 = label(f, page, "Labely4", QStringLiteral("Pressure"));
+    f.PanelLegendCal = make<QWidget>(f, page, "PanelLegendCal");
     f.legendmask = label(f, f.PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
     f.legenddevice = label(f, f.PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
     f.MinTreatmentPerDay = label(f, f.PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
@@ -204,26 +202,27 @@ QTreeWidget *sessionTree(TMainForm &f, QWidget *page, const char *name)
 // and the oximetry panel, hidden until oximetry data come.
 void buildDetailPage(TMainForm &f)
 {
-    f.TreeView2 = sessionTree(f, f.DetailMEM, "TreeView2");
+    QWidget *page = shell::PageScroll::contentOf(f.DetailMEM);
+    f.TreeView2 = sessionTree(f, page, "TreeView2");
     f.TreeView2->move(5, 15);
-    f.RealTimePresPlot = newPlot(f, f.DetailMEM, "RealTimePresPlot");
-    f.RealTimeFlowPlot = newPlot(f, f.DetailMEM, "RealTimeFlowPlot");
-    f.RealTimeLeakPlot = newPlot(f, f.DetailMEM, "RealTimeLeakPlot");
-    f.RealTimeSpO2Plot = newPlot(f, f.DetailMEM, "RealTimeSpO2Plot");
+    f.RealTimePresPlot = newPlot(f, page, "RealTimePresPlot");
+    f.RealTimeFlowPlot = newPlot(f, page, "RealTimeFlowPlot");
+    f.RealTimeLeakPlot = newPlot(f, page, "RealTimeLeakPlot");
+    f.RealTimeSpO2Plot = newPlot(f, page, "RealTimeSpO2Plot");
     f.RealTimeSpO2Plot->setEnabled(false);
     f.RealTimeSpO2Plot->hide();
-    f.LabelValuesT = label(f, f.DetailMEM, "LabelValuesT");
-    f.ScrollBar2 = make<QScrollBar>(f, f.DetailMEM, "ScrollBar2");
+    f.LabelValuesT = label(f, page, "LabelValuesT");
+    f.ScrollBar2 = make<QScrollBar>(f, page, "ScrollBar2");
     f.ScrollBar2->setOrientation(Qt::Horizontal);
-    windowButtons(f, f.DetailMEM, "Detail",
+    windowButtons(f, page, "Detail",
                   {&f.fullRecordingRadioBtnDetail, &f.oneHourRadioBtnDetail, &f.thirtyMinRadioBtnDetail, &f.tenMinRadioBtnDetail,
                    &f.fiveMinRadioBtnDetail, &f.twoMinRadioBtnDetail, &f.thirtySecRadioBtnDetail, &f.freeZoomingRadioBtnDetail});
-    f.DetailedSpO2MeanLabel = label(f, f.DetailMEM, "DetailedSpO2MeanLabel");
-    f.DetailedSpO2Stat = newPlot(f, f.DetailMEM, "DetailedSpO2Stat");
-    f.DetailedOximetry_Label = label(f, f.DetailMEM, "DetailedOximetry_Label");
-    f.DetailedODI_Label = label(f, f.DetailMEM, "DetailedODI_Label");
-    f.DetailedDesatDur_Label = label(f, f.DetailMEM, "DetailedDesatDur_Label");
-    f.DetailedSpO2Min_Label = label(f, f.DetailMEM, "DetailedSpO2Min_Label");
+    f.DetailedSpO2MeanLabel = label(f, page, "DetailedSpO2MeanLabel");
+    f.DetailedSpO2Stat = newPlot(f, page, "DetailedSpO2Stat");
+    f.DetailedOximetry_Label = label(f, page, "DetailedOximetry_Label");
+    f.DetailedODI_Label = label(f, page, "DetailedODI_Label");
+    f.DetailedDesatDur_Label = label(f, page, "DetailedDesatDur_Label");
+    f.DetailedSpO2Min_Label = label(f, page, "DetailedSpO2Min_Label");
     for (QWidget *w : std::initializer_list<QWidget *>{f.DetailedSpO2MeanLabel, f.DetailedSpO2Stat, f.DetailedOximetry_Label,
                                                        f.DetailedODI_Label, f.DetailedDesatDur_Label, f.DetailedSpO2Min_Label})
         w->hide();
@@ -233,53 +232,55 @@ void buildDetailPage(TMainForm &f)
 // the breath plots, their scroll bar and window-length buttons and the statistics they fill.
 void buildGraphsPage(TMainForm &f)
 {
+    QWidget *breath = shell::PageScroll::contentOf(f.DetGraphs);
     f.TreeView1 = sessionTree(f, f.Graphs, "TreeView1");
     f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
     f.PageControl2->setTabPosition(QTabWidget::West);
-    f.PresPlot = newPlot(f, f.DetGraphs, "PresPlot");
-    f.LeakPlot = newPlot(f, f.DetGraphs, "LeakPlot");
-    f.BreaPlot = newPlot(f, f.DetGraphs, "BreaPlot");
-    f.SpO2Plot = newPlot(f, f.DetGraphs, "SpO2Plot");
+    f.PresPlot = newPlot(f, breath, "PresPlot");
+    f.LeakPlot = newPlot(f, breath, "LeakPlot");
+    f.BreaPlot = newPlot(f, breath, "BreaPlot");
+    f.SpO2Plot = newPlot(f, breath, "SpO2Plot");
     f.SpO2Plot->setEnabled(false);
     f.SpO2Plot->hide();
-    f.TimeLabel = label(f, f.DetGraphs, "TimeLabel");
-    f.TimePlot = newPlot(f, f.DetGraphs, "TimePlot");
-    f.ScrollBar1 = make<QScrollBar>(f, f.DetGraphs, "ScrollBar1");
+    f.TimeLabel = label(f, breath, "TimeLabel");
+    f.TimePlot = newPlot(f, breath, "TimePlot");
+    f.ScrollBar1 = make<QScrollBar>(f, breath, "ScrollBar1");
     f.ScrollBar1->setOrientation(Qt::Horizontal);
-    windowButtons(f, f.DetGraphs, "Breath",
+    windowButtons(f, breath, "Breath",
                   {&f.fullRecordingRadioBtnBreath, &f.oneHourRadioBtnBreath, &f.thirtyMinRadioBtnBreath, &f.tenMinRadioBtnBreath,
                    &f.fiveMinRadioBtnBreath, &f.twoMinRadioBtnBreath, &f.thirtySecRadioBtnBreath, &f.freeZoomingRadioBtnBreath});
     // The statistics of the breath view fill these labels.
-    f.PmeanLabel = label(f, f.DetGraphs, "PmeanLabel");
-    f.P95Label = label(f, f.DetGraphs, "P95Label", QStringLiteral("P95"));
-    f.PresStat = newPlot(f, f.DetGraphs, "PresStat");
-    f.Lmean = label(f, f.DetGraphs, "Lmean");
-    f.LeakStat = newPlot(f, f.DetGraphs, "LeakStat");
-    f.SpO2MeanLabel = label(f, f.DetGraphs, "SpO2MeanLabel");
-    f.SpO2Stat = newPlot(f, f.DetGraphs, "SpO2Stat");
+    f.PmeanLabel = label(f, breath, "PmeanLabel");
+    f.P95Label = label(f, breath, "P95Label", QStringLiteral("P95"));
+    f.PresStat = newPlot(f, breath, "PresStat");
+    f.Lmean = label(f, breath, "Lmean");
+    f.LeakStat = newPlot(f, breath, "LeakStat");
+    f.SpO2MeanLabel = label(f, breath, "SpO2MeanLabel");
+    f.SpO2Stat = newPlot(f, breath, "SpO2Stat");
     f.SpO2Stat->setEnabled(false);
     f.SpO2Stat->hide();
-    f.DurIndex_Label = label(f, f.DetGraphs, "DurIndex_Label");
-    f.ARDI_Label = label(f, f.DetGraphs, "ARDI_Label");
-    f.AHI_Label = label(f, f.DetGraphs, "AHI_Label");
-    f.Oximetry_Label = label(f, f.DetGraphs, "Oximetry_Label");
-    f.ODI_Label = label(f, f.DetGraphs, "ODI_Label");
-    f.DesatDur_Label = label(f, f.DetGraphs, "DesatDur_Label");
-    f.SpO2Min_Label = label(f, f.DetGraphs, "SpO2Min_Label");
-    f.DEBUG_Label = label(f, f.DetGraphs, "DEBUG_Label");
+    f.DurIndex_Label = label(f, breath, "DurIndex_Label");
+    f.ARDI_Label = label(f, breath, "ARDI_Label");
+    f.AHI_Label = label(f, breath, "AHI_Label");
+    f.Oximetry_Label = label(f, breath, "Oximetry_Label");
+    f.ODI_Label = label(f, breath, "ODI_Label");
+    f.DesatDur_Label = label(f, breath, "DesatDur_Label");
+    f.SpO2Min_Label = label(f, breath, "SpO2Min_Label");
+    f.DEBUG_Label = label(f, breath, "DEBUG_Label");
     f.DEBUG_Label->hide();
 }
 
 // Data Summary page: the grid and the switches of its columns, all on.
 void buildDataSummaryPage(TMainForm &f)
 {
-    f.StringGrid1 = make<QTableWidget>(f, f.DataSum, "StringGrid1");
+    QWidget *page = shell::PageScroll::contentOf(f.DataSum);
+    f.StringGrid1 = make<QTableWidget>(f, page, "StringGrid1");
     f.StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QCheckBox **switches[] = {&f.RChk, &f.LChk, &f.P95Chk, &f.P90Chk, &f.P85Chk, &f.P80Chk, &f.ARDIChk, &f.AHIChk};
     const char *switchNames[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
     const char *switchTexts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
     for (int i = 0; i < 8; ++i) {
-        *switches[i] = make<QCheckBox>(f, f.DataSum, switchNames[i]);
+        *switches[i] = make<QCheckBox>(f, page, switchNames[i]);
         (*switches[i])->setText(QLatin1String(switchTexts[i]));
         (*switches[i])->setChecked(true);
     }
@@ -399,7 +400,7 @@ void setStartRanges(TMainForm &f)
 void TMainForm::buildLayoutControls()
 {
     TMainForm &f = *this;
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     buildCalendarPage(f);
     buildUsageProfilePage(f);
     buildDetailPage(f);
@@ -409,9 +410,9 @@ void TMainForm::buildLayoutControls()
     buildPatientFields(f);
     setStartRanges(f);
 
-    // Each page lays itself out again when its size changes.
+    // Each page lays itself out again when the room for its controls changes.
     for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})
-        page->installEventFilter(this);
+        shell::PageScroll::contentOf(page)->installEventFilter(this);
     // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
     CompGrid->viewport()->installEventFilter(this);
 }
@@ -429,14 +430,15 @@ void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &cap
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
+        const auto room = [](QWidget *page) { return shell::PageScroll::contentOf(page); };
         if (CompGrid && watched == CompGrid->viewport())
             sizeUsageProfileColumns();
-        else if (watched == Tabpat)
-            PatientPanel->setGeometry(Tabpat->rect());
+        else if (watched == room(Tabpat))
+            PatientPanel->setGeometry(room(Tabpat)->rect());
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
-        else if (watched == Tabuse || watched == Tabserv || watched == DetailMEM || watched == Graphs || watched == DetGraphs
-                 || watched == DataSum)
+        else if (watched == room(Tabuse) || watched == Tabserv || watched == room(DetailMEM) || watched == Graphs
+                 || watched == room(DetGraphs) || watched == room(DataSum))
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
@@ -520,7 +522,8 @@ void TMainForm::FormResize(QObject *)
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
     // Calendar page.
-    applyPlacements(MainLayout::calendarPage(Tabuse->contentsRect().size(), Tabuse->size(), own, flags.capabilityH));
+    const QWidget *calendar = shell::PageScroll::laidOut(Tabuse);
+    applyPlacements(MainLayout::calendarPage(calendar->contentsRect().size(), calendar->size(), own, flags.capabilityH));
     // The time axes end before their captions, which would otherwise stand on the field and the axis line.
     for (auto [plot, caption] : {std::pair{sp_XYPlot5, Labelx5}, std::pair{sp_XYPlot4, Labelx4}, std::pair{AHIPlot, dateLabelAHIPlot}})
         plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
@@ -550,7 +553,8 @@ void TMainForm::FormResize(QObject *)
 
     // Detail page.
     {
-        const MainLayout::DetailPage d = MainLayout::detailPage(DetailMEM->contentsRect().size(), TreeView2->x(), own, flags, {});
+        const QSize room = shell::PageScroll::laidOut(DetailMEM)->contentsRect().size();
+        const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
         applyPlacements(d.placements);
         // The four detail plots keep one field edge over their shared time axis.
         for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
@@ -562,12 +566,13 @@ void TMainForm::FormResize(QObject *)
     // Graphs page and its two inner pages.
     applyPlacements(MainLayout::graphsPage(Graphs->contentsRect().size()));
     {
-        const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(DetGraphs->contentsRect().size(), own, flags.breathSpO2, {});
+        const QSize room = shell::PageScroll::laidOut(DetGraphs)->contentsRect().size();
+        const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, flags.breathSpO2, {});
         applyPlacements(g.placements);
         if (flags.breathSpO2)
             setHistogramPen(SpO2Stat, SpO2Stat->width());
     }
-    applyPlacements(MainLayout::dataSummaryPage(DataSum->contentsRect().size(), own));
+    applyPlacements(MainLayout::dataSummaryPage(shell::PageScroll::laidOut(DataSum)->contentsRect().size(), own));
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps a top-level window within its screen's work area: a window built for a larger
-// screen shrinks (never below its minimum size) and moves so that its frame shows whole.
+// screen shrinks, below its minimum size only on a work area smaller than that, and moves so
+// that its frame shows whole.
 #include <QObject>
 
 class QWidget;

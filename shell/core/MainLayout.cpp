@@ -340,7 +340,8 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
 MainLayout::Placements MainLayout::dataSummaryPage(QSize client, const Sizes &own)
 {
     Placements p;
-    const QRect grid(35, 20, client.width() - 30, client.height() - 55);
+    // The grid ends 5 pixels inside the page, as its left edge starts 35 in: no column or scroll bar is cut.
+    const QRect grid(35, 20, client.width() - 40, client.height() - 55);
     p["StringGrid1"] = grid;
     int left = grid.x();
     for (const char *name : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"}) {

@@ -15,6 +15,10 @@ public:
     using Placements = QHash<QString, QRect>;
 
     static constexpr int kBaseFontSize = 8;
+    // The stored layout keeps the window at least this large; pages smaller than they are in
+    // a window of this size scroll.
+    static constexpr int kMinimumWidth = 780;
+    static constexpr int kMinimumHeight = 580;
     // Free pixels between the end of a calendar plot's time axis and its caption.
     static constexpr int kCaptionGap = 4;
     static constexpr int kEditHeight = 24;

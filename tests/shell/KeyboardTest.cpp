@@ -228,3 +228,18 @@ TEST_F(MainWindowTest, WindowFitsTheScreensWorkArea)
         EXPECT_TRUE(area.contains(f.frameGeometry())) << area.width() << "x" << area.height();
     }
 }
+
+TEST_F(MainWindowTest, WorkAreaSmallerThanTheLeastWindowTakesItWhole)
+{
+    TMainForm &f = mainForm();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // A work area lower and narrower than the window's least size, as a netbook's screen is.
+    f.setMinimumSize(area.width() + 40, area.height() + 60);
+    f.resize(f.minimumSize());
+    f.move(area.topLeft() + QPoint(10, 10));
+    shell::WorkAreaFit::watch(&f);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(area.contains(f.frameGeometry())) << f.width() << "x" << f.height();
+    EXPECT_EQ(f.minimumSize(), area.size() - (f.frameGeometry().size() - f.size()));
+}

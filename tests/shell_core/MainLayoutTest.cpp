@@ -159,7 +159,7 @@ TEST(MainLayout, DataSummaryPage)
     for (const char *n : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
         own[n] = {50, 20};
     const auto p = MainLayout::dataSummaryPage({700, 400}, own);
-    expectPlaced(p, {{"StringGrid1", {35, 20, 670, 345}}, {"RChk", {35, 370, 50, 20}}, {"LChk", {95, 370, 50, 20}},
+    expectPlaced(p, {{"StringGrid1", {35, 20, 660, 345}}, {"RChk", {35, 370, 50, 20}}, {"LChk", {95, 370, 50, 20}},
                      {"AHIChk", {455, 370, 50, 20}}});
 }
 

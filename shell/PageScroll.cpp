@@ -1,0 +1,86 @@
+#include "shell/PageScroll.h"
+
+#include <QEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace {
+
+const char kContentName[] = "Controls";
+
+} // namespace
+
+PageScroll::PageScroll(QWidget *page, QScrollArea *area, QSize leastWindow)
+    : QObject(page), m_page(page), m_area(area), m_leastWindow(leastWindow)
+{
+}
+
+QWidget *PageScroll::install(QWidget *page, QSize leastWindow)
+{
+    auto *area = new QScrollArea(page);
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setObjectName(page->objectName() + QLatin1String(kContentName));
+    area->setWidget(content);
+    // Nothing of the scroll area paints: the page looks as it did without one.
+    content->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    auto *fill = new QVBoxLayout(page);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->setSpacing(0);
+    fill->addWidget(area);
+    page->installEventFilter(new PageScroll(page, area, leastWindow));
+    return content;
+}
+
+QWidget *PageScroll::contentOf(QWidget *page)
+{
+    if (!page)
+        return nullptr;
+    const auto *area = page->findChild<QScrollArea *>(page->objectName() + QStringLiteral("Scroll"), Qt::FindDirectChildrenOnly);
+    return area && area->widget() ? area->widget() : page;
+}
+
+QWidget *PageScroll::laidOut(QWidget *page)
+{
+    QWidget *content = contentOf(page);
+    const PageScroll *scroll = nullptr;
+    if (page)
+        for (const QObject *child : page->children())
+            if (const auto *own = dynamic_cast<const PageScroll *>(child))
+                scroll = own;
+    if (!scroll || page->isVisible())
+        return content;
+    const QSize least = scroll->leastContent();
+    if (content->minimumSize() != least)
+        content->setMinimumSize(least);
+    if (scroll->m_area->geometry() != page->rect())
+        scroll->m_area->setGeometry(page->rect());
+    const QSize size = page->size().expandedTo(least);
+    if (content->size() != size)
+        content->resize(size);
+    return content;
+}
+
+// The content as large as the page is in a window of the least size.
+QSize PageScroll::leastContent() const
+{
+    return (m_page->size() + m_leastWindow - m_page->window()->size()).expandedTo(QSize(0, 0));
+}
+
+bool PageScroll::eventFilter(QObject *watched, QEvent *event)
+{
+    // Filters run before the page's layout sizes the scroll area, which then reads this least size.
+    if (watched == m_page && event->type() == QEvent::Resize) {
+        const QSize least = leastContent();
+        if (m_area->widget() && m_area->widget()->minimumSize() != least)
+            m_area->widget()->setMinimumSize(least);
+    }
+    return false;
+}
+
+} // namespace shell

@@ -1,0 +1,149 @@
+// The main window's pages on a small screen: every control of a page is either in view or
+// reachable by the page's scroll bar, and on a screen where everything fits no scroll bar shows.
+#include "analysis/GraphViewsFixture.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "platform/core/IniFile.h"
+
+namespace {
+
+QRect rectIn(const QWidget *w, const QWidget *top)
+{
+    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+}
+
+// What a control draws: a left-aligned label no more than its text, any other control all of itself.
+QRect drawnIn(const QWidget *w, const QWidget *top)
+{
+    QRect drawn = rectIn(w, top);
+    if (const auto *l = qobject_cast<const QLabel *>(w); l && (l->alignment() & Qt::AlignLeft) && l->pixmap().isNull())
+        drawn.setWidth(std::min(drawn.width(), l->sizeHint().width()));
+    return drawn;
+}
+
+// The part of a control a person sees: its rectangle clipped by every parent up to the page.
+QRect shownPart(const QWidget *w, const QWidget *page)
+{
+    QRect shown = drawnIn(w, page);
+    for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        shown &= rectIn(p, page);
+    return shown & page->rect();
+}
+
+QScrollArea *scrollingParent(const QWidget *w, const QWidget *page)
+{
+    for (QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(p))
+            return area;
+    return nullptr;
+}
+
+// The placed controls of the page on show, each inside a page, shown and not empty.
+QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : f.layoutControls)
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
+            controls << w;
+    return controls;
+}
+
+} // namespace
+
+class PageScrollTest : public GraphViewsTest {
+protected:
+    // Every page on show in turn, the inner pages of the breath page one by one.
+    template <typename Check>
+    static void forEveryPage(TMainForm &f, Check check)
+    {
+        for (int i = 0; i < f.PageControl1->count(); ++i) {
+            if (!f.PageControl1->isTabVisible(i) || !f.PageControl1->isTabEnabled(i))
+                continue;
+            f.PageControl1->setCurrentIndex(i);
+            settle();
+            if (f.PageControl1->currentWidget() != f.Graphs) {
+                check(f.PageControl1->currentWidget());
+                continue;
+            }
+            for (int j = 0; j < f.PageControl2->count(); ++j) {
+                f.PageControl2->setCurrentIndex(j);
+                settle();
+                check(f.Graphs);
+            }
+        }
+    }
+
+    TMainForm &loadedIn(const char *language, QSize size)
+    {
+        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", language);
+        form.reset();
+        TMainForm &f = loaded(nullptr, QSize(1024, 740));
+        // As on a netbook, whose work area is lower than the window's least size.
+        f.setMinimumSize(f.minimumSize().boundedTo(size));
+        f.resize(size);
+        settle();
+        return f;
+    }
+};
+
+TEST_F(PageScrollTest, EveryControlIsInViewOrScrolledTo)
+{
+    const struct {
+        const char *language;
+        QSize size;
+    } looks[] = {{"0x0009", {1024, 560}}, {"0x0019", {1024, 560}}, {"0x0011", {1024, 560}}, {"0x0009", {760, 500}},
+                 {"0x0019", {1024, 640}}, {"0x0009", {1024, 740}}, {"0x0007", {1024, 740}}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(std::string(look.language) + " " + std::to_string(look.size.width()) + "x"
+                     + std::to_string(look.size.height()));
+        TMainForm &f = loadedIn(look.language, look.size);
+        ASSERT_EQ(f.size(), look.size);
+        QStringList unreachable;
+        forEveryPage(f, [&](QWidget *page) {
+            for (QWidget *w : shownControls(f, page)) {
+                if (shownPart(w, page) == drawnIn(w, page))
+                    continue;
+                QScrollArea *area = scrollingParent(w, page);
+                if (!area) {
+                    unreachable << w->objectName() + QStringLiteral(" cut, nothing to scroll");
+                    continue;
+                }
+                // The control's whole rectangle, not the text cursor ensureWidgetVisible follows in a field.
+                const QRect target = drawnIn(w, area->widget());
+                area->ensureVisible(target.x() + target.width() / 2, target.y() + target.height() / 2, (target.width() + 1) / 2,
+                                    (target.height() + 1) / 2);
+                settle();
+                // A control larger than the page shows as much of itself as the page holds.
+                const QSize expected = drawnIn(w, page).size().boundedTo(area->viewport()->size());
+                if (shownPart(w, page).size() != expected || !area->widget()->rect().contains(drawnIn(w, area->widget())))
+                    unreachable << w->objectName() + QStringLiteral(" not whole when scrolled to");
+                area->horizontalScrollBar()->setValue(0);
+                area->verticalScrollBar()->setValue(0);
+                settle();
+            }
+        });
+        EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(PageScrollTest, NoScrollBarWhereEverythingFits)
+{
+    for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
+        SCOPED_TRACE(language);
+        TMainForm &f = loadedIn(language, QSize(1024, 740));
+        forEveryPage(f, [&](QWidget *page) {
+            for (QScrollArea *area : page->findChildren<QScrollArea *>()) {
+                if (!area->isVisibleTo(page))
+                    continue;
+                EXPECT_FALSE(area->verticalScrollBar()->isVisibleTo(area)) << area->objectName().toStdString();
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisibleTo(area)) << area->objectName().toStdString();
+                // Without a scroll bar the content is exactly the page's room.
+                EXPECT_EQ(area->widget()->size(), area->viewport()->size()) << area->objectName().toStdString();
+            }
+        });
+    }
+}
