@@ -42,12 +42,12 @@ constexpr int kYes = 6;
 RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const std::function<void()> &paintWindowColour,
                                                                         bool device::ModelDescriptor::*needs,
                                                                         const QString &refusal,
-                                                                        std::optional<qint32> *running)
+                                                                        device::RunningState *running)
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_main.deviceSession();
     m_window.deviceModelFlags.clear();
     m_window.Timer2->stop();
-    if (link.init(m_window.linkPortText()) != 1) {
+    if (!session.open(m_window.linkPortText())) {
         paintWindowColour();
         m_window.communicationErrorMessage();
         return FrameEnd::Done;
@@ -67,13 +67,13 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
         m_window.notAnPeloraMessage(m_window.remoteModelCaption);
         return FrameEnd::Done;
     }
-    *running = link.readPoint(m_window.MeasurePointCatalogue(*row.family, MeasurePoint::RunningState));
-    if (!*running) {
+    *running = session.readRunningState();
+    if (*running == device::RunningState::Unread) {
         // Nothing is written to a device whose state did not come back.
         m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return FrameEnd::Done;
     }
-    if (**running != 0) {
+    if (*running == device::RunningState::Running) {
         const QString title = m_window.windowTitle();
         const QString text = refusal + m_window.Connexionbt->text() + QLatin1Char('.');
         m_main.MyMessageBox(text, title, 0, 0, longer(title, refusal), 50);
@@ -84,7 +84,7 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
 
 void RemoteReadoutPanel::endMaintenanceSession()
 {
-    m_main.deviceLink().close();
+    m_main.deviceSession().close();
     m_window.Timer2->start();
 }
 
@@ -94,18 +94,18 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 {
     if (m_main.deviceSessionBusy())
         return;
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     const FrameEnd frame = openMaintenanceSession([this] { setWindowColorOnTimeSetting(); }, &device::ModelDescriptor::hasClock,
                                                   device::remoteUnitStatics().setClockRefusal, &running);
     if (frame == FrameEnd::Done) {
-        if (running && *running != 0)
+        if (running == device::RunningState::Running)
             setMoneyColorOnTimeSetting();
         endMaintenanceSession();
         Timer1->start();
         return;
     }
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const std::optional<qint32> usage = device::readLogSize(m_main.deviceLink(), row.usageLogKind);
+    const std::optional<qint32> usage = m_main.deviceSession().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     const QDateTime picked(ADatePick->date(), ATimePick->time());
@@ -129,10 +129,8 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
     std::optional<QDateTime> shown = m_deviceClock ? std::optional<QDateTime>(m_deviceClock->addSecs(1)) : std::nullopt;
     if (!shown) {
         // The window shows no device time: the device is asked for it.
-        const auto family = *m_window.connectedDescriptor().family;
-        if (const auto raw = m_main.deviceLink().readPoint(m_window.MeasurePointCatalogue(family, MeasurePoint::Clock)))
-            if (const auto decoded = device::decodeDevicePackedDateTime(quint32(*raw)))
-                shown = decoded->addSecs(1);
+        if (const std::optional<QDateTime> clock = m_main.deviceSession().readClock())
+            shown = clock->addSecs(1);
     }
     if (!shown || picked >= *shown)
         return false;
@@ -148,8 +146,7 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
 void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const qint32 clockPoint = m_window.MeasurePointCatalogue(*row.family, MeasurePoint::Clock);
-    const device::ClockWrite w = device::writeDeviceClock(m_main.deviceLink(), clockPoint, picked, platform::Clock::now());
+    const device::ClockWrite w = m_main.deviceSession().writeClock(picked, platform::Clock::now());
     if (!w.before)
         Label3->setText(T(txt::RemoteInvalidDate));
     if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
@@ -169,22 +166,21 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 {
     if (m_main.deviceSessionBusy())
         return;
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     if (openMaintenanceSession([this] { setWindowColorOnOperatingTime(); }, nullptr,
                                device::remoteUnitStatics().clearCounterRefusal, &running)
         == FrameEnd::Done) {
         endMaintenanceSession();
         return;
     }
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_main.deviceSession();
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
     auto hours = [&row](const std::optional<qint32> &v) -> QString {
         const std::optional<qint32> h = device::counterHours(row, v);
         return h ? QString::number(*h) : QStringLiteral("--");
     };
     const QString &caption = m_window.remoteModelCaption;
-    const qint32 patientPoint = m_window.MeasurePointCatalogue(*row.family, MeasurePoint::PatientHours);
-    const QString shownHours = hours(link.readPoint(patientPoint));
+    const QString shownHours = hours(session.readPoint(MeasurePoint::PatientHours));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
     const int width =
@@ -192,8 +188,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     if (TRemote::AskForConfirmation(text, tick, HourMeter->title(), 3, width) == 1) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
-        const device::CounterClear c = device::clearPatientCounter(
-            link, patientPoint, m_window.MeasurePointCatalogue(*row.family, MeasurePoint::MachineHours));
+        const device::CounterClear c = session.clearPatientCounter();
         setMoneyColorOnOperatingTime();
         paintValue(machineEdit, c.machine ? std::optional<QString>(hours(c.machine)) : std::nullopt);
         paintValue(patientEdit, c.patient ? std::optional<QString>(hours(c.patient)) : std::nullopt);
@@ -208,7 +203,7 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
     if (m_main.deviceSessionBusy())
         return;
     QApplication::setOverrideCursor(QApplication::overrideCursor() ? *QApplication::overrideCursor() : QCursor());
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     const bool erase = openMaintenanceSession([this] { setWindowColorOnLogsEdit(); }, &device::ModelDescriptor::hasUsageLog,
                                               device::remoteUnitStatics().eraseLogsRefusal, &running)
             == FrameEnd::Proceed
@@ -231,15 +226,15 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
 // Logs that hold data and the user's tick and Yes to erase them.
 bool RemoteReadoutPanel::eraseOffered()
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_main.deviceSession();
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
     const QString &caption = m_window.remoteModelCaption;
     if (!row.hasK2UsageLog()) {
-        device::readLogSize(link, device::kGenericDetailLog);
+        session.readLogSize(device::kGenericDetailLog);
         if (row.hasBreathLog)
-            device::readLogSize(link, device::kGenericBreathLog);
+            session.readLogSize(device::kGenericBreathLog);
     }
-    const std::optional<qint32> usage = device::readLogSize(link, row.usageLogKind);
+    const std::optional<qint32> usage = session.readLogSize(row.usageLogKind);
     if (!usage) {
         m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return false;
@@ -275,13 +270,13 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const device::K2LogErase erase = device::eraseK2LogsAsHeld(m_main.deviceLink(), m_window.MeasurePointCatalogue);
-    const device::EraseOutcome outcome = erase.outcome;
+    device::DeviceSession &session = m_main.deviceSession();
+    const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
         m_main.logsErasedThisRun = true;
-    paintValue(serviceEdit, erase.usageAfter
-                                ? std::optional<QString>(device::usageFillText(*erase.usageAfter, device::kUsageCapacityK2))
-                                : std::nullopt);
+    const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
+    paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
+                                       : std::nullopt);
     QApplication::restoreOverrideCursor();
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
@@ -300,7 +295,7 @@ bool RemoteReadoutPanel::startEraseWait()
 {
     setWindowColorOnLogsEdit();
     m_window.setEnabled(false);
-    m_erase = device::startLogErase(m_main.deviceLink(), m_window.MeasurePointCatalogue, m_window.connectedModel());
+    m_erase = m_main.deviceSession().startLogErase();
     if (m_erase.command != device::StepStatus::Done) {
         m_window.setEnabled(true);
         eraseFailedMessage();
@@ -327,10 +322,10 @@ void RemoteReadoutPanel::eraseFailedMessage()
 
 void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_main.deviceSession();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = device::finishLogErase(link, m_erase) == device::StepStatus::Done;
-    link.close();
+    const bool verified = session.finishLogErase(m_erase) == device::StepStatus::Done;
+    session.close();
     Timer6->stop();
     m_window.setEnabled(true);
     eraseWaitDialog->hide();

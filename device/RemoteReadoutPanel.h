@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "device/core/DeviceSteps.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/ModelTable.h"
@@ -126,7 +126,7 @@ private:
     // needs: the capability a model must have for the command, none when every model is served.
     enum class FrameEnd { Proceed, Done };
     FrameEnd openMaintenanceSession(const std::function<void()> &paintWindowColour, bool device::ModelDescriptor::*needs,
-                                    const QString &refusal, std::optional<qint32> *running);
+                                    const QString &refusal, device::RunningState *running);
     void endMaintenanceSession();
     // Steps of the clock set: whether a K2's logged data refuse the time, and the write itself.
     bool k2ClockRefused(const QDateTime &picked);

@@ -134,7 +134,7 @@ void RemoteOnlineView::buildValueEdits()
 void RemoteOnlineView::connectHandlers()
 {
     connect(OnlineBtn, &QPushButton::clicked, this, [this] { OnlineBtnClick(OnlineBtn); });
-    m_link = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main.deviceLink());
+    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_main.deviceSession());
     m_onlineHistory = std::make_unique<therapy::OnlineHistory>();
     connectTimeWindows();
     setUpCurves();
@@ -404,15 +404,15 @@ void RemoteOnlineView::prepareEntry()
 // The view's link to a running device that has the view; false, told, when there is none.
 bool RemoteOnlineView::openEntrySession()
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_main.deviceSession();
     auto failedEntry = [&](const std::function<void()> &message) {
         m_window.onlineSessionActive = false;
-        link.close();
+        session.close();
         message();
         leaveOnlineView();
         return false;
     };
-    if (link.init(m_window.linkPortText()) != 1)
+    if (!session.open(m_window.linkPortText()))
         return failedEntry([this] { m_window.communicationErrorMessage(); });
     m_window.GetDeviceType();
     if (m_window.measurePointCount == 0)
@@ -425,12 +425,11 @@ bool RemoteOnlineView::openEntrySession()
     const DeviceModel model = m_window.connectedModel();
     if (!therapy::hasOnlineView(model))
         return failedEntry([this] { m_window.notAnPeloraMessage(m_window.remoteModelCaption); });
-    const std::optional<qint32> running = link.readPoint(
-        m_window.MeasurePointCatalogue(*device::modelFamilyOf(model), device::MeasurePoint::RunningState));
+    const device::RunningState running = session.readRunningState();
     // A running state that could not be read says nothing about the device: no view on it.
-    if (!running)
+    if (running == device::RunningState::Unread)
         return failedEntry([this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::LinkFailed); });
-    if (*running == 0)
+    if (running == device::RunningState::Stopped)
         return failedEntry(
             [this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::StartDeviceForOnline); });
     return true;
@@ -480,7 +479,7 @@ void RemoteOnlineView::leaveOnlineView()
     showOnlinePlots(false);
     showRadioButtons(false);
     m_window.setMinimumHeight(kSettingsMinHeight);
-    m_main.deviceLink().close();
+    m_main.deviceSession().close();
     if (!m_window.GetValuesFromDevice()) {
         m_window.Timer2->stop();
         m_window.CloseBtClick(&m_window);
