@@ -16,17 +16,12 @@
 
 #include <cmath>
 
-#include "device/RemoteC.h"
 #include "device/RemoteControls.h"
-#include "therapy/RemoteSettingsEditor.h"
-#include "device/core/DevicePackedDateTime.h"
-#include "device/core/DeviceSteps.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "platform/ColorButton.h"
 #include "platform/core/Clock.h"
-#include "shell/MainForm.h"
 
 using device::MeasurePoint;
 using namespace remote_panel;
@@ -44,39 +39,24 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
                                                                         const QString &refusal,
                                                                         device::RunningState *running)
 {
-    device::DeviceSession &session = m_main.deviceSession();
-    m_window.deviceModelFlags.clear();
-    m_window.Timer2->stop();
-    if (!session.open(m_window.linkPortText())) {
-        paintWindowColour();
-        m_window.communicationErrorMessage();
+    if (!m_context.openCommandSession(paintWindowColour))
         return FrameEnd::Done;
-    }
-    m_window.GetDeviceType();
-    m_window.showModelTitle(m_window.remoteModelCaption);
-    if (m_window.measurePointCount == 0) {
-        paintWindowColour();
-        m_window.Label1->setText(T(txt::RemoteDisconnected));
-        m_window.OnOffRemote->setText(T(txt::RemoteDisconnected));
-        m_window.unitNotConnectedMessage();
-        return FrameEnd::Done;
-    }
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
     if (row.model == device::DeviceModel::Unknown || (needs && !(row.*needs))) {
         paintWindowColour();
-        m_window.notAnPeloraMessage(m_window.remoteModelCaption);
+        m_context.notAnPeloraMessage();
         return FrameEnd::Done;
     }
-    *running = session.readRunningState();
+    *running = m_context.session().readRunningState();
     if (*running == device::RunningState::Unread) {
         // Nothing is written to a device whose state did not come back.
-        m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return FrameEnd::Done;
     }
     if (*running == device::RunningState::Running) {
-        const QString title = m_window.windowTitle();
-        const QString text = refusal + m_window.Connexionbt->text() + QLatin1Char('.');
-        m_main.MyMessageBox(text, title, 0, 0, longer(title, refusal), 50);
+        const QString title = m_context.panelTitle();
+        const QString text = refusal + m_context.connectionCaption() + QLatin1Char('.');
+        m_context.message(text, title, 0, 0, longer(title, refusal), 50);
         return FrameEnd::Done;
     }
     return FrameEnd::Proceed;
@@ -84,15 +64,14 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
 
 void RemoteReadoutPanel::endMaintenanceSession()
 {
-    m_main.deviceSession().close();
-    m_window.Timer2->start();
+    m_context.endCommandSession();
 }
 
 // ---- the clock ----
 
 void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
     device::RunningState running = device::RunningState::Unread;
     const FrameEnd frame = openMaintenanceSession([this] { setWindowColorOnTimeSetting(); }, &device::ModelDescriptor::hasClock,
@@ -104,8 +83,8 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
         Timer1->start();
         return;
     }
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const std::optional<qint32> usage = m_main.deviceSession().readLogSize(row.usageLogKind);
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const std::optional<qint32> usage = m_context.session().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     const QDateTime picked(ADatePick->date(), ATimePick->time());
@@ -114,7 +93,7 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     bool confirmed = !refused;
     if (confirmed && logged) {
         const QString text = T(txt::modifydates) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
-        confirmed = m_main.MyMessageBox(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40)
+        confirmed = m_context.message(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40)
             == kYes;
     }
     if (confirmed)
@@ -129,34 +108,32 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
     std::optional<QDateTime> shown = m_deviceClock ? std::optional<QDateTime>(m_deviceClock->addSecs(1)) : std::nullopt;
     if (!shown) {
         // The window shows no device time: the device is asked for it.
-        if (const std::optional<QDateTime> clock = m_main.deviceSession().readClock())
+        if (const std::optional<QDateTime> clock = m_context.session().readClock())
             shown = clock->addSecs(1);
     }
     if (!shown || picked >= *shown)
         return false;
     Timer1->start();
-    const QString caption = m_window.remoteModelCaption;
+    const QString caption = m_context.modelCaption();
     const QString text = caption + QLatin1Char(' ') + T(txt::timeprogram);
-    const QString title = m_window.windowTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-    m_main.MyMessageBox(text, title, 0, 0, longer(caption + T(txt::timeprogram), title), 40);
+    const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
+    m_context.message(text, title, 0, 0, longer(caption + T(txt::timeprogram), title), 40);
     return true;
 }
 
 // The picked time goes to the device unless it already keeps it; the device's answer is shown.
 void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const device::ClockWrite w = m_main.deviceSession().writeClock(picked, platform::Clock::now());
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const device::ClockWrite w = m_context.session().writeClock(picked, platform::Clock::now());
     if (!w.before)
         Label3->setText(T(txt::RemoteInvalidDate));
     if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
         return;
-    if (!row.hasK2UsageLog() && m_main.Timer3) {
-        m_main.Timer3->setInterval(device::DeviceTimings::lockOutMs);
-        m_main.Timer3->start();
-    }
+    if (!row.hasK2UsageLog())
+        m_context.startDownloadLockOut();
     m_deviceClock = w.readBack;
-    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_main.translatedTexts.languageDateFormat)
+    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_context.shortDateFormat())
                                : T(txt::RemoteInvalidDate));
 }
 
@@ -164,7 +141,7 @@ void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 
 void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
     device::RunningState running = device::RunningState::Unread;
     if (openMaintenanceSession([this] { setWindowColorOnOperatingTime(); }, nullptr,
@@ -173,19 +150,19 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
         endMaintenanceSession();
         return;
     }
-    device::DeviceSession &session = m_main.deviceSession();
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
+    device::DeviceSession &session = m_context.session();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
     auto hours = [&row](const std::optional<qint32> &v) -> QString {
         const std::optional<qint32> h = device::counterHours(row, v);
         return h ? QString::number(*h) : QStringLiteral("--");
     };
-    const QString &caption = m_window.remoteModelCaption;
+    const QString caption = m_context.modelCaption();
     const QString shownHours = hours(session.readPoint(MeasurePoint::PatientHours));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
-    if (TRemote::AskForConfirmation(text, tick, HourMeter->title(), 3, width) == 1) {
+    if (m_context.confirm(text, tick, HourMeter->title(), 3, width) == 1) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
@@ -200,7 +177,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 
 void RemoteReadoutPanel::EraseMemClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
     QApplication::setOverrideCursor(QApplication::overrideCursor() ? *QApplication::overrideCursor() : QCursor());
     device::RunningState running = device::RunningState::Unread;
@@ -208,7 +185,7 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
                                               device::remoteUnitStatics().eraseLogsRefusal, &running)
             == FrameEnd::Proceed
         && eraseOffered();
-    const bool k2 = m_window.connectedDescriptor().hasK2UsageLog();
+    const bool k2 = m_context.connectedDescriptor().hasK2UsageLog();
     if (erase && !k2 && startEraseWait()) {
         // The link stays open for the wait.
         QApplication::restoreOverrideCursor();
@@ -220,15 +197,15 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
     QApplication::restoreOverrideCursor();
     // The erase wrote the K2's settings: the window shows what the device now holds.
     if (erase && k2)
-        m_window.settingsEditor->GetProgram();
+        m_context.showSettingsAgain();
 }
 
 // Logs that hold data and the user's tick and Yes to erase them.
 bool RemoteReadoutPanel::eraseOffered()
 {
-    device::DeviceSession &session = m_main.deviceSession();
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const QString &caption = m_window.remoteModelCaption;
+    device::DeviceSession &session = m_context.session();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const QString caption = m_context.modelCaption();
     if (!row.hasK2UsageLog()) {
         session.readLogSize(device::kGenericDetailLog);
         if (row.hasBreathLog)
@@ -236,12 +213,12 @@ bool RemoteReadoutPanel::eraseOffered()
     }
     const std::optional<qint32> usage = session.readLogSize(row.usageLogKind);
     if (!usage) {
-        m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return false;
     }
     if (*usage <= kEmptyUsageBytes) {
         const QString text = caption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty);
-        m_main.MyMessageBox(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
+        m_context.message(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -257,7 +234,7 @@ bool RemoteReadoutPanel::eraseOffered()
         widthText += breathLabel->text();
     }
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
-    if (TRemote::AskForConfirmation(text, tick, Label4->text(), 3, int(widthText.size())) != 1) {
+    if (m_context.confirm(text, tick, Label4->text(), 3, int(widthText.size())) != 1) {
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -270,20 +247,20 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    device::DeviceSession &session = m_main.deviceSession();
+    device::DeviceSession &session = m_context.session();
     const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
-        m_main.logsErasedThisRun = true;
+        m_context.noteLogsErased();
     const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
     paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
                                        : std::nullopt);
     QApplication::restoreOverrideCursor();
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
-        const QString &caption = m_window.remoteModelCaption;
+        const QString caption = m_context.modelCaption();
         const QString text = caption + QLatin1Char(' ') + T(txt::commError) + QStringLiteral(". ")
             + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
-        m_main.MyMessageBox(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
+        m_context.message(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
     } else if (outcome != device::EraseOutcome::Erased) {
         eraseFailedMessage();
     }
@@ -294,10 +271,10 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 bool RemoteReadoutPanel::startEraseWait()
 {
     setWindowColorOnLogsEdit();
-    m_window.setEnabled(false);
-    m_erase = m_main.deviceSession().startLogErase();
+    m_context.setPanelEnabled(false);
+    m_erase = m_context.session().startLogErase();
     if (m_erase.command != device::StepStatus::Done) {
-        m_window.setEnabled(true);
+        m_context.setPanelEnabled(true);
         eraseFailedMessage();
         return false;
     }
@@ -315,33 +292,30 @@ bool RemoteReadoutPanel::startEraseWait()
 
 void RemoteReadoutPanel::eraseFailedMessage()
 {
-    const QString &caption = m_window.remoteModelCaption;
+    const QString caption = m_context.modelCaption();
     const QString failed = device::eraseFailedText([this](int r) { return T(r); }, caption);
-    m_main.MyMessageBox(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
+    m_context.message(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
 }
 
 void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
-    device::DeviceSession &session = m_main.deviceSession();
+    device::DeviceSession &session = m_context.session();
     // The logs are asked for in the session that erased them, before it is closed.
     const bool verified = session.finishLogErase(m_erase) == device::StepStatus::Done;
     session.close();
     Timer6->stop();
-    m_window.setEnabled(true);
+    m_context.setPanelEnabled(true);
     eraseWaitDialog->hide();
     Timer5->stop();
-    if (!m_window.GetValuesFromDevice())
-        m_window.CloseBtClick(&m_window);
-    if (!m_window.closing())
-        m_window.Timer2->start();
-    const QString &modelCaption = m_window.remoteModelCaption;
+    m_context.readAgainAfterErase();
+    const QString modelCaption = m_context.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (verified) {
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
-        m_main.MyMessageBox(text, caption, 2, 0, int(text.size()), 40);
+        m_context.message(text, caption, 2, 0, int(text.size()), 40);
     } else {
         const QString failed = device::eraseFailedText([this](int r) { return T(r); }, modelCaption);
-        m_main.MyMessageBox(failed, caption, 1, 0, int(failed.size()), 40);
+        m_context.message(failed, caption, 1, 0, int(failed.size()), 40);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
+#include "device/core/DeviceTimings.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
@@ -178,4 +179,89 @@ void TRemote::showRemoteOnlyState(bool running)
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setWindowTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
+}
+
+// ---- what the parts ask of the panel ----
+
+device::DeviceSession &TRemote::session()
+{
+    return m_main->deviceSession();
+}
+
+bool TRemote::sessionBusy() const
+{
+    return m_main->deviceSessionBusy();
+}
+
+bool TRemote::openCommandSession(const std::function<void()> &unread)
+{
+    deviceModelFlags.clear();
+    Timer2->stop();
+    if (!session().open(linkPortText())) {
+        unread();
+        communicationErrorMessage();
+        return false;
+    }
+    GetDeviceType();
+    showModelTitle(remoteModelCaption);
+    if (measurePointCount == 0) {
+        unread();
+        Label1->setText(T(txt::RemoteDisconnected));
+        OnOffRemote->setText(T(txt::RemoteDisconnected));
+        unitNotConnectedMessage();
+        return false;
+    }
+    return true;
+}
+
+void TRemote::endCommandSession()
+{
+    session().close();
+    Timer2->start();
+}
+
+QString TRemote::shortDateFormat() const
+{
+    return m_main->translatedTexts.languageDateFormat;
+}
+
+QString TRemote::connectionCaption() const
+{
+    return Connexionbt->text();
+}
+
+int TRemote::message(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
+{
+    return m_main->MyMessageBox(text, caption, icon, buttons, widthChars, extraHeight);
+}
+
+int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon, int widthChars)
+{
+    return AskForConfirmation(text, tickCaption, caption, icon, widthChars);
+}
+
+void TRemote::startDownloadLockOut()
+{
+    if (!m_main->Timer3)
+        return;
+    m_main->Timer3->setInterval(device::DeviceTimings::lockOutMs);
+    m_main->Timer3->start();
+}
+
+void TRemote::noteLogsErased()
+{
+    m_main->logsErasedThisRun = true;
+}
+
+void TRemote::showSettingsAgain()
+{
+    settingsEditor->GetProgram();
+}
+
+void TRemote::readAgainAfterErase()
+{
+    if (!GetValuesFromDevice())
+        CloseBtClick(this);
+    if (!closing())
+        Timer2->start();
 }

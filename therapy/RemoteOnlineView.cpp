@@ -23,7 +23,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/MainForm.h"
 #include "therapy/RemoteSettingsEditor.h"
 
 using device::DeviceModel;
@@ -58,7 +57,7 @@ void centreVertically(QWidget &window)
 
 } // namespace
 
-RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window(window), m_main(window.mainForm())
+RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window(window)
 {
 }
 
@@ -66,7 +65,7 @@ RemoteOnlineView::~RemoteOnlineView() = default;
 
 QString RemoteOnlineView::T(int record) const
 {
-    return m_main.recordText(record);
+    return m_window.T(record);
 }
 
 // ---- the controls ----
@@ -134,7 +133,7 @@ void RemoteOnlineView::buildValueEdits()
 void RemoteOnlineView::connectHandlers()
 {
     connect(OnlineBtn, &QPushButton::clicked, this, [this] { OnlineBtnClick(OnlineBtn); });
-    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_main.deviceSession());
+    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
     m_onlineHistory = std::make_unique<therapy::OnlineHistory>();
     connectTimeWindows();
     setUpCurves();
@@ -404,7 +403,7 @@ void RemoteOnlineView::prepareEntry()
 // The view's link to a running device that has the view; false, told, when there is none.
 bool RemoteOnlineView::openEntrySession()
 {
-    device::DeviceSession &session = m_main.deviceSession();
+    device::DeviceSession &session = m_window.session();
     auto failedEntry = [&](const std::function<void()> &message) {
         m_window.onlineSessionActive = false;
         session.close();
@@ -479,7 +478,7 @@ void RemoteOnlineView::leaveOnlineView()
     showOnlinePlots(false);
     showRadioButtons(false);
     m_window.setMinimumHeight(kSettingsMinHeight);
-    m_main.deviceSession().close();
+    m_window.session().close();
     if (!m_window.GetValuesFromDevice()) {
         m_window.Timer2->stop();
         m_window.CloseBtClick(&m_window);
