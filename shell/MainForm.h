@@ -18,7 +18,7 @@
 #include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
-#include "device/core/DeviceLink.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
@@ -800,8 +800,9 @@ public:
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
     void freeDeviceLink();
-    // Every device call of the program; its calls run off the GUI thread.
-    device::DeviceLink &deviceLink();
+    // The one session every device command of the program goes through; its calls run off
+    // the GUI thread.
+    device::DeviceSession &deviceSession();
     class LinkCallRunner *linkCallRunner = nullptr;
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
@@ -824,10 +825,9 @@ public:
     bool downloadAbortFlag = false;
     bool downloadCancelRequested = false;
     class StatusWindow *statusWindow = nullptr;
-    std::unique_ptr<device::DeviceLink> deviceLinkCalls;
-    // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
-    int eraseWaitModel = 0;
-    bool eraseCommandTaken = false;
+    std::unique_ptr<device::DeviceSession> deviceSessionObject;
+    // The erase wait of a download: the command as the device took it.
+    device::LogEraseWait downloadEraseWait;
     int eraseSecondsLeft = 0; // shown by the count-down
 
     // ---- therapy settings ----

@@ -43,7 +43,7 @@ ActiveControl controlOf(const QObject *object)
 
 void RemoteSettingsEditor::setUpController()
 {
-    m_settingsLink = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main.deviceLink());
+    m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
     m_settings = std::make_unique<therapy::SettingsController>(*m_settingsLink, therapy::remoteUnitState(),
                                                                therapy::qmodeRestoreState(),
                                                                therapy::SettingsTexts::from(m_main.translatedTexts));

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "device/core/FamilyReadout.h"
-#include "therapy/core/DeviceLinkSettingsLink.h"
+#include "therapy/core/DeviceSessionSettingsLink.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/SettingsController.h"
 #include "therapy/core/SettingsMessages.h"
@@ -231,7 +231,7 @@ private:
 
     TRemote &m_window;
     TMainForm &m_main;
-    std::unique_ptr<therapy::DeviceLinkSettingsLink> m_settingsLink;
+    std::unique_ptr<therapy::DeviceSessionSettingsLink> m_settingsLink;
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;
     therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
