@@ -66,8 +66,6 @@ public:
     Effects program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart, float rampTime,
                     float secondPressure);
     Effects programTrigger(SettingsView &view, int inspTrigger);
-    Effects programVelviSetting(SettingsView &view, int velviSetting);
-    Effects programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime);
 
     // Mode choices: the gate of a mouse press, and the click that writes the mode.
     Effects modeMouseDown(SettingsView &view, ModeChoice choice);
@@ -91,6 +89,8 @@ public:
     DeviceModel model() const { return m_model; }
     // What the device was read to hold: the last read-out, and what later sessions read or wrote.
     const SettingsModel &settingsModel() const { return m_settings; }
+    // The panel's own read-out read the device: what it read is what the window shows.
+    void takeReadout(const SettingsModel &read) { m_settings = read; }
     const QString &identificationText() const { return m_idText; }
 
     // The card settings record of the connected device, read in one session; nothing when the
@@ -168,6 +168,8 @@ private:
         QList<std::pair<SettingEdit, QString>> values;
     };
     void readSettings(int remembered, SettingsRead &r);
+    // What a settings read read becomes the model.
+    void keepSettingsRead();
     // Returns false when a write failed.
     bool doProgram(SettingsView &view, bool secondGiven, float main, float rampStart, float rampTime, float second);
     struct ProgramValues {
