@@ -7,10 +7,9 @@
 #include "therapy/core/PanelModel.h"
 
 using namespace therapy;
-using namespace therapy::testing;
-using M = DeviceModel;
-using E = SettingEdit;
 using A = ActiveControl;
+using E = SettingEdit;
+using M = DeviceModel;
 
 namespace {
 
