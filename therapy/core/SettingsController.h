@@ -41,9 +41,9 @@ struct SettingsView {
 // The values of the delivery settings of a model and mode, as passed to the write routines.
 struct DeliverySettings {
     float mainPressure = 0, rampStart = 0, rampTime = 0, secondPressure = 0;
-    std::optional<int> inspTrigger;  // programTrigger afterwards
-    std::optional<int> velviSetting; // programVelviSetting afterwards
-    bool bilevelK7 = false;          // programBilevelPK7(0, 4, 2) afterwards
+    std::optional<int> inspTrigger;  // the inspiration trigger written afterwards
+    std::optional<int> velviSetting; // the Velvi setting written afterwards
+    bool bilevelK7 = false;          // expiration trigger 0, backup rate 4, rise time 2 written afterwards
 };
 // Nothing for a model and mode no row of the table serves.
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
