@@ -288,7 +288,8 @@ void RemoteSettingsEditor::drawFromModel()
         lockbox->setChecked(*lock != therapy::kUnlocked);
     }
     allowControl(ONOFFbutton, !unheld.onOff);
-    if (unheld.onOff) {
+    // A running state no longer held is shown as neither running nor stopped.
+    if (unheld.onOff && settingsView().runningKnown) {
         ONOFFbutton->setTextColour(m_window.remoteTextColour);
         ONOFFbutton->setFaceColour(m_window.buttonShade);
         m_window.showRunning(std::nullopt);

@@ -1294,10 +1294,7 @@ TEST_F(RemoteSettingsTest, AModeNotReadLeavesItsValuesUnreadUntilARefreshReadsIt
     ModalScript script;
     inRemote(script, [&](TRemote &r) {
         RemoteSettingsEditor &e = *r.settingsEditor;
-        const auto byMode = {static_cast<QWidget *>(e.PMinUp), static_cast<QWidget *>(e.PMinDown),
-                             static_cast<QWidget *>(e.PiUp),   static_cast<QWidget *>(e.PiDown),
-                             static_cast<QWidget *>(e.TrUp),   static_cast<QWidget *>(e.TrDown),
-                             static_cast<QWidget *>(e.CPAPMODE), static_cast<QWidget *>(e.BilevelMode)};
+        const QList<QWidget *> byMode{e.PMinUp, e.PMinDown, e.PiUp, e.PiDown, e.TrUp, e.TrDown, e.CPAPMODE, e.BilevelMode};
         EXPECT_FALSE(confirmed(e.PMin));
         EXPECT_FALSE(confirmed(e.PStart));
         EXPECT_TRUE(confirmed(e.TStart)); // one ramp time whatever the mode
@@ -1343,4 +1340,52 @@ TEST_F(RemoteSettingsTest, AWriteIsCheckedAgainstWhatTheReadOutRead)
         EXPECT_EQ(e.PMin->text(), "10");
     });
     runRemote(script);
+}
+
+// A write that went through and a read-back that failed: the device's values are not known,
+// so none stands as read and nothing whose write needs one takes input, until the next
+// re-read reads them.
+TEST_F(RemoteSettingsTest, AFailedReadBackLeavesNothingStandingAsRead)
+{
+    const std::map<int, int32_t> k5{{19, 2}, {10, 100}, {39, 40}, {21, 15}, {86, 0}, {20, 2}};
+    int rampTimeRead = -1;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "read-back refused" : "clean");
+        startWith(Model::K5, k5);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            const QList<QWidget *> needsTheDevice{e.PMinUp,   e.PiUp,        e.TrUp,    e.humidifierUp,
+                                                 e.CPAPMODE, e.BilevelMode, e.lockbox, e.ONOFFbutton};
+            sim->clearReceived();
+            press(e.PMinUp);
+            if (refused)
+                sim->refuseNthRead(rampTimeRead);
+            release(e.PMinUp);
+            EXPECT_EQ(sim->point(10), 105);
+            if (!refused) {
+                // The ramp time is read in the read-back alone.
+                rampTimeRead = readIndexOf(readSequence(), 21);
+                return;
+            }
+            for (LabeledEdit *edit : {e.PMin, e.PStart, e.TStart, e.humidifier})
+                EXPECT_FALSE(confirmed(edit)) << edit->objectName().toStdString();
+            for (QWidget *w : needsTheDevice)
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(e.lockbox->checkState(), Qt::PartiallyChecked);
+            EXPECT_FALSE(e.CPAPMODE->isChecked());
+
+            r.Timer2Timer(&r);
+            EXPECT_TRUE(confirmed(e.PMin));
+            EXPECT_EQ(e.PMin->text(), "10.5");
+            for (QWidget *w : needsTheDevice)
+                EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(e.lockbox->checkState(), Qt::Unchecked);
+            EXPECT_TRUE(e.CPAPMODE->isChecked());
+        });
+        if (refused)
+            script.then([](QDialog &) { return kOk; }); // the communication error
+        runRemote(script);
+        ASSERT_GT(rampTimeRead, 0);
+    }
 }
