@@ -148,7 +148,7 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 {
     if (result && view)
         settingsEditor->showModeButtons(*view);
-    settingsEditor->disableButtonsNeedingUnreadValues();
+    settingsEditor->showReadModel(view);
     if (remoteOnlyMode())
         showRemoteOnlyState(running);
     return result;
