@@ -30,7 +30,7 @@ void TMainForm::DecryptTEF(const QString &path)
     if (!passwordBytes) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::passwordNotInCodePage);
         const QString caption = recordText(txt::decrypt_file);
-        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
         return;
     }
 
@@ -38,7 +38,7 @@ void TMainForm::DecryptTEF(const QString &path)
     if (QFileInfo::exists(output)) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(txt::file_exists);
         const QString caption = recordText(txt::decrypt_file);
-        if (MyMessageBox(text, caption, 3, 4, int(std::max(text.size(), caption.size())), 40) != 6)
+        if (MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNo, 40)) != shell::MessageAnswer::Yes)
             return;
     }
 
@@ -51,7 +51,7 @@ void TMainForm::DecryptTEF(const QString &path)
         // The cipher cannot tell a wrong password from a damaged file: the message names both.
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::wrongPasswordOrDamaged);
         const QString caption = recordText(txt::decrypt_file);
-        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
         return;
     }
     if (result.status != data::CipherStatus::Ok) {

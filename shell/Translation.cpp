@@ -305,7 +305,7 @@ void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QStri
     }
     text = configState.messagePrefix + QLatin1Char(' ') + text;
     const QString caption = recordText(txt::error);
-    MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+    MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

@@ -172,7 +172,9 @@ TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
         tick->click();
         return press(d, "YesButton");
     });
-    EXPECT_EQ(f.ReportMessageBox("Attach the report?", "Mail", 3, 0, 20, 30), 6);
+    EXPECT_EQ(f.ReportMessageBox({"Attach the report?", "Mail", shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
+                                  shell::DefaultButton::First, 20, 30}),
+              shell::MessageAnswer::Yes);
     EXPECT_TRUE(f.previewReportChecked);
 }
 
@@ -453,7 +455,7 @@ TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
         d.findChild<QCheckBox *>("ShowMessageBox")->click();
         return press(d, "OkButton");
     });
-    f.FwMessageBox("New firmware", "Do not show again", "Firmware", 2, 10);
+    f.FwMessageBox("New firmware", "Do not show again", "Firmware", shell::MessageIcon::Information, 10);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
     EXPECT_EQ(f.DelayedConfirmMsg(), 0);
 }
