@@ -54,6 +54,11 @@ inline Message question(const QString &text, const QString &caption, MessageButt
 Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, const QString &question,
                             const QString &caption);
 
+// A table file with a damaged line (line > 0): read up to that line, the file left as it was or,
+// with keptCopy, its whole text kept in that copy.
+Message damagedTableMessage(const QString &messagePrefix, const QString &path, qint64 line, const QString &keptCopy,
+                            const TranslatedTexts &texts);
+
 // A device or data set without recorded use: "<prefix> Memory Empty", captioned with the
 // program's caption and "Memory".
 Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &texts);

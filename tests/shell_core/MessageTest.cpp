@@ -14,6 +14,9 @@ TranslatedTexts englishTexts()
     t.setText(txt::memory, QStringLiteral("Memory"));
     t.memoryEmptyText = QStringLiteral("Memory Empty");
     t.saveFailedPrefixText = QStringLiteral("Could not save file: \n");
+    t.setText(txt::error, QStringLiteral("Error"));
+    t.setText(txt::damagedTableLeft, QStringLiteral("%s is damaged at line %s; it was read up to there."));
+    t.setText(txt::damagedTableKept, QStringLiteral("%s is damaged at line %s; its text is kept in %s."));
     return t;
 }
 
@@ -43,6 +46,14 @@ TEST(Message, BuiltMessagesSayWhatTheBoxShowsAndHowWide)
                                              QStringLiteral("Save the changes?\n\tYes"), QStringLiteral("Save")),
          {QStringLiteral("PeloraK3: /d/p.tdf.\nSave the changes?\n\tYes"), QStringLiteral("Save"), MessageIcon::Question,
           MessageButtons::YesNoCancel, DefaultButton::First, 18, 100}},
+        // The file, the line and the kept copy fill the record's blanks in turn.
+        {"damaged table left", damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PatDB.mlb"), 12, QString(), t),
+         {QStringLiteral("Pelora: /p/PatDB.mlb is damaged at line 12; it was read up to there."), QStringLiteral("Error"),
+          MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 68, 40}},
+        {"damaged table kept",
+         damagedTableMessage(QStringLiteral("Pelora:"), QStringLiteral("/p/PatDB.mlb"), 3, QStringLiteral("/p/PatDB.mlb.bad"), t),
+         {QStringLiteral("Pelora: /p/PatDB.mlb is damaged at line 3; its text is kept in /p/PatDB.mlb.bad."),
+          QStringLiteral("Error"), MessageIcon::Error, MessageButtons::Ok, DefaultButton::First, 80, 40}},
         {"notice", notice(QStringLiteral("abc"), QStringLiteral("caption"), MessageIcon::Warning, 30),
          {QStringLiteral("abc"), QStringLiteral("caption"), MessageIcon::Warning, MessageButtons::Ok, DefaultButton::First, 7, 30}},
         {"question", question(QStringLiteral("Quit now?"), QStringLiteral("Quit"), MessageButtons::YesNo, 40),
