@@ -349,29 +349,12 @@ bool TMainForm::mayReplace(const QString &path)
     for (const QString *own : {&DocumentState.currentFile, &DocumentState.deviceDataFile, &DocumentState.decipheredFile})
         if (!own->isEmpty() && QFileInfo(*own) == QFileInfo(path))
             return true;
-    const data::ReplaceLosses losses = data::replaceLosses(path, loadedDataSet);
-    QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QLatin1Char(' ')
-        + recordText(txt::file_exists);
-    if (losses.any()) {
-        text += QLatin1Char('\n') + recordText(txt::existingFileHoldsMore);
-        if (losses.detail)
-            text += QStringLiteral("\n\t") + recordText(txt::Main_detail_307);
-        if (losses.breath)
-            text += QStringLiteral("\n\t") + recordText(txt::breath);
-        if (losses.fewerSessions())
-            text += QStringLiteral("\n\t") + recordText(txt::nbOfSessions) + QStringLiteral(": ")
-                + QString::number(losses.existingSessions) + QStringLiteral(" / ") + QString::number(losses.newSessions);
-    }
     QString caption = shell::plainCaption(SaveAs1->text());
     caption.remove(QLatin1Char('&'));
     caption = kProgramCaption + QStringLiteral(": ") + caption;
-    // Yes loses data: Enter and a hasty Space answer No.
-    const shell::Message question{
-        text, caption, losses.any() ? shell::MessageIcon::Warning : shell::MessageIcon::Question, shell::MessageButtons::YesNo,
-        shell::DefaultButton::Second,
-        shell::longerLength(configState.messagePrefix + QLatin1Char(' ') + path, recordText(txt::existingFileHoldsMore)),
-        losses.any() ? 100 : 40};
-    return MyMessageBox(question) == shell::MessageAnswer::Yes;
+    return MyMessageBox(data::replaceQuestion(configState.messagePrefix, path, data::replaceLosses(path, loadedDataSet), caption,
+                                              translatedTexts))
+        == shell::MessageAnswer::Yes;
 }
 
 void TMainForm::CloseFileClick(QObject *)
