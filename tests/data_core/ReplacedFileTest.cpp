@@ -8,12 +8,14 @@ using namespace data;
 
 TEST(ReplacedFile, TheReplaceQuestionNamesWhatTheFileWouldLoseAndAnswersNoToEnter)
 {
+    const std::pair<int, const char *> english[] = {{txt::file_exists, "already exists. Replace it?"},
+                                                     {txt::existingFileHoldsMore, "The file holds more than the data to be saved:"},
+                                                     {txt::Main_detail_307, "Detail"},
+                                                     {txt::breath, "Breath"},
+                                                     {txt::nbOfSessions, "Sessions"}};
     TranslatedTexts t;
-    t.setText(txt::file_exists, QStringLiteral("already exists. Replace it?"));
-    t.setText(txt::existingFileHoldsMore, QStringLiteral("The file holds more than the data to be saved:"));
-    t.setText(txt::Main_detail_307, QStringLiteral("Detail"));
-    t.setText(txt::breath, QStringLiteral("Breath"));
-    t.setText(txt::nbOfSessions, QStringLiteral("Sessions"));
+    for (const auto &[record, text] : english)
+        t.setText(record, QString::fromUtf8(text));
     ReplaceLosses none;
     none.readable = true;
     none.existingSessions = 3;
