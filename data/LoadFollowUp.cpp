@@ -24,7 +24,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/core/ProgramCaption.h"
 
 // A load that runs behind the progress box; Cancel in the box asks it to stop.
 class LoadJob {
@@ -264,9 +263,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     }
 
     if (announceEmpty && loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
-        MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        MyMessageBox(shell::memoryEmptyMessage(configState.messagePrefix, translatedTexts));
     }
 
     fillCompGridHeader(*this);

@@ -576,8 +576,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     try {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(CloseFile->text());
-        const int width = std::max(text.size(), caption.size());
-        if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)
+        if (MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNo, 40)) != shell::MessageAnswer::Yes)
             return;
         if (!Clear_Prev_Action())
             return;

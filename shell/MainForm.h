@@ -22,6 +22,7 @@
 #include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
+#include "shell/core/Message.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -159,17 +160,20 @@ public:
     QPushButton *CancelDLD = nullptr;
 
     // ---- themed dialogs ----
-    // Icons: 0 exclamation, 1 error, 2 information, 3 question, 4 none. Button sets: 0 OK,
-    // 3 Yes/No/Cancel, 4 Yes/No, any other none (only the close box ends the box).
+    // Shows the message in the themed box; the close box answers Cancel.
+    shell::MessageAnswer MyMessageBox(const shell::Message &message);
+    // The same box in the numbers of the callers not yet given message values: icons 0
+    // exclamation, 1 error, 2 information, 3 question, 4 none; button sets 0 OK, 3 Yes/No/Cancel,
+    // 4 Yes/No, any other none; kDefaultSecondButton added makes No the default of Yes/No.
     // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
-    // Added to buttons: the second button is the default (Yes/No with No the default).
     static constexpr int kDefaultSecondButton = 0x100;
     int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);
-    // Yes/No/Cancel with a "View report" tick box whose state lands in previewReportChecked.
-    int ReportMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
+    // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
+    // lands in previewReportChecked.
+    shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
     int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
@@ -178,7 +182,8 @@ public:
     // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
     int InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt);
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
-    void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars);
+    void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
+                      int widthChars);
     // The system's self-closing message box; 0 where the system has none, as here.
     int DelayedConfirmMsg();
     // The standard buttons of the other message boxes take the captions of the themed ones.
@@ -482,7 +487,6 @@ public:
     data::PatientHeader patientHeaderFromFields() const;
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
-    void showTdfMessage(const data::TdfMessage &message);
 
     // Patient fields.
     void NameEditChange(QObject *sender);

@@ -475,5 +475,6 @@ TEST_F(MainWindowTest, Screenshots)
         d.hide();
         return 6;
     });
-    f.MyMessageBox("Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", 3, 4, 45, 40);
+    f.MyMessageBox({"Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", shell::MessageIcon::Question,
+                    shell::MessageButtons::YesNo, shell::DefaultButton::First, 45, 40});
 }
