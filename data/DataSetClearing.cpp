@@ -1,5 +1,6 @@
 // Returning the main window to its empty state before new data are loaded.
 #include "shell/MainForm.h"
+#include "analysis/DataSummaryPage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -89,7 +90,7 @@ void TMainForm::clear_prev_info()
     };
     emptyGrid(CompGrid);
     if (hadBreathLog)
-        emptyGrid(StringGrid1);
+        DataSum->clear();
 
     for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
         PageControl1->setTabVisible(PageControl1->indexOf(w), false);

@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "analysis/DataSummaryPage.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -97,6 +98,18 @@ void limitPaintThreads()
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool && pool->maxThreadCount() > 2)
         pool->setMaxThreadCount(2);
+}
+
+// The Data Summary page reads the window's statistics, texts, ini and colours as they are when it asks.
+DataSummaryPage::Host dataSummaryHost(TMainForm &f)
+{
+    DataSummaryPage::Host host;
+    host.input = [&f] { return f.dataSummaryInput(); };
+    host.gridHint = [&f] { return f.recordText(txt::Main_hint_317); };
+    host.iniPath = [&f] { return f.configState.iniPath; };
+    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
+    return host;
 }
 
 } // namespace
@@ -292,9 +305,12 @@ void TMainForm::buildPages()
     PageControl2 = new QTabWidget(Graphs);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = page(PageControl2, "DetGraphs", QStringLiteral("Therapy graphs"));
-    DataSum = page(PageControl2, "DataSum", QStringLiteral("Data summary"));
+    DataSum = new DataSummaryPage(loadedDataSet, dataSummaryHost(*this), PageControl2);
+    PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
+    connect(DataSum, &DataSummaryPage::daysChosen, this, &TMainForm::chooseBreathDays);
+    connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
-    for (QWidget *scrolled : {Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
+    for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
         shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     PatientPanel = new QWidget(shell::PageScroll::contentOf(Tabpat));
     PatientPanel->setObjectName(QStringLiteral("PatientPanel"));

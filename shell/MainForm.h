@@ -148,7 +148,7 @@ public:
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
-    QWidget *DataSum = nullptr;
+    class DataSummaryPage *DataSum = nullptr;
     QDateEdit *CompDateStart = nullptr;
     QDateEdit *CompDateEnd = nullptr;
     QLabel *LabelRed = nullptr;
@@ -342,15 +342,6 @@ public:
     QLabel *DesatDur_Label = nullptr;
     QLabel *SpO2Min_Label = nullptr;
     QLabel *DEBUG_Label = nullptr;
-    class QTableWidget *StringGrid1 = nullptr;
-    class QCheckBox *RChk = nullptr;
-    class QCheckBox *LChk = nullptr;
-    class QCheckBox *P95Chk = nullptr;
-    class QCheckBox *P90Chk = nullptr;
-    class QCheckBox *P85Chk = nullptr;
-    class QCheckBox *P80Chk = nullptr;
-    class QCheckBox *ARDIChk = nullptr;
-    class QCheckBox *AHIChk = nullptr;
     // Patient tab: boxes, row panels, labels and fields.
     class QGroupBox *GBoxPatientId = nullptr;
     class QGroupBox *GBoxAdminInfo = nullptr;
@@ -628,20 +619,8 @@ public:
     bool gridTipAlertShown = false;
     bool gridTipSessionShown = false;
     QString gridTipAlertText;
-    // Data Summary grid (StringGrid1) of a K5 breath log and its two statistics rows.
-    void Titration2Grid();
-    void AdjustColWidths(class QTableWidget *grid, int column);
-    void ShowHideColumns(QObject *sender);
-    // Shows or hides the data summary column of a box.
-    void showColumnOfBox(QCheckBox *box);
-    void StringGrid1Click(QObject *sender);
-    void StrinGrid1StatRow();
-    // Called by the breath view when a tree selection chose the days firstDay .. lastDay: the
-    // grid selects their rows and fills its selected-days row unless they are the whole recording.
-    void showDataSummarySelection(int firstDay, int lastDay, bool wholeRecording);
-    void setupDataSummaryGrid();
-    void StringGrid1DrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    QList<class QCheckBox *> dataSummaryBoxes() const;
+    // What the Data Summary page's rows are built from: the period statistics and the texts of
+    // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;
     // Copies the patient fields and the period statistics to the clipboard.
     void BtnCopyClibClick(QObject *sender);
@@ -736,6 +715,9 @@ public:
 
     // Breath-log view.
     void TreeView1EvtHandler();
+    // The Data Summary page's click chose the breath days firstDay .. lastDay: the breath tree
+    // selects them and the breath view follows.
+    void chooseBreathDays(int firstDay, int lastDay);
     void updateIndicesHistograms(bool noBreathIndex);
     void PresPlotDrawEnd(QObject *sender);
     void DrawBreathStat();

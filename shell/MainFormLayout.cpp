@@ -1,6 +1,5 @@
 // The main window's pages and their controls, and the two layout passes that place them.
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -19,6 +18,7 @@
 
 #include <array>
 
+#include "analysis/DataSummaryPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -270,22 +270,6 @@ void buildGraphsPage(TMainForm &f)
     f.DEBUG_Label->hide();
 }
 
-// Data Summary page: the grid and the switches of its columns, all on.
-void buildDataSummaryPage(TMainForm &f)
-{
-    QWidget *page = shell::PageScroll::contentOf(f.DataSum);
-    f.StringGrid1 = make<QTableWidget>(f, page, "StringGrid1");
-    f.StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QCheckBox **switches[] = {&f.RChk, &f.LChk, &f.P95Chk, &f.P90Chk, &f.P85Chk, &f.P80Chk, &f.ARDIChk, &f.AHIChk};
-    const char *switchNames[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
-    const char *switchTexts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
-    for (int i = 0; i < 8; ++i) {
-        *switches[i] = make<QCheckBox>(f, page, switchNames[i]);
-        (*switches[i])->setText(QLatin1String(switchTexts[i]));
-        (*switches[i])->setChecked(true);
-    }
-}
-
 // Patient tab: the panel fills the tab; boxes hold row panels that hold the fields.
 void buildPatientBoxes(TMainForm &f)
 {
@@ -405,13 +389,13 @@ void TMainForm::buildLayoutControls()
     buildUsageProfilePage(f);
     buildDetailPage(f);
     buildGraphsPage(f);
-    buildDataSummaryPage(f);
+    DataSum->buildControls();
     buildPatientBoxes(f);
     buildPatientFields(f);
     setStartRanges(f);
 
     // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})
+    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs})
         shell::PageScroll::contentOf(page)->installEventFilter(this);
     // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
     CompGrid->viewport()->installEventFilter(this);
@@ -438,7 +422,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
         else if (watched == room(Tabuse) || watched == Tabserv || watched == room(DetailMEM) || watched == Graphs
-                 || watched == room(DetGraphs) || watched == room(DataSum))
+                 || watched == room(DetGraphs))
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
@@ -572,7 +556,7 @@ void TMainForm::FormResize(QObject *)
         if (flags.breathSpO2)
             setHistogramPen(SpO2Stat, SpO2Stat->width());
     }
-    applyPlacements(MainLayout::dataSummaryPage(shell::PageScroll::laidOut(DataSum)->contentsRect().size(), own));
+    DataSum->layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

@@ -20,6 +20,7 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "analysis/DataSummaryPage.h"
 #include "shell/core/ThemeColours.h"
 
 namespace {
@@ -298,7 +299,7 @@ void TMainForm::FontColor()
     if (oximetryLoaded(*this))
         themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
-           << PmeanLabel << Lmean << ARDIChk << AHIChk << P80Chk << P85Chk << P90Chk << P95Chk << LChk << RChk;
+           << PmeanLabel << Lmean << DataSum->themedTexts();
     themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
            << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath

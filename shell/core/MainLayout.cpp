@@ -337,21 +337,6 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
     return g;
 }
 
-MainLayout::Placements MainLayout::dataSummaryPage(QSize client, const Sizes &own)
-{
-    Placements p;
-    // The grid ends 5 pixels inside the page, as its left edge starts 35 in: no column or scroll bar is cut.
-    const QRect grid(35, 20, client.width() - 40, client.height() - 55);
-    p["StringGrid1"] = grid;
-    int left = grid.x();
-    for (const char *name : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"}) {
-        const QRect r = at(left, bottomOf(grid) + 5, sizeOf(own, name));
-        p[name] = r;
-        left = rightOf(r) + 10;
-    }
-    return p;
-}
-
 MainLayout::Placements MainLayout::patientPanel(QSize panel)
 {
     Placements p;

@@ -70,7 +70,6 @@ public:
         int spo2PenWidth = 0;
     };
     static DetailedGraphs detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis);
-    static Placements dataSummaryPage(QSize client, const Sizes &own);
 
     // The patient tab: group boxes in the panel, row panels in their boxes, controls in their rows.
     static Placements patientPanel(QSize panel);

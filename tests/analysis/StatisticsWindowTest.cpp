@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "StatisticsFixture.h"
+#include "analysis/DataSummaryPage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
@@ -189,7 +190,7 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
 TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    QTableWidget *g = f.StringGrid1;
+    QTableWidget *g = f.DataSum->grid();
     // Seven breath days, the 20-minute day hidden, and the two statistics rows.
     ASSERT_EQ(g->rowCount(), 10);
     EXPECT_TRUE(g->isEnabled());
@@ -205,7 +206,7 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
 
     // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
-    EXPECT_FALSE(f.RChk->isChecked());
+    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
     EXPECT_EQ(g->columnWidth(8), 0);
     EXPECT_GT(g->columnWidth(10), 0);
     ProgramIni ini(f.configState.iniPath);
@@ -219,34 +220,34 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
         return std::tuple<ino_t, time_t, long>{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     };
     const auto before = fileId();
-    f.Titration2Grid();
+    f.DataSum->fill();
     EXPECT_EQ(fileId(), before);
-    f.P95Chk->click();
+    f.DataSum->box(10)->click();
     EXPECT_NE(fileId(), before);
     EXPECT_EQ(g->columnWidth(10), 0);
     EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
-    f.RChk->click();
+    f.DataSum->box(8)->click();
     EXPECT_GT(g->columnWidth(8), 0);
-    f.Titration2Grid();
-    EXPECT_FALSE(f.RChk->isChecked());
-    EXPECT_FALSE(f.P95Chk->isChecked());
+    f.DataSum->fill();
+    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
+    EXPECT_FALSE(f.DataSum->box(10)->isChecked());
     EXPECT_EQ(g->columnWidth(10), 0);
 
     // The breath view hands its tree's days on: their rows and the selected days' statistics.
-    f.showDataSummarySelection(0, 1, false);
+    f.DataSum->showSelection(0, 1, false);
     bool enable = false;
     EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.loadedDataSet, f.dataSummaryInput(), 0, 1, enable));
     EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
     EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
     EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);
-    f.showDataSummarySelection(0, 6, true);
+    f.DataSum->showSelection(0, 6, true);
     EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
 
     // The rows the inspector prints are the rows the window holds.
     f.BreathTreeview();
     const int lastLine = int(f.breathTreeLines.size()) - 1;
     const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, lastLine, lastLine);
-    f.showDataSummarySelection(sel.firstDay, sel.lastDay, false);
+    f.DataSum->showSelection(sel.firstDay, sel.lastDay, false);
     QStringList shown;
     for (int r = 0; r < g->rowCount(); ++r)
         shown << (r >= 1 && r <= 7 && g->rowHeight(r) == 0 ? QStringLiteral("#") : QString()) + rowOf(g, r).join('\t');
@@ -258,17 +259,17 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
     f.PageControl2->setCurrentWidget(f.DataSum);
     QApplication::processEvents();
-    QTableWidget *g = f.StringGrid1;
+    QTableWidget *g = f.DataSum->grid();
     QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
         const QList<QTreeWidgetItem *> items = f.TreeView1->selectedItems();
         if (items.size() == 1 && f.breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
             const int day = f.breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
-            f.showDataSummarySelection(day, day, false);
+            f.DataSum->showSelection(day, day, false);
         }
     });
     g->selectRow(4);
-    f.StringGrid1Click(g);
+    f.DataSum->takeClickedRows();
     QList<int> selectedDays;
     for (QTreeWidgetItem *item : f.TreeView1->selectedItems())
         selectedDays << f.breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
@@ -278,7 +279,7 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     // A click on a statistics row changes nothing.
     const QStringList before = rowOf(g, 8);
     g->selectRow(9);
-    f.StringGrid1Click(g);
+    f.DataSum->takeClickedRows();
     EXPECT_EQ(rowOf(g, 8), before);
     EXPECT_EQ(f.TreeView1->selectedItems().size(), 1);
 }
@@ -348,8 +349,8 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     f.rerunAnalysisForSettings(true, false, false);
     // The 20-minute day now counts and shows.
     EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
-    EXPECT_EQ(f.StringGrid1->rowHeight(5), 20);
-    EXPECT_EQ(rowOf(f.StringGrid1, 9)[0], QStringLiteral("5 S/7 D"));
+    EXPECT_EQ(f.DataSum->grid()->rowHeight(5), 20);
+    EXPECT_EQ(rowOf(f.DataSum->grid(), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
     f.CompDateStart->setDate(QDate(2024, 3, 3));
@@ -371,7 +372,7 @@ TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
     f.PageControl2->setCurrentWidget(f.DataSum);
-    f.showDataSummarySelection(0, 2, false);
+    f.DataSum->showSelection(0, 2, false);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-data-summary.png")));
     f.PageControl1->setCurrentWidget(f.Tabuse);

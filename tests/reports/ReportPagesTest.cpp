@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "analysis/DataSummaryPage.h"
 #include "data/SessionTreeView.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -156,7 +157,7 @@ TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
         EXPECT_TRUE(summary.contains(value)) << value.toStdString() << "\n" << summary.toStdString();
     EXPECT_TRUE(summary.contains(f.translatedTexts.calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
     // The breath block's values are the Data Summary's all days' row.
-    const QTableWidget *grid = f.StringGrid1;
+    const QTableWidget *grid = f.DataSum->grid();
     const int all = grid->rowCount() - 1;
     for (int c : {0, 5, 10, 11, 12, 13}) {
         const QString cell = grid->item(all, c)->text();

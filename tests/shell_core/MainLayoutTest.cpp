@@ -153,16 +153,6 @@ TEST(MainLayout, GraphsPages)
     }
 }
 
-TEST(MainLayout, DataSummaryPage)
-{
-    Sizes own;
-    for (const char *n : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
-        own[n] = {50, 20};
-    const auto p = MainLayout::dataSummaryPage({700, 400}, own);
-    expectPlaced(p, {{"StringGrid1", {35, 20, 660, 345}}, {"RChk", {35, 370, 50, 20}}, {"LChk", {95, 370, 50, 20}},
-                     {"AHIChk", {455, 370, 50, 20}}});
-}
-
 TEST(MainLayout, CalendarPage)
 {
     Sizes own{{"DataLabel", {80, 20}},    {"CompDateStart", {100, 22}}, {"AuLabel", {20, 20}},
