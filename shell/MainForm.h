@@ -143,7 +143,7 @@ public:
     QWidget *Tabpat = nullptr;
     QWidget *PatientPanel = nullptr;
     QWidget *Tabuse = nullptr;
-    QWidget *Tabserv = nullptr;
+    class UsageProfilePage *Tabserv = nullptr;
     QWidget *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
@@ -151,9 +151,6 @@ public:
     class DataSummaryPage *DataSum = nullptr;
     QDateEdit *CompDateStart = nullptr;
     QDateEdit *CompDateEnd = nullptr;
-    QLabel *LabelRed = nullptr;
-    QLabel *LabelOrange = nullptr;
-    QLabel *LabelGreen = nullptr;
     QLabel *HourGlass = nullptr;
     QLabel *eraselab = nullptr;
     QPushButton *CancelDLD = nullptr;
@@ -285,9 +282,6 @@ public:
     QLabel *legendmask = nullptr;
     QLabel *legenddevice = nullptr;
     QLabel *MinTreatmentPerDay = nullptr;
-    // Usage profile page.
-    class QTableWidget *CompGrid = nullptr;
-    QWidget *PanelLegend = nullptr;
     // Detail page.
     class QTreeWidget *TreeView2 = nullptr;
     PlotControl *RealTimePresPlot = nullptr;
@@ -409,8 +403,6 @@ public:
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
-    // The usage profile's column widths from the grid's client width; run again whenever it changes.
-    void sizeUsageProfileColumns();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -586,7 +578,6 @@ public:
     void fillStatisticsLabels();
     // Part of the data set's clearing: the statistics and tables of the closed data.
     void clearStatistics();
-    static constexpr int kUsageProfileRowHeight = 13;
     // Window statistics of the loaded data; with drawing on, the histogram points land in
     // windowHistograms for the breath and detail views to draw.
     analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
@@ -596,29 +587,12 @@ public:
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     analysis::WindowHistograms windowHistograms;
     bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
-    // Usage-profile grid (CompGrid): painter, tool-tips and texts.
-    void CompGridDrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    void CompGridMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    void CompGridTopLeftChanged(QObject *sender);
-    void CompGridClick(QObject *sender);
-    void CompGridDblClick(QObject *sender);
-    void CodeError(int code);
-    QString VelviSettingValueToString(int value, QString &text) const;
-    QString VelviLevelValueToString(int value, QString &text) const;
-    void AddRichEditText(class QTextEdit *edit, const QString &text);
-    void setupUsageProfileGrid();
-    void paintDayBar(int day, const QRect &cell, class QPainter &painter);
+    // What the usage profile's tips read: texts of the interface language, firmware, model.
     analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    void showGridTip(class QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
-    class QTextEdit *RichEdit1 = nullptr;
-    class QTextEdit *RichEdit2 = nullptr;
-    bool gridTipOverItem = false;
-    bool gridTipRampShown = false;
-    bool gridTipAlertShown = false;
-    bool gridTipSessionShown = false;
-    QString gridTipAlertText;
+    // The usage profile's painter, tips and header, and the Copy command; once, before the first rows.
+    void setupUsageProfileGrid();
     // What the Data Summary page's rows are built from: the period statistics and the texts of
     // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;

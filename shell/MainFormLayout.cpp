@@ -13,12 +13,12 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <array>
 
 #include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -92,7 +92,6 @@ MainLayout::Sizes ownSizes(const TMainForm &form)
             s = w->size();
         sizes.insert(it.key(), s);
     }
-    sizes.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
     return sizes;
 }
 
@@ -169,22 +168,6 @@ void buildCalendarPage(TMainForm &f)
     f.legendmask = label(f, f.PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
     f.legenddevice = label(f, f.PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
     f.MinTreatmentPerDay = label(f, f.PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
-}
-
-// Usage profile page: the grid and the legend that takes the three colour labels.
-void buildUsageProfilePage(TMainForm &f)
-{
-    f.CompGrid = make<QTableWidget>(f, f.Tabserv, "CompGrid");
-    f.CompGrid->setColumnCount(4);
-    f.CompGrid->verticalHeader()->hide();
-    f.CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    f.PanelLegend = make<QWidget>(f, f.Tabserv, "PanelLegend");
-    for (QLabel *l : {f.LabelOrange, f.LabelGreen, f.LabelRed}) {
-        const bool visible = !l->isHidden();
-        l->setParent(f.PanelLegend);
-        l->setVisible(visible);
-        f.layoutControls.insert(l->objectName(), l);
-    }
 }
 
 // A day and session tree: a line longer than the tree is as wide as its text, and the tree
@@ -386,7 +369,7 @@ void TMainForm::buildLayoutControls()
     TMainForm &f = *this;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     buildCalendarPage(f);
-    buildUsageProfilePage(f);
+    Tabserv->buildControls();
     buildDetailPage(f);
     buildGraphsPage(f);
     DataSum->buildControls();
@@ -395,10 +378,8 @@ void TMainForm::buildLayoutControls()
     setStartRanges(f);
 
     // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs})
+    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, DetailMEM, Graphs, DetGraphs})
         shell::PageScroll::contentOf(page)->installEventFilter(this);
-    // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
-    CompGrid->viewport()->installEventFilter(this);
 }
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
@@ -415,41 +396,15 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         const auto room = [](QWidget *page) { return shell::PageScroll::contentOf(page); };
-        if (CompGrid && watched == CompGrid->viewport())
-            sizeUsageProfileColumns();
-        else if (watched == room(Tabpat))
+        if (watched == room(Tabpat))
             PatientPanel->setGeometry(room(Tabpat)->rect());
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
-        else if (watched == room(Tabuse) || watched == Tabserv || watched == room(DetailMEM) || watched == Graphs
+        else if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
                  || watched == room(DetGraphs))
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::sizeUsageProfileColumns()
-{
-    if (!CompGrid)
-        return;
-    MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
-    // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
-    int clientWidth = CompGrid->viewport()->width();
-    if (!CompGrid->isVisible() || CompGrid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
-        clientWidth = CompGrid->width() - 2 * CompGrid->frameWidth();
-        if (CompGrid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-            clientWidth -= CompGrid->verticalScrollBar()->sizeHint().width();
-    }
-    MainLayout::Sizes own;
-    for (QLabel *l : {LabelOrange, LabelGreen, LabelRed})
-        own.insert(l->objectName(), l->sizeHint());
-    own.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
-    const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), clientWidth, own, flags);
-    applyPlacements(u.placements);
-    for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
-        if (CompGrid->columnWidth(c) != std::max(0, u.columnWidths[c]))
-            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
 }
 
 void TMainForm::applyPlacements(const QHash<QString, QRect> &placements)
@@ -527,13 +482,7 @@ void TMainForm::FormResize(QObject *)
     AHIPlotLabel->setEnabled(flags.capabilityH);
     dateLabelAHIPlot->setEnabled(flags.capabilityH);
 
-    // Usage profile page.
-    {
-        const QRect grid = MainLayout::usageProfileGrid(Tabserv->size());
-        CompGrid->setGeometry(grid);
-        setFontSize(CompGrid, MainLayout::kBaseFontSize);
-        sizeUsageProfileColumns();
-    }
+    Tabserv->layOut();
 
     // Detail page.
     {

@@ -21,6 +21,7 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
 
 namespace {
@@ -264,7 +265,7 @@ void TMainForm::UpdateFontBck()
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = themeColours.shadeColour;
-    for (QHeaderView *header : {CompGrid->horizontalHeader(), CompGrid->verticalHeader()})
+    for (QHeaderView *header : {Tabserv->grid()->horizontalHeader(), Tabserv->grid()->verticalHeader()})
         setFace(header, shade);
     setFace(ResetButton, shade);
     for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
@@ -322,7 +323,7 @@ void TMainForm::FontColor()
         QWidget *control;
         int colour;
     } fixed[] = {{legendmask, 6684672}, {legenddevice, 6723891}, {MinTreatmentPerDay, 0},
-                 {LabelGreen, 32768},   {LabelRed, 255},         {LabelOrange, 4631275}};
+                 {Tabserv->legendLabel(1), 32768}, {Tabserv->legendLabel(2), 255}, {Tabserv->legendLabel(0), 4631275}};
     for (const auto &f : fixed)
         setTextColour(f.control, toQColor(f.colour));
 }

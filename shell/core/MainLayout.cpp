@@ -158,22 +158,20 @@ QRect MainLayout::usageProfileGrid(QSize page)
     return QRect(7, 20, page.width() - 15, page.height() - 45);
 }
 
-MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClientWidth, const Sizes &own, const Flags &flags)
+MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClientWidth, const QList<QSize> &legendLabels,
+                                                     const Flags &flags)
 {
     UsageProfile u;
-    const QRect grid = usageProfileGrid(page);
-    u.placements["CompGrid"] = grid;
+    u.grid = usageProfileGrid(page);
     u.columnWidths = usageProfileColumns(gridClientWidth, flags);
-
-    const QRect legend(grid.x() + u.columnWidths[0] + 5, 0, u.columnWidths[1], sizeOf(own, "PanelLegend").height());
-    u.placements["PanelLegend"] = legend;
-    const int third = legend.width() / 3;
-    const QSize orange = sizeOf(own, "LabelOrange");
-    const QRect orangeRect = at((third - orange.width()) / 2, 0, orange);
-    const QRect greenRect = at(orangeRect.x() + third, 0, sizeOf(own, "LabelGreen"));
-    u.placements["LabelOrange"] = orangeRect;
-    u.placements["LabelGreen"] = greenRect;
-    u.placements["LabelRed"] = at(greenRect.x() + third, 0, sizeOf(own, "LabelRed"));
+    // The legend is one line of 20 pixels over the bar column; each label centred in its third.
+    u.legend = QRect(u.grid.x() + u.columnWidths[0] + 5, 0, u.columnWidths[1], 20);
+    const int third = u.legend.width() / 3;
+    int left = 0;
+    for (qsizetype i = 0; i < legendLabels.size(); ++i) {
+        left = i == 0 ? (third - legendLabels[i].width()) / 2 : left + third;
+        u.legendLabels << at(left, 0, legendLabels[i]);
+    }
     return u;
 }
 

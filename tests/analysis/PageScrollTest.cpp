@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
@@ -48,7 +49,7 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls();
+    placed << f.DataSum->placedControls() << f.Tabserv->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

@@ -26,6 +26,7 @@
 
 #include "StatisticsFixture.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
@@ -95,10 +96,10 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
     EXPECT_EQ(f.meanAHILabel->text(), QStringLiteral("Mean AHI"));
 
-    ASSERT_EQ(f.CompGrid->rowCount(), 8);
-    EXPECT_TRUE(f.CompGrid->isRowHidden(0));
+    ASSERT_EQ(f.Tabserv->grid()->rowCount(), 8);
+    EXPECT_TRUE(f.Tabserv->grid()->isRowHidden(0));
     for (int r = 1; r < 8; ++r)
-        EXPECT_EQ(f.CompGrid->rowHeight(r), TMainForm::kUsageProfileRowHeight) << r;
+        EXPECT_EQ(f.Tabserv->grid()->rowHeight(r), UsageProfilePage::kRowHeight) << r;
     ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
     EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
 
@@ -286,8 +287,12 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
 
 TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
 {
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Tabserv);
-    QTableWidget *g = f.CompGrid;
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    f.resize(1280, 860);
+    f.show();
+    f.PageControl1->setCurrentWidget(f.Tabserv);
+    QApplication::processEvents();
+    QTableWidget *g = f.Tabserv->grid();
     f.FormResize(&f);
     QApplication::processEvents();
     g->viewport()->repaint();
@@ -299,27 +304,27 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_EQ(f.usageProfileDays.sessionBarSession[3], QList<qint32>{2});
 
     movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
-    EXPECT_TRUE(f.RichEdit1->isVisible());
-    EXPECT_TRUE(f.gridTipSessionShown);
-    const QString tip = f.RichEdit1->toPlainText();
+    EXPECT_TRUE(f.Tabserv->tipPopup()->isVisible());
+    EXPECT_TRUE(f.Tabserv->sessionTipShown());
+    const QString tip = f.Tabserv->tipPopup()->toPlainText();
     EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 s\n")));
     EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
-    EXPECT_TRUE(f.gridTipAlertShown);
-    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
-    EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral(" code :66:")));
+    EXPECT_TRUE(f.Tabserv->alertTipShown());
+    EXPECT_EQ(f.Tabserv->alertTipText(), QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
+    EXPECT_TRUE(f.Tabserv->tipPopup()->toPlainText().contains(QStringLiteral(" code :66:")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
 
     // The date column shows no tip; neither does a row the alert is not in.
     movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
-    EXPECT_FALSE(f.RichEdit1->isVisible());
+    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
     const QRect other = g->visualRect(g->model()->index(5, 1));
     movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
-    EXPECT_FALSE(f.gridTipAlertShown);
-    EXPECT_FALSE(f.RichEdit1->isVisible());
+    EXPECT_FALSE(f.Tabserv->alertTipShown());
+    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
 }
 
 TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
@@ -327,15 +332,15 @@ TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
     TMainForm &f = loaded(statistics_fixture::k6File());
     QStringList lines;
     QStringList header;
-    for (int c = 0; c < f.CompGrid->columnCount(); ++c)
-        header << (f.CompGrid->item(0, c) ? f.CompGrid->item(0, c)->text() : QString());
-    EXPECT_EQ(f.CompGrid->columnCount(), 4);
+    for (int c = 0; c < f.Tabserv->grid()->columnCount(); ++c)
+        header << (f.Tabserv->grid()->item(0, c) ? f.Tabserv->grid()->item(0, c)->text() : QString());
+    EXPECT_EQ(f.Tabserv->grid()->columnCount(), 4);
     EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
     const QString printed = inspect(QStringLiteral("profile"));
     EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
     // Two nights without data are thin rows.
     EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
-    EXPECT_EQ(f.CompGrid->rowHeight(6), 2);
+    EXPECT_EQ(f.Tabserv->grid()->rowHeight(6), 2);
     EXPECT_EQ(f.Label3Stat->text().count('\n'), 4); // no pressure line on a bi-level model
     EXPECT_TRUE(f.Label3Stat->text().contains(QStringLiteral("--\n")) || f.Label3Stat->text().contains(QStringLiteral("12\n")));
     EXPECT_TRUE(f.meanAHILabel->text().isEmpty());
