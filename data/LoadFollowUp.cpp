@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 
+#include "analysis/UsageProfilePage.h"
 #include "data/core/ComplianceDecoder.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
@@ -89,7 +90,7 @@ QString englishCountryName()
 
 void fillCompGridHeader(TMainForm &f)
 {
-    QTableWidget *grid = f.CompGrid;
+    QTableWidget *grid = f.Tabserv->grid();
     if (!grid)
         return;
     grid->setEnabled(false);
@@ -227,7 +228,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
 
     setTabShown(*this, DetailMEM, false);
     setTabShown(*this, Graphs, false);
-    for (QWidget *w : {Tabserv, Tabuse, Tabpat})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tabserv, Tabuse, Tabpat})
         setTabShown(*this, w, true);
     PageControl1->setCurrentWidget(Tabpat);
     PageControl1->show();

@@ -2,6 +2,8 @@
 // so it speaks the current language; and the tutorial page.
 #include "reports/UserGuide.h"
 #include "TextRecords.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QDir>

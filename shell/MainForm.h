@@ -144,17 +144,14 @@ public:
     QWidget *Tabpat = nullptr;
     QWidget *PatientPanel = nullptr;
     QWidget *Tabuse = nullptr;
-    QWidget *Tabserv = nullptr;
+    class UsageProfilePage *Tabserv = nullptr;
     QWidget *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
-    QWidget *DataSum = nullptr;
+    class DataSummaryPage *DataSum = nullptr;
     QDateEdit *CompDateStart = nullptr;
     QDateEdit *CompDateEnd = nullptr;
-    QLabel *LabelRed = nullptr;
-    QLabel *LabelOrange = nullptr;
-    QLabel *LabelGreen = nullptr;
     QLabel *HourGlass = nullptr;
     QLabel *eraselab = nullptr;
     QPushButton *CancelDLD = nullptr;
@@ -290,9 +287,6 @@ public:
     QLabel *legendmask = nullptr;
     QLabel *legenddevice = nullptr;
     QLabel *MinTreatmentPerDay = nullptr;
-    // Usage profile page.
-    class QTableWidget *CompGrid = nullptr;
-    QWidget *PanelLegend = nullptr;
     // Detail page.
     class QTreeWidget *TreeView2 = nullptr;
     PlotControl *RealTimePresPlot = nullptr;
@@ -347,15 +341,6 @@ public:
     QLabel *DesatDur_Label = nullptr;
     QLabel *SpO2Min_Label = nullptr;
     QLabel *DEBUG_Label = nullptr;
-    class QTableWidget *StringGrid1 = nullptr;
-    class QCheckBox *RChk = nullptr;
-    class QCheckBox *LChk = nullptr;
-    class QCheckBox *P95Chk = nullptr;
-    class QCheckBox *P90Chk = nullptr;
-    class QCheckBox *P85Chk = nullptr;
-    class QCheckBox *P80Chk = nullptr;
-    class QCheckBox *ARDIChk = nullptr;
-    class QCheckBox *AHIChk = nullptr;
     // Patient tab: boxes, row panels, labels and fields.
     class QGroupBox *GBoxPatientId = nullptr;
     class QGroupBox *GBoxAdminInfo = nullptr;
@@ -423,8 +408,6 @@ public:
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
-    // The usage profile's column widths from the grid's client width; run again whenever it changes.
-    void sizeUsageProfileColumns();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -599,7 +582,6 @@ public:
     void fillStatisticsLabels();
     // Part of the data set's clearing: the statistics and tables of the closed data.
     void clearStatistics();
-    static constexpr int kUsageProfileRowHeight = 13;
     // Window statistics of the loaded data; with drawing on, the histogram points land in
     // windowHistograms for the breath and detail views to draw.
     analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
@@ -609,43 +591,14 @@ public:
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     analysis::WindowHistograms windowHistograms;
     bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
-    // Usage-profile grid (CompGrid): painter, tool-tips and texts.
-    void CompGridDrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    void CompGridMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    void CompGridTopLeftChanged(QObject *sender);
-    void CompGridClick(QObject *sender);
-    void CompGridDblClick(QObject *sender);
-    void CodeError(int code);
-    QString VelviSettingValueToString(int value, QString &text) const;
-    QString VelviLevelValueToString(int value, QString &text) const;
-    void AddRichEditText(class QTextEdit *edit, const QString &text);
-    void setupUsageProfileGrid();
-    void paintDayBar(int day, const QRect &cell, class QPainter &painter);
+    // What the usage profile's tips read: texts of the interface language, firmware, model.
     analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    void showGridTip(class QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
-    class QTextEdit *RichEdit1 = nullptr;
-    class QTextEdit *RichEdit2 = nullptr;
-    bool gridTipOverItem = false;
-    bool gridTipRampShown = false;
-    bool gridTipAlertShown = false;
-    bool gridTipSessionShown = false;
-    QString gridTipAlertText;
-    // Data Summary grid (StringGrid1) of a K5 breath log and its two statistics rows.
-    void Titration2Grid();
-    void AdjustColWidths(class QTableWidget *grid, int column);
-    void ShowHideColumns(QObject *sender);
-    // Shows or hides the data summary column of a box.
-    void showColumnOfBox(QCheckBox *box);
-    void StringGrid1Click(QObject *sender);
-    void StrinGrid1StatRow();
-    // Called by the breath view when a tree selection chose the days firstDay .. lastDay: the
-    // grid selects their rows and fills its selected-days row unless they are the whole recording.
-    void showDataSummarySelection(int firstDay, int lastDay, bool wholeRecording);
-    void setupDataSummaryGrid();
-    void StringGrid1DrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    QList<class QCheckBox *> dataSummaryBoxes() const;
+    // The usage profile's painter, tips and header, and the Copy command; once, before the first rows.
+    void setupUsageProfileGrid();
+    // What the Data Summary page's rows are built from: the period statistics and the texts of
+    // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;
     // Copies the patient fields and the period statistics to the clipboard.
     void BtnCopyClibClick(QObject *sender);
@@ -740,6 +693,9 @@ public:
 
     // Breath-log view.
     void TreeView1EvtHandler();
+    // The Data Summary page's click chose the breath days firstDay .. lastDay: the breath tree
+    // selects them and the breath view follows.
+    void chooseBreathDays(int firstDay, int lastDay);
     void updateIndicesHistograms(bool noBreathIndex);
     void PresPlotDrawEnd(QObject *sender);
     void DrawBreathStat();
