@@ -1,17 +1,16 @@
 // Clips: JPEG pictures of the page on view for the report, and their browser.
+#include "analysis/Clips.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QTabWidget>
-#include <QTreeWidget>
+#include <QWidget>
 
 #include "analysis/ClipBrowser.h"
 #include "analysis/ClipPicture.h"
 #include "platform/ExecModal.h"
 #include "platform/core/TempFile.h"
 #include "reports/core/JpegFile.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -19,21 +18,22 @@ constexpr int kClipQuality = 75;
 
 } // namespace
 
-void TMainForm::Clip1Click(QObject *)
+Clips::Clips(Host host, QWidget *window) : QObject(window), m_host(std::move(host)), m_window(window)
 {
-    QWidget *page = PageControl1->currentWidget();
-    if (!page || !page->isVisible())
-        return;
-    if (page == Graphs)
-        page = PageControl2->currentWidget();
+    setObjectName(QStringLiteral("ClipList"));
+}
+
+void Clips::take()
+{
+    const Host::Page onView = m_host.pageOnView();
+    QWidget *page = onView.page;
     if (!page)
         return;
     // No focus mark or caret is painted into the picture.
     QWidget *focused = QApplication::focusWidget();
     if (focused)
         focused->clearFocus();
-    const int cut = page == DetailMEM ? TreeView2->width() + 15 : 0;
-    const QImage picture = clipPicture(*page, themeColours.windowColour, cut);
+    const QImage picture = clipPicture(*page, m_host.windowColour(), onView.cut);
     if (focused)
         focused->setFocus();
     if (picture.isNull())
@@ -41,7 +41,7 @@ void TMainForm::Clip1Click(QObject *)
 
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
     const QByteArray jpeg = reports::encodeJpeg(rgb.constBits(), rgb.width(), rgb.height(), int(rgb.bytesPerLine()), kClipQuality);
-    const QString path = NewTempFile(ClipList);
+    const QString path = NewTempFile(m_files);
     QFile file(path);
     const bool written = !path.isEmpty() && !jpeg.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(jpeg) == jpeg.size() && file.flush();
@@ -50,27 +50,25 @@ void TMainForm::Clip1Click(QObject *)
         return;
     // A clip that could not be written is not kept, and the user is told.
     if (!path.isEmpty()) {
-        ClipList.removeAll(path);
+        m_files.removeAll(path);
         QFile::remove(path);
     }
-    reportWrite(false, path);
+    m_host.reportWrite(false, path);
 }
 
-void TMainForm::showClipBrowser()
+void Clips::browse()
 {
-    TClipForm browser(ClipList, this);
-    browser.setWindowIcon(windowIcon());
+    TClipForm browser(m_files, m_window);
+    browser.setWindowIcon(m_window->windowIcon());
     QPalette palette = browser.palette();
-    palette.setColor(QPalette::Window, themeColours.windowColour);
+    palette.setColor(QPalette::Window, m_host.windowColour());
     browser.setPalette(palette);
     platform::execModal(browser);
 }
 
-void TMainForm::deleteTemporaryViewFiles()
+void Clips::deleteAll()
 {
-    for (QStringList *files : {&ClipList, &eventLogFiles}) {
-        for (const QString &path : std::as_const(*files))
-            QFile::remove(path);
-        files->clear();
-    }
+    for (const QString &path : std::as_const(m_files))
+        QFile::remove(path);
+    m_files.clear();
 }

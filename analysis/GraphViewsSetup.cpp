@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "analysis/Clips.h"
 #include "analysis/GraphViewParts.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -475,7 +476,7 @@ void TMainForm::setupGraphViews()
         TreeView2EvtHandler();
     });
     connect(TreeView1, &QTreeWidget::itemPressed, this, [this] { TreeView1EvtHandler(); });
-    connect(BtnClip, &QToolButton::clicked, this, [this] { Clip1Click(BtnClip); });
+    connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
 
     setDefaultAxesDetailView();
     setDefaultAxesBreathView();

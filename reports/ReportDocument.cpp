@@ -2,6 +2,7 @@
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
+#include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>
@@ -103,7 +104,7 @@ ReportPageInputs pageInputs(TMainForm &f)
         for (int i = 0; i < f.reportDayCount(breath); ++i)
             if (f.reportDay(breath, i).reportSelected)
                 ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
-    in.clipCount = static_cast<int>(f.ClipList.size());
+    in.clipCount = static_cast<int>(f.ClipList->files().size());
     return in;
 }
 
@@ -405,7 +406,7 @@ void TMainForm::drawPlotIntoReport(PdfWriter &pdf, PlotControl *plot, float x, f
 int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
 {
     const PageGeometry g = parsePageBox(reportPageBox);
-    for (const QString &clip : std::as_const(ClipList)) {
+    for (const QString &clip : ClipList->files()) {
         const int page = ++lastPage;
         beginRuledPage(*this, pdf, page);
         pdf.strokePath();

@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "analysis/Clips.h"
 #include "data/core/DetailBreathLoad.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
@@ -279,7 +280,7 @@ void TMainForm::CheckBrSessionInList(int index, bool checked)
 
 void TMainForm::ClipViewClick(QObject *)
 {
-    showClipBrowser();
+    ClipList->browse();
 }
 
 namespace {
@@ -480,7 +481,7 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         addDetailDays(*this, form, W);
     if (breathDays)
         addBreathDays(*this, form, W);
-    if (!ClipList.isEmpty())
+    if (!ClipList->files().isEmpty())
         addClipBox(*this, form, summary);
     if (loadedDataSet.model().hasK2UsageLog())
         ini.deleteKey(kReportSection, kDetailKey);
@@ -495,8 +496,9 @@ int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt
         result = 2;
 
     reportWrite(ini.writeString(kReportSection, kClipImagesKey,
-                                ClipList.isEmpty() || !reportClipBox || !reportClipBox->isChecked() ? QStringLiteral("0")
-                                                                                                    : QStringLiteral("1")),
+                                ClipList->files().isEmpty() || !reportClipBox || !reportClipBox->isChecked()
+                                    ? QStringLiteral("0")
+                                    : QStringLiteral("1")),
                 configState.iniPath);
     forgetOptionControls(*this);
     return result;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,9 +25,11 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "platform/ExecModal.h"
@@ -129,6 +132,27 @@ UsageProfilePage::Host usageProfileHost(TMainForm &f)
     return host;
 }
 
+// The clips are of the page on view (the breath tab's inner page, the detail page right of its
+// tree) in the window's colour.
+Clips::Host clipsHost(TMainForm &f)
+{
+    Clips::Host host;
+    host.pageOnView = [&f] {
+        Clips::Host::Page onView;
+        QWidget *page = f.PageControl1->currentWidget();
+        if (!page || !page->isVisible())
+            return onView;
+        if (page == f.Graphs)
+            page = f.PageControl2->currentWidget();
+        onView.page = page;
+        onView.cut = page == f.DetailMEM ? f.TreeView2->width() + 15 : 0;
+        return onView;
+    };
+    host.windowColour = [&f] { return f.themeColours.windowColour; };
+    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    return host;
+}
+
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
@@ -142,6 +166,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildToolBar();
     followMenuEnabling();
     buildPages();
+    ClipList = new Clips(clipsHost(*this), this);
     buildLayoutControls();
     installStandardButtonTexts();
     FormCreate(this);
@@ -157,6 +182,14 @@ TMainForm::~TMainForm()
     freeDeviceLink();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void TMainForm::deleteTemporaryViewFiles()
+{
+    ClipList->deleteAll();
+    for (const QString &path : std::as_const(eventLogFiles))
+        QFile::remove(path);
+    eventLogFiles.clear();
 }
 
 void TMainForm::buildMenus()
@@ -443,7 +476,6 @@ void TMainForm::FormCreate(QObject *)
     eventLogMemo = new QPlainTextEdit(this);
     eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
     eventLogMemo->hide();
-    ClipList.clear();
 
     configState.iniPath = platform::AppPaths::iniPath();
     ProgramIni ini(configState.iniPath);

@@ -80,7 +80,8 @@ public:
     QString reportPath;
     ThemeColours themeColours;
     DeviceLinkTable deviceLinkTable;
-    QStringList ClipList;
+    // The clips of the pages on view, kept for the report until the data close.
+    class Clips *ClipList = nullptr;
     QPlainTextEdit *eventLogMemo = nullptr;
     QMessageBox *downloadProgressBox = nullptr;
     bool previewReportChecked = false;
@@ -740,10 +741,6 @@ public:
     void BreaPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void SpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
 
-    // Clips: JPEG pictures of the page on view, kept in private temporary files until the data close.
-    void Clip1Click(QObject *sender);
-    // Runs the clip browser over ClipList; removed clips lose their files.
-    void showClipBrowser();
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();
     QStringList eventLogFiles;     // the event logs written for the text editor

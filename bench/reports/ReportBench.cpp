@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "analysis/Clips.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
             clip.fill(QColor(30 * c, 120, 200));
             const QString path = dir.filePath(QStringLiteral("clip%1.jpg").arg(c));
             clip.save(path, "JPG", 85);
-            f.ClipList << path;
+            f.ClipList->add(path);
         }
         QElapsedTimer timer;
         timer.start();

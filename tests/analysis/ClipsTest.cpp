@@ -11,6 +11,7 @@
 
 #include "analysis/ClipBrowser.h"
 #include "analysis/ClipPicture.h"
+#include "analysis/Clips.h"
 #include "common/ModalScript.h"
 
 namespace {
@@ -66,8 +67,8 @@ TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
     QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList.size(), 1);
-    const QString detailClip = f.ClipList[0];
+    ASSERT_EQ(f.ClipList->files().size(), 1);
+    const QString detailClip = f.ClipList->files()[0];
     // The page right of the tree, and nothing else: no strip of the page shows twice.
     const int cut = f.TreeView2->width() + 15;
     EXPECT_EQ(jpegSize(detailClip), f.DetailMEM->contentsRect().size() - QSize(1 + cut, 1));
@@ -90,19 +91,19 @@ TEST_F(ClipsTest, ClipsOfTheDetailAndGraphsPages)
     f.PageControl1->setCurrentWidget(f.Graphs);
     settle();
     QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList.size(), 2);
-    EXPECT_EQ(jpegSize(f.ClipList[1]), f.DetGraphs->contentsRect().size() - QSize(1, 1));
+    ASSERT_EQ(f.ClipList->files().size(), 2);
+    EXPECT_EQ(jpegSize(f.ClipList->files()[1]), f.DetGraphs->contentsRect().size() - QSize(1, 1));
 
     // Closing the data deletes the clips.
-    const QStringList clips = f.ClipList;
+    const QStringList clips = f.ClipList->files();
     f.clear_prev_info();
-    EXPECT_TRUE(f.ClipList.isEmpty());
+    EXPECT_TRUE(f.ClipList->files().isEmpty());
     for (const QString &clip : clips)
         EXPECT_FALSE(QFileInfo::exists(clip)) << qPrintable(clip);
 
     // No page on view, no clip.
-    f.Clip1Click(f.BtnClip);
-    EXPECT_TRUE(f.ClipList.isEmpty());
+    f.ClipList->take();
+    EXPECT_TRUE(f.ClipList->files().isEmpty());
 }
 
 TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
@@ -118,8 +119,8 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
 
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(f.BtnClip, Qt::LeftButton);
-    ASSERT_EQ(f.ClipList.size(), 3);
-    const QString last = f.ClipList[2];
+    ASSERT_EQ(f.ClipList->files().size(), 3);
+    const QString last = f.ClipList->files()[2];
     browse(f, [&](TClipForm &b) {
         EXPECT_EQ(b.NoBtn->text(), "1/3");
         EXPECT_FALSE(b.Image1->pixmap().isNull());
@@ -134,12 +135,12 @@ TEST_F(ClipsTest, BrowserPagesAndRemovesClips)
         }
     });
     // The removed clip left the list and its file is gone.
-    EXPECT_EQ(f.ClipList.size(), 2);
-    EXPECT_FALSE(f.ClipList.contains(last));
+    EXPECT_EQ(f.ClipList->files().size(), 2);
+    EXPECT_FALSE(f.ClipList->files().contains(last));
     EXPECT_FALSE(QFileInfo::exists(last));
 
     // The program's end deletes the remaining clips.
-    const QStringList remaining = f.ClipList;
+    const QStringList remaining = f.ClipList->files();
     form.reset();
     for (const QString &clip : remaining)
         EXPECT_FALSE(QFileInfo::exists(clip));
@@ -177,5 +178,5 @@ TEST_F(ClipsTest, AClipThatCannotBeWrittenIsToldAndNotKept)
         EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
     }
     qputenv("TMPDIR", tmp);
-    EXPECT_TRUE(f.ClipList.isEmpty());
+    EXPECT_TRUE(f.ClipList->files().isEmpty());
 }

@@ -1,6 +1,7 @@
 // Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
 // names a folder.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>
@@ -42,9 +43,9 @@ TEST_F(GraphViewsTest, Screenshots)
             f.PageControl1->setCurrentWidget(f.*page);
             settle();
             f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
-            f.Clip1Click(f.BtnClip);
+            f.ClipList->take();
             // The clip itself, as the report prints it.
-            QImage(f.ClipList.last()).save(QDir(shotFolder()).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix));
+            QImage(f.ClipList->files().last()).save(QDir(shotFolder()).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix));
         }
         testing_support::ModalScript script;
         script.then([&](QDialog &d) {
@@ -53,7 +54,7 @@ TEST_F(GraphViewsTest, Screenshots)
             d.grab().save(QDir(shotFolder()).filePath(QStringLiteral("clipbrowser") + suffix));
             return 1;
         });
-        f.showClipBrowser();
+        f.ClipList->browse();
         form.reset();
     }
 }

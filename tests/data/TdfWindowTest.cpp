@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "analysis/Clips.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
 
@@ -174,7 +175,8 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(path), 0);
     const QString clip = writeFile("clip.jpg", "x");
-    f.ClipList << clip << dir.filePath("gone.jpg");
+    f.ClipList->add(clip);
+    f.ClipList->add(dir.filePath("gone.jpg"));
     f.clear_prev_info();
     f.clear_prev_info(); // twice is the same as once
     EXPECT_TRUE(f.NameEdit->text().isEmpty());
@@ -184,7 +186,7 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     EXPECT_FALSE(f.Save1->isEnabled());
     EXPECT_EQ(f.configState.messagePrefix, "Pelora:");
     EXPECT_FALSE(QFile::exists(clip));
-    EXPECT_TRUE(f.ClipList.isEmpty());
+    EXPECT_TRUE(f.ClipList->files().isEmpty());
     // The model of the data loaded before stays.
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
 }

@@ -1,6 +1,7 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportFixture.h"
+#include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"
 
@@ -25,7 +26,8 @@ TEST_F(ReportWindowTest, PagesFollowTheSwitchesWithRightTotals)
 {
     loadK2();
     TMainForm &f = mainForm();
-    f.ClipList << writeJpeg("clip1.jpg", 320, 200) << writeJpeg("clip2.jpg", 200, 320);
+    f.ClipList->add(writeJpeg("clip1.jpg", 320, 200));
+    f.ClipList->add(writeJpeg("clip2.jpg", 200, 320));
     struct Case {
         std::initializer_list<std::pair<const char *, const char *>> switches;
         QStringList firstLines; // a text of each page, in order
@@ -153,7 +155,7 @@ TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture");
     broken.close();
-    f.ClipList << broken.fileName();
+    f.ClipList->add(broken.fileName());
     setSwitches({{"SimplifiedReportOption", "1"}, {"ClipImages", "1"}});
     EXPECT_EQ(f.CreateReport(), 0);
     EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "analysis/Clips.h"
 #include "common/CutTexts.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
@@ -107,7 +108,7 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
     loadK5();
     TMainForm &f = mainForm();
     ASSERT_EQ(f.reportDayCount(true), 4); // the third night runs into a fourth day
-    f.ClipList << writeJpeg("clip.jpg", 100, 60);
+    f.ClipList->add(writeJpeg("clip.jpg", 100, 60));
     setSwitches({{"Breath", "1"}, {"BrGraphs", "1"}});
     testing_support::ModalScript script;
     script.then([](QDialog &d) {

@@ -2,6 +2,7 @@
 // with its total, the detail, breath statistics and breath graph texts and pictures, the
 // summary's numbers against the statistics, the page size and the languages.
 #include "ReportFixture.h"
+#include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ protected:
     {
         loadK5(k5Nights());
         TMainForm &f = mainForm();
-        f.ClipList << writeJpeg("clip.jpg", 300, 200);
+        f.ClipList->add(writeJpeg("clip.jpg", 300, 200));
         f.NotesMemo->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
@@ -304,7 +305,8 @@ TEST_F(ReportPagesTest, ClipsStayOnThePage)
 {
     loadK2();
     TMainForm &f = mainForm();
-    f.ClipList << writeJpeg("wide.jpg", 320, 200, Qt::black) << writeJpeg("tall.jpg", 200, 320, Qt::black);
+    f.ClipList->add(writeJpeg("wide.jpg", 320, 200, Qt::black));
+    f.ClipList->add(writeJpeg("tall.jpg", 200, 320, Qt::black));
     setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}});
     ASSERT_EQ(f.CreateReport(), 1);
     for (int page : {1, 2}) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "analysis/Clips.h"
 #include "common/ModalScript.h"
 #include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"
@@ -204,7 +205,7 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     form.show();
     form.DocumentState.unsavedDeviceDataFlag = true;
     form.loadedDataSet.complianceByteCount = 40; // more than an empty usage log
-    form.ClipList << "/tmp/clip1";
+    form.ClipList->add("/tmp/clip1");
     ModalScript script;
     QString saveQuestion;
     script.thenReturn(6).then([&](QDialog &d) {
@@ -213,6 +214,6 @@ TEST_F(StartupTest, QuitWithUnsavedDataCancelledStaysOpen)
     });
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(saveQuestion.contains("Do you want to save the data?")) << saveQuestion.toStdString();
-    EXPECT_EQ(form.ClipList.size(), 1);
+    EXPECT_EQ(form.ClipList->files().size(), 1);
     EXPECT_NE(form.driveWatch(), nullptr);
 }
