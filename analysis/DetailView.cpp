@@ -184,7 +184,7 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
         in.spo2Time = RealTimeSpO2Plot->bottomAxis().pixelToValue(X);
         RealTimeSpO2Plot->setXCursorPosition(in.spo2Time);
     }
-    const auto record = [this](int n) { return recordText(n); };
+    const auto record = [this](txt::Id n) { return recordText(n); };
     drawReadouts(*this, {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, nullptr, RealTimeSpO2Plot},
                  analysis::detailReadout(loadedDataSet.graphSeries, in, record));
 }

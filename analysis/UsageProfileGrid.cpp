@@ -275,7 +275,7 @@ QString TMainForm::shortDateFormat() const
 analysis::TipContext TMainForm::tipContext() const
 {
     analysis::TipContext c;
-    c.record = [this](int record) { return recordText(record); };
+    c.record = [this](txt::Id record) { return recordText(record); };
     c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
@@ -295,13 +295,13 @@ void TMainForm::CodeError(int code)
 
 QString TMainForm::VelviSettingValueToString(int value, QString &text) const
 {
-    text = analysis::velviSettingText(value, [this](int record) { return recordText(record); });
+    text = analysis::velviSettingText(value, [this](txt::Id record) { return recordText(record); });
     return text;
 }
 
 QString TMainForm::VelviLevelValueToString(int value, QString &text) const
 {
-    text = analysis::velviLevelText(value, [this](int record) { return recordText(record); });
+    text = analysis::velviLevelText(value, [this](txt::Id record) { return recordText(record); });
     return text;
 }
 

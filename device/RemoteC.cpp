@@ -176,7 +176,7 @@ void TRemote::connectHandlers()
     onlineView->connectHandlers();
 }
 
-QString TRemote::T(int record) const
+QString TRemote::T(txt::Id record) const
 {
     return m_main->recordText(record);
 }

@@ -321,7 +321,7 @@ bool RemoteReadoutPanel::startEraseWait()
 void RemoteReadoutPanel::eraseFailedMessage()
 {
     const QString &caption = m_window.remoteModelCaption;
-    const QString failed = device::eraseFailedText([this](int r) { return T(r); }, caption);
+    const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, caption);
     m_main.MyMessageBox(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
 }
 
@@ -345,7 +345,7 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
         m_main.MyMessageBox(text, caption, 2, 0, int(text.size()), 40);
     } else {
-        const QString failed = device::eraseFailedText([this](int r) { return T(r); }, modelCaption);
+        const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, modelCaption);
         m_main.MyMessageBox(failed, caption, 1, 0, int(failed.size()), 40);
     }
 }

@@ -37,7 +37,7 @@ RemoteReadoutPanel::RemoteReadoutPanel(TRemote &window) : QObject(&window), m_wi
 {
 }
 
-QString RemoteReadoutPanel::T(int record) const
+QString RemoteReadoutPanel::T(txt::Id record) const
 {
     return m_main.recordText(record);
 }

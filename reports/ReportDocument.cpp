@@ -82,7 +82,7 @@ void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &captio
     noPdfViewerMessage(f, path, caption, icon, txt::pdf_written_no_viewer);
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon, int textRecord)
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon, txt::Id textRecord)
 {
     // A path does not wrap by itself: it goes on lines of its own, broken after its separators.
     constexpr int kPathLineChars = 60;

@@ -337,7 +337,7 @@ void TMainForm::buildDownloadProgressBox()
         downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
 }
 
-QString TMainForm::recordText(int record) const
+QString TMainForm::recordText(txt::Id record) const
 {
     return translatedTexts.text(record);
 }

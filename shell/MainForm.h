@@ -70,7 +70,7 @@ public:
     bool RegisterDriveNotify(QWidget *window);
     bool UnregisterDriveNotify();
     // The text of a record of the language table in the interface language.
-    QString recordText(int record) const;
+    QString recordText(txt::Id record) const;
 
     // Member groups.
     ConfigState configState;

@@ -21,7 +21,7 @@ QString prefixed(const QString &messagePrefix, const QString &text)
 TdfMessage bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
 {
     TdfMessage m;
-    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.record195 + QLatin1String(reason);
+    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.non_valid_info + QLatin1String(reason);
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
     m.width = int(path.size());
@@ -57,10 +57,10 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         return m;
     }
     case TdfStatus::CannotOpen:
-        m.text = prefixed(t.messagePrefix, t.record201) + QLatin1Char(' ') + path;
+        m.text = prefixed(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
         m.caption = t.programCaption;
         m.icon = kIconError;
-        m.width = longer(t.messagePrefix + QLatin1Char(' ') + t.record201, QLatin1Char(' ') + path);
+        m.width = longer(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
         m.extraHeight = 40;
         return m;
     case TdfStatus::BadMagic:
@@ -72,7 +72,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         m.extraHeight = 40;
         return m;
     case TdfStatus::OlderVersion:
-        m.text = t.record127;
+        m.text = t.NOTopenZentoFiles;
         m.caption = t.programCaption;
         m.icon = kIconInformation;
         m.width = longer(m.text, m.caption);
@@ -92,17 +92,17 @@ TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
 {
     TdfMessage m;
     const QString head = prefixed(t.messagePrefix, path);
-    m.text = head + QLatin1Char('\n') + t.record195 + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
+    m.text = head + QLatin1Char('\n') + t.non_valid_info + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconInformation;
-    m.width = longer(head, t.record195);
+    m.width = longer(head, t.non_valid_info);
     m.extraHeight = 40;
     return m;
 }
 
 QString tdfLoadingText(const TdfMessageTexts &t)
 {
-    return t.messagePrefix + QLatin1Char(' ') + t.record194;
+    return t.messagePrefix + QLatin1Char(' ') + t.loading;
 }
 
 } // namespace data
