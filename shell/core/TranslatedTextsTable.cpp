@@ -205,7 +205,7 @@ const std::vector<Row> &rows()
         // On models whose flow plot also carries the leak (after their detail data are loaded).
         {W::Main, "RealTimeFlowPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool leak = (modelOf(c).hasQmode || modelOf(c).hasTidalVolume) && c.hasDetailData;
+             const bool leak = modelOf(c).leakOnFlowPlot() && c.hasDetailData;
              return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
          }},
         {W::Main, "LeakPlot", K::LeftAxis,
