@@ -361,14 +361,15 @@ int readStartIni(TMainForm &f, ProgramIni &ini)
 {
     int windowColour = ProgramIni::kDefaultColour;
     f.configState.errorIniPath = platform::AppPaths::errorIniPath();
-    f.serialPortName = QStringLiteral("COM1");
+    f.serialPortName = ProgramIni::defaultComPort();
     f.configState.cardFolderPrompted = false;
     f.configState.cardFolder.clear();
     platform::IniWriteBlock block(ini.file());
     block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
     windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
     block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
-    f.serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), f.serialPortName);
+    if (block.ok())
+        f.serialPortName = ini.comPort();
     f.configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
     f.startIniUnwritten = !block.ok();
     return windowColour;
