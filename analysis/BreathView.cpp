@@ -8,14 +8,17 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "data/core/AhiText.h"
 #include "data/core/SessionTree.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
+#include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 
 using namespace graphviews;
@@ -133,7 +136,7 @@ void TMainForm::TreeView1EvtHandler()
     }
     if (q >= 0 && s >= 0) {
         const bool whole = p == set.firstBreathSession && r == set.lastBreathSession && q == 0 && s == set.breathDayCount() - 1;
-        showDataSummarySelection(q, s, whole);
+        DataSum->showSelection(q, s, whole);
     }
     // The read-out of the span shown before (of this data set or the one loaded before) goes.
     for (Tsp_XYPlot *plot : {PresPlot, TimePlot, LeakPlot, BreaPlot, SpO2Plot})
@@ -350,4 +353,52 @@ void TMainForm::fillBreathPlotsForWindow(double start, double end)
         setTimeRange(p, start, end);
     if (!loadedDataSet.graphSeries.Pres->isEmpty())
         DrawBreathStat();
+}
+
+analysis::DataSummaryInput TMainForm::dataSummaryInput() const
+{
+    analysis::DataSummaryInput in;
+    in.dayRecords = &dayRecords;
+    in.period = &periodStats;
+    in.minSessionMinutes = statsSettings().minSessionMinutes;
+    analysis::DataSummaryTexts &t = in.texts;
+    t.dateFormat = shortDateFormat();
+    t.date = recordText(txt::date);
+    t.maskCaption = MaskLabel ? MaskLabel->text() : recordText(txt::mask) + QLatin1Char(':');
+    t.pmax = recordText(txt::PMax);
+    t.pmin = recordText(txt::PMin);
+    t.abnormalResp = recordText(txt::response);
+    t.leakage = recordText(txt::leakage);
+    t.ahi = recordText(txt::index);
+    t.session = recordText(txt::sessions);
+    t.day = recordText(txt::day_abbreviation);
+    t.codePage932 = CodePageOfLocale(configState.uiLanguageId) == 932;
+    return in;
+}
+
+void TMainForm::chooseBreathDays(int first, int last)
+{
+    const bool blocked = TreeView1->blockSignals(true);
+    QList<QTreeWidgetItem *> items;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it)
+        items << *it;
+    // Every node, the last one too: a node left selected would widen the breath view's range.
+    for (QTreeWidgetItem *item : std::as_const(items)) {
+        item->setSelected(false);
+        const int line = item->data(0, Qt::UserRole).toInt();
+        if (line >= 0 && line < breathTreeLines.size() && breathTreeLines[line].level == 1 && breathTreeLines[line].data >= 0) {
+            const int day = breathTreeLines[line].data;
+            item->setSelected(first <= day && day <= last);
+            item->setExpanded(false);
+        }
+    }
+    TreeView1->blockSignals(blocked);
+    if (first < 0 || last >= loadedDataSet.breathDayCount())
+        return;
+    if (PresPlot && platform::DateTime::equal(PresPlot->bottomAxis().min(), loadedDataSet.breathDays[first].dayStart)
+        && platform::DateTime::equal(PresPlot->bottomAxis().max(), loadedDataSet.breathDays[last].dayEnd))
+        return;
+    DataSum->copyDayToSelectedRow(last);
+    // The breath view takes the days from the tree's new selection (its handler shows them on the page).
+    emit TreeView1->itemSelectionChanged();
 }

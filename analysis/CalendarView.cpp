@@ -17,7 +17,6 @@
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "shell/MainForm.h"
-#include "shell/core/ProgramCaption.h"
 
 using namespace graphviews;
 
@@ -257,9 +256,7 @@ void TMainForm::AuLabelClick(QObject *)
     if (!written) {
         if (!file.fileName().isEmpty())
             QFile::remove(file.fileName());
-        const QString head = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.saveFailedPrefixText;
-        const QString name = file.fileName().isEmpty() ? file.fileTemplate() : file.fileName();
-        MyMessageBox(head + name, kProgramCaption, 1, 0, int(std::max(head.size(), name.size())), 50);
+        reportWrite(false, file.fileName().isEmpty() ? file.fileTemplate() : file.fileName());
         return;
     }
     eventLogFiles << file.fileName();

@@ -12,7 +12,6 @@
 #include "platform/core/TempFile.h"
 #include "reports/core/JpegFile.h"
 #include "shell/MainForm.h"
-#include "shell/core/ProgramCaption.h"
 
 namespace {
 
@@ -54,8 +53,7 @@ void TMainForm::Clip1Click(QObject *)
         ClipList.removeAll(path);
         QFile::remove(path);
     }
-    const QString head = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.saveFailedPrefixText;
-    MyMessageBox(head + path, kProgramCaption, 1, 0, int(std::max(head.size(), path.size())), 50);
+    reportWrite(false, path);
 }
 
 void TMainForm::showClipBrowser()

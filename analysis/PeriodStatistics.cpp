@@ -1,11 +1,15 @@
 // The period statistics on the main window: the Calendar's statistics labels, the reset's
 // statistics half, the window statistics of the views and the report's hooks.
 #include "shell/MainForm.h"
+#include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
@@ -25,6 +29,36 @@ void setPickerDate(QDateEdit *picker, QDate date)
 }
 
 } // namespace
+
+void TMainForm::setupUsageProfileGrid()
+{
+    if (Tabserv->tipPopup())
+        return;
+    Tabserv->setUp();
+    // The Copy command copies what these statistics show.
+    connect(BtnCopyClib, &QToolButton::clicked, this, [this] { BtnCopyClibClick(BtnCopyClib); });
+}
+
+QString TMainForm::shortDateFormat() const
+{
+    return translatedTexts.languageDateFormat;
+}
+
+analysis::TipContext TMainForm::tipContext() const
+{
+    analysis::TipContext c;
+    c.record = [this](txt::Id record) { return recordText(record); };
+    c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
+    c.dateFormat = shortDateFormat();
+    c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    c.firmwareText = FirmwareEdit ? FirmwareEdit->text() : QString();
+    c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
+    c.alertHighPressureText = translatedTexts.alertHighPressureText;
+    c.alertHighLeakageText = translatedTexts.alertHighLeakageText;
+    c.model = machineModelFlags;
+    c.capabilities = capabilityFlags;
+    return c;
+}
 
 analysis::StatsSettings TMainForm::statsSettings() const
 {
@@ -49,12 +83,7 @@ void TMainForm::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
     if (periodOutcome.endDate > last)
         setPickerDate(CompDateEnd, periodOutcome.endDate);
 
-    // Rows of the usage profile: row 0 holds the header, row r day r - 1; days without data are thin.
-    const analysis::UsageProfileDays &p = usageProfileDays;
-    CompGrid->setRowCount(p.profileDayCount + 1);
-    for (int d = 0; d < p.profileDayCount; ++d)
-        CompGrid->setRowHeight(d + 1, p.profileRowThin.value(d) ? 2 : kUsageProfileRowHeight);
-    CompGrid->viewport()->update();
+    Tabserv->showRows();
 
     fillStatisticsLabels();
     emit periodStatisticsChanged();
@@ -80,7 +109,7 @@ void TMainForm::rerunStatisticsForSettings(bool sessMinDurChanged, bool startDay
         resetPeriodStatistics();
     else if (sessMinDurChanged || startDayTimeChanged || treatMinDurChanged)
         StatsService(this);
-    CompGrid->viewport()->update();
+    Tabserv->grid()->viewport()->update();
 }
 
 void TMainForm::fillStatisticsLabels()
@@ -113,7 +142,7 @@ void TMainForm::clearStatistics()
 {
     periodAnalysis.clear();
     periodOutcome = {};
-    gridTipOverItem = gridTipRampShown = gridTipAlertShown = gridTipSessionShown = false;
+    Tabserv->forgetTips();
 }
 
 analysis::WindowStats TMainForm::calcWindowStats(bool drawHistograms, double start, double end)

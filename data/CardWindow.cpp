@@ -22,21 +22,14 @@
 #include "therapy/OffLineRemote.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
-#include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
 
+// The name prompt takes the icon and answers in the dialogs' numbers.
 constexpr int kIconQuestion = 3;
-constexpr int kIconInformation = 2;
-constexpr int kButtonsOk = 0;
 constexpr int kResultOk = 1;
-
-int longer(const QString &a, const QString &b)
-{
-    return int(std::max(a.size(), b.size()));
-}
 
 QString withSeparator(const QString &folder)
 {
@@ -50,8 +43,7 @@ QString cardCaption(const TMainForm &f)
 
 void cardMessage(TMainForm &f, txt::Id record)
 {
-    const QString text = f.recordText(record), caption = cardCaption(f);
-    f.MyMessageBox(text, caption, kIconQuestion, kButtonsOk, longer(text, caption), 40);
+    f.MyMessageBox(shell::notice(f.recordText(record), cardCaption(f), shell::MessageIcon::Question, 40));
 }
 
 void hideProgressBox(TMainForm &f)
@@ -161,7 +153,7 @@ void TMainForm::loadCardFolder(const QString &given)
     const QString oversized = data::oversizedCardFile(files);
     if (!oversized.isEmpty()) {
         const QString text = data::oversizedCardFileText(configState.messagePrefix, oversized, recordText(txt::non_valid_info));
-        MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 40);
+        MyMessageBox(shell::notice(text, cardCaption(*this), shell::MessageIcon::Error, 40));
         return;
     }
     // Without its usage log a card has no nights to import, whatever its other logs hold.
@@ -169,7 +161,7 @@ void TMainForm::loadCardFolder(const QString &given)
     if (!cutUsage.isEmpty()) {
         const QString text = data::cutCardFileText(configState.messagePrefix, cutUsage, recordText(txt::cardFileCut),
                                                    recordText(txt::DataCopied));
-        MyMessageBox(text, cardCaption(*this), 1, kButtonsOk, longer(text, cardCaption(*this)), 50);
+        MyMessageBox(shell::notice(text, cardCaption(*this), shell::MessageIcon::Error, 50));
         return;
     }
 
@@ -200,7 +192,7 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     for (const QString &cut : card.cutFiles) {
         const QString text = data::cutCardFileText(configState.messagePrefix, cut, recordText(txt::cardFileCut),
                                                    recordText(txt::cardImportedWithoutFile));
-        MyMessageBox(text, cardCaption(*this), 0, kButtonsOk, longer(text, cardCaption(*this)), 50);
+        MyMessageBox(shell::notice(text, cardCaption(*this), shell::MessageIcon::Warning, 50));
     }
     const bool decode = qint64(card.complianceWords.size()) * 4 > minUsageLogBytes;
     loadedDataSet.clearPrevInfo();
@@ -236,9 +228,7 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     if (loadedDataSet.sessionCount > 0 && decode) {
         WriteTDF(DocumentState.deviceDataFile);
     } else if (loadedDataSet.sessionCount == 0 && !decode) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
-        MyMessageBox(text, caption, kIconInformation, kButtonsOk, longer(text, caption), 30);
+        MyMessageBox(shell::memoryEmptyMessage(configState.messagePrefix, translatedTexts));
     }
 }
 

@@ -1,5 +1,7 @@
 // Returning the main window to its empty state before new data are loaded.
 #include "shell/MainForm.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,7 +13,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 
 #include "data/core/PatientRules.h"
@@ -79,19 +80,11 @@ void TMainForm::clear_prev_info()
     reportPath.clear();
     discardTemporaryFiles();
 
-    auto emptyGrid = [](QTableWidget *grid) {
-        if (!grid)
-            return;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            for (int c = 0; c < grid->columnCount(); ++c)
-                if (QTableWidgetItem *item = grid->item(r, c))
-                    item->setText(QString());
-    };
-    emptyGrid(CompGrid);
+    Tabserv->clear();
     if (hadBreathLog)
-        emptyGrid(StringGrid1);
+        DataSum->clear();
 
-    for (QWidget *w : {Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
         PageControl1->setTabVisible(PageControl1->indexOf(w), false);
     PageControl1->hide();
     for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})

@@ -1,6 +1,7 @@
 // The detail and breath logs of a loaded data set: decoding, therapy days and the two session
 // trees, and the plot series that draw the decoded points.
 #include "shell/MainForm.h"
+#include "analysis/DataSummaryPage.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,7 +50,7 @@ void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChan
     }
     if (data::breathLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
         BreathDays();
-        Titration2Grid();
+        DataSum->fill();
         BreathTreeview();
     }
 }
@@ -67,7 +68,7 @@ void TMainForm::showBreathLog()
     bindGraphSeries();
     showGraphSeriesStates();
     showBreathDays();
-    Titration2Grid();
+    DataSum->fill();
     BreathTreeview();
 }
 

@@ -32,17 +32,9 @@
 
 namespace {
 
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-
 QString withSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-int textWidth(const QString &a, const QString &b)
-{
-    return static_cast<int>(std::max(a.size(), b.size()));
 }
 
 // The file dialog reads double quotes in the typed name as separators of several names; a
@@ -138,16 +130,16 @@ namespace {
 
 // Yes saves first and goes on only when the save happened; No drops the data; anything
 // else cancels. The flag is reset after the clearing, whose field changes would set it.
-bool actOnSaveQuestion(TMainForm &f, int answer, bool &unsavedFlag)
+bool actOnSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &unsavedFlag)
 {
-    if (answer == kYes) {
+    if (answer == shell::MessageAnswer::Yes) {
         f.SaveAs1Click(&f);
         if (!f.DocumentState.savedFlag)
             return false;
         f.AddMRUmenu(f.DocumentState.currentFile);
         f.clear_prev_info();
         f.DocumentState.savedFlag = false;
-    } else if (answer == kNo) {
+    } else if (answer == shell::MessageAnswer::No) {
         f.AddMRUmenu(f.DocumentState.currentFile);
         f.clear_prev_info();
     } else {
@@ -166,9 +158,8 @@ bool TMainForm::Clear_Prev_Action()
     const QString saveCaption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
     if (!DocumentState.currentFile.isEmpty()) {
         if (DocumentState.modifiedFlag) {
-            const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
-            const int answer = MyMessageBox(head + QStringLiteral(".\n") + translatedTexts.saveChangesQuestionText, saveCaption,
-                                            3, 3, textWidth(head, saveCaption), 100);
+            const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
+                configState.messagePrefix, DocumentState.currentFile, translatedTexts.saveChangesQuestionText, saveCaption));
             goOn = actOnSaveQuestion(*this, answer, DocumentState.modifiedFlag);
         } else {
             // The file closed here is a recent file, whatever command closes it.
@@ -180,7 +171,8 @@ bool TMainForm::Clear_Prev_Action()
     }
     if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
-        const int answer = MyMessageBox(text, saveCaption, 3, 3, textWidth(text, saveCaption), 40);
+        const shell::MessageAnswer answer =
+            MyMessageBox(shell::question(text, saveCaption, shell::MessageButtons::YesNoCancel, 40));
         goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
     // Whatever comes next starts from an empty header: a patient picked or typed for data that
@@ -218,13 +210,13 @@ void TMainForm::Open1Click(QObject *)
             } else {
                 const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::TDF_file);
                 QApplication::restoreOverrideCursor();
-                MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 40);
+                MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 40));
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             }
             QApplication::restoreOverrideCursor();
         } else {
             const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::file_not_ound);
-            MyMessageBox(text, kProgramCaption, 1, 0, textWidth(text, kProgramCaption), 30);
+            MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 30));
         }
     }
     PageControl1->setCurrentWidget(Tabpat);
@@ -233,7 +225,7 @@ void TMainForm::Open1Click(QObject *)
 bool TMainForm::writeTdfReporting(const QString &path)
 {
     const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
-    showTdfMessage(data::tdfMessage(status, true, path, tdfMessageTexts()));
+    MyMessageBox(data::tdfMessage(status, true, path, tdfMessageTexts()));
     activateWindow();
     return status == data::TdfStatus::Ok;
 }
@@ -275,7 +267,7 @@ void TMainForm::SaveAs1Click(QObject *)
     saveAsCaption.remove(QLatin1Char('&'));
     if (NameEdit->text().isEmpty()) {
         const QString text = recordText(txt::value) + QStringLiteral("\n\t") + NameLabel->text();
-        MyMessageBox(text, saveAsCaption, 2, 0, textWidth(text, saveAsCaption), 50);
+        MyMessageBox(shell::notice(text, saveAsCaption, shell::MessageIcon::Information, 50));
         return;
     }
     ProgramIni ini(configState.iniPath);
@@ -333,7 +325,7 @@ void TMainForm::SaveAs1Click(QObject *)
             const QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(placeholder)
                 + QLatin1Char(' ') + recordText(txt::RemovedFileBD);
             const QString caption = kProgramCaption + QStringLiteral(": ") + saveAsCaption;
-            MyMessageBox(text, caption, 2, 0, textWidth(text, caption), 40);
+            MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Information, 40));
         }
     }
     // A deciphered copy has done its work once its data are saved under another name.
@@ -357,24 +349,12 @@ bool TMainForm::mayReplace(const QString &path)
     for (const QString *own : {&DocumentState.currentFile, &DocumentState.deviceDataFile, &DocumentState.decipheredFile})
         if (!own->isEmpty() && QFileInfo(*own) == QFileInfo(path))
             return true;
-    const data::ReplaceLosses losses = data::replaceLosses(path, loadedDataSet);
-    QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(path) + QLatin1Char(' ')
-        + recordText(txt::file_exists);
-    if (losses.any()) {
-        text += QLatin1Char('\n') + recordText(txt::existingFileHoldsMore);
-        if (losses.detail)
-            text += QStringLiteral("\n\t") + recordText(txt::Main_detail_307);
-        if (losses.breath)
-            text += QStringLiteral("\n\t") + recordText(txt::breath);
-        if (losses.fewerSessions())
-            text += QStringLiteral("\n\t") + recordText(txt::nbOfSessions) + QStringLiteral(": ")
-                + QString::number(losses.existingSessions) + QStringLiteral(" / ") + QString::number(losses.newSessions);
-    }
     QString caption = shell::plainCaption(SaveAs1->text());
     caption.remove(QLatin1Char('&'));
     caption = kProgramCaption + QStringLiteral(": ") + caption;
-    const int width = textWidth(configState.messagePrefix + QLatin1Char(' ') + path, recordText(txt::existingFileHoldsMore));
-    return MyMessageBox(text, caption, losses.any() ? 0 : 3, 4 | kDefaultSecondButton, width, losses.any() ? 100 : 40) == kYes;
+    return MyMessageBox(data::replaceQuestion(configState.messagePrefix, path, data::replaceLosses(path, loadedDataSet), caption,
+                                              translatedTexts))
+        == shell::MessageAnswer::Yes;
 }
 
 void TMainForm::CloseFileClick(QObject *)

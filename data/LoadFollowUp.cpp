@@ -20,11 +20,11 @@
 #include <atomic>
 #include <memory>
 
+#include "analysis/UsageProfilePage.h"
 #include "data/core/ComplianceDecoder.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/core/ProgramCaption.h"
 
 // A load that runs behind the progress box; Cancel in the box asks it to stop.
 class LoadJob {
@@ -90,7 +90,7 @@ QString englishCountryName()
 
 void fillCompGridHeader(TMainForm &f)
 {
-    QTableWidget *grid = f.CompGrid;
+    QTableWidget *grid = f.Tabserv->grid();
     if (!grid)
         return;
     grid->setEnabled(false);
@@ -223,7 +223,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
 
     setTabShown(*this, DetailMEM, false);
     setTabShown(*this, Graphs, false);
-    for (QWidget *w : {Tabserv, Tabuse, Tabpat})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tabserv, Tabuse, Tabpat})
         setTabShown(*this, w, true);
     PageControl1->setCurrentWidget(Tabpat);
     PageControl1->show();
@@ -259,9 +259,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     }
 
     if (announceEmpty && loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory) + QLatin1Char(' ') + recordText(txt::empty);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + recordText(txt::memory);
-        MyMessageBox(text, caption, 2, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        MyMessageBox(shell::memoryEmptyMessage(configState.messagePrefix, translatedTexts));
     }
 
     fillCompGridHeader(*this);

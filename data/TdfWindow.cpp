@@ -79,11 +79,6 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
     return t;
 }
 
-void TMainForm::showTdfMessage(const data::TdfMessage &m)
-{
-    MyMessageBox(m.text, m.caption, m.icon, 0, m.width, m.extraHeight);
-}
-
 void TMainForm::AppendHeaderField(QList<quint16> &words, int &index, const QString &text, quint16 tag)
 {
     // Words are kept as values here; the codec stores them big-endian.
@@ -199,13 +194,13 @@ int TMainForm::ReadTdf(const QString &path)
     case data::TdfStatus::BadMagic:
     case data::TdfStatus::OlderVersion:
     case data::TdfStatus::UnknownVersion:
-        showTdfMessage(data::tdfMessage(r.status, false, path, texts));
+        MyMessageBox(data::tdfMessage(r.status, false, path, texts));
         return 1;
     default:
         break;
     }
     if (r.endWordMisplaced)
-        showTdfMessage(data::tdfEndWordMessage(path, texts));
+        MyMessageBox(data::tdfEndWordMessage(path, texts));
 
     ApplyHeaderFields(r.headerLines);
     // The firmware field may have named the model: later messages carry its prefix.
@@ -228,7 +223,7 @@ int TMainForm::ReadTdf(const QString &path)
     const bool loadingBox = r.needsLoadingBox();
     r.moveBodyInto(loadedDataSet);
     if (bodyStatus != data::TdfStatus::Ok) {
-        showTdfMessage(data::tdfMessage(bodyStatus, false, path, modelTexts));
+        MyMessageBox(data::tdfMessage(bodyStatus, false, path, modelTexts));
         return 1;
     }
 

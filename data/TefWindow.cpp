@@ -10,6 +10,7 @@
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
+#include "data/core/TefMessage.h"
 #include "platform/core/CodePage.h"
 #include "shell/core/ApplicationTitle.h"
 
@@ -28,17 +29,13 @@ void TMainForm::DecryptTEF(const QString &path)
     const std::optional<QByteArray> passwordBytes =
         data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
     if (!passwordBytes) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::passwordNotInCodePage);
-        const QString caption = recordText(txt::decrypt_file);
-        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::PasswordNotInCodePage, configState.messagePrefix, translatedTexts));
         return;
     }
 
     const QString output = data::decryptOutputName(tefPath);
     if (QFileInfo::exists(output)) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + output + recordText(txt::file_exists);
-        const QString caption = recordText(txt::decrypt_file);
-        if (MyMessageBox(text, caption, 3, 4, int(std::max(text.size(), caption.size())), 40) != 6)
+        if (MyMessageBox(data::tefOutputExistsQuestion(configState.messagePrefix, output, translatedTexts)) != shell::MessageAnswer::Yes)
             return;
     }
 
@@ -49,9 +46,7 @@ void TMainForm::DecryptTEF(const QString &path)
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected || result.status == data::CipherStatus::InvalidFileFormat) {
         // The cipher cannot tell a wrong password from a damaged file: the message names both.
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::wrongPasswordOrDamaged);
-        const QString caption = recordText(txt::decrypt_file);
-        MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::WrongPasswordOrDamaged, configState.messagePrefix, translatedTexts));
         return;
     }
     if (result.status != data::CipherStatus::Ok) {

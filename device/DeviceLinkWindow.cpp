@@ -91,15 +91,15 @@ void TMainForm::freeDeviceLink()
     deviceLinkTable = DeviceLinkTable{};
 }
 
-device::DeviceLink &TMainForm::deviceLink()
+device::DeviceSession &TMainForm::deviceSession()
 {
-    if (!deviceLinkCalls) {
-        deviceLinkCalls = std::make_unique<device::DeviceLink>(deviceLinkTable);
+    if (!deviceSessionObject) {
+        deviceSessionObject = std::make_unique<device::DeviceSession>(deviceLinkTable);
         if (!linkCallRunner)
             linkCallRunner = new LinkCallRunner(this);
-        linkCallRunner->attach(*deviceLinkCalls);
+        linkCallRunner->attach(*deviceSessionObject);
     }
-    return *deviceLinkCalls;
+    return *deviceSessionObject;
 }
 
 bool TMainForm::deviceSessionBusy() const
@@ -111,7 +111,5 @@ QString TMainForm::deviceLinkVersionText() const
 {
     if (!deviceLinkTable.deviceLinkReady)
         return QString();
-    QByteArray text;
-    const_cast<TMainForm *>(this)->deviceLink().getDllVersion(text);
-    return QString::fromLatin1(text);
+    return const_cast<TMainForm *>(this)->deviceSession().linkVersion();
 }

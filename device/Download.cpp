@@ -34,7 +34,6 @@
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
-#include "device/core/MeasurePointCatalogue.h"
 #include "device/core/PowerTimeouts.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -112,7 +111,7 @@ void showBox(QMessageBox *box, QSize size)
 // The state of one run of the download command.
 class DownloadCommand {
 public:
-    explicit DownloadCommand(TMainForm &f) : f(f), link(f.deviceLink()) {}
+    explicit DownloadCommand(TMainForm &f) : f(f), session(f.deviceSession()) {}
 
     // Steps up to a confirmed transfer; false when the command ended (its message shown).
     bool prepare();
@@ -149,12 +148,11 @@ private:
     QString eraseTickText(const QString &text, int &width) const;
     void offerErase();
     QString eraseFailed() const { return device::eraseFailedText(texts(), prefix()); }
-    void eraseK2(device::LinkSession &session, const QString &caption);
-    void startEraseWait(device::LinkSession &session, const QString &caption);
+    void eraseK2(const QString &caption);
+    void startEraseWait(const QString &caption);
 
     TMainForm &f;
-    device::DeviceLink &link;
-    const device::MeasurePointCatalogue catalogue = device::MeasurePointCatalogue::filled();
+    device::DeviceSession &session;
     DownloadPlan plan;
     device::CapabilityFlags caps;
     // Progress across the whole transfer, in packets of the status window.
@@ -174,7 +172,7 @@ void DownloadCommand::refusal(device::PreparationStatus status)
 
 bool DownloadCommand::prepare()
 {
-    device::DownloadPlanner planner(link);
+    device::DownloadPlanner planner(session);
     device::PreparationStatus status = planner.open(f.serialPortName);
     if (status == device::PreparationStatus::Ready) {
         identify(planner.identification());
@@ -328,18 +326,16 @@ device::FetchResult DownloadCommand::fetch(const device::LogRequest &request)
     hooks.blockStarting = [this](qint32 offset, qint32 count) {
         blockOffsetBytes = offset;
         blockBytes = count;
-        quint16 maximum = 0;
-        blockStartCount = link.statusbarPosition(maximum);
+        blockStartCount = session.packetCount();
         f.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
     };
     // Between polls the library's packet count since the block began moves the bar.
     f.linkCallRunner->setPollHook([this] {
-        quint16 maximum = 0;
-        const quint16 packets = quint16(link.statusbarPosition(maximum) - blockStartCount);
+        const quint16 packets = quint16(session.packetCount() - blockStartCount);
         const qint32 inBlock = qMin(qint32(packets) * kPacketBytes, blockBytes);
         f.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
     });
-    const device::FetchResult result = device::fetchLog(link, f.serialPortName, request, hooks);
+    const device::FetchResult result = session.fetchLog(f.serialPortName, request, hooks);
     f.linkCallRunner->setPollHook({});
     if (result.status == device::FetchStatus::Complete)
         fetchedBytes += request.size;
@@ -472,29 +468,31 @@ void DownloadCommand::offerErase()
     if (TRemote::AskForConfirmation(text, tick, caption, 3, width) != 1)
         return;
 
-    device::LinkSession session(link, false);
     if (!session.open(f.serialPortName))
         return;
-    QByteArray id;
-    if (link.getMeasurePointsInfo(id) == 0) {
+    const device::DeviceIdentification &id = session.identify();
+    if (!id.answered()) {
         session.close();
         message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
         return;
     }
+    // Only the logs just downloaded and kept are erased: another device on the port keeps its own.
+    if (id.model().model != model().model) {
+        session.close();
+        message(eraseFailed(), caption, 1, 40);
+        return;
+    }
     // The K2 clears its usage log at once; the later models erase every log and need their wait.
     if (model().hasK2UsageLog())
-        eraseK2(session, caption);
+        eraseK2(caption);
     else
-        startEraseWait(session, caption);
+        startEraseWait(caption);
 }
 
-void DownloadCommand::eraseK2(device::LinkSession &session, const QString &caption)
+void DownloadCommand::eraseK2(const QString &caption)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The settings go back after the clear, so they must have been read whole first.
-    const std::optional<device::K2Settings> settings = device::readK2Settings(link, catalogue);
-    const device::EraseOutcome outcome =
-        settings ? device::eraseK2Logs(link, catalogue, *settings) : device::EraseOutcome::SettingsInvalid;
+    const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
         f.logsErasedThisRun = true;
     QApplication::restoreOverrideCursor();
@@ -505,11 +503,11 @@ void DownloadCommand::eraseK2(device::LinkSession &session, const QString &capti
         message(eraseFailed(), caption, 1, 40);
 }
 
-void DownloadCommand::startEraseWait(device::LinkSession &session, const QString &caption)
+void DownloadCommand::startEraseWait(const QString &caption)
 {
-    const device::DeviceModel deviceModel = model().model;
     f.lockMainWindow(true);
-    if (!device::sendEraseCommand(link, catalogue, deviceModel)) {
+    f.downloadEraseWait = session.startLogErase();
+    if (f.downloadEraseWait.command != device::StepStatus::Done) {
         f.lockMainWindow(false);
         session.close();
         message(eraseFailed(), caption, 1, 40);
@@ -526,14 +524,11 @@ void DownloadCommand::startEraseWait(device::LinkSession &session, const QString
     // As small as it was, unless its words need more.
     const int boxWidth = std::max(kEraseWaitBox.width(), f.eraselab->x() + f.eraselab->width() + kEraseWaitMargin);
     showBox(box, QSize(boxWidth, kEraseWaitBox.height()));
-    f.eraseWaitModel = int(deviceModel);
-    f.eraseCommandTaken = true;
     f.Timer2->setInterval(device::DeviceTimings::countdownMs);
     f.Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
     f.Timer2->start();
     f.Timer1->start();
-    // The erase wait keeps this session; Timer1Timer closes it.
-    session.keepOpen();
+    // The erase wait keeps the session open; Timer1Timer closes it.
 }
 
 } // namespace
@@ -559,7 +554,7 @@ void TMainForm::connectDeviceCommands()
     connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
     connect(SerPort, &QAction::triggered, this, [this] { SerPortClick(SerPort); });
     statusWindow = new StatusWindow(this);
-    deviceLink();
+    deviceSession();
 }
 
 void TMainForm::lockMainWindow(bool locked)
@@ -632,11 +627,10 @@ void TMainForm::setHospitalEdit()
 
 void TMainForm::Timer1Timer(QObject *)
 {
-    device::DeviceLink &link = deviceLink();
-    const auto model = device::DeviceModel(eraseWaitModel);
+    device::DeviceSession &session = deviceSession();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = eraseCommandTaken && device::logsReadEmpty(link, model);
-    link.close();
+    const bool verified = session.finishLogErase(downloadEraseWait) == device::StepStatus::Done;
+    session.close();
     Timer2->stop();
     eraselab->hide();
     HourGlass->hide();
@@ -644,7 +638,7 @@ void TMainForm::Timer1Timer(QObject *)
     downloadProgressBox->setProperty(kDeviceProgress, false);
     lockMainWindow(false);
     Timer1->stop();
-    eraseCommandTaken = false;
+    downloadEraseWait = device::LogEraseWait{};
     const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory);
     if (verified) {
         MyMessageBox(caption + QLatin1Char(' ') + recordText(txt::operation_successful), caption, 2, 0,

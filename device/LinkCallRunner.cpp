@@ -19,12 +19,12 @@ LinkCallRunner::~LinkCallRunner()
     m_pool.waitForDone();
 }
 
-void LinkCallRunner::attach(device::DeviceLink &link)
+void LinkCallRunner::attach(device::DeviceSession &session)
 {
-    link.setExecutor([this](const device::DeviceLink::Call &call) { run(call); });
+    session.setExecutor([this](const device::DeviceSession::Call &call) { run(call); });
 }
 
-void LinkCallRunner::run(const device::DeviceLink::Call &call)
+void LinkCallRunner::run(const device::DeviceSession::Call &call)
 {
     // A handler that runs while a call waits must not start a second one: it fails like a
     // call the library refuses.

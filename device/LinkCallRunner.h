@@ -5,7 +5,7 @@
 #include <QThreadPool>
 #include <functional>
 
-#include "device/core/DeviceLink.h"
+#include "device/core/DeviceSession.h"
 
 class LinkCallRunner : public QObject {
     Q_OBJECT
@@ -16,8 +16,8 @@ public:
     explicit LinkCallRunner(QObject *parent = nullptr);
     ~LinkCallRunner() override;
 
-    // Becomes the executor of link.
-    void attach(device::DeviceLink &link);
+    // Becomes the executor of the session's calls.
+    void attach(device::DeviceSession &session);
     // While set, clicks and keys reach the windows during a call (the download's Cancel);
     // otherwise they wait until the call has ended.
     void setUserInputAllowed(bool allowed) { m_userInput = allowed; }
@@ -26,7 +26,7 @@ public:
     void setPollHook(std::function<void()> hook) { m_pollHook = std::move(hook); }
 
 private:
-    void run(const device::DeviceLink::Call &call);
+    void run(const device::DeviceSession::Call &call);
 
     QThreadPool m_pool;
     bool m_busy = false;

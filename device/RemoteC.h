@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+#include "device/RemotePanelContext.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
@@ -33,7 +34,7 @@ namespace device {
 struct ReadoutView;
 }
 
-class TRemote : public QDialog {
+class TRemote : public QDialog, public RemotePanelContext {
     Q_OBJECT
 public:
     explicit TRemote(TMainForm *mainForm);
@@ -64,7 +65,7 @@ public:
     void COMButtonClick(QObject *sender);
     void unitNotConnectedMessage();
     void notAnPeloraMessage(const QString &identification);
-    void communicationErrorMessage();
+    void communicationErrorMessage() override;
     void dateTimeErrorMessage(const QString &caption);
     void PCSWUpgradeMessage();
 
@@ -108,7 +109,7 @@ public:
     QTimer *Timer2 = nullptr;
 
     TMainForm &mainForm() const { return *m_main; }
-    QString T(txt::Id record) const;
+    QString T(txt::Id record) const override;
     QString mainMenuCaption(const char *objectName) const;
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const;
@@ -116,7 +117,10 @@ public:
     QString linkPortText() const;
     // The model of deviceModelFlags.
     device::DeviceModel connectedModel() const { return deviceModelFlags.model(); }
-    const device::ModelDescriptor &connectedDescriptor() const { return device::modelDescriptor(connectedModel()); }
+    const device::ModelDescriptor &connectedDescriptor() const override
+    {
+        return device::modelDescriptor(connectedModel());
+    }
     bool closing() const { return m_closing; }
     // The title names the menu entry and the model caption.
     void showModelTitle(const QString &caption);
@@ -127,6 +131,27 @@ public:
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.
     int screenClientHeight() const;
+
+    // ---- what the parts ask of the panel ----
+    QWidget &host() override { return *this; }
+    device::DeviceSession &session() override;
+    bool sessionBusy() const override;
+    QString modelCaption() const override { return remoteModelCaption; }
+    bool openCommandSession(const std::function<void()> &unread) override;
+    void endCommandSession() override;
+    QString shortDateFormat() const override;
+    QString panelTitle() const override { return windowTitle(); }
+    QString connectionCaption() const override;
+    int message(const QString &text, const QString &caption, int icon, int buttons, int widthChars,
+                int extraHeight) override;
+    int confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon,
+                int widthChars) override;
+    void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
+    void startDownloadLockOut() override;
+    void noteLogsErased() override;
+    void showSettingsAgain() override;
+    void setPanelEnabled(bool enabled) override { setEnabled(enabled); }
+    void readAgainAfterErase() override;
 
     // Runs FormClose once, however the window was closed.
     void finishClose();

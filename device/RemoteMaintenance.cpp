@@ -16,17 +16,12 @@
 
 #include <cmath>
 
-#include "device/RemoteC.h"
 #include "device/RemoteControls.h"
-#include "therapy/RemoteSettingsEditor.h"
-#include "device/core/DevicePackedDateTime.h"
-#include "device/core/DeviceSteps.h"
 #include "device/core/DeviceTimings.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "platform/ColorButton.h"
 #include "platform/core/Clock.h"
-#include "shell/MainForm.h"
 
 using device::MeasurePoint;
 using namespace remote_panel;
@@ -42,41 +37,26 @@ constexpr int kYes = 6;
 RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const std::function<void()> &paintWindowColour,
                                                                         bool device::ModelDescriptor::*needs,
                                                                         const QString &refusal,
-                                                                        std::optional<qint32> *running)
+                                                                        device::RunningState *running)
 {
-    device::DeviceLink &link = m_main.deviceLink();
-    m_window.deviceModelFlags.clear();
-    m_window.Timer2->stop();
-    if (link.init(m_window.linkPortText()) != 1) {
-        paintWindowColour();
-        m_window.communicationErrorMessage();
+    if (!m_context.openCommandSession(paintWindowColour))
         return FrameEnd::Done;
-    }
-    m_window.GetDeviceType();
-    m_window.showModelTitle(m_window.remoteModelCaption);
-    if (m_window.measurePointCount == 0) {
-        paintWindowColour();
-        m_window.Label1->setText(T(txt::RemoteDisconnected));
-        m_window.OnOffRemote->setText(T(txt::RemoteDisconnected));
-        m_window.unitNotConnectedMessage();
-        return FrameEnd::Done;
-    }
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
     if (row.model == device::DeviceModel::Unknown || (needs && !(row.*needs))) {
         paintWindowColour();
-        m_window.notAnPeloraMessage(m_window.remoteModelCaption);
+        m_context.notAnPeloraMessage();
         return FrameEnd::Done;
     }
-    *running = link.readPoint(m_window.MeasurePointCatalogue(*row.family, MeasurePoint::RunningState));
-    if (!*running) {
+    *running = m_context.session().readRunningState();
+    if (*running == device::RunningState::Unread) {
         // Nothing is written to a device whose state did not come back.
-        m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return FrameEnd::Done;
     }
-    if (**running != 0) {
-        const QString title = m_window.windowTitle();
-        const QString text = refusal + m_window.Connexionbt->text() + QLatin1Char('.');
-        m_main.MyMessageBox(text, title, 0, 0, longer(title, refusal), 50);
+    if (*running == device::RunningState::Running) {
+        const QString title = m_context.panelTitle();
+        const QString text = refusal + m_context.connectionCaption() + QLatin1Char('.');
+        m_context.message(text, title, 0, 0, longer(title, refusal), 50);
         return FrameEnd::Done;
     }
     return FrameEnd::Proceed;
@@ -84,28 +64,27 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
 
 void RemoteReadoutPanel::endMaintenanceSession()
 {
-    m_main.deviceLink().close();
-    m_window.Timer2->start();
+    m_context.endCommandSession();
 }
 
 // ---- the clock ----
 
 void RemoteReadoutPanel::SetDateTimeClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     const FrameEnd frame = openMaintenanceSession([this] { setWindowColorOnTimeSetting(); }, &device::ModelDescriptor::hasClock,
                                                   device::remoteUnitStatics().setClockRefusal, &running);
     if (frame == FrameEnd::Done) {
-        if (running && *running != 0)
+        if (running == device::RunningState::Running)
             setMoneyColorOnTimeSetting();
         endMaintenanceSession();
         Timer1->start();
         return;
     }
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const std::optional<qint32> usage = device::readLogSize(m_main.deviceLink(), row.usageLogKind);
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const std::optional<qint32> usage = m_context.session().readLogSize(row.usageLogKind);
     // A usage log whose size did not come back is treated as holding data.
     const bool logged = !usage || *usage > kConfirmedUsageBytes;
     const QDateTime picked(ADatePick->date(), ATimePick->time());
@@ -114,7 +93,7 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     bool confirmed = !refused;
     if (confirmed && logged) {
         const QString text = T(txt::modifydates) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
-        confirmed = m_main.MyMessageBox(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40)
+        confirmed = m_context.message(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40)
             == kYes;
     }
     if (confirmed)
@@ -129,37 +108,32 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
     std::optional<QDateTime> shown = m_deviceClock ? std::optional<QDateTime>(m_deviceClock->addSecs(1)) : std::nullopt;
     if (!shown) {
         // The window shows no device time: the device is asked for it.
-        const auto family = *m_window.connectedDescriptor().family;
-        if (const auto raw = m_main.deviceLink().readPoint(m_window.MeasurePointCatalogue(family, MeasurePoint::Clock)))
-            if (const auto decoded = device::decodeDevicePackedDateTime(quint32(*raw)))
-                shown = decoded->addSecs(1);
+        if (const std::optional<QDateTime> clock = m_context.session().readClock())
+            shown = clock->addSecs(1);
     }
     if (!shown || picked >= *shown)
         return false;
     Timer1->start();
-    const QString caption = m_window.remoteModelCaption;
+    const QString caption = m_context.modelCaption();
     const QString text = caption + QLatin1Char(' ') + T(txt::timeprogram);
-    const QString title = m_window.windowTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-    m_main.MyMessageBox(text, title, 0, 0, longer(caption + T(txt::timeprogram), title), 40);
+    const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
+    m_context.message(text, title, 0, 0, longer(caption + T(txt::timeprogram), title), 40);
     return true;
 }
 
 // The picked time goes to the device unless it already keeps it; the device's answer is shown.
 void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 {
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const qint32 clockPoint = m_window.MeasurePointCatalogue(*row.family, MeasurePoint::Clock);
-    const device::ClockWrite w = device::writeDeviceClock(m_main.deviceLink(), clockPoint, picked, platform::Clock::now());
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const device::ClockWrite w = m_context.session().writeClock(picked, platform::Clock::now());
     if (!w.before)
         Label3->setText(T(txt::RemoteInvalidDate));
     if (w.status == device::StepStatus::Invalid || w.status == device::StepStatus::Unchanged)
         return;
-    if (!row.hasK2UsageLog() && m_main.Timer3) {
-        m_main.Timer3->setInterval(device::DeviceTimings::lockOutMs);
-        m_main.Timer3->start();
-    }
+    if (!row.hasK2UsageLog())
+        m_context.startDownloadLockOut();
     m_deviceClock = w.readBack;
-    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_main.translatedTexts.languageDateFormat)
+    Label3->setText(w.readBack ? device::deviceClockText(w.readBack->addSecs(1), m_context.shortDateFormat())
                                : T(txt::RemoteInvalidDate));
 }
 
@@ -167,33 +141,31 @@ void RemoteReadoutPanel::writeClock(const QDateTime &picked)
 
 void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     if (openMaintenanceSession([this] { setWindowColorOnOperatingTime(); }, nullptr,
                                device::remoteUnitStatics().clearCounterRefusal, &running)
         == FrameEnd::Done) {
         endMaintenanceSession();
         return;
     }
-    device::DeviceLink &link = m_main.deviceLink();
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
+    device::DeviceSession &session = m_context.session();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
     auto hours = [&row](const std::optional<qint32> &v) -> QString {
         const std::optional<qint32> h = device::counterHours(row, v);
         return h ? QString::number(*h) : QStringLiteral("--");
     };
-    const QString &caption = m_window.remoteModelCaption;
-    const qint32 patientPoint = m_window.MeasurePointCatalogue(*row.family, MeasurePoint::PatientHours);
-    const QString shownHours = hours(link.readPoint(patientPoint));
+    const QString caption = m_context.modelCaption();
+    const QString shownHours = hours(session.readPoint(MeasurePoint::PatientHours));
     const QString text = caption + QLatin1Char(' ') + ClearPatCounter->toolTip() + QLatin1Char('?');
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
-    if (TRemote::AskForConfirmation(text, tick, HourMeter->title(), 3, width) == 1) {
+    if (m_context.confirm(text, tick, HourMeter->title(), 3, width) == 1) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
-        const device::CounterClear c = device::clearPatientCounter(
-            link, patientPoint, m_window.MeasurePointCatalogue(*row.family, MeasurePoint::MachineHours));
+        const device::CounterClear c = session.clearPatientCounter();
         setMoneyColorOnOperatingTime();
         paintValue(machineEdit, c.machine ? std::optional<QString>(hours(c.machine)) : std::nullopt);
         paintValue(patientEdit, c.patient ? std::optional<QString>(hours(c.patient)) : std::nullopt);
@@ -205,15 +177,15 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
 
 void RemoteReadoutPanel::EraseMemClick(QObject *)
 {
-    if (m_main.deviceSessionBusy())
+    if (m_context.sessionBusy())
         return;
     QApplication::setOverrideCursor(QApplication::overrideCursor() ? *QApplication::overrideCursor() : QCursor());
-    std::optional<qint32> running;
+    device::RunningState running = device::RunningState::Unread;
     const bool erase = openMaintenanceSession([this] { setWindowColorOnLogsEdit(); }, &device::ModelDescriptor::hasUsageLog,
                                               device::remoteUnitStatics().eraseLogsRefusal, &running)
             == FrameEnd::Proceed
         && eraseOffered();
-    const bool k2 = m_window.connectedDescriptor().hasK2UsageLog();
+    const bool k2 = m_context.connectedDescriptor().hasK2UsageLog();
     if (erase && !k2 && startEraseWait()) {
         // The link stays open for the wait.
         QApplication::restoreOverrideCursor();
@@ -225,28 +197,28 @@ void RemoteReadoutPanel::EraseMemClick(QObject *)
     QApplication::restoreOverrideCursor();
     // The erase wrote the K2's settings: the window shows what the device now holds.
     if (erase && k2)
-        m_window.settingsEditor->GetProgram();
+        m_context.showSettingsAgain();
 }
 
 // Logs that hold data and the user's tick and Yes to erase them.
 bool RemoteReadoutPanel::eraseOffered()
 {
-    device::DeviceLink &link = m_main.deviceLink();
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    const QString &caption = m_window.remoteModelCaption;
+    device::DeviceSession &session = m_context.session();
+    const device::ModelDescriptor &row = m_context.connectedDescriptor();
+    const QString caption = m_context.modelCaption();
     if (!row.hasK2UsageLog()) {
-        device::readLogSize(link, device::kGenericDetailLog);
+        session.readLogSize(device::kGenericDetailLog);
         if (row.hasBreathLog)
-            device::readLogSize(link, device::kGenericBreathLog);
+            session.readLogSize(device::kGenericBreathLog);
     }
-    const std::optional<qint32> usage = device::readLogSize(link, row.usageLogKind);
+    const std::optional<qint32> usage = session.readLogSize(row.usageLogKind);
     if (!usage) {
-        m_main.MyMessageBox(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
         return false;
     }
     if (*usage <= kEmptyUsageBytes) {
         const QString text = caption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty);
-        m_main.MyMessageBox(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
+        m_context.message(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -262,7 +234,7 @@ bool RemoteReadoutPanel::eraseOffered()
         widthText += breathLabel->text();
     }
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
-    if (TRemote::AskForConfirmation(text, tick, Label4->text(), 3, int(widthText.size())) != 1) {
+    if (m_context.confirm(text, tick, Label4->text(), 3, int(widthText.size())) != 1) {
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -275,20 +247,20 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 {
     paint(serviceEdit, plainBase());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const device::K2LogErase erase = device::eraseK2LogsAsHeld(m_main.deviceLink(), m_window.MeasurePointCatalogue);
-    const device::EraseOutcome outcome = erase.outcome;
+    device::DeviceSession &session = m_context.session();
+    const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
-        m_main.logsErasedThisRun = true;
-    paintValue(serviceEdit, erase.usageAfter
-                                ? std::optional<QString>(device::usageFillText(*erase.usageAfter, device::kUsageCapacityK2))
-                                : std::nullopt);
+        m_context.noteLogsErased();
+    const std::optional<qint32> usageAfter = session.readLogSize(device::kGenericUsageLogK2);
+    paintValue(serviceEdit, usageAfter ? std::optional<QString>(device::usageFillText(*usageAfter, device::kUsageCapacityK2))
+                                       : std::nullopt);
     QApplication::restoreOverrideCursor();
     if (outcome == device::EraseOutcome::SettingsNotGivenBack) {
         // The log is clear; what the device did not take is said, and the settings are read again.
-        const QString &caption = m_window.remoteModelCaption;
+        const QString caption = m_context.modelCaption();
         const QString text = caption + QLatin1Char(' ') + T(txt::commError) + QStringLiteral(". ")
             + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
-        m_main.MyMessageBox(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
+        m_context.message(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
     } else if (outcome != device::EraseOutcome::Erased) {
         eraseFailedMessage();
     }
@@ -299,10 +271,10 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
 bool RemoteReadoutPanel::startEraseWait()
 {
     setWindowColorOnLogsEdit();
-    m_window.setEnabled(false);
-    m_erase = device::startLogErase(m_main.deviceLink(), m_window.MeasurePointCatalogue, m_window.connectedModel());
+    m_context.setPanelEnabled(false);
+    m_erase = m_context.session().startLogErase();
     if (m_erase.command != device::StepStatus::Done) {
-        m_window.setEnabled(true);
+        m_context.setPanelEnabled(true);
         eraseFailedMessage();
         return false;
     }
@@ -320,33 +292,30 @@ bool RemoteReadoutPanel::startEraseWait()
 
 void RemoteReadoutPanel::eraseFailedMessage()
 {
-    const QString &caption = m_window.remoteModelCaption;
+    const QString caption = m_context.modelCaption();
     const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, caption);
-    m_main.MyMessageBox(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
+    m_context.message(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
 }
 
 void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_context.session();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = device::finishLogErase(link, m_erase) == device::StepStatus::Done;
-    link.close();
+    const bool verified = session.finishLogErase(m_erase) == device::StepStatus::Done;
+    session.close();
     Timer6->stop();
-    m_window.setEnabled(true);
+    m_context.setPanelEnabled(true);
     eraseWaitDialog->hide();
     Timer5->stop();
-    if (!m_window.GetValuesFromDevice())
-        m_window.CloseBtClick(&m_window);
-    if (!m_window.closing())
-        m_window.Timer2->start();
-    const QString &modelCaption = m_window.remoteModelCaption;
+    m_context.readAgainAfterErase();
+    const QString modelCaption = m_context.modelCaption();
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (verified) {
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
-        m_main.MyMessageBox(text, caption, 2, 0, int(text.size()), 40);
+        m_context.message(text, caption, 2, 0, int(text.size()), 40);
     } else {
         const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, modelCaption);
-        m_main.MyMessageBox(failed, caption, 1, 0, int(failed.size()), 40);
+        m_context.message(failed, caption, 1, 0, int(failed.size()), 40);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
+#include "device/core/DeviceTimings.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
@@ -17,33 +18,24 @@
 
 void TRemote::GetDeviceType()
 {
-    device::DeviceLink &link = m_main->deviceLink();
+    const device::DeviceIdentification &id = m_main->deviceSession().identify();
     remoteModelCaption.clear();
-    QByteArray buffer;
-    link.getDllVersion(buffer);
-    measurePointCount = link.getMeasurePointsInfo(buffer);
-    // A device that does not answer leaves the library's version text in the buffer: no model to name.
-    if (measurePointCount == 0) {
+    measurePointCount = id.pointCount;
+    // A device that does not answer leaves no model to name.
+    if (!id.answered()) {
         Label1->clear();
         return;
     }
-    const QString text = QString::fromLatin1(buffer);
-    if (const device::ModelDescriptor *code = device::matchModelCode(text)) {
-        deviceModelFlags = device::MachineModelFlags::forModel(code->model);
-        remoteModelCaption = QString::fromLatin1(code->captionPrefix);
-    } else {
-        remoteModelCaption = text;
-    }
-    Label1->setText(text);
+    if (id.status == device::DeviceIdentification::Status::Known)
+        deviceModelFlags = device::MachineModelFlags::forModel(id.model().model);
+    remoteModelCaption = id.caption();
+    Label1->setText(id.text);
     m_main->configState.messagePrefix = remoteModelCaption;
 }
 
 QString TRemote::getSerialNoFromDevice()
 {
-    QString text;
-    if (m_main->deviceLink().getStringValue(0, text) != 0 && text.size() < 10)
-        return text;
-    return QString();
+    return m_main->deviceSession().readSerialNumber();
 }
 
 void TRemote::showSerialNumber()
@@ -56,17 +48,17 @@ void TRemote::showSerialNumber()
 
 bool TRemote::GetValuesFromDevice()
 {
-    device::DeviceLink &link = m_main->deviceLink();
+    device::DeviceSession &session = m_main->deviceSession();
     startReadout();
-    if (!onlineSessionActive && link.init(linkPortText()) != 1) {
+    if (!onlineSessionActive && !session.open(linkPortText())) {
         setWindowColorOnAllValues();
-        link.close();
+        session.close();
         Timer2->stop();
         communicationErrorMessage();
         return endReadout(false, false, nullptr);
     }
     GetDeviceType();
-    const bool known = showIdentification(link.readPoint(0));
+    const bool known = showIdentification(session.readSettingsVersion());
     if (measurePointCount == 0)
         return failReadout([this] {
             Label1->setText(T(txt::RemoteDisconnected));
@@ -78,7 +70,7 @@ bool TRemote::GetValuesFromDevice()
         return failReadout([this] { notAnPeloraMessage(remoteModelCaption); });
 
     const device::ModelDescriptor &row = connectedDescriptor();
-    const device::PanelReadout readout = device::readPanel(link, MeasurePointCatalogue, row);
+    const device::PanelReadout readout = session.readPanel();
     const device::ReadoutView view = device::readoutView(row, readout, {T(txt::stringOff), T(txt::Main_hour_326)});
     showReadout(view);
     return endReadout(known && !view.failed, view.running, &view);
@@ -112,7 +104,7 @@ bool TRemote::failReadout(const std::function<void()> &message)
 {
     setWindowColorOnAllValues();
     onlineView->leaveAfterFailedReadout();
-    m_main->deviceLink().close();
+    m_main->deviceSession().close();
     Timer2->stop();
     message();
     return endReadout(false, false, nullptr);
@@ -148,7 +140,7 @@ void TRemote::showReadout(const device::ReadoutView &v)
     settingsEditor->showRunning(v);
 
     if (!onlineSessionActive)
-        m_main->deviceLink().close();
+        m_main->deviceSession().close();
     settingsEditor->enableWritesAsShown();
 }
 
@@ -156,7 +148,7 @@ bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *v
 {
     if (result && view)
         settingsEditor->showModeButtons(*view);
-    settingsEditor->disableButtonsNeedingUnreadValues();
+    settingsEditor->showReadModel(view);
     if (remoteOnlyMode())
         showRemoteOnlyState(running);
     return result;
@@ -187,4 +179,89 @@ void TRemote::showRemoteOnlyState(bool running)
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setWindowTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
+}
+
+// ---- what the parts ask of the panel ----
+
+device::DeviceSession &TRemote::session()
+{
+    return m_main->deviceSession();
+}
+
+bool TRemote::sessionBusy() const
+{
+    return m_main->deviceSessionBusy();
+}
+
+bool TRemote::openCommandSession(const std::function<void()> &unread)
+{
+    deviceModelFlags.clear();
+    Timer2->stop();
+    if (!session().open(linkPortText())) {
+        unread();
+        communicationErrorMessage();
+        return false;
+    }
+    GetDeviceType();
+    showModelTitle(remoteModelCaption);
+    if (measurePointCount == 0) {
+        unread();
+        Label1->setText(T(txt::RemoteDisconnected));
+        OnOffRemote->setText(T(txt::RemoteDisconnected));
+        unitNotConnectedMessage();
+        return false;
+    }
+    return true;
+}
+
+void TRemote::endCommandSession()
+{
+    session().close();
+    Timer2->start();
+}
+
+QString TRemote::shortDateFormat() const
+{
+    return m_main->translatedTexts.languageDateFormat;
+}
+
+QString TRemote::connectionCaption() const
+{
+    return Connexionbt->text();
+}
+
+int TRemote::message(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
+{
+    return m_main->MyMessageBox(text, caption, icon, buttons, widthChars, extraHeight);
+}
+
+int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon, int widthChars)
+{
+    return AskForConfirmation(text, tickCaption, caption, icon, widthChars);
+}
+
+void TRemote::startDownloadLockOut()
+{
+    if (!m_main->Timer3)
+        return;
+    m_main->Timer3->setInterval(device::DeviceTimings::lockOutMs);
+    m_main->Timer3->start();
+}
+
+void TRemote::noteLogsErased()
+{
+    m_main->logsErasedThisRun = true;
+}
+
+void TRemote::showSettingsAgain()
+{
+    settingsEditor->GetProgram();
+}
+
+void TRemote::readAgainAfterErase()
+{
+    if (!GetValuesFromDevice())
+        CloseBtClick(this);
+    if (!closing())
+        Timer2->start();
 }

@@ -13,12 +13,10 @@
 #include <QTimeEdit>
 #include <QTimer>
 
-#include "device/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/core/Clock.h"
-#include "shell/MainForm.h"
 
 using namespace remote_panel;
 
@@ -33,13 +31,14 @@ QLineEdit *edit(QWidget *parent, const char *name, const QRect &r)
 
 } // namespace
 
-RemoteReadoutPanel::RemoteReadoutPanel(TRemote &window) : QObject(&window), m_window(window), m_main(window.mainForm())
+RemoteReadoutPanel::RemoteReadoutPanel(RemotePanelContext &context)
+    : QObject(&context.host()), m_context(context), m_host(context.host())
 {
 }
 
 QString RemoteReadoutPanel::T(txt::Id record) const
 {
-    return m_main.recordText(record);
+    return m_context.T(record);
 }
 
 void RemoteReadoutPanel::build()
@@ -48,15 +47,15 @@ void RemoteReadoutPanel::build()
     buildLogs();
     buildDateTime();
     // The erase wait's signs stand in the window until the wait's own window takes them.
-    HourGlass = label(&m_window, "HourGlass", QString(), QRect(0, 0, 20, 26));
-    HourGlass->setPixmap(m_window.style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
-    eraselab = label(&m_window, "eraselab", QStringLiteral("70"), QRect(0, 0, 40, 17));
+    HourGlass = label(&m_host, "HourGlass", QString(), QRect(0, 0, 20, 26));
+    HourGlass->setPixmap(m_host.style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
+    eraselab = label(&m_host, "eraselab", QStringLiteral("70"), QRect(0, 0, 40, 17));
     buildTimers();
 }
 
 void RemoteReadoutPanel::buildOperatingTime()
 {
-    HourMeter = named(new QGroupBox(QStringLiteral("Operating Time"), &m_window), "HourMeter");
+    HourMeter = named(new QGroupBox(QStringLiteral("Operating Time"), &m_host), "HourMeter");
     HourMeter->setGeometry(400, 78, 470, 80);
     machineLabel = label(HourMeter, "machineLabel", QString(), QRect(10, 24, 90, 17));
     machineEdit = edit(HourMeter, "machineEdit", QRect(105, 22, 90, 21));
@@ -67,7 +66,7 @@ void RemoteReadoutPanel::buildOperatingTime()
 
 void RemoteReadoutPanel::buildLogs()
 {
-    MemoryInfo = named(new QGroupBox(QStringLiteral("Logs"), &m_window), "MemoryInfo");
+    MemoryInfo = named(new QGroupBox(QStringLiteral("Logs"), &m_host), "MemoryInfo");
     MemoryInfo->setGeometry(400, 164, 470, 100);
     Label4 = label(MemoryInfo, "Label4", QStringLiteral("Size "), QRect(10, 18, 200, 17));
     serviceLabel = label(MemoryInfo, "serviceLabel", QString(), QRect(10, 40, 110, 17));
@@ -83,7 +82,7 @@ void RemoteReadoutPanel::buildLogs()
 
 void RemoteReadoutPanel::buildDateTime()
 {
-    DateTimeBox = named(new QGroupBox(QStringLiteral("Date/Time"), &m_window), "DateTimeBox");
+    DateTimeBox = named(new QGroupBox(QStringLiteral("Date/Time"), &m_host), "DateTimeBox");
     DateTimeBox->setGeometry(400, 270, 470, 91);
     DeviceDateTime = label(DateTimeBox, "DeviceDateTime", QString(), QRect(10, 20, 140, 17));
     Label3 = label(DateTimeBox, "Label3", QString(), QRect(155, 20, 200, 17));
@@ -95,7 +94,7 @@ void RemoteReadoutPanel::buildDateTime()
     ADatePick->setCalendarPopup(true);
     ADatePick->setMinimumDate(QDate(2000, 1, 1));
     ADatePick->setMaximumDate(QDate(2063, 12, 31));
-    ADatePick->setDisplayFormat(m_main.translatedTexts.languageDateFormat);
+    ADatePick->setDisplayFormat(m_context.shortDateFormat());
     ATimePick = named(new QTimeEdit(DateTimeBox), "ATimePick");
     ATimePick->setGeometry(190, 62, 100, 22);
     ATimePick->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -105,7 +104,7 @@ void RemoteReadoutPanel::buildDateTime()
 void RemoteReadoutPanel::buildTimers()
 {
     auto timer = [this](const char *name, int ms) {
-        auto *t = named(new QTimer(&m_window), name);
+        auto *t = named(new QTimer(&m_host), name);
         t->setInterval(ms);
         return t;
     };
@@ -275,7 +274,7 @@ void RemoteReadoutPanel::showClock(const device::ReadoutView &view)
     case device::ClockState::Invalid: Label3->setText(T(txt::RemoteInvalidDate)); break;
     case device::ClockState::Read:
         m_deviceClock = *view.clock;
-        Label3->setText(device::deviceClockText(view.clock->addSecs(1), m_main.translatedTexts.languageDateFormat));
+        Label3->setText(device::deviceClockText(view.clock->addSecs(1), m_context.shortDateFormat()));
         break;
     }
 }

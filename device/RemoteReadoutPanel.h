@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "device/core/DeviceSteps.h"
+#include "device/RemotePanelContext.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/FamilyReadout.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/ModelTable.h"
@@ -22,8 +23,6 @@ class QLineEdit;
 class QMessageBox;
 class QTimeEdit;
 class QTimer;
-class TMainForm;
-class TRemote;
 namespace platform {
 class ColorButton;
 }
@@ -31,7 +30,7 @@ class ColorButton;
 class RemoteReadoutPanel : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteReadoutPanel(TRemote &window);
+    explicit RemoteReadoutPanel(RemotePanelContext &context);
 
     // The operating time, logs and date groups, in the window's order of controls.
     void build();
@@ -127,7 +126,7 @@ private:
     // needs: the capability a model must have for the command, none when every model is served.
     enum class FrameEnd { Proceed, Done };
     FrameEnd openMaintenanceSession(const std::function<void()> &paintWindowColour, bool device::ModelDescriptor::*needs,
-                                    const QString &refusal, std::optional<qint32> *running);
+                                    const QString &refusal, device::RunningState *running);
     void endMaintenanceSession();
     // Steps of the clock set: whether a K2's logged data refuse the time, and the write itself.
     bool k2ClockRefused(const QDateTime &picked);
@@ -139,8 +138,8 @@ private:
     void eraseFailedMessage();
     QString T(txt::Id record) const;
 
-    TRemote &m_window;
-    TMainForm &m_main;
+    RemotePanelContext &m_context;
+    QWidget &m_host;
     // The device clock of the last read-out, as decoded.
     std::optional<QDateTime> m_deviceClock;
     device::LogEraseWait m_erase; // the erase whose wait runs

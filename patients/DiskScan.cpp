@@ -310,9 +310,10 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
     }
     const int after = PatientDatabase::countRows(m_dbPath);
     // Files found, then how many of them the database did not have yet.
-    message(QString::number(found) + QLatin1Char(' ') + m_main->recordText(txt::files_found) + QLatin1Char('\n')
-                + m_main->DBPatientButt->toolTip() + QStringLiteral(": +") + QString::number(after - before),
-            windowTitle(), 2, 0, 40);
+    m_main->MyMessageBox(shell::notice(QString::number(found) + QLatin1Char(' ') + m_main->recordText(txt::files_found)
+                                           + QLatin1Char('\n') + m_main->DBPatientButt->toolTip() + QStringLiteral(": +")
+                                           + QString::number(after - before),
+                                       windowTitle(), shell::MessageIcon::Information, 40));
     if (after > 0) {
         if (!BtnFindPat->isEnabled())
             Btn_SearchStopClick(this);

@@ -20,10 +20,13 @@
 
 namespace {
 
-constexpr int kQuestion = 3;
-constexpr int kInformation = 2;
-constexpr int kYesNo = 4;
-constexpr int kYes = 6;
+constexpr shell::MessageIcon kInformation = shell::MessageIcon::Information;
+constexpr shell::MessageAnswer kYes = shell::MessageAnswer::Yes;
+
+shell::Message yesNo(const QString &text, const QString &caption)
+{
+    return shell::question(text, caption, shell::MessageButtons::YesNo, 40);
+}
 
 } // namespace
 
@@ -60,17 +63,17 @@ void TPeloraPatDBForm::BtnDeletPatClick(QObject *)
     const QString caption = kProgramCaption + QLatin1Char(' ') + hint(BtnDeletPat);
     const QString patient = gridCell(row, 2) + QLatin1Char(' ') + gridCell(row, 3);
     const QString question = m_main->recordText(txt::remove_question) + QStringLiteral("\n\rPatient:\t") + patient;
-    if (message(question, caption, kQuestion, kYesNo, 40) != kYes)
+    if (m_main->MyMessageBox(yesNo(question, caption)) != kYes)
         return;
     // The row goes by its file name and folder: a sort or another instance may have moved it.
     const PatientKey key = PatientKey::ofRow(m_snapshot, row);
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        message(m_main->recordText(txt::empty_folder), caption, kInformation, 0, 40);
+        m_main->MyMessageBox(shell::notice(m_main->recordText(txt::empty_folder), caption, kInformation, 40));
         BtnFindPat->setEnabled(false);
     } else {
         const PatientDbResult removed = PatientDatabase::removeRowsWithKey(m_dbPath, key, codePage());
         if (reportDatabase(*m_main, m_dbPath, removed) && removed.rowsRemoved > 0)
-            message(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 0, 60);
+            m_main->MyMessageBox(shell::notice(patient + QLatin1Char(' ') + m_main->recordText(txt::RemovedFileBD), caption, kInformation, 60));
     }
     reloadLists();
     afterFileChange();
@@ -81,14 +84,15 @@ void TPeloraPatDBForm::BtnDeletPatAllClick(QObject *)
 {
     const QString app = kProgramCaption;
     if (PatientDatabase::countRows(m_dbPath) == 0) {
-        message(m_main->recordText(txt::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 0, 30);
+        m_main->MyMessageBox(
+            shell::notice(m_main->recordText(txt::nothing_found), app + QLatin1Char(' ') + hint(BtnDeletPat), kInformation, 30));
         clear_edit();
         return;
     }
     const QString first = hint(BtnDeletPatAll);
-    const int width = int((app + QLatin1Char(' ') + first).size());
-    if (m_main->MyMessageBox(first, windowTitle(), kQuestion, kYesNo, width, 40) == kYes
-        && message(m_main->recordText(txt::confirm_remove), windowTitle(), kQuestion, kYesNo, 40) == kYes) {
+    shell::Message firstQuestion = yesNo(first, windowTitle());
+    firstQuestion.widthChars = int((app + QLatin1Char(' ') + first).size());
+    if (m_main->MyMessageBox(firstQuestion) == kYes && m_main->MyMessageBox(yesNo(m_main->recordText(txt::confirm_remove), windowTitle())) == kYes) {
         reportDatabase(*m_main, m_dbPath, PatientDatabase::removeAllRows(m_dbPath, codePage()));
         DatabaseToStringGrid();
         StringGridToTreeView();
@@ -105,7 +109,7 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
 {
     if (!fileNodeSelected())
         return;
-    message(hint(SelectPat), kProgramCaption, kInformation, 0, 40);
+    m_main->MyMessageBox(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
     TMainForm &f = *m_main;
     f.NameEdit->setText(NameBox->text());
     f.FirstNameEdit->setText(FirstNameBox->text());

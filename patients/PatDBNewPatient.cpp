@@ -30,8 +30,8 @@ namespace {
 
 using platform::DateTime;
 
-constexpr int kInformation = 2;
-constexpr int kError = 1;
+constexpr shell::MessageIcon kInformation = shell::MessageIcon::Information;
+constexpr shell::MessageIcon kError = shell::MessageIcon::Error;
 
 QString withSeparator(const QString &folder)
 {
@@ -116,7 +116,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (problem != NewPatientFile::NameProblem::None) {
         // Pasted text never passed the key filter: the name is checked again before it names a file.
         const txt::Id record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
-        message(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 0, 50);
+        m_main->MyMessageBox(
+            shell::notice(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
         return;
     }
     const QString patients = platform::AppPaths::patientsFolder();
@@ -176,16 +177,21 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     h.mask = MaskField->text();
     h.serialNumber = SerialNb->text();
 
-    const int width = int(std::max(caption.size(), QStringLiteral("Pelora: ").size() + path.size()));
+    // As wide as the longer of the caption and the prefixed path.
+    const auto pathMessage = [&](const QString &text, shell::MessageIcon icon) {
+        shell::Message m = shell::notice(text, caption, icon, 50);
+        m.widthChars = shell::longerLength(caption, QStringLiteral("Pelora: ") + path);
+        return m;
+    };
     // "Saved" is said only once the whole file was written and closed.
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
             QStringLiteral("Pelora ") + m_main->recordText(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
-        m_main->MyMessageBox(text, caption, kError, 0, width, 50);
+        m_main->MyMessageBox(pathMessage(text, kError));
         return false;
     }
     const QString saveAs = m_main->SaveAs1 ? shell::plainCaption(m_main->SaveAs1->text()) : QString();
-    m_main->MyMessageBox(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, caption, kInformation, 0, width, 50);
+    m_main->MyMessageBox(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
     return true;
 }
 

@@ -19,7 +19,8 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
     // Only an existing regular file named .tdf or .tef is ever handed to a program.
     const DataFileToOpen file = DataFileToOpen::check(path);
     if (file.status != DataFileToOpen::Ok) {
-        message(m_main->recordText(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf), 1, 0, 40);
+        m_main->MyMessageBox(shell::notice(m_main->recordText(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
+                                           shell::MessageIcon::Error, 40));
         return;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();

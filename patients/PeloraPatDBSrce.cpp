@@ -182,7 +182,9 @@ bool TPeloraPatDBForm::reportDatabase(TMainForm &main, const QString &dbPath, co
     if (loading && failed(result) && result.status != PatientDbStatus::WriteFailed) {
         const QString text = main.configState.messagePrefix + QLatin1Char(' ')
             + main.recordText(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
-        main.MyMessageBox(text, kProgramCaption, 1, 0, int(std::max(text.size(), dbPath.size())), 50);
+        shell::Message m = shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 50);
+        m.widthChars = shell::longerLength(text, dbPath);
+        main.MyMessageBox(m);
         return false;
     }
     // A damaged file that could not be kept was reported above as left as it was.
@@ -696,12 +698,6 @@ int TPeloraPatDBForm::codePage() const
     return platform::CodePage::forLanguage(m_main->configState.uiLanguageId);
 }
 
-int TPeloraPatDBForm::message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight)
-{
-    const int width = int(std::max(text.size(), caption.size()));
-    return m_main->MyMessageBox(text, caption, icon, buttons, width, extraHeight);
-}
-
 void TPeloraPatDBForm::showHandlerError(const QString &text)
 {
     m_main->reportHandlerError(text);
@@ -734,7 +730,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
     if (rowCount(m_snapshot) == 0) {
-        message(m_main->recordText(txt::empty_folder), windowTitle(), 2, 0, 30);
+        m_main->MyMessageBox(shell::notice(m_main->recordText(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
         BtnFindPat->setEnabled(false);
     } else {
         // The tree is rebuilt next and chooses its own node.

@@ -281,8 +281,6 @@ private:
     // The one place this window turns a date into its short text (grid, record).
     QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
-    // The message box of the main window, as wide as the longer of text and caption.
-    int message(const QString &text, const QString &caption, int icon, int buttons, int extraHeight);
 
     TMainForm *m_main;
     class QAction *m_findNetAction = nullptr;

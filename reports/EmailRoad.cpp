@@ -20,24 +20,13 @@
 
 namespace {
 
-constexpr int kIconInformation = 2;
-constexpr int kIconQuestion = 3;
-constexpr int kButtonsYesNoCancel = 3;
-constexpr int kYes = 6;
-constexpr int kNo = 7;
-
-int longer(const QString &a, const QString &b)
-{
-    return int(std::max(a.size(), b.size()));
-}
-
 // Yes saves (and the command goes on only when a file was written), No goes on, anything
 // else cancels.
-bool answerSaveQuestion(TMainForm &f, int answer, bool &flagToClear)
+bool answerSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &flagToClear)
 {
-    if (answer == kNo)
+    if (answer == shell::MessageAnswer::No)
         return true;
-    if (answer != kYes)
+    if (answer != shell::MessageAnswer::Yes)
         return false;
     f.SaveAs1Click(&f);
     if (!f.DocumentState.savedFlag)
@@ -63,10 +52,9 @@ void TMainForm::SendByEmail1Click(QObject *)
     bool goOn = true;
     if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
         reportPath.clear();
-        const QString head = configState.messagePrefix + QLatin1Char(' ') + DocumentState.currentFile;
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
-        const int answer = MyMessageBox(head + QStringLiteral(".\n") + recordText(txt::save_changed_document_question), caption, kIconQuestion,
-                                        kButtonsYesNoCancel, longer(head, caption), 100);
+        const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
+            configState.messagePrefix, DocumentState.currentFile, recordText(txt::save_changed_document_question), caption));
         goOn = answerSaveQuestion(*this, answer, DocumentState.modifiedFlag);
     }
     // Unsaved device data are offered for saving even after a Cancel above.
@@ -74,7 +62,8 @@ void TMainForm::SendByEmail1Click(QObject *)
         reportPath.clear();
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveFileBeforeEmail);
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
-        const int answer = MyMessageBox(text, caption, kIconQuestion, kButtonsYesNoCancel, longer(text, caption), 30);
+        const shell::MessageAnswer answer =
+            MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNoCancel, 30));
         goOn = answerSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
     if (!goOn)
@@ -106,15 +95,16 @@ bool TMainForm::AskForReport()
     previewReportChecked = false;
     const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
     const QString question = recordText(txt::AttachReport);
-    const int answer = ReportMessageBox(question, caption, kIconQuestion, kButtonsYesNoCancel, longer(question, caption), 60);
-    if (answer != kYes && answer != kNo)
+    const shell::MessageAnswer answer =
+        ReportMessageBox(shell::question(question, caption, shell::MessageButtons::YesNoCancel, 60));
+    if (answer != shell::MessageAnswer::Yes && answer != shell::MessageAnswer::No)
         return false;
-    if (answer == kNo && !previewReportChecked)
+    if (answer == shell::MessageAnswer::No && !previewReportChecked)
         return true;
 
     const QString optionsCaption = reports::reportOptionsCaption(*this);
     const QString optionsPrompt = reports::reportOptionsPrompt(*this);
-    if (ReportOptionsDialog(optionsCaption, optionsPrompt, longer(optionsCaption, optionsPrompt)) != 1)
+    if (ReportOptionsDialog(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
     const platform::IniFile ini(configState.iniPath);
     bool anyContent = false;
@@ -140,15 +130,15 @@ bool TMainForm::AskForReport()
     const QString reportCaption = kProgramCaption + QStringLiteral(": ") + recordText(txt::REPORT);
     if (created != 1) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::print_error);
-        MyMessageBox(text, reportCaption, kIconInformation, 0, longer(text, reportCaption), 30);
+        MyMessageBox(shell::notice(text, reportCaption, shell::MessageIcon::Information, 30));
         return false;
     }
     if (previewReportChecked) {
         // Without a viewer the report is still attached and the e-mail goes on.
         if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
-            reports::noPdfViewerMessage(*this, reportPath, reportCaption, kIconInformation);
+            reports::noPdfViewerMessage(*this, reportPath, reportCaption);
     }
-    if (answer == kYes && PeloraSMTPForm) {
+    if (answer == shell::MessageAnswer::Yes && PeloraSMTPForm) {
         const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();
         PeloraSMTPForm->Memo_Attachment->setPlainText(attachments + QLatin1Char('\n') + reportPath);
     }

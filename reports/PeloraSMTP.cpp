@@ -539,9 +539,8 @@ void TPeloraSMTPForm::fitLogGridColumns()
 
 void TPeloraSMTPForm::ClearLogBtnClick()
 {
-    const QString t = text(txt::confirm_delete);
-    const int width = int(std::max(t.size(), kProgramCaption.size()));
-    if (m_main->MyMessageBox(t, kProgramCaption, 3, 4, width, 30) != 6)
+    if (m_main->MyMessageBox(shell::question(text(txt::confirm_delete), kProgramCaption, shell::MessageButtons::YesNo, 30))
+        != shell::MessageAnswer::Yes)
         return;
     EmailLog_SG->setRowCount(0);
 }

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "shell/core/Message.h"
+
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -139,8 +141,11 @@ private:
     void buildLogGrid();
     void connectHandlers();
     void makePictures();
-    int sendMessage(const QString &text, int icon, int extraHeight);
-    int windowMessage(const QString &text, int icon, int extraHeight);
+    // A message of the send, captioned with the program and the Send button; windowMessage's take
+    // the program caption alone.
+    shell::Message sendBoxMessage(const QString &text, shell::MessageIcon icon, int extraHeight) const;
+    void sendMessage(const QString &text, shell::MessageIcon icon, int extraHeight);
+    void windowMessage(const QString &text, shell::MessageIcon icon, int extraHeight);
     void restoreSendButtons();
     void setSendStatus(const QString &status);
     void appendSendRow();

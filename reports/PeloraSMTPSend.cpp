@@ -35,12 +35,10 @@
 
 namespace {
 
-constexpr int kIconWarning = 0;
-constexpr int kIconError = 1;
-constexpr int kIconInformation = 2;
-constexpr int kButtonsYesNo = 4;
+constexpr shell::MessageIcon kIconWarning = shell::MessageIcon::Warning;
+constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
+constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
 constexpr int kResultOk = 1;
-constexpr int kResultYes = 6;
 constexpr int kPasswordWidth = 700;
 constexpr int kPasswordHeight = 220;
 constexpr int kTransactionFailed = 554;
@@ -81,17 +79,21 @@ QString TPeloraSMTPForm::mailStartErrorText(const QString &error) const
     return error;
 }
 
-int TPeloraSMTPForm::sendMessage(const QString &message, int icon, int extraHeight)
+shell::Message TPeloraSMTPForm::sendBoxMessage(const QString &message, shell::MessageIcon icon, int extraHeight) const
 {
-    const QString caption = kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text();
-    const int width = int(std::max(message.size(), (kProgramCaption + SendSMTPBtn->text()).size()));
-    return m_main->MyMessageBox(message, caption, icon, 0, width, extraHeight);
+    shell::Message m = shell::notice(message, kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text(), icon, extraHeight);
+    m.widthChars = shell::longerLength(message, kProgramCaption + SendSMTPBtn->text());
+    return m;
 }
 
-int TPeloraSMTPForm::windowMessage(const QString &message, int icon, int extraHeight)
+void TPeloraSMTPForm::sendMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
 {
-    const int width = int(std::max(message.size(), kProgramCaption.size()));
-    return m_main->MyMessageBox(message, kProgramCaption, icon, 0, width, extraHeight);
+    m_main->MyMessageBox(sendBoxMessage(message, icon, extraHeight));
+}
+
+void TPeloraSMTPForm::windowMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
+{
+    m_main->MyMessageBox(shell::notice(message, kProgramCaption, icon, extraHeight));
 }
 
 bool TPeloraSMTPForm::internetConnected() const
@@ -172,9 +174,9 @@ bool TPeloraSMTPForm::encipherAttachment(const QString &source, const QString &t
     // An enciphered file already there is kept and sent when the user says so.
     if (QFileInfo::exists(target)) {
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
-        const QString caption = kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text();
-        const int width = int(std::max(question.size(), (kProgramCaption + SendSMTPBtn->text()).size()));
-        if (m_main->MyMessageBox(question, caption, kIconError, kButtonsYesNo, width, 30) != kResultYes)
+        shell::Message keep = sendBoxMessage(question, kIconError, 30);
+        keep.buttons = shell::MessageButtons::YesNo;
+        if (m_main->MyMessageBox(keep) != shell::MessageAnswer::Yes)
             return true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -3,10 +3,10 @@
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QTableWidget>
 
+#include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
@@ -23,7 +23,7 @@ void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines);
 DataSummaryRows dataSummaryRows(const TMainForm &f)
 {
     DataSummaryRows rows;
-    const QTableWidget *grid = f.StringGrid1;
+    const QTableWidget *grid = f.DataSum ? f.DataSum->grid() : nullptr;
     if (!grid)
         return rows;
     // Row 0 is the header, whether the grid keeps it as a row or as its header items.
@@ -71,8 +71,7 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
 {
     const DataSummaryRows grid = dataSummaryRows(f);
     const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
-    const QCheckBox *optional[8] = {f.RChk, f.LChk, f.P95Chk, f.P90Chk, f.P85Chk, f.P80Chk, f.ARDIChk, f.AHIChk};
-    auto columnShown = [&](int c) { return c < 8 || (optional[c - 8] && optional[c - 8]->isChecked()); };
+    auto columnShown = [&](int c) { return f.DataSum->columnShown(c); };
     for (int c = 0; c < 16; ++c)
         if (columnShown(c))
             pdf.drawTextPt(30 + offsets[c], 680, 0, grid.header.value(c));

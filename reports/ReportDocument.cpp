@@ -2,6 +2,7 @@
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -77,26 +78,15 @@ bool writeJpeg(const QImage &image, const QString &path)
     return !jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon)
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption)
 {
-    noPdfViewerMessage(f, path, caption, icon, txt::pdf_written_no_viewer);
+    noPdfViewerMessage(f, path, caption, txt::pdf_written_no_viewer);
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon, txt::Id textRecord)
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, txt::Id textRecord)
 {
-    // A path does not wrap by itself: it goes on lines of its own, broken after its separators.
-    constexpr int kPathLineChars = 60;
-    const QString shownPath = pathLines(QDir::toNativeSeparators(path), kPathLineChars).join(QLatin1Char('\n'));
-    const QString text = f.configState.messagePrefix + QLatin1Char(' ')
-        + f.recordText(textRecord).replace(QStringLiteral("%s"), shownPath);
-    // As wide as the longest line and tall enough for every line; the box counts 5.5 pixels a
-    // character, which is narrower than a path's characters.
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    qsizetype longest = caption.size();
-    for (const QString &line : lines)
-        longest = std::max(longest, line.size());
-    constexpr double kWidthPerCharacter = 1.4;
-    f.MyMessageBox(text, caption, icon, 0, int(std::ceil(double(longest) * kWidthPerCharacter)), 20 * int(lines.size()) + 10);
+    f.MyMessageBox(pdfWrittenMessage(f.configState.messagePrefix, f.recordText(textRecord), QDir::toNativeSeparators(path),
+                                     caption));
 }
 
 ReportPageInputs pageInputs(TMainForm &f)
@@ -379,7 +369,7 @@ void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
         } else {
             const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.imageOpenErrorText;
             const QString caption = reportCaption(*this);
-            MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+            MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         }
     }
     const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));

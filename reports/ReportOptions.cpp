@@ -529,10 +529,10 @@ void TMainForm::Print1Click(QObject *)
     const QString title = reportCaption(*this);
     if (result == 1) {
         if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
-            noPdfViewerMessage(*this, reportPath, title, 2);
+            noPdfViewerMessage(*this, reportPath, title);
     } else {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
-        MyMessageBox(text, title, 2, 0, static_cast<int>(std::max(text.size(), title.size())), 30);
+        MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));
     }
     // The report drew some plots in black; the theme's colours come back.
     reportDrawing = false;

@@ -4,7 +4,6 @@
 #include "TextRecords.h"
 #include "platform/core/InterfaceNumbers.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -14,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "analysis/DataSummaryPage.h"
 #include "data/core/SessionTree.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
@@ -76,8 +76,8 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
     // One line a label: the value column keeps the same lines.
     const QString settings = shell::plainCaption(f.Edition1->title());
     const QString rampLabel = settings + QStringLiteral(" (") + ramp + QStringLiteral(" Pi/Ti)");
-    const bool ardi = f.ARDIChk && f.ARDIChk->isChecked();
-    const bool ahi = f.AHIChk && f.AHIChk->isChecked();
+    const bool ardi = f.DataSum->columnShown(DataSummaryPage::kArdiColumn);
+    const bool ahi = f.DataSum->columnShown(DataSummaryPage::kAhiColumn);
     auto roman = [&] { pdf.setGrey(0); useFont(pdf, f, FontStyle::Roman, 0); };
     auto italic = [&] { useFont(pdf, f, FontStyle::Italic, 0); };
     auto redBold = [&] { pdf.setColour(1, 0.1f, 0); useFont(pdf, f, FontStyle::Bold, 0); };

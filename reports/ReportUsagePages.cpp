@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "analysis/UsageProfilePage.h"
 #include "data/core/AhiText.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -96,7 +97,7 @@ QList<ProfileDay> profileDays(const TMainForm &f)
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
         day.ahi = p.profileAhi.value(d, data::kNoAhi);
-        day.hidden = f.CompGrid && d + 1 < f.CompGrid->rowCount() && f.CompGrid->rowHeight(d + 1) < 3;
+        day.hidden = d + 1 < f.Tabserv->grid()->rowCount() && f.Tabserv->grid()->rowHeight(d + 1) < 3;
         days << day;
     }
     return days;
@@ -150,16 +151,16 @@ void writeProfileHeads(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout
 {
     const float headY = layout.top + 10;
     useFont(pdf, f, FontStyle::Roman, 0);
-    pdf.drawTextPt(55, headY, 0, gridHead(f.CompGrid, 0));
+    pdf.drawTextPt(55, headY, 0, gridHead(f.Tabserv->grid(), 0));
     useFont(pdf, f, FontStyle::Roman, -1);
     if (f.capabilityFlags.hasPressureAndLeak) {
-        pdf.drawTextPt(columns.leak, headY, 0, gridHead(f.CompGrid, 4));
-        pdf.drawTextPt(535, headY, 0, gridHead(f.CompGrid, 5));
+        pdf.drawTextPt(columns.leak, headY, 0, gridHead(f.Tabserv->grid(), 4));
+        pdf.drawTextPt(535, headY, 0, gridHead(f.Tabserv->grid(), 5));
     }
     if (f.capabilityFlags.hasAhiSingleValue)
-        pdf.drawTextPt(535, headY, 0, gridHead(f.CompGrid, 4));
-    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(f.CompGrid, 2));
-    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(f.CompGrid, 3));
+        pdf.drawTextPt(535, headY, 0, gridHead(f.Tabserv->grid(), 4));
+    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(f.Tabserv->grid(), 2));
+    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(f.Tabserv->grid(), 3));
     useFont(pdf, f, FontStyle::Roman, 0);
     const QTime dayStart = f.programSettings.sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');

@@ -37,9 +37,9 @@ QString reportOptionsPrompt(const TMainForm &f);
 bool writeJpeg(const QImage &image, const QString &path);
 // The message when the desktop could not show a PDF: where it was written and that no PDF
 // viewer is set up.
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon);
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption);
 // The same for a file that is no report (the user's guide): textRecord names what was written.
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int icon, txt::Id textRecord);
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, txt::Id textRecord);
 ReportPageInputs pageInputs(TMainForm &f);
 // Pages never shown have no size: every page gets the size of the one on view and the window
 // lays them out, so that the plots are drawn into the report as a user sees them.

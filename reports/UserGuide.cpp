@@ -2,6 +2,8 @@
 // so it speaks the current language; and the tutorial page.
 #include "reports/UserGuide.h"
 #include "TextRecords.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QDir>
@@ -379,12 +381,12 @@ void TMainForm::Index1Click(QObject *)
     const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
     if (!writeUserGuide(*this, path)) {
         const QString text = configState.messagePrefix + recordText(txt::OpenHelp);
-        MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         return;
     }
     if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
         // The guide was written: no error, only no viewer to show it.
-        noPdfViewerMessage(*this, path, caption, 2, txt::guide_written_no_viewer);
+        noPdfViewerMessage(*this, path, caption, txt::guide_written_no_viewer);
 }
 
 void TMainForm::Tutorial1Click(QObject *)
@@ -396,7 +398,9 @@ void TMainForm::Tutorial1Click(QObject *)
     if (platform::openWithAssociatedProgram(page) == platform::ShellOpenResult::NoAssociation) {
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
         const QString association = translatedTexts.pdfAssociationText;
-        MyMessageBox(configState.messagePrefix + QLatin1Char(' ') + association, caption, 1, 0,
-                     static_cast<int>(std::max(caption.size(), association.size())), 30);
+        shell::Message m = shell::notice(configState.messagePrefix + QLatin1Char(' ') + association, caption,
+                                         shell::MessageIcon::Error, 30);
+        m.widthChars = shell::longerLength(caption, association);
+        MyMessageBox(m);
     }
 }

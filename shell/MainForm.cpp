@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -97,6 +99,34 @@ void limitPaintThreads()
     QThreadPool *pool = QThreadPool::globalInstance();
     if (pool && pool->maxThreadCount() > 2)
         pool->setMaxThreadCount(2);
+}
+
+// The Data Summary page reads the window's statistics, texts, ini and colours as they are when it asks.
+DataSummaryPage::Host dataSummaryHost(TMainForm &f)
+{
+    DataSummaryPage::Host host;
+    host.input = [&f] { return f.dataSummaryInput(); };
+    host.gridHint = [&f] { return f.recordText(txt::Main_hint_317); };
+    host.iniPath = [&f] { return f.configState.iniPath; };
+    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
+    return host;
+}
+
+// The usage profile reads the window's model, texts, settings and colours as they are when it asks.
+UsageProfilePage::Host usageProfileHost(TMainForm &f)
+{
+    UsageProfilePage::Host host;
+    host.layoutFlags = [&f] {
+        MainLayout::Flags flags;
+        f.layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
+        return flags;
+    };
+    host.dateFormat = [&f] { return f.shortDateFormat(); };
+    host.dayStart = [&f] { return f.statsSettings().dayStart; };
+    host.tipContext = [&f] { return f.tipContext(); };
+    host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
+    return host;
 }
 
 } // namespace
@@ -286,15 +316,19 @@ void TMainForm::buildPages()
     };
     Tabpat = page(PageControl1, "Tabpat", QStringLiteral("Patient information"));
     Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
-    Tabserv = page(PageControl1, "Tabserv", QStringLiteral("Usage profile"));
+    Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
+    PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
     DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
     Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
     PageControl2 = new QTabWidget(Graphs);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = page(PageControl2, "DetGraphs", QStringLiteral("Therapy graphs"));
-    DataSum = page(PageControl2, "DataSum", QStringLiteral("Data summary"));
+    DataSum = new DataSummaryPage(loadedDataSet, dataSummaryHost(*this), PageControl2);
+    PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
+    connect(DataSum, &DataSummaryPage::daysChosen, this, &TMainForm::chooseBreathDays);
+    connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
-    for (QWidget *scrolled : {Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
+    for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
         shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     PatientPanel = new QWidget(shell::PageScroll::contentOf(Tabpat));
     PatientPanel->setObjectName(QStringLiteral("PatientPanel"));
@@ -303,15 +337,6 @@ void TMainForm::buildPages()
     CompDateStart->setObjectName(QStringLiteral("CompDateStart"));
     CompDateEnd = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
     CompDateEnd->setObjectName(QStringLiteral("CompDateEnd"));
-    auto legend = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, Tabserv);
-        l->setObjectName(QLatin1String(name));
-        l->hide();
-        return l;
-    };
-    LabelOrange = legend("LabelOrange", QStringLiteral("__ Ramp"));
-    LabelGreen = legend("LabelGreen", QStringLiteral("__ Session"));
-    LabelRed = legend("LabelRed", QStringLiteral("__ Alert"));
 }
 
 void TMainForm::buildDownloadProgressBox()
@@ -379,7 +404,7 @@ int readStartIni(TMainForm &f, ProgramIni &ini)
 // pickers show today and tomorrow.
 void hideUntilLoaded(TMainForm &f)
 {
-    for (QWidget *w : {f.Tabpat, f.Tabserv, f.Tabuse, f.DetailMEM, f.Graphs})
+    for (QWidget *w : std::initializer_list<QWidget *>{f.Tabpat, f.Tabserv, f.Tabuse, f.DetailMEM, f.Graphs})
         f.PageControl1->setTabVisible(f.PageControl1->indexOf(w), false);
     f.PageControl1->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{f.SaveTDF, f.SendTDF, f.PrintPrevTDF, f.BtnCopyClib, f.BtnClip,
@@ -470,9 +495,7 @@ void TMainForm::FormCreate(QObject *)
     FormResize(this);
     PatientPanelResize(this);
     setWindowTitle(kProgramCaption);
-    LabelRed->show();
-    LabelOrange->show();
-    LabelGreen->show();
+    Tabserv->showLegend();
 
     patientDbPath = patientDatabasePath(ini);
     // Saves killed at their rename in an earlier run left their temporaries beside the files.
@@ -577,8 +600,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
     try {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::quit_question);
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(CloseFile->text());
-        const int width = std::max(text.size(), caption.size());
-        if (MyMessageBox(text, caption, 3, 4, static_cast<int>(width), 40) != 6)
+        if (MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNo, 40)) != shell::MessageAnswer::Yes)
             return;
         if (!Clear_Prev_Action())
             return;

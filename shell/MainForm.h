@@ -18,10 +18,11 @@
 #include "data/core/SessionTree.h"
 #include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
-#include "device/core/DeviceLink.h"
+#include "device/core/DeviceSession.h"
 #include "device/core/DeviceLinkTable.h"
 #include "shell/core/ConfigState.h"
 #include "shell/core/FontNames.h"
+#include "shell/core/Message.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -145,33 +146,33 @@ public:
     QWidget *Tabpat = nullptr;
     QWidget *PatientPanel = nullptr;
     QWidget *Tabuse = nullptr;
-    QWidget *Tabserv = nullptr;
+    class UsageProfilePage *Tabserv = nullptr;
     QWidget *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
-    QWidget *DataSum = nullptr;
+    class DataSummaryPage *DataSum = nullptr;
     QDateEdit *CompDateStart = nullptr;
     QDateEdit *CompDateEnd = nullptr;
-    QLabel *LabelRed = nullptr;
-    QLabel *LabelOrange = nullptr;
-    QLabel *LabelGreen = nullptr;
     QLabel *HourGlass = nullptr;
     QLabel *eraselab = nullptr;
     QPushButton *CancelDLD = nullptr;
 
     // ---- themed dialogs ----
-    // Icons: 0 exclamation, 1 error, 2 information, 3 question, 4 none. Button sets: 0 OK,
-    // 3 Yes/No/Cancel, 4 Yes/No, any other none (only the close box ends the box).
+    // Shows the message in the themed box; the close box answers Cancel.
+    shell::MessageAnswer MyMessageBox(const shell::Message &message);
+    // The same box in the numbers of the callers not yet given message values: icons 0
+    // exclamation, 1 error, 2 information, 3 question, 4 none; button sets 0 OK, 3 Yes/No/Cancel,
+    // 4 Yes/No, any other none; kDefaultSecondButton added makes No the default of Yes/No.
     // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
-    // Added to buttons: the second button is the default (Yes/No with No the default).
     static constexpr int kDefaultSecondButton = 0x100;
     int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);
-    // Yes/No/Cancel with a "View report" tick box whose state lands in previewReportChecked.
-    int ReportMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
+    // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
+    // lands in previewReportChecked.
+    shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
     int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
@@ -180,7 +181,8 @@ public:
     // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
     int InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt);
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
-    void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars);
+    void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
+                      int widthChars);
     // The system's self-closing message box; 0 where the system has none, as here.
     int DelayedConfirmMsg();
     // The standard buttons of the other message boxes take the captions of the themed ones.
@@ -287,9 +289,6 @@ public:
     QLabel *legendmask = nullptr;
     QLabel *legenddevice = nullptr;
     QLabel *MinTreatmentPerDay = nullptr;
-    // Usage profile page.
-    class QTableWidget *CompGrid = nullptr;
-    QWidget *PanelLegend = nullptr;
     // Detail page.
     class QTreeWidget *TreeView2 = nullptr;
     PlotControl *RealTimePresPlot = nullptr;
@@ -344,15 +343,6 @@ public:
     QLabel *DesatDur_Label = nullptr;
     QLabel *SpO2Min_Label = nullptr;
     QLabel *DEBUG_Label = nullptr;
-    class QTableWidget *StringGrid1 = nullptr;
-    class QCheckBox *RChk = nullptr;
-    class QCheckBox *LChk = nullptr;
-    class QCheckBox *P95Chk = nullptr;
-    class QCheckBox *P90Chk = nullptr;
-    class QCheckBox *P85Chk = nullptr;
-    class QCheckBox *P80Chk = nullptr;
-    class QCheckBox *ARDIChk = nullptr;
-    class QCheckBox *AHIChk = nullptr;
     // Patient tab: boxes, row panels, labels and fields.
     class QGroupBox *GBoxPatientId = nullptr;
     class QGroupBox *GBoxAdminInfo = nullptr;
@@ -420,8 +410,6 @@ public:
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
     void applyPlacements(const QHash<QString, QRect> &placements);
-    // The usage profile's column widths from the grid's client width; run again whenever it changes.
-    void sizeUsageProfileColumns();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -484,7 +472,6 @@ public:
     data::PatientHeader patientHeaderFromFields() const;
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
-    void showTdfMessage(const data::TdfMessage &message);
 
     // Patient fields.
     void NameEditChange(QObject *sender);
@@ -595,7 +582,6 @@ public:
     void fillStatisticsLabels();
     // Part of the data set's clearing: the statistics and tables of the closed data.
     void clearStatistics();
-    static constexpr int kUsageProfileRowHeight = 13;
     // Window statistics of the loaded data; with drawing on, the histogram points land in
     // windowHistograms for the breath and detail views to draw.
     analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
@@ -605,43 +591,14 @@ public:
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     analysis::WindowHistograms windowHistograms;
     bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
-    // Usage-profile grid (CompGrid): painter, tool-tips and texts.
-    void CompGridDrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    void CompGridMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    void CompGridTopLeftChanged(QObject *sender);
-    void CompGridClick(QObject *sender);
-    void CompGridDblClick(QObject *sender);
-    void CodeError(int code);
-    QString VelviSettingValueToString(int value, QString &text) const;
-    QString VelviLevelValueToString(int value, QString &text) const;
-    void AddRichEditText(class QTextEdit *edit, const QString &text);
-    void setupUsageProfileGrid();
-    void paintDayBar(int day, const QRect &cell, class QPainter &painter);
+    // What the usage profile's tips read: texts of the interface language, firmware, model.
     analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    void showGridTip(class QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
-    class QTextEdit *RichEdit1 = nullptr;
-    class QTextEdit *RichEdit2 = nullptr;
-    bool gridTipOverItem = false;
-    bool gridTipRampShown = false;
-    bool gridTipAlertShown = false;
-    bool gridTipSessionShown = false;
-    QString gridTipAlertText;
-    // Data Summary grid (StringGrid1) of a K5 breath log and its two statistics rows.
-    void Titration2Grid();
-    void AdjustColWidths(class QTableWidget *grid, int column);
-    void ShowHideColumns(QObject *sender);
-    // Shows or hides the data summary column of a box.
-    void showColumnOfBox(QCheckBox *box);
-    void StringGrid1Click(QObject *sender);
-    void StrinGrid1StatRow();
-    // Called by the breath view when a tree selection chose the days firstDay .. lastDay: the
-    // grid selects their rows and fills its selected-days row unless they are the whole recording.
-    void showDataSummarySelection(int firstDay, int lastDay, bool wholeRecording);
-    void setupDataSummaryGrid();
-    void StringGrid1DrawCell(QObject *sender, int col, int row, const QRect &rect, class QPainter &painter);
-    QList<class QCheckBox *> dataSummaryBoxes() const;
+    // The usage profile's painter, tips and header, and the Copy command; once, before the first rows.
+    void setupUsageProfileGrid();
+    // What the Data Summary page's rows are built from: the period statistics and the texts of
+    // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;
     // Copies the patient fields and the period statistics to the clipboard.
     void BtnCopyClibClick(QObject *sender);
@@ -736,6 +693,9 @@ public:
 
     // Breath-log view.
     void TreeView1EvtHandler();
+    // The Data Summary page's click chose the breath days firstDay .. lastDay: the breath tree
+    // selects them and the breath view follows.
+    void chooseBreathDays(int firstDay, int lastDay);
     void updateIndicesHistograms(bool noBreathIndex);
     void PresPlotDrawEnd(QObject *sender);
     void DrawBreathStat();
@@ -800,8 +760,9 @@ public:
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
     void freeDeviceLink();
-    // Every device call of the program; its calls run off the GUI thread.
-    device::DeviceLink &deviceLink();
+    // The one session every device command of the program goes through; its calls run off
+    // the GUI thread.
+    device::DeviceSession &deviceSession();
     class LinkCallRunner *linkCallRunner = nullptr;
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
@@ -824,10 +785,9 @@ public:
     bool downloadAbortFlag = false;
     bool downloadCancelRequested = false;
     class StatusWindow *statusWindow = nullptr;
-    std::unique_ptr<device::DeviceLink> deviceLinkCalls;
-    // The erase wait of a download: the model whose logs were erased, and whether its command was taken.
-    int eraseWaitModel = 0;
-    bool eraseCommandTaken = false;
+    std::unique_ptr<device::DeviceSession> deviceSessionObject;
+    // The erase wait of a download: the command as the device took it.
+    device::LogEraseWait downloadEraseWait;
     int eraseSecondsLeft = 0; // shown by the count-down
 
     // ---- therapy settings ----

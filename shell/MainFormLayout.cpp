@@ -1,6 +1,5 @@
 // The main window's pages and their controls, and the two layout passes that place them.
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -14,11 +13,12 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 
 #include <array>
 
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -92,7 +92,6 @@ MainLayout::Sizes ownSizes(const TMainForm &form)
             s = w->size();
         sizes.insert(it.key(), s);
     }
-    sizes.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
     return sizes;
 }
 
@@ -169,22 +168,6 @@ void buildCalendarPage(TMainForm &f)
     f.legendmask = label(f, f.PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
     f.legenddevice = label(f, f.PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
     f.MinTreatmentPerDay = label(f, f.PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
-}
-
-// Usage profile page: the grid and the legend that takes the three colour labels.
-void buildUsageProfilePage(TMainForm &f)
-{
-    f.CompGrid = make<QTableWidget>(f, f.Tabserv, "CompGrid");
-    f.CompGrid->setColumnCount(4);
-    f.CompGrid->verticalHeader()->hide();
-    f.CompGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    f.PanelLegend = make<QWidget>(f, f.Tabserv, "PanelLegend");
-    for (QLabel *l : {f.LabelOrange, f.LabelGreen, f.LabelRed}) {
-        const bool visible = !l->isHidden();
-        l->setParent(f.PanelLegend);
-        l->setVisible(visible);
-        f.layoutControls.insert(l->objectName(), l);
-    }
 }
 
 // A day and session tree: a line longer than the tree is as wide as its text, and the tree
@@ -268,22 +251,6 @@ void buildGraphsPage(TMainForm &f)
     f.SpO2Min_Label = label(f, breath, "SpO2Min_Label");
     f.DEBUG_Label = label(f, breath, "DEBUG_Label");
     f.DEBUG_Label->hide();
-}
-
-// Data Summary page: the grid and the switches of its columns, all on.
-void buildDataSummaryPage(TMainForm &f)
-{
-    QWidget *page = shell::PageScroll::contentOf(f.DataSum);
-    f.StringGrid1 = make<QTableWidget>(f, page, "StringGrid1");
-    f.StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QCheckBox **switches[] = {&f.RChk, &f.LChk, &f.P95Chk, &f.P90Chk, &f.P85Chk, &f.P80Chk, &f.ARDIChk, &f.AHIChk};
-    const char *switchNames[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
-    const char *switchTexts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
-    for (int i = 0; i < 8; ++i) {
-        *switches[i] = make<QCheckBox>(f, page, switchNames[i]);
-        (*switches[i])->setText(QLatin1String(switchTexts[i]));
-        (*switches[i])->setChecked(true);
-    }
 }
 
 // Patient tab: the panel fills the tab; boxes hold row panels that hold the fields.
@@ -402,19 +369,17 @@ void TMainForm::buildLayoutControls()
     TMainForm &f = *this;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     buildCalendarPage(f);
-    buildUsageProfilePage(f);
+    Tabserv->buildControls();
     buildDetailPage(f);
     buildGraphsPage(f);
-    buildDataSummaryPage(f);
+    DataSum->buildControls();
     buildPatientBoxes(f);
     buildPatientFields(f);
     setStartRanges(f);
 
     // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, Tabserv, DetailMEM, Graphs, DetGraphs, DataSum})
+    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, DetailMEM, Graphs, DetGraphs})
         shell::PageScroll::contentOf(page)->installEventFilter(this);
-    // The usage profile's columns follow its client width, also when a scroll bar comes or goes.
-    CompGrid->viewport()->installEventFilter(this);
 }
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
@@ -431,41 +396,15 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         const auto room = [](QWidget *page) { return shell::PageScroll::contentOf(page); };
-        if (CompGrid && watched == CompGrid->viewport())
-            sizeUsageProfileColumns();
-        else if (watched == room(Tabpat))
+        if (watched == room(Tabpat))
             PatientPanel->setGeometry(room(Tabpat)->rect());
         else if (watched == PatientPanel)
             PatientPanelResize(PatientPanel);
-        else if (watched == room(Tabuse) || watched == Tabserv || watched == room(DetailMEM) || watched == Graphs
-                 || watched == room(DetGraphs) || watched == room(DataSum))
+        else if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
+                 || watched == room(DetGraphs))
             FormResize(watched);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::sizeUsageProfileColumns()
-{
-    if (!CompGrid)
-        return;
-    MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
-    // A grid not yet shown has not laid out its viewport: its client width then comes from its own.
-    int clientWidth = CompGrid->viewport()->width();
-    if (!CompGrid->isVisible() || CompGrid->viewport()->testAttribute(Qt::WA_PendingResizeEvent)) {
-        clientWidth = CompGrid->width() - 2 * CompGrid->frameWidth();
-        if (CompGrid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
-            clientWidth -= CompGrid->verticalScrollBar()->sizeHint().width();
-    }
-    MainLayout::Sizes own;
-    for (QLabel *l : {LabelOrange, LabelGreen, LabelRed})
-        own.insert(l->objectName(), l->sizeHint());
-    own.insert(QStringLiteral("PanelLegend"), QSize(0, 20));
-    const MainLayout::UsageProfile u = MainLayout::usageProfilePage(Tabserv->size(), clientWidth, own, flags);
-    applyPlacements(u.placements);
-    for (int c = 0; c < u.columnWidths.size() && c < CompGrid->columnCount(); ++c)
-        if (CompGrid->columnWidth(c) != std::max(0, u.columnWidths[c]))
-            CompGrid->setColumnWidth(c, std::max(0, u.columnWidths[c]));
 }
 
 void TMainForm::applyPlacements(const QHash<QString, QRect> &placements)
@@ -543,13 +482,7 @@ void TMainForm::FormResize(QObject *)
     AHIPlotLabel->setEnabled(flags.capabilityH);
     dateLabelAHIPlot->setEnabled(flags.capabilityH);
 
-    // Usage profile page.
-    {
-        const QRect grid = MainLayout::usageProfileGrid(Tabserv->size());
-        CompGrid->setGeometry(grid);
-        setFontSize(CompGrid, MainLayout::kBaseFontSize);
-        sizeUsageProfileColumns();
-    }
+    Tabserv->layOut();
 
     // Detail page.
     {
@@ -572,7 +505,7 @@ void TMainForm::FormResize(QObject *)
         if (flags.breathSpO2)
             setHistogramPen(SpO2Stat, SpO2Stat->width());
     }
-    applyPlacements(MainLayout::dataSummaryPage(shell::PageScroll::laidOut(DataSum)->contentsRect().size(), own));
+    DataSum->layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

@@ -20,6 +20,8 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
 
 namespace {
@@ -263,7 +265,7 @@ void TMainForm::UpdateFontBck()
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = themeColours.shadeColour;
-    for (QHeaderView *header : {CompGrid->horizontalHeader(), CompGrid->verticalHeader()})
+    for (QHeaderView *header : {Tabserv->grid()->horizontalHeader(), Tabserv->grid()->verticalHeader()})
         setFace(header, shade);
     setFace(ResetButton, shade);
     for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
@@ -298,7 +300,7 @@ void TMainForm::FontColor()
     if (oximetryLoaded(*this))
         themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
-           << PmeanLabel << Lmean << ARDIChk << AHIChk << P80Chk << P85Chk << P90Chk << P95Chk << LChk << RChk;
+           << PmeanLabel << Lmean << DataSum->themedTexts();
     themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
            << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
@@ -321,7 +323,7 @@ void TMainForm::FontColor()
         QWidget *control;
         int colour;
     } fixed[] = {{legendmask, 6684672}, {legenddevice, 6723891}, {MinTreatmentPerDay, 0},
-                 {LabelGreen, 32768},   {LabelRed, 255},         {LabelOrange, 4631275}};
+                 {Tabserv->legendLabel(1), 32768}, {Tabserv->legendLabel(2), 255}, {Tabserv->legendLabel(0), 4631275}};
     for (const auto &f : fixed)
         setTextColour(f.control, toQColor(f.colour));
 }

@@ -77,6 +77,14 @@ void setPoints(QWidget *w, int points)
     }
 }
 
+// A folder that could not be made, under the program's caption; the box is as wide as the text.
+shell::Message folderErrorMessage(const QString &text)
+{
+    shell::Message m = shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 40);
+    m.widthChars = int(text.size());
+    return m;
+}
+
 } // namespace
 
 TPeloraK2Set::TPeloraK2Set(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
@@ -258,7 +266,7 @@ void TPeloraK2Set::FormCreate(QObject *)
         if (image.isNull()) {
             const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
             const QString caption = logoChoice->text();
-            m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 40);
+            m_main->MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
             QApplication::beep();
             ImageLogo->clear();
         } else {
@@ -336,7 +344,7 @@ void TPeloraK2Set::FormShow(QObject *)
     const QString folder = patientsFolder();
     if (!QDir().mkpath(folder)) {
         const QString text = record(txt::CreateDefDir, "Not possible to create the save directory") + QLatin1Char(':') + folder;
-        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
+        m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
     Path->setText(ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder()));
@@ -392,7 +400,7 @@ void TPeloraK2Set::LoadProviderLogo(const QString &path)
     if (image.isNull()) {
         const QString text = record(txt::not_open_bmp, "Cannot open the image") + QLatin1Char('\n');
         const QString caption = logoChoice->text();
-        m_main->MyMessageBox(text, caption, 1, 0, static_cast<int>(std::max(text.size(), caption.size())), 30);
+        m_main->MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         QApplication::beep();
         ImageLogo->clear();
         return;
@@ -467,7 +475,7 @@ void TPeloraK2Set::PathClick(QObject *)
     const QString folder = patientsFolder();
     if (!QDir().mkpath(folder)) {
         const QString text = QStringLiteral("Cannot create") + folder;
-        m_main->MyMessageBox(text, kProgramCaption, 1, 0, static_cast<int>(text.size()), 40);
+        m_main->MyMessageBox(folderErrorMessage(text));
         return;
     }
     const QString start = ProgramIni(m_main->configState.iniPath).lastSave(platform::AppPaths::documentsFolder());

@@ -111,16 +111,36 @@ platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString
     return b;
 }
 
-void addIcon(QDialog &dialog, int icon, int left, int top)
+// The numbers the older callers give: 0 warning, 1 error, 2 information, 3 question, others none.
+shell::MessageIcon iconOf(int number)
 {
-    static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
-                                                     QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
-    if (icon < 0 || icon > 3)
+    static const shell::MessageIcon icons[] = {shell::MessageIcon::Warning, shell::MessageIcon::Error,
+                                               shell::MessageIcon::Information, shell::MessageIcon::Question};
+    return number >= 0 && number < 4 ? icons[number] : shell::MessageIcon::None;
+}
+
+void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
+{
+    QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxWarning;
+    switch (icon) {
+    case shell::MessageIcon::Warning:
+        break;
+    case shell::MessageIcon::Error:
+        pixmap = QStyle::SP_MessageBoxCritical;
+        break;
+    case shell::MessageIcon::Information:
+        pixmap = QStyle::SP_MessageBoxInformation;
+        break;
+    case shell::MessageIcon::Question:
+        pixmap = QStyle::SP_MessageBoxQuestion;
+        break;
+    case shell::MessageIcon::None:
         return;
+    }
     auto *image = new QLabel(&dialog);
     image->setObjectName(QStringLiteral("messageIcon"));
     const int extent = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    image->setPixmap(dialog.style()->standardIcon(pixmaps[icon], nullptr, &dialog).pixmap(extent, extent));
+    image->setPixmap(dialog.style()->standardIcon(pixmap, nullptr, &dialog).pixmap(extent, extent));
     image->setGeometry(left, top, extent, extent);
 }
 
@@ -202,6 +222,27 @@ int modalResult(QDialog &dialog)
     platform::fitButtonTexts(dialog);
     const int r = platform::execModal(dialog);
     return r == QDialog::Rejected ? kResultCancel : r;
+}
+
+shell::MessageAnswer answerOf(int result)
+{
+    switch (result) {
+    case kResultOk:
+        return shell::MessageAnswer::Ok;
+    case kResultYes:
+        return shell::MessageAnswer::Yes;
+    case kResultNo:
+        return shell::MessageAnswer::No;
+    default:
+        return shell::MessageAnswer::Cancel;
+    }
+}
+
+// The modal result of an answer, for the callers that still take numbers.
+int resultOf(shell::MessageAnswer answer)
+{
+    static const int results[] = {kResultOk, kResultCancel, kResultYes, kResultNo};
+    return results[int(answer)];
 }
 
 int messageWidth(int widthChars)
@@ -406,16 +447,38 @@ void TMainForm::installStandardButtonTexts()
 
 bool TMainForm::reportWrite(bool written, const QString &path)
 {
-    if (written)
-        return true;
-    const QString head = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.saveFailedPrefixText;
-    MyMessageBox(head + path, kProgramCaption, 1, 0, int(std::max(head.size(), path.size())), 50);
-    return false;
+    if (!written)
+        MyMessageBox(shell::saveFailedMessage(configState.messagePrefix, path, translatedTexts));
+    return written;
 }
 
 int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
 {
-    const int W = messageWidth(widthChars);
+    shell::Message m{text, caption, iconOf(icon)};
+    switch (buttons & ~kDefaultSecondButton) {
+    case 0:
+        m.buttons = shell::MessageButtons::Ok;
+        break;
+    case 3:
+        m.buttons = shell::MessageButtons::YesNoCancel;
+        break;
+    case 4:
+        m.buttons = shell::MessageButtons::YesNo;
+        break;
+    default:
+        m.buttons = shell::MessageButtons::None;
+        break;
+    }
+    if (buttons & kDefaultSecondButton)
+        m.defaultButton = shell::DefaultButton::Second;
+    m.widthChars = widthChars;
+    m.extraHeight = extraHeight;
+    return resultOf(MyMessageBox(m));
+}
+
+shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
+{
+    const int W = messageWidth(m.widthChars);
     // Owned by the window in front (the control panel, kept on top in a "/Remote" run), so
     // the desktop keeps the message above it rather than behind.
     QWidget *owner = platform::runningModal();
@@ -423,56 +486,54 @@ int TMainForm::MyMessageBox(const QString &text, const QString &caption, int ico
         owner = this;
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("MyMessageBox"));
-    dressDialog(*this, dialog, QString(caption).remove(QLatin1Char('&')), QSize(W, extraHeight + 120));
+    dressDialog(*this, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
     if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog.setWindowIcon(windowIcon());
-    if (icon != 4)
-        addIcon(dialog, icon, 10, 10);
-    QLabel *textLabel = addText(*this, dialog, text, QRect(30, 50, W - 50, extraHeight), true);
-    const int top = extraHeight + 50;
-    switch (buttons & ~kDefaultSecondButton) {
-    case 0:
+    addIcon(dialog, m.icon, 10, 10);
+    QLabel *textLabel = addText(*this, dialog, m.text, QRect(30, 50, W - 50, m.extraHeight), true);
+    const int top = m.extraHeight + 50;
+    switch (m.buttons) {
+    case shell::MessageButtons::Ok:
         addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
-    case 3:
+    case shell::MessageButtons::YesNoCancel:
         addYesNoCancel(*this, dialog, W, top);
         break;
-    case 4: {
+    case shell::MessageButtons::YesNo: {
         addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
         platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, W / 2 + 20, top, "NoButton");
         // A question whose Yes loses data answers No to Enter and to a hasty Space.
-        if (buttons & kDefaultSecondButton) {
+        if (m.defaultButton == shell::DefaultButton::Second) {
             no->setDefault(true);
             no->setFocus();
         }
         break;
     }
-    default:
+    case shell::MessageButtons::None:
         break;
     }
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
     growToWrappedText(dialog, textLabel);
     dialog.raise();
     dialog.activateWindow();
-    return modalResult(dialog);
+    return answerOf(modalResult(dialog));
 }
 
-int TMainForm::ReportMessageBox(const QString &text, const QString &caption, int icon, int, int widthChars, int extraHeight)
+shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 {
-    const int W = messageWidth(widthChars);
+    const int W = messageWidth(m.widthChars);
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("ReportMessageBox"));
-    dressDialog(*this, dialog, QString(caption).remove(QLatin1Char('&')), QSize(W, extraHeight + 120));
+    dressDialog(*this, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
     dialog.setWindowIcon(windowIcon());
-    if (icon != 4)
-        addIcon(dialog, icon, 10, 25);
-    addText(*this, dialog, text, QRect(70, 30, W - 50, extraHeight), true);
+    addIcon(dialog, m.icon, 10, 25);
+    addText(*this, dialog, m.text, QRect(70, 30, W - 50, m.extraHeight), true);
     QCheckBox *view = addTickBox(*this, dialog, recordOr(*this, txt::CheckPreviewReport, "View report"), QRect(50, 60, W - 100, 17), "ViewReportBox");
     connect(view, &QCheckBox::toggled, this, [this](bool on) { previewReportChecked = on; });
-    addYesNoCancel(*this, dialog, W, extraHeight + 40);
+    addYesNoCancel(*this, dialog, W, m.extraHeight + 40);
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
-    return modalResult(dialog);
+    return answerOf(modalResult(dialog));
 }
 
 int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
@@ -487,8 +548,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
     const int W = confirmationWidth(widthChars, *textLabel, {confirmDetailBox, confirmBreathBox});
     dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
-    if (icon != 4)
-        addIcon(dialog, icon, 10, 25);
+    addIcon(dialog, iconOf(icon), 10, 25);
     textLabel->setGeometry(50, 30, W - 50, 70);
     confirmDetailBox->setGeometry(50, 90, W - 100, 17);
     if (confirmBreathBox)
@@ -538,8 +598,7 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
     dialog.setWindowIcon(windowIcon());
     const int W = dialog.width();
-    if (icon != 4)
-        addIcon(dialog, icon, 30, 25);
+    addIcon(dialog, iconOf(icon), 30, 25);
     QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     // The prompt keeps its width and takes the height its lines need.
@@ -630,14 +689,14 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     return result == kResultOk ? kResultOk : kResultCancel;
 }
 
-void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, int icon, int widthChars)
+void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
+                             int widthChars)
 {
     const int W = widthChars * 5 + 100;
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("FwMessageBox"));
     dressDialog(*this, dialog, caption, QSize(W, 150));
-    if (icon != 4)
-        addIcon(dialog, icon, 10, 25);
+    addIcon(dialog, icon, 10, 25);
     addText(*this, dialog, text, QRect(50, 30, W - 50, 70), false);
     QCheckBox *tick = addTickBox(*this, dialog, boxText, QRect(80, 60, W - 100, 17), "ShowMessageBox");
     const QString iniPath = configState.iniPath;

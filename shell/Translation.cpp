@@ -296,16 +296,7 @@ void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QStri
 {
     if (line <= 0)
         return;
-    QString text = recordText(keptCopy.isEmpty() ? txt::damagedTableLeft : txt::damagedTableKept);
-    for (const QString &part : {QDir::toNativeSeparators(path), QString::number(line), QDir::toNativeSeparators(keptCopy)}) {
-        const qsizetype at = text.indexOf(QLatin1String("%s"));
-        if (at < 0)
-            break;
-        text.replace(at, 2, part);
-    }
-    text = configState.messagePrefix + QLatin1Char(' ') + text;
-    const QString caption = recordText(txt::error);
-    MyMessageBox(text, caption, 1, 0, int(std::max(text.size(), caption.size())), 40);
+    MyMessageBox(shell::damagedTableMessage(configState.messagePrefix, path, line, keptCopy, translatedTexts));
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

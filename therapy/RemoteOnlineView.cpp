@@ -23,7 +23,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/MainForm.h"
 #include "therapy/RemoteSettingsEditor.h"
 
 using device::DeviceModel;
@@ -58,7 +57,7 @@ void centreVertically(QWidget &window)
 
 } // namespace
 
-RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window(window), m_main(window.mainForm())
+RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window(window)
 {
 }
 
@@ -66,7 +65,7 @@ RemoteOnlineView::~RemoteOnlineView() = default;
 
 QString RemoteOnlineView::T(txt::Id record) const
 {
-    return m_main.recordText(record);
+    return m_window.T(record);
 }
 
 // ---- the controls ----
@@ -134,7 +133,7 @@ void RemoteOnlineView::buildValueEdits()
 void RemoteOnlineView::connectHandlers()
 {
     connect(OnlineBtn, &QPushButton::clicked, this, [this] { OnlineBtnClick(OnlineBtn); });
-    m_link = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main.deviceLink());
+    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
     m_onlineHistory = std::make_unique<therapy::OnlineHistory>();
     connectTimeWindows();
     setUpCurves();
@@ -404,15 +403,15 @@ void RemoteOnlineView::prepareEntry()
 // The view's link to a running device that has the view; false, told, when there is none.
 bool RemoteOnlineView::openEntrySession()
 {
-    device::DeviceLink &link = m_main.deviceLink();
+    device::DeviceSession &session = m_window.session();
     auto failedEntry = [&](const std::function<void()> &message) {
         m_window.onlineSessionActive = false;
-        link.close();
+        session.close();
         message();
         leaveOnlineView();
         return false;
     };
-    if (link.init(m_window.linkPortText()) != 1)
+    if (!session.open(m_window.linkPortText()))
         return failedEntry([this] { m_window.communicationErrorMessage(); });
     m_window.GetDeviceType();
     if (m_window.measurePointCount == 0)
@@ -425,12 +424,11 @@ bool RemoteOnlineView::openEntrySession()
     const DeviceModel model = m_window.connectedModel();
     if (!therapy::hasOnlineView(model))
         return failedEntry([this] { m_window.notAnPeloraMessage(m_window.remoteModelCaption); });
-    const std::optional<qint32> running = link.readPoint(
-        m_window.MeasurePointCatalogue(*device::modelFamilyOf(model), device::MeasurePoint::RunningState));
+    const device::RunningState running = session.readRunningState();
     // A running state that could not be read says nothing about the device: no view on it.
-    if (!running)
+    if (running == device::RunningState::Unread)
         return failedEntry([this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::LinkFailed); });
-    if (*running == 0)
+    if (running == device::RunningState::Stopped)
         return failedEntry(
             [this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::StartDeviceForOnline); });
     return true;
@@ -480,7 +478,7 @@ void RemoteOnlineView::leaveOnlineView()
     showOnlinePlots(false);
     showRadioButtons(false);
     m_window.setMinimumHeight(kSettingsMinHeight);
-    m_main.deviceLink().close();
+    m_window.session().close();
     if (!m_window.GetValuesFromDevice()) {
         m_window.Timer2->stop();
         m_window.CloseBtClick(&m_window);

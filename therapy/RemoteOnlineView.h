@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "therapy/core/DeviceLinkSettingsLink.h"
+#include "therapy/core/DeviceSessionSettingsLink.h"
 #include "therapy/core/OnlineAxes.h"
 #include "therapy/core/OnlineHistory.h"
 #include "therapy/core/OnlineSample.h"
@@ -22,7 +22,6 @@ class QMenu;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class TMainForm;
 class TRemote;
 class Tsp_Axis;
 class Tsp_XYLine;
@@ -146,7 +145,6 @@ private:
     QString T(txt::Id record) const;
 
     TRemote &m_window;
-    TMainForm &m_main;
-    std::unique_ptr<therapy::DeviceLinkSettingsLink> m_link;
+    std::unique_ptr<therapy::DeviceSessionSettingsLink> m_link;
     std::unique_ptr<therapy::OnlineHistory> m_onlineHistory;
 };

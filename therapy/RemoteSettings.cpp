@@ -19,6 +19,7 @@
 #include "platform/ExecModal.h"
 #include "shell/MainForm.h"
 #include "therapy/RemoteOnlineView.h"
+#include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
 
 using therapy::ActiveControl;
@@ -43,7 +44,7 @@ ActiveControl controlOf(const QObject *object)
 
 void RemoteSettingsEditor::setUpController()
 {
-    m_settingsLink = std::make_unique<therapy::DeviceLinkSettingsLink>(m_main.deviceLink());
+    m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
     m_settings = std::make_unique<therapy::SettingsController>(*m_settingsLink, therapy::remoteUnitState(),
                                                                therapy::qmodeRestoreState(),
                                                                therapy::SettingsTexts::from(m_main.translatedTexts));
@@ -63,7 +64,7 @@ void RemoteSettingsEditor::connectHandlers()
         r->setFocusPolicy(Qt::NoFocus);
     }
     // The lock box is the user's to tick or clear; its handler asks the device.
-    lockbox->setEnabled(true);
+    enableControls({lockbox}, true);
     // Sizes of the stored layout: wide enough for the translated captions.
     for (QWidget *w : std::initializer_list<QWidget *>{rampOnOffButton, humidifierOnOffButton})
         w->resize(130, w->height());
@@ -193,7 +194,7 @@ void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
         if (v.lockTicked != (lockbox->checkState() == Qt::Checked)) {
             lockbox->setTristate(false);
             lockbox->setChecked(v.lockTicked);
-            lockbox->setEnabled(true);
+            enableControls({lockbox}, true);
         }
     }
     const struct {
@@ -238,17 +239,82 @@ void RemoteSettingsEditor::runSettings(const std::function<therapy::Effects(ther
     showSettingsView(view);
     applySettingsEffects(effects);
     if (!m_window.closing())
-        disableButtonsNeedingUnreadValues();
+        drawFromModel();
     m_settingsRunning = false;
 }
 
-void RemoteSettingsEditor::disableButtonsNeedingUnreadValues()
+void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
 {
-    const therapy::SettingsView view = settingsView();
-    for (ActiveControl button :
-         therapy::buttonsNeedingUnreadValues(m_window.connectedModel(), m_window.deviceMode, view.edits))
-        if (auto *w = m_window.findChild<QWidget *>(QLatin1String(therapy::controlName(button))))
-            w->setEnabled(false);
+    if (!m_settings)
+        return;
+    const device::ModelDescriptor &row = m_window.connectedDescriptor();
+    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row.model));
+    drawFromModel();
+}
+
+void RemoteSettingsEditor::drawFromModel()
+{
+    const therapy::SettingsModel &model = m_settings->settingsModel();
+    const int mode = m_window.deviceMode;
+    // Green is a value the device holds; the rest take the window colour, their text kept.
+    for (int i = 0; i < therapy::kSettingEditCount; ++i) {
+        const auto edit = therapy::SettingEdit(i);
+        if (therapy::pointShownBy(edit, model.model(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
+            paint(this->*kEditMembers[i], plainBase());
+    }
+    const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);
+    for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b)
+        if (auto *w = m_window.findChild<QWidget *>(QLatin1String(therapy::controlName(ActiveControl(b)))))
+            allowControl(w, !unheld.stepButtons.contains(ActiveControl(b)));
+    for (QRadioButton *r : {CPAPMODE, BilevelMode, VelviEnabled}) {
+        allowControl(r, !unheld.modeChoices);
+        // A mode that was not read is shown as no choice.
+        if (unheld.modeChoices) {
+            const QSignalBlocker block(r);
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+    allowControl(lockbox, !unheld.lockBox);
+    if (unheld.lockBox) {
+        const QSignalBlocker block(lockbox);
+        lockbox->setTristate(true);
+        lockbox->setCheckState(Qt::PartiallyChecked);
+    } else if (const therapy::Known lock = model.value(therapy::settingsPoints(model.model()).lock);
+               lockbox->checkState() == Qt::PartiallyChecked) {
+        const QSignalBlocker block(lockbox);
+        lockbox->setTristate(false);
+        lockbox->setChecked(*lock != therapy::kUnlocked);
+    }
+    allowControl(ONOFFbutton, !unheld.onOff);
+    // A running state no longer held is shown as neither running nor stopped.
+    if (unheld.onOff && settingsView().runningKnown) {
+        ONOFFbutton->setTextColour(m_window.remoteTextColour);
+        ONOFFbutton->setFaceColour(m_window.buttonShade);
+        m_window.showRunning(std::nullopt);
+    }
+}
+
+void RemoteSettingsEditor::enableControls(std::initializer_list<QWidget *> controls, bool on)
+{
+    for (QWidget *w : controls) {
+        w->setProperty("enabledByRules", on);
+        w->setEnabled(on && !m_unheld.contains(w));
+    }
+}
+
+void RemoteSettingsEditor::allowControl(QWidget *control, bool allowed)
+{
+    // A control no rule of the window has set yet stands as the layout made it.
+    const QVariant byRules = control->property("enabledByRules");
+    const bool wanted = byRules.isValid() ? byRules.toBool() : control->isEnabled();
+    control->setProperty("enabledByRules", wanted);
+    if (allowed)
+        m_unheld.remove(control);
+    else
+        m_unheld.insert(control);
+    control->setEnabled(wanted && allowed);
 }
 
 void RemoteSettingsEditor::applySettingsEffects(const therapy::Effects &effects)
@@ -282,7 +348,7 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
     case EffectKind::OnOffButtonActive:
         ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_window.remoteTextColour);
         ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_window.buttonShade);
-        ONOFFbutton->setEnabled(true);
+        enableControls({ONOFFbutton}, true);
         break;
     case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
@@ -374,14 +440,11 @@ void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
     case ControlGroup::ResetDefault: ResetDefault->setEnabled(on); break;
     case ControlGroup::SaveSettingsOnCard: saveSettingsOnCard->setEnabled(on); break;
     case ControlGroup::ModeGroup: pk6Mode->setEnabled(on); break;
-    case ControlGroup::ModeChoices:
-        for (QRadioButton *r : {CPAPMODE, BilevelMode, VelviEnabled})
-            r->setEnabled(on);
-        break;
-    case ControlGroup::ChoiceCpap: CPAPMODE->setEnabled(on); break;
-    case ControlGroup::ChoiceBilevel: BilevelMode->setEnabled(on); break;
-    case ControlGroup::ChoiceVelvi: VelviEnabled->setEnabled(on); break;
-    case ControlGroup::LockBox: lockbox->setEnabled(on); break;
+    case ControlGroup::ModeChoices: enableControls({CPAPMODE, BilevelMode, VelviEnabled}, on); break;
+    case ControlGroup::ChoiceCpap: enableControls({CPAPMODE}, on); break;
+    case ControlGroup::ChoiceBilevel: enableControls({BilevelMode}, on); break;
+    case ControlGroup::ChoiceVelvi: enableControls({VelviEnabled}, on); break;
+    case ControlGroup::LockBox: enableControls({lockbox}, on); break;
     }
 }
 
@@ -399,29 +462,6 @@ void RemoteSettingsEditor::startLockOut()
 void RemoteSettingsEditor::GetProgram()
 {
     runSettings([this](therapy::SettingsView &v) { return m_settings->getProgram(v); });
-}
-
-void RemoteSettingsEditor::program(bool secondGiven, float mainPressure, float rampStart, float rampTime,
-                                   float secondPressure)
-{
-    runSettings([&](therapy::SettingsView &v) {
-        return m_settings->program(v, secondGiven, mainPressure, rampStart, rampTime, secondPressure);
-    });
-}
-
-void RemoteSettingsEditor::programTrigger(int inspTrigger)
-{
-    runSettings([&](therapy::SettingsView &v) { return m_settings->programTrigger(v, inspTrigger); });
-}
-
-void RemoteSettingsEditor::programVelviSetting(int velviSetting)
-{
-    runSettings([&](therapy::SettingsView &v) { return m_settings->programVelviSetting(v, velviSetting); });
-}
-
-void RemoteSettingsEditor::programBilevelPK7(int expTrigger, int backupRate, int riseTime)
-{
-    runSettings([&](therapy::SettingsView &v) { return m_settings->programBilevelPK7(v, expTrigger, backupRate, riseTime); });
 }
 
 // ---- the up/down buttons ----

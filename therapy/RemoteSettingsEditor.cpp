@@ -103,7 +103,7 @@ void RemoteSettingsEditor::buildModeBox()
     VelviEnabled->hide();
     lockbox = named(new QCheckBox(QStringLiteral("Lock"), pk6Mode), "lockbox");
     lockbox->setGeometry(360, 20, 100, 22);
-    lockbox->setEnabled(false);
+    enableControls({lockbox}, false);
     pk6Mode->hide();
 }
 
@@ -306,7 +306,7 @@ void RemoteSettingsEditor::showRunning(const device::ReadoutView &view)
     const bool running = view.running && view.runningKnown;
     ONOFFbutton->setTextColour(running ? kRunningGreen : m_window.remoteTextColour);
     ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_window.buttonShade);
-    ONOFFbutton->setEnabled(view.runningKnown);
+    enableControls({ONOFFbutton}, view.runningKnown);
     if (!view.countsRunningWrites)
         return;
     therapy::RemoteShared &state = therapy::remoteUnitState();
@@ -354,7 +354,7 @@ void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
     lockbox->setTristate(!view.lockKnown);
     lockbox->setCheckState(!view.lockKnown ? Qt::PartiallyChecked
                                             : view.lock != therapy::kUnlocked ? Qt::Checked : Qt::Unchecked);
-    lockbox->setEnabled(view.lockKnown);
+    enableControls({lockbox}, view.lockKnown);
 }
 
 void RemoteSettingsEditor::enableWritesAsShown()
@@ -372,8 +372,8 @@ void RemoteSettingsEditor::setWindowColorOnAllValues()
 
 // ---- show, enable and colour operations ----
 
-void RemoteSettingsEditor::enableSettingsForCPAP(bool on) { setEnabledAll({PMinDown, PMinUp, PiDown, PiUp}, on); }
-void RemoteSettingsEditor::enableRampTime(bool on) { setEnabledAll({TrDown, TrUp}, on); }
+void RemoteSettingsEditor::enableSettingsForCPAP(bool on) { enableControls({PMinDown, PMinUp, PiDown, PiUp}, on); }
+void RemoteSettingsEditor::enableRampTime(bool on) { enableControls({TrDown, TrUp}, on); }
 void RemoteSettingsEditor::setWindowColorOnCPAPSettings() { setBase({PMin, PStart, TStart}, plainBase()); }
 
 void RemoteSettingsEditor::showSettingsForQmodePK5_Velvi(bool visible)
@@ -382,7 +382,7 @@ void RemoteSettingsEditor::showSettingsForQmodePK5_Velvi(bool visible)
     setVisibleAll({PMaxDown, PMaxUp}, visible);
 }
 
-void RemoteSettingsEditor::enableSettingsForQmodePK5_Velvi(bool on) { setEnabledAll({PMaxDown, PMaxUp}, on); }
+void RemoteSettingsEditor::enableSettingsForQmodePK5_Velvi(bool on) { enableControls({PMaxDown, PMaxUp}, on); }
 void RemoteSettingsEditor::setWindowColorOnPK5_Velvi_Settings() { setBase({PMin, PStart, TStart, PMax}, plainBase()); }
 
 void RemoteSettingsEditor::showSettingsForBilevelPK6(bool visible)
@@ -394,7 +394,7 @@ void RemoteSettingsEditor::showSettingsForBilevelPK6(bool visible)
 
 void RemoteSettingsEditor::enableSettingsForBilevelPK6(bool on)
 {
-    setEnabledAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp}, on);
+    enableControls({PMaxDown, PMaxUp, TrigIDown, TrigIUp}, on);
 }
 
 void RemoteSettingsEditor::setWindowColorOnPK6Settings() { setBase({PMin, PStart, TStart, PMax, TrigI}, plainBase()); }
@@ -409,8 +409,8 @@ void RemoteSettingsEditor::showSettingsForBilevelPK7(bool visible)
 
 void RemoteSettingsEditor::enableSettingsForBilevelPK7(bool on)
 {
-    setEnabledAll({PMaxDown, PMaxUp, TrigIDown, TrigIUp, TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown, RiseTimeUp},
-                  on);
+    enableControls({PMaxDown, PMaxUp, TrigIDown, TrigIUp, TrigEDown, TrigEUp, BackupDown, BackupUp, RiseTimeDown, RiseTimeUp},
+                   on);
 }
 
 void RemoteSettingsEditor::setMoneyColorOnPK7Settings()
@@ -540,7 +540,8 @@ void RemoteSettingsEditor::showHumidifierLevelSettings(bool visible)
 
 void RemoteSettingsEditor::enableHumidifierLevelSettings(bool on)
 {
-    setEnabledAll({humidifier, humidifierDown, humidifierUp}, on);
+    humidifier->setEnabled(on);
+    enableControls({humidifierDown, humidifierUp}, on);
 }
 
 void RemoteSettingsEditor::enableHumidifierOnOffButton(bool on) { humidifierOnOffButton->setEnabled(on); }

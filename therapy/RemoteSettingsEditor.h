@@ -4,13 +4,14 @@
 // settings controller on their state and apply the effects it returns, one by one and in order.
 #include "TextRecords.h"
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "device/core/FamilyReadout.h"
-#include "therapy/core/DeviceLinkSettingsLink.h"
+#include "therapy/core/DeviceSessionSettingsLink.h"
 #include "therapy/core/HoldToRepeat.h"
 #include "therapy/core/SettingsController.h"
 #include "therapy/core/SettingsMessages.h"
@@ -97,10 +98,6 @@ public:
 
     // ---- read-out, writes and the controls that change the device ----
     void GetProgram();
-    void program(bool secondGiven, float mainPressure, float rampStart, float rampTime, float secondPressure);
-    void programTrigger(int inspTrigger);
-    void programVelviSetting(int velviSetting);
-    void programBilevelPK7(int expTrigger, int backupRate, int riseTime);
     // The up/down buttons: first step on press, repeat while held, the editor's write on release.
     void PMinUpMouseDown(QObject *sender);
     void PMinDownMouseDown(QObject *sender);
@@ -147,8 +144,12 @@ public:
     // The card settings file from the connected device.
     void saveSettingsOnCardClick(QObject *sender);
     void createSettingsCRDFile();
-    // The step buttons whose step or write would need a value shown as not read are disabled.
-    void disableButtonsNeedingUnreadValues();
+    // A read-out of the panel ended: what it read (nothing when it failed) is what the window
+    // shows, and the window is drawn from it.
+    void showReadModel(const device::ReadoutView *view);
+    // The window drawn from what the device was read to hold: a value it does not hold is not
+    // shown as read, and every control whose write needs one is disabled.
+    void drawFromModel();
     // A settings operation or another device call runs, or the window closes.
     bool settingsBusy() const;
 
@@ -226,15 +227,21 @@ private:
     void modeChoiceClick(therapy::ModeChoice choice);
     // The main window's download lock-out after a write; a running lock-out is not restarted.
     void startLockOut();
+    // The step buttons, mode choices, lock box and on/off take input when the window's own
+    // rules enable them and the model holds what their write needs.
+    void enableControls(std::initializer_list<QWidget *> controls, bool on);
+    void allowControl(QWidget *control, bool allowed);
     // SETTINGS.CRD into folder; false when it could not be created.
     bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
     QString T(txt::Id record) const;
 
     TRemote &m_window;
     TMainForm &m_main;
-    std::unique_ptr<therapy::DeviceLinkSettingsLink> m_settingsLink;
+    std::unique_ptr<therapy::DeviceSessionSettingsLink> m_settingsLink;
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;
     therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
     bool m_settingsRunning = false;
+    // The controls the model holds too little for, as last drawn.
+    QSet<QWidget *> m_unheld;
 };

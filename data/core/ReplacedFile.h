@@ -2,6 +2,10 @@
 // What a data file that Save As would replace holds beyond the data about to be written there.
 #include <QString>
 
+#include "shell/core/Message.h"
+
+struct TranslatedTexts;
+
 namespace data {
 
 struct LoadedDataSet;
@@ -21,5 +25,10 @@ int countUsageSessions(const QList<qint32> &complianceWords);
 
 // The existing file at path measured against the data set that would replace it.
 ReplaceLosses replaceLosses(const QString &path, const LoadedDataSet &set);
+
+// Whether to replace the file at path, naming what it would lose; Yes loses data, so No is the
+// button Enter presses.
+shell::Message replaceQuestion(const QString &messagePrefix, const QString &path, const ReplaceLosses &losses,
+                               const QString &caption, const TranslatedTexts &texts);
 
 } // namespace data

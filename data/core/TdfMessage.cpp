@@ -4,13 +4,9 @@ namespace data {
 
 namespace {
 
-constexpr int kIconError = 1;
-constexpr int kIconInformation = 2;
-
-int longer(const QString &a, const QString &b)
-{
-    return int(qMax(a.size(), b.size()));
-}
+constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
+constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
+using shell::longerLength;
 
 // The prefix already ends in a colon ("PeloraK3:"): a blank follows it, never a second colon.
 QString prefixed(const QString &messagePrefix, const QString &text)
@@ -18,22 +14,22 @@ QString prefixed(const QString &messagePrefix, const QString &text)
     return messagePrefix + (messagePrefix.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": ")) + text;
 }
 
-TdfMessage bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
+shell::Message bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
 {
-    TdfMessage m;
+    shell::Message m;
     m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.non_valid_info + QLatin1String(reason);
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
-    m.width = int(path.size());
+    m.widthChars = int(path.size());
     m.extraHeight = 50;
     return m;
 }
 
 } // namespace
 
-TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &t)
+shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &t)
 {
-    TdfMessage m;
+    shell::Message m;
     const QString saveCaption = t.programCaption + QStringLiteral(": ") + t.save1Caption;
     switch (status) {
     case TdfStatus::Ok:
@@ -43,7 +39,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
             m.text = t.messagePrefix + QLatin1Char(' ') + saveAs + QLatin1Char('\n') + path;
             m.caption = saveCaption;
             m.icon = kIconInformation;
-            m.width = longer(saveAs, t.messagePrefix + QLatin1Char(' ') + path);
+            m.widthChars = longerLength(saveAs, t.messagePrefix + QLatin1Char(' ') + path);
             m.extraHeight = 50;
         }
         return m;
@@ -52,7 +48,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         m.text = head + path;
         m.caption = saveCaption;
         m.icon = kIconError;
-        m.width = longer(head, path);
+        m.widthChars = longerLength(head, path);
         m.extraHeight = 50;
         return m;
     }
@@ -60,7 +56,7 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         m.text = prefixed(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
         m.caption = t.programCaption;
         m.icon = kIconError;
-        m.width = longer(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
+        m.widthChars = longerLength(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
         m.extraHeight = 40;
         return m;
     case TdfStatus::BadMagic:
@@ -68,14 +64,14 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
         m.text = t.messagePrefix + QLatin1Char(' ') + t.tdfReadErrorText;
         m.caption = status == TdfStatus::BadMagic ? t.programCaption + QStringLiteral(": TDF") : t.programCaption;
         m.icon = kIconInformation;
-        m.width = longer(m.text, m.caption);
+        m.widthChars = longerLength(m.text, m.caption);
         m.extraHeight = 40;
         return m;
     case TdfStatus::OlderVersion:
         m.text = t.NOTopenZentoFiles;
         m.caption = t.programCaption;
         m.icon = kIconInformation;
-        m.width = longer(m.text, m.caption);
+        m.widthChars = longerLength(m.text, m.caption);
         m.extraHeight = 40;
         return m;
     case TdfStatus::DetailLengthBad:
@@ -88,14 +84,14 @@ TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const T
     return m;
 }
 
-TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
+shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
 {
-    TdfMessage m;
+    shell::Message m;
     const QString head = prefixed(t.messagePrefix, path);
     m.text = head + QLatin1Char('\n') + t.non_valid_info + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconInformation;
-    m.width = longer(head, t.non_valid_info);
+    m.widthChars = longerLength(head, t.non_valid_info);
     m.extraHeight = 40;
     return m;
 }

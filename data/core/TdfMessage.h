@@ -1,5 +1,6 @@
 #pragma once
 #include "data/core/TdfStatus.h"
+#include "shell/core/Message.h"
 
 #include <QString>
 
@@ -20,20 +21,11 @@ struct TdfMessageTexts {
     QString failed_open_file;      // "System can not open file"
 };
 
-// One message box of the reader or writer, in the numbers of the themed message box.
-struct TdfMessage {
-    QString text;
-    QString caption;
-    int icon = 0;        // 1 error, 2 information
-    int width = 0;       // in characters
-    int extraHeight = 0;
-};
-
 // The message for a read (write = false) or write status; for a read with status Ok and
 // endWordMisplaced use tdfEndWordMessage.
-TdfMessage tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &texts);
+shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, const TdfMessageTexts &texts);
 // R5: the header's end word is not its last word (reading goes on).
-TdfMessage tdfEndWordMessage(const QString &path, const TdfMessageTexts &texts);
+shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &texts);
 // The label of the loading box.
 QString tdfLoadingText(const TdfMessageTexts &texts);
 

@@ -8,6 +8,10 @@ namespace device {
 
 namespace {
 
+constexpr qint32 kSerialNumberString = 0;
+// A serial number of this many characters or more is not one.
+constexpr qsizetype kSerialNumberLimit = 10;
+
 std::optional<QDateTime> readClock(DeviceLink &link, qint32 clockPoint)
 {
     const std::optional<qint32> raw = link.readPoint(clockPoint);
@@ -15,6 +19,14 @@ std::optional<QDateTime> readClock(DeviceLink &link, qint32 clockPoint)
 }
 
 } // namespace
+
+QString readSerialNumber(DeviceLink &link)
+{
+    QString text;
+    if (link.getStringValue(kSerialNumberString, text) == 0 || text.size() >= kSerialNumberLimit)
+        return QString();
+    return text;
+}
 
 ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime &picked, const QDateTime &fallbackNow)
 {

@@ -13,6 +13,12 @@
 
 namespace device {
 
+// The settings version, read by its number on every model, not through the catalogue.
+inline constexpr qint32 kSettingsVersionPoint = 0;
+
+// The device's serial number (string 0); empty when it gave none or one too long to be one.
+QString readSerialNumber(DeviceLink &link);
+
 enum class StepStatus {
     Done,      // the device took the write
     Unchanged, // nothing to write: the device already holds the value

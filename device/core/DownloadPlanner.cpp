@@ -1,5 +1,7 @@
 #include "device/core/DownloadPlanner.h"
 
+#include "device/core/DeviceSession.h"
+#include "device/core/DeviceSteps.h"
 #include "device/core/LinkRate.h"
 
 #include <cmath>
@@ -8,12 +10,8 @@ namespace device {
 
 namespace {
 
-// Read by its number on every model, not through the catalogue.
-constexpr qint32 kSettingsVersionPoint = 0;
 // The newest settings version this program writes and reads.
 constexpr qint32 kNewestSettingsVersion = 1;
-// A serial number of this many characters or more is not one.
-constexpr qsizetype kSerialNumberLimit = 10;
 
 float fillPercent(qint32 bytes, qint32 capacity)
 {
@@ -29,6 +27,10 @@ int lineSeconds(qint32 bytes, qint32 baud)
 } // namespace
 
 DownloadPlanner::DownloadPlanner(DeviceLink &link) : m_link(link), m_session(link, true)
+{
+}
+
+DownloadPlanner::DownloadPlanner(DeviceSession &session) : DownloadPlanner(session.link())
 {
 }
 
@@ -75,10 +77,7 @@ PreparationStatus DownloadPlanner::checkDevice(const ModelDescriptor &model)
 QString DownloadPlanner::readSerialNumber()
 {
     m_link.changeBauderate(kBaseBaudRate);
-    QString serial;
-    if (m_link.getStringValue(0, serial) == 0 || serial.size() >= kSerialNumberLimit)
-        serial.clear();
-    return serial;
+    return device::readSerialNumber(m_link);
 }
 
 PreparationStatus DownloadPlanner::planLogs(const ModelDescriptor &model)

@@ -14,6 +14,8 @@
 
 namespace device {
 
+class DeviceSession;
+
 enum class PreparationStatus {
     Ready,
     NoLinkVersion,         // the library gave no version
@@ -42,6 +44,7 @@ struct LogSizes {
 class DownloadPlanner {
 public:
     explicit DownloadPlanner(DeviceLink &link);
+    explicit DownloadPlanner(DeviceSession &session);
     DownloadPlanner(const DownloadPlanner &) = delete;
     DownloadPlanner &operator=(const DownloadPlanner &) = delete;
 

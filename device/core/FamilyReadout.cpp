@@ -379,6 +379,7 @@ ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &p, const
     v.patientHours = whole(counterHours(row, r.patientHours), QStringLiteral(" h"));
     showLogsAndClock(row, r, v);
     showRunningOrStopped(row, p, v);
+    v.readout = p;
     return v;
 }
 

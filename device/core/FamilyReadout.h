@@ -174,6 +174,9 @@ struct ReadoutView {
     bool operatingTimeEnabled = false;
     bool logsEnabled = false;
     bool countsRunningWrites = false; // a K2: the writes to it while it runs are counted
+
+    // What was read, as it was read: the settings half keeps it as what the device holds.
+    PanelReadout readout;
 };
 
 ReadoutView readoutView(const ModelDescriptor &row, const PanelReadout &readout, const ReadoutWords &words);

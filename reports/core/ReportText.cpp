@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 
 namespace reports {
 
@@ -55,6 +56,23 @@ QStringList pathLines(const QString &path, int width)
     if (!line.isEmpty() || lines.isEmpty())
         lines << line;
     return lines;
+}
+
+shell::Message pdfWrittenMessage(const QString &messagePrefix, QString writtenText, const QString &nativePath,
+                                 const QString &caption)
+{
+    // A path does not wrap by itself: it goes on lines of its own, broken after its separators.
+    constexpr int kPathLineChars = 60;
+    const QString shownPath = pathLines(nativePath, kPathLineChars).join(QLatin1Char('\n'));
+    const QString text = messagePrefix + QLatin1Char(' ') + writtenText.replace(QStringLiteral("%s"), shownPath);
+    // The box counts 5.5 pixels a character, which is narrower than a path's characters.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    qsizetype longest = caption.size();
+    for (const QString &line : lines)
+        longest = std::max(longest, line.size());
+    constexpr double kWidthPerCharacter = 1.4;
+    return {text, caption, shell::MessageIcon::Information, shell::MessageButtons::Ok, shell::DefaultButton::First,
+            int(std::ceil(double(longest) * kWidthPerCharacter)), 20 * int(lines.size()) + 10};
 }
 
 } // namespace reports

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "shell/core/Message.h"
+
 namespace reports {
 
 // The notes as the summary page prints them: a line ends before a line feed or at the end of
@@ -19,5 +21,11 @@ QString floatText(double value);
 // A path as lines of at most `width` characters for a message, broken after its separators
 // ('/' or '\\'), and inside a name only where the name alone is longer than a line.
 QStringList pathLines(const QString &path, int width);
+
+// A PDF written where no viewer could show it: `writtenText` (its "%s" stands for the path)
+// after the prefix, the path on lines of its own; the box as wide as the longest line and tall
+// enough for every line.
+shell::Message pdfWrittenMessage(const QString &messagePrefix, QString writtenText, const QString &nativePath,
+                                 const QString &caption);
 
 } // namespace reports

@@ -158,22 +158,20 @@ QRect MainLayout::usageProfileGrid(QSize page)
     return QRect(7, 20, page.width() - 15, page.height() - 45);
 }
 
-MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClientWidth, const Sizes &own, const Flags &flags)
+MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClientWidth, const QList<QSize> &legendLabels,
+                                                     const Flags &flags)
 {
     UsageProfile u;
-    const QRect grid = usageProfileGrid(page);
-    u.placements["CompGrid"] = grid;
+    u.grid = usageProfileGrid(page);
     u.columnWidths = usageProfileColumns(gridClientWidth, flags);
-
-    const QRect legend(grid.x() + u.columnWidths[0] + 5, 0, u.columnWidths[1], sizeOf(own, "PanelLegend").height());
-    u.placements["PanelLegend"] = legend;
-    const int third = legend.width() / 3;
-    const QSize orange = sizeOf(own, "LabelOrange");
-    const QRect orangeRect = at((third - orange.width()) / 2, 0, orange);
-    const QRect greenRect = at(orangeRect.x() + third, 0, sizeOf(own, "LabelGreen"));
-    u.placements["LabelOrange"] = orangeRect;
-    u.placements["LabelGreen"] = greenRect;
-    u.placements["LabelRed"] = at(greenRect.x() + third, 0, sizeOf(own, "LabelRed"));
+    // The legend is one line of 20 pixels over the bar column; each label centred in its third.
+    u.legend = QRect(u.grid.x() + u.columnWidths[0] + 5, 0, u.columnWidths[1], 20);
+    const int third = u.legend.width() / 3;
+    int left = 0;
+    for (qsizetype i = 0; i < legendLabels.size(); ++i) {
+        left = i == 0 ? (third - legendLabels[i].width()) / 2 : left + third;
+        u.legendLabels << at(left, 0, legendLabels[i]);
+    }
     return u;
 }
 
@@ -335,21 +333,6 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
     for (const auto &t : texts)
         p[t.name] = at(X3, Y0 + t.rows * L, sizeOf(own, t.name));
     return g;
-}
-
-MainLayout::Placements MainLayout::dataSummaryPage(QSize client, const Sizes &own)
-{
-    Placements p;
-    // The grid ends 5 pixels inside the page, as its left edge starts 35 in: no column or scroll bar is cut.
-    const QRect grid(35, 20, client.width() - 40, client.height() - 55);
-    p["StringGrid1"] = grid;
-    int left = grid.x();
-    for (const char *name : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"}) {
-        const QRect r = at(left, bottomOf(grid) + 5, sizeOf(own, name));
-        p[name] = r;
-        left = rightOf(r) + 10;
-    }
-    return p;
 }
 
 MainLayout::Placements MainLayout::patientPanel(QSize panel)

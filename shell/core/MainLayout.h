@@ -44,14 +44,18 @@ public:
     static Placements calendarPage(QSize client, QSize full, const Sizes &own, bool capabilityH);
     static Placements calendarLegend(const Sizes &own);
 
+    // The usage profile page: the grid, the legend over its bar column and the legend's
+    // labels (ramp, session, alert) in the legend.
     struct UsageProfile {
-        Placements placements;
+        QRect grid;
+        QRect legend;
+        QList<QRect> legendLabels;
         QList<int> columnWidths;
     };
     static int usageProfileColumnCount(const Flags &flags);
     static QList<int> usageProfileColumns(int gridClientWidth, const Flags &flags);
     static QRect usageProfileGrid(QSize page);
-    static UsageProfile usageProfilePage(QSize page, int gridClientWidth, const Sizes &own, const Flags &flags);
+    static UsageProfile usageProfilePage(QSize page, int gridClientWidth, const QList<QSize> &legendLabels, const Flags &flags);
 
     struct DetailPage {
         Placements placements;
@@ -70,7 +74,6 @@ public:
         int spo2PenWidth = 0;
     };
     static DetailedGraphs detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis);
-    static Placements dataSummaryPage(QSize client, const Sizes &own);
 
     // The patient tab: group boxes in the panel, row panels in their boxes, controls in their rows.
     static Placements patientPanel(QSize panel);

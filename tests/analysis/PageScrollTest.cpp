@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
@@ -46,7 +48,9 @@ QScrollArea *scrollingParent(const QWidget *w, const QWidget *page)
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
-    for (QWidget *w : f.layoutControls)
+    QList<QWidget *> placed = f.layoutControls.values();
+    placed << f.DataSum->placedControls() << f.Tabserv->placedControls();
+    for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;
     return controls;

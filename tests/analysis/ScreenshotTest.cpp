@@ -1,12 +1,15 @@
 // Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
 // names a folder.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/UsageProfilePage.h"
 
+#include <QAction>
 #include <QDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "analysis/ClipBrowser.h"
+#include "analysis/DataSummaryPage.h"
 #include "common/ModalScript.h"
 
 #include "platform/core/DateTime.h"
@@ -52,5 +55,42 @@ TEST_F(GraphViewsTest, Screenshots)
         });
         f.showClipBrowser();
         form.reset();
+    }
+}
+
+// Every page in English and in Japanese at the least window size the pages are drawn for without
+// scrolling, so that two builds can be compared picture by picture.
+TEST_F(GraphViewsTest, PagesInEnglishAndJapanese)
+{
+    if (shotFolder().isEmpty())
+        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    TMainForm &f = mainForm();
+    f.WriteLanguageTable();
+    f.BuildLanguageMenu();
+    f.XlateStrings();
+    f.InstallSymbolFont();
+    loaded(nullptr, QSize(1024, 740), longNights());
+    const struct {
+        int tag;
+        const char *name;
+    } languages[] = {{0x09, "english"}, {0x11, "japanese"}};
+    for (const auto &language : languages) {
+        for (QAction *item : f.languageMenu)
+            if (item->data().toInt() == language.tag)
+                item->trigger();
+        settle();
+        const struct {
+            QWidget *page;
+            QWidget *inner;
+            const char *name;
+        } pages[] = {{f.Tabpat, nullptr, "patient"},   {f.Tabuse, nullptr, "calendar"},     {f.Tabserv, nullptr, "profile"},
+                     {f.DetailMEM, nullptr, "detail"}, {f.Graphs, f.DetGraphs, "breath"}, {f.Graphs, f.DataSum, "summary"}};
+        for (const auto &p : pages) {
+            f.PageControl1->setCurrentWidget(p.page);
+            if (p.inner)
+                f.PageControl2->setCurrentWidget(p.inner);
+            settle();
+            f.grab().save(QDir(shotFolder()).filePath(QStringLiteral("page_%1_%2.png").arg(QLatin1String(p.name), QLatin1String(language.name))));
+        }
     }
 }

@@ -25,6 +25,8 @@
 #include <tuple>
 
 #include "StatisticsFixture.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
@@ -94,10 +96,10 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
     EXPECT_EQ(f.meanAHILabel->text(), QStringLiteral("Mean AHI"));
 
-    ASSERT_EQ(f.CompGrid->rowCount(), 8);
-    EXPECT_TRUE(f.CompGrid->isRowHidden(0));
+    ASSERT_EQ(f.Tabserv->grid()->rowCount(), 8);
+    EXPECT_TRUE(f.Tabserv->grid()->isRowHidden(0));
     for (int r = 1; r < 8; ++r)
-        EXPECT_EQ(f.CompGrid->rowHeight(r), TMainForm::kUsageProfileRowHeight) << r;
+        EXPECT_EQ(f.Tabserv->grid()->rowHeight(r), UsageProfilePage::kRowHeight) << r;
     ASSERT_EQ(f.usageProfileDays.profileDayCount, 7);
     EXPECT_EQ(f.usageProfileDays.profileUseSeconds[5], 16 * 3600);
 
@@ -189,7 +191,7 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
 TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    QTableWidget *g = f.StringGrid1;
+    QTableWidget *g = f.DataSum->grid();
     // Seven breath days, the 20-minute day hidden, and the two statistics rows.
     ASSERT_EQ(g->rowCount(), 10);
     EXPECT_TRUE(g->isEnabled());
@@ -205,7 +207,7 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
 
     // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
-    EXPECT_FALSE(f.RChk->isChecked());
+    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
     EXPECT_EQ(g->columnWidth(8), 0);
     EXPECT_GT(g->columnWidth(10), 0);
     ProgramIni ini(f.configState.iniPath);
@@ -219,34 +221,34 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
         return std::tuple<ino_t, time_t, long>{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     };
     const auto before = fileId();
-    f.Titration2Grid();
+    f.DataSum->fill();
     EXPECT_EQ(fileId(), before);
-    f.P95Chk->click();
+    f.DataSum->box(10)->click();
     EXPECT_NE(fileId(), before);
     EXPECT_EQ(g->columnWidth(10), 0);
     EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
-    f.RChk->click();
+    f.DataSum->box(8)->click();
     EXPECT_GT(g->columnWidth(8), 0);
-    f.Titration2Grid();
-    EXPECT_FALSE(f.RChk->isChecked());
-    EXPECT_FALSE(f.P95Chk->isChecked());
+    f.DataSum->fill();
+    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
+    EXPECT_FALSE(f.DataSum->box(10)->isChecked());
     EXPECT_EQ(g->columnWidth(10), 0);
 
     // The breath view hands its tree's days on: their rows and the selected days' statistics.
-    f.showDataSummarySelection(0, 1, false);
+    f.DataSum->showSelection(0, 1, false);
     bool enable = false;
     EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.loadedDataSet, f.dataSummaryInput(), 0, 1, enable));
     EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
     EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
     EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);
-    f.showDataSummarySelection(0, 6, true);
+    f.DataSum->showSelection(0, 6, true);
     EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
 
     // The rows the inspector prints are the rows the window holds.
     f.BreathTreeview();
     const int lastLine = int(f.breathTreeLines.size()) - 1;
     const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, lastLine, lastLine);
-    f.showDataSummarySelection(sel.firstDay, sel.lastDay, false);
+    f.DataSum->showSelection(sel.firstDay, sel.lastDay, false);
     QStringList shown;
     for (int r = 0; r < g->rowCount(); ++r)
         shown << (r >= 1 && r <= 7 && g->rowHeight(r) == 0 ? QStringLiteral("#") : QString()) + rowOf(g, r).join('\t');
@@ -258,17 +260,17 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
     f.PageControl2->setCurrentWidget(f.DataSum);
     QApplication::processEvents();
-    QTableWidget *g = f.StringGrid1;
+    QTableWidget *g = f.DataSum->grid();
     QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
         const QList<QTreeWidgetItem *> items = f.TreeView1->selectedItems();
         if (items.size() == 1 && f.breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
             const int day = f.breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
-            f.showDataSummarySelection(day, day, false);
+            f.DataSum->showSelection(day, day, false);
         }
     });
     g->selectRow(4);
-    f.StringGrid1Click(g);
+    f.DataSum->takeClickedRows();
     QList<int> selectedDays;
     for (QTreeWidgetItem *item : f.TreeView1->selectedItems())
         selectedDays << f.breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
@@ -278,15 +280,19 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     // A click on a statistics row changes nothing.
     const QStringList before = rowOf(g, 8);
     g->selectRow(9);
-    f.StringGrid1Click(g);
+    f.DataSum->takeClickedRows();
     EXPECT_EQ(rowOf(g, 8), before);
     EXPECT_EQ(f.TreeView1->selectedItems().size(), 1);
 }
 
 TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
 {
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Tabserv);
-    QTableWidget *g = f.CompGrid;
+    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
+    f.resize(1280, 860);
+    f.show();
+    f.PageControl1->setCurrentWidget(f.Tabserv);
+    QApplication::processEvents();
+    QTableWidget *g = f.Tabserv->grid();
     f.FormResize(&f);
     QApplication::processEvents();
     g->viewport()->repaint();
@@ -298,27 +304,27 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_EQ(f.usageProfileDays.sessionBarSession[3], QList<qint32>{2});
 
     movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
-    EXPECT_TRUE(f.RichEdit1->isVisible());
-    EXPECT_TRUE(f.gridTipSessionShown);
-    const QString tip = f.RichEdit1->toPlainText();
+    EXPECT_TRUE(f.Tabserv->tipPopup()->isVisible());
+    EXPECT_TRUE(f.Tabserv->sessionTipShown());
+    const QString tip = f.Tabserv->tipPopup()->toPlainText();
     EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 s\n")));
     EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
 
     movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
-    EXPECT_TRUE(f.gridTipAlertShown);
-    EXPECT_EQ(f.gridTipAlertText, QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
-    EXPECT_TRUE(f.RichEdit1->toPlainText().contains(QStringLiteral(" code :66:")));
+    EXPECT_TRUE(f.Tabserv->alertTipShown());
+    EXPECT_EQ(f.Tabserv->alertTipText(), QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
+    EXPECT_TRUE(f.Tabserv->tipPopup()->toPlainText().contains(QStringLiteral(" code :66:")));
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
 
     // The date column shows no tip; neither does a row the alert is not in.
     movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
-    EXPECT_FALSE(f.RichEdit1->isVisible());
+    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
     const QRect other = g->visualRect(g->model()->index(5, 1));
     movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
-    EXPECT_FALSE(f.gridTipAlertShown);
-    EXPECT_FALSE(f.RichEdit1->isVisible());
+    EXPECT_FALSE(f.Tabserv->alertTipShown());
+    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
 }
 
 TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
@@ -326,15 +332,15 @@ TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
     TMainForm &f = loaded(statistics_fixture::k6File());
     QStringList lines;
     QStringList header;
-    for (int c = 0; c < f.CompGrid->columnCount(); ++c)
-        header << (f.CompGrid->item(0, c) ? f.CompGrid->item(0, c)->text() : QString());
-    EXPECT_EQ(f.CompGrid->columnCount(), 4);
+    for (int c = 0; c < f.Tabserv->grid()->columnCount(); ++c)
+        header << (f.Tabserv->grid()->item(0, c) ? f.Tabserv->grid()->item(0, c)->text() : QString());
+    EXPECT_EQ(f.Tabserv->grid()->columnCount(), 4);
     EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
     const QString printed = inspect(QStringLiteral("profile"));
     EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
     // Two nights without data are thin rows.
     EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
-    EXPECT_EQ(f.CompGrid->rowHeight(6), 2);
+    EXPECT_EQ(f.Tabserv->grid()->rowHeight(6), 2);
     EXPECT_EQ(f.Label3Stat->text().count('\n'), 4); // no pressure line on a bi-level model
     EXPECT_TRUE(f.Label3Stat->text().contains(QStringLiteral("--\n")) || f.Label3Stat->text().contains(QStringLiteral("12\n")));
     EXPECT_TRUE(f.meanAHILabel->text().isEmpty());
@@ -348,8 +354,8 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     f.rerunAnalysisForSettings(true, false, false);
     // The 20-minute day now counts and shows.
     EXPECT_EQ(f.periodStats.usedDayCountText, QStringLiteral("7"));
-    EXPECT_EQ(f.StringGrid1->rowHeight(5), 20);
-    EXPECT_EQ(rowOf(f.StringGrid1, 9)[0], QStringLiteral("5 S/7 D"));
+    EXPECT_EQ(f.DataSum->grid()->rowHeight(5), 20);
+    EXPECT_EQ(rowOf(f.DataSum->grid(), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
     f.CompDateStart->setDate(QDate(2024, 3, 3));
@@ -371,7 +377,7 @@ TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
     f.PageControl2->setCurrentWidget(f.DataSum);
-    f.showDataSummarySelection(0, 2, false);
+    f.DataSum->showSelection(0, 2, false);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-data-summary.png")));
     f.PageControl1->setCurrentWidget(f.Tabuse);

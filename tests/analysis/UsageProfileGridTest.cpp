@@ -1,6 +1,7 @@
 // The usage profile right after a load, as the user opens its tab: every column has room for
 // its header and the columns fill the grid, also when a second file of another model follows.
 #include "data/TdfWindowFixture.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -38,7 +39,7 @@ TEST_F(UsageProfileLayoutTest, ColumnsAreLaidOutAfterEveryLoad)
                 f.PageControl1->setCurrentWidget(f.Tabserv);
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
-                QTableWidget *grid = f.CompGrid;
+                QTableWidget *grid = f.Tabserv->grid();
                 ASSERT_EQ(grid->columnCount(), file.columns);
                 const QFontMetrics metrics(grid->horizontalHeader()->font());
                 int total = 0;

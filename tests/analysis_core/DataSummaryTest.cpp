@@ -2,6 +2,7 @@
 
 #include "StatsTestData.h"
 #include "analysis/core/DataSummary.h"
+#include "analysis/core/DataSummaryLayout.h"
 
 using namespace analysis;
 using log_fixture::at;
@@ -250,4 +251,14 @@ TEST(DataSummary, SelectedDaysRow)
     const QStringList hidden = selectedDaysRow(s.set, s.input, 2, 2, enable);
     EXPECT_FALSE(enable);
     EXPECT_EQ(hidden, QStringList(kDataSummaryColumns, QString("")));
+}
+
+TEST(DataSummary, PlacesOfTheGridAndTheBoxes)
+{
+    const DataSummaryPlaces p = dataSummaryPlaces({700, 400}, QList<QSize>(8, QSize(50, 20)));
+    EXPECT_EQ(p.grid, QRect(35, 20, 660, 345));
+    ASSERT_EQ(p.boxes.size(), 8);
+    EXPECT_EQ(p.boxes[0], QRect(35, 370, 50, 20));
+    EXPECT_EQ(p.boxes[1], QRect(95, 370, 50, 20));
+    EXPECT_EQ(p.boxes[7], QRect(455, 370, 50, 20));
 }

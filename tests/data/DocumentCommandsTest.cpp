@@ -1,4 +1,5 @@
 #include "data/DocumentRoadFixture.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -177,7 +178,7 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
         EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
         EXPECT_EQ(f.leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
-        EXPECT_EQ(f.CompGrid->columnCount(), c.columns) << c.firmware;
+        EXPECT_EQ(f.Tabserv->grid()->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
             EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
             EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;

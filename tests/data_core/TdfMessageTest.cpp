@@ -22,12 +22,15 @@ TdfMessageTexts englishTexts()
     return t;
 }
 
+constexpr shell::MessageIcon kError = shell::MessageIcon::Error;
+constexpr shell::MessageIcon kInformation = shell::MessageIcon::Information;
+
 struct MessageCase {
     TdfStatus status;
     bool write;
     const char *text;
     const char *caption;
-    int icon;
+    shell::MessageIcon icon;
     int width;
     int extra;
 };
@@ -37,38 +40,38 @@ class TdfMessages : public ::testing::TestWithParam<MessageCase> {};
 TEST_P(TdfMessages, composeTextCaptionAndBox)
 {
     const MessageCase &c = GetParam();
-    const TdfMessage m = tdfMessage(c.status, c.write, QStringLiteral("/d/p.tdf"), englishTexts());
+    const shell::Message m = tdfMessage(c.status, c.write, QStringLiteral("/d/p.tdf"), englishTexts());
     EXPECT_EQ(m.text, QString::fromUtf8(c.text));
     EXPECT_EQ(m.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(m.icon, c.icon);
-    EXPECT_EQ(m.width, c.width);
+    EXPECT_EQ(m.widthChars, c.width);
     EXPECT_EQ(m.extraHeight, c.extra);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, TdfMessages,
     ::testing::Values(
-        MessageCase{TdfStatus::WriteFailed, true, "PeloraK5: Could not save file: \n/d/p.tdf", "PeloraK2: Save", 1, 32, 50},
-        MessageCase{TdfStatus::Ok, true, "PeloraK5: Save As\n/d/p.tdf", "PeloraK2: Save", 2, 18, 50},
-        MessageCase{TdfStatus::CannotOpen, false, "PeloraK5: System can not open file /d/p.tdf", "PeloraK2", 1, 34, 40},
+        MessageCase{TdfStatus::WriteFailed, true, "PeloraK5: Could not save file: \n/d/p.tdf", "PeloraK2: Save", kError, 32, 50},
+        MessageCase{TdfStatus::Ok, true, "PeloraK5: Save As\n/d/p.tdf", "PeloraK2: Save", kInformation, 18, 50},
+        MessageCase{TdfStatus::CannotOpen, false, "PeloraK5: System can not open file /d/p.tdf", "PeloraK2", kError, 34, 40},
         MessageCase{TdfStatus::BadMagic, false, "PeloraK5: TDF file reading: This file contains non valid information",
-                    "PeloraK2: TDF", 2, 68, 40},
-        MessageCase{TdfStatus::OlderVersion, false, "Pelora doesn't allow the Zento7/7n files reading.", "PeloraK2", 2, 49, 40},
+                    "PeloraK2: TDF", kInformation, 68, 40},
+        MessageCase{TdfStatus::OlderVersion, false, "Pelora doesn't allow the Zento7/7n files reading.", "PeloraK2", kInformation, 49, 40},
         MessageCase{TdfStatus::UnknownVersion, false, "PeloraK5: TDF file reading: This file contains non valid information",
-                    "PeloraK2", 2, 68, 40},
+                    "PeloraK2", kInformation, 68, 40},
         MessageCase{TdfStatus::DetailLengthBad, false,
                     "PeloraK5: /d/p.tdf\nThis file contains non valid information (Length of Detail Data is not OK)",
-                    "PeloraK2: TDF", 1, 8, 50},
+                    "PeloraK2: TDF", kError, 8, 50},
         MessageCase{TdfStatus::NoEndOfData, false,
                     "PeloraK5: /d/p.tdf\nThis file contains non valid information (File does not end with END_OF_DATA)",
-                    "PeloraK2: TDF", 1, 8, 50}));
+                    "PeloraK2: TDF", kError, 8, 50}));
 
 TEST(TdfMessages, endWordWarningAndLoadingText)
 {
-    const TdfMessage m = tdfEndWordMessage(QStringLiteral("/d/p.tdf"), englishTexts());
+    const shell::Message m = tdfEndWordMessage(QStringLiteral("/d/p.tdf"), englishTexts());
     EXPECT_EQ(m.text, QStringLiteral("PeloraK5: /d/p.tdf\nThis file contains non valid information (Unicode Header in Pelora PCSW 2.2)"));
     EXPECT_EQ(m.caption, QStringLiteral("PeloraK2: TDF"));
-    EXPECT_EQ(m.width, 40);
+    EXPECT_EQ(m.widthChars, 40);
     EXPECT_EQ(tdfLoadingText(englishTexts()), QStringLiteral("PeloraK5: Loading data..."));
     EXPECT_STREQ(tdfMessageId(TdfStatus::BreathLengthBad, false), "R7");
     EXPECT_STREQ(tdfMessageId(TdfStatus::Ok, true), "W2");

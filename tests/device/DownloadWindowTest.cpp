@@ -494,6 +494,44 @@ TEST_F(DownloadTest, K2EraseRestoresItsSettings)
     EXPECT_TRUE(f.logsErasedThisRun);
 }
 
+// The erase clears only the logs that were just kept: a device of another model answering on the
+// port when the erase is confirmed keeps its logs and settings, and the erase is said to have failed.
+TEST_F(DownloadTest, AnotherDeviceOnThePortKeepsItsLogs)
+{
+    const struct {
+        Model downloaded;
+        const char *otherId; // the identification of the device found when erasing
+        quint8 otherLog;
+    } cases[] = {
+        {Model::K3, "PK5 2.04", 3}, // the same family: the same erase command would clear it
+        {Model::K5, "PK6 1.10", 3},
+        {Model::K5, "PK2 1.10", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.otherId);
+        form.reset(); // each case downloads into a window of its own
+        TMainForm &f = mainForm();
+        startDevice(c.downloaded);
+        ModalScript script;
+        queueDownload(script, c.downloaded);
+        QByteArray logBefore;
+        script.then([&](QDialog &d) {
+            // The device now on the port answers as another model.
+            sim->withProfile([&](auto &p) { p.idText = c.otherId; });
+            logBefore = simLog(c.otherLog);
+            sim->clearWrittenPoints();
+            return tickAndYes(d);
+        });
+        script.then(expectMessage(QStringLiteral("Memory: Not possible to: Clear logs")));
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+        EXPECT_EQ(simLog(c.otherLog), logBefore);
+        EXPECT_FALSE(f.deviceSessionBusy());
+    }
+}
+
 TEST_F(DownloadTest, NoEraseOfferWhenTheFileCouldNotBeWritten)
 {
     TMainForm &f = mainForm();

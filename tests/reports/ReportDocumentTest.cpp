@@ -1,6 +1,7 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportFixture.h"
+#include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"
 
 #include <QAbstractButton>
@@ -296,7 +297,7 @@ TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
         ASSERT_EQ(f.CreateReport(), 1) << language;
         const QString text = pdfText(f.reportPath).simplified();
-        for (QWidget *tab : {f.Tabpat, f.Tabserv}) {
+        for (QWidget *tab : std::initializer_list<QWidget *>{f.Tabpat, f.Tabserv}) {
             const QString caption = f.PageControl1->tabText(f.PageControl1->indexOf(tab)).simplified();
             EXPECT_TRUE(text.contains(caption)) << language << caption.toStdString() << "\n" << text.toStdString();
         }

@@ -2,6 +2,7 @@
 // with its total, the detail, breath statistics and breath graph texts and pictures, the
 // summary's numbers against the statistics, the page size and the languages.
 #include "ReportFixture.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "analysis/DataSummaryPage.h"
 #include "data/SessionTreeView.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -156,7 +158,7 @@ TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
         EXPECT_TRUE(summary.contains(value)) << value.toStdString() << "\n" << summary.toStdString();
     EXPECT_TRUE(summary.contains(f.translatedTexts.calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
     // The breath block's values are the Data Summary's all days' row.
-    const QTableWidget *grid = f.StringGrid1;
+    const QTableWidget *grid = f.DataSum->grid();
     const int all = grid->rowCount() - 1;
     for (int c : {0, 5, 10, 11, 12, 13}) {
         const QString cell = grid->item(all, c)->text();
@@ -370,10 +372,10 @@ TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
         TMainForm &f = mainForm();
         setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1) << int(c.model);
-        ASSERT_EQ(f.CompGrid->item(0, 3)->text(), c.valueHead) << int(c.model);
+        ASSERT_EQ(f.Tabserv->grid()->item(0, 3)->text(), c.valueHead) << int(c.model);
         const QString page = pdfPageTexts(f.reportPath).value(1).simplified();
-        for (int col = 2; col < f.CompGrid->columnCount(); ++col)
-            EXPECT_TRUE(page.contains(f.CompGrid->item(0, col)->text())) << int(c.model) << " " << col << "\n" << page.toStdString();
+        for (int col = 2; col < f.Tabserv->grid()->columnCount(); ++col)
+            EXPECT_TRUE(page.contains(f.Tabserv->grid()->item(0, col)->text())) << int(c.model) << " " << col << "\n" << page.toStdString();
         if (QLatin1String(c.valueHead) != QLatin1String("P Mean cmH2O")) {
             EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();
         }

@@ -83,6 +83,21 @@ TEST(ReportFrameTest, PathsBreakAfterTheirSeparators)
     }
 }
 
+TEST(ReportFrameTest, APdfWrittenWithoutAViewerNamesItsPathOnLinesOfItsOwn)
+{
+    const QString path = "/home/anna/Patients/a-rather-long-folder-name-for-reports/Anna_SN42_2026-12-15.pdf";
+    const shell::Message m = pdfWrittenMessage("PeloraK5:", "The report was written to\n%s\nNo PDF viewer is set up.", path,
+                                               "Pelora: Report");
+    EXPECT_EQ(m.text, "PeloraK5: The report was written to\n/home/anna/Patients/a-rather-long-folder-name-for-reports/\n"
+                      "Anna_SN42_2026-12-15.pdf\nNo PDF viewer is set up.");
+    EXPECT_EQ(m.caption, "Pelora: Report");
+    EXPECT_EQ(m.icon, shell::MessageIcon::Information);
+    EXPECT_EQ(m.buttons, shell::MessageButtons::Ok);
+    // The longest line (the folder, 58 characters) at 1.4 characters each, rounded up; 20 pixels a line.
+    EXPECT_EQ(m.widthChars, 82);
+    EXPECT_EQ(m.extraHeight, 4 * 20 + 10);
+}
+
 TEST(ReportFrameTest, FolderFallsBackToPatientsThenTheProgramFolder)
 {
     QTemporaryDir dir;

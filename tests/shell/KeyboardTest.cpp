@@ -72,27 +72,38 @@ TEST_F(MainWindowTest, ThemedDialogsAnswerEnterAndEscape)
 {
     TMainForm &f = mainForm();
     f.show();
+    using shell::MessageAnswer;
+    using shell::MessageButtons;
     const struct {
         const char *name;
-        int buttons;
+        MessageButtons buttons;
         Keys keys;
-        int result;
+        MessageAnswer result;
+        shell::DefaultButton defaultButton = shell::DefaultButton::First;
     } cases[] = {
-        {"Enter presses OK", 0, {{Qt::Key_Return, Qt::NoModifier}}, 1},
-        {"keypad Enter presses OK", 0, {{Qt::Key_Enter, Qt::KeypadModifier}}, 1},
-        {"Escape closes a notice", 0, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
-        {"Enter presses the first button, Yes", 3, {{Qt::Key_Return, Qt::NoModifier}}, 6},
-        {"Tab then Enter presses No", 3, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 7},
-        {"Shift+Tab from Yes reaches Cancel", 3, {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, Qt::NoModifier}}, 2},
-        {"Escape is Cancel", 3, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
-        {"Escape on Yes/No closes as the close box does", 4, {{Qt::Key_Escape, Qt::NoModifier}}, 2},
-        {"Tab then Enter on Yes/No presses No", 4, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}, 7},
+        {"Enter presses OK", MessageButtons::Ok, {{Qt::Key_Return, Qt::NoModifier}}, MessageAnswer::Ok},
+        {"keypad Enter presses OK", MessageButtons::Ok, {{Qt::Key_Enter, Qt::KeypadModifier}}, MessageAnswer::Ok},
+        {"Escape closes a notice", MessageButtons::Ok, {{Qt::Key_Escape, Qt::NoModifier}}, MessageAnswer::Cancel},
+        {"Enter presses the first button, Yes", MessageButtons::YesNoCancel, {{Qt::Key_Return, Qt::NoModifier}}, MessageAnswer::Yes},
+        {"Tab then Enter presses No", MessageButtons::YesNoCancel, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+         MessageAnswer::No},
+        {"Shift+Tab from Yes reaches Cancel", MessageButtons::YesNoCancel,
+         {{Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return, Qt::NoModifier}}, MessageAnswer::Cancel},
+        {"Escape is Cancel", MessageButtons::YesNoCancel, {{Qt::Key_Escape, Qt::NoModifier}}, MessageAnswer::Cancel},
+        {"Escape on Yes/No closes as the close box does", MessageButtons::YesNo, {{Qt::Key_Escape, Qt::NoModifier}},
+         MessageAnswer::Cancel},
+        {"Tab then Enter on Yes/No presses No", MessageButtons::YesNo, {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}},
+         MessageAnswer::No},
+        {"Enter on a Yes/No whose No is the default presses No", MessageButtons::YesNo, {{Qt::Key_Return, Qt::NoModifier}},
+         MessageAnswer::No, shell::DefaultButton::Second},
+        {"Space there presses No too", MessageButtons::YesNo, {{Qt::Key_Space, Qt::NoModifier}}, MessageAnswer::No,
+         shell::DefaultButton::Second},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const int result = typeIntoModal([&] { return f.MyMessageBox("Do you want to quit?", "Quit", 3, c.buttons, 60, 40); },
-                                         c.keys);
-        EXPECT_EQ(result, c.result);
+        const shell::Message question{"Do you want to quit?", "Quit", shell::MessageIcon::Question, c.buttons, c.defaultButton, 60, 40};
+        const int result = typeIntoModal([&] { return int(f.MyMessageBox(question)); }, c.keys);
+        EXPECT_EQ(result, int(c.result));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
+#include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
 #include "platform/core/IniFile.h"
 #include "shell/AboutScreen.h"
@@ -73,7 +74,7 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
     for (const QSize &size : sizes) {
         SCOPED_TRACE(size.width());
         f.resize(size);
-        for (QWidget *page : {f.Tabuse, f.Tabserv, f.DetailMEM, f.Graphs, f.Tabpat}) {
+        for (QWidget *page : std::initializer_list<QWidget *>{f.Tabuse, f.Tabserv, f.DetailMEM, f.Graphs, f.Tabpat}) {
             f.PageControl1->setCurrentWidget(page);
             QCoreApplication::processEvents();
         }
@@ -94,8 +95,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(f.PresPlot->geometry(), detailed.placements["PresPlot"]);
         EXPECT_EQ(f.TimePlot->geometry(), detailed.placements["TimePlot"]);
 
-        EXPECT_EQ(f.CompGrid->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
-        EXPECT_EQ(f.CompGrid->columnWidth(0), f.CompGrid->viewport()->width() / 8 - 20);
+        EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
+        EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
 
         const auto patient = MainLayout::patientPanel(f.PatientPanel->size());
         EXPECT_EQ(f.PatientPanel->geometry(), f.Tabpat->rect());
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.DataLabel->palette().color(QPalette::WindowText), c.text);
         EXPECT_EQ(f.PresPlot->color(), c.window);
         EXPECT_EQ(f.sp_XYPlot4->fontColor(), c.text);
-        EXPECT_EQ(f.LabelRed->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(f.Tabserv->legendLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(f.legendmask->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
     }
 }
@@ -475,5 +476,6 @@ TEST_F(MainWindowTest, Screenshots)
         d.hide();
         return 6;
     });
-    f.MyMessageBox("Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", 3, 4, 45, 40);
+    f.MyMessageBox({"Pelora: Do you really want to quit?", " Pelora Soft K2 Compliance - 2008: Close", shell::MessageIcon::Question,
+                    shell::MessageButtons::YesNo, shell::DefaultButton::First, 45, 40});
 }

@@ -47,24 +47,25 @@ int screenWidth() { return QGuiApplication::primaryScreen()->geometry().width();
 TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
 {
     TMainForm &f = mainForm();
+    using shell::MessageAnswer;
+    using shell::MessageButtons;
     const struct {
-        int buttons;
+        MessageButtons buttons;
         const char *press; // nullptr: the close box
-        int result;
+        MessageAnswer result;
         std::initializer_list<std::pair<const char *, int>> lefts;
     } cases[] = {
-        {0, "OkButton", 1, {{"OkButton", 130}}},
-        {0, nullptr, 2, {{"OkButton", 130}}},
-        {3, "YesButton", 6, {{"YesButton", 23}, {"NoButton", 129}, {"CancelButton", 237}}},
-        {3, "NoButton", 7, {}},
-        {3, "CancelButton", 2, {}},
-        {4, "YesButton", 6, {{"YesButton", 80}, {"NoButton", 180}}},
-        {4, "NoButton", 7, {}},
-        {1, nullptr, 2, {}},
-        {2, nullptr, 2, {}},
+        {MessageButtons::Ok, "OkButton", MessageAnswer::Ok, {{"OkButton", 130}}},
+        {MessageButtons::Ok, nullptr, MessageAnswer::Cancel, {{"OkButton", 130}}},
+        {MessageButtons::YesNoCancel, "YesButton", MessageAnswer::Yes, {{"YesButton", 23}, {"NoButton", 129}, {"CancelButton", 237}}},
+        {MessageButtons::YesNoCancel, "NoButton", MessageAnswer::No, {}},
+        {MessageButtons::YesNoCancel, "CancelButton", MessageAnswer::Cancel, {}},
+        {MessageButtons::YesNo, "YesButton", MessageAnswer::Yes, {{"YesButton", 80}, {"NoButton", 180}}},
+        {MessageButtons::YesNo, "NoButton", MessageAnswer::No, {}},
+        {MessageButtons::None, nullptr, MessageAnswer::Cancel, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.buttons);
+        SCOPED_TRACE(int(c.buttons));
         ModalScript script;
         script.then([&](QDialog &d) {
             // 40 characters: 40 x 5.5 + 100 = 320 wide; text area 40 high.
@@ -80,12 +81,51 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
                     EXPECT_EQ(button(d, name)->geometry(), QRect(left, 90, 60, 25)) << name;
                 }
             }
-            if (c.buttons == 1 || c.buttons == 2) {
+            if (c.buttons == MessageButtons::None) {
                 EXPECT_TRUE(d.findChildren<QPushButton *>().isEmpty());
             }
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.MyMessageBox("Pelora: Do you really want to quit?", "Pelora Soft: &Close", 3, c.buttons, 40, 40), c.result);
+        EXPECT_EQ(f.MyMessageBox({"Pelora: Do you really want to quit?", "Pelora Soft: &Close", shell::MessageIcon::Question,
+                                  c.buttons, shell::DefaultButton::First, 40, 40}),
+                  c.result);
+    }
+}
+
+TEST_F(MainWindowTest, NumberedMessageCallsGetTheSameBox)
+{
+    // The control panel still names icons and button sets by number: each number is its box.
+    TMainForm &f = mainForm();
+    const struct {
+        int icon, buttons;
+        bool iconShown;
+        QStringList shownButtons;
+        const char *press; // nullptr: the close box
+        int result;
+        const char *defaultButton; // nullptr: Enter presses the focused one
+    } cases[] = {
+        {0, 0, true, {"OkButton"}, "OkButton", 1, nullptr},
+        {1, 0, true, {"OkButton"}, nullptr, 2, nullptr},
+        {2, 3, true, {"YesButton", "NoButton", "CancelButton"}, "NoButton", 7, nullptr},
+        {3, 4, true, {"YesButton", "NoButton"}, "YesButton", 6, nullptr},
+        {3, 4 | TMainForm::kDefaultSecondButton, true, {"YesButton", "NoButton"}, "NoButton", 7, "NoButton"},
+        {4, 3, false, {"YesButton", "NoButton", "CancelButton"}, "CancelButton", 2, nullptr},
+        {7, 1, false, {}, nullptr, 2, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.icon << " " << c.buttons);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.findChild<QLabel *>("messageIcon") != nullptr, c.iconShown);
+            QStringList shown;
+            for (const QPushButton *b : d.findChildren<QPushButton *>()) {
+                shown << b->objectName();
+                EXPECT_EQ(b->isDefault(), c.defaultButton && b->objectName() == c.defaultButton) << b->objectName().toStdString();
+            }
+            EXPECT_EQ(shown, c.shownButtons);
+            return c.press ? press(d, c.press) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(f.MyMessageBox("text", "caption", c.icon, c.buttons, 20, 40), c.result);
     }
 }
 
@@ -140,7 +180,8 @@ TEST_F(MainWindowTest, ALongMessageGrowsItsBoxUntilEveryLineShows)
             EXPECT_EQ(ok->y() - label->geometry().bottom(), 1); // the gap the layout keeps under the text
             return press(d, "OkButton");
         });
-        f.MyMessageBox(text, f.recordText(txt::commError), 1, 0, int(text.size() / 2), 40);
+        f.MyMessageBox({text, f.recordText(txt::commError), shell::MessageIcon::Error, shell::MessageButtons::Ok,
+                        shell::DefaultButton::First, int(text.size() / 2), 40});
     }
 }
 
@@ -155,7 +196,7 @@ TEST_F(MainWindowTest, MessageBoxWidthStopsShortOfTheScreen)
         icon = d.findChild<QLabel *>("messageIcon") != nullptr;
         return 1;
     });
-    f.MyMessageBox("text", "caption", 4, 0, 100000, 30);
+    f.MyMessageBox({"text", "caption", shell::MessageIcon::None, shell::MessageButtons::Ok, shell::DefaultButton::First, 100000, 30});
     EXPECT_EQ(width, screenWidth() - 100);
     EXPECT_FALSE(icon);
 }
@@ -172,7 +213,9 @@ TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
         tick->click();
         return press(d, "YesButton");
     });
-    EXPECT_EQ(f.ReportMessageBox("Attach the report?", "Mail", 3, 0, 20, 30), 6);
+    EXPECT_EQ(f.ReportMessageBox({"Attach the report?", "Mail", shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
+                                  shell::DefaultButton::First, 20, 30}),
+              shell::MessageAnswer::Yes);
     EXPECT_TRUE(f.previewReportChecked);
 }
 
@@ -453,7 +496,7 @@ TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
         d.findChild<QCheckBox *>("ShowMessageBox")->click();
         return press(d, "OkButton");
     });
-    f.FwMessageBox("New firmware", "Do not show again", "Firmware", 2, 10);
+    f.FwMessageBox("New firmware", "Do not show again", "Firmware", shell::MessageIcon::Information, 10);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
     EXPECT_EQ(f.DelayedConfirmMsg(), 0);
 }
@@ -526,7 +569,8 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             return 2;
         });
         const QString save = f.configState.messagePrefix + " " + r(txt::saveBeforeExit);
-        f.MyMessageBox(save, r(txt::readFromCPAP), 3, 3, int(save.size()), 40);
+        f.MyMessageBox({save, r(txt::readFromCPAP), shell::MessageIcon::Question, shell::MessageButtons::YesNoCancel,
+                        shell::DefaultButton::First, int(save.size()), 40});
         // Whether to attach a report, with its tick box.
         script.then([&](QDialog &d) {
             for (const QCheckBox *tick : d.findChildren<QCheckBox *>())

@@ -2,6 +2,7 @@
 // texts of the controls; screenshots for a look at the result.
 #include <gtest/gtest.h>
 #include "TextRecords.h"
+#include "analysis/UsageProfilePage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,7 +229,7 @@ TEST_F(TranslationWindowTest, ScreenshotsInEnglishRussianAndJapanese)
     TMainForm form({});
     startLanguage(form);
     form.PageControl1->show();
-    for (QWidget *page : {form.Tabpat, form.Tabuse, form.Tabserv})
+    for (QWidget *page : std::initializer_list<QWidget *>{form.Tabpat, form.Tabuse, form.Tabserv})
         form.PageControl1->setTabVisible(form.PageControl1->indexOf(page), true);
     form.PageControl1->setCurrentWidget(form.Tabpat);
     form.show();

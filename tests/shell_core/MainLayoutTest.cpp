@@ -153,16 +153,6 @@ TEST(MainLayout, GraphsPages)
     }
 }
 
-TEST(MainLayout, DataSummaryPage)
-{
-    Sizes own;
-    for (const char *n : {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
-        own[n] = {50, 20};
-    const auto p = MainLayout::dataSummaryPage({700, 400}, own);
-    expectPlaced(p, {{"StringGrid1", {35, 20, 660, 345}}, {"RChk", {35, 370, 50, 20}}, {"LChk", {95, 370, 50, 20}},
-                     {"AHIChk", {455, 370, 50, 20}}});
-}
-
 TEST(MainLayout, CalendarPage)
 {
     Sizes own{{"DataLabel", {80, 20}},    {"CompDateStart", {100, 22}}, {"AuLabel", {20, 20}},
@@ -238,13 +228,11 @@ TEST(MainLayout, UsageProfileColumns)
         EXPECT_EQ(MainLayout::usageProfileColumnCount(flags), c.widths.size()) << c.model;
     }
 
-    const Sizes own{{"PanelLegend", {0, 20}}, {"LabelOrange", {60, 15}}, {"LabelGreen", {70, 15}}, {"LabelRed", {50, 15}}};
-    const auto u = MainLayout::usageProfilePage({1000, 600}, G, own, {});
-    expectPlaced(u.placements, {{"CompGrid", {7, 20, 985, 555}},
-                                {"PanelLegend", {114, 0, 546, 20}},
-                                {"LabelOrange", {61, 0, 60, 15}},
-                                {"LabelGreen", {243, 0, 70, 15}},
-                                {"LabelRed", {425, 0, 50, 15}}});
+    // The legend's labels: ramp, session, alert.
+    const auto u = MainLayout::usageProfilePage({1000, 600}, G, {{60, 15}, {70, 15}, {50, 15}}, {});
+    EXPECT_EQ(u.grid, QRect(7, 20, 985, 555));
+    EXPECT_EQ(u.legend, QRect(114, 0, 546, 20));
+    EXPECT_EQ(u.legendLabels, (QList<QRect>{{61, 0, 60, 15}, {243, 0, 70, 15}, {425, 0, 50, 15}}));
 }
 
 TEST(MainLayout, PatientPanel)

@@ -109,6 +109,17 @@ protected:
             list << QStringLiteral("%1=%2").arg(qlx::getLe16(p.packet.data) - 1).arg(qint32(qlx::getLe32(p.packet.data + 2)));
         return list;
     }
+    // The panel at the size of a small screen, for a person to look at (PELORA_SCREENSHOTS).
+    static void keepPanelPicture(TRemote &r, const QString &name)
+    {
+        if (qEnvironmentVariableIsEmpty("PELORA_SCREENSHOTS"))
+            return;
+        const QSize size = r.size();
+        r.resize(1024, 740);
+        QApplication::processEvents();
+        keepPicture(r.grab().toImage(), name);
+        r.resize(size);
+    }
     static void press(QWidget *w) { QTest::mousePress(w, Qt::LeftButton, {}, QPoint(4, 4)); }
     static void release(QWidget *w) { QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(4, 4)); }
     static void clickButton(QWidget *w)
@@ -356,6 +367,12 @@ TEST_F(RemoteSettingsTest, AValueNotReadDisablesTheButtonsThatWouldWriteIt)
                 EXPECT_TRUE(sim->writtenPoints().empty());
             }
             keepPicture(r.grab().toImage(), QStringLiteral("unread-") + QLatin1String(devsim::modelName(c.model)));
+            // The next re-read reads the value: it stands as read, and every button its write
+            // needed takes input again (the ramp time buttons of a K2 among them).
+            r.Timer2Timer(&r);
+            EXPECT_TRUE(confirmed(control(r, c.unread)));
+            for (const QString &name : c.disabled)
+                EXPECT_TRUE(control(r, name.toLatin1())->isEnabled()) << name.toStdString();
         });
         runRemote(script);
     }
@@ -1176,7 +1193,7 @@ TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnother
             EXPECT_EQ(sim->point(17), 40);
             EXPECT_FALSE(r.settingsEditor->PMax->isVisibleTo(&r));
             expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 10}, {r.settingsEditor->PStart, 39}});
-            keepPicture(r.grab().toImage(), QStringLiteral("fault1-k5-") + QLatin1String(language));
+            keepPanelPicture(r, QStringLiteral("fault1-k5-") + QLatin1String(language));
         });
         script.then([](QDialog &) { return kOk; }); // the communication error
         script.then([](QDialog &) { return kOk; }); // the mode changed
@@ -1211,7 +1228,7 @@ TEST_F(RemoteSettingsTest, AnUnreadRunningStateOffersNothingThatNeedsIt)
             QTest::mouseClick(r.settingsEditor->ONOFFbutton, Qt::LeftButton);
             EXPECT_TRUE(sim->writtenPoints().empty());
             EXPECT_EQ(sim->point(86), 0);
-            keepPicture(r.grab().toImage(), QStringLiteral("fault4-k5-") + QLatin1String(language));
+            keepPanelPicture(r, QStringLiteral("fault4-k5-") + QLatin1String(language));
         });
         runRemote(script);
     }
@@ -1240,7 +1257,7 @@ TEST_F(RemoteSettingsTest, AK2EraseAfterARefusedApplyTakesNothingStaged)
             EXPECT_EQ(sim->point(12), 100);
             EXPECT_TRUE(confirmed(r.settingsEditor->PMin));
             expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 12}, {r.settingsEditor->PStart, 15}});
-            keepPicture(r.grab().toImage(), QStringLiteral("fault2-k2-") + QLatin1String(language));
+            keepPanelPicture(r, QStringLiteral("fault2-k2-") + QLatin1String(language));
         });
         script.then([&](QDialog &d) {
             firstMessage = testing_support::dialogText(d);
@@ -1257,5 +1274,118 @@ TEST_F(RemoteSettingsTest, AK2EraseAfterARefusedApplyTakesNothingStaged)
         if (QLatin1String(language) == QLatin1String("0x0009")) {
             EXPECT_TRUE(firstMessage.contains("Not written to the device: Pressure, ")) << firstMessage.toStdString();
         }
+    }
+}
+
+// A K6 whose mode read is refused: no value shown in a mode stands as read, every button whose
+// write goes by the mode and the mode choices are disabled and none is ticked; a Refresh that
+// reads the mode shows it all again.
+TEST_F(RemoteSettingsTest, AModeNotReadLeavesItsValuesUnreadUntilARefreshReadsIt)
+{
+    const std::map<int, int32_t> k6{{19, 1}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}};
+    startWith(Model::K6, k6);
+    ModalScript clean;
+    inRemote(clean, [&](TRemote &) {});
+    runRemote(clean);
+    const int modeRead = readIndexOf(readSequence(), 19);
+    ASSERT_GT(modeRead, 0);
+    startWith(Model::K6, k6);
+    sim->refuseNthRead(modeRead);
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        RemoteSettingsEditor &e = *r.settingsEditor;
+        const QList<QWidget *> byMode{e.PMinUp, e.PMinDown, e.PiUp, e.PiDown, e.TrUp, e.TrDown, e.CPAPMODE, e.BilevelMode};
+        EXPECT_FALSE(confirmed(e.PMin));
+        EXPECT_FALSE(confirmed(e.PStart));
+        EXPECT_TRUE(confirmed(e.TStart)); // one ramp time whatever the mode
+        for (QWidget *w : byMode)
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(e.CPAPMODE->isChecked());
+        EXPECT_FALSE(e.BilevelMode->isChecked());
+        EXPECT_TRUE(e.humidifierUp->isEnabled());
+        sim->clearWrittenPoints();
+        clickButton(e.PMinUp);
+        clickButton(e.CPAPMODE);
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        keepPanelPicture(r, QStringLiteral("mode-unread-k6"));
+
+        r.Connexionbt->click();
+        EXPECT_TRUE(confirmed(e.PMin));
+        EXPECT_EQ(e.PMin->text(), "14");
+        EXPECT_TRUE(confirmed(e.PMax));
+        for (QWidget *w : byMode)
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(e.BilevelMode->isChecked());
+    });
+    runRemote(script);
+}
+
+// The read-out is what a write is checked against: a ramp start changed on the device's keys
+// after it is not written over with a pressure chosen against the value the window showed.
+TEST_F(RemoteSettingsTest, AWriteIsCheckedAgainstWhatTheReadOutRead)
+{
+    startWith(Model::K3, {{10, 100}, {39, 40}, {86, 0}, {20, 2}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        RemoteSettingsEditor &e = *r.settingsEditor;
+        ASSERT_EQ(e.PMin->text(), "10");
+        sim->setPoint(39, 60);
+        sim->clearWrittenPoints();
+        clickButton(e.PMinUp);
+        EXPECT_TRUE(sim->writtenPoints().empty());
+        EXPECT_EQ(sim->point(10), 100);
+        // The window shows what the device holds.
+        EXPECT_EQ(e.PStart->text(), "6");
+        EXPECT_TRUE(confirmed(e.PStart));
+        EXPECT_EQ(e.PMin->text(), "10");
+    });
+    runRemote(script);
+}
+
+// A write that went through and a read-back that failed: the device's values are not known,
+// so none stands as read and nothing whose write needs one takes input, until the next
+// re-read reads them.
+TEST_F(RemoteSettingsTest, AFailedReadBackLeavesNothingStandingAsRead)
+{
+    const std::map<int, int32_t> k5{{19, 2}, {10, 100}, {39, 40}, {21, 15}, {86, 0}, {20, 2}};
+    int rampTimeRead = -1;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "read-back refused" : "clean");
+        startWith(Model::K5, k5);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            const QList<QWidget *> needsTheDevice{e.PMinUp,   e.PiUp,        e.TrUp,    e.humidifierUp,
+                                                 e.CPAPMODE, e.BilevelMode, e.lockbox, e.ONOFFbutton};
+            sim->clearReceived();
+            press(e.PMinUp);
+            if (refused)
+                sim->refuseNthRead(rampTimeRead);
+            release(e.PMinUp);
+            EXPECT_EQ(sim->point(10), 105);
+            if (!refused) {
+                // The ramp time is read in the read-back alone.
+                rampTimeRead = readIndexOf(readSequence(), 21);
+                return;
+            }
+            for (LabeledEdit *edit : {e.PMin, e.PStart, e.TStart, e.humidifier})
+                EXPECT_FALSE(confirmed(edit)) << edit->objectName().toStdString();
+            for (QWidget *w : needsTheDevice)
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(e.lockbox->checkState(), Qt::PartiallyChecked);
+            EXPECT_FALSE(e.CPAPMODE->isChecked());
+
+            r.Timer2Timer(&r);
+            EXPECT_TRUE(confirmed(e.PMin));
+            EXPECT_EQ(e.PMin->text(), "10.5");
+            for (QWidget *w : needsTheDevice)
+                EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_EQ(e.lockbox->checkState(), Qt::Unchecked);
+            EXPECT_TRUE(e.CPAPMODE->isChecked());
+        });
+        if (refused)
+            script.then([](QDialog &) { return kOk; }); // the communication error
+        runRemote(script);
+        ASSERT_GT(rampTimeRead, 0);
     }
 }

@@ -18,6 +18,7 @@ struct HeldRig : Rig {
         shared.deviceModelFlags = device::MachineModelFlags::forModel(model);
         shared.deviceMode = mode;
         shared.modelCaption = QStringLiteral("PeloraK%1:").arg(modelNumber(model));
+        readOut();
     }
     HoldToRepeat buttons;
 };

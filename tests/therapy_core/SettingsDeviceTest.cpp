@@ -45,6 +45,7 @@ TEST_F(SettingsOnDevice, K2WritesItsThreeValuesAndApplies)
 {
     start(devsim::Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}, {43, 3}});
     shared.deviceModelFlags = device::MachineModelFlags::forModel(M::PeloraK2);
+    readOut();
     view.edits.set(E::PMin, QStringLiteral("9.5"));
     view.edits.set(E::PStart, QStringLiteral("4"));
     view.edits.set(E::TStart, QStringLiteral("15"));
@@ -150,8 +151,8 @@ TEST_F(SettingsOnDevice, PressuresGoInAnOrderThatKeepsTheirRules)
     }
 }
 
-// A pressure that would stand out of order with what the device holds now (changed on its
-// own keys since the window read it) is not written; the rule is shown and the device read back.
+// A pressure chosen out of order with what the device holds (a value the step rules of the
+// window would have refused) is not written; the rule is shown and the device read back.
 TEST_F(SettingsOnDevice, APressureOutOfOrderWithTheDeviceIsNotWritten)
 {
     const struct {
@@ -180,6 +181,7 @@ TEST_F(SettingsOnDevice, APressureOutOfOrderWithTheDeviceIsNotWritten)
         shared.deviceModelFlags = device::MachineModelFlags::forModel(M(int(c.model)));
         shared.modelCaption = QStringLiteral("PeloraK%1:").arg(int(c.model));
         view = {};
+        readOut();
         view.edits.set(c.edit, QString::fromLatin1(c.shown));
         const Effects fx = controller->releaseEditor(view, c.button);
         EXPECT_EQ(messages(fx), QStringList{QString::fromUtf8(c.message)});

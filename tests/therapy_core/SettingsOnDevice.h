@@ -43,6 +43,14 @@ public:
             devsim::keepTraceOnFailure(*sim);
         }
     }
+    // The window read the device once, as it does when it opens: the settings model holds what
+    // it read, and the simulator's record starts after it.
+    void readOut()
+    {
+        controller->getProgram(view);
+        sim->clearWrittenPoints();
+        sim->clearReceived();
+    }
     int setRequests() const { return int(sim->receivedPackets(qlx::kSetMeasurePointValue).size()); }
 
     std::unique_ptr<devsim::DeviceSimulator> sim;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TherapyTestSupport.h"
+#include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsReaders.h"
 #include "therapy/core/StepRules.h"
 
@@ -53,6 +54,7 @@ TEST_P(ReleaseWrites, WriteOnlyTheEditedSetting)
     Rig rig(c.model, stoppedDevice(c.model, c.mode));
     identifyAs(rig, c.model, c.mode);
     rig.view.selectedChoice = c.mode == 2 ? ModeChoice::Cpap : ModeChoice::Bilevel;
+    rig.readOut();
     setEdits(rig.view, c.edits);
     const Effects fx = rig.controller.releaseEditor(rig.view, c.button);
     EXPECT_EQ(rig.link.writes(), c.writes) << effectTexts(fx).join(' ').toStdString();
@@ -100,6 +102,7 @@ TEST(ReleaseSessions, CheckAndWriteShareASessionAndTheReadBackOpensItsOwn)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
+    rig.readOut();
     rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList expected{
@@ -114,9 +117,11 @@ TEST(ReleaseSessions, CheckAndWriteShareASessionAndTheReadBackOpensItsOwn)
 
 TEST(ReleaseSessions, ModeChangedOnTheDeviceSwitchesTheLayoutAndWritesNoSetting)
 {
-    Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
+    Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 2));
     identifyAs(rig, M::PeloraK6, 2);
     rig.view.selectedChoice = ModeChoice::Cpap;
+    rig.readOut();
+    rig.link.setPoint(19, 1); // bi-level on the device's own keys
     rig.view.edits.set(E::PMin, QStringLiteral("9"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList texts = effectTexts(fx);
@@ -134,6 +139,7 @@ TEST(ReleaseSessions, DeviceStartedOnItsOwnKeysShowsItRunning)
     points[86] = 1;
     Rig rig(M::PeloraK7, points);
     identifyAs(rig, M::PeloraK7, 1);
+    rig.readOut();
     rig.view.edits.set(E::TrigE, QStringLiteral("3"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::TrigEUp);
     // The expiration trigger write ends after the running refresh: nothing written.
@@ -146,6 +152,7 @@ TEST(ReleaseSessions, NoAnswerShowsDisconnectedAndWritesNothing)
 {
     Rig rig(M::PeloraK3, stoppedDevice(M::PeloraK3, 2));
     identifyAs(rig, M::PeloraK3, 2);
+    rig.readOut();
     rig.link.setIdentity(QStringLiteral("PK3 1.24"), 0);
     const Effects fx = rig.controller.releaseEditor(rig.view, A::TrUp);
     EXPECT_TRUE(rig.link.writes().isEmpty());
@@ -288,6 +295,7 @@ TEST(SessionFailures, FailedWriteShowsWhatTheDeviceHolds)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
+    rig.readOut();
     rig.link.failWrites = {8};
     rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
     rig.view.edits[E::PMin].confirmed = true;
@@ -466,64 +474,50 @@ TEST(Readers, ModelsNotServedGetTheirFixedValueWithoutARead)
 
 } // namespace
 
-// A value the window shows as not read is never written, alone or in a family's combined
-// write: the release writes nothing and names it.
-TEST(ReleaseSessions, AValueShownAsNotReadIsNeverWritten)
+// A value the device was not read to hold is never written, alone or in a family's combined
+// write, whatever the edit shows: the release writes nothing and names it.
+TEST(ReleaseSessions, AValueNotHeldIsNeverWritten)
 {
     const struct {
         const char *name;
         M model;
         int mode;
         A button;
-        std::vector<std::pair<E, const char *>> edits;
+        E unheld;
         const char *message;
     } cases[] = {
-        {"K2 ramp time beside an unread pressure", M::PeloraK2, 0, A::TrUp, {{E::PMin, "--"}, {E::PStart, "4"}, {E::TStart, "15"}},
-         "Msg:ValueNotRead(Pressure)"},
-        {"K1 pressure beside an unread ramp start", M::PeloraK1, 0, A::PMinUp, {{E::PMin, "9"}, {E::PStart, "--"}, {E::TStart, "10"}},
-         "Msg:ValueNotRead(Start Pressure)"},
-        {"K6 IPAP down against an unread EPAP", M::PeloraK6, 1, A::PMinDown, {{E::PMin, "9.5"}, {E::PMax, "--"}},
-         "Msg:ValueNotRead(EPAP)"},
-        {"K5 ramp start against an unread Q-mode minimum", M::PeloraK5, 3, A::PiUp, {{E::PMin, "--"}, {E::PStart, "4.5"}},
-         "Msg:ValueNotRead(P_)"},
-        {"K7 backup rate beside an unread expiration trigger", M::PeloraK7, 1, A::BackupUp, {{E::TrigE, "--"}, {E::BackUp, "13"}},
-         "Msg:ValueNotRead(Exp Trig)"},
-        {"K3 unread humidifier level", M::PeloraK3, 2, A::humidifierUp, {{E::humidifier, "--"}}, "Msg:ValueNotRead(Humidifier level)"},
+        {"K2 ramp time beside an unread pressure", M::PeloraK2, 0, A::TrUp, E::PMin, "Msg:ValueNotRead(Pressure)"},
+        {"K1 pressure beside an unread ramp start", M::PeloraK1, 0, A::PMinUp, E::PStart, "Msg:ValueNotRead(Start Pressure)"},
+        {"K6 IPAP down against an unread EPAP", M::PeloraK6, 1, A::PMinDown, E::PMax, "Msg:ValueNotRead(EPAP)"},
+        {"K5 ramp start against an unread Q-mode minimum", M::PeloraK5, 3, A::PiUp, E::PMin, "Msg:ValueNotRead(P_)"},
+        {"K7 backup rate beside an unread expiration trigger", M::PeloraK7, 1, A::BackupUp, E::TrigE, "Msg:ValueNotRead(Exp Trig)"},
+        {"K3 unread humidifier level", M::PeloraK3, 2, A::humidifierUp, E::humidifier, "Msg:ValueNotRead(Humidifier level)"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(c.model, stoppedDevice(c.model, c.mode));
         identifyAs(rig, c.model, c.mode);
-        setEdits(rig.view, c.edits);
+        rig.readOut();
+        SettingsModel held = rig.controller.settingsModel();
+        held.forget(pointShownBy(c.unheld, c.model, c.mode));
+        rig.controller.takeReadout(held);
+        // The edit still shows a number: the model, not the text, decides.
         const Effects fx = rig.controller.releaseEditor(rig.view, c.button);
         EXPECT_TRUE(rig.link.writes().isEmpty());
         EXPECT_EQ(messages(fx), QStringList{QString::fromLatin1(c.message)});
     }
 }
 
-// The buttons whose step or write would need a value shown as not read: the window disables them.
-TEST(ReleaseSessions, ButtonsThatNeedAValueNotRead)
+// A mode the device was not read to hold: the values shown in it are not written.
+TEST(ReleaseSessions, AValueOfAModeNotHeldIsNeverWritten)
 {
-    using L = QList<A>;
-    const struct {
-        const char *name;
-        M model;
-        int mode;
-        E unread;
-        L buttons;
-    } cases[] = {
-        {"K2 pressure", M::PeloraK2, 0, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
-        {"K1 ramp time", M::PeloraK1, 0, E::TStart, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown, A::TrUp, A::TrDown}},
-        {"K3 pressure", M::PeloraK3, 2, E::PMin, {A::PMinUp, A::PMinDown, A::PiUp, A::PiDown}},
-        {"K3 ramp start", M::PeloraK3, 2, E::PStart, {A::PMinDown, A::PiUp, A::PiDown}},
-        {"K6 EPAP", M::PeloraK6, 1, E::PMax, {A::PMinUp, A::PMinDown, A::PMaxUp, A::PMaxDown, A::PiUp, A::PiDown}},
-        {"K4 Velvi level", M::PeloraK4, 0, E::PMax, {A::PMaxUp, A::PMaxDown}},
-        {"K7 expiration trigger", M::PeloraK7, 1, E::TrigE, {A::TrigEUp, A::TrigEDown, A::BackupUp, A::BackupDown, A::RiseTimeUp, A::RiseTimeDown}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        SettingsEdits edits;
-        edits.set(c.unread, kNotReadText);
-        EXPECT_EQ(buttonsNeedingUnreadValues(c.model, c.mode, edits), c.buttons);
-    }
+    Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
+    identifyAs(rig, M::PeloraK6, 1);
+    rig.readOut();
+    SettingsModel held = rig.controller.settingsModel();
+    held.forget(19);
+    rig.controller.takeReadout(held);
+    const Effects fx = rig.controller.releaseEditor(rig.view, A::TrUp);
+    EXPECT_TRUE(rig.link.writes().isEmpty());
+    EXPECT_EQ(messages(fx), QStringList{"Msg:ValueNotRead(Mode)"});
 }

@@ -35,6 +35,13 @@ struct Rig {
     {
         controller.setPortCaption(QStringLiteral("COM1"));
     }
+    // The window read the device once, as it does when it opens: the settings model holds
+    // what it read, and the journal starts after it.
+    void readOut()
+    {
+        controller.getProgram(view);
+        link.clearJournal();
+    }
     FakeSettingsLink link;
     RemoteShared shared;
     QmodeRestore qmode;

@@ -17,6 +17,7 @@
 #include "TherapyWriteCheck.h"
 #include "devicelink/DeviceProtocol.h"
 #include "devicelink/QlxLink.h"
+#include "therapy/core/PanelModel.h"
 #include "therapy/core/StepRules.h"
 
 using namespace therapy;
@@ -191,7 +192,8 @@ QList<Action> actionsOf(M model)
             continue;
         actions << Action{QLatin1String(controlName(button)), [button](Sweep &s) {
                               SettingsView &v = s.view();
-                              if (!buttonsNeedingUnreadValues(s.model(), s.shared().deviceMode, v.edits).contains(button)) {
+                              const SettingsModel &held = s.controller().settingsModel();
+                              if (!unheldControls(held, s.shared().deviceMode).stepButtons.contains(button)) {
                                   const StepOutcome o = stepSetting(button, StepPhase::First, s.model(), s.shared().deviceMode,
                                                                     v.edits, englishTexts());
                                   if (o.kind != StepOutcome::Stepped)

@@ -330,7 +330,7 @@ void SettingsController::doGetProgram(SettingsView &view)
         reportFailure();
         return;
     }
-    m_settings = m_justRead;
+    keepSettingsRead();
     if (family() != ModelFamily::K2)
         m_shared.deviceMode = r.mode;
     if (r.newLayout)
@@ -345,6 +345,17 @@ void SettingsController::doGetProgram(SettingsView &view)
     }
     if (r.newLayout)
         showModeChange(view, false);
+}
+
+void SettingsController::keepSettingsRead()
+{
+    // The settings read replace every setting, those of the other modes too; the device's
+    // states the settings read does not ask for stay as they were last read.
+    const SettingsPoints &pt = points();
+    const SettingsModel before = std::exchange(m_settings, m_justRead);
+    for (int point : {pt.runningState, pt.lock, pt.rampState, pt.remainingRampTime, pt.humidifierOnOff, pt.velviSetting})
+        if (const Known value = before.value(point); value && !m_settings.known(point))
+            m_settings.set(point, *value);
 }
 
 // The settings of the family and of the mode the device holds, as the edits show them.
@@ -775,20 +786,10 @@ bool SettingsController::doProgramTrigger(SettingsView &view, int value)
                             [&] { return write(points().inspTrigger, value); });
 }
 
-Effects SettingsController::programVelviSetting(SettingsView &view, int velviSetting)
-{
-    return collect([&] { doProgramVelviSetting(view, velviSetting); });
-}
-
 bool SettingsController::doProgramVelviSetting(SettingsView &view, int value)
 {
     return lockGuardedWrite(view, {models({M::PeloraK4}), models({M::PeloraK4})}, settingsPoints(ModelFamily::K4K7).lock,
                             true, [&] { return write(points().velviSetting, value); });
-}
-
-Effects SettingsController::programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime)
-{
-    return collect([&] { doProgramBilevelPK7(view, expTrigger, backupRate, riseTime); });
 }
 
 bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise)

@@ -41,9 +41,9 @@ struct SettingsView {
 // The values of the delivery settings of a model and mode, as passed to the write routines.
 struct DeliverySettings {
     float mainPressure = 0, rampStart = 0, rampTime = 0, secondPressure = 0;
-    std::optional<int> inspTrigger;  // programTrigger afterwards
-    std::optional<int> velviSetting; // programVelviSetting afterwards
-    bool bilevelK7 = false;          // programBilevelPK7(0, 4, 2) afterwards
+    std::optional<int> inspTrigger;  // the inspiration trigger written afterwards
+    std::optional<int> velviSetting; // the Velvi setting written afterwards
+    bool bilevelK7 = false;          // expiration trigger 0, backup rate 4, rise time 2 written afterwards
 };
 // Nothing for a model and mode no row of the table serves.
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
@@ -66,8 +66,6 @@ public:
     Effects program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart, float rampTime,
                     float secondPressure);
     Effects programTrigger(SettingsView &view, int inspTrigger);
-    Effects programVelviSetting(SettingsView &view, int velviSetting);
-    Effects programBilevelPK7(SettingsView &view, int expTrigger, int backupRate, int riseTime);
 
     // Mode choices: the gate of a mouse press, and the click that writes the mode.
     Effects modeMouseDown(SettingsView &view, ModeChoice choice);
@@ -91,6 +89,8 @@ public:
     DeviceModel model() const { return m_model; }
     // What the device was read to hold: the last read-out, and what later sessions read or wrote.
     const SettingsModel &settingsModel() const { return m_settings; }
+    // The panel's own read-out read the device: what it read is what the window shows.
+    void takeReadout(const SettingsModel &read) { m_settings = read; }
     const QString &identificationText() const { return m_idText; }
 
     // The card settings record of the connected device, read in one session; nothing when the
@@ -168,6 +168,8 @@ private:
         QList<std::pair<SettingEdit, QString>> values;
     };
     void readSettings(int remembered, SettingsRead &r);
+    // What a settings read read becomes the model.
+    void keepSettingsRead();
     // Returns false when a write failed.
     bool doProgram(SettingsView &view, bool secondGiven, float main, float rampStart, float rampTime, float second);
     struct ProgramValues {

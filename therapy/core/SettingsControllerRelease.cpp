@@ -2,6 +2,7 @@
 // ramp and humidifier switches.
 #include "device/core/ModelTable.h"
 #include "therapy/core/SettingsController.h"
+#include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
 #include "therapy/core/StepRules.h"
 
@@ -71,12 +72,15 @@ QStringList SettingsController::writtenSettingNames(const SettingsView &view) co
 
 void SettingsController::doRelease(SettingsView &view, Release kind)
 {
-    // A value shown as not read is never written, alone or with the values written beside it.
+    // A value the device was not read to hold is never written, alone or with the values
+    // written beside it, nor one shown in a mode that was not read.
     const DeviceModel shownModel = m_shared.deviceModelFlags.model();
+    const SettingsModel &shown = m_settings.model() == shownModel ? m_settings : SettingsModel(shownModel);
     QStringList unread;
-    for (SettingEdit edit : editsReadBy(view.activeControl, shownModel, m_shared.deviceMode))
-        if (!shownAsRead(view.edits.text(edit)))
-            unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
+    for (SettingEdit edit : unheldEditsOf(view.activeControl, shown, m_shared.deviceMode))
+        unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
+    if (writeNeedsMode(view.activeControl, shownModel) && !modeHeldAsShown(shown, m_shared.deviceMode))
+        unread << m_texts.mode;
     if (!unread.isEmpty()) {
         emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
         return;

@@ -398,20 +398,6 @@ QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int mode
     }
 }
 
-QList<ActiveControl> buttonsNeedingUnreadValues(DeviceModel model, int mode, const SettingsEdits &edits)
-{
-    QList<ActiveControl> buttons;
-    for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b) {
-        const ActiveControl button = ActiveControl(b);
-        for (SettingEdit e : editsReadBy(button, model, mode))
-            if (!shownAsRead(edits.text(e))) {
-                buttons << button;
-                break;
-            }
-    }
-    return buttons;
-}
-
 EditorWrite editorWriteOf(ActiveControl button)
 {
     switch (button) {

@@ -51,8 +51,6 @@ QList<SettingEdit> editsReadBy(ActiveControl button, DeviceModel model, int devi
 // The edit shows a value read from the device ("--" marks one that could not be read).
 inline const QString kNotReadText = QStringLiteral("--");
 inline bool shownAsRead(const QString &text) { return text != kNotReadText; }
-// The step buttons whose step or write would need a value shown as not read.
-QList<ActiveControl> buttonsNeedingUnreadValues(DeviceModel model, int deviceMode, const SettingsEdits &edits);
 
 // The write that a release (or a refused repeat step) of the button runs.
 enum class EditorWrite { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };

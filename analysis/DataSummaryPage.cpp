@@ -1,0 +1,326 @@
+// The Data Summary page of a K5 breath log: day rows, the selected days' and all days'
+// statistics rows, the column boxes kept in [DataSummary], and the click that chooses days.
+#include "analysis/DataSummaryPage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include "analysis/core/DataSummaryLayout.h"
+#include "data/core/DetailBreathLoad.h"
+#include "data/core/LoadedDataSet.h"
+#include "platform/core/IniFile.h"
+#include "shell/PageScroll.h"
+
+namespace {
+
+// How the settings file stores a data summary box.
+QString boxStateText(const QCheckBox *box)
+{
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+constexpr int kHeaderRowHeight = 16;
+constexpr int kDayRowHeight = 20;
+const QString kSection = QStringLiteral("DataSummary");
+
+void setCell(QTableWidget *grid, int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *item = grid->item(row, col))
+        item->setText(text);
+    else
+        grid->setItem(row, col, new QTableWidgetItem(text));
+}
+
+QString cellText(const QTableWidget *grid, int row, int col)
+{
+    const QTableWidgetItem *item = grid->item(row, col);
+    return item ? item->text() : QString();
+}
+
+// Writes the cells a row gives; a null text leaves the cell as it was.
+void writeRow(QTableWidget *grid, int row, const QStringList &cells)
+{
+    for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c)
+        if (!cells[c].isNull())
+            setCell(grid, row, c, cells[c]);
+}
+
+} // namespace
+
+class DataSummaryPage::Delegate : public QStyledItemDelegate {
+public:
+    Delegate(const DataSummaryPage &page, QObject *parent) : QStyledItemDelegate(parent), m_page(page) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        m_page.drawCell(index.column(), index.row(), option.rect, *painter);
+    }
+
+private:
+    const DataSummaryPage &m_page;
+};
+
+DataSummaryPage::DataSummaryPage(const data::LoadedDataSet &set, Host host, QWidget *parent)
+    : QWidget(parent), m_set(set), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("DataSum"));
+}
+
+void DataSummaryPage::buildControls()
+{
+    m_content = shell::PageScroll::contentOf(this);
+    m_grid = new QTableWidget(m_content);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const char *names[] = {"RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"};
+    const char *texts[] = {"R", "L", "P95", "P90", "P85", "P80", "ARDI", "AHI"};
+    for (int i = 0; i < 8; ++i) {
+        auto *box = new QCheckBox(m_content);
+        box->setObjectName(QLatin1String(names[i]));
+        box->setText(QLatin1String(texts[i]));
+        box->setChecked(true);
+        m_boxes << box;
+    }
+    // The page lays itself out again when the room for its controls changes.
+    m_content->installEventFilter(this);
+}
+
+bool DataSummaryPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        layOut();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DataSummaryPage::layOut()
+{
+    if (!m_grid)
+        return;
+    QList<QSize> sizes;
+    for (QCheckBox *box : std::as_const(m_boxes))
+        sizes << box->sizeHint();
+    const analysis::DataSummaryPlaces places =
+        analysis::dataSummaryPlaces(shell::PageScroll::laidOut(this)->contentsRect().size(), sizes);
+    auto place = [](QWidget *w, const QRect &r) {
+        if (w->geometry() != r)
+            w->setGeometry(r);
+    };
+    place(m_grid, places.grid);
+    for (int i = 0; i < m_boxes.size(); ++i)
+        place(m_boxes[i], places.boxes[i]);
+}
+
+QCheckBox *DataSummaryPage::box(int column) const
+{
+    return m_boxes.value(column - kFirstOptionalColumn);
+}
+
+bool DataSummaryPage::columnShown(int column) const
+{
+    if (column < kFirstOptionalColumn)
+        return true;
+    const QCheckBox *b = box(column);
+    return b && b->isChecked();
+}
+
+QList<QWidget *> DataSummaryPage::themedTexts() const
+{
+    return {m_boxes.begin(), m_boxes.end()};
+}
+
+QList<QWidget *> DataSummaryPage::placedControls() const
+{
+    QList<QWidget *> controls{m_grid};
+    for (QCheckBox *b : m_boxes)
+        controls << b;
+    return controls;
+}
+
+void DataSummaryPage::setUpGrid()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
+    m_grid->setItemDelegate(new Delegate(*this, m_grid));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setMinimumSectionSize(0);
+    m_grid->verticalHeader()->setDefaultSectionSize(kHeaderRowHeight);
+    m_grid->horizontalHeader()->setMinimumSectionSize(0);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setWordWrap(false);
+    for (QCheckBox *b : std::as_const(m_boxes))
+        connect(b, &QCheckBox::clicked, this, [this, b] { boxClicked(b); });
+    connect(m_grid, &QTableWidget::cellClicked, this, [this] { takeClickedRows(); });
+}
+
+void DataSummaryPage::retranslate()
+{
+    // A new language brings new headers.
+    if (m_ready && data::breathLogToRead(m_set))
+        fill();
+}
+
+void DataSummaryPage::fill()
+{
+    setUpGrid();
+    const analysis::DataSummaryInput input = m_host.input();
+    const analysis::DataSummaryTable table = analysis::buildDataSummary(m_set, input);
+    const int n = int(table.days.size());
+    m_grid->setRowCount(n + 1);
+    m_grid->setColumnCount(analysis::kDataSummaryColumns);
+    m_grid->setEnabled(false);
+    for (int i = 0; i < n; ++i) {
+        const analysis::DataSummaryDayRow &row = table.days[i];
+        // A hidden day keeps whatever its cells held.
+        m_grid->setRowHeight(i + 1, row.shown ? kDayRowHeight : 0);
+        if (row.shown)
+            writeRow(m_grid, i + 1, row.cells);
+    }
+    m_grid->setToolTip(m_host.gridHint());
+    writeRow(m_grid, 0, table.header);
+    m_grid->setRowHeight(0, kHeaderRowHeight);
+    box(kFirstOptionalColumn)->setText(table.header[kFirstOptionalColumn]);
+    box(kFirstOptionalColumn + 1)->setText(table.header[kFirstOptionalColumn + 1]);
+    box(kAhiColumn)->setText(input.texts.ahi);
+    if (m_grid->rowCount() > 1 && n > 0) {
+        m_grid->setRowCount(n + 3);
+        for (int r : {n + 1, n + 2})
+            m_grid->setRowHeight(r, kHeaderRowHeight);
+        writeRow(m_grid, n + 2, table.allDays);
+        m_grid->setEnabled(true);
+    }
+    fitColumns(-1);
+
+    const QString iniPath = m_host.iniPath();
+    platform::IniFile ini(iniPath);
+    QList<QPair<QString, QString>> changed;
+    QStringList names;
+    for (QCheckBox *b : std::as_const(m_boxes))
+        names << b->objectName();
+    // One read of the file for every box: each load comes here.
+    const QStringList storedStates = ini.readStrings(kSection, names, QString());
+    for (qsizetype i = 0; i < m_boxes.size(); ++i) {
+        QCheckBox *b = m_boxes[i];
+        const QString &stored = storedStates[i];
+        int value = 1;
+        if (!platform::IniFile::parseInteger(stored, &value))
+            value = 1;
+        // Column 8 starts hidden after every rebuild.
+        b->setChecked(i != 0 && value != 0);
+        showColumnOfBox(b);
+        // Every load stores the boxes; one whose state is stored already leaves the file alone.
+        if (stored != boxStateText(b))
+            changed.append({b->objectName(), boxStateText(b)});
+    }
+    m_host.reportWrite(ini.writeStrings(kSection, changed), iniPath);
+}
+
+void DataSummaryPage::clear()
+{
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem *item = m_grid->item(r, c))
+                item->setText(QString());
+}
+
+void DataSummaryPage::fitColumns(int column)
+{
+    const QFontMetrics metrics(m_grid->font());
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        if (column != -1 && c != column)
+            continue;
+        int w = 1;
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            w = std::max(w, metrics.horizontalAdvance(cellText(m_grid, r, c)));
+        m_grid->setColumnWidth(c, w + 10);
+    }
+}
+
+void DataSummaryPage::boxClicked(QCheckBox *b)
+{
+    showColumnOfBox(b);
+    const QString iniPath = m_host.iniPath();
+    m_host.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
+}
+
+void DataSummaryPage::showColumnOfBox(QCheckBox *b)
+{
+    const int c = kFirstOptionalColumn + int(m_boxes.indexOf(b));
+    if (b->isChecked())
+        fitColumns(c);
+    else
+        m_grid->setColumnWidth(c, 0);
+}
+
+void DataSummaryPage::drawCell(int col, int row, const QRect &rect, QPainter &painter) const
+{
+    const int rows = m_grid->rowCount();
+    const QString text = cellText(m_grid, row, col);
+    if (rows > 3 && row >= rows - 2) {
+        painter.fillRect(rect, row == rows - 1 ? QColor(Qt::red) : QColor(Qt::cyan));
+        painter.setPen(Qt::black);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    } else if (row == 0) {
+        const auto [shade, textColour] = m_host.headerColours();
+        painter.fillRect(rect, shade.isValid() ? shade : QColor(Qt::lightGray));
+        painter.setPen(textColour.isValid() ? textColour : QColor(Qt::black));
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    }
+}
+
+void DataSummaryPage::takeClickedRows()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
+    if (ranges.isEmpty())
+        return;
+    const int first = ranges.first().topRow() - 1, last = ranges.first().bottomRow() - 1;
+    // A selection that reaches a statistics row changes nothing.
+    if (last >= m_grid->rowCount() - 3)
+        return;
+    emit daysChosen(first, last);
+}
+
+void DataSummaryPage::copyDayToSelectedRow(int day)
+{
+    const int selectedRow = m_grid->rowCount() - 2;
+    for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
+        setCell(m_grid, selectedRow, c, cellText(m_grid, day + 1, c));
+}
+
+void DataSummaryPage::showSelection(int firstDay, int lastDay, bool wholeRecording)
+{
+    const int n = m_set.breathDayCount();
+    if (m_grid->rowCount() != n + 3 || firstDay < 0 || lastDay < firstDay || lastDay >= n)
+        return;
+    const bool blocked = m_grid->blockSignals(true);
+    m_grid->clearSelection();
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(firstDay + 1, 0, lastDay + 1, analysis::kDataSummaryColumns - 1), true);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->blockSignals(blocked);
+    const int selectedRow = n + 1;
+    for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
+        setCell(m_grid, selectedRow, c, QString());
+    if (!wholeRecording)
+        fillSelectedRow();
+}
+
+void DataSummaryPage::fillSelectedRow()
+{
+    const QList<QTableWidgetSelectionRange> ranges = m_grid->selectedRanges();
+    if (ranges.isEmpty())
+        return;
+    const int first = ranges.first().topRow() - 1, last = ranges.last().bottomRow() - 1;
+    m_grid->setEnabled(false);
+    bool enable = false;
+    const QStringList cells = analysis::selectedDaysRow(m_set, m_host.input(), first, last, enable);
+    writeRow(m_grid, m_grid->rowCount() - 2, cells);
+    if (enable)
+        m_grid->setEnabled(true);
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The Data Summary page of a Pelora K5 breath log: one grid row a breath day, the selected days'
+// and all days' statistics rows under them, and the boxes that show or hide the optional
+// columns (their states kept in [DataSummary] of the program ini).
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+#include "analysis/core/DataSummary.h"
+
+namespace data {
+struct LoadedDataSet;
+}
+
+class QCheckBox;
+class QTableWidget;
+
+class DataSummaryPage : public QWidget {
+    Q_OBJECT
+public:
+    // What the page asks of the window it stands in.
+    struct Host {
+        // The statistics and texts the rows are built from, as they are now.
+        std::function<analysis::DataSummaryInput()> input;
+        // The grid's hint in the interface language.
+        std::function<QString()> gridHint;
+        // The program ini, and the report of a write to it that failed (false when it failed).
+        std::function<QString()> iniPath;
+        std::function<bool(bool written, const QString &path)> reportWrite;
+        // The header row's fill and text colours; an invalid colour stands for the default.
+        std::function<std::pair<QColor, QColor>()> headerColours;
+    };
+
+    // The columns the boxes show or hide, in the boxes' order (R, L, P95, P90, P85, P80, ARDI, AHI).
+    static constexpr int kFirstOptionalColumn = 8;
+    static constexpr int kArdiColumn = 14;
+    static constexpr int kAhiColumn = 15;
+
+    // The page itself (object name DataSum); its controls come with buildControls().
+    DataSummaryPage(const data::LoadedDataSet &set, Host host, QWidget *parent);
+
+    // The grid and the boxes, all on, in the page's scrolled content.
+    void buildControls();
+    // The grid built again from the loaded breath log; the boxes take their stored states (the
+    // R column starts hidden) and the states are stored.
+    void fill();
+    // A new language: the grid built again in it, once it has been filled.
+    void retranslate();
+    // The data closed: every cell empty.
+    void clear();
+    // The grid and the boxes placed for the page's room, as large as their texts need.
+    void layOut();
+
+    // The breath view chose the days firstDay .. lastDay: their rows are selected and, unless they
+    // are the whole recording, the selected days' row holds their statistics.
+    void showSelection(int firstDay, int lastDay, bool wholeRecording);
+    // The row of a day copied to the selected days' row.
+    void copyDayToSelectedRow(int day);
+    // The rows selected by a click: daysChosen when they are day rows.
+    void takeClickedRows();
+
+    QTableWidget *grid() const { return m_grid; }
+    // A column as the boxes show it: the first eight always.
+    bool columnShown(int column) const;
+    QList<QCheckBox *> boxes() const { return m_boxes; }
+    QCheckBox *box(int column) const;
+    // Controls whose text takes the window's text colour.
+    QList<QWidget *> themedTexts() const;
+    // The controls the page places.
+    QList<QWidget *> placedControls() const;
+
+Q_SIGNALS:
+    // The user clicked the rows of the breath days firstDay .. lastDay.
+    void daysChosen(int firstDay, int lastDay);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setUpGrid();
+    void showColumnOfBox(QCheckBox *box);
+    void boxClicked(QCheckBox *box);
+    void fitColumns(int column);
+    void fillSelectedRow();
+    void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
+    class Delegate;
+
+    const data::LoadedDataSet &m_set;
+    Host m_host;
+    QWidget *m_content = nullptr;
+    QTableWidget *m_grid = nullptr;
+    QList<QCheckBox *> m_boxes;
+    bool m_ready = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The usage profile page: one grid row a day with its 24-hour bar and value bars under a header
+// row, the legend of the bars' colours, and the tips of the sessions, ramps and alerts under the
+// pointer.
+#include <QColor>
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+#include "analysis/core/UsageProfileDays.h"
+#include "analysis/core/UsageProfileTips.h"
+#include "shell/core/MainLayout.h"
+
+class QLabel;
+class QTableWidget;
+class QTextEdit;
+
+namespace data {
+struct LoadedDataSet;
+}
+
+class UsageProfilePage : public QWidget {
+    Q_OBJECT
+public:
+    // What the page asks of the window it stands in, as it is when the page asks.
+    struct Host {
+        // The model of the loaded data as the layout reads it.
+        std::function<MainLayout::Flags()> layoutFlags;
+        std::function<QString()> dateFormat;
+        // The hour the profile's days start at.
+        std::function<QTime()> dayStart;
+        std::function<analysis::TipContext()> tipContext;
+        // The header row's fill and text colours; an invalid fill stands for the default.
+        std::function<std::pair<QColor, QColor>()> headerColours;
+    };
+
+    static constexpr int kRowHeight = 13;
+
+    // The page itself (object name Tabserv) and its legend's labels, hidden; the painting keeps
+    // its hit rectangles in `days`.
+    UsageProfilePage(const data::LoadedDataSet &set, analysis::UsageProfileDays &days, Host host, QWidget *parent);
+
+    // The grid, and the legend that takes the three colour labels.
+    void buildControls();
+    // The legend's labels shown (they stay hidden while the window is built).
+    void showLegend();
+    // The painter, header, pointer tips and their popups; once, before the first rows.
+    void setUp();
+    // One row a day of the profile, a day without data 2 pixels high.
+    void showRows();
+    // The data closed: every cell empty.
+    void clear();
+    // No tip counts as shown (the data set's clearing).
+    void forgetTips();
+    // The grid placed for the page, then its columns.
+    void layOut();
+    // The columns' widths from the grid's client width; run again whenever it changes.
+    void sizeColumns();
+
+    QTableWidget *grid() const { return m_grid; }
+    QLabel *legendLabel(int index) const { return m_legend.value(index); }
+    QList<QLabel *> legendLabels() const { return m_legend; }
+    // The popup of the tip shown (a session, a ramp or an alert).
+    QTextEdit *tipPopup() const { return m_tip; }
+    bool sessionTipShown() const { return m_sessionShown; }
+    bool alertTipShown() const { return m_alertShown; }
+    QString alertTipText() const { return m_alertText; }
+    // The controls the page places.
+    QList<QWidget *> placedControls() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Delegate;
+    class Header;
+    void drawCell(int col, int row, const QRect &rect, class QPainter &painter);
+    void paintDayBar(int day, const QRect &cell, class QPainter &painter);
+    void pointerMoved(int x, int y);
+    void hideTips();
+    void showTip(QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
+
+    const data::LoadedDataSet &m_set;
+    analysis::UsageProfileDays &m_days;
+    Host m_host;
+    QTableWidget *m_grid = nullptr;
+    QWidget *m_legendPanel = nullptr;
+    QList<QLabel *> m_legend; // ramp, session, alert
+    QTextEdit *m_tip = nullptr;
+    QTextEdit *m_secondTip = nullptr;
+    bool m_overItem = false;
+    bool m_rampShown = false;
+    bool m_alertShown = false;
+    bool m_sessionShown = false;
+    QString m_alertText;
+};

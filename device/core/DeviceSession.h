@@ -1,0 +1,118 @@
+#pragma once
+// The program's one way to a device: the session opened on the port, the identification that
+// gives the model's row of the table, the running state, the read-out and the maintenance steps
+// (clock, patient counter, log erase and its wait), each with a typed status. The download, the
+// control panel and the settings half ask it; none of them calls the device-link library itself.
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+#include "device/core/DeviceLink.h"
+#include "device/core/DeviceSteps.h"
+#include "device/core/FamilyReadout.h"
+#include "device/core/LogDownload.h"
+#include "device/core/MeasurePointCatalogue.h"
+#include "device/core/ModelTable.h"
+
+namespace device {
+
+// What identifying the device on the open session found.
+struct DeviceIdentification {
+    enum class Status {
+        Known,      // the text begins with a model code of the table
+        Unknown,    // a device answered with a text the program does not know
+        NoResponse, // no device answered
+    };
+    Status status = Status::NoResponse;
+    // The device's identification text; on no response the text the library left in its
+    // buffer (its own version text).
+    QString text;
+    qint16 pointCount = 0;
+    // The model's row; kUnknownModel for an unknown device or none.
+    const ModelDescriptor *row = &kUnknownModel;
+
+    const ModelDescriptor &model() const { return *row; }
+    bool answered() const { return status != Status::NoResponse; }
+    // "PeloraK5:" for a model of the table, the text as given for any other device.
+    QString caption() const;
+};
+
+// Whether therapy runs, as the device was read to hold it.
+enum class RunningState { Stopped, Running, Unread };
+
+class DeviceSession {
+public:
+    using Call = DeviceLink::Call;
+    using Executor = DeviceLink::Executor;
+
+    // The calls go through the bound entries of table, which outlives the session.
+    explicit DeviceSession(const DeviceLinkTable &table);
+    DeviceSession(const DeviceSession &) = delete;
+    DeviceSession &operator=(const DeviceSession &) = delete;
+
+    // Runs each call of the library; the default runs it at once on the calling thread.
+    void setExecutor(Executor executor) { m_link.setExecutor(std::move(executor)); }
+    // The library's version text; empty when it gave none.
+    QString linkVersion();
+    // Packets the library counted while a call runs, for a progress bar (read directly).
+    quint16 packetCount() const;
+
+    // ---- the session ----
+    bool open(const QString &port);
+    // Closed on every way out of a step, also after a failed open; true when the library
+    // closed the port.
+    bool close();
+
+    // ---- what the device is ----
+    // The library's version, then the device's measure-point information; the result is kept
+    // for the steps that follow.
+    const DeviceIdentification &identify();
+    const DeviceIdentification &identification() const { return m_identity; }
+    // Point 0, read by its number on every model.
+    std::optional<qint32> readSettingsVersion();
+    // The device's serial number; empty when it gave none or one too long to be one.
+    QString readSerialNumber();
+    // From the running-state point of the identified model's family; Unread for a model the
+    // program does not know.
+    RunningState readRunningState();
+
+    // ---- reads of the identified model ----
+    std::optional<qint32> readPoint(MeasurePoint meaning);
+    std::optional<qint32> readPoint(qint32 point);
+    bool writePoint(qint32 point, qint32 value);
+    std::optional<qint32> readLogSize(quint8 kind);
+    // The control panel's read-out of the identified model.
+    PanelReadout readPanel();
+    // The device's clock; nothing when unread or not a date.
+    std::optional<QDateTime> readClock();
+
+    // ---- maintenance of the identified model ----
+    // The clock set to picked unless it already holds it; a clock that cannot be read is
+    // compared with fallbackNow.
+    ClockWrite writeClock(const QDateTime &picked, const QDateTime &fallbackNow);
+    // The patient hour counter cleared, both counters read back.
+    CounterClear clearPatientCounter();
+    // The K2 clears its usage log and gets the settings it was read to hold back.
+    EraseOutcome eraseK2Logs();
+    // The erase command of the K3..K7; the session stays open for the wait.
+    LogEraseWait startLogErase();
+    // After the wait: the logs read in the session of the command.
+    StepStatus finishLogErase(const LogEraseWait &erase);
+
+    // ---- the download's logs ----
+    // A log block by block, each block in a session of its own on port.
+    FetchResult fetchLog(const QString &port, const LogRequest &request, const FetchHooks &hooks = {});
+
+    const MeasurePointCatalogue &catalogue() const { return m_catalogue; }
+
+private:
+    friend class DownloadPlanner;
+    DeviceLink &link() { return m_link; }
+
+    DeviceLink m_link;
+    const MeasurePointCatalogue m_catalogue = MeasurePointCatalogue::filled();
+    DeviceIdentification m_identity;
+};
+
+} // namespace device

@@ -1,0 +1,44 @@
+#include "shell/core/Message.h"
+
+#include <QDir>
+
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/TranslatedTexts.h"
+
+namespace shell {
+
+Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, const QString &question,
+                            const QString &caption)
+{
+    const QString head = messagePrefix + QLatin1Char(' ') + file;
+    return {head + QStringLiteral(".\n") + question, caption, MessageIcon::Question, MessageButtons::YesNoCancel,
+            DefaultButton::First, longerLength(head, caption), 100};
+}
+
+Message damagedTableMessage(const QString &messagePrefix, const QString &path, qint64 line, const QString &keptCopy,
+                            const TranslatedTexts &texts)
+{
+    QString text = texts.text(keptCopy.isEmpty() ? txt::damagedTableLeft : txt::damagedTableKept);
+    for (const QString &part : {QDir::toNativeSeparators(path), QString::number(line), QDir::toNativeSeparators(keptCopy)}) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"));
+        if (at < 0)
+            break;
+        text.replace(at, 2, part);
+    }
+    return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 40);
+}
+
+Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &texts)
+{
+    return notice(messagePrefix + QLatin1Char(' ') + texts.memoryEmptyText,
+                  kProgramCaption + QStringLiteral(": ") + texts.text(txt::memory), MessageIcon::Information, 30);
+}
+
+Message saveFailedMessage(const QString &messagePrefix, const QString &path, const TranslatedTexts &texts)
+{
+    const QString head = messagePrefix + QLatin1Char(' ') + texts.saveFailedPrefixText;
+    return {head + path, kProgramCaption, MessageIcon::Error, MessageButtons::Ok, DefaultButton::First,
+            longerLength(head, path), 50};
+}
+
+} // namespace shell

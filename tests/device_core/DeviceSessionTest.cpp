@@ -1,0 +1,232 @@
+// The device session through the real device-link library against the simulated device: the
+// identification gives the model's row, the running state and each maintenance step a typed
+// status, and a step of a model the session did not identify writes nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DeviceSimulator.h"
+#include "SimulatorTrace.h"
+#include "device/core/DeviceLinkBinding.h"
+#include "device/core/DevicePackedDateTime.h"
+#include "device/core/DeviceSession.h"
+
+using namespace device;
+using devsim::Fault;
+using devsim::FaultKind;
+using devsim::Model;
+
+namespace {
+
+DeviceModel deviceModelOf(Model model)
+{
+    return DeviceModel(int(model) + int(DeviceModel::PeloraK1) - 1);
+}
+
+class DeviceSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        module = loadLibraryFile(QStringLiteral(QLXLINK_FILE));
+        ASSERT_NE(module, nullptr);
+        ASSERT_TRUE(bindExports(table, [this](const char *name) { return lookupExport(module, name); }).isEmpty());
+        session = std::make_unique<DeviceSession>(table);
+    }
+    void TearDown() override
+    {
+        session->close();
+        stopSimulator();
+        session.reset();
+        unloadLibrary(module);
+    }
+    void stopSimulator()
+    {
+        if (!sim)
+            return;
+        sim->stop();
+        devsim::keepTraceOnFailure(*sim);
+    }
+    // A simulated device of model on its own port, the session opened on it.
+    void start(Model model)
+    {
+        session->close();
+        stopSimulator();
+        sim = std::make_unique<devsim::DeviceSimulator>(devsim::makeProfile(model, 4000, 4000));
+        ASSERT_TRUE(sim->start());
+        ASSERT_TRUE(session->open(QString::fromStdString(sim->portPath())));
+    }
+    // The session opened and the device identified as its model.
+    void startIdentified(Model model)
+    {
+        start(model);
+        ASSERT_EQ(session->identify().status, DeviceIdentification::Status::Known);
+    }
+
+    void *module = nullptr;
+    DeviceLinkTable table;
+    std::unique_ptr<DeviceSession> session;
+    std::unique_ptr<devsim::DeviceSimulator> sim;
+};
+
+} // namespace
+
+TEST_F(DeviceSessionTest, IdentificationGivesTheModelsRowOfTheTable)
+{
+    for (Model model : {Model::K1, Model::K2, Model::K3, Model::K4, Model::K5, Model::K6, Model::K7}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        start(model);
+        const DeviceIdentification &id = session->identify();
+        EXPECT_EQ(id.status, DeviceIdentification::Status::Known);
+        EXPECT_EQ(&id.model(), &modelDescriptor(deviceModelOf(model)));
+        EXPECT_EQ(id.text.toStdString(), sim->withProfile([](auto &p) { return p.idText; }));
+        EXPECT_GT(id.pointCount, 0);
+        EXPECT_EQ(id.caption(), QStringLiteral("Pelora%1:").arg(QLatin1String(devsim::modelName(model))));
+        EXPECT_EQ(&session->identification(), &id);
+    }
+}
+
+TEST_F(DeviceSessionTest, ADeviceTheTableDoesNotKnowOrNoneAtAll)
+{
+    // A device of another maker answers; its text is its caption and it has no family.
+    start(Model::K5);
+    sim->withProfile([](auto &p) { p.idText = "XQ9 2.00"; });
+    const DeviceIdentification &unknown = session->identify();
+    EXPECT_EQ(unknown.status, DeviceIdentification::Status::Unknown);
+    EXPECT_EQ(&unknown.model(), &kUnknownModel);
+    EXPECT_EQ(unknown.caption(), QStringLiteral("XQ9 2.00"));
+    EXPECT_TRUE(unknown.answered());
+
+    // No answer at all.
+    start(Model::K5);
+    sim->stopAnsweringAfter(0);
+    const DeviceIdentification &silent = session->identify();
+    EXPECT_EQ(silent.status, DeviceIdentification::Status::NoResponse);
+    EXPECT_FALSE(silent.answered());
+    EXPECT_EQ(silent.pointCount, 0);
+    EXPECT_EQ(&silent.model(), &kUnknownModel);
+}
+
+TEST_F(DeviceSessionTest, RunningStateOfEachFamily)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::optional<qint32> value; // nothing: the read is refused
+        RunningState state;
+    } cases[] = {
+        {"K2 stopped", Model::K2, 0, RunningState::Stopped},
+        {"K2 running", Model::K2, 1, RunningState::Running},
+        {"K5 running", Model::K5, 1, RunningState::Running},
+        {"K5 refused", Model::K5, std::nullopt, RunningState::Unread},
+        {"K7 stopped", Model::K7, 0, RunningState::Stopped},
+        {"K7 refused", Model::K7, std::nullopt, RunningState::Unread},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startIdentified(c.model);
+        const int point = sim->withProfile([](auto &p) { return p.runningPoint(); });
+        if (c.value)
+            sim->setPoint(point, *c.value);
+        else
+            sim->refuseNthRead(1);
+        sim->clearReceived();
+        EXPECT_EQ(session->readRunningState(), c.state);
+        // One read, of the family's running-state point.
+        const auto reads = sim->receivedPackets(qlx::kGetMeasurePointValue);
+        ASSERT_EQ(reads.size(), 1u);
+        EXPECT_EQ(int(qlx::getLe16(reads[0].packet.data)) - 1, point);
+    }
+}
+
+TEST_F(DeviceSessionTest, AStepOfAModelNotIdentifiedAsksAndWritesNothing)
+{
+    // Opened but not identified, then a device the table does not know.
+    for (const bool identifyUnknown : {false, true}) {
+        SCOPED_TRACE(identifyUnknown ? "unknown device" : "not identified");
+        start(Model::K5);
+        if (identifyUnknown) {
+            sim->withProfile([](auto &p) { p.idText = "XQ9 2.00"; });
+            session->identify();
+        }
+        sim->clearReceived();
+        sim->clearWrittenPoints();
+        EXPECT_EQ(session->readRunningState(), RunningState::Unread);
+        EXPECT_FALSE(session->readPoint(MeasurePoint::PatientHours));
+        EXPECT_EQ(session->writeClock(QDateTime(QDate(2026, 3, 1), QTime(10, 30)), QDateTime::currentDateTime()).status,
+                  StepStatus::Invalid);
+        EXPECT_EQ(session->clearPatientCounter().status, StepStatus::Refused);
+        EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
+        EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
+        EXPECT_TRUE(sim->receivedPackets(qlx::kGetMeasurePointValue).empty());
+        EXPECT_TRUE(sim->writtenPoints().empty());
+    }
+}
+
+// Each family's erase is the only one its model takes: a K2 is never sent the later models'
+// command, nor a K5 the K2's clear and settings.
+TEST_F(DeviceSessionTest, EachModelTakesOnlyItsOwnErase)
+{
+    startIdentified(Model::K2);
+    sim->setPoint(12, 85);
+    sim->setPoint(15, 45);
+    sim->setPoint(14, 20);
+    EXPECT_EQ(session->startLogErase().command, StepStatus::Refused);
+    EXPECT_TRUE(sim->writtenPoints().empty());
+    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::Erased);
+    EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}, {26, 1}}));
+    EXPECT_EQ(session->readLogSize(kGenericUsageLogK2), 0);
+
+    startIdentified(Model::K5);
+    EXPECT_EQ(session->eraseK2Logs(), EraseOutcome::SettingsInvalid);
+    EXPECT_TRUE(sim->receivedPackets(qlx::kClearLogInfo).empty());
+    EXPECT_TRUE(sim->writtenPoints().empty());
+    const LogEraseWait erase = session->startLogErase();
+    EXPECT_EQ(erase.command, StepStatus::Done);
+    EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{128, 0}}));
+    EXPECT_EQ(session->finishLogErase(erase), StepStatus::Done);
+}
+
+// The clock and the counter are written at the identified family's points and read back from
+// the device.
+TEST_F(DeviceSessionTest, ClockAndCounterAtTheFamilysPoints)
+{
+    const QDateTime picked(QDate(2026, 3, 1), QTime(10, 30, 0));
+    for (Model model : {Model::K2, Model::K5, Model::K7}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        startIdentified(model);
+        const int clockPoint = sim->withProfile([](auto &p) { return p.clockPoint(); });
+        const ClockWrite w = session->writeClock(picked, picked.addDays(-1));
+        EXPECT_EQ(w.status, StepStatus::Done);
+        EXPECT_EQ(sim->point(clockPoint), qint32(*encodeDevicePackedDateTime(picked)));
+        EXPECT_EQ(w.readBack, picked);
+        EXPECT_EQ(session->readClock(), picked);
+
+        const CounterClear c = session->clearPatientCounter();
+        EXPECT_EQ(c.status, StepStatus::Done);
+        EXPECT_EQ(c.patient, 0);
+        EXPECT_TRUE(c.machine);
+        EXPECT_EQ(session->readPoint(MeasurePoint::PatientHours), 0);
+    }
+}
+
+TEST_F(DeviceSessionTest, SerialNumberAndSettingsVersion)
+{
+    const struct {
+        const char *name;
+        std::string serial;
+        QString shown;
+    } cases[] = {
+        {"a serial number", "123456789", QStringLiteral("123456789")},
+        {"too long to be one", "1234567890", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startIdentified(Model::K5);
+        sim->withProfile([&](auto &p) { p.strings[0] = c.serial; });
+        EXPECT_EQ(session->readSerialNumber(), c.shown);
+    }
+    sim->setPoint(0, 1);
+    EXPECT_EQ(session->readSettingsVersion(), 1);
+    sim->refuseNthRead(1);
+    EXPECT_FALSE(session->readSettingsVersion());
+}

@@ -1,0 +1,152 @@
+#include "therapy/core/PanelModel.h"
+
+#include "device/core/ModelTable.h"
+#include "therapy/core/StepRules.h"
+
+namespace therapy {
+
+namespace {
+
+constexpr int kBilevel = 1, kCpap = 2, kQmode = 3;
+
+// The mode whose values stand in the window: its values are read with it and shown in its rows.
+bool valuesFollowMode(const device::ModelDescriptor &row) { return !row.hasVelvi && (row.isBilevel || row.hasQmode); }
+
+// The points of the pressures a read-out reads, as readFamilyValues asks for them by mode.
+struct PressurePoints {
+    int pressure = kNoPoint, rampStart = kNoPoint, second = kNoPoint;
+};
+
+PressurePoints pressurePointsRead(const device::ModelDescriptor &row, const SettingsPoints &pt, int mode)
+{
+    if (row.inK2Family())
+        return {pt.cpapPressureRead, pt.cpapRampStartRead, kNoPoint};
+    if (row.hasVelvi)
+        return {pt.cpapPressureRead, pt.cpapRampStartRead, pt.velviLevel};
+    if (mode == kBilevel && (row.family == ModelFamily::K3K5K6 || row.isBilevel))
+        return {pt.ipap, pt.bilevelRampStart, pt.epap};
+    if (mode == kQmode && row.family == ModelFamily::K3K5K6)
+        return row.hasQmode ? PressurePoints{pt.qmodeMinPressure, pt.qmodeRampStart, pt.qmodeMaxPressure} : PressurePoints{};
+    // The K4/K7 family reads no pressure in a mode it does not know.
+    if (row.family == ModelFamily::K4K7 && mode != kCpap)
+        return {};
+    return {pt.cpapPressureRead, pt.cpapRampStartRead, kNoPoint};
+}
+
+} // namespace
+
+SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const device::PanelReadout &p)
+{
+    SettingsModel m(row.model);
+    if (!row.family)
+        return m;
+    const SettingsPoints &pt = settingsPoints(row.model);
+    const device::FamilyReadout &r = p.values;
+    // In the order of the reads: a later read of a point replaces the earlier one.
+    const auto put = [&m](int point, const std::optional<qint32> &value) {
+        if (point == kNoPoint)
+            return;
+        if (value)
+            m.set(point, *value);
+        else
+            m.forget(point);
+    };
+    put(pt.humidifierOnOff, p.humidifierOnOff);
+    put(pt.humidifierLevel, p.humidifierLevel);
+    put(pt.mode, p.mode);
+    put(pt.runningState, r.runningState);
+    put(pt.rampState, r.rampState);
+    put(pt.lock, r.lock);
+    put(pt.remainingRampTime, r.remainingRampTime);
+    if (row.family == ModelFamily::K4K7)
+        put(pt.mode, r.modePoint);
+    const int mode = row.family == ModelFamily::K4K7 ? (row.isBilevel ? r.modePoint.value_or(0) : 0) : p.mode.value_or(0);
+    const PressurePoints pressures = pressurePointsRead(row, pt, mode);
+    put(pressures.pressure, r.pressure);
+    put(pressures.rampStart, r.rampStart);
+    put(pressures.second, row.hasVelvi ? r.velviLevel : r.epapOrMaximum);
+    put(pt.rampTimeRead, r.rampTime);
+    if (row.hasVelvi)
+        put(pt.velviSetting, r.velviSetting);
+    if (pressures.pressure == pt.ipap) {
+        put(pt.inspTrigger, r.inspTrigger);
+        put(pt.expTrigger, r.expTrigger);
+        put(pt.backupRate, r.backupRate);
+        put(pt.riseTime, r.riseTime);
+    }
+    if (!row.inK2Family())
+        put(pt.rampState, p.rampStateAgain);
+    return m;
+}
+
+int pointShownBy(SettingEdit edit, DeviceModel model, int shownMode)
+{
+    const device::ModelDescriptor &row = device::modelDescriptor(model);
+    const SettingsPoints &pt = settingsPoints(model);
+    const bool bilevel = shownMode == kBilevel && row.isBilevel;
+    const bool qmode = shownMode == kQmode && row.hasQmode;
+    switch (edit) {
+    case SettingEdit::PMin: return bilevel ? pt.ipap : qmode ? pt.qmodeMinPressure : pt.cpapPressureRead;
+    case SettingEdit::PMax:
+        return bilevel ? pt.epap : qmode ? pt.qmodeMaxPressure : row.hasVelvi ? pt.velviLevel : kNoPoint;
+    case SettingEdit::PStart: return bilevel ? pt.bilevelRampStart : qmode ? pt.qmodeRampStart : pt.cpapRampStartRead;
+    case SettingEdit::TStart: return pt.rampTimeRead;
+    case SettingEdit::TrigI: return bilevel ? pt.inspTrigger : kNoPoint;
+    case SettingEdit::TrigE: return bilevel && row.hasBackupRate ? pt.expTrigger : kNoPoint;
+    case SettingEdit::BackUp: return bilevel && row.hasBackupRate ? pt.backupRate : kNoPoint;
+    case SettingEdit::RiseTime: return bilevel && row.hasBackupRate ? pt.riseTime : kNoPoint;
+    case SettingEdit::humidifier: return pt.humidifierLevel;
+    }
+    return kNoPoint;
+}
+
+bool modeHeldAsShown(const SettingsModel &model, int shownMode)
+{
+    if (!valuesFollowMode(device::modelDescriptor(model.model())))
+        return true;
+    const Known mode = model.mode();
+    return mode && *mode == shownMode;
+}
+
+bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode)
+{
+    const int point = pointShownBy(edit, model.model(), shownMode);
+    if (point == kNoPoint || !model.known(point))
+        return false;
+    // The ramp time and the humidifier level are one value whatever the mode.
+    const bool byMode = edit != SettingEdit::TStart && edit != SettingEdit::humidifier;
+    return !byMode || modeHeldAsShown(model, shownMode);
+}
+
+QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode)
+{
+    QList<SettingEdit> unheld;
+    for (SettingEdit edit : editsReadBy(button, model.model(), shownMode))
+        if (!editHeld(edit, model, shownMode) && pointShownBy(edit, model.model(), shownMode) != kNoPoint)
+            unheld << edit;
+    return unheld;
+}
+
+bool writeNeedsMode(ActiveControl button, DeviceModel model)
+{
+    return valuesFollowMode(device::modelDescriptor(model)) && editorWriteOf(button) != EditorWrite::Humidifier;
+}
+
+UnheldControls unheldControls(const SettingsModel &model, int shownMode)
+{
+    UnheldControls c;
+    const device::ModelDescriptor &row = device::modelDescriptor(model.model());
+    const bool modeHeld = modeHeldAsShown(model, shownMode);
+    for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b) {
+        const ActiveControl button = ActiveControl(b);
+        if (!unheldEditsOf(button, model, shownMode).isEmpty() || (!modeHeld && writeNeedsMode(button, model.model())))
+            c.stepButtons << button;
+    }
+    const SettingsPoints &pt = settingsPoints(model.model());
+    c.modeChoices = row.hasVelvi ? !model.known(pt.velviSetting) : !modeHeld;
+    c.lockBox = !model.known(pt.lock);
+    c.onOff = !model.known(pt.runningState);
+    return c;
+}
+
+} // namespace therapy
