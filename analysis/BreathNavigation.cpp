@@ -178,7 +178,7 @@ void TMainForm::PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers, int X,
     in.fullRateFlow = series(*this, "FlowLine") && series(*this, "FlowLine")->active();
     in.breathIndexEnabled = BreaPlot->isEnabled();
     in.oximetry = HasOximetryData();
-    const auto record = [this](int n) { return recordText(n); };
+    const auto record = [this](txt::Id n) { return recordText(n); };
     drawReadouts(*this, {PresPlot, nullptr, LeakPlot, BreaPlot, SpO2Plot},
                  analysis::breathReadout(loadedDataSet.graphSeries, in, record));
 }

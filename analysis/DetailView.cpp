@@ -21,13 +21,6 @@ using namespace graphviews;
 
 namespace {
 
-bool leakOnFlowPlot(const TMainForm &f)
-{
-    // The third plot shows the Q-mode response or the tidal volume instead.
-    const device::ModelDescriptor &m = f.loadedDataSet.model();
-    return m.hasQmode || m.hasTidalVolume;
-}
-
 QList<QLabel *> detailOximetryLabels(const TMainForm &f)
 {
     return {f.DetailedSpO2MeanLabel, f.DetailedOximetry_Label, f.DetailedODI_Label, f.DetailedDesatDur_Label,
@@ -49,7 +42,7 @@ void TMainForm::TreeView2EvtHandler()
         return;
     const data::LoadedDataSet &set = loadedDataSet;
     const int c = sel.firstSession, n = sel.lastSession;
-    if (leakOnFlowPlot(*this)) {
+    if (set.model().leakOnFlowPlot()) {
         // A range whose sessions are all CPAP has no third curve to show.
         bool cpapOnly = c >= 0 && n >= c && n < set.detailSessions.size();
         if (cpapOnly && sel.level <= 1) {
@@ -107,7 +100,7 @@ void TMainForm::setDefaultAxesDetailView()
 void TMainForm::showLoadedDetailView()
 {
     setDefaultAxesDetailView();
-    Tsp_XYPlot *leakPlot = leakOnFlowPlot(*this) ? RealTimeFlowPlot : RealTimeLeakPlot;
+    Tsp_XYPlot *leakPlot = loadedDataSet.model().leakOnFlowPlot() ? RealTimeFlowPlot : RealTimeLeakPlot;
     for (const char *name : {"LeakLine", "LeakLimitLine"})
         if (PlotSeries *s = series(*this, name))
             s->setPlot(leakPlot);
@@ -175,7 +168,7 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
     analysis::DetailReadoutInput in;
     in.t = t;
     in.fullRateFlow = series(*this, "FlowLine") && series(*this, "FlowLine")->active();
-    in.leakOnFlowPlot = leakOnFlowPlot(*this);
+    in.leakOnFlowPlot = loadedDataSet.model().leakOnFlowPlot();
     in.volume = loadedDataSet.model().hasTidalVolume;
     in.response = loadedDataSet.model().hasQmode && !in.volume;
     in.thirdPlotEnabled = RealTimeLeakPlot->isEnabled();
@@ -184,7 +177,7 @@ void TMainForm::RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers
         in.spo2Time = RealTimeSpO2Plot->bottomAxis().pixelToValue(X);
         RealTimeSpO2Plot->setXCursorPosition(in.spo2Time);
     }
-    const auto record = [this](int n) { return recordText(n); };
+    const auto record = [this](txt::Id n) { return recordText(n); };
     drawReadouts(*this, {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, nullptr, RealTimeSpO2Plot},
                  analysis::detailReadout(loadedDataSet.graphSeries, in, record));
 }
@@ -199,7 +192,7 @@ void TMainForm::DrawTextInPlot(PlotControl *plot, const QString &text, const QSt
                                                 {QStringLiteral("Volume"), winColour(9745736)},
                                                 {QStringLiteral("Response"), QColor(128, 0, 128)},
                                                 {QStringLiteral("SpO2"), QColor(255, 0, 255)}};
-    const bool belowFlowBox = seriesName == QLatin1String("LeakLine") && leakOnFlowPlot(*this);
+    const bool belowFlowBox = seriesName == QLatin1String("LeakLine") && loadedDataSet.model().leakOnFlowPlot();
     // A box drawn before on the same drawing is cleared first, so no digit of a longer value stays.
     const QString key = QStringLiteral("valueBox:") + seriesName;
     const QVariantList previous = plot->property(key.toUtf8().constData()).toList();

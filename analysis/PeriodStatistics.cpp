@@ -47,7 +47,7 @@ QString TMainForm::shortDateFormat() const
 analysis::TipContext TMainForm::tipContext() const
 {
     analysis::TipContext c;
-    c.record = [this](int record) { return recordText(record); };
+    c.record = [this](txt::Id record) { return recordText(record); };
     c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();

@@ -3,9 +3,14 @@
 #  <folder>/core/**.cpp      -> static library <folder>_core (QtCore at most)
 #  platform/mail/**.cpp      -> platform_core as well
 #  <folder>/**.cpp (others)  -> pelora_ui (QtWidgets); files named main.cpp are left out
-#  pelora_core               -> all core libraries as one link group (cycles allowed)
+#  pelora_core               -> all core libraries
+#  <folder>/deps.cmake       -> the other libraries <folder>_core links: every core library it
+#                               includes a header of (checked by the test CoreLinksDeclared);
+#                               a circle of links between core libraries stops the configure.
 
 set(PELORA_CORE_LIBS "" CACHE INTERNAL "")
+# Each core library with its source folders, for the check of its links: "name=dir,dir".
+set(PELORA_CORE_FOLDERS "" CACHE INTERNAL "")
 include(UnityAlone OPTIONAL)
 set(PELORA_UI_SOURCES "" CACHE INTERNAL "")
 
@@ -17,6 +22,13 @@ function(pelora_sanitize target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+endfunction()
+
+# pelora_core_folders(<library> <folder>...): the folders (from the source root) whose sources
+# and headers belong to a core library.
+function(pelora_core_folders library)
+  list(JOIN ARGN "," joined)
+  set(PELORA_CORE_FOLDERS ${PELORA_CORE_FOLDERS} "${library}=${joined}" CACHE INTERNAL "")
 endfunction()
 
 function(pelora_folder dir)
@@ -48,14 +60,19 @@ function(pelora_folder dir)
     endif()
     pelora_sanitize(${dir}_core)
     set(PELORA_CORE_LIBS ${PELORA_CORE_LIBS} ${dir}_core CACHE INTERNAL "")
+    if(dir STREQUAL "platform")
+      pelora_core_folders(${dir}_core ${dir}/core ${dir}/mail)
+    else()
+      pelora_core_folders(${dir}_core ${dir}/core)
+    endif()
   endif()
   set(PELORA_UI_SOURCES ${PELORA_UI_SOURCES} ${ui_src} CACHE INTERNAL "")
 endfunction()
 
 function(pelora_finish_libraries)
   add_library(pelora_core INTERFACE)
-  list(JOIN PELORA_CORE_LIBS "," joined)
-  target_link_libraries(pelora_core INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  # Each library names the ones it needs, so the linker reads them in order, once.
+  target_link_libraries(pelora_core INTERFACE ${PELORA_CORE_LIBS})
   target_include_directories(pelora_core INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   if(PELORA_GUI)
     add_library(pelora_ui STATIC ${PELORA_UI_SOURCES})
@@ -63,6 +80,43 @@ function(pelora_finish_libraries)
     target_link_libraries(pelora_ui PUBLIC pelora_core Qt6::Widgets Qt6::Gui)
     pelora_sanitize(pelora_ui)
   endif()
+endfunction()
+
+# Writes the core libraries' links (LINKS_FILE of scripts/core-links), stops the configure when
+# they close a circle, and adds the test that every include of another core's header is linked.
+# Called once every core library is defined.
+function(pelora_check_core_links)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(names "")
+  foreach(entry IN LISTS PELORA_CORE_FOLDERS)
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    list(APPEND names ${name})
+  endforeach()
+  set(text "")
+  foreach(entry IN LISTS PELORA_CORE_FOLDERS)
+    string(REGEX REPLACE "=.*" "" name "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" folders "${entry}")
+    get_target_property(linked ${name} LINK_LIBRARIES)
+    set(links "")
+    foreach(l IN LISTS linked)
+      if(l IN_LIST names)
+        list(APPEND links ${l})
+      endif()
+    endforeach()
+    list(JOIN links " " links)
+    string(APPEND text "${name}\t${folders}\t${links}\n")
+  endforeach()
+  set(file ${CMAKE_BINARY_DIR}/core-links.txt)
+  file(WRITE ${file}.new "${text}")
+  configure_file(${file}.new ${file} COPYONLY)
+  set(script ${CMAKE_SOURCE_DIR}/scripts/core-links)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} cycles ${file}
+                  RESULT_VARIABLE failed ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "${why}")
+  endif()
+  add_test(NAME CoreLinksDeclared COMMAND ${Python3_EXECUTABLE} ${script} includes ${CMAKE_SOURCE_DIR} ${file})
+  set_tests_properties(CoreLinksDeclared PROPERTIES LABELS core)
 endfunction()
 
 function(pelora_version_header)
@@ -120,8 +174,8 @@ function(pelora_gtest name)
     target_compile_options(${name} PRIVATE -O1)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  # Core libraries come through pelora_core's one link group; naming them again would make a
-  # second group that CMake sees as a cycle once core libraries depend on each other.
+  # Core libraries come through pelora_core, in their own order: the link group below is for the
+  # others, and CMake refuses a library both inside and outside a group.
   set(libs ${T_LIBS})
   if(libs)
     list(REMOVE_ITEM libs ${PELORA_CORE_LIBS})
@@ -170,7 +224,7 @@ function(pelora_fuzzer name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/fuzz)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  # Core libraries come through pelora_core's one link group (see pelora_gtest).
+  # Core libraries come through pelora_core (see pelora_gtest).
   set(libs ${F_LIBS})
   list(LENGTH libs named)
   if(libs)

@@ -41,7 +41,7 @@ QString cardCaption(const TMainForm &f)
     return shell::plainCaption(f.OpenFlashCard->text());
 }
 
-void cardMessage(TMainForm &f, int record)
+void cardMessage(TMainForm &f, txt::Id record)
 {
     f.MyMessageBox(shell::notice(f.recordText(record), cardCaption(f), shell::MessageIcon::Question, 40));
 }
@@ -106,7 +106,7 @@ void TMainForm::importCardFrom(const QString &offered)
     const ExclusiveWork work(*this);
     if (!Clear_Prev_Action())
         return;
-    cardMessage(*this, 177);
+    cardMessage(*this, txt::CardMessage);
     AgeEdit->clear();
     if (!offered.isEmpty()) {
         loadCardFolder(offered);
@@ -129,7 +129,7 @@ void TMainForm::loadCardFolder(const QString &given)
         // Told once a run; the folder choice follows every failed search, the only road to a
         // reader the system does not call removable.
         if (!configState.cardFolderPrompted) {
-            cardMessage(*this, folder.isEmpty() ? 176 : 175);
+            cardMessage(*this, folder.isEmpty() ? txt::nocard : txt::cardriver);
             configState.cardFolderPrompted = true;
         }
         QFileDialog choice(this, recordText(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
@@ -143,7 +143,7 @@ void TMainForm::loadCardFolder(const QString &given)
         folder = withSeparator(configState.cardFolder);
         reportWrite(ProgramIni(configState.iniPath).setFlashCard(folder), configState.iniPath);
         if (!data::findCardFiles(folder).present()) {
-            cardMessage(*this, 178);
+            cardMessage(*this, txt::DataCopied);
             return;
         }
     }

@@ -117,7 +117,7 @@ data::TreeTexts TMainForm::sessionTreeTexts() const
 {
     data::TreeTexts t;
     t.patientName = NameEdit ? NameEdit->text() : QString();
-    t.record = [this](int record) { return recordText(record); };
+    t.record = [this](txt::Id record) { return recordText(record); };
     t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.
     t.timeFormat = data::logTimeFormat(QLocale());

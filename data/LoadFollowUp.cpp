@@ -130,11 +130,6 @@ void fillCompGridHeader(TMainForm &f)
 
 } // namespace
 
-bool TMainForm::leakSeriesOnFlowPlot() const
-{
-    return loadedDataSet.model().hasTidalVolume || loadedDataSet.model().hasQmode;
-}
-
 void TMainForm::setLoadProgressText(QWidget *page)
 {
     if (!eraselab)
@@ -283,7 +278,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
         w->show();
 
     if (loadedDataSet.detailByteCount > 0) {
-        if (leakSeriesOnFlowPlot()) {
+        if (loadedDataSet.model().leakOnFlowPlot()) {
             setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
             setLeftCaption(RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
         } else {

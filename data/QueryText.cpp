@@ -21,7 +21,7 @@ constexpr int kGap = 10;
 constexpr int kBaseWidth = 220;
 constexpr int kButtonWidth = (kBaseWidth - 2 * kMargin) / 2 - kMargin;
 
-QString textOf(int record, const char *english)
+QString textOf(txt::Id record, const char *english)
 {
     const TMainForm *form = TMainForm::instance();
     const QString text = form ? form->recordText(record) : QString();

@@ -72,10 +72,10 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
     t.saveAs1Caption = shell::plainCaption(SaveAs1->text());
     t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
     t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
-    t.record127 = recordText(txt::NOTopenZentoFiles);
-    t.record194 = recordText(txt::loading);
-    t.record195 = recordText(txt::non_valid_info);
-    t.record201 = recordText(txt::failed_open_file);
+    t.NOTopenZentoFiles = recordText(txt::NOTopenZentoFiles);
+    t.loading = recordText(txt::loading);
+    t.non_valid_info = recordText(txt::non_valid_info);
+    t.failed_open_file = recordText(txt::failed_open_file);
     return t;
 }
 

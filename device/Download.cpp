@@ -118,7 +118,7 @@ public:
     void transfer();
 
 private:
-    QString T(int record) const { return f.recordText(record); }
+    QString T(txt::Id record) const { return f.recordText(record); }
     QString prefix() const { return f.configState.messagePrefix; }
     const device::ModelDescriptor &model() const { return caps.model(); }
     void message(const QString &text, const QString &caption, int icon, int extraHeight, int width = -1)
@@ -127,7 +127,7 @@ private:
     }
     device::RecordText texts() const
     {
-        return [this](int r) { return T(r); };
+        return [this](txt::Id r) { return T(r); };
     }
     void show(const device::DownloadMessage &m) { f.MyMessageBox(m.text, m.caption, m.icon, 0, m.widthChars, m.extraHeight); }
     void communicationError() { show(device::communicationErrorMessage(texts())); }
@@ -644,7 +644,7 @@ void TMainForm::Timer1Timer(QObject *)
         MyMessageBox(caption + QLatin1Char(' ') + recordText(txt::operation_successful), caption, 2, 0,
                      int((caption + QLatin1Char(' ') + recordText(txt::operation_successful)).size()), 40);
     } else {
-        const QString failed = device::eraseFailedText([this](int r) { return recordText(r); }, configState.messagePrefix);
+        const QString failed = device::eraseFailedText([this](txt::Id r) { return recordText(r); }, configState.messagePrefix);
         MyMessageBox(failed, caption, 1, 0, longer(failed, caption), 40);
     }
 }

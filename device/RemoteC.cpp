@@ -26,7 +26,6 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/ApplicationTitle.h"
-#include "shell/core/ProgramIni.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/RemoteLayout.h"
@@ -176,7 +175,7 @@ void TRemote::connectHandlers()
     onlineView->connectHandlers();
 }
 
-QString TRemote::T(int record) const
+QString TRemote::T(txt::Id record) const
 {
     return m_main->recordText(record);
 }
@@ -302,8 +301,7 @@ void TRemote::openFirstReadout()
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setComPort(remotePortName), m_main->configState.iniPath);
-    m_main->serialPortName = remotePortName;
+    m_main->storeSerialPort(remotePortName);
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
             dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));

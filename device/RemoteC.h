@@ -3,6 +3,7 @@
 // frame (the model line, the port, Refresh and Close), the connection, the read-out session and
 // the messages, and owns the three parts it wires together: the read-out panel (hour counters,
 // logs, clock and their commands), the settings editor and the online view.
+#include "TextRecords.h"
 #include <QColor>
 #include <QDialog>
 #include <QHash>
@@ -108,7 +109,7 @@ public:
     QTimer *Timer2 = nullptr;
 
     TMainForm &mainForm() const { return *m_main; }
-    QString T(int record) const override;
+    QString T(txt::Id record) const override;
     QString mainMenuCaption(const char *objectName) const;
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const;

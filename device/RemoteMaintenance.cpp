@@ -293,7 +293,7 @@ bool RemoteReadoutPanel::startEraseWait()
 void RemoteReadoutPanel::eraseFailedMessage()
 {
     const QString caption = m_context.modelCaption();
-    const QString failed = device::eraseFailedText([this](int r) { return T(r); }, caption);
+    const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, caption);
     m_context.message(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
 }
 
@@ -314,7 +314,7 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
         m_context.message(text, caption, 2, 0, int(text.size()), 40);
     } else {
-        const QString failed = device::eraseFailedText([this](int r) { return T(r); }, modelCaption);
+        const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, modelCaption);
         m_context.message(failed, caption, 1, 0, int(failed.size()), 40);
     }
 }

@@ -2,6 +2,7 @@
 // What a part of the control panel asks of the panel around it: the device session and the model
 // it identified, the texts and message boxes, and the few steps of the frame a part's command
 // takes part in. A part holds this, never the panel window or the main window.
+#include "TextRecords.h"
 #include <QString>
 
 #include <functional>
@@ -34,7 +35,7 @@ public:
     virtual void endCommandSession() = 0;
 
     // ---- texts and messages ----
-    virtual QString T(int record) const = 0;
+    virtual QString T(txt::Id record) const = 0;
     // The language's short date format.
     virtual QString shortDateFormat() const = 0;
     virtual QString panelTitle() const = 0;

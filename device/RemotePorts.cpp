@@ -149,17 +149,22 @@ void TRemote::COMButtonClick(QObject *)
     if (SerPortClick(remotePortName, 3, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
-        m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setComPort(remotePortName), m_main->configState.iniPath);
-        m_main->serialPortName = remotePortName;
+        m_main->storeSerialPort(remotePortName);
     }
     if (!m_closing)
         Timer2->start();
 }
 
+void TMainForm::storeSerialPort(const QString &port)
+{
+    reportWrite(ProgramIni(configState.iniPath).setComPort(port), configState.iniPath);
+    serialPortName = port;
+}
+
 void TMainForm::SerPortClick(QObject *)
 {
     TRemote::SerPortClick(serialPortName, 3, this);
-    reportWrite(ProgramIni(configState.iniPath).setComPort(serialPortName), configState.iniPath);
+    storeSerialPort(serialPortName);
 }
 
 void TRemote::unitNotConnectedMessage()

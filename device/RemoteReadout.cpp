@@ -94,7 +94,7 @@ bool TRemote::showIdentification(std::optional<qint32> settingsVersion)
     settingsEditor->showIdentification(start);
     if (!remoteOnlyMode())
         showModelTitle(remoteModelCaption);
-    device::remoteUnitStatics().composeRefusals([this](int r) { return T(r); },
+    device::remoteUnitStatics().composeRefusals([this](txt::Id r) { return T(r); },
                                                 readoutPanel->refusalParts(remoteModelCaption));
     return !start.programTooOld;
 }

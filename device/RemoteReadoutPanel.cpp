@@ -36,7 +36,7 @@ RemoteReadoutPanel::RemoteReadoutPanel(RemotePanelContext &context)
 {
 }
 
-QString RemoteReadoutPanel::T(int record) const
+QString RemoteReadoutPanel::T(txt::Id record) const
 {
     return m_context.T(record);
 }

@@ -2,6 +2,7 @@
 // The control panel's read-out panel: the operating time, the logs' fill and the device clock
 // as the read-out found them, and the maintenance commands beside them (clear the patient hour
 // counter, erase the logs, set the clock), each in a link session of its own.
+#include "TextRecords.h"
 #include <QDateTime>
 #include <QObject>
 
@@ -135,7 +136,7 @@ private:
     void eraseK2LogsAsShown();
     bool startEraseWait();
     void eraseFailedMessage();
-    QString T(int record) const;
+    QString T(txt::Id record) const;
 
     RemotePanelContext &m_context;
     QWidget &m_host;

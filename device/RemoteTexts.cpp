@@ -16,7 +16,7 @@ void TRemote::LocalizeWindow()
     setWindowTitle(mainMenuCaption("RemoteControl1"));
     OnOffRemote->setText(T(txt::RemoteDisconnected));
     // The limit texts and hint prefixes first: the editor's hints take them.
-    device::remoteUnitStatics().composeLimitTexts([this](int r) { return T(r); });
+    device::remoteUnitStatics().composeLimitTexts([this](txt::Id r) { return T(r); });
     settingsEditor->localize();
     readoutPanel->localize();
     Connexionbt->setText(T(txt::update));

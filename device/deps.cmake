@@ -1,2 +1,1 @@
-target_link_libraries(${dir}_core PUBLIC ${CMAKE_DL_LIBS})
-target_link_libraries(${dir}_core PUBLIC qlxlink_core)
+target_link_libraries(${dir}_core PUBLIC platform_core qlxlink_core ${CMAKE_DL_LIBS})

@@ -115,7 +115,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     const NewPatientFile::NameProblem problem = NewPatientFile::lastNameProblem(NameBox->text());
     if (problem != NewPatientFile::NameProblem::None) {
         // Pasted text never passed the key filter: the name is checked again before it names a file.
-        const int record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
+        const txt::Id record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
         m_main->MyMessageBox(
             shell::notice(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
         return;

@@ -654,7 +654,7 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
 
 void TPeloraPatDBForm::LocalizeWindow()
 {
-    const auto text = [this](int record) { return m_main->recordText(record); };
+    const auto text = [this](txt::Id record) { return m_main->recordText(record); };
     const QList<std::pair<QWidget *, QString>> hints = {
         {btnClose, text(txt::quit)},
         {Btn_TabForm, text(txt::items_in_list)},

@@ -284,7 +284,7 @@ void TPeloraSMTPForm::makePictures()
         }, m);
 }
 
-QString TPeloraSMTPForm::text(int record) const
+QString TPeloraSMTPForm::text(txt::Id record) const
 {
     return m_main->recordText(record);
 }

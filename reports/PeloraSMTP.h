@@ -1,6 +1,7 @@
 #pragma once
 // The e-mail window: the message fields, the send with its enciphered attachments, the
 // settings and address dialogs, and the sent log grid with its file.
+#include "TextRecords.h"
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
@@ -155,7 +156,7 @@ private:
     bool encipherAttachment(const QString &source, const QString &target, const QString &password);
     void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
     void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
-    QString text(int record) const;
+    QString text(txt::Id record) const;
     // A failure of the mail transport as the window shows it (its code, or its text at the start).
     QString mailErrorText(int code) const;
     QString mailStartErrorText(const QString &error) const;

@@ -46,7 +46,7 @@ const QString kXMailer = QStringLiteral("Pelora Soft Express Mailer");
 
 // The transport's own failures by their codes, in the interface language; a server's reply
 // keeps the words of its code.
-const std::pair<int, int> kTransportErrorRecords[] = {
+const std::pair<int, txt::Id> kTransportErrorRecords[] = {
     {platform::mail::kErrorUnreachable, txt::mailUnreachable},   {platform::mail::kErrorNoExchanger, txt::mailNoExchanger},
     {platform::mail::kErrorTimedOut, txt::mailTimedOut},         {platform::mail::kErrorTls, txt::mailTlsUntrusted},
     {platform::mail::kErrorConnectionLost, txt::mailConnectionLost}, {platform::mail::kErrorBadServerName, txt::mailBadServerName},

@@ -84,7 +84,7 @@ void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &captio
     noPdfViewerMessage(f, path, caption, txt::pdf_written_no_viewer);
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int textRecord)
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, txt::Id textRecord)
 {
     f.MyMessageBox(pdfWrittenMessage(f.configState.messagePrefix, f.recordText(textRecord), QDir::toNativeSeparators(path),
                                      caption));

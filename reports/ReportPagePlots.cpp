@@ -29,7 +29,7 @@ QString pageDateTime(const TMainForm &f, double days)
 DayPageTexts dayPageTexts(const TMainForm &f)
 {
     DayPageTexts t;
-    t.record = [&f](int record) { return f.recordText(record); };
+    t.record = [&f](txt::Id record) { return f.recordText(record); };
     t.settingsCaption = shell::plainCaption(f.Edition1->title());
     t.dateTime = [&f](double days) { return pageDateTime(f, days); };
     t.locale = platform::InterfaceNumbers::locale();

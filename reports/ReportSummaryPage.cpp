@@ -152,7 +152,7 @@ StatLines statLines(const TMainForm &f)
             text.chop(1);
         return text;
     };
-    auto label = [&t](int record) { return t.calendarStatLabels[static_cast<size_t>(record - 37)]; };
+    auto label = [&t](txt::Id record) { return t.calendarStatLabel(record); };
     StatLines s;
     s.useTime = label(txt::totalPowerOnTime) + v(0);
     s.therapyPeriod = label(txt::totalTherapyPeriod) + v(1);

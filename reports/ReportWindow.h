@@ -1,5 +1,6 @@
 #pragma once
 // What the report's page writers share on the window side.
+#include "TextRecords.h"
 #include <QDate>
 #include <QImage>
 #include <QString>
@@ -38,7 +39,7 @@ bool writeJpeg(const QImage &image, const QString &path);
 // viewer is set up.
 void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption);
 // The same for a file that is no report (the user's guide): textRecord names what was written.
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, int textRecord);
+void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, txt::Id textRecord);
 ReportPageInputs pageInputs(TMainForm &f);
 // Pages never shown have no size: every page gets the size of the one on view and the window
 // lays them out, so that the plots are drawn into the report as a user sees them.

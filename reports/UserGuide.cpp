@@ -194,7 +194,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     texts(tabs);
     texts(lower);
     QList<GuideItem> zoom{textOnly(t.text(txt::Main_hint_344), 380, zoomAt.at[2])};
-    const int hints[5] = {txt::graphsZoomHint1, txt::graphsZoomHint2, txt::graphsZoomHint3, txt::graphsZoomHint4, txt::graphsZoomHint5};
+    const txt::Id hints[5] = {txt::graphsZoomHint1, txt::graphsZoomHint2, txt::graphsZoomHint3, txt::graphsZoomHint4, txt::graphsZoomHint5};
     for (int i = 0; i < 5; ++i)
         zoom << textOnly(t.text(hints[i]), 380, zoomAt.hint - 15 * i);
     texts(zoom);

@@ -126,7 +126,7 @@ QString withoutClosingColon(QString text)
 
 void TAboutForm::GetExeversion()
 {
-    auto text = [this](int record, const char *english) {
+    auto text = [this](txt::Id record, const char *english) {
         const QString t = m_main->recordText(record);
         return t.isEmpty() ? QString::fromUtf8(english) : t;
     };

@@ -395,7 +395,7 @@ void TMainForm::buildDownloadProgressBox()
         downloadProgressBox->move(screen->geometry().center() - QPoint(150, 65));
 }
 
-QString TMainForm::recordText(int record) const
+QString TMainForm::recordText(txt::Id record) const
 {
     return translatedTexts.text(record);
 }
@@ -419,14 +419,15 @@ int readStartIni(TMainForm &f, ProgramIni &ini)
 {
     int windowColour = ProgramIni::kDefaultColour;
     f.configState.errorIniPath = platform::AppPaths::errorIniPath();
-    f.serialPortName = QStringLiteral("COM1");
+    f.serialPortName = ProgramIni::defaultComPort();
     f.configState.cardFolderPrompted = false;
     f.configState.cardFolder.clear();
     platform::IniWriteBlock block(ini.file());
     block.writeString(QStringLiteral("Dir"), QStringLiteral("ExeDir"), folderWithSeparator(platform::AppPaths::programFolder()));
     windowColour = block.readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), windowColour);
     block.writeBool(QStringLiteral("Config"), QStringLiteral("Appliclose"), false);
-    f.serialPortName = block.readString(QStringLiteral("Config"), QStringLiteral("COM"), f.serialPortName);
+    if (block.ok())
+        f.serialPortName = ini.comPort();
     f.configState.cardFolder = block.readString(QStringLiteral("Dir"), QStringLiteral("FlashCard"), QString());
     f.startIniUnwritten = !block.ok();
     return windowColour;

@@ -71,7 +71,9 @@ public:
     bool RegisterDriveNotify(QWidget *window);
     bool UnregisterDriveNotify();
     // The text of a record of the language table in the interface language.
-    QString recordText(int record) const;
+    QString recordText(txt::Id record) const;
+    // Takes port as the device's serial port and keeps it in the ini (a failed write is reported).
+    void storeSerialPort(const QString &port);
 
     // Member groups.
     ConfigState configState;
@@ -518,8 +520,6 @@ public:
     void connectDocumentRoad();
     // The decoded data on the window: the load's statistics, then each log it read.
     void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty = true);
-    // Pelora K5 and K7 draw the detail leak series in the flow plot.
-    bool leakSeriesOnFlowPlot() const;
     // Shows the loading text for a page in the progress box.
     void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.

@@ -105,7 +105,7 @@ TPeloraK2Set::~TPeloraK2Set()
         s_instance = nullptr;
 }
 
-QString TPeloraK2Set::record(int number, const char *english) const
+QString TPeloraK2Set::record(txt::Id number, const char *english) const
 {
     const QString text = m_main->recordText(number);
     return text.isEmpty() ? QString::fromUtf8(english) : text;

@@ -1,6 +1,7 @@
 #pragma once
 // The settings window: created at start and kept hidden; it edits a copy of the main window's
 // settings (day start, session filters, provider texts), which Save stores and hands back.
+#include "TextRecords.h"
 #include <QColor>
 #include <QDialog>
 #include <QTime>
@@ -109,7 +110,7 @@ private:
     void showColour(const QColor &colour);
     void storeColour(const QColor &colour);
     QString patientsFolder() const;
-    QString record(int number, const char *english) const;
+    QString record(txt::Id number, const char *english) const;
 
     static TPeloraK2Set *s_instance;
     TMainForm *m_main;

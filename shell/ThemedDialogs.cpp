@@ -1,4 +1,5 @@
 // The themed message, query and confirmation dialogs every part of the program uses.
+#include "TextRecords.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCollator>
@@ -49,7 +50,7 @@ const int kColumnFirstName = PatientDbColumns::positionOfTag(0xFF01);
 const int kColumnId = PatientDbColumns::positionOfTag(0xFF02);
 constexpr int kColumnFolder = PatientDbColumns::kFolderPosition;
 
-QString recordOr(const TMainForm &form, int record, const char *english)
+QString recordOr(const TMainForm &form, txt::Id record, const char *english)
 {
     const QString text = form.recordText(record);
     return text.isEmpty() ? QString::fromUtf8(english) : text;
@@ -210,9 +211,9 @@ QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, con
 // The button lefts of the Yes/No/Cancel set for a window W wide.
 void addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
 {
-    addButton(form, dialog, recordOr(form, 214, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
-    addButton(form, dialog, recordOr(form, 215, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
-    addButton(form, dialog, recordOr(form, 217, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
+    addButton(form, dialog, recordOr(form, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
+    addButton(form, dialog, recordOr(form, txt::no, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
+    addButton(form, dialog, recordOr(form, txt::cancel, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
 }
 
 // The window's close box (and Escape) give 2.
@@ -343,7 +344,7 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     const QString first = t.cell(kColumnFirstName, row);
     const QString id = t.cell(kColumnId, row);
     if (last.isEmpty() && first.isEmpty() && id.isEmpty())
-        last = recordOr(form, 137, "Not Given");
+        last = recordOr(form, txt::NotGiven, "Not Given");
     form.NameEdit->setText(last);
     form.FirstNameEdit->setText(first);
     form.SSNBEdit->setText(id);
@@ -373,10 +374,10 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     const QString sex = t.cell("PI_SEX", row);
     if (sex == QLatin1String("M")) {
         form.SexEdit->setCurrentIndex(1);
-        form.SexEdit->setToolTip(recordOr(form, 125, "Male"));
+        form.SexEdit->setToolTip(recordOr(form, txt::Main_ReportSex_125, "Male"));
     } else if (sex == QLatin1String("F")) {
         form.SexEdit->setCurrentIndex(2);
-        form.SexEdit->setToolTip(recordOr(form, 126, "Female"));
+        form.SexEdit->setToolTip(recordOr(form, txt::Main_ReportSex_126, "Female"));
     } else {
         form.SexEdit->setCurrentIndex(0);
         form.SexEdit->setToolTip(QStringLiteral("Default"));
@@ -422,8 +423,8 @@ public:
             return QString();
         static const struct {
             const char *text;
-            int record;
-        } buttons[] = {{"Yes", 214}, {"No", 215}, {"OK", 216}, {"Cancel", 217}};
+            txt::Id record;
+        } buttons[] = {{"Yes", txt::yes}, {"No", txt::no}, {"OK", txt::ok}, {"Cancel", txt::cancel}};
         const QString source = QString::fromLatin1(sourceText).remove(QLatin1Char('&'));
         for (const auto &b : buttons)
             if (source == QLatin1String(b.text))
@@ -494,14 +495,14 @@ shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
     const int top = m.extraHeight + 50;
     switch (m.buttons) {
     case shell::MessageButtons::Ok:
-        addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
+        addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
     case shell::MessageButtons::YesNoCancel:
         addYesNoCancel(*this, dialog, W, top);
         break;
     case shell::MessageButtons::YesNo: {
-        addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
-        platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, W / 2 + 20, top, "NoButton");
+        addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
+        platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, W / 2 + 20, top, "NoButton");
         // A question whose Yes loses data answers No to Enter and to a hasty Space.
         if (m.defaultButton == shell::DefaultButton::Second) {
             no->setDefault(true);
@@ -528,7 +529,7 @@ shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
     dialog.setWindowIcon(windowIcon());
     addIcon(dialog, m.icon, 10, 25);
     addText(*this, dialog, m.text, QRect(70, 30, W - 50, m.extraHeight), true);
-    QCheckBox *view = addTickBox(*this, dialog, recordOr(*this, 119, "View report"), QRect(50, 60, W - 100, 17), "ViewReportBox");
+    QCheckBox *view = addTickBox(*this, dialog, recordOr(*this, txt::CheckPreviewReport, "View report"), QRect(50, 60, W - 100, 17), "ViewReportBox");
     connect(view, &QCheckBox::toggled, this, [this](bool on) { previewReportChecked = on; });
     addYesNoCancel(*this, dialog, W, m.extraHeight + 40);
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
@@ -553,10 +554,10 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     if (confirmBreathBox)
         confirmBreathBox->setGeometry(50, 110, W - 100, 17);
     const int top = breathMemory ? 150 : 120;
-    confirmYesButton = addButton(*this, dialog, recordOr(*this, 214, "Yes"), kResultYes, W / 6 - 30, top, "confirmYesButton");
+    confirmYesButton = addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "confirmYesButton");
     confirmYesButton->setEnabled(false);
-    addButton(*this, dialog, recordOr(*this, 215, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
-    addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, (W - W / 6) - 30, top, "CancelButton");
+    addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
+    addButton(*this, dialog, recordOr(*this, txt::cancel, "Cancel"), kResultCancel, (W - W / 6) - 30, top, "CancelButton");
     // Yes needs at least one memory ticked; the handlers use this dialog's own boxes.
     QCheckBox *const detailBox = confirmDetailBox, *const breathBox = confirmBreathBox;
     QPushButton *const yesButton = confirmYesButton;
@@ -623,8 +624,8 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
         target->installEventFilter(enterKeys);
     }
 
-    addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultOk, 150, 130, "OkButton");
-    addButton(*this, dialog, recordOr(*this, 217, "Cancel"), kResultCancel, 250, 130, "CancelButton");
+    addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
+    addButton(*this, dialog, recordOr(*this, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
 
     makeRoomBelow(dialog, promptLabel, names->y());
 
@@ -649,7 +650,7 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
         nameQueryTable = table.get();
         nameQueryPathLabel = pathLabel;
         patients = std::make_unique<PatientTable>(*table, codePage);
-        for (const NameItem &item : patients->nameItems(recordOr(*this, 137, "Not Given")))
+        for (const NameItem &item : patients->nameItems(recordOr(*this, txt::NotGiven, "Not Given")))
             names->addItem(item.text, item.row);
         names->setCurrentIndex(-1);
         names->setEditText(name);
@@ -678,7 +679,7 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
             const QString first = patients->cell(kColumnFirstName, row);
             const QString id = patients->cell(kColumnId, row);
             if (last.isEmpty() && first.isEmpty() && id.isEmpty())
-                last = recordOr(*this, 137, "Not Given");
+                last = recordOr(*this, txt::NotGiven, "Not Given");
             name = last.isEmpty() ? first : last;
             fillPatientFields(*this, *patients, row);
         }
@@ -702,7 +703,7 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     connect(tick, &QCheckBox::toggled, this, [this, iniPath](bool on) {
         reportWrite(ProgramIni(iniPath).file().writeBool(QStringLiteral("FW"), QStringLiteral("ShowMessage"), on), iniPath);
     });
-    addButton(*this, dialog, recordOr(*this, 216, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
+    addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
     platform::fitButtonTexts(dialog);
     platform::execModal(dialog);
 }

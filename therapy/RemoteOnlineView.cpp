@@ -63,7 +63,7 @@ RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window
 
 RemoteOnlineView::~RemoteOnlineView() = default;
 
-QString RemoteOnlineView::T(int record) const
+QString RemoteOnlineView::T(txt::Id record) const
 {
     return m_window.T(record);
 }
@@ -261,7 +261,7 @@ void RemoteOnlineView::localize()
     // The time windows in the language's units of seconds and minutes.
     const struct {
         int amount;
-        int unitRecord;
+        txt::Id unitRecord;
     } windows[] = {{15, txt::sec}, {30, txt::sec}, {1, txt::Main_hour_326}, {2, txt::Main_hour_326}, {5, txt::Main_hour_326},
                    {10, txt::Main_hour_326}};
     for (int i = 0; i < timeWindowButtons.size() && i < 6; ++i)

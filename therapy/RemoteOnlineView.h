@@ -2,6 +2,7 @@
 // The control panel's online view: the live pressure, flow and leak (and, on a Pelora K7,
 // volume) curves of a running device, sampled every 100 ms over the view's open link, with
 // pause and replay, time windows and the flow axis's zoom.
+#include "TextRecords.h"
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -141,7 +142,7 @@ private:
     void showSampleValues(const therapy::OnlineSample &sample, bool volume);
     void timeWindowClick(QRadioButton *button, int seconds);
     void drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double value, QString &label, int y);
-    QString T(int record) const;
+    QString T(txt::Id record) const;
 
     TRemote &m_window;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_link;

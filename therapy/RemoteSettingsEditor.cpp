@@ -29,7 +29,7 @@ RemoteSettingsEditor::RemoteSettingsEditor(TRemote &window)
 
 RemoteSettingsEditor::~RemoteSettingsEditor() = default;
 
-QString RemoteSettingsEditor::T(int record) const
+QString RemoteSettingsEditor::T(txt::Id record) const
 {
     return m_main.recordText(record);
 }
@@ -131,7 +131,7 @@ void RemoteSettingsEditor::localize()
     setRampLabelsAndHints();
     const struct {
         LabeledEdit *edit;
-        int record;
+        txt::Id record;
         platform::ColorButton *down, *up;
     } steps[] = {{TrigI, txt::TriggerInsp, TrigIDown, TrigIUp},
                  {TrigE, txt::TriggerExp, TrigEDown, TrigEUp},

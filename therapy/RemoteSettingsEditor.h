@@ -2,6 +2,7 @@
 // The control panel's settings editor: the settings group with its step buttons, the mode box,
 // therapy on/off, the ramp and humidifier switches and "Save on card". Its controls run the
 // settings controller on their state and apply the effects it returns, one by one and in order.
+#include "TextRecords.h"
 #include <QObject>
 #include <QSet>
 
@@ -232,7 +233,7 @@ private:
     void allowControl(QWidget *control, bool allowed);
     // SETTINGS.CRD into folder; false when it could not be created.
     bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
-    QString T(int record) const;
+    QString T(txt::Id record) const;
 
     TRemote &m_window;
     TMainForm &m_main;

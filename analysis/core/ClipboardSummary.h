@@ -27,7 +27,7 @@ struct ClipboardSummaryInput {
 // empty lines between the blocks; the mean leak and mean AHI lines end as their texts do.
 QString clipboardSummaryText(const ClipboardSummaryInput &input, const PeriodStats &stats, const TranslatedTexts &texts);
 
-// The sex word: record 125 for "M", record 126 for "F", else the text as it is.
+// The sex word: txt::Main_ReportSex_125 for "M", txt::Main_ReportSex_126 for "F", else the text as it is.
 QString sexWord(const QString &sexText, const TranslatedTexts &texts);
 
 } // namespace analysis

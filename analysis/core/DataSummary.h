@@ -19,15 +19,15 @@ inline constexpr int kDataSummaryColumns = 16;
 // The language-dependent texts of the grid.
 struct DataSummaryTexts {
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // the short date format (Qt notation)
-    QString date;          // record 45 "Date"
-    QString maskCaption;   // the caption of MaskLabel (record 49 and ":")
-    QString pmax;          // record 312
-    QString pmin;          // record 311
-    QString abnormalResp;  // record 313; its first character heads column 8
-    QString leakage;       // record 157; its first character heads column 9
-    QString ahi;           // record 179
-    QString session;       // record 19; its first character marks sessions in column 0
-    QString day;           // record 318 "D"
+    QString date;          // txt::date "Date"
+    QString maskCaption;   // the caption of MaskLabel (txt::mask and ":")
+    QString pmax;          // txt::PMax
+    QString pmin;          // txt::PMin
+    QString abnormalResp;  // txt::response; its first character heads column 8
+    QString leakage;       // txt::leakage; its first character heads column 9
+    QString ahi;           // txt::index
+    QString session;       // txt::sessions; its first character marks sessions in column 0
+    QString day;           // txt::day_abbreviation "D"
     bool codePage932 = false; // Japanese interface: columns 8 and 9 are headed "R=" and "L="
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The values the graph views show beside their time cursors, and the number texts of their
 // statistics labels.
+#include "TextRecords.h"
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -25,8 +26,8 @@ struct ReadoutBox {
     bool operator==(const ReadoutBox &) const = default;
 };
 
-// A text of the language table by its record number.
-using RecordText = std::function<QString(int)>;
+// A text of the language table.
+using RecordText = std::function<QString(txt::Id)>;
 
 struct DetailReadoutInput {
     double t = 0;               // the time under the pointer on the pressure plot

@@ -34,42 +34,42 @@ bool isValidFileDate(double days)
     return year >= 1980 && year <= 2107;
 }
 
-int alertCodeRecord(int code)
+std::optional<txt::Id> alertCodeRecord(int code)
 {
     switch (code) {
-    case 1: return 331;
-    case 2: return 332;
-    case 5: return 285;
-    case 6: return 286;
-    case 12: return 287;
-    case 13: return 288;
-    case 15: return 289;
-    case 17: return 290;
-    case 32: return 291;
-    case 35: return 292;
-    case 36: return 293;
-    case 38: return 294;
-    case 64: return 295;
-    case 66: return 333;
-    case 100: return 403;
-    case 101: return 404;
-    case 130: return 296;
-    case 131: return 297;
-    case 132: return 298;
-    default: return 0;
+    case 1: return txt::ALARM_RAM_MEMORY_ERROR;
+    case 2: return txt::ALARM_FLASH_MEMORY_ERROR;
+    case 5: return txt::ALARM_PRESSURE_SENSOR_PG2;
+    case 6: return txt::ALARM_FLOW_SENSOR_FG1;
+    case 12: return txt::ALARM_MAIN_FAN_HIGH_CURRENT;
+    case 13: return txt::ALARM_MAIN_FAN_SHUTDOWN;
+    case 15: return txt::ALARM_CLK_PARAM;
+    case 17: return txt::ALARM_CPU_VOLT_FAIL;
+    case 32: return txt::ALARM_CRITICAL_VARIABLES;
+    case 35: return txt::ALARM_PRESSURE_SENSOR_TEMP;
+    case 36: return txt::ALARM_BLDC_HIGH_TEMP;
+    case 38: return txt::TREATMENT_PAT_PARAM;
+    case 64: return txt::ALARM_LOW_POWER;
+    case 66: return txt::ALARM_HIGH_PRESSURE;
+    case 100: return txt::ALERT_HIGH_PRESSURE;
+    case 101: return txt::ALERT_HIGH_LEAKAGE;
+    case 130: return txt::INFO_NVRAM_FAIL;
+    case 131: return txt::INFO_HUMIDIFIER_REMOVED;
+    case 132: return txt::INFO_HIGH_LEAKAGE;
+    default: return std::nullopt;
     }
 }
 
 QString alertCodeText(int code, const TipContext &c)
 {
-    const int record = alertCodeRecord(code);
-    if (record == 0)
+    const std::optional<txt::Id> record = alertCodeRecord(code);
+    if (!record)
         return QString();
-    const QString text = code == 100 ? c.alertHighPressureText : code == 101 ? c.alertHighLeakageText : c.record(record);
+    const QString text = code == 100 ? c.alertHighPressureText : code == 101 ? c.alertHighLeakageText : c.record(*record);
     return QString::number(code) + QLatin1Char(':') + text;
 }
 
-QString velviSettingText(int value, const std::function<QString(int)> &record)
+QString velviSettingText(int value, const std::function<QString(txt::Id)> &record)
 {
     switch (value) {
     case 0: return record(txt::VelviDisabled);
@@ -79,7 +79,7 @@ QString velviSettingText(int value, const std::function<QString(int)> &record)
     }
 }
 
-QString velviLevelText(int value, const std::function<QString(int)> &record)
+QString velviLevelText(int value, const std::function<QString(txt::Id)> &record)
 {
     return value == 0 ? record(txt::stringOff) : QString::number(value);
 }

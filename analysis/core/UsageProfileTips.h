@@ -1,6 +1,8 @@
 #pragma once
+#include "TextRecords.h"
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "device/core/CapabilityFlags.h"
 #include "device/core/MachineModelFlags.h"
@@ -13,14 +15,14 @@ namespace analysis {
 
 // What the usage-profile tool-tips need besides the session or alert.
 struct TipContext {
-    std::function<QString(int)> record;   // language-table text of a record
+    std::function<QString(txt::Id)> record; // language-table text of a record
     QString settingsCaption;              // the Settings menu's caption without "&"
     QString dateFormat = QStringLiteral("dd/MM/yyyy");
     QString timeFormat = QStringLiteral("HH:mm:ss");
     QString firmwareText;                 // the device identification field
     QString firmwareUpdateNotice = QStringLiteral("Firmware update!!");
-    QString alertHighPressureText;        // record 403 without "&"
-    QString alertHighLeakageText;         // record 404 without "&"
+    QString alertHighPressureText;        // txt::ALERT_HIGH_PRESSURE without "&"
+    QString alertHighLeakageText;         // txt::ALERT_HIGH_LEAKAGE without "&"
     device::MachineModelFlags model;
     device::CapabilityFlags capabilities;
 };
@@ -35,12 +37,12 @@ QString alertTipText(double time, const QString &alertText, const TipContext &c)
 
 // The alert text of a code: "code:text" for a code with a text, else empty.
 QString alertCodeText(int code, const TipContext &c);
-// The record of an alert code's text; 0 for a code without one.
-int alertCodeRecord(int code);
+// The record of an alert code's text; none for a code without one.
+std::optional<txt::Id> alertCodeRecord(int code);
 
 // Velvi values: 0 "Disabled", 1 "Ramp Only", 2 "Enabled", else empty; level 0 "Off", else the number.
-QString velviSettingText(int value, const std::function<QString(int)> &record);
-QString velviLevelText(int value, const std::function<QString(int)> &record);
+QString velviSettingText(int value, const std::function<QString(txt::Id)> &record);
+QString velviLevelText(int value, const std::function<QString(txt::Id)> &record);
 
 // A date from 1980 to 2107 (one that makes a file date).
 bool isValidFileDate(double days);

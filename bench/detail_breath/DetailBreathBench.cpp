@@ -53,7 +53,7 @@ void decodeDaysAndTrees(benchmark::State &state)
 {
     data::LoadedDataSet set = decodedRecording();
     data::TreeTexts texts;
-    texts.record = [](int record) { return QString::number(record); };
+    texts.record = [](txt::Id record) { return QString::number(txt::position(record)); };
     qsizetype lines = 0;
     for (auto _ : state) {
         data::decodeDetailAndBreath(set, QTime(12, 0), kNow);

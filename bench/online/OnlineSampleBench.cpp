@@ -50,7 +50,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no simulator\n");
         return 1;
     }
-    QlxFunctionLink link(therapy::testing::linkedQlxFunctions());
+    therapy::testing::QlxFunctionLink link(therapy::testing::linkedQlxFunctions());
     if (!link.open(QString::fromStdString(sim.portPath()))) {
         std::fprintf(stderr, "link not opened\n");
         return 1;

@@ -46,9 +46,9 @@ QString oversizedCardFile(const CardFiles &files)
     return QString();
 }
 
-QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &record195)
+QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &nonValidInfo)
 {
-    return messagePrefix + QLatin1Char(' ') + path + QLatin1Char('\n') + record195;
+    return messagePrefix + QLatin1Char(' ') + path + QLatin1Char('\n') + nonValidInfo;
 }
 
 QString cutUsageCardFile(const CardFiles &files)

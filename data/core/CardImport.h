@@ -33,9 +33,9 @@ inline constexpr qint64 kBreathCrdMaxBytes = kCrdHeaderBytes + device::kBreathCa
 // The first log file of the card that is larger than its log can be (a damaged file, or one
 // no device of these models wrote); empty when every file fits. Nothing is read.
 QString oversizedCardFile(const CardFiles &files);
-// The message that refuses it: the message prefix, the file and record 195
+// The message that refuses it: the message prefix, the file and record non_valid_info
 // ("This file contains non valid information").
-QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &record195);
+QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &nonValidInfo);
 
 // The usage log when it cannot hold a header (empty, or cut while it was copied): the card
 // has no usage data to import, whatever its other files hold. Empty when EVENT.CRD is whole.

@@ -60,7 +60,7 @@ QDate birthDateOnEnter(const QDate &today);
 // Sex combo: item 0 for anything but exactly "M" (1) or "F" (2).
 int sexItemForText(const QString &sexText);
 QString sexTextForItem(int item);
-// Hint of the sex combo; maleText and femaleText are records 125 and 126.
+// Hint of the sex combo; maleText and femaleText are txt::Main_ReportSex_125 and txt::Main_ReportSex_126.
 QString sexHint(int item, const QString &maleText, const QString &femaleText);
 
 // The header text of a birth date picker value: its whole day number, empty for no birth date.

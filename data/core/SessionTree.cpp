@@ -37,7 +37,7 @@ public:
     {
     }
 
-    QString rec(int record) const { return m_texts.record ? m_texts.record(record) : QString(); }
+    QString rec(txt::Id record) const { return m_texts.record ? m_texts.record(record) : QString(); }
     QString unit() const { return QLatin1Char(' ') + rec(txt::unit); }
     QString date(double t) const { return DateTime::toDate(t).toString(m_texts.dateFormat); }
     QString timeOfDay(double t) const { return DateTime::toQDateTime(t).time().toString(m_texts.timeFormat); }
@@ -168,13 +168,13 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
                I::SettingsLine);
     }
     if (m.hasBackupRate && s.mode == 1) {
-        const auto trigger = [&](int record, qint32 value) {
+        const auto trigger = [&](txt::Id record, qint32 value) {
             return w.rec(record) + (value == 0 ? QStringLiteral(": auto") : colon + QString::number(value));
         };
         w.line(w.rec(txt::backupRate) + colon + QString::number(s.backupRate), I::SettingsLine);
         w.line(w.rec(txt::abbrRiseTime) + colon + QString::number(s.riseTime), I::SettingsLine);
-        w.line(trigger(163, s.inspTrigger), I::SettingsLine);
-        w.line(trigger(164, s.expTrigger), I::SettingsLine);
+        w.line(trigger(txt::TriggerInsp, s.inspTrigger), I::SettingsLine);
+        w.line(trigger(txt::TriggerExp, s.expTrigger), I::SettingsLine);
     }
     if (m.hasVelvi) {
         const bool cpap = s.mode == 2;

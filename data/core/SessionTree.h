@@ -1,4 +1,5 @@
 #pragma once
+#include "TextRecords.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -48,7 +49,7 @@ struct TreeLine {
 // What the tree texts are written with.
 struct TreeTexts {
     QString patientName;                   // the root's text
-    std::function<QString(int)> record;    // a record of the language table in the interface language
+    std::function<QString(txt::Id)> record; // a record of the language table in the interface language
     QString dateFormat = QStringLiteral("dd/MM/yyyy"); // short date, Qt notation
     QString timeFormat = QStringLiteral("HH:mm:ss");   // long time, Qt notation
     int minSessionMinutes = SessionSettings::kDefaultMinSessionMinutes; // DayFiltMin

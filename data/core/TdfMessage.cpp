@@ -17,7 +17,7 @@ QString prefixed(const QString &messagePrefix, const QString &text)
 shell::Message bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
 {
     shell::Message m;
-    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.record195 + QLatin1String(reason);
+    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.non_valid_info + QLatin1String(reason);
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
     m.widthChars = int(path.size());
@@ -53,10 +53,10 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         return m;
     }
     case TdfStatus::CannotOpen:
-        m.text = prefixed(t.messagePrefix, t.record201) + QLatin1Char(' ') + path;
+        m.text = prefixed(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
         m.caption = t.programCaption;
         m.icon = kIconError;
-        m.widthChars = longerLength(t.messagePrefix + QLatin1Char(' ') + t.record201, QLatin1Char(' ') + path);
+        m.widthChars = longerLength(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
         m.extraHeight = 40;
         return m;
     case TdfStatus::BadMagic:
@@ -68,7 +68,7 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         m.extraHeight = 40;
         return m;
     case TdfStatus::OlderVersion:
-        m.text = t.record127;
+        m.text = t.NOTopenZentoFiles;
         m.caption = t.programCaption;
         m.icon = kIconInformation;
         m.widthChars = longerLength(m.text, m.caption);
@@ -88,17 +88,17 @@ shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
 {
     shell::Message m;
     const QString head = prefixed(t.messagePrefix, path);
-    m.text = head + QLatin1Char('\n') + t.record195 + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
+    m.text = head + QLatin1Char('\n') + t.non_valid_info + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconInformation;
-    m.widthChars = longerLength(head, t.record195);
+    m.widthChars = longerLength(head, t.non_valid_info);
     m.extraHeight = 40;
     return m;
 }
 
 QString tdfLoadingText(const TdfMessageTexts &t)
 {
-    return t.messagePrefix + QLatin1Char(' ') + t.record194;
+    return t.messagePrefix + QLatin1Char(' ') + t.loading;
 }
 
 } // namespace data

@@ -12,12 +12,13 @@ struct TdfMessageTexts {
     QString programCaption;
     QString save1Caption;          // caption of the menu item Save1
     QString saveAs1Caption;        // caption of the menu item SaveAs1 ("&" is dropped)
-    QString saveFailedPrefixText;  // record 16 + ": " + LF
-    QString tdfReadErrorText;      // record 89 + ": " + record 195
-    QString record127;             // older-model files
-    QString record194;             // "Loading data..."
-    QString record195;             // "This file contains non valid information"
-    QString record201;             // "System can not open file"
+    QString saveFailedPrefixText;  // txt::couldNotSaveFile + ": " + LF
+    QString tdfReadErrorText;      // txt::TDFFILEReading + ": " + txt::non_valid_info
+    // The records of these names as they stand.
+    QString NOTopenZentoFiles;     // older-model files
+    QString loading;               // "Loading data..."
+    QString non_valid_info;        // "This file contains non valid information"
+    QString failed_open_file;      // "System can not open file"
 };
 
 // The message for a read (write = false) or write status; for a read with status Ok and

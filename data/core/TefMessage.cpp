@@ -6,7 +6,7 @@ namespace data {
 
 shell::Message tefRefusalMessage(TefRefusal refusal, const QString &messagePrefix, const TranslatedTexts &texts)
 {
-    const int record = refusal == TefRefusal::PasswordNotInCodePage ? txt::passwordNotInCodePage : txt::wrongPasswordOrDamaged;
+    const txt::Id record = refusal == TefRefusal::PasswordNotInCodePage ? txt::passwordNotInCodePage : txt::wrongPasswordOrDamaged;
     return shell::notice(messagePrefix + QLatin1Char(' ') + texts.text(record), texts.text(txt::decrypt_file),
                          shell::MessageIcon::Error, 40);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The messages of a download that did not get to its transfer, composed for the themed message
 // box: text, caption, icon and size. The window shows them.
+#include "TextRecords.h"
 #include "device/core/DownloadPlanner.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ struct DownloadMessageContext {
 };
 
 // A record of the language table in the interface language.
-using RecordText = std::function<QString(int)>;
+using RecordText = std::function<QString(txt::Id)>;
 
 // Why the preparation ended; nothing for Ready.
 std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T);

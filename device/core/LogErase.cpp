@@ -86,7 +86,7 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model)
     return true;
 }
 
-QString eraseFailedText(const std::function<QString(int)> &T, const QString &prefix)
+QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix)
 {
     return prefix + QLatin1Char(' ') + T(txt::memory) + QStringLiteral(": ") + T(txt::NotPossibleTo) + QStringLiteral(": ") + T(txt::clearLogs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Erasing a device's logs: the K2 clears its usage log and is given its settings back, the
 // later models erase every log with one command. Success counts only once the logs read empty.
+#include "TextRecords.h"
 #include "device/core/DeviceLink.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
@@ -50,6 +51,6 @@ qint32 erasedLogBytes(DeviceModel model);
 bool logsReadEmpty(DeviceLink &link, DeviceModel model);
 
 // The message of an erase that did not succeed: "<prefix> Memory: Not possible to: Clear logs".
-QString eraseFailedText(const std::function<QString(int)> &T, const QString &prefix);
+QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix);
 
 } // namespace device

@@ -65,6 +65,9 @@ struct ModelDescriptor {
     bool hasK2UsageLog() const { return usageLogKind == kGenericUsageLogK2; }
     // A choice of therapy mode on the panel: CPAP beside Velvi, Q-mode or bi-level.
     bool hasModeChoice() const { return hasVelvi || hasQmode || isBilevel; }
+    // The detail view's flow plot carries the leak too: the third plot shows the Q-mode
+    // response or the tidal volume instead.
+    bool leakOnFlowPlot() const { return hasQmode || hasTidalVolume; }
     bool hasPressureAndLeak() const { return usageValues == UsageValues::PressureLeakAndAhi; }
     // The bi-level model that records no AHI: no AHI is shown for it.
     bool recordsNoAhi() const { return usageValues == UsageValues::SingleValueNoAhi; }

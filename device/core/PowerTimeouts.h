@@ -20,7 +20,7 @@ void setPowerTimeoutsSource(std::function<PowerTimeouts()> source);
 PowerTimeouts currentPowerTimeouts();
 
 // The lines of the download warning for a transfer of seconds: each time-out that is set
-// and shorter than the transfer, with the texts of records 131, 132 and 133.
+// and shorter than the transfer, with the texts of txt::VideoTimeOut, txt::Standby and txt::ScreenSavertimeout.
 QString powerTimeoutLines(const PowerTimeouts &t, int seconds, const QString &videoText, const QString &standbyText,
                           const QString &screenSaverText);
 

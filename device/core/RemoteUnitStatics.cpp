@@ -3,7 +3,7 @@
 
 namespace device {
 
-void RemoteUnitStatics::composeLimitTexts(const std::function<QString(int)> &T)
+void RemoteUnitStatics::composeLimitTexts(const std::function<QString(txt::Id)> &T)
 {
     // The short signs of the maximum and the minimum pressure.
     const QString pMax = QStringLiteral("P\u00AF");
@@ -43,7 +43,7 @@ void RemoteUnitStatics::composeLimitTexts(const std::function<QString(int)> &T)
     humidifierLevelBelow1Text = T(txt::HumidifierLevel) + QStringLiteral(" >=1 ");
 }
 
-void RemoteUnitStatics::composeRefusals(const std::function<QString(int)> &T, const RefusalParts &p)
+void RemoteUnitStatics::composeRefusals(const std::function<QString(txt::Id)> &T, const RefusalParts &p)
 {
     const QString notPossible = T(txt::NotPossibleTo) + QStringLiteral(": ");
     const QString running = p.remoteModelCaption + QLatin1Char(':') + T(txt::on) + QStringLiteral(".\n");

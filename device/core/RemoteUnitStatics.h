@@ -1,6 +1,7 @@
 #pragma once
 // The texts the remote window keeps for the whole run: limit messages of the step editors,
 // hint prefixes, the refusals of its maintenance buttons, a number format and the ini section.
+#include "TextRecords.h"
 #include <QString>
 #include <functional>
 
@@ -46,7 +47,7 @@ struct RemoteUnitStatics {
     QString humidifierLevelBelow1Text;
 
     // Every text but the refusals from the language-table texts T(record).
-    void composeLimitTexts(const std::function<QString(int)> &T);
+    void composeLimitTexts(const std::function<QString(txt::Id)> &T);
 
     // The refusals, rebuilt by every read-out from the captions and hints they name.
     struct RefusalParts {
@@ -57,7 +58,7 @@ struct RemoteUnitStatics {
         QString setDateTimeHint;    // hint of SetDateTime
         QString remoteModelCaption;
     };
-    void composeRefusals(const std::function<QString(int)> &T, const RefusalParts &parts);
+    void composeRefusals(const std::function<QString(txt::Id)> &T, const RefusalParts &parts);
 };
 
 // The program-wide texts of the remote unit.

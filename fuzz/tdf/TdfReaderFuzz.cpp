@@ -129,7 +129,7 @@ void decodeLogs(data::LoadedDataSet &set, data::ComplianceResult &&compliance, u
             check(std::isfinite(line->x(i)) && !std::isnan(line->y(i)));
     });
     data::TreeTexts texts;
-    texts.record = [](int record) { return QString::number(record); };
+    texts.record = [](txt::Id record) { return QString::number(txt::position(record)); };
     if (detailDays) {
         checkDays(set.detailSessions, set.detailDays, set.detailCarryOver);
         const QList<data::TreeLine> lines = data::detailTreeLines(set, texts);

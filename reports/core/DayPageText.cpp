@@ -1,4 +1,5 @@
 #include "reports/core/DayPageText.h"
+#include "TextRecords.h"
 
 #include <cmath>
 
@@ -11,30 +12,6 @@
 namespace reports {
 
 namespace {
-
-// Record numbers of the page texts.
-enum Record {
-    kUnit = 48,
-    kMean = 35,
-    kIndex = 179,
-    kLeakage = 157,
-    kRamp = 75,
-    kQMode = 310,
-    kCpap = 155,
-    kIpap = 150,
-    kEpap = 151,
-    kVelvi = 377,
-    kVelviLevel = 378,
-    kBackupRate = 360,
-    kRiseTime = 366,
-    kTriggerInsp = 163,
-    kTriggerExp = 164,
-    kTidalVolume = 363,
-    kDesatDur = 398,
-    kSpO2Min = 399,
-    kSpO2Mean = 400,
-    kHrMean = 401,
-};
 
 const QString kNone = QStringLiteral("--");
 
@@ -89,11 +66,11 @@ QString qmodeSign()
 
 QString ahiLine(float ahi, const DayPageTexts &t)
 {
-    const QString index = t.record(kIndex);
+    const QString index = t.record(txt::index);
     const QString text = data::ahiText(ahi, [&](float v) { return number("%2.1f", v, t); });
     if (ahi == data::kNoAhi)
         return index + QStringLiteral(": ") + text;
-    return index + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ") + text;
+    return index + QStringLiteral(" (") + t.record(txt::mean) + QStringLiteral("): ") + text;
 }
 
 namespace {
@@ -142,7 +119,7 @@ class ModeLines {
 public:
     ModeLines(DetailDayText &out, const data::DetailSession &s, const DetailDayModel &m, const DayPageTexts &t,
               const DetailDaySums &sum)
-        : out(out), s(s), m(m), t(t), sum(sum), P(t.record(kUnit)), mean(t.record(kMean))
+        : out(out), s(s), m(m), t(t), sum(sum), P(t.record(txt::unit)), mean(t.record(txt::mean))
     {
     }
 
@@ -150,12 +127,12 @@ public:
     {
         const auto T = t.record;
         if (m.capabilities.model().hasVelvi) {
-            out.lines << T(kVelvi) + QStringLiteral(": ") + analysis::velviSettingText(s.velviSetting, T) + QStringLiteral(", ")
-                    + T(kVelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s.velviLevel, T);
+            out.lines << T(txt::Velvi) + QStringLiteral(": ") + analysis::velviSettingText(s.velviSetting, T) + QStringLiteral(", ")
+                    + T(txt::VelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s.velviLevel, T);
         }
-        const QString settings = T(kCpap) + QStringLiteral(": ") + oneDecimal(s.cpapPressure * 0.1) + P;
+        const QString settings = T(txt::CPAP) + QStringLiteral(": ") + oneDecimal(s.cpapPressure * 0.1) + P;
         rampLine(s.rampStartCpap);
-        meanPressureLine(T(kCpap));
+        meanPressureLine(T(txt::CPAP));
         if (m.capabilities.model().hasTidalVolume)
             out.leakPlot = LeakPlotState::Disabled;
         return settings;
@@ -164,16 +141,16 @@ public:
     QString bilevel()
     {
         const auto T = t.record;
-        const QString settings = T(kIpap) + QStringLiteral(": ") + oneDecimal(s.ipapPressure * 0.1) + QLatin1Char('/') + T(kEpap)
+        const QString settings = T(txt::IPAP) + QStringLiteral(": ") + oneDecimal(s.ipapPressure * 0.1) + QLatin1Char('/') + T(txt::EPAP)
             + QLatin1Char(':') + oneDecimal(s.epapPressure * 0.1) + P;
         if (m.capabilities.model().hasTidalVolume)
-            out.lines << T(kBackupRate) + QStringLiteral(": ") + QString::number(s.backupRate) + QStringLiteral(", ") + T(kRiseTime)
-                    + QStringLiteral(": ") + QString::number(s.riseTime) + QStringLiteral(", ") + T(kTriggerInsp)
-                    + QStringLiteral(": ") + QString::number(s.inspTrigger) + QStringLiteral(", ") + T(kTriggerExp)
+            out.lines << T(txt::backupRate) + QStringLiteral(": ") + QString::number(s.backupRate) + QStringLiteral(", ") + T(txt::abbrRiseTime)
+                    + QStringLiteral(": ") + QString::number(s.riseTime) + QStringLiteral(", ") + T(txt::TriggerInsp)
+                    + QStringLiteral(": ") + QString::number(s.inspTrigger) + QStringLiteral(", ") + T(txt::TriggerExp)
                     + QStringLiteral(": ") + QString::number(s.expTrigger);
         rampLine(s.rampStartBilevel);
         if (m.capabilities.model().hasTidalVolume) {
-            out.lines << T(kTidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
+            out.lines << T(txt::tidalVolume) + QStringLiteral(" (") + mean + QStringLiteral("): ")
                     + (sum.counted() ? number("%3.0f", sum.meanValue() * 100, t) : kNone) + QStringLiteral(" ml");
             out.leakPlot = LeakPlotState::Enabled;
         }
@@ -183,10 +160,10 @@ public:
     QString qmode()
     {
         const auto T = t.record;
-        const QString settings = T(kQMode) + qmodeSign() + oneDecimal(s.qmodeMinPressure * 0.1) + QLatin1Char('/')
+        const QString settings = T(txt::QMode) + qmodeSign() + oneDecimal(s.qmodeMinPressure * 0.1) + QLatin1Char('/')
             + oneDecimal(s.qmodeMaxPressure * 0.1) + P;
         rampLine(s.rampStartQmode);
-        meanPressureLine(T(kQMode));
+        meanPressureLine(T(txt::QMode));
         return settings;
     }
 
@@ -197,7 +174,7 @@ private:
     {
         if (s.rampCount <= 0)
             return;
-        out.lines << t.record(kRamp) + QStringLiteral(":") + QStringLiteral("Pi: ") + oneDecimal(rampStart * 0.1) + P
+        out.lines << t.record(txt::Ramp) + QStringLiteral(":") + QStringLiteral("Pi: ") + oneDecimal(rampStart * 0.1) + P
                 + (s.mode == 3 ? QStringLiteral("/ Ti: ") : QStringLiteral("/Ti: ")) + QString::number(s.rampMinutes)
                 + QStringLiteral("min");
     }
@@ -221,10 +198,10 @@ QStringList detailOximetryLines(const DetailDaySums &sum, const DayPageTexts &t)
 {
     const auto T = t.record;
     return {QStringLiteral("ODI: ") + number("%3.2f", sum.odiSum / sum.oxDuration, t),
-            T(kDesatDur) + QStringLiteral(": ") + number("%3.1f", sum.desatSum / sum.oxDuration, t) + QStringLiteral(" s"),
-            T(kSpO2Min) + QStringLiteral(": ") + QString::number(sum.spo2Min) + QStringLiteral(" %"),
-            T(kSpO2Mean) + QStringLiteral(": ") + number("%3.1f", sum.spo2Sum / sum.oxDuration, t) + QStringLiteral(" %"),
-            T(kHrMean) + QStringLiteral(": ") + QString::number(std::lround(sum.hrSum / sum.oxDuration)) + QStringLiteral(" / ")
+            T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", sum.desatSum / sum.oxDuration, t) + QStringLiteral(" s"),
+            T(txt::SpO2MinString) + QStringLiteral(": ") + QString::number(sum.spo2Min) + QStringLiteral(" %"),
+            T(txt::SpO2MeanString) + QStringLiteral(": ") + number("%3.1f", sum.spo2Sum / sum.oxDuration, t) + QStringLiteral(" %"),
+            T(txt::HRMeanString) + QStringLiteral(": ") + QString::number(std::lround(sum.hrSum / sum.oxDuration)) + QStringLiteral(" / ")
                 + QStringLiteral("min")};
 }
 
@@ -253,7 +230,7 @@ DetailDayText detailDayText(const QList<data::DetailSession> &sessions, const da
     out.settingsLine = t.settingsCaption + QStringLiteral(" @") + t.dateTime(s ? s->startTime : w.start) + QStringLiteral(" : ")
         + (s ? settings : kNone);
 
-    out.lines << t.record(kLeakage) + QStringLiteral(" (") + t.record(kMean) + QStringLiteral("): ")
+    out.lines << t.record(txt::leakage) + QStringLiteral(" (") + t.record(txt::mean) + QStringLiteral("): ")
             + (sum.counted() ? QString::number(qint64(sum.leakSum / sum.duration)) : kNone) + QStringLiteral(" l/min");
     if (data::isCpapSession(mode, m.model, m.capabilities))
         out.lines << ahiLine(sum.ahiDuration > 0 ? float(sum.ahiSum / sum.ahiDuration) : data::kNoAhi, t);
@@ -269,8 +246,8 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
     BreathDayText out;
     out.window = breathDayWindow(sessions, day, minSessionMinutes);
     const auto T = t.record;
-    const QString P = T(kUnit);
-    const QString mean = T(kMean);
+    const QString P = T(txt::unit);
+    const QString mean = T(txt::mean);
     auto oneDecimal = [&t](double v) { return number("%2.1f", v, t); };
     const QString meanPressure = stats.meanPressure < 0 ? kNone : oneDecimal(stats.meanPressure);
 
@@ -284,32 +261,32 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
 
     QString settings, meanText;
     if (day.mode == 2) {
-        settings = T(kCpap) + QLatin1Char(':') + oneDecimal(perItem(day.cpapPressureSum, count) * 0.1) + P;
-        meanText = T(kCpap) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QLatin1Char(' ') + P;
+        settings = T(txt::CPAP) + QLatin1Char(':') + oneDecimal(perItem(day.cpapPressureSum, count) * 0.1) + P;
+        meanText = T(txt::CPAP) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QLatin1Char(' ') + P;
         out.breathPlot = BreathPlotState::Disabled;
     } else if (qmode) {
-        settings = T(kQMode) + qmodeSign() + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
+        settings = T(txt::QMode) + qmodeSign() + oneDecimal(perItem(day.qmodeMinPressureSum, count) * 0.1)
             + QLatin1Char('/') + oneDecimal(perItem(day.qmodeMaxPressureSum, count) * 0.1) + P;
-        meanText = T(kQMode) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QStringLiteral("  ") + P;
+        meanText = T(txt::QMode) + QStringLiteral(" (") + mean + QStringLiteral("): ") + meanPressure + QStringLiteral("  ") + P;
         out.breathPlot = BreathPlotState::Enabled;
     }
     if (rampCount > 0) {
         const double start = perItem(qmode ? day.rampStartQmodeSum : day.rampStartCpapSum, count);
         const double minutes = perItem(qmode ? day.qmodeRampMinutesSum : day.rampMinutesSum, count);
-        out.lines << T(kRamp) + QStringLiteral(":") + QStringLiteral("Pi :") + oneDecimal(start * 0.1) + P + QStringLiteral("/ Ti:")
+        out.lines << T(txt::Ramp) + QStringLiteral(":") + QStringLiteral("Pi :") + oneDecimal(start * 0.1) + P + QStringLiteral("/ Ti:")
                 + QString::number(std::lround(minutes)) + QStringLiteral("min");
     }
     out.lines << t.settingsCaption + QStringLiteral(" @") + t.dateTime(out.window.start) + QStringLiteral(" : ") + settings;
     out.lines << meanText;
-    out.lines << T(kLeakage) + QStringLiteral(" (") + mean + QStringLiteral("): ")
+    out.lines << T(txt::leakage) + QStringLiteral(" (") + mean + QStringLiteral("): ")
             + (stats.meanLeak < 0 ? kNone : number("%2.0f", stats.meanLeak, t)) + QStringLiteral(" l/min");
     out.lines << ahiLine(day.ahi, t);
 
     if (stats.spo2SampleCount > 0)
         out.oximetryLines << QStringLiteral("ODI: ") + number("%3.2f", stats.odi, t)
-                          << T(kDesatDur) + QStringLiteral(": ") + number("%3.1f", stats.meanDesatDuration, t) + QStringLiteral(" s")
-                          << T(kSpO2Min) + QStringLiteral(": ") + QString::number(stats.minSpO2) + QStringLiteral(" %")
-                          << T(kSpO2Mean) + QStringLiteral(": ") + number("%3.1f", stats.meanSpO2, t) + QStringLiteral(" %");
+                          << T(txt::DesatDurMeanString) + QStringLiteral(": ") + number("%3.1f", stats.meanDesatDuration, t) + QStringLiteral(" s")
+                          << T(txt::SpO2MinString) + QStringLiteral(": ") + QString::number(stats.minSpO2) + QStringLiteral(" %")
+                          << T(txt::SpO2MeanString) + QStringLiteral(": ") + number("%3.1f", stats.meanSpO2, t) + QStringLiteral(" %");
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the report's detail-day and breath-day pages, computed from the data set alone:
 // the window of a day, its settings line and the lines below it.
+#include "TextRecords.h"
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -32,7 +33,7 @@ DayWindow breathDayWindow(const QList<data::BreathSession> &sessions, const data
 
 // What the page texts take besides the data.
 struct DayPageTexts {
-    std::function<QString(int)> record;        // the language table by record number
+    std::function<QString(txt::Id)> record;    // a text of the language table
     QLocale locale;                            // decimal separator of the numbers
     QString settingsCaption;                   // the Settings menu caption without "&"
     std::function<QString(double)> dateTime;   // a date-time as the pages print it

@@ -167,12 +167,13 @@ QByteArray LanguageTable::cell(int record, int field) const
     return getCell(*m_table, field, record);
 }
 
-QString LanguageTable::text(int record, int field) const
+QString LanguageTable::text(txt::Id id, int field) const
 {
     if (field < 1 || field > fieldCount())
         return QString();
+    const int record = txt::position(id);
     if (record > recordCount() && m_newerRecords)
-        return m_newerRecords->text(record, m_newerRecords->columnOf(QString::fromLatin1(fieldName(field))));
+        return m_newerRecords->text(id, m_newerRecords->columnOf(QString::fromLatin1(fieldName(field))));
     QByteArray raw = cell(record, field);
     int column = field;
     if (raw.isEmpty() && m_englishColumn != 0) {

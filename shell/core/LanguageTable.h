@@ -62,7 +62,7 @@ public:
     QByteArray cell(int record, int field) const;
     // The decoded text of a record in a column; an empty or missing cell falls back to English,
     // a record past the end of a file from an earlier edition to the built-in table.
-    QString text(int record, int field) const;
+    QString text(txt::Id record, int field) const;
 
     // "0x%4.4X" of a language id.
     static QString columnKeyOf(int languageId);

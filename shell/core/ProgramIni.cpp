@@ -52,7 +52,7 @@ bool ProgramIni::setLanguageId(int id)
     return m_ini.writeString(kConfig, kLan, formatLanguageId(id));
 }
 
-QString ProgramIni::comPort() const { return m_ini.readString(kConfig, QStringLiteral("COM"), QStringLiteral("COM1")); }
+QString ProgramIni::comPort() const { return m_ini.readString(kConfig, QStringLiteral("COM"), defaultComPort()); }
 bool ProgramIni::setComPort(const QString &port) { return m_ini.writeString(kConfig, QStringLiteral("COM"), port); }
 bool ProgramIni::appliclose(bool def) const { return m_ini.readBool(kConfig, QStringLiteral("Appliclose"), def); }
 bool ProgramIni::setAppliclose(bool value) { return m_ini.writeBool(kConfig, QStringLiteral("Appliclose"), value); }

@@ -27,6 +27,8 @@ public:
     // The text stored in [Config] LAN as it stands; empty when the key is missing.
     QString languageKeyText() const;
     bool setLanguageId(int id);
+    // [Config] COM: the device's serial port, "COM1" until one is chosen.
+    static QString defaultComPort() { return QStringLiteral("COM1"); }
     QString comPort() const;
     bool setComPort(const QString &port);
     bool appliclose(bool def = true) const;

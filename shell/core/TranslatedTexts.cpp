@@ -10,17 +10,28 @@ const QString kTab = QStringLiteral("\t");
 
 } // namespace
 
-QString TranslatedTexts::text(int record) const
+QString TranslatedTexts::text(txt::Id id) const
 {
+    const int record = txt::position(id);
     if (record < 1 || record > kRecordCount)
         return QString();
     return m_records[static_cast<size_t>(record)];
 }
 
-void TranslatedTexts::setText(int record, const QString &text)
+void TranslatedTexts::setText(txt::Id id, const QString &text)
 {
+    const int record = txt::position(id);
     if (record >= 1 && record <= kRecordCount)
         m_records[static_cast<size_t>(record)] = text;
+}
+
+QString TranslatedTexts::calendarStatLabel(txt::Id record) const
+{
+    for (size_t i = 0; i < kCalendarStatRecords.size(); ++i) {
+        if (kCalendarStatRecords[i] == record)
+            return calendarStatLabels[i];
+    }
+    return QString();
 }
 
 void TranslatedTexts::composeUsageDaysTexts(int treatMinDur)
@@ -78,14 +89,14 @@ void translateTexts(TranslatedTexts &t, const LanguageTable &table, const Transl
     if (col == 0) // a language without a column reads English rather than leaving every text empty
         col = table.columnOf(LanguageTable::columnKeyOf(LanguageTable::kEnglishId));
     for (int n = 1; n <= TranslatedTexts::kRecordCount; ++n)
-        t.setText(n, col != 0 ? table.text(n, col) : QString());
+        t.setText(txt::record(n), col != 0 ? table.text(txt::record(n), col) : QString());
     if (table.languageIdOfColumn(col) == 0x0007)
-        t.setText(330, germanSaveBeforeSendingText());
+        t.setText(txt::saveFileBeforeEmail, germanSaveBeforeSendingText());
 
-    auto r = [&t](int n) { return t.text(n); };
+    auto r = [&t](txt::Id id) { return t.text(id); };
     t.saveChangesQuestionText = r(txt::save_changed_document_question) + kLf + kTab + r(txt::save_changes) + kLf + kTab + r(txt::dont_save_changes) + kLf + kTab + r(txt::keep_open) + kLf + kTab;
     // The captions of BirthDateLabel, WeightLabel, AgeLabel and HeightLabel are these records as they stand.
-    const int fieldRecords[4] = {txt::dateOfBirth, txt::weight, txt::age, txt::height};
+    const txt::Id fieldRecords[4] = {txt::dateOfBirth, txt::weight, txt::age, txt::height};
     for (int i = 0; i < 4; ++i)
         t.invalidFieldTexts[static_cast<size_t>(i)] = r(txt::invalid_data) + kLf + r(fieldRecords[i]);
     t.tdfReadErrorText = r(txt::TDFFILEReading) + QStringLiteral(": ") + r(txt::non_valid_info);
@@ -96,10 +107,8 @@ void translateTexts(TranslatedTexts &t, const LanguageTable &table, const Transl
     const int dot = vendor.indexOf(QLatin1Char('.'));
     t.firmwareUpdateText = dot < 0 ? vendor : vendor.mid(dot + 2);
     t.composeUsageDaysTexts(input.treatMinDur);
-    const int statRecords[8] = {txt::totalPowerOnTime,     txt::numberOfPowerOn,      txt::averagePressure, txt::totalTherapyPeriod,
-                                txt::averagePowerOn,       txt::averageUsageDuration, txt::averageMaskOff,  txt::numberOfPowerOnDays};
-    for (int i = 0; i < 8; ++i)
-        t.calendarStatLabels[static_cast<size_t>(i)] = r(statRecords[i]) + QStringLiteral(":");
+    for (size_t i = 0; i < TranslatedTexts::kCalendarStatRecords.size(); ++i)
+        t.calendarStatLabels[i] = r(TranslatedTexts::kCalendarStatRecords[i]) + QStringLiteral(":");
     t.pMeanText = QStringLiteral("P ") + r(txt::mean);
     t.pMeanColonText = t.pMeanText + QStringLiteral(":");
     t.meanAhiText = r(txt::mean) + QStringLiteral(" ") + r(txt::index);
@@ -119,8 +128,8 @@ void translateTexts(TranslatedTexts &t, const LanguageTable &table, const Transl
     t.rampVelviText = r(txt::Ramp) + QStringLiteral(": ") + r(txt::VelviDisabled);
     t.clearText = withoutAmpersands(r(txt::clear));
     t.clipboardCaptionText = withoutAmpersands(r(txt::clipboardCaption));
-    for (int i = 0; i < 6; ++i)
-        t.oximetryTexts[static_cast<size_t>(i)] = withoutAmpersands(r(397 + i));
+    for (size_t i = 0; i < TranslatedTexts::kOximetryRecords.size(); ++i)
+        t.oximetryTexts[i] = withoutAmpersands(r(TranslatedTexts::kOximetryRecords[i]));
     t.alertHighPressureText = withoutAmpersands(r(txt::ALERT_HIGH_PRESSURE));
     t.alertHighLeakageText = withoutAmpersands(r(txt::ALERT_HIGH_LEAKAGE));
 }

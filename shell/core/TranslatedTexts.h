@@ -15,9 +15,9 @@ class LanguageTable;
 struct TranslatedTexts {
     static constexpr int kRecordCount = txt::kRecordCount;
 
-    // Record N of the chosen column (N from 1); empty outside 1..kRecordCount.
-    QString text(int record) const;
-    void setText(int record, const QString &text);
+    // A record of the chosen column; empty for a position outside 1..kRecordCount.
+    QString text(txt::Id record) const;
+    void setText(txt::Id record, const QString &text);
 
     // Composed texts.
     QString saveChangesQuestionText;
@@ -29,7 +29,13 @@ struct TranslatedTexts {
     QString firmwareUpdateText = QStringLiteral("Firmware update!!");
     QString usageDaysLimitText;
     QString usageDaysPercentText;
-    std::array<QString, 8> calendarStatLabels; // records 37 to 44, each with ":"
+    // The calendar statistics' names in the table's order, and each with ":".
+    static constexpr std::array<txt::Id, 8> kCalendarStatRecords = {
+        txt::totalPowerOnTime,     txt::numberOfPowerOn,      txt::averagePressure, txt::totalTherapyPeriod,
+        txt::averagePowerOn,       txt::averageUsageDuration, txt::averageMaskOff,  txt::numberOfPowerOnDays};
+    std::array<QString, kCalendarStatRecords.size()> calendarStatLabels;
+    // The label of one of kCalendarStatRecords; empty for another record.
+    QString calendarStatLabel(txt::Id record) const;
     QString pMeanText;
     QString pMeanColonText;
     QString meanAhiText;
@@ -48,11 +54,15 @@ struct TranslatedTexts {
     QString notesCaptionText;
     QString rampVelviText;
     // Texts kept with every "&" removed.
-    QString clearText;                        // 247
-    QString clipboardCaptionText;             // 396
-    std::array<QString, 6> oximetryTexts;     // 397 to 402
-    QString alertHighPressureText;            // 403
-    QString alertHighLeakageText;             // 404
+    QString clearText;                        // txt::clear
+    QString clipboardCaptionText;             // txt::clipboardCaption
+    // The oximetry read-outs' names, in the table's order.
+    static constexpr std::array<txt::Id, 6> kOximetryRecords = {txt::OximetryString, txt::DesatDurMeanString,
+                                                                txt::SpO2MinString,  txt::SpO2MeanString,
+                                                                txt::HRMeanString,   txt::DSDP_CALC_PAT_TRIG};
+    std::array<QString, kOximetryRecords.size()> oximetryTexts;
+    QString alertHighPressureText;            // txt::ALERT_HIGH_PRESSURE
+    QString alertHighLeakageText;             // txt::ALERT_HIGH_LEAKAGE
 
     // The short date format of the interface language (English until the first translation).
     QString languageDateFormat = platform::LanguageLocale::shortDateFormat(0x0009);
@@ -87,7 +97,7 @@ void translateTexts(TranslatedTexts &texts, const LanguageTable &table, const Tr
 // from the carried table; languageColumnKey becomes "0x0009".
 void InitMainTexts(TranslatedTexts &texts);
 
-// The text that replaces record 330 in the German column.
+// The text that replaces txt::saveFileBeforeEmail in the German column.
 QString germanSaveBeforeSendingText();
 
 // Fills every "%s" of text with the next argument (an empty text once they run out) and

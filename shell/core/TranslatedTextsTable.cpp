@@ -21,12 +21,12 @@ struct Row {
     Recipe text;
 };
 
-Recipe rec(int n)
+Recipe rec(txt::Id n)
 {
     return [n](const Texts &t, const Ctx &) { return t.text(n); };
 }
 
-Recipe bare(int n)
+Recipe bare(txt::Id n)
 {
     return [n](const Texts &t, const Ctx &) { return withoutAmpersands(t.text(n)); };
 }
@@ -36,12 +36,12 @@ Recipe fixed(const char *text)
     return [text](const Texts &, const Ctx &) { return QString::fromUtf8(text); };
 }
 
-Recipe recPlus(int n, const char *suffix)
+Recipe recPlus(txt::Id n, const char *suffix)
 {
     return [n, suffix](const Texts &t, const Ctx &) { return t.text(n) + QString::fromUtf8(suffix); };
 }
 
-Recipe prefixRec(const char *prefix, int n)
+Recipe prefixRec(const char *prefix, txt::Id n)
 {
     return [n, prefix](const Texts &t, const Ctx &) { return QString::fromUtf8(prefix) + t.text(n); };
 }
@@ -89,7 +89,7 @@ const std::vector<Row> &rows()
         {W::Main, "Tabuse", K::Caption, rec(txt::calendar)},
         {W::Main, "Graphs", K::Caption, rec(txt::breath)},
         {W::Main, "Tabserv", K::Caption, rec(txt::usageProfile)},
-        {W::Main, "DetailMEM", K::Caption, prefixRec(" ", 279)},
+        {W::Main, "DetailMEM", K::Caption, prefixRec(" ", txt::Main_detail_279)},
         {W::Main, "DetGraphs", K::Caption, rec(txt::therapyGraphs)},
         {W::Main, "DataSum", K::Caption, rec(txt::dataSummary)},
         // Toolbar hints: copies of the menu captions above.
@@ -177,18 +177,18 @@ const std::vector<Row> &rows()
         // Detail and breath views.
         {W::Main, "fullRecordingRadioBtnDetail", K::Caption, rec(txt::full_recording)},
         {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(txt::full_recording)},
-        {W::Main, "oneHourRadioBtnDetail", K::Caption, prefixRec("1 ", 325)},
-        {W::Main, "oneHourRadioBtnBreath", K::Caption, prefixRec("1 ", 325)},
-        {W::Main, "thirtyMinRadioBtnDetail", K::Caption, prefixRec("30 ", 326)},
-        {W::Main, "thirtyMinRadioBtnBreath", K::Caption, prefixRec("30 ", 326)},
-        {W::Main, "tenMinRadioBtnDetail", K::Caption, prefixRec("10 ", 326)},
-        {W::Main, "tenMinRadioBtnBreath", K::Caption, prefixRec("10 ", 326)},
-        {W::Main, "fiveMinRadioBtnDetail", K::Caption, prefixRec("5 ", 326)},
-        {W::Main, "fiveMinRadioBtnBreath", K::Caption, prefixRec("5 ", 326)},
-        {W::Main, "twoMinRadioBtnDetail", K::Caption, prefixRec("2 ", 326)},
-        {W::Main, "twoMinRadioBtnBreath", K::Caption, prefixRec("2 ", 326)},
-        {W::Main, "thirtySecRadioBtnDetail", K::Caption, prefixRec("30 ", 327)},
-        {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", 327)},
+        {W::Main, "oneHourRadioBtnDetail", K::Caption, prefixRec("1 ", txt::Main_hour_325)},
+        {W::Main, "oneHourRadioBtnBreath", K::Caption, prefixRec("1 ", txt::Main_hour_325)},
+        {W::Main, "thirtyMinRadioBtnDetail", K::Caption, prefixRec("30 ", txt::Main_hour_326)},
+        {W::Main, "thirtyMinRadioBtnBreath", K::Caption, prefixRec("30 ", txt::Main_hour_326)},
+        {W::Main, "tenMinRadioBtnDetail", K::Caption, prefixRec("10 ", txt::Main_hour_326)},
+        {W::Main, "tenMinRadioBtnBreath", K::Caption, prefixRec("10 ", txt::Main_hour_326)},
+        {W::Main, "fiveMinRadioBtnDetail", K::Caption, prefixRec("5 ", txt::Main_hour_326)},
+        {W::Main, "fiveMinRadioBtnBreath", K::Caption, prefixRec("5 ", txt::Main_hour_326)},
+        {W::Main, "twoMinRadioBtnDetail", K::Caption, prefixRec("2 ", txt::Main_hour_326)},
+        {W::Main, "twoMinRadioBtnBreath", K::Caption, prefixRec("2 ", txt::Main_hour_326)},
+        {W::Main, "thirtySecRadioBtnDetail", K::Caption, prefixRec("30 ", txt::sec)},
+        {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", txt::sec)},
         {W::Main, "DurIndex_Label", K::Caption, rec(txt::indexEvents)},
         {W::Main, "RealTimeFlowPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
@@ -205,7 +205,7 @@ const std::vector<Row> &rows()
         // On models whose flow plot also carries the leak (after their detail data are loaded).
         {W::Main, "RealTimeFlowPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
-             const bool leak = (modelOf(c).hasQmode || modelOf(c).hasTidalVolume) && c.hasDetailData;
+             const bool leak = modelOf(c).leakOnFlowPlot() && c.hasDetailData;
              return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
          }},
         {W::Main, "LeakPlot", K::LeftAxis,
@@ -265,7 +265,7 @@ const std::vector<Row> &rows()
 // The calendar statistics captions and the usage-profile grid header, by the capabilities of the data set.
 void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
 {
-    auto stat = [&t](int n) { return t.text(n) + QStringLiteral(":") + kNewLine; };
+    auto stat = [&t](txt::Id n) { return t.text(n) + QStringLiteral(":") + kNewLine; };
     const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + kNewLine;
     const QString limit = t.usageDaysLimitText + kNewLine;
     QString label1;

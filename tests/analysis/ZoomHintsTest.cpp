@@ -41,7 +41,7 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
             }
         }
         // The guide's lines on zooming the time axis: the drag and the double click with either key.
-        for (const int hint : {txt::graphsZoomHint1, txt::graphsZoomHint3})
+        for (const txt::Id hint : {txt::graphsZoomHint1, txt::graphsZoomHint3})
             for (const char *key : {"Alt", "Ctrl"})
                 EXPECT_TRUE(f.recordText(hint).contains(key)) << f.recordText(hint).toStdString();
     }

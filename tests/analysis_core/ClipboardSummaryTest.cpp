@@ -33,7 +33,7 @@ TranslatedTexts english()
         {328, "Mean leakage"},
     };
     for (const auto &[record, text] : records)
-        t.setText(record, QString::fromLatin1(text));
+        t.setText(txt::record(record), QString::fromLatin1(text));
     t.composeUsageDaysTexts(3);
     return t;
 }

@@ -44,7 +44,7 @@ QStringList decodedAs(const ModelDescriptor &model, const device::MachineModelFl
             out.last() += QLatin1Char(' ') + QString::number(y);
     });
     data::TreeTexts texts;
-    texts.record = [](int r) { return QString::number(r); };
+    texts.record = [](txt::Id r) { return QString::number(txt::position(r)); };
     for (const data::TreeLine &line : data::detailTreeLines(set, texts) + data::breathTreeLines(set, texts))
         out << line.text;
     // The data file keeps the breath log of a model that has one.

@@ -16,9 +16,9 @@ double second(double s)
     return kStart + s / 86400.0;
 }
 
-QString record(int n)
+QString record(txt::Id id)
 {
-    switch (n) {
+    switch (txt::position(id)) {
     case 18: return QStringLiteral("Pressure");
     case 48: return QStringLiteral("cmH2O");
     case 157: return QStringLiteral("Leakage");
@@ -26,7 +26,7 @@ QString record(int n)
     case 313: return QStringLiteral("Abnormal Resp");
     case 363: return QStringLiteral("Tidal volume");
     }
-    return QString::number(n);
+    return QString::number(txt::position(id));
 }
 
 void fill(data::GraphLine &line, double step, std::initializer_list<double> values)

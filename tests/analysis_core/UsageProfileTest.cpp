@@ -24,7 +24,8 @@ QList<std::pair<int, int>> spans(const QList<DayBarLayout::Span> &list)
 TipContext tipContext(DeviceModel model)
 {
     TipContext c;
-    c.record = [](int n) {
+    c.record = [](txt::Id id) {
+        const int n = txt::position(id);
         switch (n) {
         case 19: return QStringLiteral("Session");
         case 48: return QStringLiteral("cmH2O");

@@ -8,11 +8,11 @@ using namespace data;
 
 TEST(ReplacedFile, TheReplaceQuestionNamesWhatTheFileWouldLoseAndAnswersNoToEnter)
 {
-    const std::pair<int, const char *> english[] = {{txt::file_exists, "already exists. Replace it?"},
-                                                     {txt::existingFileHoldsMore, "The file holds more than the data to be saved:"},
-                                                     {txt::Main_detail_307, "Detail"},
-                                                     {txt::breath, "Breath"},
-                                                     {txt::nbOfSessions, "Sessions"}};
+    const std::pair<txt::Id, const char *> english[] = {{txt::file_exists, "already exists. Replace it?"},
+                                                        {txt::existingFileHoldsMore, "The file holds more than the data to be saved:"},
+                                                        {txt::Main_detail_307, "Detail"},
+                                                        {txt::breath, "Breath"},
+                                                        {txt::nbOfSessions, "Sessions"}};
     TranslatedTexts t;
     for (const auto &[record, text] : english)
         t.setText(record, QString::fromUtf8(text));

@@ -15,10 +15,10 @@ TdfMessageTexts englishTexts()
     t.saveAs1Caption = QStringLiteral("Save &As");
     t.saveFailedPrefixText = QStringLiteral("Could not save file: \n");
     t.tdfReadErrorText = QStringLiteral("TDF file reading: This file contains non valid information");
-    t.record127 = QStringLiteral("Pelora doesn't allow the Zento7/7n files reading.");
-    t.record194 = QStringLiteral("Loading data...");
-    t.record195 = QStringLiteral("This file contains non valid information");
-    t.record201 = QStringLiteral("System can not open file");
+    t.NOTopenZentoFiles = QStringLiteral("Pelora doesn't allow the Zento7/7n files reading.");
+    t.loading = QStringLiteral("Loading data...");
+    t.non_valid_info = QStringLiteral("This file contains non valid information");
+    t.failed_open_file = QStringLiteral("System can not open file");
     return t;
 }
 

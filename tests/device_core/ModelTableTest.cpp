@@ -35,6 +35,20 @@ TEST(ModelTable, aNewRowOfTheK5FamilyAnswersTheQuestionsAsTheK5)
     EXPECT_EQ(row.inK2Family(), k5.inK2Family());
     EXPECT_EQ(row.hasK2UsageLog(), k5.hasK2UsageLog());
     EXPECT_EQ(row.recordsNoAhi(), k5.recordsNoAhi());
+    EXPECT_EQ(row.leakOnFlowPlot(), k5.leakOnFlowPlot());
+}
+
+// Models with a third detail channel (Q-mode response, tidal volume) draw the leak in the flow plot.
+TEST(ModelTable, theLeakGoesOnTheFlowPlotOfTheModelsWithAThirdDetailChannel)
+{
+    const struct {
+        DeviceModel model;
+        bool leakOnFlowPlot;
+    } cases[] = {{DeviceModel::Unknown, false},  {DeviceModel::PeloraK1, false}, {DeviceModel::PeloraK2, false},
+                 {DeviceModel::PeloraK3, false}, {DeviceModel::PeloraK4, false}, {DeviceModel::PeloraK5, true},
+                 {DeviceModel::PeloraK6, false}, {DeviceModel::PeloraK7, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(modelDescriptor(c.model).leakOnFlowPlot(), c.leakOnFlowPlot) << modelDescriptor(c.model).code;
 }
 
 TEST(ModelTable, aNewRowOfTheK5FamilyIsDownloadedAsTheK5)

@@ -11,8 +11,9 @@ using namespace device;
 namespace {
 
 // The English wording of the records the compositions use.
-QString english(int record)
+QString english(txt::Id id)
 {
+    const int record = txt::position(id);
     static const QMap<int, QString> texts = {
         {18, "Pressure"},  {48, "cmH2O"},       {86, "Start Pressure"}, {87, "Ramp Time"}, {99, "Not possible to"},
         {143, "Increase value"}, {144, "Decrease value"}, {150, "IPAP"}, {151, "EPAP"}, {163, "Insp Trig"},

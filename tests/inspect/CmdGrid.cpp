@@ -50,7 +50,7 @@ void cmdGrid(InspectContext &context, const QStringList &arguments)
 
     // After the load the breath tree selects its last line and the grid that line's days.
     data::TreeTexts treeTexts;
-    treeTexts.record = [&t](int record) { return t.text(record); };
+    treeTexts.record = [&t](txt::Id record) { return t.text(record); };
     const QList<data::TreeLine> lines = data::breathTreeLines(doc.set, treeTexts);
     const int last = int(lines.size()) - 1;
     const data::TreeSelection sel = data::breathTreeSelection(doc.set, lines, last, last);

@@ -18,7 +18,7 @@ void cmdTrees(InspectContext &context, const QStringList &arguments)
     const InspectDocument doc = loadTdfDocument(context, arguments.first());
     data::TreeTexts texts;
     texts.patientName = doc.header.patientName;
-    texts.record = [&context](int record) { return context.texts().text(record); };
+    texts.record = [&context](txt::Id record) { return context.texts().text(record); };
     texts.dateFormat = context.texts().languageDateFormat;
     texts.timeFormat = data::logTimeFormat(QLocale());
     texts.minSessionMinutes = context.settings().sessions.minSessionMinutes;

@@ -26,10 +26,10 @@ data::TdfMessageTexts messageTexts(const InspectContext &context, const QString 
     m.programCaption = kProgramCaption;
     m.saveFailedPrefixText = t.saveFailedPrefixText;
     m.tdfReadErrorText = t.tdfReadErrorText;
-    m.record127 = t.text(txt::NOTopenZentoFiles);
-    m.record194 = t.text(txt::loading);
-    m.record195 = t.text(txt::non_valid_info);
-    m.record201 = t.text(txt::failed_open_file);
+    m.NOTopenZentoFiles = t.text(txt::NOTopenZentoFiles);
+    m.loading = t.text(txt::loading);
+    m.non_valid_info = t.text(txt::non_valid_info);
+    m.failed_open_file = t.text(txt::failed_open_file);
     return m;
 }
 
@@ -94,10 +94,10 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
 {
     const data::CardFiles files = data::findCardFiles(folder);
     if (!files.present())
-        InspectContext::fail(context.texts().text(175));
+        InspectContext::fail(context.texts().text(txt::cardriver));
     const QString oversized = data::oversizedCardFile(files);
     if (!oversized.isEmpty())
-        InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(195)));
+        InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(txt::non_valid_info)));
     const QString cutUsage = data::cutUsageCardFile(files);
     if (!cutUsage.isEmpty())
         InspectContext::fail(data::cutCardFileText(QStringLiteral("Pelora:"), cutUsage, context.texts().text(txt::cardFileCut),
@@ -125,7 +125,7 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
 
 QString emptyMemoryText(const InspectContext &context, const InspectDocument &doc)
 {
-    return doc.messagePrefix + QLatin1Char(' ') + context.texts().text(73) + QLatin1Char(' ') + context.texts().text(209);
+    return doc.messagePrefix + QLatin1Char(' ') + context.texts().memoryEmptyText;
 }
 
 } // namespace inspect

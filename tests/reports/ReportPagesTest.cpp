@@ -293,8 +293,8 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
         const QString text = pdfText(f.reportPath).simplified();
         for (QWidget *page : {f.DetailMEM, f.Graphs, f.DetGraphs})
             EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
-        for (int record : {157, 35, 310, 48})
-            EXPECT_TRUE(text.contains(f.recordText(record).simplified())) << language << " " << record;
+        for (txt::Id record : {txt::leakage, txt::mean, txt::QMode, txt::unit})
+            EXPECT_TRUE(text.contains(f.recordText(record).simplified())) << language << " " << txt::position(record);
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
     }
 }

@@ -77,7 +77,7 @@ TEST_F(ReportWindowTest, GuideTextsFollowTheLanguageAndKeepWordsWhole)
         const QStringList pages = pdfPageTexts(path);
         ASSERT_EQ(pages.size(), 2) << language;
         const QString first = pages[0].simplified();
-        for (int record : {txt::graphZooming, txt::flowGraphsYZoom, txt::allGraphsXZoom})
+        for (txt::Id record : {txt::graphZooming, txt::flowGraphsYZoom, txt::allGraphsXZoom})
             EXPECT_TRUE(first.contains(f.recordText(record).simplified())) << language << " " << f.recordText(record).toStdString();
         // The zoom lines, which name both zoom keys, end on the page.
         const double pageWidth = pdfInfo(path).value(QStringLiteral("Page 1 size")).section(QLatin1Char(' '), 0, 0).toDouble();

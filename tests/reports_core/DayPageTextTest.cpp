@@ -26,7 +26,10 @@ DayPageTexts texts()
         {360, "Backup rate"},  {366, "RT"},         {163, "Insp Trig"},    {164, "Exp Trig"},    {363, "Tidal volume"},
         {398, "Desat dur mean"}, {399, "SpO2 min"}, {400, "SpO2 mean"},    {401, "HR mean"}};
     DayPageTexts t;
-    t.record = [](int r) { return english.value(r, QStringLiteral("#%1").arg(r)); };
+    t.record = [](txt::Id id) {
+        const int r = txt::position(id);
+        return english.value(r, QStringLiteral("#%1").arg(r));
+    };
     t.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
     t.settingsCaption = QStringLiteral("Settings");
     t.dateTime = [](double days) { return platform::DateTime::toQDateTime(days).toString(QStringLiteral("d hh:mm")); };

@@ -525,7 +525,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
         form.reset();
         platform::IniFile(iniPath()).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
         TMainForm &f = mainForm();
-        auto r = [&f](int record) { return f.recordText(record); };
+        auto r = [&f](txt::Id record) { return f.recordText(record); };
         ModalScript script;
         // The patient name: every line of the prompt above the name list.
         script.then([&](QDialog &d) {

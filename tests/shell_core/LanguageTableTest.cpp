@@ -77,7 +77,7 @@ TEST(LanguageTableLayout, FourHundredFiveRecordsWithLanguageNamesFirst)
     const QStringList names = {QString::fromUtf8("Français"), "Deutsch", "English UK", "Spanish", "Svenska",
                                "Nederlands", "Portuguese", "Italiano", "Russian", QString::fromUtf8("日本語"), "Suomi"};
     for (int i = 0; i < names.size(); ++i)
-        EXPECT_EQ(table.text(1, 4 + i), names.at(i)) << kKeys.at(i).toStdString();
+        EXPECT_EQ(table.text(txt::languageNames, 4 + i), names.at(i)) << kKeys.at(i).toStdString();
     EXPECT_EQ(table.cell(1, 13), QByteArray::fromHex("93FA967B8CEA"));
     EXPECT_EQ(table.cell(1, 4), QByteArray("Fran\xE7" "ais"));
 }
@@ -94,7 +94,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
         const int limit = table.cell(r, 15).toInt(&ok);
         ASSERT_TRUE(ok);
         for (int c = 4; c <= 14; ++c) {
-            const QString text = table.text(r, c);
+            const QString text = table.text(txt::record(r), c);
             EXPECT_FALSE(text.isEmpty()) << "column " << c;
             EXPECT_LE(text.size(), limit) << "column " << c;
         }
@@ -102,7 +102,7 @@ TEST(LanguageTableLayout, EveryRecordHasItsNumberSectionNameAndLimit)
     EXPECT_EQ(table.cell(2, 2), "readFromCPAP");
     EXPECT_EQ(table.cell(404, 2), "ALERT_HIGH_LEAKAGE");
     EXPECT_EQ(table.cell(405, 2), "QmodeNotRestored");
-    EXPECT_EQ(table.cell(txt::SplashScreen, 2), "SplashScreen");
+    EXPECT_EQ(table.cell(txt::position(txt::SplashScreen), 2), "SplashScreen");
 }
 
 TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
@@ -123,8 +123,8 @@ TEST(LanguageTableCodePages, EveryColumnDecodesInItsCodePage)
     // Cyrillic and Japanese texts arrive as such, not as Western letters.
     const int russian = table.columnOf("0x0019");
     const int japanese = table.columnOf("0x0011");
-    EXPECT_EQ(table.text(18, russian), QString::fromUtf8("Давление"));
-    EXPECT_EQ(table.text(18, japanese), QString::fromUtf8("圧力"));
+    EXPECT_EQ(table.text(txt::pressure, russian), QString::fromUtf8("Давление"));
+    EXPECT_EQ(table.text(txt::pressure, japanese), QString::fromUtf8("圧力"));
 }
 
 TEST(LanguageTableCodePages, ShiftJisTrailBackslashIsEscaped)
@@ -135,7 +135,7 @@ TEST(LanguageTableCodePages, ShiftJisTrailBackslashIsEscaped)
     const LanguageTable table = loadedBuiltIn();
     const int japanese = table.columnOf("0x0011");
     EXPECT_EQ(table.cell(114, japanese), QByteArray::fromHex("8D5C90AC"));
-    EXPECT_EQ(table.text(114, japanese), QString::fromUtf8("構成"));
+    EXPECT_EQ(table.text(txt::Configure, japanese), QString::fromUtf8("構成"));
 }
 
 TEST(LanguageTableCodePages, LineBreaksAndPlaceholdersSurviveEveryColumn)
@@ -143,9 +143,9 @@ TEST(LanguageTableCodePages, LineBreaksAndPlaceholdersSurviveEveryColumn)
     const LanguageTable table = loadedBuiltIn();
     const int english = table.columnOf("0x0009");
     for (int r = 2; r <= LanguageTable::kRecordCount; ++r) {
-        const QString en = table.text(r, english);
+        const QString en = table.text(txt::record(r), english);
         for (int c = 4; c <= 14; ++c) {
-            const QString t = table.text(r, c);
+            const QString t = table.text(txt::record(r), c);
             SCOPED_TRACE(QString("record %1 column %2").arg(r).arg(c).toStdString());
             for (const char *p : {"%s", "$F$", "$D$", "\n"})
                 EXPECT_EQ(t.count(QLatin1String(p)), en.count(QLatin1String(p))) << p;
@@ -153,8 +153,8 @@ TEST(LanguageTableCodePages, LineBreaksAndPlaceholdersSurviveEveryColumn)
             EXPECT_EQ(t.endsWith(' '), en.endsWith(' '));
         }
     }
-    EXPECT_EQ(table.text(122, english), "To avoid download interruption,\nconnect your laptop to power.");
-    EXPECT_TRUE(table.text(98, english).startsWith(" You cannot"));
+    EXPECT_EQ(table.text(txt::INTERRUPT, english), "To avoid download interruption,\nconnect your laptop to power.");
+    EXPECT_TRUE(table.text(txt::Main_RampActivation, english).startsWith(" You cannot"));
 }
 
 TEST(LanguageTableAddressing, RecordsAreAddressedByPositionNotByIndex)
@@ -166,14 +166,14 @@ TEST(LanguageTableAddressing, RecordsAreAddressedByPositionNotByIndex)
         "S;third;2;trois;three;;;20",
     })));
     const int english = table.columnOf("0x0009");
-    EXPECT_EQ(table.text(1, english), "one");
-    EXPECT_EQ(table.text(2, english), "two");
-    EXPECT_EQ(table.text(3, english), "three");
-    EXPECT_EQ(table.text(4, english), "");
-    EXPECT_EQ(table.text(0, english), "");
+    EXPECT_EQ(table.text(txt::record(1), english), "one");
+    EXPECT_EQ(table.text(txt::record(2), english), "two");
+    EXPECT_EQ(table.text(txt::record(3), english), "three");
+    EXPECT_EQ(table.text(txt::record(4), english), "");
+    EXPECT_EQ(table.text(txt::record(0), english), "");
 
     const LanguageTable carried = loadedBuiltIn();
-    EXPECT_EQ(carried.text(162, carried.columnOf("0x0009")), "There is no usage memory in PeloraK1.No downloading data.");
+    EXPECT_EQ(carried.text(txt::NoMem, carried.columnOf("0x0009")), "There is no usage memory in PeloraK1.No downloading data.");
 }
 
 TEST(LanguageTableAddressing, ColumnKeysMatch)
@@ -206,13 +206,13 @@ TEST(LanguageTableFallback, EmptyOrMissingCellsGiveTheEnglishText)
     const int fr = table.columnOf("0x000C");
     const int ru = table.columnOf("0x0019");
     const int ja = table.columnOf("0x0011");
-    EXPECT_EQ(table.text(1, fr), "one");
-    EXPECT_EQ(table.text(2, ru), "two");
-    EXPECT_EQ(table.text(3, fr), "");
-    EXPECT_EQ(table.text(4, fr), "quatre");
-    EXPECT_EQ(table.text(4, ru), QString::fromUtf8("Четыре"));
-    EXPECT_EQ(table.text(4, ja), QString::fromUtf8("４"));
-    EXPECT_EQ(table.text(4, 0), "") << "no column: nothing to fall back from";
+    EXPECT_EQ(table.text(txt::record(1), fr), "one");
+    EXPECT_EQ(table.text(txt::record(2), ru), "two");
+    EXPECT_EQ(table.text(txt::record(3), fr), "");
+    EXPECT_EQ(table.text(txt::record(4), fr), "quatre");
+    EXPECT_EQ(table.text(txt::record(4), ru), QString::fromUtf8("Четыре"));
+    EXPECT_EQ(table.text(txt::record(4), ja), QString::fromUtf8("４"));
+    EXPECT_EQ(table.text(txt::record(4), 0), "") << "no column: nothing to fall back from";
 }
 
 TEST(LanguageTableLoader, FirstStartWritesTheTableAndAnEditedFileWins)
@@ -230,7 +230,7 @@ TEST(LanguageTableLoader, FirstStartWritesTheTableAndAnEditedFileWins)
     LanguageTable table;
     ASSERT_TRUE(table.load(path));
     EXPECT_EQ(table.source(), LanguageTable::Source::File);
-    EXPECT_EQ(table.text(1, table.columnOf("0x0009")), "Edited English");
+    EXPECT_EQ(table.text(txt::languageNames, table.columnOf("0x0009")), "Edited English");
 }
 
 TEST(LanguageTableLoader, ATableFromAnEarlierEditionSpeaksTheTextsAddedSince)
@@ -252,12 +252,12 @@ TEST(LanguageTableLoader, ATableFromAnEarlierEditionSpeaksTheTextsAddedSince)
     for (const QString &key : {QStringLiteral("0x0009"), QStringLiteral("0x0019"), QStringLiteral("0x0011")}) {
         SCOPED_TRACE(key.toStdString());
         for (int record : {LanguageTable::kRecordCount - 1, LanguageTable::kRecordCount}) {
-            EXPECT_FALSE(file.text(record, file.columnOf(key)).isEmpty()) << record;
-            EXPECT_EQ(file.text(record, file.columnOf(key)), carried.text(record, carried.columnOf(key))) << record;
+            EXPECT_FALSE(file.text(txt::record(record), file.columnOf(key)).isEmpty()) << record;
+            EXPECT_EQ(file.text(txt::record(record), file.columnOf(key)), carried.text(txt::record(record), carried.columnOf(key))) << record;
         }
     }
-    EXPECT_EQ(file.text(4, file.columnOf("0x0009")), "Edited help"); // the file still wins where it has the record
-    EXPECT_EQ(file.text(LanguageTable::kRecordCount + 1, file.columnOf("0x0009")), QString());
+    EXPECT_EQ(file.text(txt::record(4), file.columnOf("0x0009")), "Edited help"); // the file still wins where it has the record
+    EXPECT_EQ(file.text(txt::record(LanguageTable::kRecordCount + 1), file.columnOf("0x0009")), QString());
 }
 
 TEST(LanguageTableLoader, UnwritableFolderReadsTheBuiltInTable)
@@ -280,7 +280,7 @@ TEST(LanguageTableLoader, MissingFileReadsTheBuiltInTable)
     LanguageTable table;
     ASSERT_TRUE(table.load(QDir(dir.path()).filePath("nothing-here.csv")));
     EXPECT_EQ(table.source(), LanguageTable::Source::BuiltIn);
-    EXPECT_EQ(table.text(207, table.columnOf("0x0009")), "Do you really want to quit?");
+    EXPECT_EQ(table.text(txt::quit_question, table.columnOf("0x0009")), "Do you really want to quit?");
 }
 
 TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
@@ -311,7 +311,7 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
         table.load(path);
         const int col = table.columnOf("0x0011");
         for (int r = -1; r <= 410; ++r)
-            (void)table.text(r, col);
+            (void)table.text(txt::record(r), col);
         EXPECT_LE(table.recordCount(), LanguageTable::kRecordCount);
         const QList<int> ids = table.languageIds();
         EXPECT_LE(ids.size(), 11);
@@ -320,8 +320,8 @@ TEST(LanguageTableLoader, DamagedFilesGiveEmptyOrEnglishTextsWithoutCrashing)
     LanguageTable half;
     ASSERT_TRUE(half.loadFromBytes(full.left(full.size() / 2)));
     const int en = half.columnOf("0x0009");
-    EXPECT_EQ(half.text(2, en), "Download data");
-    EXPECT_EQ(half.text(LanguageTable::kRecordCount, en), "");
+    EXPECT_EQ(half.text(txt::readFromCPAP, en), "Download data");
+    EXPECT_EQ(half.text(txt::record(LanguageTable::kRecordCount), en), "");
 }
 
 // An edited table with the old end-of-file byte in a text keeps every later record; one with a NUL
@@ -339,8 +339,8 @@ TEST(LanguageTableLoader, AnEditedTableWithControlBytesKeepsItsLaterTexts)
     ASSERT_TRUE(table.load(path));
     const int en = table.columnOf("0x0009");
     EXPECT_EQ(table.damagedLine(), 0);
-    EXPECT_EQ(table.text(302, en), "Edited contents");
-    EXPECT_TRUE(table.text(100, en).contains("Conf\x1Airm"));
+    EXPECT_EQ(table.text(txt::record(302), en), "Edited contents");
+    EXPECT_TRUE(table.text(txt::record(100), en).contains("Conf\x1Airm"));
 
     lines[200].insert(10, QByteArray("\0", 1));
     const QByteArray damaged = lines.join('\n');
@@ -360,7 +360,7 @@ TEST(LanguageTableLoader, AnEditedTableWithControlBytesKeepsItsLaterTexts)
     QFile kept(again.keptCopy());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
-    EXPECT_EQ(again.text(302, en), "Edited contents");
+    EXPECT_EQ(again.text(txt::record(302), en), "Edited contents");
     LanguageTable repaired;
     ASSERT_TRUE(repaired.load(path));
     EXPECT_EQ(repaired.damagedLine(), 0);

@@ -89,6 +89,7 @@ TEST(ProgramIni, KeepsEveryCharacterOfTextsAndPaths)
     const QString russian = QString::fromUtf8("Областная больница");
     const QString japanese = QString::fromUtf8("/home/ユーザー/患者/山田_K5.TDF");
     const QString cyrillicFolder = QString::fromUtf8("/home/врач/Пациенты/");
+    const QString port = QStringLiteral("/dev/serial/by-id/usb-Pelora_K5-if00-port0");
     for (int language : {0x0009, 0x0019, 0x0011}) {
         {
             ProgramIni ini(path);
@@ -100,6 +101,7 @@ TEST(ProgramIni, KeepsEveryCharacterOfTextsAndPaths)
             ASSERT_TRUE(ini.setLastSave(cyrillicFolder));
             ASSERT_TRUE(ini.setLastOpen(cyrillicFolder));
             ASSERT_TRUE(ini.setFlashCard(cyrillicFolder));
+            ASSERT_TRUE(ini.setComPort(port));
         }
         const ProgramIni again(path);
         EXPECT_EQ(again.readSettings().provider.name, russian) << language;
@@ -107,6 +109,7 @@ TEST(ProgramIni, KeepsEveryCharacterOfTextsAndPaths)
         EXPECT_EQ(again.lastSave("/p"), cyrillicFolder) << language;
         EXPECT_EQ(again.lastOpen("/p/"), cyrillicFolder) << language;
         EXPECT_EQ(again.flashCard(), cyrillicFolder) << language;
+        EXPECT_EQ(again.comPort(), port) << language;
     }
 }
 

@@ -33,8 +33,8 @@ TEST(TranslatedTexts, EnglishRecordsAndComposedTexts)
     const TranslatedTexts t = translated("0x0009");
     EXPECT_EQ(t.text(txt::quit_question), "Do you really want to quit?");
     EXPECT_EQ(t.text(txt::firmwareversionwarning), "The firmware version on Pelora is not the last. Upgrade the pelora with the %s  version.");
-    EXPECT_EQ(t.text(0), "");
-    EXPECT_EQ(t.text(TranslatedTexts::kRecordCount + 1), "");
+    EXPECT_EQ(t.text(txt::record(0)), "");
+    EXPECT_EQ(t.text(txt::record(TranslatedTexts::kRecordCount + 1)), "");
     EXPECT_EQ(t.saveChangesQuestionText,
               "This file was changed. Do you want to save changes?\n\tYes: Save changes\n\tNo: Ignore changes\n\t"
               "Cancel: Keep document open\n\t");
@@ -64,26 +64,26 @@ TEST(TranslatedTexts, UsageDaysTextsCarryTreatMinDur)
     EXPECT_EQ(t.usageDaysPercentText, "% Usage days >4(h)/Period:");
 }
 
-TEST(TranslatedTexts, GermanReplacesRecord330EveryTime)
+TEST(TranslatedTexts, GermanReplacesSaveBeforeEmailEveryTime)
 {
-    EXPECT_EQ(translated("0x0007").text(330), "Speichern vor dem Senden dieser Datei");
-    EXPECT_EQ(translated("0x0407").text(330), "Speichern vor dem Senden dieser Datei");
-    EXPECT_EQ(translated("0x000C").text(330), QString::fromUtf8("Voulez-vous enregistrer le fichier avant de l'envoyer ?"));
+    EXPECT_EQ(translated("0x0007").text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(translated("0x0407").text(txt::saveFileBeforeEmail), "Speichern vor dem Senden dieser Datei");
+    EXPECT_EQ(translated("0x000C").text(txt::saveFileBeforeEmail), QString::fromUtf8("Voulez-vous enregistrer le fichier avant de l'envoyer ?"));
 }
 
 TEST(TranslatedTexts, OtherColumnsAndUnknownKeys)
 {
-    EXPECT_EQ(translated("0x0019").text(217), QString::fromUtf8("Отмена"));
-    EXPECT_EQ(translated("0x0011").text(214), QString::fromUtf8("はい"));
-    EXPECT_EQ(translated("0x000c").text(214), "Oui") << "key case does not matter";
-    EXPECT_EQ(translated("0x0004").text(214), "Yes") << "a language without a column reads English";
-    EXPECT_EQ(translated("junk").text(214), "Yes");
+    EXPECT_EQ(translated("0x0019").text(txt::cancel), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(translated("0x0011").text(txt::yes), QString::fromUtf8("はい"));
+    EXPECT_EQ(translated("0x000c").text(txt::yes), "Oui") << "key case does not matter";
+    EXPECT_EQ(translated("0x0004").text(txt::yes), "Yes") << "a language without a column reads English";
+    EXPECT_EQ(translated("junk").text(txt::yes), "Yes");
 
     LanguageTable empty;
     ASSERT_TRUE(empty.loadFromBytes(QByteArray()));
     TranslatedTexts none;
     translateTexts(none, empty, {"0x0009", 3});
-    EXPECT_EQ(none.text(214), "") << "no table, no texts";
+    EXPECT_EQ(none.text(txt::yes), "") << "no table, no texts";
     EXPECT_EQ(none.memoryEmptyText, " ") << "composed texts keep their fixed parts";
     EXPECT_EQ(none.usageDaysLimitText, "3 h :");
 }
@@ -91,7 +91,7 @@ TEST(TranslatedTexts, OtherColumnsAndUnknownKeys)
 TEST(TranslatedTexts, FirmwareUpdateTextKeepsTheSecondSentence)
 {
     struct Case {
-        const char *record211;
+        const char *contact_vendor;
         const char *expected;
     } cases[] = {
         {"Please contact your vendor for a later version", "Please contact your vendor for a later version"},
@@ -100,16 +100,17 @@ TEST(TranslatedTexts, FirmwareUpdateTextKeepsTheSecondSentence)
         {"", ""},
     };
     for (const Case &c : cases) {
-        const QByteArray row = QByteArray("S;contact_vendor;211;") + c.record211 + ";20\r\n";
+        const int position = txt::position(txt::contact_vendor);
+        const QByteArray row = "S;contact_vendor;" + QByteArray::number(position) + ";" + c.contact_vendor + ";20\r\n";
         QByteArray table = "SectionCol;NameCol;Index;0x0009;Characters Limitation\r\n";
-        for (int i = 1; i < 211; ++i)
+        for (int i = 1; i < position; ++i)
             table += "S;x;" + QByteArray::number(i) + ";;20\r\n";
         table += row;
         LanguageTable lt;
         ASSERT_TRUE(lt.loadFromBytes(table));
         TranslatedTexts t;
         translateTexts(t, lt, {"0x0009", 3});
-        EXPECT_EQ(t.firmwareUpdateText, QString::fromLatin1(c.expected)) << c.record211;
+        EXPECT_EQ(t.firmwareUpdateText, QString::fromLatin1(c.expected)) << c.contact_vendor;
     }
 }
 
@@ -139,7 +140,7 @@ TEST(ControlTexts, MainWindowCaptionsAndHints)
     const TranslatedTexts t = translated("0x0009");
     const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t);
     using K = ControlTextKind;
-    EXPECT_EQ(controlText(list, "Print1", K::Caption), "Print report") << "record 364, not 189";
+    EXPECT_EQ(controlText(list, "Print1", K::Caption), "Print report") << "txt::viewPrint, not txt::print";
     EXPECT_EQ(controlText(list, "Fichier1", K::Caption), "File");
     EXPECT_EQ(controlText(list, "DetailMEM", K::Caption), " Detail");
     EXPECT_EQ(controlText(list, "Phone2Label", K::Caption), "Phone 2:");

@@ -1,7 +1,5 @@
 #include "therapy/core/SettingsLink.h"
 
-#include <cstring>
-
 #include "device/core/ModelIdentification.h"
 
 namespace therapy {
@@ -9,48 +7,7 @@ namespace therapy {
 namespace {
 // Position where the session inserts the colon into the port caption.
 constexpr int kPortColonPosition = 10;
-// Identification text buffer of the library: 24 characters and a NUL.
-constexpr int kIdTextBytes = 25;
 } // namespace
-
-bool QlxFunctionLink::open(const QString &port)
-{
-    if (!m_f.init)
-        return false;
-    const QByteArray bytes = port.toLocal8Bit();
-    return m_f.init(bytes.constData()) == 1;
-}
-
-bool QlxFunctionLink::close() { return m_f.close && m_f.close() == 1; }
-
-bool QlxFunctionLink::read(int point, qint32 &value)
-{
-    if (!m_f.getMeasurePointValue)
-        return false;
-    qint32 v = value;
-    if (m_f.getMeasurePointValue(point, &v) != 1)
-        return false;
-    value = v;
-    return true;
-}
-
-bool QlxFunctionLink::write(int point, qint32 value)
-{
-    return m_f.setMeasurePointValue && m_f.setMeasurePointValue(point, value) == 1;
-}
-
-DeviceIdentity QlxFunctionLink::identify()
-{
-    DeviceIdentity identity;
-    if (!m_f.getMeasurePointsInfo)
-        return identity;
-    char text[kIdTextBytes + 7] = {};
-    const qint16 count = m_f.getMeasurePointsInfo(text);
-    text[sizeof text - 1] = '\0';
-    identity.idText = QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes)));
-    identity.measurePointCount = count > 0 ? count : 0;
-    return identity;
-}
 
 QString sessionPortName(const QString &portCaption)
 {

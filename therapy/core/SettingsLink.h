@@ -1,7 +1,7 @@
 #pragma once
 // The device as the settings half sees it: the four link calls and the identification that
-// every settings session makes. The window binds it to the loaded device-link library;
-// tests bind it to a fake or to the library linked in directly.
+// every settings session makes. The window binds it to the loaded device-link library
+// (DeviceLinkSettingsLink); tests bind it to a fake or to the library linked in directly.
 #include <QString>
 #include <QtGlobal>
 
@@ -24,28 +24,6 @@ public:
     virtual bool read(int point, qint32 &value) = 0;
     virtual bool write(int point, qint32 value) = 0;
     virtual DeviceIdentity identify() = 0;
-};
-
-// The exported functions of the device-link library the settings half calls, as bound.
-struct QlxFunctions {
-    qint16 (*init)(const char *port) = nullptr;
-    qint16 (*close)() = nullptr;
-    qint16 (*getMeasurePointValue)(qint32 point, qint32 *value) = nullptr;
-    qint16 (*setMeasurePointValue)(qint32 point, qint32 value) = nullptr;
-    qint16 (*getMeasurePointsInfo)(char *text) = nullptr; // text holds 25 bytes
-};
-
-class QlxFunctionLink : public SettingsLink {
-public:
-    explicit QlxFunctionLink(const QlxFunctions &functions) : m_f(functions) {}
-    bool open(const QString &port) override;
-    bool close() override;
-    bool read(int point, qint32 &value) override;
-    bool write(int point, qint32 value) override;
-    DeviceIdentity identify() override;
-
-private:
-    QlxFunctions m_f;
 };
 
 // The port text of a session from the port button's caption: ":" inserted at character 10,

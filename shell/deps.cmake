@@ -1,0 +1,1 @@
+target_link_libraries(${dir}_core PUBLIC device_core platform_core)
