@@ -9,7 +9,8 @@
 // full memories 131,072, 3,145,728 and 524,288 bytes. The busy load is one busy-looping process
 // per core this process may use (fewer under taskset) for the length of each run. Beside each
 // ratio stands the bare line's (the same exchanges over a pseudo-terminal and nothing else,
-// measured in the same run) and the program's own share: the ratio minus the bare line.
+// measured in the same run, with the rate changes the protocol makes and the link library's
+// settling after each) and the program's own share: the ratio minus the bare line.
 #include "DeviceSimulator.h"
 #include "LogFixtures.h"
 #include "PtyFloor.h"
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "device/core/PowerTimeouts.h"
+#include "devicelink/LinkTiming.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "shell/MainForm.h"
@@ -241,13 +243,16 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     // The same exchanges on a bare line, the same load still running: what the line alone costs.
     const std::uint64_t exchanges = line.turnarounds + line.pauses + 1;
     const std::uint64_t wireBytes = sim.bytesSent() + sim.bytesReceived();
-    std::uint64_t measured = 0;
+    std::uint64_t measured = 0, measuredRateChanges = 0;
     if (r.wire > 0 && wireBytes > 0) {
         const double baud = double(wireBytes) * 10.0 / r.wire;
         measured = std::min<std::uint64_t>(
             exchanges, std::max<std::uint64_t>(100, std::uint64_t(double(exchanges) * kFloorWireSeconds / r.wire)));
+        // The protocol's rate changes and their settling belong to the line: in the same share.
+        measuredRateChanges = std::uint64_t(std::llround(double(line.rateChanges) * double(measured) / double(exchanges)));
         r.floor = bench::ptyPingPongFloor(measured, std::max<std::size_t>(1, sim.bytesReceived() / exchanges),
-                                          std::max<std::size_t>(1, sim.bytesSent() / exchanges), baud);
+                                          std::max<std::size_t>(1, sim.bytesSent() / exchanges), baud,
+                                          measuredRateChanges, qlx::kBaudSettleMs);
     }
     load.reset();
 
@@ -270,19 +275,24 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     std::printf("    wall time        %9.2f s\n", r.wall);
     std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
     if (r.floor > 0)
-        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, over a pseudo-terminal and nothing else)\n"
+        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, %llu of them changing the rate\n"
+                    "                                and settling %d ms, over a pseudo-terminal and nothing else)\n"
                     "    program's own    %9.3f   (ratio minus the bare line)\n",
                     r.floor, static_cast<unsigned long long>(measured), static_cast<unsigned long long>(exchanges),
-                    ratio - r.floor);
+                    static_cast<unsigned long long>(measuredRateChanges), qlx::kBaudSettleMs, ratio - r.floor);
     else
         std::printf("    bare line        not measured\n");
-    std::printf("    beyond the wire  turnarounds %.2f s (%llu, %.0f us each), pauses %.2f s (%llu: rates settling, "
-                "sessions, dialogs),\n                     replies late %.2f s, before the first request %.2f s, "
-                "after the last reply %.2f s\n",
+    std::printf("    beyond the wire  turnarounds %.2f s (%llu, %.0f us each), pauses %.2f s (%llu), of them after the %llu rate\n"
+                "                     changes %.2f s (%llu, %.1f ms each) and the others (sessions, dialogs, late turnarounds)\n"
+                "                     %.2f s (%llu); replies late %.2f s, before the first request %.2f s, after the last reply %.2f s\n",
                 seconds(line.turnaroundTime), static_cast<unsigned long long>(line.turnarounds),
                 line.turnarounds ? seconds(line.turnaroundTime) * 1e6 / double(line.turnarounds) : 0.0,
-                seconds(line.pauseTime), static_cast<unsigned long long>(line.pauses), seconds(line.lateTime), before,
-                after);
+                seconds(line.pauseTime), static_cast<unsigned long long>(line.pauses),
+                static_cast<unsigned long long>(line.rateChanges), seconds(line.settleTime),
+                static_cast<unsigned long long>(line.settles),
+                line.settles ? seconds(line.settleTime) * 1e3 / double(line.settles) : 0.0,
+                seconds(line.pauseTime - line.settleTime), static_cast<unsigned long long>(line.pauses - line.settles),
+                seconds(line.lateTime), before, after);
     std::fflush(stdout);
     return r;
 }

@@ -60,7 +60,8 @@ bool readAll(int fd, std::uint8_t *into, std::size_t n, F &&arrived)
 
 } // namespace
 
-double ptyPingPongFloor(std::uint64_t exchanges, std::size_t request, std::size_t reply, double baud)
+double ptyPingPongFloor(std::uint64_t exchanges, std::size_t request, std::size_t reply, double baud,
+                        std::uint64_t rateChanges, int settleMs)
 {
     int device = -1, host = -1;
     if (exchanges == 0 || request == 0 || reply == 0 || !(baud > 0) || openpty(&device, &host, nullptr, nullptr, nullptr) != 0)
@@ -97,10 +98,24 @@ double ptyPingPongFloor(std::uint64_t exchanges, std::size_t request, std::size_
     });
 
     std::vector<std::uint8_t> ask(request, 0xAA), answer(reply);
+    rateChanges = std::min(rateChanges, exchanges);
+    bool fast = false;
     const auto t0 = steady_clock::now();
-    for (std::uint64_t e = 0; e < exchanges && !failed; ++e)
-        if (!writeAll(host, ask.data(), request) || !readAll(host, answer.data(), reply, [](std::size_t) {}))
+    for (std::uint64_t e = 0; e < exchanges && !failed; ++e) {
+        steady_clock::time_point lastRx{};
+        if (!writeAll(host, ask.data(), request)
+            || !readAll(host, answer.data(), reply, [&](std::size_t) { lastRx = steady_clock::now(); })) {
             failed = true;
+            break;
+        }
+        // Exchange e changes the rate when it takes the count of changes so far one further.
+        if ((e + 1) * rateChanges / exchanges > e * rateChanges / exchanges) {
+            fast = !fast;
+            cfsetspeed(&raw, fast ? B38400 : B9600);
+            tcsetattr(host, TCSANOW, &raw);
+            std::this_thread::sleep_until(lastRx + milliseconds(settleMs));
+        }
+    }
     const auto t1 = steady_clock::now();
     close(host); // ends a device side still waiting
     deviceSide.join();

@@ -397,6 +397,10 @@ void DeviceSimulator::onBytes(const uint8_t *bytes, std::size_t count)
             } else {
                 ++st.pauses;
                 st.pauseTime += idle;
+                if (st.lastReplyChangedRate) {
+                    ++st.settles;
+                    st.settleTime += idle;
+                }
             }
             st.lastCounted = now;
         }
@@ -596,7 +600,7 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         scheduled_.push_back(std::move(item));
         return;
     }
-    emit(item.bytes, readyAt);
+    emit(item.bytes, readyAt, item.newBaud != 0);
     if (item.newBaud)
         baud_.store(item.newBaud);
 }
@@ -615,13 +619,13 @@ void DeviceSimulator::flushDue()
             item = std::move(*it);
             scheduled_.erase(it);
         }
-        emit(item.bytes, steady_clock::now());
+        emit(item.bytes, steady_clock::now(), item.newBaud != 0);
         if (item.newBaud)
             baud_.store(item.newBaud);
     }
 }
 
-void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time_point readyAt)
+void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time_point readyAt, bool changesRate)
 {
     if (bytes.empty())
         return;
@@ -654,6 +658,8 @@ void DeviceSimulator::emit(const std::vector<uint8_t> &bytes, steady_clock::time
     wireNs_.fetch_add(int64_t(written) * 10'000'000'000LL / baud_.load());
     std::lock_guard lock(mutex_);
     lineStats_.lastReply = steady_clock::now();
+    lineStats_.lastReplyChangedRate = changesRate;
+    lineStats_.rateChanges += changesRate ? 1 : 0;
     if (logging_.load() || written < bytes.size())
         traceLocked("tx %zu of %zu bytes%s", written, bytes.size(), written < bytes.size() ? ": the host read nothing, the rest is lost" : "");
 }

@@ -130,10 +130,14 @@ public:
         std::chrono::nanoseconds turnaroundTime{0};
         uint64_t pauses = 0; // longer waits after a reply: rate changes settling, sessions, dialogs
         std::chrono::nanoseconds pauseTime{0};
+        uint64_t rateChanges = 0; // replies to a rate change taken (the line goes on at the rate asked)
+        uint64_t settles = 0;     // the pauses that followed such a reply
+        std::chrono::nanoseconds settleTime{0};
         std::chrono::nanoseconds lateTime{0}; // paced replies that left after their time (this machine's lag)
         std::chrono::steady_clock::time_point firstRequest{};
         std::chrono::steady_clock::time_point lastReply{};
         std::chrono::steady_clock::time_point lastCounted{};
+        bool lastReplyChangedRate = false;
     };
     LineStats lineStats() const;
 
@@ -180,7 +184,7 @@ private:
     bool takeFault(uint8_t code, Fault &fault);
     std::vector<uint8_t> frame(uint8_t code, uint8_t sequence, const uint8_t *data, std::size_t length,
                                bool corrupt) const;
-    void emit(const std::vector<uint8_t> &bytes, std::chrono::steady_clock::time_point readyAt);
+    void emit(const std::vector<uint8_t> &bytes, std::chrono::steady_clock::time_point readyAt, bool changesRate = false);
     void schedule(Scheduled item);
     void flushDue();
     void clearLog(uint8_t kind);
