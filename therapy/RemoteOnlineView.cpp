@@ -360,8 +360,6 @@ void RemoteOnlineView::OnlineBtnClick(QObject *)
         therapy::forgetModelButK1(m_window.deviceModelFlags);
         m_window.onlineSessionActive = false;
         centreVertically(m_window);
-        m_window.settingsEditor->ResetDefault->setEnabled(false);
-        m_window.settingsEditor->saveSettingsOnCard->setEnabled(false);
         leaveOnlineView();
         return;
     }
@@ -380,8 +378,6 @@ void RemoteOnlineView::prepareEntry()
     m_window.COM1bt->setEnabled(false);
     m_window.Connexionbt->setEnabled(false);
     PlayPause->show();
-    m_window.settingsEditor->ResetDefault->setEnabled(false);
-    m_window.settingsEditor->saveSettingsOnCard->setEnabled(false);
 
     onlineCurvesRunning = true;
     PlayPause->setIcon(ImageListPlayPause.at(0));

@@ -287,6 +287,9 @@ void RemoteSettingsEditor::drawFromModel()
         lockbox->setTristate(false);
         lockbox->setChecked(*lock != therapy::kUnlocked);
     }
+    // The two whole-device writes follow the model alone.
+    ResetDefault->setEnabled(!unheld.deliverySettings);
+    saveSettingsOnCard->setEnabled(!unheld.saveOnCard);
     allowControl(ONOFFbutton, !unheld.onOff);
     // A running state no longer held is shown as neither running nor stopped.
     if (unheld.onOff && settingsView().runningKnown) {
@@ -437,8 +440,6 @@ void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
     case ControlGroup::HumidifierButton: enableHumidifierOnOffButton(on); break;
     case ControlGroup::HumidifierLevel: enableHumidifierLevelSettings(on); break;
     case ControlGroup::RefreshButton: m_window.Connexionbt->setEnabled(on); break;
-    case ControlGroup::ResetDefault: ResetDefault->setEnabled(on); break;
-    case ControlGroup::SaveSettingsOnCard: saveSettingsOnCard->setEnabled(on); break;
     case ControlGroup::ModeGroup: pk6Mode->setEnabled(on); break;
     case ControlGroup::ModeChoices: enableControls({CPAPMODE, BilevelMode, VelviEnabled}, on); break;
     case ControlGroup::ChoiceCpap: enableControls({CPAPMODE}, on); break;

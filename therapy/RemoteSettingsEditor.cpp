@@ -357,13 +357,6 @@ void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
     enableControls({lockbox}, view.lockKnown);
 }
 
-void RemoteSettingsEditor::enableWritesAsShown()
-{
-    const bool writable = ONOFFbutton->faceColour() != kMoneyGreen && !lockbox->isChecked();
-    ResetDefault->setEnabled(writable);
-    saveSettingsOnCard->setEnabled(writable);
-}
-
 void RemoteSettingsEditor::setWindowColorOnAllValues()
 {
     setWindowColorOnPK7Settings();

@@ -92,8 +92,6 @@ public:
     void setMoneyColorOnHumidifier_Level();
     // No value of the group stands as read from the device.
     void setWindowColorOnAllValues();
-    // Delivery settings and Save on card take input while the device is shown stopped and unlocked.
-    void enableWritesAsShown();
 
     // ---- read-out, writes and the controls that change the device ----
     void GetProgram();

@@ -1,7 +1,10 @@
 #include "therapy/core/PanelModel.h"
 
 #include "device/core/ModelTable.h"
+#include "therapy/core/SettingsController.h"
 #include "therapy/core/StepRules.h"
+
+#include <algorithm>
 
 namespace therapy {
 
@@ -146,6 +149,12 @@ UnheldControls unheldControls(const SettingsModel &model, int shownMode)
     c.modeChoices = row.hasVelvi ? !model.known(pt.velviSetting) : !modeHeld;
     c.lockBox = !model.known(pt.lock);
     c.onOff = !model.known(pt.runningState);
+    const Known running = model.runningState(), lock = model.value(pt.lock);
+    c.saveOnCard = !row.known() || !running || *running != 0 || !lock || *lock != kUnlocked;
+    c.deliverySettings = c.saveOnCard || !modeHeld;
+    const QList<int> delivered = deliveryPointsFor(model.model(), shownMode);
+    c.deliverySettings = c.deliverySettings || delivered.isEmpty()
+        || std::any_of(delivered.begin(), delivered.end(), [&](int point) { return !model.known(point); });
     return c;
 }
 

@@ -35,6 +35,11 @@ struct UnheldControls {
     bool modeChoices = false; // the mode (the Velvi setting of a K4) the choices show
     bool lockBox = false;     // the lock
     bool onOff = false;       // the running state
+    // Delivery settings and Save on card: not offered unless the model holds the device
+    // stopped and unlocked, and for the delivery settings every point they write (and the
+    // mode that chooses them) as well.
+    bool deliverySettings = false;
+    bool saveOnCard = false;
 };
 UnheldControls unheldControls(const SettingsModel &model, int shownMode);
 

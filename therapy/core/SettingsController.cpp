@@ -51,6 +51,34 @@ std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
     return d;
 }
 
+QList<int> deliveryPointsFor(DeviceModel model, int mode)
+{
+    const std::optional<DeliverySettings> d = deliverySettingsFor(model, mode);
+    if (!d)
+        return {};
+    const SettingsPoints &pt = settingsPoints(model);
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const bool k2Family = device::modelFamilyOf(model).value_or(ModelFamily::K2) == ModelFamily::K2;
+    // The pressures by the mode the write finds, as the pressure and ramp write chooses them.
+    QList<int> points;
+    if (!k2Family && mode == 1)
+        points = {pt.bilevelRampStart, pt.ipap, pt.epap};
+    else if (!k2Family && mode == 3)
+        points = {q.qmodeRampStart, q.qmodeMinPressure, q.qmodeMaxPressure};
+    else
+        points = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
+    if (model == M::PeloraK4 && !k2Family && mode != 1 && mode != 3)
+        points << pt.velviLevel;
+    points << pt.rampTimeWrite;
+    if (d->inspTrigger)
+        points << pt.inspTrigger;
+    if (d->bilevelK7)
+        points << pt.expTrigger << pt.riseTime << pt.backupRate;
+    if (d->velviSetting)
+        points << pt.velviSetting;
+    return points;
+}
+
 SettingsController::SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode,
                                        SettingsTexts texts)
     : m_link(link), m_shared(shared), m_qmode(qmode), m_texts(std::move(texts))

@@ -47,6 +47,9 @@ struct DeliverySettings {
 };
 // Nothing for a model and mode no row of the table serves.
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
+// The points the delivery settings of a model write in the mode the device holds, numbered as
+// the write numbers them; empty where no row of the table serves.
+QList<int> deliveryPointsFor(DeviceModel model, int mode);
 
 // Whether the ramp can be started in the device's ramp state (off, ready or ended).
 bool rampCanStart(qint32 rampState);
@@ -212,6 +215,9 @@ private:
     // Enable the two switches and set their captions from the device.
     void rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent = false);
 
+    // The start/stop command of a K3..K7, which leaves the device running as runningAfter.
+    // False when it failed.
+    bool startStopCommand(qint32 runningAfter);
     enum class Display { OnOffRunning, OnOffStopped, DeliveryRunning, DeliveryStopped };
     void runningDisplay(Display display, SettingsView &view);
 
