@@ -248,7 +248,7 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
     if (!m_settings)
         return;
     const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row.model));
+    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row));
     drawFromModel();
 }
 
@@ -259,7 +259,7 @@ void RemoteSettingsEditor::drawFromModel()
     // Green is a value the device holds; the rest take the window colour, their text kept.
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
         const auto edit = therapy::SettingEdit(i);
-        if (therapy::pointShownBy(edit, model.model(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
+        if (therapy::pointShownBy(edit, model.row(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
             paint(this->*kEditMembers[i], plainBase());
     }
     const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);

@@ -265,7 +265,7 @@ Effects SettingsController::changeQmodeSettings()
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written) {
+            && writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written) {
             m_qmode = QmodeRestore{};
             // The window shows the restored values as the device holds them, not the carried ones.
             emitEffect(EffectKind::ReadOut);
@@ -288,7 +288,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
     if (start == Start::Ready && is(M::PeloraK5))
-        restored = writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written;
+        restored = writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written;
     closeSession();
     m_failed = false;
     m_messageOnFailure = true;
@@ -355,8 +355,8 @@ Effects SettingsController::deliverySettings(SettingsView &view)
             m_shared.deviceMode = mode;
     }
     if (running == 0 && view.connected) {
-        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_model, m_shared.deviceMode)) {
-            const DeviceModel model = m_model;
+        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_row->model, m_shared.deviceMode)) {
+            const DeviceModel model = m_row->model;
             bool ok = doProgram(view, true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure);
             if (ok && d->inspTrigger)
                 ok = doProgramTrigger(view, *d->inspTrigger);
@@ -539,7 +539,7 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
         // a state the window could not show, gets no command and is shown as it is.
         auto asShown = [&](qint32 s) { return view.runningKnown && (s != 0) == view.shownRunning; };
         bool mismatch = false;
-        if (family() == ModelFamily::K2 && m_model != M::Unknown) {
+        if (family() == ModelFamily::K2 && m_row->known()) {
             if (read(pt.runningState, state) && !asShown(state)) {
                 running = state;
                 mismatch = true;

@@ -41,14 +41,23 @@ bool QlxFunctionLink::write(int point, qint32 value)
 
 DeviceIdentity QlxFunctionLink::identify()
 {
-    DeviceIdentity identity;
     if (!m_f.getMeasurePointsInfo)
-        return identity;
+        return {};
     char text[kIdTextBytes + 7] = {};
     const qint16 count = m_f.getMeasurePointsInfo(text);
     text[sizeof text - 1] = '\0';
-    identity.idText = QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes)));
-    identity.measurePointCount = count > 0 ? count : 0;
+    return identityFromText(QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes))), count > 0 ? count : 0);
+}
+
+DeviceIdentity identityFromText(const QString &idText, int measurePointCount)
+{
+    DeviceIdentity identity;
+    identity.idText = idText;
+    identity.measurePointCount = measurePointCount;
+    // Without an answer the text is the library's version, not a model.
+    if (measurePointCount > 0)
+        if (const device::ModelDescriptor *row = device::matchModelCode(idText))
+            identity.row = row;
     return identity;
 }
 
@@ -61,19 +70,12 @@ QString sessionPortName(const QString &portCaption)
     return port;
 }
 
-device::DeviceModel modelOfIdentity(const DeviceIdentity &identity)
-{
-    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
-    return code ? code->model : device::DeviceModel::Unknown;
-}
-
 QString modelCaptionOf(const DeviceIdentity &identity)
 {
     // Without an answer the text is the library's version, not a model.
     if (identity.measurePointCount == 0)
         return QString();
-    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
-    return code ? QString::fromLatin1(code->captionPrefix) : identity.idText;
+    return identity.model().known() ? QString::fromLatin1(identity.model().captionPrefix) : identity.idText;
 }
 
 } // namespace therapy
