@@ -21,8 +21,10 @@ class QLabel;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class TMainForm;
-class TRemote;
+class RemoteFrameContext;
+class RemotePanelContext;
+class RemoteCardContext;
+class RemoteSettingsContext;
 namespace platform {
 class ColorButton;
 }
@@ -30,7 +32,8 @@ class ColorButton;
 class RemoteSettingsEditor : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteSettingsEditor(TRemote &window);
+    RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteSettingsContext &context,
+                         RemoteCardContext &card);
     ~RemoteSettingsEditor() override;
 
     // The settings group and the mode box, in the window's order of controls.
@@ -232,8 +235,10 @@ private:
     bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
     QString T(int record) const;
 
-    TRemote &m_window;
-    TMainForm &m_main;
+    RemotePanelContext &m_panel;
+    RemoteFrameContext &m_frame;
+    RemoteSettingsContext &m_context;
+    RemoteCardContext &m_card;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_settingsLink;
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;
