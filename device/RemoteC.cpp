@@ -87,8 +87,8 @@ TRemote::TRemote(TMainForm *mainForm)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
     readoutPanel = new RemoteReadoutPanel(*this);
-    settingsEditor = new RemoteSettingsEditor(*this);
-    onlineView = new RemoteOnlineView(*this);
+    settingsEditor = new RemoteSettingsEditor(*this, *this, *this, *this);
+    onlineView = new RemoteOnlineView(*this, *this, *this);
     buildControls();
     connectHandlers();
     Remote = this;

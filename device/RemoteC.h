@@ -14,10 +14,13 @@
 #include <functional>
 #include <optional>
 
+#include "device/RemoteFrameContext.h"
 #include "device/RemotePanelContext.h"
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
+#include "therapy/RemoteOnlineContext.h"
+#include "therapy/RemoteSettingsContext.h"
 
 class QCheckBox;
 class QLabel;
@@ -34,7 +37,12 @@ namespace device {
 struct ReadoutView;
 }
 
-class TRemote : public QDialog, public RemotePanelContext {
+class TRemote : public QDialog,
+                public RemotePanelContext,
+                public RemoteFrameContext,
+                public RemoteOnlineContext,
+                public RemoteSettingsContext,
+                public RemoteCardContext {
     Q_OBJECT
 public:
     explicit TRemote(TMainForm *mainForm);
@@ -63,8 +71,8 @@ public:
     // 1 when a port was chosen (written into port), -1 otherwise.
     static int SerPortClick(QString &port, int icon, QWidget *owner);
     void COMButtonClick(QObject *sender);
-    void unitNotConnectedMessage();
-    void notAnPeloraMessage(const QString &identification);
+    void unitNotConnectedMessage() override;
+    void notAnPeloraMessage(const QString &identification) override;
     void communicationErrorMessage() override;
     void dateTimeErrorMessage(const QString &caption);
     void PCSWUpgradeMessage();
@@ -112,7 +120,7 @@ public:
     QString T(txt::Id record) const override;
     QString mainMenuCaption(const char *objectName) const;
     // The first program argument is exactly "/Remote".
-    bool remoteOnlyMode() const;
+    bool remoteOnlyMode() const override;
     // The port text the link is opened with.
     QString linkPortText() const;
     // The model of deviceModelFlags.
@@ -121,16 +129,16 @@ public:
     {
         return device::modelDescriptor(connectedModel());
     }
-    bool closing() const { return m_closing; }
+    bool closing() const override { return m_closing; }
     // The title names the menu entry and the model caption.
-    void showModelTitle(const QString &caption);
+    void showModelTitle(const QString &caption) override;
     void showSerialNumber();
     // The device shown running (green) or stopped (grey), its picture beside it.
-    void showRunning(std::optional<bool> running);
+    void showRunning(std::optional<bool> running) override;
     // No value shown stands as read from the device: the device is not reached.
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.
-    int screenClientHeight() const;
+    int screenClientHeight() const override;
 
     // ---- what the parts ask of the panel ----
     QWidget &host() override { return *this; }
@@ -152,6 +160,50 @@ public:
     void showSettingsAgain() override;
     void setPanelEnabled(bool enabled) override { setEnabled(enabled); }
     void readAgainAfterErase() override;
+
+    // ---- what the frame's parts ask of it ----
+    void stopRefresh() override;
+    void startRefresh() override;
+    void setRefreshInterval(int intervalMs) override;
+    void closePanel() override;
+    bool readAgain() override;
+    bool onlineHeld() const override { return onlineSessionActive; }
+    void setOnlineHeld(bool held) override { onlineSessionActive = held; }
+    void forgetIdentifiedModel() override;
+    int buttonsBottom() const override;
+    void layOut() override;
+    void enableConnectionButtons(bool on) override;
+
+    // ---- what the online view asks of it ----
+    bool openLink() override;
+    bool identifyOnOpenLink() override;
+    void noAnswerMessage() override;
+    bool settingsBusy() const override;
+    void settingsMessage(therapy::MessageKind kind) override;
+
+    // ---- what the settings editor asks of it ----
+    bool connectedShown() const override;
+    std::optional<bool> runningShown() const override;
+    void showDisconnected() override;
+    void noteIdentification(int pointCount) override;
+    int shownMode() const override { return deviceMode; }
+    QString portCaption() const override;
+    void enablePartGroup(therapy::ControlGroup group, bool on) override;
+    void startClock() override;
+    void leaveOnlineView() override;
+    void startWriteLockOut() override;
+    therapy::SettingsTexts settingsTexts() const override;
+    QString settingsGroupTitle() const override;
+    QString messagePrefix() const override;
+    QColor buttonFaceColour() const override { return buttonShade; }
+    QColor textColour() const override { return remoteTextColour; }
+
+    // ---- what Save on card asks of it ----
+    QString serialNumber() const override;
+    QString cardMenuCaption() const override;
+    QString cardFolder() const override;
+    void findCardFolder() override;
+    void keepCardFolder(const QString &folder) override;
 
     // Runs FormClose once, however the window was closed.
     void finishClose();

@@ -141,7 +141,6 @@ void TRemote::showReadout(const device::ReadoutView &v)
 
     if (!onlineSessionActive)
         m_main->deviceSession().close();
-    settingsEditor->enableWritesAsShown();
 }
 
 bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *view)

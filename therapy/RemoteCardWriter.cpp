@@ -7,28 +7,23 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "device/RemoteC.h"
+#include "device/RemoteFrameContext.h"
+#include "device/RemotePanelContext.h"
 #include "platform/ColorButton.h"
-#include "shell/MainForm.h"
-#include "shell/core/ProgramIni.h"
 #include "therapy/CardFolderDialog.h"
+#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/CardSettingsRecord.h"
-
-void TMainForm::findSettingsCardFolder()
-{
-    reportWrite(findCardFolder(), configState.iniPath);
-}
 
 void RemoteSettingsEditor::saveSettingsOnCardClick(QObject *)
 {
     if (settingsBusy())
         return;
-    if (m_main.configState.cardFolder.isEmpty())
-        m_main.findSettingsCardFolder();
-    if (m_main.configState.cardFolder.isEmpty()) {
-        const QString caption = m_window.mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&'));
+    if (m_card.cardFolder().isEmpty())
+        m_card.findCardFolder();
+    if (m_card.cardFolder().isEmpty()) {
+        const QString caption = m_card.cardMenuCaption();
         const QString text = T(txt::nocard);
-        m_main.MyMessageBox(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
+        m_panel.message(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
         return;
     }
     createSettingsCRDFile();
@@ -44,30 +39,29 @@ void RemoteSettingsEditor::createSettingsCRDFile()
 {
     if (settingsBusy())
         return;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     std::optional<therapy::CardSettingsRecord> record;
-    runSettings([&](therapy::SettingsView &v) { return m_settings->readCardRecord(v, m_window.Label5->text(), record); });
-    if (m_window.closing())
+    runSettings([&](therapy::SettingsView &v) { return m_settings->readCardRecord(v, m_card.serialNumber(), record); });
+    if (m_frame.closing())
         return;
-    QString &cardFolder = m_main.configState.cardFolder;
+    const QString cardFolder = m_card.cardFolder();
     if (record) {
         if (writeCardFile(cardFolder, *record)) {
             settingsSavedOnCardMessage();
         } else if (!cardRetryOffered) {
             // The first failure of the run asks to check the card; later ones offer a folder.
-            const QString caption = m_window.mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&'));
+            const QString caption = m_card.cardMenuCaption();
             const QString text = T(txt::cardriver);
-            m_main.MyMessageBox(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
+            m_panel.message(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
             cardRetryOffered = true;
-        } else if (const std::optional<QString> chosen = chooseCardFolder(&m_window, T(txt::MemoryCardDrive), cardFolder)) {
-            cardFolder = *chosen;
+        } else if (const std::optional<QString> chosen = chooseCardFolder(&m_panel.host(), T(txt::MemoryCardDrive), cardFolder)) {
             // The chosen folder is used for this run even when the ini cannot keep it.
-            m_main.reportWrite(ProgramIni(m_main.configState.iniPath).setFlashCard(cardFolder), m_main.configState.iniPath);
-            if (writeCardFile(cardFolder, *record))
+            m_card.keepCardFolder(*chosen);
+            if (writeCardFile(*chosen, *record))
                 settingsSavedOnCardMessage();
             else
                 couldNotCreateCRDFileMessage();
         }
     }
-    m_window.Timer2->start();
+    m_frame.startRefresh();
 }

@@ -16,14 +16,15 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "device/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "therapy/RemoteSettingsEditor.h"
+#include "device/RemoteFrameContext.h"
+#include "device/RemotePanelContext.h"
+#include "therapy/RemoteOnlineContext.h"
 
 using device::DeviceModel;
 using namespace remote_panel;
@@ -57,7 +58,8 @@ void centreVertically(QWidget &window)
 
 } // namespace
 
-RemoteOnlineView::RemoteOnlineView(TRemote &window) : QObject(&window), m_window(window)
+RemoteOnlineView::RemoteOnlineView(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteOnlineContext &online)
+    : QObject(&panel.host()), m_panel(panel), m_frame(frame), m_online(online)
 {
 }
 
@@ -65,32 +67,32 @@ RemoteOnlineView::~RemoteOnlineView() = default;
 
 QString RemoteOnlineView::T(txt::Id record) const
 {
-    return m_window.T(record);
+    return m_panel.T(record);
 }
 
 // ---- the controls ----
 
 void RemoteOnlineView::buildButton()
 {
-    OnlineBtn = button(&m_window, "OnlineBtn", QStringLiteral("Online"), QRect(390, kButtonTop, 120, kButtonHeight));
+    OnlineBtn = button(&m_panel.host(), "OnlineBtn", QStringLiteral("Online"), QRect(390, kButtonTop, 120, kButtonHeight));
     OnlineBtn->hide();
 }
 
 void RemoteOnlineView::build()
 {
     buildPlots();
-    PlayPause = button(&m_window, "PlayPause", QString(), QRect(700, kButtonTop, 60, kButtonHeight));
+    PlayPause = button(&m_panel.host(), "PlayPause", QString(), QRect(700, kButtonTop, 60, kButtonHeight));
     PlayPause->hide();
     buildValueEdits();
-    ZoomPopUpOnline = named(new QMenu(&m_window), "ZoomPopUpOnline");
-    OnlineGetValueTimerpelora = named(new QTimer(&m_window), "OnlineGetValueTimerpelora");
+    ZoomPopUpOnline = named(new QMenu(&m_panel.host()), "ZoomPopUpOnline");
+    OnlineGetValueTimerpelora = named(new QTimer(&m_panel.host()), "OnlineGetValueTimerpelora");
     OnlineGetValueTimerpelora->setInterval(100);
 }
 
 void RemoteOnlineView::buildPlots()
 {
     auto plot = [this](const char *name, int top) {
-        auto *p = named(new Tsp_XYPlot(&m_window), name);
+        auto *p = named(new Tsp_XYPlot(&m_panel.host()), name);
         p->setGeometry(5, top, 865, 110);
         p->hide();
         return p;
@@ -101,14 +103,14 @@ void RemoteOnlineView::buildPlots()
     const char *windows[] = {"Radio15sec", "Radio30sec", "Radio1min", "Radio2min", "Radio5min", "Radio10min"};
     int left = 45;
     for (const char *name : windows) {
-        auto *r = named(new QRadioButton(QString::fromLatin1(name + 5), &m_window), name);
+        auto *r = named(new QRadioButton(QString::fromLatin1(name + 5), &m_panel.host()), name);
         r->setGeometry(left, 762, 80, 18);
         r->hide();
         timeWindowButtons << r;
         left += 90;
     }
     Radio15sec = timeWindowButtons.first();
-    freeZoomRadioBtn = named(new QRadioButton(&m_window), "freeZoomRadioBtn");
+    freeZoomRadioBtn = named(new QRadioButton(&m_panel.host()), "freeZoomRadioBtn");
     freeZoomRadioBtn->setGeometry(left, 762, 80, 18);
     freeZoomRadioBtn->hide();
 }
@@ -123,7 +125,7 @@ void RemoteOnlineView::buildValueEdits()
                   {&TidalVolume, "TidalVolume"},             {&BRLabelEdit, "BRLabelEdit"}};
     int valueTop = 24;
     for (const ValueEdit &v : values) {
-        *v.edit = new LabeledEdit(v.name, &m_window);
+        *v.edit = new LabeledEdit(v.name, &m_panel.host());
         (*v.edit)->place(800, valueTop + 400, 60, 120);
         (*v.edit)->setShown(false);
         valueTop += 26;
@@ -133,7 +135,7 @@ void RemoteOnlineView::buildValueEdits()
 void RemoteOnlineView::connectHandlers()
 {
     connect(OnlineBtn, &QPushButton::clicked, this, [this] { OnlineBtnClick(OnlineBtn); });
-    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
+    m_link = std::make_unique<therapy::DeviceSessionSettingsLink>(m_panel.session());
     m_onlineHistory = std::make_unique<therapy::OnlineHistory>();
     connectTimeWindows();
     setUpCurves();
@@ -145,8 +147,8 @@ void RemoteOnlineView::connectHandlers()
         small.setPointSize(7);
         e->EditLabel->setFont(small);
     }
-    ImageListPlayPause = {m_window.style()->standardIcon(QStyle::SP_MediaPause),
-                          m_window.style()->standardIcon(QStyle::SP_MediaPlay)};
+    ImageListPlayPause = {m_panel.host().style()->standardIcon(QStyle::SP_MediaPause),
+                          m_panel.host().style()->standardIcon(QStyle::SP_MediaPlay)};
     PlayPause->setIcon(ImageListPlayPause.at(0));
     connect(PlayPause, &QPushButton::clicked, this, [this] { PlayPauseClick(PlayPause); });
     OnlineGetValueTimerpelora->setInterval(kSampleMs);
@@ -156,15 +158,15 @@ void RemoteOnlineView::connectHandlers()
 
 void RemoteOnlineView::connectTimeWindows()
 {
-    Radio15sec = m_window.findChild<QRadioButton *>(QStringLiteral("Radio15sec"));
-    Radio30sec = m_window.findChild<QRadioButton *>(QStringLiteral("Radio30sec"));
-    Radio1min = m_window.findChild<QRadioButton *>(QStringLiteral("Radio1min"));
-    Radio2min = m_window.findChild<QRadioButton *>(QStringLiteral("Radio2min"));
-    Radio5min = m_window.findChild<QRadioButton *>(QStringLiteral("Radio5min"));
-    Radio10min = m_window.findChild<QRadioButton *>(QStringLiteral("Radio10min"));
+    Radio15sec = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio15sec"));
+    Radio30sec = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio30sec"));
+    Radio1min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio1min"));
+    Radio2min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio2min"));
+    Radio5min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio5min"));
+    Radio10min = m_panel.host().findChild<QRadioButton *>(QStringLiteral("Radio10min"));
     freeZoomRadioBtn->setText(QStringLiteral("---"));
     // One choice among the time windows, whatever else the window holds.
-    auto *windowChoice = new QButtonGroup(&m_window);
+    auto *windowChoice = new QButtonGroup(&m_panel.host());
     for (QRadioButton *b : timeWindowButtons)
         windowChoice->addButton(b);
     windowChoice->addButton(freeZoomRadioBtn);
@@ -184,7 +186,7 @@ void RemoteOnlineView::connectTimeWindows()
 void RemoteOnlineView::setUpCurves()
 {
     auto line = [this](const char *name, Tsp_XYPlot *plot, const QColor &colour) {
-        auto *l = new Tsp_XYLine(&m_window);
+        auto *l = new Tsp_XYLine(&m_panel.host());
         l->setObjectName(QLatin1String(name));
         l->setColor(colour);
         l->setPlot(plot);
@@ -303,7 +305,7 @@ void RemoteOnlineView::showValueEditsAndPauseBtn(bool visible)
     for (LabeledEdit *e : {pressureLabelEdit, flowLabelEdit, leakageLabelEdit})
         e->setShown(visible);
     PlayPause->setVisible(visible);
-    const bool volume = m_window.connectedDescriptor().hasTidalVolume;
+    const bool volume = m_panel.connectedDescriptor().hasTidalVolume;
     for (LabeledEdit *e : {volumeLabelEdit, TidalVolume, BRLabelEdit})
         e->setShown(visible && volume);
 }
@@ -311,7 +313,7 @@ void RemoteOnlineView::showValueEditsAndPauseBtn(bool visible)
 void RemoteOnlineView::enableShowOnlineBtn(bool on)
 {
     OnlineBtn->setEnabled(on);
-    OnlineBtn->setVisible(on && !m_window.remoteOnlyMode());
+    OnlineBtn->setVisible(on && !m_frame.remoteOnlyMode());
 }
 
 void RemoteOnlineView::showRadioButtons(bool visible)
@@ -323,10 +325,10 @@ void RemoteOnlineView::showRadioButtons(bool visible)
 
 void RemoteOnlineView::leaveAfterFailedReadout()
 {
-    if (!m_window.onlineSessionActive)
+    if (!m_frame.onlineHeld())
         return;
     closeOnlineView();
-    showValueEditsAndPauseBtn(m_window.onlineSessionActive);
+    showValueEditsAndPauseBtn(m_frame.onlineHeld());
 }
 
 void RemoteOnlineView::endForStoppedDevice()
@@ -334,8 +336,8 @@ void RemoteOnlineView::endForStoppedDevice()
     closeOnlineView();
     showOnlinePlots(false);
     showRadioButtons(false);
-    m_window.setMinimumHeight(kSettingsMinHeight);
-    m_window.Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
+    m_panel.host().setMinimumHeight(kSettingsMinHeight);
+    m_frame.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
     showValueEditsAndPauseBtn(false);
 }
 
@@ -356,16 +358,14 @@ therapy::TimeRange RemoteOnlineView::onlineTimeAxis() const
 
 void RemoteOnlineView::OnlineBtnClick(QObject *)
 {
-    if (m_window.onlineSessionActive) {
-        therapy::forgetModelButK1(m_window.deviceModelFlags);
-        m_window.onlineSessionActive = false;
-        centreVertically(m_window);
-        m_window.settingsEditor->ResetDefault->setEnabled(false);
-        m_window.settingsEditor->saveSettingsOnCard->setEnabled(false);
+    if (m_frame.onlineHeld()) {
+        m_frame.forgetIdentifiedModel();
+        m_frame.setOnlineHeld(false);
+        centreVertically(m_panel.host());
         leaveOnlineView();
         return;
     }
-    if (m_window.settingsEditor->settingsBusy())
+    if (m_online.settingsBusy())
         return;
     prepareEntry();
     if (openEntrySession())
@@ -374,23 +374,20 @@ void RemoteOnlineView::OnlineBtnClick(QObject *)
 
 void RemoteOnlineView::prepareEntry()
 {
-    therapy::forgetModelButK1(m_window.deviceModelFlags);
-    m_window.onlineSessionActive = true;
-    centreVertically(m_window);
-    m_window.COM1bt->setEnabled(false);
-    m_window.Connexionbt->setEnabled(false);
+    m_frame.forgetIdentifiedModel();
+    m_frame.setOnlineHeld(true);
+    centreVertically(m_panel.host());
+    m_frame.enableConnectionButtons(false);
     PlayPause->show();
-    m_window.settingsEditor->ResetDefault->setEnabled(false);
-    m_window.settingsEditor->saveSettingsOnCard->setEnabled(false);
 
     onlineCurvesRunning = true;
     PlayPause->setIcon(ImageListPlayPause.at(0));
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     OnlineBtn->setToolTip(T(txt::StopOnline));
     showOnlinePlots(true);
     showRadioButtons(true);
     Radio30sec->setChecked(true);
-    m_window.setMinimumHeight(std::min(kOnlineMinHeight, m_window.screenClientHeight()));
+    m_panel.host().setMinimumHeight(std::min(kOnlineMinHeight, m_frame.screenClientHeight()));
 
     const double now = platform::DateTime::now();
     setOnlineTimeAxes(therapy::windowWhileRunning(now, kDefaultWindowSeconds));
@@ -403,34 +400,27 @@ void RemoteOnlineView::prepareEntry()
 // The view's link to a running device that has the view; false, told, when there is none.
 bool RemoteOnlineView::openEntrySession()
 {
-    device::DeviceSession &session = m_window.session();
+    device::DeviceSession &session = m_panel.session();
     auto failedEntry = [&](const std::function<void()> &message) {
-        m_window.onlineSessionActive = false;
+        m_frame.setOnlineHeld(false);
         session.close();
         message();
         leaveOnlineView();
         return false;
     };
-    if (!session.open(m_window.linkPortText()))
-        return failedEntry([this] { m_window.communicationErrorMessage(); });
-    m_window.GetDeviceType();
-    if (m_window.measurePointCount == 0)
-        return failedEntry([this] {
-            m_window.Label1->setText(T(txt::RemoteDisconnected));
-            m_window.unitNotConnectedMessage();
-        });
-    m_window.OnOffRemote->setText(T(txt::RemoteConnected));
-    m_window.showSerialNumber();
-    const DeviceModel model = m_window.connectedModel();
-    if (!therapy::hasOnlineView(model))
-        return failedEntry([this] { m_window.notAnPeloraMessage(m_window.remoteModelCaption); });
+    if (!m_online.openLink())
+        return failedEntry([this] { m_panel.communicationErrorMessage(); });
+    if (!m_online.identifyOnOpenLink())
+        return failedEntry([this] { m_online.noAnswerMessage(); });
+    if (!therapy::hasOnlineView(m_panel.connectedDescriptor().model))
+        return failedEntry([this] { m_panel.notAnPeloraMessage(); });
     const device::RunningState running = session.readRunningState();
     // A running state that could not be read says nothing about the device: no view on it.
     if (running == device::RunningState::Unread)
-        return failedEntry([this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::LinkFailed); });
+        return failedEntry([this] { m_online.settingsMessage(therapy::MessageKind::LinkFailed); });
     if (running == device::RunningState::Stopped)
         return failedEntry(
-            [this] { m_window.settingsEditor->settingsMessage(therapy::MessageKind::StartDeviceForOnline); });
+            [this] { m_online.settingsMessage(therapy::MessageKind::StartDeviceForOnline); });
     return true;
 }
 
@@ -439,7 +429,7 @@ void RemoteOnlineView::startCurves()
     setOnlineTimeAxes(therapy::windowWhileRunning(platform::DateTime::now(), kDefaultWindowSeconds));
     OnlinePresPlot->leftAxis().setMinMax(0, 20);
     OnlineFlowPlot->leftAxis().setMinMax(-100, 150);
-    if (m_window.connectedDescriptor().hasTidalVolume) {
+    if (m_panel.connectedDescriptor().hasTidalVolume) {
         OnlinePresPlot->leftAxis().setMinMax(0, 25);
         OnlineLeakPlot->leftAxis().setMinMax(0, 2000);
         OnlineLeakPlot->leftAxis().setTickCount(5);
@@ -454,8 +444,8 @@ void RemoteOnlineView::startCurves()
         OnlineFlowPlot->leftAxis().setCaption(T(txt::Flow));
         OnlineLeakPlot->leftAxis().setCaption(T(txt::leakage));
     }
-    m_window.Timer2->setInterval(kOnlineRefreshMs);
-    m_window.Timer2->start();
+    m_frame.setRefreshInterval(kOnlineRefreshMs);
+    m_frame.startRefresh();
     clearCurves();
     onlineCommonEnd();
 }
@@ -469,29 +459,27 @@ void RemoteOnlineView::clearCurves()
 
 void RemoteOnlineView::leaveOnlineView()
 {
-    m_window.COM1bt->setEnabled(true);
-    m_window.Connexionbt->setEnabled(true);
+    m_frame.enableConnectionButtons(true);
     onlineCurvesRunning = false;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     OnlineBtn->setToolTip(T(txt::StartOnline));
     clearCurves();
     showOnlinePlots(false);
     showRadioButtons(false);
-    m_window.setMinimumHeight(kSettingsMinHeight);
-    m_window.session().close();
-    if (!m_window.GetValuesFromDevice()) {
-        m_window.Timer2->stop();
-        m_window.CloseBtClick(&m_window);
+    m_panel.host().setMinimumHeight(kSettingsMinHeight);
+    m_panel.session().close();
+    if (!m_frame.readAgain()) {
+        m_frame.closePanel();
         return;
     }
-    m_window.Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
-    m_window.Timer2->start();
+    m_frame.setRefreshInterval(device::DeviceTimings::remoteRefreshMs);
+    m_frame.startRefresh();
     onlineCommonEnd();
 }
 
 void RemoteOnlineView::onlineCommonEnd()
 {
-    const bool active = m_window.onlineSessionActive;
+    const bool active = m_frame.onlineHeld();
     if (active)
         OnlineGetValueTimerpelora->start();
     else
@@ -499,37 +487,36 @@ void RemoteOnlineView::onlineCommonEnd()
     // The value boxes first: the layout leaves room for the captions of those shown.
     showValueEditsAndPauseBtn(active);
     if (active) {
-        const int clientHeight = m_window.Closebt->y() + m_window.Closebt->height() + OnlinePresPlot->height()
+        const int clientHeight = m_frame.buttonsBottom() + OnlinePresPlot->height()
             + OnlineFlowPlot->height() + OnlineLeakPlot->height() + Radio15sec->height() + 20;
         // The plots share what the screen leaves: the window never runs off it.
-        m_window.resize(m_window.width(), std::min(clientHeight, m_window.screenClientHeight()));
-        m_window.FormResize(&m_window);
+        m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_frame.screenClientHeight()));
+        m_frame.layOut();
     } else {
         fitSettingsHeight();
     }
-    centreVertically(m_window);
+    centreVertically(m_panel.host());
 }
 
 void RemoteOnlineView::fitSettingsHeight()
 {
     // The settings group grows with the window and the buttons sit under it: measured at the
     // height of a window that was never online, so the tall online window does not keep itself.
-    m_window.setMinimumHeight(kSettingsMinHeight);
-    m_window.resize(m_window.width(), kSettingsClientHeight);
-    m_window.FormResize(&m_window);
-    const int clientHeight = std::max(m_window.Closebt->y() + m_window.Closebt->height() + 5, kSettingsClientHeight);
-    m_window.resize(m_window.width(), std::min(clientHeight, m_window.screenClientHeight()));
-    m_window.FormResize(&m_window);
+    m_panel.host().setMinimumHeight(kSettingsMinHeight);
+    m_panel.host().resize(m_panel.host().width(), kSettingsClientHeight);
+    m_frame.layOut();
+    const int clientHeight = std::max(m_frame.buttonsBottom() + 5, kSettingsClientHeight);
+    m_panel.host().resize(m_panel.host().width(), std::min(clientHeight, m_frame.screenClientHeight()));
+    m_frame.layOut();
 }
 
 void RemoteOnlineView::closeOnlineView()
 {
-    m_window.onlineSessionActive = false;
+    m_frame.setOnlineHeld(false);
     onlineCurvesRunning = false;
     OnlineGetValueTimerpelora->stop();
-    centreVertically(m_window);
-    m_window.COM1bt->setEnabled(true);
-    m_window.Connexionbt->setEnabled(true);
+    centreVertically(m_panel.host());
+    m_frame.enableConnectionButtons(true);
     OnlineBtn->setToolTip(T(txt::StartOnline));
     clearCurves();
     fitSettingsHeight();
@@ -550,7 +537,7 @@ void RemoteOnlineView::appendToCurves(double time, const therapy::OnlineSample &
     PressLine->append(time, s.pressure);
     FlowLine->append(time, s.flow);
     LeakLine->append(time, s.leak);
-    if (m_window.connectedDescriptor().hasTidalVolume)
+    if (m_panel.connectedDescriptor().hasTidalVolume)
         VolumeLine->append(time, s.volume);
 }
 
@@ -570,14 +557,14 @@ void RemoteOnlineView::showSampleValues(const therapy::OnlineSample &sample, boo
 void RemoteOnlineView::OnlineGetValueTimerpeloraTimer(QObject *)
 {
     // A sample never runs inside another device call; the next tick takes it.
-    if (!m_window.onlineSessionActive || m_window.settingsEditor->settingsBusy())
+    if (!m_frame.onlineHeld() || m_online.settingsBusy())
         return;
     const double now = platform::DateTime::now();
-    const DeviceModel model = m_window.connectedModel();
+    const DeviceModel model = m_panel.connectedDescriptor().model;
     const std::optional<therapy::OnlineSample> sample =
         therapy::hasOnlineView(model) ? therapy::readOnlineSample(*m_link, model) : std::nullopt;
     // The view may have ended while the device was read.
-    if (!m_window.onlineSessionActive)
+    if (!m_frame.onlineHeld())
         return;
     // The axes move to end at the sample's time together with the new points, so the plots
     // are drawn once per sample, not once while the device is read and again after.
@@ -615,7 +602,7 @@ void RemoteOnlineView::replayOnlineHistory()
     } curves[] = {{PressLine, pressure}, {LeakLine, leak}, {FlowLine, flow}, {VolumeLine, volume}};
     for (const auto &c : curves) {
         c.line->clear();
-        if (c.line == VolumeLine && !m_window.connectedDescriptor().hasTidalVolume)
+        if (c.line == VolumeLine && !m_panel.connectedDescriptor().hasTidalVolume)
             continue;
         c.line->append(t.data(), c.values.data(), n);
     }

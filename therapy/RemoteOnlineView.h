@@ -22,7 +22,9 @@ class QMenu;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class TRemote;
+class RemoteFrameContext;
+class RemoteOnlineContext;
+class RemotePanelContext;
 class Tsp_Axis;
 class Tsp_XYLine;
 class Tsp_XYPlot;
@@ -33,7 +35,7 @@ class ColorButton;
 class RemoteOnlineView : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteOnlineView(TRemote &window);
+    RemoteOnlineView(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteOnlineContext &online);
     ~RemoteOnlineView() override;
 
     // The Online button in the window's row of buttons, then the view's plots and controls.
@@ -144,7 +146,9 @@ private:
     void drawEndLabel(Tsp_XYPlot &plot, Tsp_Axis &axis, int index, double value, QString &label, int y);
     QString T(txt::Id record) const;
 
-    TRemote &m_window;
+    RemotePanelContext &m_panel;
+    RemoteFrameContext &m_frame;
+    RemoteOnlineContext &m_online;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_link;
     std::unique_ptr<therapy::OnlineHistory> m_onlineHistory;
 };

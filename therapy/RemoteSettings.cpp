@@ -11,14 +11,13 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "device/RemoteC.h"
+#include "device/RemoteFrameContext.h"
+#include "device/RemotePanelContext.h"
 #include "device/RemoteControls.h"
-#include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
-#include "shell/MainForm.h"
-#include "therapy/RemoteOnlineView.h"
+#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/PanelModel.h"
 #include "therapy/core/SettingsMessages.h"
 
@@ -44,11 +43,11 @@ ActiveControl controlOf(const QObject *object)
 
 void RemoteSettingsEditor::setUpController()
 {
-    m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_window.session());
+    m_settingsLink = std::make_unique<therapy::DeviceSessionSettingsLink>(m_panel.session());
     m_settings = std::make_unique<therapy::SettingsController>(*m_settingsLink, therapy::remoteUnitState(),
                                                                therapy::qmodeRestoreState(),
-                                                               therapy::SettingsTexts::from(m_main.translatedTexts));
-    m_settings->setRemoteOnlyMode(m_window.remoteOnlyMode());
+                                                               m_context.settingsTexts());
+    m_settings->setRemoteOnlyMode(m_frame.remoteOnlyMode());
     m_repeat = std::make_unique<therapy::HoldToRepeat>(*m_settings, therapy::remoteUnitState());
 }
 
@@ -103,8 +102,8 @@ bool RemoteSettingsEditor::eventFilter(QObject *watched, QEvent *event)
         if (!press && Timer3->isActive() && controlOf(watched) == m_activeControl) {
             Timer3->stop();
             GetProgram();
-            if (!m_window.closing())
-                m_window.Timer2->start();
+            if (!m_frame.closing())
+                m_frame.startRefresh();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -167,10 +166,10 @@ therapy::SettingsView RemoteSettingsEditor::settingsView()
         v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
     }
     v.lockTicked = lockbox->checkState() == Qt::Checked;
-    v.connected = m_window.OnOffRemote->text() != T(txt::RemoteDisconnected);
-    const QColor runningColour = m_window.OnOffRemote->palette().color(QPalette::WindowText);
-    v.shownRunning = runningColour == kRunningGreen;
-    v.runningKnown = v.shownRunning || runningColour == kStoppedGray;
+    v.connected = m_context.connectedShown();
+    const std::optional<bool> running = m_context.runningShown();
+    v.shownRunning = running.value_or(false);
+    v.runningKnown = running.has_value();
     v.selectedChoice = CPAPMODE->isChecked()       ? ModeChoice::Cpap
         : BilevelMode->isChecked()                 ? ModeChoice::Bilevel
         : VelviEnabled->isChecked()                ? ModeChoice::Velvi
@@ -213,32 +212,30 @@ void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
 bool RemoteSettingsEditor::settingsBusy() const
 {
     // A closing window changes nothing on the device.
-    return m_window.closing() || m_settingsRunning || m_main.deviceSessionBusy();
+    return m_frame.closing() || m_settingsRunning || m_panel.sessionBusy();
 }
 
 void RemoteSettingsEditor::runSettingsHandler(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
     if (settingsBusy())
         return;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     runSettings(operation);
-    if (!m_window.closing())
-        m_window.Timer2->start();
+    if (!m_frame.closing())
+        m_frame.startRefresh();
 }
 
 void RemoteSettingsEditor::runSettings(const std::function<therapy::Effects(therapy::SettingsView &)> &operation)
 {
     m_settingsRunning = true;
-    m_settings->setPortCaption(m_window.COM1bt->text());
+    m_settings->setPortCaption(m_context.portCaption());
     therapy::SettingsView view = settingsView();
     const therapy::Effects effects = operation(view);
     // The identification the operation made is the window's, as the read-out's is.
-    m_window.measurePointCount = qint16(therapy::remoteUnitState().measurePointCount);
-    if (m_window.measurePointCount > 0)
-        m_main.configState.messagePrefix = m_window.remoteModelCaption;
+    m_context.noteIdentification(therapy::remoteUnitState().measurePointCount);
     showSettingsView(view);
     applySettingsEffects(effects);
-    if (!m_window.closing())
+    if (!m_frame.closing())
         drawFromModel();
     m_settingsRunning = false;
 }
@@ -247,24 +244,24 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
 {
     if (!m_settings)
         return;
-    const device::ModelDescriptor &row = m_window.connectedDescriptor();
-    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row.model));
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
+    m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row));
     drawFromModel();
 }
 
 void RemoteSettingsEditor::drawFromModel()
 {
     const therapy::SettingsModel &model = m_settings->settingsModel();
-    const int mode = m_window.deviceMode;
+    const int mode = m_context.shownMode();
     // Green is a value the device holds; the rest take the window colour, their text kept.
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
         const auto edit = therapy::SettingEdit(i);
-        if (therapy::pointShownBy(edit, model.model(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
+        if (therapy::pointShownBy(edit, model.row(), mode) != therapy::kNoPoint && !therapy::editHeld(edit, model, mode))
             paint(this->*kEditMembers[i], plainBase());
     }
     const therapy::UnheldControls unheld = therapy::unheldControls(model, mode);
     for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b)
-        if (auto *w = m_window.findChild<QWidget *>(QLatin1String(therapy::controlName(ActiveControl(b)))))
+        if (auto *w = m_panel.host().findChild<QWidget *>(QLatin1String(therapy::controlName(ActiveControl(b)))))
             allowControl(w, !unheld.stepButtons.contains(ActiveControl(b)));
     for (QRadioButton *r : {CPAPMODE, BilevelMode, VelviEnabled}) {
         allowControl(r, !unheld.modeChoices);
@@ -287,12 +284,15 @@ void RemoteSettingsEditor::drawFromModel()
         lockbox->setTristate(false);
         lockbox->setChecked(*lock != therapy::kUnlocked);
     }
+    // The two whole-device writes follow the model alone.
+    ResetDefault->setEnabled(!unheld.deliverySettings);
+    saveSettingsOnCard->setEnabled(!unheld.saveOnCard);
     allowControl(ONOFFbutton, !unheld.onOff);
     // A running state no longer held is shown as neither running nor stopped.
     if (unheld.onOff && settingsView().runningKnown) {
-        ONOFFbutton->setTextColour(m_window.remoteTextColour);
-        ONOFFbutton->setFaceColour(m_window.buttonShade);
-        m_window.showRunning(std::nullopt);
+        ONOFFbutton->setTextColour(m_context.textColour());
+        ONOFFbutton->setFaceColour(m_context.buttonFaceColour());
+        m_context.showRunning(std::nullopt);
     }
 }
 
@@ -322,48 +322,42 @@ void RemoteSettingsEditor::applySettingsEffects(const therapy::Effects &effects)
     // The messages name the window as it stood when the operation ended.
     const therapy::MessageContext context = messageContext();
     for (const therapy::Effect &e : effects)
-        if (m_window.closing() || !applyEffect(e, context))
+        if (m_frame.closing() || !applyEffect(e, context))
             return;
 }
 
 therapy::MessageContext RemoteSettingsEditor::messageContext() const
 {
-    return {m_window.remoteModelCaption, m_window.windowTitle(), CPAPSet->title(), lockbox->text()};
+    return {m_panel.modelCaption(), m_panel.panelTitle(), CPAPSet->title(), lockbox->text()};
 }
 
 bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::MessageContext &context)
 {
     switch (e.kind) {
     case EffectKind::Message: showMessage(e.message, context); break;
-    case EffectKind::SetTitle: m_window.showModelTitle(e.text); break;
+    case EffectKind::SetTitle: m_context.showModelTitle(e.text); break;
     case EffectKind::ShowDisconnected:
-        m_window.Label1->setText(T(txt::RemoteDisconnected));
-        m_window.OnOffRemote->setText(T(txt::RemoteDisconnected));
-        m_window.setWindowColorOnAllValues();
+        m_context.showDisconnected();
         break;
-    case EffectKind::StartClock: m_window.readoutPanel->Timer1->start(); break;
+    case EffectKind::StartClock: m_context.startClock(); break;
     case EffectKind::Enable: enableGroup(e.group, e.on); break;
     case EffectKind::ApplyModeLayout: applyModeLayout(e.layout); break;
-    case EffectKind::RunningShown: m_window.showRunning(e.on); break;
+    case EffectKind::RunningShown: m_context.showRunning(e.on); break;
     case EffectKind::OnOffButtonActive:
-        ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_window.remoteTextColour);
-        ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_window.buttonShade);
+        ONOFFbutton->setTextColour(e.on ? kRunningGreen : m_context.textColour());
+        ONOFFbutton->setFaceColour(e.on ? kMoneyGreen : m_context.buttonFaceColour());
         enableControls({ONOFFbutton}, true);
         break;
     case EffectKind::RampButtonState: setRampButtonAndLabels(e.on); break;
     case EffectKind::HumidifierButtonState: setHumidifierButtonText(e.on); break;
     case EffectKind::StartLockOut: startLockOut(); break;
-    case EffectKind::CloseWindow:
-        m_window.Timer2->stop();
-        m_window.CloseBtClick(&m_window);
-        return false;
+    case EffectKind::CloseWindow: m_frame.closePanel(); return false;
     case EffectKind::ReadOut:
-        if (!m_window.GetValuesFromDevice()) {
-            m_window.Timer2->stop();
-            m_window.CloseBtClick(&m_window);
+        if (!m_frame.readAgain()) {
+            m_frame.closePanel();
             return false;
         }
-        m_window.Timer2->start();
+        m_frame.startRefresh();
         break;
     }
     return true;
@@ -372,16 +366,16 @@ bool RemoteSettingsEditor::applyEffect(const therapy::Effect &e, const therapy::
 void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, const therapy::MessageContext &context)
 {
     switch (message.kind) {
-    case MessageKind::CommunicationError: m_window.communicationErrorMessage(); break;
-    case MessageKind::UnitNotConnected: m_window.unitNotConnectedMessage(); break;
-    case MessageKind::NotAnPelora: m_window.notAnPeloraMessage(message.text); break;
+    case MessageKind::CommunicationError: m_panel.communicationErrorMessage(); break;
+    case MessageKind::UnitNotConnected: m_context.unitNotConnectedMessage(); break;
+    case MessageKind::NotAnPelora: m_context.notAnPeloraMessage(message.text); break;
     case MessageKind::DeviceLocked: deviceLockedMessage(); break;
     case MessageKind::ModeChanged: modeChangedErrorMessage(message.text, message.second); break;
     case MessageKind::NotPossibleSaveSettingsOnCard: notPossibleSaveSettingsOnCardMessage(); break;
     case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
     default:
         if (const auto box = therapy::settingsMessageBox(message, context, m_settings->texts()))
-            m_main.MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+            m_panel.message(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
         break;
     }
 }
@@ -422,23 +416,20 @@ void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
 
 void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
 {
-    RemoteReadoutPanel &panel = *m_window.readoutPanel;
     switch (group) {
     case ControlGroup::CpapButtons: enableSettingsForCPAP(on); break;
     case ControlGroup::RampTimeButtons: enableRampTime(on); break;
     case ControlGroup::QmodeVelviEditor: enableSettingsForQmodePK5_Velvi(on); break;
     case ControlGroup::BilevelK6Editors: enableSettingsForBilevelPK6(on); break;
     case ControlGroup::BilevelK7Editors: enableSettingsForBilevelPK7(on); break;
-    case ControlGroup::TimeSetting: panel.enableTimeSetting(on); break;
-    case ControlGroup::OperatingTime: panel.enableOperatingTime(on); break;
-    case ControlGroup::LogsEdit: panel.enableLogsEdit(on); break;
-    case ControlGroup::OnlineButton: m_window.onlineView->enableShowOnlineBtn(on); break;
+    case ControlGroup::TimeSetting:
+    case ControlGroup::OperatingTime:
+    case ControlGroup::LogsEdit:
+    case ControlGroup::OnlineButton:
+    case ControlGroup::RefreshButton: m_context.enablePartGroup(group, on); break;
     case ControlGroup::RampButton: enableRampOnOffButton(on); break;
     case ControlGroup::HumidifierButton: enableHumidifierOnOffButton(on); break;
     case ControlGroup::HumidifierLevel: enableHumidifierLevelSettings(on); break;
-    case ControlGroup::RefreshButton: m_window.Connexionbt->setEnabled(on); break;
-    case ControlGroup::ResetDefault: ResetDefault->setEnabled(on); break;
-    case ControlGroup::SaveSettingsOnCard: saveSettingsOnCard->setEnabled(on); break;
     case ControlGroup::ModeGroup: pk6Mode->setEnabled(on); break;
     case ControlGroup::ModeChoices: enableControls({CPAPMODE, BilevelMode, VelviEnabled}, on); break;
     case ControlGroup::ChoiceCpap: enableControls({CPAPMODE}, on); break;
@@ -450,11 +441,7 @@ void RemoteSettingsEditor::enableGroup(ControlGroup group, bool on)
 
 void RemoteSettingsEditor::startLockOut()
 {
-    QTimer *lockOut = m_main.Timer3;
-    if (!lockOut || lockOut->isActive())
-        return;
-    lockOut->setInterval(device::DeviceTimings::lockOutMs);
-    lockOut->start();
+    m_context.startWriteLockOut();
 }
 
 // ---- read-out and writes ----
@@ -470,7 +457,7 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
 {
     if (settingsBusy())
         return;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     bool repeat = false;
     runSettings([&](therapy::SettingsView &v) {
         therapy::HoldToRepeat::Result r = m_repeat->press(v, button);
@@ -479,8 +466,8 @@ void RemoteSettingsEditor::stepButtonDown(ActiveControl button)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_window.closing())
-        m_window.Timer2->start();
+    if (!repeat && !m_frame.closing())
+        m_frame.startRefresh();
 }
 
 void RemoteSettingsEditor::stepButtonUp(ActiveControl button)
@@ -526,8 +513,8 @@ void RemoteSettingsEditor::Timer3Timer(QObject *)
             Timer3->start();
         return r.effects;
     });
-    if (!repeat && !m_window.closing())
-        m_window.Timer2->start();
+    if (!repeat && !m_frame.closing())
+        m_frame.startRefresh();
 }
 
 namespace {
@@ -575,7 +562,7 @@ void RemoteSettingsEditor::modeChoiceClick(ModeChoice choice)
 {
     if (settingsBusy())
         return;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     runSettings([&](therapy::SettingsView &v) { return m_settings->modeClick(v, choice); });
 }
 
@@ -603,16 +590,16 @@ void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
 {
     if (settingsBusy())
         return;
-    m_window.Timer2->stop();
+    m_frame.stopRefresh();
     // The online view's link is not this handler's: the view ends first.
-    if (m_window.onlineSessionActive)
-        m_window.onlineView->OnlineBtnClick(&m_window);
-    if (m_window.closing())
+    if (m_frame.onlineHeld())
+        m_context.leaveOnlineView();
+    if (m_frame.closing())
         return;
     const auto confirmStop = [this] {
         const therapy::SettingsTexts &t = m_settings->texts();
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Aldmark"),
-                        m_main.configState.messagePrefix + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
+                        m_context.messagePrefix() + QLatin1Char('\n') + t.confirm + QStringLiteral(" (")
                             + t.stringOff + QLatin1Char(')'),
                         QMessageBox::Ok | QMessageBox::Cancel);
         box.setObjectName(QStringLiteral("onOffConfirmation"));
@@ -621,8 +608,8 @@ void RemoteSettingsEditor::ONOFFbuttonClick(QObject *)
         return platform::execModal(box) == QMessageBox::Ok;
     };
     runSettings([&](therapy::SettingsView &v) { return m_settings->onOffClick(v, confirmStop); });
-    if (!m_window.closing())
-        m_window.Timer2->start();
+    if (!m_frame.closing())
+        m_frame.startRefresh();
 }
 
 void RemoteSettingsEditor::rampOnOffButtonClick(QObject *)
@@ -647,7 +634,7 @@ void RemoteSettingsEditor::restoreQmodeBeforeClose()
     if (!therapy::qmodeRestoreState().pending || !m_settings)
         return;
     m_settingsRunning = true;
-    m_settings->setPortCaption(m_window.COM1bt->text());
+    m_settings->setPortCaption(m_context.portCaption());
     const therapy::Effects effects = m_settings->restoreQmodeBeforeClose();
     m_settingsRunning = false;
     for (const therapy::Effect &e : effects)
@@ -660,43 +647,43 @@ void RemoteSettingsEditor::restoreQmodeBeforeClose()
 void RemoteSettingsEditor::settingsMessage(MessageKind kind)
 {
     const auto box = therapy::settingsMessageBox({kind, {}, {}}, messageContext(), m_settings->texts());
-    m_main.MyMessageBox(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+    m_panel.message(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
 }
 
 void RemoteSettingsEditor::modeChangedErrorMessage(const QString &first, const QString &second)
 {
-    const QString text = m_window.remoteModelCaption + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first
+    const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first
         + QLatin1Char(' ') + pk6Mode->title() + QStringLiteral(".\n") + second;
-    m_main.MyMessageBox(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
+    m_panel.message(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
 }
 
 void RemoteSettingsEditor::settingsSavedOnCardMessage()
 {
-    m_main.MyMessageBox(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0,
+    m_panel.message(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0,
                         longer(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text()), 50);
 }
 
 void RemoteSettingsEditor::notPossibleSaveSettingsOnCardMessage()
 {
-    m_main.MyMessageBox(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0,
+    m_panel.message(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0,
                         longer(T(txt::couldNotSaveSettings), saveSettingsOnCard->text()), 50);
 }
 
 void RemoteSettingsEditor::couldNotCreateCRDFileMessage()
 {
-    m_main.MyMessageBox(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0,
+    m_panel.message(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0,
                         longer(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text()), 50);
 }
 
 void RemoteSettingsEditor::deviceLockedMessage()
 {
-    m_main.MyMessageBox(T(txt::LockedStatus) + QLatin1Char('.'), m_window.remoteModelCaption + lockbox->text(), 0, 0,
+    m_panel.message(T(txt::LockedStatus) + QLatin1Char('.'), m_panel.modelCaption() + lockbox->text(), 0, 0,
                         int(T(txt::LockedStatus).size()), 50);
 }
 
 void RemoteSettingsEditor::qmodeNotRestoredMessage()
 {
-    const QString text = m_window.remoteModelCaption + QLatin1Char(' ') + T(txt::QmodeNotRestored);
+    const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::QmodeNotRestored);
     const QString caption = CPAPSet->title();
-    m_main.MyMessageBox(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
+    m_panel.message(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
 }

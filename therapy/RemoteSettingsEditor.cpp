@@ -11,19 +11,20 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "device/RemoteC.h"
+#include "device/RemoteFrameContext.h"
+#include "device/RemotePanelContext.h"
 #include "device/RemoteControls.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
-#include "shell/MainForm.h"
+#include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/RemoteShared.h"
 #include "therapy/core/SettingsTexts.h"
-#include "shell/core/MenuAccelerators.h"
 
 using namespace remote_panel;
 
-RemoteSettingsEditor::RemoteSettingsEditor(TRemote &window)
-    : QObject(&window), m_window(window), m_main(window.mainForm())
+RemoteSettingsEditor::RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame,
+                                           RemoteSettingsContext &context, RemoteCardContext &card)
+    : QObject(&panel.host()), m_panel(panel), m_frame(frame), m_context(context), m_card(card)
 {
 }
 
@@ -31,21 +32,21 @@ RemoteSettingsEditor::~RemoteSettingsEditor() = default;
 
 QString RemoteSettingsEditor::T(txt::Id record) const
 {
-    return m_main.recordText(record);
+    return m_panel.T(record);
 }
 
 void RemoteSettingsEditor::build()
 {
     buildSettingsGroup();
     buildModeBox();
-    Timer3 = named(new QTimer(&m_window), "Timer3");
+    Timer3 = named(new QTimer(&m_panel.host()), "Timer3");
     Timer3->setInterval(300);
 }
 
 void RemoteSettingsEditor::buildSettingsGroup()
 {
     using platform::ColorButton;
-    CPAPSet = named(new QGroupBox(&m_window), "CPAPSet");
+    CPAPSet = named(new QGroupBox(&m_panel.host()), "CPAPSet");
     CPAPSet->setGeometry(0, 22, 393, 339);
     struct Row {
         LabeledEdit **edit;
@@ -75,7 +76,7 @@ void RemoteSettingsEditor::buildSettingsGroup()
         top += 30;
     }
     ONOFFbutton = button(CPAPSet, "ONOFFbutton", QString(), QRect(290, 24, 95, 40));
-    ONOFFbutton->setIcon(m_window.style()->standardIcon(QStyle::SP_MediaPlay));
+    ONOFFbutton->setIcon(m_panel.host().style()->standardIcon(QStyle::SP_MediaPlay));
     rampOnOffButton = button(CPAPSet, "rampOnOffButton", QString(), QRect(290, 84, 95, kButtonHeight));
     humidifierOnOffButton = button(CPAPSet, "humidifierOnOffButton", QString(), QRect(290, 264, 95, kButtonHeight));
     remainingRampTimeCaption = label(CPAPSet, "remainingRampTimeCaption", QString(), QRect(290, 114, 100, 30));
@@ -92,7 +93,7 @@ void RemoteSettingsEditor::buildSettingsGroup()
 
 void RemoteSettingsEditor::buildModeBox()
 {
-    pk6Mode = named(new QGroupBox(QStringLiteral("Mode"), &m_window), "pk6Mode");
+    pk6Mode = named(new QGroupBox(QStringLiteral("Mode"), &m_panel.host()), "pk6Mode");
     pk6Mode->setGeometry(400, 22, 470, 50);
     CPAPMODE = named(new QRadioButton(pk6Mode), "CPAPMODE");
     CPAPMODE->setGeometry(10, 20, 110, 22);
@@ -117,7 +118,7 @@ QList<platform::ColorButton *> RemoteSettingsEditor::stepButtons() const
 void RemoteSettingsEditor::localize()
 {
     const device::RemoteUnitStatics &statics = device::remoteUnitStatics();
-    CPAPSet->setTitle(shell::plainCaption(m_main.Edition1->title()));
+    CPAPSet->setTitle(m_context.settingsGroupTitle());
     pk6Mode->setTitle(T(txt::MODE));
     CPAPMODE->setText(T(txt::CPAP));
     BilevelMode->setText(T(txt::PSV));
@@ -304,8 +305,8 @@ void RemoteSettingsEditor::showRunning(const device::ReadoutView &view)
 {
     // A running state that was not read is shown as neither, and a click could only guess.
     const bool running = view.running && view.runningKnown;
-    ONOFFbutton->setTextColour(running ? kRunningGreen : m_window.remoteTextColour);
-    ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_window.buttonShade);
+    ONOFFbutton->setTextColour(running ? kRunningGreen : m_context.textColour());
+    ONOFFbutton->setFaceColour(running ? kMoneyGreen : m_context.buttonFaceColour());
     enableControls({ONOFFbutton}, view.runningKnown);
     if (!view.countsRunningWrites)
         return;
@@ -323,8 +324,8 @@ void RemoteSettingsEditor::resetRunningWrites()
 
 void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
 {
-    if (!m_window.connectedDescriptor().hasVelvi) {
-        const int mode = m_window.deviceMode;
+    if (!m_panel.connectedDescriptor().hasVelvi) {
+        const int mode = m_context.shownMode();
         if (mode == 1 || mode == 3) {
             BilevelMode->setChecked(true);
             CPAPMODE->setChecked(false);
@@ -355,13 +356,6 @@ void RemoteSettingsEditor::showModeButtons(const device::ReadoutView &view)
     lockbox->setCheckState(!view.lockKnown ? Qt::PartiallyChecked
                                             : view.lock != therapy::kUnlocked ? Qt::Checked : Qt::Unchecked);
     enableControls({lockbox}, view.lockKnown);
-}
-
-void RemoteSettingsEditor::enableWritesAsShown()
-{
-    const bool writable = ONOFFbutton->faceColour() != kMoneyGreen && !lockbox->isChecked();
-    ResetDefault->setEnabled(writable);
-    saveSettingsOnCard->setEnabled(writable);
 }
 
 void RemoteSettingsEditor::setWindowColorOnAllValues()
@@ -427,7 +421,7 @@ void RemoteSettingsEditor::showAndEnableSaveSettingsBtn(bool visible) { saveSett
 
 void RemoteSettingsEditor::showModeBox()
 {
-    const device::ModelDescriptor &m = m_window.connectedDescriptor();
+    const device::ModelDescriptor &m = m_panel.connectedDescriptor();
     const bool modes = m.hasModeChoice();
     pk6Mode->show();
     CPAPMODE->setVisible(modes);
@@ -513,7 +507,7 @@ void RemoteSettingsEditor::setVelviLabels()
 void RemoteSettingsEditor::setRampButtonAndLabels(bool canStart)
 {
     rampOnOffButton->setText(canStart ? T(txt::RampOn) : T(txt::RampOff));
-    rampOnOffButton->setFaceColour(canStart ? m_window.buttonShade : kMoneyGreen);
+    rampOnOffButton->setFaceColour(canStart ? m_context.buttonFaceColour() : kMoneyGreen);
     showRampTimeLeft(!canStart);
 }
 
@@ -528,12 +522,12 @@ void RemoteSettingsEditor::showRampOnOffButton(bool visible) { rampOnOffButton->
 void RemoteSettingsEditor::setHumidifierButtonText(bool canSwitchOn)
 {
     humidifierOnOffButton->setText(canSwitchOn ? T(txt::HumidifierOn) : T(txt::HumidifierOff));
-    humidifierOnOffButton->setFaceColour(canSwitchOn ? m_window.buttonShade : kMoneyGreen);
+    humidifierOnOffButton->setFaceColour(canSwitchOn ? m_context.buttonFaceColour() : kMoneyGreen);
 }
 
 void RemoteSettingsEditor::showHumidifierLevelSettings(bool visible)
 {
-    const bool shown = visible && !m_window.remoteOnlyMode();
+    const bool shown = visible && !m_frame.remoteOnlyMode();
     humidifier->setShown(shown);
     setVisibleAll({humidifierDown, humidifierUp}, shown);
 }

@@ -22,8 +22,10 @@ class QLabel;
 class QRadioButton;
 class QTimer;
 class LabeledEdit;
-class TMainForm;
-class TRemote;
+class RemoteFrameContext;
+class RemotePanelContext;
+class RemoteCardContext;
+class RemoteSettingsContext;
 namespace platform {
 class ColorButton;
 }
@@ -31,7 +33,8 @@ class ColorButton;
 class RemoteSettingsEditor : public QObject {
     Q_OBJECT
 public:
-    explicit RemoteSettingsEditor(TRemote &window);
+    RemoteSettingsEditor(RemotePanelContext &panel, RemoteFrameContext &frame, RemoteSettingsContext &context,
+                         RemoteCardContext &card);
     ~RemoteSettingsEditor() override;
 
     // The settings group and the mode box, in the window's order of controls.
@@ -93,8 +96,6 @@ public:
     void setMoneyColorOnHumidifier_Level();
     // No value of the group stands as read from the device.
     void setWindowColorOnAllValues();
-    // Delivery settings and Save on card take input while the device is shown stopped and unlocked.
-    void enableWritesAsShown();
 
     // ---- read-out, writes and the controls that change the device ----
     void GetProgram();
@@ -235,8 +236,10 @@ private:
     bool writeCardFile(const QString &folder, const therapy::CardSettingsRecord &record);
     QString T(txt::Id record) const;
 
-    TRemote &m_window;
-    TMainForm &m_main;
+    RemotePanelContext &m_panel;
+    RemoteFrameContext &m_frame;
+    RemoteSettingsContext &m_context;
+    RemoteCardContext &m_card;
     std::unique_ptr<therapy::DeviceSessionSettingsLink> m_settingsLink;
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;

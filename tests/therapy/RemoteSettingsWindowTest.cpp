@@ -1171,6 +1171,58 @@ int readIndexOf(const QStringList &sequence, int point)
 
 } // namespace
 
+// Delivery settings and Save on card take a click only while the device was read to be stopped
+// and unlocked, and the delivery settings only while every point they write was read as well.
+TEST_F(RemoteSettingsTest, DeliverySettingsAndSaveOnCardFollowWhatTheDeviceWasReadToHold)
+{
+    const struct {
+        const char *name;
+        Model model;
+        std::map<int, int32_t> points;
+        int unreadPoint; // its read in the read-out refused; 0: none
+        bool delivery, card;
+    } cases[] = {
+        {"stopped and unlocked", Model::K5, {{19, 2}}, 0, true, true},
+        {"running", Model::K5, {{86, 1}}, 0, false, false},
+        {"locked", Model::K5, {{20, 1}}, 0, false, false},
+        {"running state unread", Model::K5, {}, 86, false, false},
+        {"lock unread", Model::K5, {}, 20, false, false},
+        {"mode unread", Model::K5, {{19, 2}}, 19, false, true},
+        {"a delivered trigger unread", Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {15, 3}}, 15, false, true},
+        {"a delivered ramp time unread", Model::K3, {}, 21, false, true},
+        {"a K2 stopped and unlocked", Model::K2, {}, 0, true, true},
+        {"a K2 whose lock is unread", Model::K2, {}, 11, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int refused = 0;
+        if (c.unreadPoint) {
+            startWith(c.model, c.points);
+            ModalScript clean;
+            inRemote(clean, [&](TRemote &) {});
+            runRemote(clean);
+            refused = readIndexOf(readSequence(), c.unreadPoint);
+            ASSERT_GT(refused, 0);
+        }
+        startWith(c.model, c.points);
+        if (refused)
+            sim->refuseNthRead(refused);
+        ModalScript script;
+        inRemote(script, [&](TRemote &r) {
+            RemoteSettingsEditor &e = *r.settingsEditor;
+            EXPECT_EQ(e.ResetDefault->isEnabled(), c.delivery);
+            EXPECT_EQ(e.saveSettingsOnCard->isEnabled(), c.card);
+            if (c.delivery)
+                return;
+            // A real click on the disabled button sends nothing.
+            sim->clearWrittenPoints();
+            QTest::mouseClick(e.ResetDefault, Qt::LeftButton);
+            EXPECT_TRUE(sim->writtenPoints().empty());
+        });
+        runRemote(script);
+    }
+}
+
 // A K5 shown in Q-mode is switched to CPAP on its own keys and the mode read after the click
 // is refused: nothing is written, and the window follows the device into CPAP.
 TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnotherMode)

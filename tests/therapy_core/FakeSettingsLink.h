@@ -57,7 +57,7 @@ public:
         m_journal << QStringLiteral("identify");
         if (!m_open)
             return {};
-        return {m_idText, m_count};
+        return identityFromText(m_idText, m_count);
     }
 
     qint32 point(int n) const

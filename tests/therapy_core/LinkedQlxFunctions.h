@@ -62,15 +62,12 @@ public:
 
     DeviceIdentity identify() override
     {
-        DeviceIdentity identity;
         if (!m_f.getMeasurePointsInfo)
-            return identity;
+            return {};
         char text[kIdTextBytes + 7] = {};
         const qint16 count = m_f.getMeasurePointsInfo(text);
         text[sizeof text - 1] = '\0';
-        identity.idText = QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes)));
-        identity.measurePointCount = count > 0 ? count : 0;
-        return identity;
+        return identityFromText(QString::fromLatin1(text, qsizetype(strnlen(text, kIdTextBytes))), count > 0 ? count : 0);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TherapyTestSupport.h"
+#include "device_core/NewModelRow.h"
 #include "device/core/ModelTable.h"
 #include "therapy/core/PanelModel.h"
 
@@ -144,6 +145,66 @@ TEST(PanelModel, ReadOutFillsTheModelPointByPoint)
     }
 }
 
+// A model of a known family that the program has no name for is read by its row: the family's
+// numbering and the row's facts, as a model of the table would be.
+TEST(PanelModel, ANewRowOfAKnownFamilyIsReadByItsRow)
+{
+    device::PanelReadout p = stoppedReadout(3);
+    p.values.pressure = 40;
+    p.values.rampStart = 40;
+    p.values.epapOrMaximum = 100;
+    const SettingsModel model = settingsModelFromReadout(new_model::kK5FamilyRow, p);
+    EXPECT_EQ(&model.row(), &new_model::kK5FamilyRow);
+    EXPECT_EQ(held(model), (Points{{86, 0}, {20, 2}, {36, 0}, {21, 15}, {28, 4}, {27, 0}, {19, 3}, {17, 40}, {41, 40}, {18, 100}}));
+    EXPECT_TRUE(editHeld(E::PMax, model, 3));
+    EXPECT_TRUE(unheldControls(model, 3).stepButtons.isEmpty());
+}
+
+// Delivery settings and Save on card: the device held stopped and unlocked, and for the
+// delivery settings every point they write and the mode that chooses them.
+TEST(PanelModel, DeliverySettingsAndSaveOnCardNeedTheDeviceHeldStoppedAndUnlocked)
+{
+    const Points k7{{86, 0}, {20, 2}, {19, 1}, {8, 150}, {9, 80}, {15, 0}, {16, 2}, {13, 12}, {11, 3}, {40, 50}, {21, 10}, {28, 3}};
+    const Points k4{{86, 0}, {20, 2}, {19, 2}, {10, 80}, {39, 40}, {147, 2}, {148, 1}, {21, 10}, {28, 3}};
+    const Points k2{{10, 0}, {11, 2}, {12, 80}, {15, 40}, {14, 10}, {43, 3}};
+    const struct {
+        const char *name;
+        M model;
+        int mode;
+        Points points;
+        std::pair<int, qint32> change; // point, value; a value of -1 forgets the point
+        bool delivery, card;
+    } cases[] = {
+        {"K7 bi-level as read", M::PeloraK7, 1, k7, {0, 0}, true, true},
+        {"K7 running", M::PeloraK7, 1, k7, {86, 1}, false, false},
+        {"K7 locked", M::PeloraK7, 1, k7, {20, 1}, false, false},
+        {"K7 running state unknown", M::PeloraK7, 1, k7, {86, -1}, false, false},
+        {"K7 lock unknown", M::PeloraK7, 1, k7, {20, -1}, false, false},
+        {"K7 backup rate unknown", M::PeloraK7, 1, k7, {13, -1}, false, true},
+        {"K7 mode unknown", M::PeloraK7, 1, k7, {19, -1}, false, true},
+        {"K7 read in another mode than shown", M::PeloraK7, 1, k7, {19, 2}, false, true},
+        {"K4 Velvi setting unknown", M::PeloraK4, 2, k4, {148, -1}, false, true},
+        {"K4 as read", M::PeloraK4, 2, k4, {0, 0}, true, true},
+        {"K2 ramp start unknown", M::PeloraK2, 0, k2, {15, -1}, false, true},
+        {"K2 locked", M::PeloraK2, 0, k2, {11, 0}, false, false},
+        {"K2 as read", M::PeloraK2, 0, k2, {0, 0}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsModel model(c.model);
+        for (const auto &[p, v] : c.points)
+            model.set(p, v);
+        if (c.change.first && c.change.second < 0)
+            model.forget(c.change.first);
+        else if (c.change.first)
+            model.set(c.change.first, c.change.second);
+        const UnheldControls u = unheldControls(model, c.mode);
+        EXPECT_EQ(!u.deliverySettings, c.delivery);
+        EXPECT_EQ(!u.saveOnCard, c.card);
+    }
+    EXPECT_TRUE(unheldControls(SettingsModel(), 0).saveOnCard); // no device identified
+}
+
 // The controls whose write needs a value the model does not hold, each with the value missing.
 TEST(PanelModel, ControlsNeedingAValueNotHeld)
 {
@@ -218,5 +279,5 @@ TEST(PanelModel, AnEditStandsAsReadOnlyWithWhatItShows)
     EXPECT_TRUE(editHeld(E::TStart, model, 3));
     EXPECT_TRUE(editHeld(E::humidifier, model, 3));
     // A K5 shows no trigger: nothing to stand as read.
-    EXPECT_EQ(pointShownBy(E::TrigI, M::PeloraK5, 3), kNoPoint);
+    EXPECT_EQ(pointShownBy(E::TrigI, device::modelDescriptor(M::PeloraK5), 3), kNoPoint);
 }

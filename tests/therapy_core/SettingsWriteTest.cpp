@@ -98,6 +98,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The device check before a write and the write are one session, each point read once; the
 // read-back is a session of its own.
+// The settings half takes the model's row the identification found, not a reading of its own
+// of the identification text.
+TEST(SettingsSession, TheIdentifiedRowIsTheModelOfTheSessionAndTheSettingsModel)
+{
+    class RowLink : public FakeSettingsLink {
+    public:
+        using FakeSettingsLink::FakeSettingsLink;
+        DeviceIdentity identify() override
+        {
+            DeviceIdentity identity = FakeSettingsLink::identify();
+            identity.row = &device::modelDescriptor(M::PeloraK5);
+            return identity;
+        }
+    };
+    RowLink link(QStringLiteral("PK3 1.24"), {{86, 0}, {20, 2}, {19, 3}, {17, 40}, {18, 100}, {41, 40}, {21, 15}, {28, 2}});
+    RemoteShared shared;
+    QmodeRestore qmode;
+    SettingsController controller(link, shared, qmode, englishTexts());
+    SettingsView view;
+    controller.getProgram(view);
+    EXPECT_EQ(&controller.row(), &device::modelDescriptor(M::PeloraK5));
+    EXPECT_EQ(&controller.settingsModel().row(), &device::modelDescriptor(M::PeloraK5));
+    EXPECT_TRUE(shared.deviceModelFlags.isPeloraK5);
+    EXPECT_EQ(shared.modelCaption, "PeloraK5:");
+    // Read as a K5 in Q-mode: its minimum, maximum and ramp start.
+    EXPECT_EQ(view.edits.text(SettingEdit::PMax), "10");
+    EXPECT_EQ(controller.settingsModel().value(17), 40);
+}
+
 TEST(ReleaseSessions, CheckAndWriteShareASessionAndTheReadBackOpensItsOwn)
 {
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
@@ -499,7 +528,7 @@ TEST(ReleaseSessions, AValueNotHeldIsNeverWritten)
         identifyAs(rig, c.model, c.mode);
         rig.readOut();
         SettingsModel held = rig.controller.settingsModel();
-        held.forget(pointShownBy(c.unheld, c.model, c.mode));
+        held.forget(pointShownBy(c.unheld, device::modelDescriptor(c.model), c.mode));
         rig.controller.takeReadout(held);
         // The edit still shows a number: the model, not the text, decides.
         const Effects fx = rig.controller.releaseEditor(rig.view, c.button);

@@ -21,6 +21,7 @@ DeviceIdentity DeviceSessionSettingsLink::identify()
     DeviceIdentity identity;
     identity.idText = id.text;
     identity.measurePointCount = id.pointCount;
+    identity.row = id.row;
     return identity;
 }
 

@@ -14,7 +14,7 @@ public:
     bool read(int point, qint32 &value) override;
     bool write(int point, qint32 value) override { return m_session.writePoint(point, value); }
     // The session's identification: the library's version text, then the device's
-    // measure-point information.
+    // measure-point information, and the model's row the session found.
     DeviceIdentity identify() override;
 
 private:

@@ -3,6 +3,7 @@
 // device sessions numbers them for each model family.
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
+#include "device/core/ModelTable.h"
 
 namespace therapy {
 
@@ -55,10 +56,12 @@ inline constexpr int kStartStopCommand = 33;
 inline constexpr int kUnlocked = 2;
 
 const SettingsPoints &settingsPoints(ModelFamily family);
-// Unknown models take the K2 numbering, as the K1 and K2 do.
-inline const SettingsPoints &settingsPoints(DeviceModel model)
+// The numbering of the model's row; a device the program does not know takes the K2's, as the
+// K1 and K2 do.
+inline const SettingsPoints &settingsPoints(const device::ModelDescriptor &row)
 {
-    return settingsPoints(device::modelFamilyOf(model).value_or(ModelFamily::K2));
+    return settingsPoints(row.family.value_or(ModelFamily::K2));
 }
+inline const SettingsPoints &settingsPoints(DeviceModel model) { return settingsPoints(device::modelDescriptor(model)); }
 
 } // namespace therapy

@@ -1,7 +1,10 @@
 #include "therapy/core/PanelModel.h"
 
 #include "device/core/ModelTable.h"
+#include "therapy/core/SettingsController.h"
 #include "therapy/core/StepRules.h"
+
+#include <algorithm>
 
 namespace therapy {
 
@@ -37,10 +40,10 @@ PressurePoints pressurePointsRead(const device::ModelDescriptor &row, const Sett
 
 SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const device::PanelReadout &p)
 {
-    SettingsModel m(row.model);
+    SettingsModel m(row);
     if (!row.family)
         return m;
-    const SettingsPoints &pt = settingsPoints(row.model);
+    const SettingsPoints &pt = m.points();
     const device::FamilyReadout &r = p.values;
     // In the order of the reads: a later read of a point replaces the earlier one.
     const auto put = [&m](int point, const std::optional<qint32> &value) {
@@ -79,10 +82,9 @@ SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const
     return m;
 }
 
-int pointShownBy(SettingEdit edit, DeviceModel model, int shownMode)
+int pointShownBy(SettingEdit edit, const device::ModelDescriptor &row, int shownMode)
 {
-    const device::ModelDescriptor &row = device::modelDescriptor(model);
-    const SettingsPoints &pt = settingsPoints(model);
+    const SettingsPoints &pt = settingsPoints(row);
     const bool bilevel = shownMode == kBilevel && row.isBilevel;
     const bool qmode = shownMode == kQmode && row.hasQmode;
     switch (edit) {
@@ -102,7 +104,7 @@ int pointShownBy(SettingEdit edit, DeviceModel model, int shownMode)
 
 bool modeHeldAsShown(const SettingsModel &model, int shownMode)
 {
-    if (!valuesFollowMode(device::modelDescriptor(model.model())))
+    if (!valuesFollowMode(model.row()))
         return true;
     const Known mode = model.mode();
     return mode && *mode == shownMode;
@@ -110,7 +112,7 @@ bool modeHeldAsShown(const SettingsModel &model, int shownMode)
 
 bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode)
 {
-    const int point = pointShownBy(edit, model.model(), shownMode);
+    const int point = pointShownBy(edit, model.row(), shownMode);
     if (point == kNoPoint || !model.known(point))
         return false;
     // The ramp time and the humidifier level are one value whatever the mode.
@@ -122,30 +124,36 @@ QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &mode
 {
     QList<SettingEdit> unheld;
     for (SettingEdit edit : editsReadBy(button, model.model(), shownMode))
-        if (!editHeld(edit, model, shownMode) && pointShownBy(edit, model.model(), shownMode) != kNoPoint)
+        if (!editHeld(edit, model, shownMode) && pointShownBy(edit, model.row(), shownMode) != kNoPoint)
             unheld << edit;
     return unheld;
 }
 
-bool writeNeedsMode(ActiveControl button, DeviceModel model)
+bool writeNeedsMode(ActiveControl button, const device::ModelDescriptor &row)
 {
-    return valuesFollowMode(device::modelDescriptor(model)) && editorWriteOf(button) != EditorWrite::Humidifier;
+    return valuesFollowMode(row) && editorWriteOf(button) != EditorWrite::Humidifier;
 }
 
 UnheldControls unheldControls(const SettingsModel &model, int shownMode)
 {
     UnheldControls c;
-    const device::ModelDescriptor &row = device::modelDescriptor(model.model());
+    const device::ModelDescriptor &row = model.row();
     const bool modeHeld = modeHeldAsShown(model, shownMode);
     for (int b = int(ActiveControl::PMinUp); b <= int(ActiveControl::humidifierDown); ++b) {
         const ActiveControl button = ActiveControl(b);
-        if (!unheldEditsOf(button, model, shownMode).isEmpty() || (!modeHeld && writeNeedsMode(button, model.model())))
+        if (!unheldEditsOf(button, model, shownMode).isEmpty() || (!modeHeld && writeNeedsMode(button, row)))
             c.stepButtons << button;
     }
-    const SettingsPoints &pt = settingsPoints(model.model());
+    const SettingsPoints &pt = model.points();
     c.modeChoices = row.hasVelvi ? !model.known(pt.velviSetting) : !modeHeld;
     c.lockBox = !model.known(pt.lock);
     c.onOff = !model.known(pt.runningState);
+    const Known running = model.runningState(), lock = model.value(pt.lock);
+    c.saveOnCard = !row.known() || !running || *running != 0 || !lock || *lock != kUnlocked;
+    c.deliverySettings = c.saveOnCard || !modeHeld;
+    const QList<int> delivered = deliveryPointsFor(row, shownMode);
+    c.deliverySettings = c.deliverySettings || delivered.isEmpty()
+        || std::any_of(delivered.begin(), delivered.end(), [&](int point) { return !model.known(point); });
     return c;
 }
 

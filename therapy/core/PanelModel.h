@@ -15,7 +15,7 @@ namespace therapy {
 SettingsModel settingsModelFromReadout(const device::ModelDescriptor &row, const device::PanelReadout &readout);
 
 // The measure point an edit shows in the mode the window shows; kNoPoint where it shows none.
-int pointShownBy(SettingEdit edit, DeviceModel model, int shownMode);
+int pointShownBy(SettingEdit edit, const device::ModelDescriptor &row, int shownMode);
 
 // The model holds the mode the window shows its values in. Always true for a model without
 // a choice of CPAP or another mode (its values do not depend on one).
@@ -27,7 +27,7 @@ bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode);
 // The edits a button's step and write carry whose value the model does not hold.
 QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode);
 // The button's write depends on the mode the window shows (every step button but the humidifier's).
-bool writeNeedsMode(ActiveControl button, DeviceModel model);
+bool writeNeedsMode(ActiveControl button, const device::ModelDescriptor &row);
 
 // The controls of the panel whose write needs a point the model does not hold: disabled.
 struct UnheldControls {
@@ -35,6 +35,11 @@ struct UnheldControls {
     bool modeChoices = false; // the mode (the Velvi setting of a K4) the choices show
     bool lockBox = false;     // the lock
     bool onOff = false;       // the running state
+    // Delivery settings and Save on card: not offered unless the model holds the device
+    // stopped and unlocked, and for the delivery settings every point they write (and the
+    // mode that chooses them) as well.
+    bool deliverySettings = false;
+    bool saveOnCard = false;
 };
 UnheldControls unheldControls(const SettingsModel &model, int shownMode);
 

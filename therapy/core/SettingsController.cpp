@@ -51,6 +51,34 @@ std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
     return d;
 }
 
+QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
+{
+    const std::optional<DeliverySettings> d = deliverySettingsFor(row.model, mode);
+    if (!d)
+        return {};
+    const SettingsPoints &pt = settingsPoints(row);
+    const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const bool k2Family = !row.known() || row.inK2Family();
+    // The pressures by the mode the write finds, as the pressure and ramp write chooses them.
+    QList<int> points;
+    if (!k2Family && mode == 1)
+        points = {pt.bilevelRampStart, pt.ipap, pt.epap};
+    else if (!k2Family && mode == 3)
+        points = {q.qmodeRampStart, q.qmodeMinPressure, q.qmodeMaxPressure};
+    else
+        points = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
+    if (row.hasVelvi && mode != 1 && mode != 3)
+        points << pt.velviLevel;
+    points << pt.rampTimeWrite;
+    if (d->inspTrigger)
+        points << pt.inspTrigger;
+    if (d->bilevelK7)
+        points << pt.expTrigger << pt.riseTime << pt.backupRate;
+    if (d->velviSetting)
+        points << pt.velviSetting;
+    return points;
+}
+
 SettingsController::SettingsController(SettingsLink &link, RemoteShared &shared, QmodeRestore &qmode,
                                        SettingsTexts texts)
     : m_link(link), m_shared(shared), m_qmode(qmode), m_texts(std::move(texts))
@@ -79,8 +107,7 @@ SettingsController::ModelSet SettingsController::anyDevice()
 
 bool SettingsController::isK3toK7() const
 {
-    const int n = modelNumber(m_model);
-    return n >= 3 && n <= 7;
+    return m_row->known() && !m_row->inK2Family();
 }
 
 // ---- session ----
@@ -89,7 +116,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
 {
     m_failed = false;
     m_notWritten.clear();
-    m_model = M::Unknown;
+    m_row = &device::kUnknownModel;
     device::MachineModelFlags &flags = m_shared.deviceModelFlags;
     bool *flag[] = {nullptr, &flags.isPeloraK1, &flags.isPeloraK2, &flags.isPeloraK3, &flags.isPeloraK4,
                     &flags.isPeloraK5, &flags.isPeloraK6, &flags.isPeloraK7};
@@ -105,13 +132,13 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     }
     m_linkOpen = true;
     const DeviceIdentity identity = m_link.identify();
-    m_model = identity.measurePointCount > 0 ? modelOfIdentity(identity) : M::Unknown;
-    if (m_model != M::Unknown)
-        *flag[int(m_model)] = true;
+    m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
+    if (m_row->known())
+        *flag[int(m_row->model)] = true;
     // Another device (or none) knows nothing of what the last one was read to hold.
-    if (m_settings.model() != m_model)
-        m_settings = SettingsModel(m_model);
-    m_justRead = SettingsModel(m_model);
+    if (m_settings.model() != m_row->model)
+        m_settings = SettingsModel(*m_row);
+    m_justRead = SettingsModel(*m_row);
     m_idText = identity.idText;
     m_shared.modelCaption = modelCaptionOf(identity);
     m_shared.measurePointCount = identity.measurePointCount;
@@ -131,7 +158,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
         closeSession();
         return Start::NoAnswer;
     }
-    if (!o.served.has(m_model)) {
+    if (!o.served.has(m_row->model)) {
         if (o.notServedMessage)
             emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
         closeSession();
@@ -195,9 +222,9 @@ QString SettingsController::pointName(int point) const
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     const int mode = m_shared.deviceMode;
     if (point == pt.cpapPressureWrite || point == pt.ipap || point == q.qmodeMinPressure)
-        return settingName(SettingEdit::PMin, m_model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
+        return settingName(SettingEdit::PMin, m_row->model, point == pt.ipap ? 1 : point == q.qmodeMinPressure ? 3 : 2, m_texts);
     if (point == pt.epap || point == q.qmodeMaxPressure || point == pt.velviLevel)
-        return settingName(SettingEdit::PMax, m_model, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
+        return settingName(SettingEdit::PMax, m_row->model, point == pt.epap ? 1 : point == q.qmodeMaxPressure ? 3 : 2, m_texts);
     if (point == pt.cpapRampStartWrite || point == pt.bilevelRampStart || point == q.qmodeRampStart)
         return m_texts.rampPressure;
     const struct {
@@ -208,7 +235,7 @@ QString SettingsController::pointName(int point) const
                  {pt.riseTime, SettingEdit::RiseTime},      {pt.humidifierLevel, SettingEdit::humidifier}};
     for (const auto &e : edits)
         if (point == e.point)
-            return settingName(e.edit, m_model, mode, m_texts);
+            return settingName(e.edit, m_row->model, mode, m_texts);
     if (point == pt.humidifierOnOff)
         return m_texts.humidifier;
     if (point == pt.rampState)
@@ -238,10 +265,10 @@ Effects SettingsController::readCardRecord(SettingsView &view, const QString &se
         if (start == Start::NoAnswer)
             emitEffect(EffectKind::StartClock);
         if (start == Start::Ready) {
-            if (!cardVariantFor(m_model))
+            if (!m_row->card)
                 emitMessage(MessageKind::NotPossibleSaveSettingsOnCard);
             else
-                record = cardRecordFromDevice(m_model, serial, m_idText, [this](int point) { return readPoint(point); });
+                record = cardRecordFromDevice(m_row->model, serial, m_idText, [this](int point) { return readPoint(point); });
         }
         closeSession();
         if (m_failed)
@@ -639,7 +666,7 @@ SettingsController::ChainWrite SettingsController::writeChain(const SettingsChan
     if (change.pressures.isEmpty() && change.others.isEmpty())
         return releaseFindsRunningAsShown() ? ChainWrite::Written : ChainWrite::Contradicted;
     if (!change.pressures.isEmpty())
-        for (int point : pressureChain(m_model, change.chainMode)) {
+        for (int point : pressureChain(m_row->model, change.chainMode)) {
             qint32 v = 0;
             if (!read(point, v))
                 return ChainWrite::Failed;
@@ -686,13 +713,13 @@ void SettingsController::showPlanLimit(const WritePlan &plan, int mode)
     StepOutcome o;
     o.kind = StepOutcome::Refused;
     if (plan.refusal == PlanRefusal::OutOfLimits) {
-        const bool above = plan.value > pressureLimits(m_model, plan.point).second;
+        const bool above = plan.value > pressureLimits(m_row->model, plan.point).second;
         const bool rampStart = plan.point == pt.cpapRampStartWrite || plan.point == pt.bilevelRampStart
             || plan.point == q.qmodeRampStart;
         if (plan.point == pt.rampTimeWrite)
             o.limit = plan.value < 0 ? LimitText::RampTimeMin : LimitText::RampTimeMax;
         else if (plan.point == pt.ipap && above)
-            o.limit = device::modelDescriptor(m_model).hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
+            o.limit = m_row->hasBackupRate ? LimitText::IpapMax25 : LimitText::IpapMax20;
         else if (plan.point == q.qmodeMaxPressure && above)
             o.limit = LimitText::QmodeMaxMax20;
         else if (above)

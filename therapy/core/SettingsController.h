@@ -47,6 +47,9 @@ struct DeliverySettings {
 };
 // Nothing for a model and mode no row of the table serves.
 std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
+// The points the delivery settings of a model write in the mode the device holds, numbered as
+// the write numbers them; empty where no row of the table serves.
+QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode);
 
 // Whether the ramp can be started in the device's ramp state (off, ready or ended).
 bool rampCanStart(qint32 rampState);
@@ -85,8 +88,9 @@ public:
     Effects rampSwitchClick(SettingsView &view);
     Effects humidifierSwitchClick(SettingsView &view);
 
-    // The model and the raw text of the last identification.
-    DeviceModel model() const { return m_model; }
+    // The model's row and the raw text of the last identification.
+    const device::ModelDescriptor &row() const { return *m_row; }
+    DeviceModel model() const { return m_row->model; }
     // What the device was read to hold: the last read-out, and what later sessions read or wrote.
     const SettingsModel &settingsModel() const { return m_settings; }
     // The panel's own read-out read the device: what it read is what the window shows.
@@ -212,6 +216,9 @@ private:
     // Enable the two switches and set their captions from the device.
     void rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent = false);
 
+    // The start/stop command of a K3..K7, which leaves the device running as runningAfter.
+    // False when it failed.
+    bool startStopCommand(qint32 runningAfter);
     enum class Display { OnOffRunning, OnOffStopped, DeliveryRunning, DeliveryStopped };
     void runningDisplay(Display display, SettingsView &view);
 
@@ -248,10 +255,11 @@ private:
     bool readOnce(int point, qint32 &value);
     bool releaseRunningDisplay(SettingsView &view, Release kind, bool running);
 
-    bool is(DeviceModel m) const { return m_model == m; }
+    // The identified model, by its row's key.
+    bool is(DeviceModel m) const { return m_row->model == m; }
     bool isK3toK7() const;
-    ModelFamily family() const { return device::modelFamilyOf(m_model).value_or(ModelFamily::K2); }
-    const SettingsPoints &points() const { return settingsPoints(m_model); }
+    ModelFamily family() const { return m_row->family.value_or(ModelFamily::K2); }
+    const SettingsPoints &points() const { return settingsPoints(*m_row); }
 
     SettingsLink &m_link;
     RemoteShared &m_shared;
@@ -259,7 +267,8 @@ private:
     SettingsTexts m_texts;
     QString m_portCaption = QStringLiteral("COM1");
     bool m_remoteOnly = false;
-    DeviceModel m_model = DeviceModel::Unknown;
+    // The row the session's identification found.
+    const device::ModelDescriptor *m_row = &device::kUnknownModel;
     QString m_idText; // identification text of the session
     bool m_linkOpen = false;
     bool m_failed = false;

@@ -69,11 +69,8 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
     const bool running = display == Display::OnOffRunning || display == Display::DeliveryRunning;
     const bool onOff = display == Display::OnOffRunning || display == Display::OnOffStopped;
     const bool k1 = is(M::PeloraK1), k2 = is(M::PeloraK2);
-    if (onOff) {
+    if (onOff)
         emitState(EffectKind::OnOffButtonActive, running);
-        enable(ControlGroup::ResetDefault, !running);
-        enable(ControlGroup::SaveSettingsOnCard, !running);
-    }
     enable(ControlGroup::TimeSetting, !running && !k1);
     enable(ControlGroup::OperatingTime, !running);
     enable(ControlGroup::LogsEdit, !running && !k1);
@@ -268,7 +265,7 @@ Effects SettingsController::changeQmodeSettings()
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
         if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written) {
+            && writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written) {
             m_qmode = QmodeRestore{};
             // The window shows the restored values as the device holds them, not the carried ones.
             emitEffect(EffectKind::ReadOut);
@@ -291,7 +288,7 @@ Effects SettingsController::restoreQmodeBeforeClose()
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
     if (start == Start::Ready && is(M::PeloraK5))
-        restored = writeChain(qmodeRestoreChange(), SettingsModel(m_model)) == ChainWrite::Written;
+        restored = writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written;
     closeSession();
     m_failed = false;
     m_messageOnFailure = true;
@@ -358,8 +355,8 @@ Effects SettingsController::deliverySettings(SettingsView &view)
             m_shared.deviceMode = mode;
     }
     if (running == 0 && view.connected) {
-        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_model, m_shared.deviceMode)) {
-            const DeviceModel model = m_model;
+        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_row->model, m_shared.deviceMode)) {
+            const DeviceModel model = m_row->model;
             bool ok = doProgram(view, true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure);
             if (ok && d->inspTrigger)
                 ok = doProgramTrigger(view, *d->inspTrigger);
@@ -459,10 +456,6 @@ void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
     if (ramp == 0) {
         enable(ControlGroup::CpapButtons, true);
         enable(ControlGroup::RampTimeButtons, true);
-        if (!view.shownRunning) {
-            enable(ControlGroup::ResetDefault, true);
-            enable(ControlGroup::SaveSettingsOnCard, true);
-        }
     }
     if (m == 1 || m == 3 || is(M::PeloraK4)) {
         if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
@@ -484,8 +477,6 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
     const int m = m_shared.deviceMode;
     bool modeChanged = false;
     enable(ControlGroup::CpapButtons, false);
-    enable(ControlGroup::ResetDefault, false);
-    enable(ControlGroup::SaveSettingsOnCard, false);
     if (family() == ModelFamily::K2)
         enable(ControlGroup::RampTimeButtons, ramp == 0);
     else if (ramp == 2 || ramp == 5)
@@ -522,6 +513,20 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
 
 // ---- therapy on/off ----
 
+bool SettingsController::startStopCommand(qint32 runningAfter)
+{
+    const SettingsPoints &pt = points();
+    // The command the device acknowledged is the running state it now holds; one without
+    // its answer leaves that state unknown.
+    if (write(pt.startStop, kStartStopCommand)) {
+        m_justRead.set(pt.runningState, runningAfter);
+        return true;
+    }
+    m_justRead.forget(pt.runningState);
+    m_settings.forget(pt.runningState);
+    return false;
+}
+
 Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
 {
     begin();
@@ -534,7 +539,7 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
         // a state the window could not show, gets no command and is shown as it is.
         auto asShown = [&](qint32 s) { return view.runningKnown && (s != 0) == view.shownRunning; };
         bool mismatch = false;
-        if (family() == ModelFamily::K2 && m_model != M::Unknown) {
+        if (family() == ModelFamily::K2 && m_row->known()) {
             if (read(pt.runningState, state) && !asShown(state)) {
                 running = state;
                 mismatch = true;
@@ -552,9 +557,9 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
                     mismatch = true;
                 } else if (state == 0) {
                     running = 1;
-                    write(pt.startStop, kStartStopCommand);
+                    startStopCommand(running);
                 } else if (state == 1 && confirmStop() && read(pt.runningState, running) && running == 1) {
-                    if (write(pt.startStop, kStartStopCommand))
+                    if (startStopCommand(0))
                         running = 0;
                 }
             }

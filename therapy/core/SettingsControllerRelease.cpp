@@ -79,7 +79,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     QStringList unread;
     for (SettingEdit edit : unheldEditsOf(view.activeControl, shown, m_shared.deviceMode))
         unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
-    if (writeNeedsMode(view.activeControl, shownModel) && !modeHeldAsShown(shown, m_shared.deviceMode))
+    if (writeNeedsMode(view.activeControl, shown.row()) && !modeHeldAsShown(shown, m_shared.deviceMode))
         unread << m_texts.mode;
     if (!unread.isEmpty()) {
         emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
@@ -157,7 +157,7 @@ SettingsController::Start SettingsController::openWriteSession(SettingsView &vie
         return start;
     m_release = release;
     const bool found = releaseGate(view);
-    if (found && !options.served.has(m_model)) {
+    if (found && !options.served.has(m_row->model)) {
         if (options.notServedMessage)
             emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
     } else if (found) {
@@ -179,7 +179,7 @@ bool SettingsController::releaseGate(SettingsView &view)
     bool readsRunning = false, readsMode = false, modeFollowed = false;
     switch (r.kind) {
     case Release::PressureAndRamp:
-        readsRunning = m_model != M::Unknown;
+        readsRunning = m_row->known();
         readsMode = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
         modeFollowed = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
         break;

@@ -48,8 +48,6 @@ enum class ControlGroup {
     HumidifierButton,
     HumidifierLevel,      // the humidifier level edit and its buttons
     RefreshButton,
-    ResetDefault,
-    SaveSettingsOnCard,
     ModeGroup,
     ModeChoices,          // CPAPMODE, BilevelMode, VelviEnabled together
     ChoiceCpap,

@@ -9,6 +9,18 @@ namespace {
 constexpr int kPortColonPosition = 10;
 } // namespace
 
+DeviceIdentity identityFromText(const QString &idText, int measurePointCount)
+{
+    DeviceIdentity identity;
+    identity.idText = idText;
+    identity.measurePointCount = measurePointCount;
+    // Without an answer the text is the library's version, not a model.
+    if (measurePointCount > 0)
+        if (const device::ModelDescriptor *row = device::matchModelCode(idText))
+            identity.row = row;
+    return identity;
+}
+
 QString sessionPortName(const QString &portCaption)
 {
     if (portCaption.startsWith(QLatin1Char('/')))
@@ -18,19 +30,12 @@ QString sessionPortName(const QString &portCaption)
     return port;
 }
 
-device::DeviceModel modelOfIdentity(const DeviceIdentity &identity)
-{
-    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
-    return code ? code->model : device::DeviceModel::Unknown;
-}
-
 QString modelCaptionOf(const DeviceIdentity &identity)
 {
     // Without an answer the text is the library's version, not a model.
     if (identity.measurePointCount == 0)
         return QString();
-    const device::ModelDescriptor *code = device::matchModelCode(identity.idText);
-    return code ? QString::fromLatin1(code->captionPrefix) : identity.idText;
+    return identity.model().known() ? QString::fromLatin1(identity.model().captionPrefix) : identity.idText;
 }
 
 } // namespace therapy

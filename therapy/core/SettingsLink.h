@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "device/core/MachineModelFlags.h"
+#include "device/core/ModelTable.h"
 
 namespace therapy {
 
@@ -13,7 +13,15 @@ namespace therapy {
 struct DeviceIdentity {
     QString idText;            // the raw identification text
     int measurePointCount = 0; // 0: no device answered
+    // The model's row of the table; kUnknownModel for a device the program does not know, or none.
+    const device::ModelDescriptor *row = &device::kUnknownModel;
+
+    const device::ModelDescriptor &model() const { return *row; }
 };
+
+// The identification of a device that answered with text and count (0: none answered), its
+// row found by the model code the text begins with.
+DeviceIdentity identityFromText(const QString &idText, int measurePointCount);
 
 class SettingsLink {
 public:
@@ -31,8 +39,6 @@ public:
 // inside it would name another file.
 QString sessionPortName(const QString &portCaption);
 
-// The model whose code begins the identification text, Unknown when none does.
-device::DeviceModel modelOfIdentity(const DeviceIdentity &identity);
 // "PeloraK5:" for a recognised model, the raw text for an unknown device.
 QString modelCaptionOf(const DeviceIdentity &identity);
 

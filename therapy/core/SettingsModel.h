@@ -25,12 +25,16 @@ struct TherapyValues {
 class SettingsModel {
 public:
     SettingsModel() = default;
-    explicit SettingsModel(DeviceModel model) : m_model(model) {}
+    // What a device of the row's model holds; its numbering and facts are the row's.
+    explicit SettingsModel(const device::ModelDescriptor &row) : m_row(&row) {}
+    explicit SettingsModel(DeviceModel model) : SettingsModel(device::modelDescriptor(model)) {}
 
-    DeviceModel model() const { return m_model; }
+    const device::ModelDescriptor &row() const { return *m_row; }
+    // The row's key.
+    DeviceModel model() const { return m_row->model; }
     // Unknown models take the K1/K2 numbering.
-    ModelFamily family() const { return device::modelFamilyOf(m_model).value_or(ModelFamily::K2); }
-    const SettingsPoints &points() const { return settingsPoints(m_model); }
+    ModelFamily family() const { return m_row->family.value_or(ModelFamily::K2); }
+    const SettingsPoints &points() const { return settingsPoints(*m_row); }
 
     Known value(int point) const;
     bool known(int point) const { return value(point).has_value(); }
@@ -51,7 +55,7 @@ public:
     int readBackPoint(int point) const;
 
 private:
-    DeviceModel m_model = DeviceModel::Unknown;
+    const device::ModelDescriptor *m_row = &device::kUnknownModel;
     QHash<int, qint32> m_values;
 };
 

@@ -1,0 +1,143 @@
+// What the online view and the settings editor ask of the panel, answered by the panel.
+#include "device/RemoteC.h"
+#include "TextRecords.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include "device/RemoteControls.h"
+#include "device/RemoteReadoutPanel.h"
+#include "device/core/DeviceTimings.h"
+#include "platform/ColorButton.h"
+#include "shell/MainForm.h"
+#include "shell/core/MenuAccelerators.h"
+#include "shell/core/ProgramIni.h"
+#include "therapy/RemoteOnlineView.h"
+#include "therapy/RemoteSettingsEditor.h"
+#include "therapy/core/OnlineSample.h"
+
+void TRemote::stopRefresh() { Timer2->stop(); }
+void TRemote::startRefresh() { Timer2->start(); }
+void TRemote::setRefreshInterval(int intervalMs) { Timer2->setInterval(intervalMs); }
+
+void TRemote::closePanel()
+{
+    Timer2->stop();
+    CloseBtClick(this);
+}
+
+bool TRemote::readAgain() { return GetValuesFromDevice(); }
+
+void TRemote::forgetIdentifiedModel() { therapy::forgetModelButK1(deviceModelFlags); }
+
+int TRemote::buttonsBottom() const { return Closebt->y() + Closebt->height(); }
+
+void TRemote::layOut() { FormResize(this); }
+
+void TRemote::enableConnectionButtons(bool on)
+{
+    COM1bt->setEnabled(on);
+    Connexionbt->setEnabled(on);
+}
+
+bool TRemote::openLink() { return session().open(linkPortText()); }
+
+bool TRemote::identifyOnOpenLink()
+{
+    GetDeviceType();
+    if (measurePointCount == 0)
+        return false;
+    OnOffRemote->setText(T(txt::RemoteConnected));
+    showSerialNumber();
+    return true;
+}
+
+void TRemote::noAnswerMessage()
+{
+    Label1->setText(T(txt::RemoteDisconnected));
+    unitNotConnectedMessage();
+}
+
+bool TRemote::settingsBusy() const { return settingsEditor->settingsBusy(); }
+
+void TRemote::settingsMessage(therapy::MessageKind kind) { settingsEditor->settingsMessage(kind); }
+
+// ---- the settings editor ----
+
+bool TRemote::connectedShown() const { return OnOffRemote->text() != T(txt::RemoteDisconnected); }
+
+std::optional<bool> TRemote::runningShown() const
+{
+    const QColor colour = OnOffRemote->palette().color(QPalette::WindowText);
+    if (colour == remote_panel::kRunningGreen)
+        return true;
+    if (colour == remote_panel::kStoppedGray)
+        return false;
+    return std::nullopt;
+}
+
+void TRemote::showDisconnected()
+{
+    Label1->setText(T(txt::RemoteDisconnected));
+    OnOffRemote->setText(T(txt::RemoteDisconnected));
+    setWindowColorOnAllValues();
+}
+
+void TRemote::noteIdentification(int pointCount)
+{
+    measurePointCount = qint16(pointCount);
+    if (measurePointCount > 0)
+        m_main->configState.messagePrefix = remoteModelCaption;
+}
+
+QString TRemote::portCaption() const { return COM1bt->text(); }
+
+void TRemote::enablePartGroup(therapy::ControlGroup group, bool on)
+{
+    switch (group) {
+    case therapy::ControlGroup::TimeSetting: readoutPanel->enableTimeSetting(on); break;
+    case therapy::ControlGroup::OperatingTime: readoutPanel->enableOperatingTime(on); break;
+    case therapy::ControlGroup::LogsEdit: readoutPanel->enableLogsEdit(on); break;
+    case therapy::ControlGroup::OnlineButton: onlineView->enableShowOnlineBtn(on); break;
+    case therapy::ControlGroup::RefreshButton: Connexionbt->setEnabled(on); break;
+    default: break; // the settings editor's own controls
+    }
+}
+
+void TRemote::startClock() { readoutPanel->Timer1->start(); }
+
+void TRemote::leaveOnlineView() { onlineView->OnlineBtnClick(this); }
+
+void TRemote::startWriteLockOut()
+{
+    QTimer *lockOut = m_main->Timer3;
+    if (!lockOut || lockOut->isActive())
+        return;
+    lockOut->setInterval(device::DeviceTimings::lockOutMs);
+    lockOut->start();
+}
+
+therapy::SettingsTexts TRemote::settingsTexts() const { return therapy::SettingsTexts::from(m_main->translatedTexts); }
+
+QString TRemote::settingsGroupTitle() const { return shell::plainCaption(m_main->Edition1->title()); }
+
+QString TRemote::messagePrefix() const { return m_main->configState.messagePrefix; }
+
+QString TRemote::serialNumber() const { return Label5->text(); }
+
+QString TRemote::cardMenuCaption() const { return mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&')); }
+
+QString TRemote::cardFolder() const { return m_main->configState.cardFolder; }
+
+void TRemote::findCardFolder() { m_main->findSettingsCardFolder(); }
+
+void TMainForm::findSettingsCardFolder()
+{
+    reportWrite(findCardFolder(), configState.iniPath);
+}
+
+void TRemote::keepCardFolder(const QString &folder)
+{
+    m_main->configState.cardFolder = folder;
+    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setFlashCard(folder), m_main->configState.iniPath);
+}
