@@ -76,6 +76,26 @@ std::string serialDevicePath(const std::string &portName)
     return {};
 }
 
+namespace {
+// A port list in another program tries each port with the same lock and lets it go at once; a
+// download opens the port once per block, so such a probe can fall between two blocks. The lock
+// is asked again for a short while before the port counts as held by another program.
+bool takePortLock(int fd)
+{
+    using namespace std::chrono;
+    const auto giveUp = steady_clock::now() + seconds(1);
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (steady_clock::now() >= giveUp)
+            return false;
+        usleep(2000);
+    }
+}
+} // namespace
+
 std::unique_ptr<SerialTransport> SerialTransport::open(const std::string &portName)
 {
     const std::string path = serialDevicePath(portName);
@@ -85,8 +105,7 @@ std::unique_ptr<SerialTransport> SerialTransport::open(const std::string &portNa
     if (fd < 0)
         return nullptr;
     // The advisory lock also holds against root, which TIOCEXCL does not stop.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0
-        || !configureRaw(fd, 9600)) {
+    if (!isatty(fd) || !takePortLock(fd) || ioctl(fd, TIOCEXCL) != 0 || !configureRaw(fd, 9600)) {
         ::close(fd);
         return nullptr;
     }

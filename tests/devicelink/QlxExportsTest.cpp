@@ -1,6 +1,7 @@
 // Every export of the shared library against the simulated device of each model.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -505,6 +506,28 @@ TEST(QlxWithoutLink, InitRefusesPortsItCannotUse)
     EXPECT_EQ(QLXInit(sim.portPath().c_str()), 0);
     ::close(other);
     EXPECT_EQ(QLXInit(sim.portPath().c_str()), 1);
+    EXPECT_EQ(QLXClose(), 1);
+}
+
+// Another program's port list takes the port's lock for a moment to see whether it is free; an
+// open that meets that moment (a download opens the port once per block) waits it out.
+TEST(QlxWithoutLink, InitWaitsOutAnotherProgramsBriefLookAtThePort)
+{
+    shortenTimeouts();
+    devsim::DeviceSimulator sim(Model::K3);
+    ASSERT_TRUE(sim.start());
+    const int other = ::open(sim.portPath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    // The look ends a little after the open began, so the open meets the lock taken.
+    std::thread look([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        flock(other, LOCK_UN);
+    });
+    const int opened = QLXInit(sim.portPath().c_str());
+    look.join();
+    ::close(other);
+    EXPECT_EQ(opened, 1);
     EXPECT_EQ(QLXClose(), 1);
 }
 
