@@ -537,7 +537,7 @@ shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 }
 
 int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                                  const QString &caption, int icon, int widthChars, bool breathMemory,
+                                  const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
                                   qint32 &detailByteCount, qint32 &breathByteCount)
 {
     QDialog dialog(this);
@@ -548,7 +548,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
     const int W = confirmationWidth(widthChars, *textLabel, {confirmDetailBox, confirmBreathBox});
     dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
-    addIcon(dialog, iconOf(icon), 10, 25);
+    addIcon(dialog, icon, 10, 25);
     textLabel->setGeometry(50, 30, W - 50, 70);
     confirmDetailBox->setGeometry(50, 90, W - 100, 17);
     if (confirmBreathBox)
@@ -587,7 +587,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     return result;
 }
 
-int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt)
+int TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt)
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("InputQueryCol"));
@@ -598,7 +598,7 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
     dialog.setWindowIcon(windowIcon());
     const int W = dialog.width();
-    addIcon(dialog, iconOf(icon), 30, 25);
+    addIcon(dialog, icon, 30, 25);
     QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     // The prompt keeps its width and takes the height its lines need.

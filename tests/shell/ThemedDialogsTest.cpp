@@ -256,7 +256,8 @@ TEST_F(MainWindowTest, AskForConfirmation)
                 f.confirmBreathBox->setChecked(c.tickBreath);
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", 3, 20, c.breathMemory, detail, breath), c.result);
+        EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", shell::MessageIcon::Question, 20,
+                                       c.breathMemory, detail, breath), c.result);
         EXPECT_EQ(detail, c.detail);
         EXPECT_EQ(breath, c.breath);
         EXPECT_EQ(f.confirmYesButton, nullptr);
@@ -331,7 +332,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
         return press(d, "OkButton");
     });
     QString name = "typed";
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
@@ -369,7 +370,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
     QString innerPath, outerPath, outerAfterTyping, innerName;
     ModalScript script;
     script.then([&](QDialog &outer) {
-        EXPECT_EQ(f.InputQueryCol(innerName, 3, "Card", "Patient name"), 1);
+        EXPECT_EQ(f.InputQueryCol(innerName, shell::MessageIcon::Question, "Card", "Patient name"), 1);
         outerPath = choose(outer, "Max 9");
         auto *list = outer.findChild<QComboBox *>("nameList");
         QTest::keyClick(list, Qt::Key_X);
@@ -383,7 +384,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
         return press(inner, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(innerName, "Smith");
     EXPECT_EQ(innerPath, "/data/a.tdf");
@@ -412,7 +413,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
         return press(d, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), 1);
     EXPECT_EQ(name, "Not Given");
     EXPECT_EQ(f.NameEdit->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
@@ -446,7 +447,7 @@ TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
         QString name = "before";
-        EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), c.result);
+        EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }
@@ -482,7 +483,7 @@ TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
             return d.result();
         });
         QString name = "before";
-        EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), c.result);
+        EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }
@@ -541,7 +542,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             return 2;
         });
         QString name;
-        f.InputQueryCol(name, 3, r(txt::readFromCPAP),
+        f.InputQueryCol(name, shell::MessageIcon::Question, r(txt::readFromCPAP),
                         r(txt::download_from) + " /dev/ttyUSB0\n" + r(txt::value) + "\n\t" + r(txt::patientname) + ":");
         // The memories to download: each line of the question and each tick caption whole.
         const QString detail = r(txt::memory) + ": " + r(txt::Main_detail_307) + "->" + r(txt::DownloadTime) + "52 s";
@@ -561,7 +562,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             return 2;
         });
         qint32 detailBytes = 1, breathBytes = 1;
-        f.AskForConfirmation(question, detail, breath, r(txt::readFromCPAP), 3,
+        f.AskForConfirmation(question, detail, breath, r(txt::readFromCPAP), shell::MessageIcon::Question,
                              int(std::max(r(txt::AskDetailBreath).size(), detail.size())), true, detailBytes, breathBytes);
         // Yes, No and Cancel: the question before leaving downloaded data unsaved.
         script.then([&](QDialog &d) {
