@@ -162,12 +162,6 @@ public:
     // ---- themed dialogs ----
     // Shows the message in the themed box; the close box answers Cancel.
     shell::MessageAnswer MyMessageBox(const shell::Message &message);
-    // The same box in the numbers of the callers not yet given message values: icons 0
-    // exclamation, 1 error, 2 information, 3 question, 4 none; button sets 0 OK, 3 Yes/No/Cancel,
-    // 4 Yes/No, any other none; kDefaultSecondButton added makes No the default of Yes/No.
-    // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
-    static constexpr int kDefaultSecondButton = 0x100;
-    int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);

@@ -111,14 +111,6 @@ platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString
     return b;
 }
 
-// The numbers the older callers give: 0 warning, 1 error, 2 information, 3 question, others none.
-shell::MessageIcon iconOf(int number)
-{
-    static const shell::MessageIcon icons[] = {shell::MessageIcon::Warning, shell::MessageIcon::Error,
-                                               shell::MessageIcon::Information, shell::MessageIcon::Question};
-    return number >= 0 && number < 4 ? icons[number] : shell::MessageIcon::None;
-}
-
 void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
 {
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxWarning;
@@ -236,13 +228,6 @@ shell::MessageAnswer answerOf(int result)
     default:
         return shell::MessageAnswer::Cancel;
     }
-}
-
-// The modal result of an answer, for the callers that still take numbers.
-int resultOf(shell::MessageAnswer answer)
-{
-    static const int results[] = {kResultOk, kResultCancel, kResultYes, kResultNo};
-    return results[int(answer)];
 }
 
 int messageWidth(int widthChars)
@@ -450,30 +435,6 @@ bool TMainForm::reportWrite(bool written, const QString &path)
     if (!written)
         MyMessageBox(shell::saveFailedMessage(configState.messagePrefix, path, translatedTexts));
     return written;
-}
-
-int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
-{
-    shell::Message m{text, caption, iconOf(icon)};
-    switch (buttons & ~kDefaultSecondButton) {
-    case 0:
-        m.buttons = shell::MessageButtons::Ok;
-        break;
-    case 3:
-        m.buttons = shell::MessageButtons::YesNoCancel;
-        break;
-    case 4:
-        m.buttons = shell::MessageButtons::YesNo;
-        break;
-    default:
-        m.buttons = shell::MessageButtons::None;
-        break;
-    }
-    if (buttons & kDefaultSecondButton)
-        m.defaultButton = shell::DefaultButton::Second;
-    m.widthChars = widthChars;
-    m.extraHeight = extraHeight;
-    return resultOf(MyMessageBox(m));
 }
 
 shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)

@@ -92,28 +92,41 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
     }
 }
 
-TEST_F(MainWindowTest, NumberedMessageCallsGetTheSameBox)
+TEST_F(MainWindowTest, EveryIconAndButtonSetGetsItsBox)
 {
-    // The control panel still names icons and button sets by number: each number is its box.
     TMainForm &f = mainForm();
+    using shell::MessageAnswer;
+    using shell::MessageButtons;
+    using shell::MessageIcon;
     const struct {
-        int icon, buttons;
+        MessageIcon icon;
+        MessageButtons buttons;
+        shell::DefaultButton enter;
         bool iconShown;
         QStringList shownButtons;
         const char *press; // nullptr: the close box
-        int result;
+        MessageAnswer result;
         const char *defaultButton; // nullptr: Enter presses the focused one
     } cases[] = {
-        {0, 0, true, {"OkButton"}, "OkButton", 1, nullptr},
-        {1, 0, true, {"OkButton"}, nullptr, 2, nullptr},
-        {2, 3, true, {"YesButton", "NoButton", "CancelButton"}, "NoButton", 7, nullptr},
-        {3, 4, true, {"YesButton", "NoButton"}, "YesButton", 6, nullptr},
-        {3, 4 | TMainForm::kDefaultSecondButton, true, {"YesButton", "NoButton"}, "NoButton", 7, "NoButton"},
-        {4, 3, false, {"YesButton", "NoButton", "CancelButton"}, "CancelButton", 2, nullptr},
-        {7, 1, false, {}, nullptr, 2, nullptr},
+        {MessageIcon::Warning, MessageButtons::Ok, shell::DefaultButton::First, true, {"OkButton"}, "OkButton",
+         MessageAnswer::Ok, nullptr},
+        {MessageIcon::Error, MessageButtons::Ok, shell::DefaultButton::First, true, {"OkButton"}, nullptr,
+         MessageAnswer::Cancel, nullptr},
+        {MessageIcon::Information, MessageButtons::YesNoCancel, shell::DefaultButton::First, true,
+         {"YesButton", "NoButton", "CancelButton"}, "NoButton", MessageAnswer::No, nullptr},
+        {MessageIcon::Question, MessageButtons::YesNo, shell::DefaultButton::First, true, {"YesButton", "NoButton"},
+         "YesButton",
+         MessageAnswer::Yes, nullptr},
+        {MessageIcon::Question, MessageButtons::YesNo, shell::DefaultButton::Second, true, {"YesButton", "NoButton"},
+         "NoButton",
+         MessageAnswer::No, "NoButton"},
+        {MessageIcon::None, MessageButtons::YesNoCancel, shell::DefaultButton::First, false,
+         {"YesButton", "NoButton", "CancelButton"}, "CancelButton", MessageAnswer::Cancel, nullptr},
+        {MessageIcon::None, MessageButtons::None, shell::DefaultButton::First, false, {}, nullptr,
+         MessageAnswer::Cancel, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.icon << " " << c.buttons);
+        SCOPED_TRACE(::testing::Message() << int(c.icon) << " " << int(c.buttons) << " " << int(c.enter));
         ModalScript script;
         script.then([&](QDialog &d) {
             EXPECT_EQ(d.findChild<QLabel *>("messageIcon") != nullptr, c.iconShown);
@@ -125,7 +138,7 @@ TEST_F(MainWindowTest, NumberedMessageCallsGetTheSameBox)
             EXPECT_EQ(shown, c.shownButtons);
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.MyMessageBox("text", "caption", c.icon, c.buttons, 20, 40), c.result);
+        EXPECT_EQ(f.MyMessageBox({"text", "caption", c.icon, c.buttons, c.enter, 20, 40}), c.result);
     }
 }
 
