@@ -27,8 +27,7 @@
 
 namespace {
 
-// The name prompt takes the icon and answers in the dialogs' numbers.
-constexpr int kIconQuestion = 3;
+// The name prompt answers in the dialogs' numbers.
 constexpr int kResultOk = 1;
 
 QString withSeparator(const QString &folder)
@@ -171,7 +170,7 @@ void TMainForm::loadCardFolder(const QString &given)
     QString name;
     int answer = 0;
     do
-        answer = InputQueryCol(name, kIconQuestion, caption, prompt);
+        answer = InputQueryCol(name, shell::MessageIcon::Question, caption, prompt);
     while (answer == kResultOk && name.isEmpty());
     if (answer != kResultOk)
         return;

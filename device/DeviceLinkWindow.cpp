@@ -18,11 +18,6 @@ QString libraryPath()
     return platform::AppPaths::besideProgram(QString::fromLatin1(device::kDeviceLinkFileName));
 }
 
-int longer(const QString &a, const QString &b)
-{
-    return int(std::max(a.size(), b.size()));
-}
-
 } // namespace
 
 void TMainForm::ExtractQLXfromResource()
@@ -52,7 +47,7 @@ void TMainForm::LinkDLL()
     if (!module) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
             + QLatin1Char(':') + recordText(txt::function_not_found);
-        MyMessageBox(text, caption, 1, 0, longer(text, caption), 30);
+        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         deviceLinkTable.deviceLinkReady = false;
         return;
     }
@@ -69,7 +64,7 @@ bool TMainForm::checkQlxCommand(const char *name)
     if (!entry) {
         const QString caption = kProgramCaption + QStringLiteral(": DLL");
         const QString text = recordText(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
-        MyMessageBox(text, caption, 1, 0, longer(text, caption), 40);
+        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
         deviceLinkTable.deviceLinkReady = false;
     }
     return deviceLinkTable.deviceLinkReady;

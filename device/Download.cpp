@@ -121,15 +121,15 @@ private:
     QString T(txt::Id record) const { return f.recordText(record); }
     QString prefix() const { return f.configState.messagePrefix; }
     const device::ModelDescriptor &model() const { return caps.model(); }
-    void message(const QString &text, const QString &caption, int icon, int extraHeight, int width = -1)
+    void message(const QString &text, const QString &caption, shell::MessageIcon icon, int extraHeight)
     {
-        f.MyMessageBox(text, caption, icon, 0, width < 0 ? longer(text, caption) : width, extraHeight);
+        f.MyMessageBox(shell::notice(text, caption, icon, extraHeight));
     }
     device::RecordText texts() const
     {
         return [this](txt::Id r) { return T(r); };
     }
-    void show(const device::DownloadMessage &m) { f.MyMessageBox(m.text, m.caption, m.icon, 0, m.widthChars, m.extraHeight); }
+    void show(const device::DownloadMessage &m) { f.MyMessageBox(m); }
     void communicationError() { show(device::communicationErrorMessage(texts())); }
     void refusal(device::PreparationStatus status);
     void identify(const QString &identification);
@@ -219,7 +219,7 @@ bool DownloadCommand::askPatientName()
     QString name;
     int answer = 0;
     do
-        answer = f.InputQueryCol(name, 3, shell::plainCaption(f.Download1->text()), prompt);
+        answer = f.InputQueryCol(name, shell::MessageIcon::Question, shell::plainCaption(f.Download1->text()), prompt);
     while (answer == 1 && name.isEmpty());
     if (answer != 1)
         return false;
@@ -264,7 +264,9 @@ bool DownloadCommand::confirm()
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
             + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec));
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text());
-        return f.MyMessageBox(text, caption, 3, 4, longer(prefix() + QLatin1Char(' ') + confirmText, caption), 50) == kYes;
+        shell::Message ask = shell::question(text, caption, shell::MessageButtons::YesNo, 50);
+        ask.widthChars = longer(prefix() + QLatin1Char(' ') + confirmText, caption);
+        return f.MyMessageBox(ask) == shell::MessageAnswer::Yes;
     }
     const bool breath = model().hasBreathLog;
     const QString question = breath ? T(txt::AskDetailBreath) : T(txt::Askdetail);
@@ -276,7 +278,8 @@ bool DownloadCommand::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()), 3, width, breath,
+    const int answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()),
+                                            shell::MessageIcon::Question, width, breath,
                                             set.detailByteCount, set.breathByteCount);
     return answer == kYes || answer == 7;
 }
@@ -347,7 +350,8 @@ bool DownloadCommand::bindLogEntry()
     void *entry = device::lookupExport(f.deviceLinkTable.deviceLinkModule, "QLXGetGenericLogData");
     f.deviceLinkTable.QLXGetGenericLogDataForLogs = reinterpret_cast<decltype(&::QLXGetGenericLogData)>(entry);
     if (!entry)
-        message(T(txt::function_not_found) + QStringLiteral(":QLXGetGenericLogData in dll!"), kProgramCaption + QStringLiteral(": DLL"), 1, 40);
+        message(T(txt::function_not_found) + QStringLiteral(":QLXGetGenericLogData in dll!"),
+                kProgramCaption + QStringLiteral(": DLL"), shell::MessageIcon::Error, 40);
     return entry != nullptr;
 }
 
@@ -364,14 +368,16 @@ void DownloadCommand::abandon(bool failed)
     if (failed)
         communicationError();
     else
-        message(cancelled, kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text()), 2, 40);
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text()),
+                shell::MessageIcon::Information, 40);
 }
 
 void DownloadCommand::transfer()
 {
     data::LoadedDataSet &set = f.loadedDataSet;
     if (set.complianceByteCount <= f.minUsageLogBytes) {
-        message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory), 2, 30);
+        message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
+                shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
         f.DocumentState.unsavedDeviceDataFlag = false;
         f.clear_prev_info();
@@ -465,7 +471,7 @@ void DownloadCommand::offerErase()
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     int width = 0;
     const QString tick = eraseTickText(text, width);
-    if (TRemote::AskForConfirmation(text, tick, caption, 3, width) != 1)
+    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != 1)
         return;
 
     if (!session.open(f.serialPortName))
@@ -473,13 +479,14 @@ void DownloadCommand::offerErase()
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();
-        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "), caption, 0, 50);
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "),
+                caption, shell::MessageIcon::Warning, 50);
         return;
     }
     // Only the logs just downloaded and kept are erased: another device on the port keeps its own.
     if (id.model().model != model().model) {
         session.close();
-        message(eraseFailed(), caption, 1, 40);
+        message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
         return;
     }
     // The K2 clears its usage log at once; the later models erase every log and need their wait.
@@ -498,9 +505,10 @@ void DownloadCommand::eraseK2(const QString &caption)
     QApplication::restoreOverrideCursor();
     session.close();
     if (outcome == device::EraseOutcome::Erased)
-        message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption, 2, 40);
+        message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption,
+                shell::MessageIcon::Information, 40);
     else
-        message(eraseFailed(), caption, 1, 40);
+        message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
 }
 
 void DownloadCommand::startEraseWait(const QString &caption)
@@ -510,7 +518,7 @@ void DownloadCommand::startEraseWait(const QString &caption)
     if (f.downloadEraseWait.command != device::StepStatus::Done) {
         f.lockMainWindow(false);
         session.close();
-        message(eraseFailed(), caption, 1, 40);
+        message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
         return;
     }
     QMessageBox *box = f.downloadProgressBox;
@@ -586,7 +594,7 @@ void TMainForm::DownloadButClick(QObject *)
     }
     if (Timer3->isActive()) {
         const QString caption = configState.messagePrefix + QLatin1Char(' ') + DownloadBut->toolTip();
-        MyMessageBox(recordText(txt::datawritten), caption, 0, 0, longer(recordText(txt::datawritten), caption), 30);
+        MyMessageBox(shell::notice(recordText(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
         showPatientPage();
         return;
     }
@@ -616,7 +624,8 @@ void TMainForm::DownloadTime(int seconds)
     if (lines.isEmpty())
         return;
     const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
-    MyMessageBox(text, kProgramCaption, 0, 0, int(std::max(text.size() / 2, kProgramCaption.size())), 100);
+    MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Warning,
+                               int(std::max(text.size() / 2, kProgramCaption.size())), 100));
 }
 
 void TMainForm::setHospitalEdit()
@@ -641,11 +650,11 @@ void TMainForm::Timer1Timer(QObject *)
     downloadEraseWait = device::LogEraseWait{};
     const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory);
     if (verified) {
-        MyMessageBox(caption + QLatin1Char(' ') + recordText(txt::operation_successful), caption, 2, 0,
-                     int((caption + QLatin1Char(' ') + recordText(txt::operation_successful)).size()), 40);
+        const QString done = caption + QLatin1Char(' ') + recordText(txt::operation_successful);
+        MyMessageBox(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
     } else {
         const QString failed = device::eraseFailedText([this](txt::Id r) { return recordText(r); }, configState.messagePrefix);
-        MyMessageBox(failed, caption, 1, 0, longer(failed, caption), 40);
+        MyMessageBox(shell::notice(failed, caption, shell::MessageIcon::Error, 40));
     }
 }
 

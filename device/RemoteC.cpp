@@ -297,7 +297,7 @@ void TRemote::openFirstReadout()
     COM1bt->setText(m_main->serialPortName);
     remotePortName = COM1bt->text();
     if (!device::isUsablePortName(remotePortName))
-        connectResult = SerPortClick(remotePortName, 3, this);
+        connectResult = SerPortClick(remotePortName, shell::MessageIcon::Question, this);
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);

@@ -69,7 +69,7 @@ public:
     // ---- ports and messages ----
     static QStringList GetComPorts(const QStringList &list);
     // 1 when a port was chosen (written into port), -1 otherwise.
-    static int SerPortClick(QString &port, int icon, QWidget *owner);
+    static int SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner);
     void COMButtonClick(QObject *sender);
     void unitNotConnectedMessage() override;
     void notAnPeloraMessage(const QString &identification) override;
@@ -79,8 +79,8 @@ public:
 
     // ---- tick-box confirmation (needs no open remote window) ----
     // 1 when Yes was chosen with the box ticked, -1 otherwise.
-    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption, int icon,
-                                  int widthChars);
+    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                  shell::MessageIcon icon, int widthChars);
     static void ACheckBoxTitClicked(QCheckBox *box);
 
     // ---- the parts ----
@@ -150,9 +150,8 @@ public:
     QString shortDateFormat() const override;
     QString panelTitle() const override { return windowTitle(); }
     QString connectionCaption() const override;
-    int message(const QString &text, const QString &caption, int icon, int buttons, int widthChars,
-                int extraHeight) override;
-    int confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon,
+    shell::MessageAnswer message(const shell::Message &m) override;
+    int confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                 int widthChars) override;
     void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
     void startDownloadLockOut() override;

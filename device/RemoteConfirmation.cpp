@@ -30,7 +30,8 @@ void setPointSize(QWidget *w)
 
 } // namespace
 
-int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption, int icon,
+int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                shell::MessageIcon icon,
                                 int widthChars)
 {
     TMainForm *main = TMainForm::instance();

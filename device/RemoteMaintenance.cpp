@@ -18,6 +18,7 @@
 
 #include "device/RemoteControls.h"
 #include "device/core/DeviceTimings.h"
+#include "device/core/DownloadMessages.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
 #include "platform/ColorButton.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr qint32 kConfirmedUsageBytes = 32; // above this the clock change touches logged data
 constexpr qint32 kEmptyUsageBytes = 8;
-constexpr int kYes = 6;
 
 } // namespace
 
@@ -50,13 +50,13 @@ RemoteReadoutPanel::FrameEnd RemoteReadoutPanel::openMaintenanceSession(const st
     *running = m_context.session().readRunningState();
     if (*running == device::RunningState::Unread) {
         // Nothing is written to a device whose state did not come back.
-        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(device::communicationErrorMessage(texts()));
         return FrameEnd::Done;
     }
     if (*running == device::RunningState::Running) {
         const QString title = m_context.panelTitle();
         const QString text = refusal + m_context.connectionCaption() + QLatin1Char('.');
-        m_context.message(text, title, 0, 0, longer(title, refusal), 50);
+        m_context.message(shell::notice(text, title, shell::MessageIcon::Warning, longer(title, refusal), 50));
         return FrameEnd::Done;
     }
     return FrameEnd::Proceed;
@@ -93,8 +93,9 @@ void RemoteReadoutPanel::SetDateTimeClick(QObject *)
     bool confirmed = !refused;
     if (confirmed && logged) {
         const QString text = T(txt::modifydates) + QLatin1Char('\n') + SetDateTime->toolTip() + QLatin1Char(':');
-        confirmed = m_context.message(text, SetDateTime->text(), 3, 4, longer(SetDateTime->text(), T(txt::modifydates)), 40)
-            == kYes;
+        shell::Message ask = shell::question(text, SetDateTime->text(), shell::MessageButtons::YesNo, 40);
+        ask.widthChars = longer(SetDateTime->text(), T(txt::modifydates));
+        confirmed = m_context.message(ask) == shell::MessageAnswer::Yes;
     }
     if (confirmed)
         writeClock(picked);
@@ -117,7 +118,8 @@ bool RemoteReadoutPanel::k2ClockRefused(const QDateTime &picked)
     const QString caption = m_context.modelCaption();
     const QString text = caption + QLatin1Char(' ') + T(txt::timeprogram);
     const QString title = m_context.panelTitle() + QStringLiteral(" - ") + DateTimeBox->title();
-    m_context.message(text, title, 0, 0, longer(caption + T(txt::timeprogram), title), 40);
+    m_context.message(
+        shell::notice(text, title, shell::MessageIcon::Warning, longer(caption + T(txt::timeprogram), title), 40));
     return true;
 }
 
@@ -162,7 +164,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
-    if (m_context.confirm(text, tick, HourMeter->title(), 3, width) == 1) {
+    if (m_context.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == 1) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
@@ -213,12 +215,11 @@ bool RemoteReadoutPanel::eraseOffered()
     }
     const std::optional<qint32> usage = session.readLogSize(row.usageLogKind);
     if (!usage) {
-        m_context.message(T(txt::commErrorMsg), T(txt::commError), 1, 0, int(T(txt::commErrorMsg).size() / 2), 40);
+        m_context.message(device::communicationErrorMessage(texts()));
         return false;
     }
     if (*usage <= kEmptyUsageBytes) {
-        const QString text = caption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty);
-        m_context.message(text, Label4->text(), 0, 0, longer(text, Label4->text()), 40);
+        m_context.message(device::logsEmptyMessage(caption, Label4->text(), texts()));
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -234,7 +235,7 @@ bool RemoteReadoutPanel::eraseOffered()
         widthText += breathLabel->text();
     }
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
-    if (m_context.confirm(text, tick, Label4->text(), 3, int(widthText.size())) != 1) {
+    if (m_context.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size())) != 1) {
         setMoneyColorOnLogsEdit();
         return false;
     }
@@ -260,7 +261,8 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
         const QString caption = m_context.modelCaption();
         const QString text = caption + QLatin1Char(' ') + T(txt::commError) + QStringLiteral(". ")
             + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
-        m_context.message(text, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(text.size()), 40);
+        m_context.message(shell::notice(text, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
+                                        int(text.size()), 40));
     } else if (outcome != device::EraseOutcome::Erased) {
         eraseFailedMessage();
     }
@@ -293,8 +295,9 @@ bool RemoteReadoutPanel::startEraseWait()
 void RemoteReadoutPanel::eraseFailedMessage()
 {
     const QString caption = m_context.modelCaption();
-    const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, caption);
-    m_context.message(failed, caption + QLatin1Char(' ') + T(txt::memory), 1, 0, int(failed.size()), 40);
+    const QString failed = device::eraseFailedText(texts(), caption);
+    m_context.message(shell::notice(failed, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
+                                    int(failed.size()), 40));
 }
 
 void RemoteReadoutPanel::Timer5Timer(QObject *)
@@ -312,10 +315,10 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
     const QString caption = modelCaption + QLatin1Char(' ') + T(txt::memory);
     if (verified) {
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
-        m_context.message(text, caption, 2, 0, int(text.size()), 40);
+        m_context.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
     } else {
-        const QString failed = device::eraseFailedText([this](txt::Id r) { return T(r); }, modelCaption);
-        m_context.message(failed, caption, 1, 0, int(failed.size()), 40);
+        const QString failed = device::eraseFailedText(texts(), modelCaption);
+        m_context.message(shell::notice(failed, caption, shell::MessageIcon::Error, int(failed.size()), 40));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "device/core/DeviceSession.h"
 #include "device/core/ModelTable.h"
+#include "shell/core/Message.h"
 
 class QWidget;
 
@@ -41,12 +42,11 @@ public:
     virtual QString panelTitle() const = 0;
     // The caption of the connection button, which a refusal names.
     virtual QString connectionCaption() const = 0;
-    // The themed message box; returns its modal result.
-    virtual int message(const QString &text, const QString &caption, int icon, int buttons, int widthChars,
-                        int extraHeight) = 0;
+    // The themed message box; returns the button pressed.
+    virtual shell::MessageAnswer message(const shell::Message &m) = 0;
     // The tick-box confirmation: 1 when Yes was chosen with the box ticked.
-    virtual int confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon,
-                        int widthChars) = 0;
+    virtual int confirm(const QString &text, const QString &tickCaption, const QString &caption,
+                        shell::MessageIcon icon, int widthChars) = 0;
     virtual void communicationErrorMessage() = 0;
     virtual void notAnPeloraMessage() = 0;
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "device/RemoteControls.h"
+#include "device/core/DownloadMessages.h"
 #include "device/core/SerialPortList.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
@@ -25,16 +26,16 @@ using remote_panel::longer;
 
 namespace {
 
-QStyle::StandardPixmap iconPixmap(int icon)
+QStyle::StandardPixmap iconPixmap(shell::MessageIcon icon)
 {
     static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
                                                      QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion};
-    return pixmaps[icon];
+    return pixmaps[int(icon)];
 }
 
 } // namespace
 
-void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, int icon)
+void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shell::MessageIcon icon)
 {
     const TMainForm *main = TMainForm::instance();
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -49,7 +50,7 @@ void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, int 
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         dialog.move(screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
-    if (icon >= 0 && icon <= 3) {
+    if (icon != shell::MessageIcon::None) {
         auto *image = new QLabel(&dialog);
         image->setObjectName(QStringLiteral("messageIcon"));
         image->setPixmap(dialog.style()->standardIcon(iconPixmap(icon), nullptr, &dialog).pixmap(20, 20));
@@ -81,7 +82,7 @@ QStringList TRemote::GetComPorts(const QStringList &list)
     return device::GetComPorts(list, QString());
 }
 
-int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
+int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner)
 {
     TMainForm *main = TMainForm::instance();
     QDialog dialog(owner);
@@ -132,7 +133,7 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
         const QString text = (main ? main->recordText(txt::failed_open_com) : QStringLiteral("Open Com Failed")) + QStringLiteral(": ")
             + ports->currentText().trimmed();
         if (main)
-            main->MyMessageBox(text, dialog.windowTitle(), 1, 0, longer(text, dialog.windowTitle()), 40);
+            main->MyMessageBox(shell::notice(text, dialog.windowTitle(), shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, main ? main->recordText(txt::cancel) : QStringLiteral("Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
@@ -146,7 +147,7 @@ int TRemote::SerPortClick(QString &port, int icon, QWidget *owner)
 void TRemote::COMButtonClick(QObject *)
 {
     Timer2->stop();
-    if (SerPortClick(remotePortName, 3, this) == 1) {
+    if (SerPortClick(remotePortName, shell::MessageIcon::Question, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
         m_main->storeSerialPort(remotePortName);
@@ -163,7 +164,7 @@ void TMainForm::storeSerialPort(const QString &port)
 
 void TMainForm::SerPortClick(QObject *)
 {
-    TRemote::SerPortClick(serialPortName, 3, this);
+    TRemote::SerPortClick(serialPortName, shell::MessageIcon::Question, this);
     storeSerialPort(serialPortName);
 }
 
@@ -171,29 +172,31 @@ void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
     const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
-    m_main->MyMessageBox(text, windowTitle(), 0, 0, longer(text, windowTitle()), 50);
+    m_main->MyMessageBox(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 
 void TRemote::notAnPeloraMessage(const QString &identification)
 {
     const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
-    m_main->MyMessageBox(text, windowTitle(), 1, 0, longer(text, windowTitle()), 50);
+    m_main->MyMessageBox(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
 }
 
 void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_main->MyMessageBox(head + QLatin1Char(':') + COM1bt->text(), caption, 1, 0, longer(head, caption), 50);
+    m_main->MyMessageBox(shell::notice(head + QLatin1Char(':') + COM1bt->text(), caption, shell::MessageIcon::Error,
+                                       longer(head, caption), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
-    m_main->MyMessageBox(text, caption, 1, 0, int(std::max(text.size() - 1, caption.size())), 50);
+    m_main->MyMessageBox(
+        shell::notice(text, caption, shell::MessageIcon::Error, int(std::max(text.size() - 1, caption.size())), 50));
 }
 
 void TRemote::PCSWUpgradeMessage()
 {
-    m_main->MyMessageBox(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0, 0, int(T(txt::fwUpgradeMsg).size() / 2), 40);
+    m_main->MyMessageBox(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
 }

@@ -229,12 +229,13 @@ QString TRemote::connectionCaption() const
     return Connexionbt->text();
 }
 
-int TRemote::message(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
+shell::MessageAnswer TRemote::message(const shell::Message &m)
 {
-    return m_main->MyMessageBox(text, caption, icon, buttons, widthChars, extraHeight);
+    return m_main->MyMessageBox(m);
 }
 
-int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, int icon, int widthChars)
+int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+                     int widthChars)
 {
     return AskForConfirmation(text, tickCaption, caption, icon, widthChars);
 }

@@ -137,6 +137,11 @@ private:
     bool startEraseWait();
     void eraseFailedMessage();
     QString T(txt::Id record) const;
+    // The language table's records, for the messages the core composes.
+    std::function<QString(txt::Id)> texts() const
+    {
+        return [this](txt::Id r) { return T(r); };
+    }
 
     RemotePanelContext &m_context;
     QWidget &m_host;

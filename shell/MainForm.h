@@ -162,12 +162,6 @@ public:
     // ---- themed dialogs ----
     // Shows the message in the themed box; the close box answers Cancel.
     shell::MessageAnswer MyMessageBox(const shell::Message &message);
-    // The same box in the numbers of the callers not yet given message values: icons 0
-    // exclamation, 1 error, 2 information, 3 question, 4 none; button sets 0 OK, 3 Yes/No/Cancel,
-    // 4 Yes/No, any other none; kDefaultSecondButton added makes No the default of Yes/No.
-    // Returns the modal result: 1 OK, 2 Cancel or closed, 6 Yes, 7 No.
-    static constexpr int kDefaultSecondButton = 0x100;
-    int MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight);
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);
@@ -177,10 +171,10 @@ public:
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
     int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                           const QString &caption, int icon, int widthChars, bool breathMemory,
+                           const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
                            qint32 &detailByteCount, qint32 &breathByteCount);
     // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
-    int InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt);
+    int InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt);
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                       int widthChars);

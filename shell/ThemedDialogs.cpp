@@ -111,14 +111,6 @@ platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString
     return b;
 }
 
-// The numbers the older callers give: 0 warning, 1 error, 2 information, 3 question, others none.
-shell::MessageIcon iconOf(int number)
-{
-    static const shell::MessageIcon icons[] = {shell::MessageIcon::Warning, shell::MessageIcon::Error,
-                                               shell::MessageIcon::Information, shell::MessageIcon::Question};
-    return number >= 0 && number < 4 ? icons[number] : shell::MessageIcon::None;
-}
-
 void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
 {
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxWarning;
@@ -236,13 +228,6 @@ shell::MessageAnswer answerOf(int result)
     default:
         return shell::MessageAnswer::Cancel;
     }
-}
-
-// The modal result of an answer, for the callers that still take numbers.
-int resultOf(shell::MessageAnswer answer)
-{
-    static const int results[] = {kResultOk, kResultCancel, kResultYes, kResultNo};
-    return results[int(answer)];
 }
 
 int messageWidth(int widthChars)
@@ -452,30 +437,6 @@ bool TMainForm::reportWrite(bool written, const QString &path)
     return written;
 }
 
-int TMainForm::MyMessageBox(const QString &text, const QString &caption, int icon, int buttons, int widthChars, int extraHeight)
-{
-    shell::Message m{text, caption, iconOf(icon)};
-    switch (buttons & ~kDefaultSecondButton) {
-    case 0:
-        m.buttons = shell::MessageButtons::Ok;
-        break;
-    case 3:
-        m.buttons = shell::MessageButtons::YesNoCancel;
-        break;
-    case 4:
-        m.buttons = shell::MessageButtons::YesNo;
-        break;
-    default:
-        m.buttons = shell::MessageButtons::None;
-        break;
-    }
-    if (buttons & kDefaultSecondButton)
-        m.defaultButton = shell::DefaultButton::Second;
-    m.widthChars = widthChars;
-    m.extraHeight = extraHeight;
-    return resultOf(MyMessageBox(m));
-}
-
 shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
 {
     const int W = messageWidth(m.widthChars);
@@ -537,7 +498,7 @@ shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 }
 
 int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                                  const QString &caption, int icon, int widthChars, bool breathMemory,
+                                  const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
                                   qint32 &detailByteCount, qint32 &breathByteCount)
 {
     QDialog dialog(this);
@@ -548,7 +509,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     ApplyLanguageFont(&dialog, configState.uiLanguageId);
     const int W = confirmationWidth(widthChars, *textLabel, {confirmDetailBox, confirmBreathBox});
     dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
-    addIcon(dialog, iconOf(icon), 10, 25);
+    addIcon(dialog, icon, 10, 25);
     textLabel->setGeometry(50, 30, W - 50, 70);
     confirmDetailBox->setGeometry(50, 90, W - 100, 17);
     if (confirmBreathBox)
@@ -587,7 +548,7 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     return result;
 }
 
-int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, const QString &prompt)
+int TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt)
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("InputQueryCol"));
@@ -598,7 +559,7 @@ int TMainForm::InputQueryCol(QString &name, int icon, const QString &caption, co
     dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
     dialog.setWindowIcon(windowIcon());
     const int W = dialog.width();
-    addIcon(dialog, iconOf(icon), 30, 25);
+    addIcon(dialog, icon, 30, 25);
     QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     // The prompt keeps its width and takes the height its lines need.

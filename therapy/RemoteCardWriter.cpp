@@ -23,7 +23,7 @@ void RemoteSettingsEditor::saveSettingsOnCardClick(QObject *)
     if (m_card.cardFolder().isEmpty()) {
         const QString caption = m_card.cardMenuCaption();
         const QString text = T(txt::nocard);
-        m_panel.message(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
+        m_panel.message(shell::notice(text, caption, shell::MessageIcon::Question, 40));
         return;
     }
     createSettingsCRDFile();
@@ -52,7 +52,7 @@ void RemoteSettingsEditor::createSettingsCRDFile()
             // The first failure of the run asks to check the card; later ones offer a folder.
             const QString caption = m_card.cardMenuCaption();
             const QString text = T(txt::cardriver);
-            m_panel.message(text, caption, 3, 0, int(std::max(text.size(), caption.size())), 40);
+            m_panel.message(shell::notice(text, caption, shell::MessageIcon::Question, 40));
             cardRetryOffered = true;
         } else if (const std::optional<QString> chosen = chooseCardFolder(&m_panel.host(), T(txt::MemoryCardDrive), cardFolder)) {
             // The chosen folder is used for this run even when the ini cannot keep it.

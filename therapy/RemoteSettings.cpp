@@ -375,7 +375,7 @@ void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, co
     case MessageKind::QmodeNotRestored: qmodeNotRestoredMessage(); break;
     default:
         if (const auto box = therapy::settingsMessageBox(message, context, m_settings->texts()))
-            m_panel.message(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+            m_panel.message(*box);
         break;
     }
 }
@@ -647,43 +647,44 @@ void RemoteSettingsEditor::restoreQmodeBeforeClose()
 void RemoteSettingsEditor::settingsMessage(MessageKind kind)
 {
     const auto box = therapy::settingsMessageBox({kind, {}, {}}, messageContext(), m_settings->texts());
-    m_panel.message(box->text, box->caption, box->icon, box->buttons, box->widthChars, box->extraHeight);
+    m_panel.message(*box);
 }
 
 void RemoteSettingsEditor::modeChangedErrorMessage(const QString &first, const QString &second)
 {
     const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::ModeChanged) + QStringLiteral(": ") + first
         + QLatin1Char(' ') + pk6Mode->title() + QStringLiteral(".\n") + second;
-    m_panel.message(text, CPAPSet->title(), 1, 0, int(std::max(text.size() - 1, CPAPSet->title().size())), 40);
+    m_panel.message(shell::notice(text, CPAPSet->title(), shell::MessageIcon::Error,
+                                  int(std::max(text.size() - 1, CPAPSet->title().size())), 40));
 }
 
 void RemoteSettingsEditor::settingsSavedOnCardMessage()
 {
-    m_panel.message(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), 4, 0,
-                        longer(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text()), 50);
+    m_panel.message(shell::notice(T(txt::saveSettingsOnCardMsg), saveSettingsOnCard->text(), shell::MessageIcon::None,
+                                  50));
 }
 
 void RemoteSettingsEditor::notPossibleSaveSettingsOnCardMessage()
 {
-    m_panel.message(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(), 2, 0,
-                        longer(T(txt::couldNotSaveSettings), saveSettingsOnCard->text()), 50);
+    m_panel.message(shell::notice(T(txt::couldNotSaveSettings), saveSettingsOnCard->text(),
+                                  shell::MessageIcon::Information, 50));
 }
 
 void RemoteSettingsEditor::couldNotCreateCRDFileMessage()
 {
-    m_panel.message(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), 1, 0,
-                        longer(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text()), 50);
+    m_panel.message(shell::notice(T(txt::couldNotCreateFileMsg), saveSettingsOnCard->text(), shell::MessageIcon::Error,
+                                  50));
 }
 
 void RemoteSettingsEditor::deviceLockedMessage()
 {
-    m_panel.message(T(txt::LockedStatus) + QLatin1Char('.'), m_panel.modelCaption() + lockbox->text(), 0, 0,
-                        int(T(txt::LockedStatus).size()), 50);
+    m_panel.message(shell::notice(T(txt::LockedStatus) + QLatin1Char('.'), m_panel.modelCaption() + lockbox->text(),
+                                  shell::MessageIcon::Warning, int(T(txt::LockedStatus).size()), 50));
 }
 
 void RemoteSettingsEditor::qmodeNotRestoredMessage()
 {
     const QString text = m_panel.modelCaption() + QLatin1Char(' ') + T(txt::QmodeNotRestored);
     const QString caption = CPAPSet->title();
-    m_panel.message(text, caption, 0, 0, int(std::max(text.size(), caption.size())), 50);
+    m_panel.message(shell::notice(text, caption, shell::MessageIcon::Warning, 50));
 }

@@ -7,28 +7,35 @@ namespace device {
 
 namespace {
 
-int longer(const QString &a, const QString &b)
-{
-    return int(std::max(a.size(), b.size()));
-}
+using platform::MessageIcon;
 
 // Width as long as the longer of text and caption.
-DownloadMessage fitted(const QString &text, const QString &caption, int icon, int extraHeight)
+DownloadMessage fitted(const QString &text, const QString &caption, MessageIcon icon, int extraHeight)
 {
-    return {text, caption, icon, longer(text, caption), extraHeight};
+    return platform::notice(text, caption, icon, extraHeight);
 }
 
 // A long text is given half its length: the box wraps it.
-DownloadMessage wrapped(const QString &text, const QString &caption, int icon)
+DownloadMessage wrapped(const QString &text, const QString &caption, MessageIcon icon)
 {
-    return {text, caption, icon, int(text.size() / 2), 40};
+    return platform::notice(text, caption, icon, int(text.size() / 2), 40);
 }
 
 } // namespace
 
 DownloadMessage communicationErrorMessage(const RecordText &T)
 {
-    return wrapped(T(txt::commErrorMsg), T(txt::commError), 1);
+    return wrapped(T(txt::commErrorMsg), T(txt::commError), MessageIcon::Error);
+}
+
+DownloadMessage deviceTooNewMessage(const RecordText &T)
+{
+    return wrapped(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), MessageIcon::Warning);
+}
+
+DownloadMessage logsEmptyMessage(const QString &modelCaption, const QString &caption, const RecordText &T)
+{
+    return fitted(modelCaption + T(txt::memory) + QLatin1Char(' ') + T(txt::empty), caption, MessageIcon::Warning, 40);
 }
 
 std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const DownloadMessageContext &c, const RecordText &T)
@@ -41,32 +48,34 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
     case S::Ready:
         return std::nullopt;
     case S::NoLinkVersion:
-        return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, 1, 30);
+        return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, MessageIcon::Error, 30);
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
         // Sized without the port's name.
-        return DownloadMessage{T(txt::failed_open_com) + c.portName, caption, 1, longer(caption, T(txt::failed_open_com)), 30};
+        return platform::notice(T(txt::failed_open_com) + c.portName, caption, MessageIcon::Error,
+                                platform::longerLength(caption, T(txt::failed_open_com)), 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:
         return communicationErrorMessage(T);
     case S::DeviceTooNew:
-        return wrapped(T(txt::fwUpgradeMsg), QStringLiteral("PC SW Information"), 0);
+        return deviceTooNewMessage(T);
     case S::NoResponse:
-        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + c.portName, modelCaption, 0, 30);
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + c.portName,
+                      modelCaption, MessageIcon::Warning, 30);
     case S::NoMemory:
-        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::NoMem), c.programCaption, 0, 30);
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::NoMem), c.programCaption, MessageIcon::Warning, 30);
     case S::UnknownModel:
         return fitted(c.messagePrefix + QStringLiteral(" QLXGetModel: ") + c.identification + QStringLiteral(". ") + T(txt::not_Zento7n),
-                      c.programCaption, 0, 30);
+                      c.programCaption, MessageIcon::Warning, 30);
     case S::Running:
         return fitted(T(txt::impossible_end_download) + QLatin1Char('.') + c.messagePrefix + QLatin1Char(' ') + T(txt::on)
                           + QStringLiteral(".\n"),
-                      modelCaption, 0, 30);
+                      modelCaption, MessageIcon::Warning, 30);
     case S::LogSizeRefused:
         return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::function_not_found) + QLatin1Char(' ') + linkFile
                           + QStringLiteral(":/getGenericLogInfo"),
-                      dllCaption, 1, 40);
+                      dllCaption, MessageIcon::Error, 40);
     }
     return std::nullopt;
 }

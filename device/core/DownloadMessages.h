@@ -1,8 +1,9 @@
 #pragma once
 // The messages of a download that did not get to its transfer, composed for the themed message
-// box: text, caption, icon and size. The window shows them.
+// box: text, caption, icon and size (OK messages). The window shows them.
 #include "TextRecords.h"
 #include "device/core/DownloadPlanner.h"
+#include "platform/core/Message.h"
 
 #include <QString>
 #include <functional>
@@ -10,14 +11,8 @@
 
 namespace device {
 
-struct DownloadMessage {
-    QString text;
-    QString caption;
-    int icon = 0; // 0 warning, 1 error, 2 information
-    int widthChars = 0;
-    int extraHeight = 0;
-    bool operator==(const DownloadMessage &) const = default;
-};
+// An OK message of the themed box.
+using DownloadMessage = platform::Message;
 
 // What the messages read from the main window.
 struct DownloadMessageContext {
@@ -35,5 +30,11 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
 
 // A call that failed within an open session: check the cables and try again.
 DownloadMessage communicationErrorMessage(const RecordText &T);
+
+// A device newer than the program: the program wants an upgrade.
+DownloadMessage deviceTooNewMessage(const RecordText &T);
+
+// A device whose usage log holds nothing: "<model caption>Memory Empty" under the given caption.
+DownloadMessage logsEmptyMessage(const QString &modelCaption, const QString &caption, const RecordText &T);
 
 } // namespace device

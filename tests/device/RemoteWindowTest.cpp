@@ -451,7 +451,7 @@ TEST_F(RemoteTest, ThePortChooserListsThePortsThatOpen)
             EXPECT_EQ(d.windowTitle(), current);
             return press(d, "OkButton");
         });
-        EXPECT_EQ(TRemote::SerPortClick(port, 3, &f), 1);
+        EXPECT_EQ(TRemote::SerPortClick(port, shell::MessageIcon::Question, &f), 1);
         EXPECT_EQ(port, current);
     }
     // The main window's menu writes the port back also after Cancel.
@@ -510,7 +510,8 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
             EXPECT_EQ(d.windowTitle(), "Memory");
             return c.answer(d);
         });
-        EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", 3, 20), c.result) << c.name;
+        EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
+                  c.result) << c.name;
     }
 }
 
@@ -556,7 +557,8 @@ TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
             keepPicture(d.grab().toImage(), QStringLiteral("tick-confirmation-") + QString::fromLatin1(c.name).replace(' ', '-'));
             return press(d, "NoButton");
         });
-        EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", 3, c.widthChars), -1);
+        EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", shell::MessageIcon::Question, c.widthChars),
+                  -1);
     }
 }
 

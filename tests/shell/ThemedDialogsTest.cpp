@@ -92,28 +92,41 @@ TEST_F(MainWindowTest, MessageBoxGeometryButtonsAndResults)
     }
 }
 
-TEST_F(MainWindowTest, NumberedMessageCallsGetTheSameBox)
+TEST_F(MainWindowTest, EveryIconAndButtonSetGetsItsBox)
 {
-    // The control panel still names icons and button sets by number: each number is its box.
     TMainForm &f = mainForm();
+    using shell::MessageAnswer;
+    using shell::MessageButtons;
+    using shell::MessageIcon;
     const struct {
-        int icon, buttons;
+        MessageIcon icon;
+        MessageButtons buttons;
+        shell::DefaultButton enter;
         bool iconShown;
         QStringList shownButtons;
         const char *press; // nullptr: the close box
-        int result;
+        MessageAnswer result;
         const char *defaultButton; // nullptr: Enter presses the focused one
     } cases[] = {
-        {0, 0, true, {"OkButton"}, "OkButton", 1, nullptr},
-        {1, 0, true, {"OkButton"}, nullptr, 2, nullptr},
-        {2, 3, true, {"YesButton", "NoButton", "CancelButton"}, "NoButton", 7, nullptr},
-        {3, 4, true, {"YesButton", "NoButton"}, "YesButton", 6, nullptr},
-        {3, 4 | TMainForm::kDefaultSecondButton, true, {"YesButton", "NoButton"}, "NoButton", 7, "NoButton"},
-        {4, 3, false, {"YesButton", "NoButton", "CancelButton"}, "CancelButton", 2, nullptr},
-        {7, 1, false, {}, nullptr, 2, nullptr},
+        {MessageIcon::Warning, MessageButtons::Ok, shell::DefaultButton::First, true, {"OkButton"}, "OkButton",
+         MessageAnswer::Ok, nullptr},
+        {MessageIcon::Error, MessageButtons::Ok, shell::DefaultButton::First, true, {"OkButton"}, nullptr,
+         MessageAnswer::Cancel, nullptr},
+        {MessageIcon::Information, MessageButtons::YesNoCancel, shell::DefaultButton::First, true,
+         {"YesButton", "NoButton", "CancelButton"}, "NoButton", MessageAnswer::No, nullptr},
+        {MessageIcon::Question, MessageButtons::YesNo, shell::DefaultButton::First, true, {"YesButton", "NoButton"},
+         "YesButton",
+         MessageAnswer::Yes, nullptr},
+        {MessageIcon::Question, MessageButtons::YesNo, shell::DefaultButton::Second, true, {"YesButton", "NoButton"},
+         "NoButton",
+         MessageAnswer::No, "NoButton"},
+        {MessageIcon::None, MessageButtons::YesNoCancel, shell::DefaultButton::First, false,
+         {"YesButton", "NoButton", "CancelButton"}, "CancelButton", MessageAnswer::Cancel, nullptr},
+        {MessageIcon::None, MessageButtons::None, shell::DefaultButton::First, false, {}, nullptr,
+         MessageAnswer::Cancel, nullptr},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.icon << " " << c.buttons);
+        SCOPED_TRACE(::testing::Message() << int(c.icon) << " " << int(c.buttons) << " " << int(c.enter));
         ModalScript script;
         script.then([&](QDialog &d) {
             EXPECT_EQ(d.findChild<QLabel *>("messageIcon") != nullptr, c.iconShown);
@@ -125,7 +138,7 @@ TEST_F(MainWindowTest, NumberedMessageCallsGetTheSameBox)
             EXPECT_EQ(shown, c.shownButtons);
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.MyMessageBox("text", "caption", c.icon, c.buttons, 20, 40), c.result);
+        EXPECT_EQ(f.MyMessageBox({"text", "caption", c.icon, c.buttons, c.enter, 20, 40}), c.result);
     }
 }
 
@@ -256,7 +269,8 @@ TEST_F(MainWindowTest, AskForConfirmation)
                 f.confirmBreathBox->setChecked(c.tickBreath);
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", 3, 20, c.breathMemory, detail, breath), c.result);
+        EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", shell::MessageIcon::Question, 20,
+                                       c.breathMemory, detail, breath), c.result);
         EXPECT_EQ(detail, c.detail);
         EXPECT_EQ(breath, c.breath);
         EXPECT_EQ(f.confirmYesButton, nullptr);
@@ -331,7 +345,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
         return press(d, "OkButton");
     });
     QString name = "typed";
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
@@ -369,7 +383,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
     QString innerPath, outerPath, outerAfterTyping, innerName;
     ModalScript script;
     script.then([&](QDialog &outer) {
-        EXPECT_EQ(f.InputQueryCol(innerName, 3, "Card", "Patient name"), 1);
+        EXPECT_EQ(f.InputQueryCol(innerName, shell::MessageIcon::Question, "Card", "Patient name"), 1);
         outerPath = choose(outer, "Max 9");
         auto *list = outer.findChild<QComboBox *>("nameList");
         QTest::keyClick(list, Qt::Key_X);
@@ -383,7 +397,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
         return press(inner, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(innerName, "Smith");
     EXPECT_EQ(innerPath, "/data/a.tdf");
@@ -412,7 +426,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
         return press(d, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), 1);
     EXPECT_EQ(name, "Not Given");
     EXPECT_EQ(f.NameEdit->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
@@ -446,7 +460,7 @@ TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
         QString name = "before";
-        EXPECT_EQ(f.InputQueryCol(name, 3, "Card", "Patient name"), c.result);
+        EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }
@@ -482,7 +496,7 @@ TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
             return d.result();
         });
         QString name = "before";
-        EXPECT_EQ(f.InputQueryCol(name, 3, "Download", "Patient name"), c.result);
+        EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), c.result);
         EXPECT_EQ(name, c.name);
     }
 }
@@ -541,7 +555,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             return 2;
         });
         QString name;
-        f.InputQueryCol(name, 3, r(txt::readFromCPAP),
+        f.InputQueryCol(name, shell::MessageIcon::Question, r(txt::readFromCPAP),
                         r(txt::download_from) + " /dev/ttyUSB0\n" + r(txt::value) + "\n\t" + r(txt::patientname) + ":");
         // The memories to download: each line of the question and each tick caption whole.
         const QString detail = r(txt::memory) + ": " + r(txt::Main_detail_307) + "->" + r(txt::DownloadTime) + "52 s";
@@ -561,7 +575,7 @@ TEST_F(MainWindowTest, QuestionsShowTheirTextsWholeInEveryLanguage)
             return 2;
         });
         qint32 detailBytes = 1, breathBytes = 1;
-        f.AskForConfirmation(question, detail, breath, r(txt::readFromCPAP), 3,
+        f.AskForConfirmation(question, detail, breath, r(txt::readFromCPAP), shell::MessageIcon::Question,
                              int(std::max(r(txt::AskDetailBreath).size(), detail.size())), true, detailBytes, breathBytes);
         // Yes, No and Cancel: the question before leaving downloaded data unsaved.
         script.then([&](QDialog &d) {

@@ -182,9 +182,11 @@ TEST(SettingsMessageBoxes, ComposedFromTheWindowsCaptions)
     const SettingsTexts t = englishTexts();
     const MessageContext c{"PeloraK7:", "Control panel - PeloraK7:", "Settings", "Locked"};
     EXPECT_EQ(settingsMessageBox({MessageKind::CannotChangeMode, {}, {}}, c, t),
-              (MessageBoxSpec{"PeloraK7: Locked. You can't change the mode.", "Locked", 0, 0, 43, 50}));
+              (MessageBoxSpec{"PeloraK7: Locked. You can't change the mode.", "Locked", platform::MessageIcon::Warning,
+                              platform::MessageButtons::Ok, platform::DefaultButton::First, 43, 50}));
     EXPECT_EQ(settingsMessageBox({MessageKind::Limit, "PeloraK7: Rise time >= 1", {}}, c, t),
-              (MessageBoxSpec{"PeloraK7: Rise time >= 1", "Settings", 2, 0, 24, 40}));
+              (MessageBoxSpec{"PeloraK7: Rise time >= 1", "Settings", platform::MessageIcon::Information,
+                              platform::MessageButtons::Ok, platform::DefaultButton::First, 24, 40}));
     const auto ramp = settingsMessageBox({MessageKind::RampActivation, {}, {}}, c, t);
     ASSERT_TRUE(ramp);
     EXPECT_EQ(ramp->caption, "Control panel - PeloraK7: - RAMP");

@@ -18,42 +18,42 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
     case MessageKind::Limit:
         s.text = m.text;
         s.caption = c.settingsCaption;
-        s.icon = 2;
+        s.icon = platform::MessageIcon::Information;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 40;
         return s;
     case MessageKind::RampActivation:
         s.text = c.modelCaption + QLatin1Char(' ') + t.rampActivation;
         s.caption = c.windowTitle + QStringLiteral(" - RAMP");
-        s.icon = 0;
+        s.icon = platform::MessageIcon::Warning;
         s.widthChars = longer(c.modelCaption + t.rampActivation, s.caption);
         s.extraHeight = 50;
         return s;
     case MessageKind::StopChanges:
         s.text = t.stopChanges;
         s.caption = c.settingsCaption;
-        s.icon = 0;
+        s.icon = platform::MessageIcon::Warning;
         s.widthChars = int(s.text.size());
         s.extraHeight = 40;
         return s;
     case MessageKind::CannotChangeMode:
         s.text = c.modelCaption + QLatin1Char(' ') + c.lockBoxCaption + QStringLiteral(". ") + t.cannotChangeMode;
         s.caption = c.lockBoxCaption;
-        s.icon = 0;
+        s.icon = platform::MessageIcon::Warning;
         s.widthChars = int(s.text.size()) - 1;
         s.extraHeight = 50;
         return s;
     case MessageKind::NoHumidifier:
         s.text = c.modelCaption + QLatin1Char(' ') + t.noHumidifier;
         s.caption = c.settingsCaption;
-        s.icon = 2;
+        s.icon = platform::MessageIcon::Information;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 40;
         return s;
     case MessageKind::ValueNotRead:
         s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(t.valueNotRead).replace(QStringLiteral("%s"), m.text);
         s.caption = c.settingsCaption;
-        s.icon = 0;
+        s.icon = platform::MessageIcon::Warning;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 40;
         return s;
@@ -68,14 +68,14 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
             s.text += QLatin1Char(' ') + QString(one ? t.valueNotWritten : t.notWrittenList).replace(QStringLiteral("%s"), m.text);
         }
         s.caption = c.windowTitle + QStringLiteral(" - COM");
-        s.icon = 1;
+        s.icon = platform::MessageIcon::Error;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 50;
         return s;
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;
-        s.icon = 0;
+        s.icon = platform::MessageIcon::Warning;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 30;
         return s;

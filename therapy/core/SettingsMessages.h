@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/core/Message.h"
 #include "therapy/core/ModelFamily.h"
 #include "therapy/core/SettingsEffects.h"
 #include "therapy/core/SettingsTexts.h"
@@ -13,15 +14,8 @@
 
 namespace therapy {
 
-struct MessageBoxSpec {
-    QString text;
-    QString caption;
-    int icon = 0;    // 0 exclamation, 1 error, 2 information, 3 question
-    int buttons = 0; // 0 OK
-    int widthChars = 0;
-    int extraHeight = 0;
-    bool operator==(const MessageBoxSpec &) const = default;
-};
+// An OK message of the themed box.
+using MessageBoxSpec = platform::Message;
 
 // What the messages read from the window.
 struct MessageContext {

@@ -1,0 +1,69 @@
+// The messages of a download that ended before its transfer: what each refusal says, under
+// which caption, with which icon and in a box of which size.
+#include <gtest/gtest.h>
+
+#include "TextRecords.h"
+#include "device/core/DownloadMessages.h"
+
+using namespace device;
+using platform::Message;
+using platform::MessageIcon;
+
+namespace {
+
+// Each record reads as its number in brackets, so a message shows which records it joined.
+QString r(txt::Id record)
+{
+    return QStringLiteral("[%1]").arg(int(record));
+}
+
+} // namespace
+
+TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
+{
+    const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("/dev/ttyUSB0"),
+                                   QStringLiteral("K5 1.02")};
+    const QString longText = r(txt::commErrorMsg);
+    using S = PreparationStatus;
+    const struct {
+        S status;
+        QString text, caption;
+        MessageIcon icon;
+        int widthChars, extraHeight;
+    } rows[] = {
+        {S::PortNotOpened, r(txt::failed_open_com) + "/dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
+         int(std::max(r(txt::failed_open_com).size(), QStringLiteral("Pelora Soft: COM").size())), 30},
+        {S::SettingsVersionUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
+        {S::RunningStateUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
+        {S::DeviceTooNew, r(txt::fwUpgradeMsg), "PC SW Information", MessageIcon::Warning,
+         int(r(txt::fwUpgradeMsg).size() / 2), 40},
+        {S::NoMemory, "PeloraK5: " + r(txt::NoMem), "Pelora Soft", MessageIcon::Warning,
+         int(QString("PeloraK5: " + r(txt::NoMem)).size()), 30},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(int(row.status));
+        const std::optional<Message> m = refusalMessage(row.status, c, r);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->text, row.text);
+        EXPECT_EQ(m->caption, row.caption);
+        EXPECT_EQ(m->icon, row.icon);
+        EXPECT_EQ(m->buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(m->widthChars, row.widthChars);
+        EXPECT_EQ(m->extraHeight, row.extraHeight);
+    }
+    EXPECT_FALSE(refusalMessage(S::Ready, c, r));
+    for (S s : {S::NoLinkVersion, S::LogSizeRefused})
+        EXPECT_EQ(refusalMessage(s, c, r)->icon, MessageIcon::Error) << int(s);
+    for (S s : {S::NoResponse, S::UnknownModel, S::Running})
+        EXPECT_EQ(refusalMessage(s, c, r)->icon, MessageIcon::Warning) << int(s);
+}
+
+TEST(DownloadMessages, AnEmptyLogIsAWarningUnderTheGivenCaption)
+{
+    const Message m = logsEmptyMessage(QStringLiteral("PeloraK3:"), QStringLiteral("Erase"), r);
+    EXPECT_EQ(m.text, "PeloraK3:" + r(txt::memory) + " " + r(txt::empty));
+    EXPECT_EQ(m.caption, "Erase");
+    EXPECT_EQ(m.icon, MessageIcon::Warning);
+    EXPECT_EQ(m.widthChars, int(m.text.size()));
+    EXPECT_EQ(m.extraHeight, 40);
+}
