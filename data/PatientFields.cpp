@@ -15,6 +15,7 @@
 #include <QTextCursor>
 
 #include "data/BirthDatePicker.h"
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
@@ -48,25 +49,25 @@ protected:
                                c.unicode() != 24))
                 return false;
             bool pass = true;
-            if (watched == m_form->NameEdit)
+            if (watched == m_form->Tabpat->nameEdit())
                 pass = m_form->NameEditKeyPress(c);
-            else if (watched == m_form->AgeEdit)
+            else if (watched == m_form->Tabpat->ageEdit())
                 pass = m_form->AgeEditKeyPress(c);
-            else if (watched == m_form->HeightEdit)
+            else if (watched == m_form->Tabpat->heightEdit())
                 pass = m_form->HeightEditKeyPress(c);
-            else if (watched == m_form->WeightEdit)
+            else if (watched == m_form->Tabpat->weightEdit())
                 pass = m_form->WeightEditKeyPress(c);
             return !pass;
         }
         if (event->type() == QEvent::KeyRelease) {
-            if (watched == m_form->AgeEdit)
+            if (watched == m_form->Tabpat->ageEdit())
                 m_form->AgeEditKeyUp();
-            else if (watched == m_form->HeightEdit)
+            else if (watched == m_form->Tabpat->heightEdit())
                 m_form->HeightEditKeyUp();
-            else if (watched == m_form->WeightEdit)
+            else if (watched == m_form->Tabpat->weightEdit())
                 m_form->WeightEditKeyUp();
         }
-        if (event->type() == QEvent::FocusIn && watched == m_form->DateTimePickerBirthDate)
+        if (event->type() == QEvent::FocusIn && watched == m_form->Tabpat->birthDatePicker())
             m_form->DateTimePickerBirthDateEnter();
         return false;
     }
@@ -82,16 +83,6 @@ QString pickerFormat(const TMainForm &f)
 
 } // namespace
 
-double TMainForm::birthDateValue() const
-{
-    return data::birthDatePickerValue(*DateTimePickerBirthDate);
-}
-
-void TMainForm::setBirthDateValue(double days)
-{
-    data::setBirthDatePickerValue(*DateTimePickerBirthDate, days, pickerFormat(*this));
-}
-
 void TMainForm::reportHandlerError(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, this);
@@ -100,19 +91,19 @@ void TMainForm::reportHandlerError(const QString &text)
 
 void TMainForm::connectPatientFields()
 {
-    if (patientFieldsConnected || !NameEdit)
+    if (patientFieldsConnected || !Tabpat->nameEdit())
         return;
     patientFieldsConnected = true;
     auto *filter = new PatientKeyFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{NameEdit, AgeEdit, HeightEdit, WeightEdit, DateTimePickerBirthDate})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tabpat->nameEdit(), Tabpat->ageEdit(), Tabpat->heightEdit(), Tabpat->weightEdit(), Tabpat->birthDatePicker()})
         w->installEventFilter(filter);
-    for (QLineEdit *e : {NameEdit, FirstNameEdit, SSNBEdit, AdressEdit, CityEdit, Phone1Edit, Phone2Edit, AgeEdit, HeightEdit,
-                         WeightEdit, InsEdit, InsNbEdit, PhyEdit, HosEdit, EmployEdit, AdmNotesEdit, MaskEdit})
+    for (QLineEdit *e : {Tabpat->nameEdit(), Tabpat->firstNameEdit(), Tabpat->ssnbEdit(), Tabpat->adressEdit(), Tabpat->cityEdit(), Tabpat->phone1Edit(), Tabpat->phone2Edit(), Tabpat->ageEdit(), Tabpat->heightEdit(),
+                         Tabpat->weightEdit(), Tabpat->insEdit(), Tabpat->insNbEdit(), Tabpat->phyEdit(), Tabpat->hosEdit(), Tabpat->employEdit(), Tabpat->admNotesEdit(), Tabpat->maskEdit()})
         connect(e, &QLineEdit::textChanged, this, [this, e] { NameEditChange(e); });
-    connect(NotesMemo, &QPlainTextEdit::textChanged, this, [this] { NameEditChange(NotesMemo); });
-    connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
-    connect(DateTimePickerBirthDate, &QDateEdit::userDateChanged, this, [this] { DateTimePickerBirthDateChange(); });
-    data::keepTypedSeparators(*DateTimePickerBirthDate);
+    connect(Tabpat->notesMemo(), &QPlainTextEdit::textChanged, this, [this] { NameEditChange(Tabpat->notesMemo()); });
+    connect(Tabpat->sexEdit(), &QComboBox::activated, this, [this] { SexEditChange(); });
+    connect(Tabpat->birthDatePicker(), &QDateEdit::userDateChanged, this, [this] { DateTimePickerBirthDateChange(); });
+    data::keepTypedSeparators(*Tabpat->birthDatePicker());
 }
 
 bool TMainForm::NameEditKeyPress(QChar key)
@@ -122,15 +113,15 @@ bool TMainForm::NameEditKeyPress(QChar key)
 
 void TMainForm::NameEditChange(QObject *sender)
 {
-    if (sender == NameEdit) {
-        const QString clean = data::withoutFileNameCharacters(NameEdit->text());
-        if (clean != NameEdit->text()) {
-            const int cursor = NameEdit->cursorPosition();
-            NameEdit->setText(clean);
-            NameEdit->setCursorPosition(std::min<int>(cursor, clean.size()));
+    if (sender == Tabpat->nameEdit()) {
+        const QString clean = data::withoutFileNameCharacters(Tabpat->nameEdit()->text());
+        if (clean != Tabpat->nameEdit()->text()) {
+            const int cursor = Tabpat->nameEdit()->cursorPosition();
+            Tabpat->nameEdit()->setText(clean);
+            Tabpat->nameEdit()->setCursorPosition(std::min<int>(cursor, clean.size()));
         }
-    } else if (sender == NotesMemo) {
-        QString text = NotesMemo->toPlainText();
+    } else if (sender == Tabpat->notesMemo()) {
+        QString text = Tabpat->notesMemo()->toPlainText();
         // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
         const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(notesShownAsRead));
         const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, notesShownAsRead.size());
@@ -138,9 +129,9 @@ void TMainForm::NameEditChange(QObject *sender)
         if (limited.size() > maxLength)
             limited.truncate(maxLength);
         if (limited != text) {
-            const QSignalBlocker block(NotesMemo);
-            NotesMemo->setPlainText(limited);
-            NotesMemo->moveCursor(QTextCursor::End);
+            const QSignalBlocker block(Tabpat->notesMemo());
+            Tabpat->notesMemo()->setPlainText(limited);
+            Tabpat->notesMemo()->moveCursor(QTextCursor::End);
         }
     }
     DocumentState.modifiedFlag = true;
@@ -148,17 +139,17 @@ void TMainForm::NameEditChange(QObject *sender)
 
 bool TMainForm::AgeEditKeyPress(QChar key)
 {
-    return data::acceptsDigitKey(key, AgeEdit->text().size());
+    return data::acceptsDigitKey(key, Tabpat->ageEdit()->text().size());
 }
 
 bool TMainForm::HeightEditKeyPress(QChar key)
 {
-    return data::acceptsDigitKey(key, HeightEdit->text().size());
+    return data::acceptsDigitKey(key, Tabpat->heightEdit()->text().size());
 }
 
 bool TMainForm::WeightEditKeyPress(QChar key)
 {
-    return data::acceptsDigitKey(key, WeightEdit->text().size());
+    return data::acceptsDigitKey(key, Tabpat->weightEdit()->text().size());
 }
 
 void TMainForm::AgeEditKeyUp()
@@ -168,29 +159,29 @@ void TMainForm::AgeEditKeyUp()
 
 void TMainForm::HeightEditKeyUp()
 {
-    if (data::bmiAfterHeightKey(HeightEdit->text(), WeightEdit->text()))
+    if (data::bmiAfterHeightKey(Tabpat->heightEdit()->text(), Tabpat->weightEdit()->text()))
         CalcBMI();
     else
-        IMCEdit->clear();
+        Tabpat->bmiEdit()->clear();
 }
 
 void TMainForm::WeightEditKeyUp()
 {
-    if (data::bmiAfterWeightKey(HeightEdit->text(), WeightEdit->text()))
+    if (data::bmiAfterWeightKey(Tabpat->heightEdit()->text(), Tabpat->weightEdit()->text()))
         CalcBMI();
     else
-        IMCEdit->clear();
+        Tabpat->bmiEdit()->clear();
 }
 
 void TMainForm::CalcBMI()
 {
-    const data::BmiResult r = data::calcBmi(HeightEdit->text(), WeightEdit->text(), platform::InterfaceNumbers::locale());
+    const data::BmiResult r = data::calcBmi(Tabpat->heightEdit()->text(), Tabpat->weightEdit()->text(), platform::InterfaceNumbers::locale());
     switch (r.status) {
     case data::BmiResult::Ok:
-        IMCEdit->setText(r.text);
+        Tabpat->bmiEdit()->setText(r.text);
         break;
     case data::BmiResult::Empty:
-        IMCEdit->clear();
+        Tabpat->bmiEdit()->clear();
         break;
     case data::BmiResult::BadHeight:
         reportHandlerError(translatedTexts.invalidFieldTexts[3]);
@@ -203,17 +194,17 @@ void TMainForm::CalcBMI()
 
 void TMainForm::Calcage()
 {
-    const std::optional<int> age = data::calcAge(birthDateValue(), platform::Clock::now().date());
+    const std::optional<int> age = data::calcAge(Tabpat->birthDate(), platform::Clock::now().date());
     if (age)
-        AgeEdit->setText(QString::number(*age));
+        Tabpat->ageEdit()->setText(QString::number(*age));
 }
 
 void TMainForm::calcYearBirth()
 {
-    const QString ageText = AgeEdit->text();
+    const QString ageText = Tabpat->ageEdit()->text();
     if (ageText.isEmpty())
         return;
-    const data::YearBirthResult r = data::calcYearBirth(ageText, birthDateValue(), platform::Clock::now());
+    const data::YearBirthResult r = data::calcYearBirth(ageText, Tabpat->birthDate(), platform::Clock::now());
     switch (r.status) {
     case data::YearBirthResult::Unchanged:
         return;
@@ -221,11 +212,11 @@ void TMainForm::calcYearBirth()
         reportHandlerError(QStringLiteral("'%1' is not a valid integer value").arg(ageText));
         return;
     case data::YearBirthResult::InvalidDate:
-        setBirthDateValue(r.pickerValue);
+        Tabpat->setBirthDate(r.pickerValue);
         reportHandlerError(translatedTexts.invalidFieldTexts[2]);
         return;
     case data::YearBirthResult::Ok:
-        setBirthDateValue(r.pickerValue);
+        Tabpat->setBirthDate(r.pickerValue);
         return;
     }
 }
@@ -233,25 +224,25 @@ void TMainForm::calcYearBirth()
 void TMainForm::SexEditChange()
 {
     DocumentState.modifiedFlag = true;
-    const int item = SexEdit->currentIndex();
+    const int item = Tabpat->sexEdit()->currentIndex();
     if (item >= 0 && item <= 2)
-        SexEdit->setToolTip(data::sexHint(item, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
+        Tabpat->sexEdit()->setToolTip(data::sexHint(item, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
 }
 
 void TMainForm::DateTimePickerBirthDateChange()
 {
     // Setting the format again would put the cursor back at the start while a date is typed.
-    if (DateTimePickerBirthDate->displayFormat() != pickerFormat(*this))
-        DateTimePickerBirthDate->setDisplayFormat(pickerFormat(*this));
+    if (Tabpat->birthDatePicker()->displayFormat() != pickerFormat(*this))
+        Tabpat->birthDatePicker()->setDisplayFormat(pickerFormat(*this));
     Calcage();
     DocumentState.modifiedFlag = true;
 }
 
 void TMainForm::DateTimePickerBirthDateEnter()
 {
-    if (!DateTime::equal(birthDateValue(), data::kNoBirthDate))
+    if (!DateTime::equal(Tabpat->birthDate(), data::kNoBirthDate))
         return;
-    setBirthDateValue(DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
+    Tabpat->setBirthDate(DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
     Calcage();
     DocumentState.modifiedFlag = true;
 }
