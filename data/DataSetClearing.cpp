@@ -50,8 +50,7 @@ void TMainForm::clear_prev_info()
     clear_edit();
     if (Tabpat->notesMemo())
         Tabpat->notesMemo()->clear();
-    notesAsRead.clear();
-    notesShownAsRead.clear();
+    Tabpat->forgetNotesAsRead();
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;

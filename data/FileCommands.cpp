@@ -364,3 +364,9 @@ void TMainForm::CloseFileClick(QObject *)
         AddMRUmenu(DocumentState.currentFile);
     Clear_Prev_Action();
 }
+
+void TMainForm::reportHandlerError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, this);
+    platform::execModal(box);
+}

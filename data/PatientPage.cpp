@@ -5,13 +5,18 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "data/BirthDatePicker.h"
 #include "data/core/PatientRules.h"
+#include "platform/core/Clock.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "shell/PageScroll.h"
 #include "shell/core/MainLayout.h"
 
@@ -239,4 +244,197 @@ void PatientPage::setSerialNumberEditable()
     QPalette p = m_serialNbEdit->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(editable ? QPalette::Base : QPalette::Window));
     m_serialNbEdit->setPalette(p);
+}
+
+// Key presses and releases of the patient fields go to the page's rules.
+class PatientPage::KeyFilter : public QObject {
+public:
+    explicit KeyFilter(PatientPage *page) : QObject(page), m_page(page) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        PatientPage &p = *m_page;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const QString text = key->text();
+            // Only typed characters are filtered; navigation keys pass.
+            QChar c = text.isEmpty() ? QChar() : text.at(0);
+            if (key->key() == Qt::Key_Backspace)
+                c = QChar(8);
+            else if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
+                c = QChar(key->key() == Qt::Key_V ? 22 : (key->key() == Qt::Key_C ? 3 : 24));
+            // Tab, Enter, Escape and the like move on or close: they are no typed character.
+            if (c.isNull() || (c.unicode() < 0x20 && c.unicode() != 3 && c.unicode() != 8 && c.unicode() != 22 &&
+                               c.unicode() != 24))
+                return false;
+            bool pass = true;
+            if (watched == p.m_nameEdit)
+                pass = !data::isFileNameCharacter(c);
+            else if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && (edit == p.m_ageEdit || edit == p.m_heightEdit || edit == p.m_weightEdit))
+                pass = data::acceptsDigitKey(c, edit->text().size());
+            return !pass;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            if (watched == p.m_ageEdit)
+                p.calcYearBirth();
+            else if (watched == p.m_heightEdit)
+                p.bmiAfterKey(data::bmiAfterHeightKey(p.m_heightEdit->text(), p.m_weightEdit->text()));
+            else if (watched == p.m_weightEdit)
+                p.bmiAfterKey(data::bmiAfterWeightKey(p.m_heightEdit->text(), p.m_weightEdit->text()));
+        }
+        if (event->type() == QEvent::FocusIn && watched == p.m_birthDatePicker)
+            p.birthDateEntered();
+        return false;
+    }
+
+private:
+    PatientPage *m_page;
+};
+
+void PatientPage::connectFields()
+{
+    if (m_connected || !m_nameEdit)
+        return;
+    m_connected = true;
+    auto *filter = new KeyFilter(this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_nameEdit, m_ageEdit, m_heightEdit, m_weightEdit, m_birthDatePicker})
+        w->installEventFilter(filter);
+    for (QLineEdit *e : {m_nameEdit, m_firstNameEdit, m_ssnbEdit, m_adressEdit, m_cityEdit, m_phone1Edit, m_phone2Edit, m_ageEdit,
+                         m_heightEdit, m_weightEdit, m_insEdit, m_insNbEdit, m_phyEdit, m_hosEdit, m_employEdit, m_admNotesEdit,
+                         m_maskEdit})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { fieldChanged(e); });
+    connect(m_notesMemo, &QPlainTextEdit::textChanged, this, [this] { fieldChanged(m_notesMemo); });
+    connect(m_sexEdit, &QComboBox::activated, this, [this] { sexChosen(); });
+    connect(m_birthDatePicker, &QDateEdit::userDateChanged, this, [this] { birthDateChanged(); });
+    data::keepTypedSeparators(*m_birthDatePicker);
+}
+
+void PatientPage::fieldChanged(QObject *sender)
+{
+    if (sender == m_nameEdit) {
+        const QString clean = data::withoutFileNameCharacters(m_nameEdit->text());
+        if (clean != m_nameEdit->text()) {
+            const int cursor = m_nameEdit->cursorPosition();
+            m_nameEdit->setText(clean);
+            m_nameEdit->setCursorPosition(std::min<int>(cursor, clean.size()));
+        }
+    } else if (sender == m_notesMemo) {
+        QString text = m_notesMemo->toPlainText();
+        // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
+        const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(m_notesShownAsRead));
+        const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, m_notesShownAsRead.size());
+        QString limited = data::limitNotesLines(text, maxLines);
+        if (limited.size() > maxLength)
+            limited.truncate(maxLength);
+        if (limited != text) {
+            const QSignalBlocker block(m_notesMemo);
+            m_notesMemo->setPlainText(limited);
+            m_notesMemo->moveCursor(QTextCursor::End);
+        }
+    }
+    m_host.modified();
+}
+
+void PatientPage::bmiAfterKey(bool complete)
+{
+    if (complete)
+        calcBmi();
+    else
+        m_bmiEdit->clear();
+}
+
+void PatientPage::calcBmi()
+{
+    const data::BmiResult r = data::calcBmi(m_heightEdit->text(), m_weightEdit->text(), platform::InterfaceNumbers::locale());
+    switch (r.status) {
+    case data::BmiResult::Ok:
+        m_bmiEdit->setText(r.text);
+        break;
+    case data::BmiResult::Empty:
+        m_bmiEdit->clear();
+        break;
+    case data::BmiResult::BadHeight:
+        m_host.reportError(m_host.invalidFieldText(3));
+        break;
+    case data::BmiResult::BadWeight:
+        m_host.reportError(m_host.invalidFieldText(1));
+        break;
+    }
+}
+
+void PatientPage::calcAge()
+{
+    const std::optional<int> age = data::calcAge(birthDate(), platform::Clock::now().date());
+    if (age)
+        m_ageEdit->setText(QString::number(*age));
+}
+
+void PatientPage::calcYearBirth()
+{
+    const QString ageText = m_ageEdit->text();
+    if (ageText.isEmpty())
+        return;
+    const data::YearBirthResult r = data::calcYearBirth(ageText, birthDate(), platform::Clock::now());
+    switch (r.status) {
+    case data::YearBirthResult::Unchanged:
+        return;
+    case data::YearBirthResult::BadAge:
+        m_host.reportError(QStringLiteral("'%1' is not a valid integer value").arg(ageText));
+        return;
+    case data::YearBirthResult::InvalidDate:
+        setBirthDate(r.pickerValue);
+        m_host.reportError(m_host.invalidFieldText(2));
+        return;
+    case data::YearBirthResult::Ok:
+        setBirthDate(r.pickerValue);
+        return;
+    }
+}
+
+void PatientPage::sexChosen()
+{
+    m_host.modified();
+    const int item = m_sexEdit->currentIndex();
+    if (item >= 0 && item <= 2) {
+        const auto [male, female] = m_host.sexHints();
+        m_sexEdit->setToolTip(data::sexHint(item, male, female));
+    }
+}
+
+void PatientPage::birthDateChanged()
+{
+    // Setting the format again would put the cursor back at the start while a date is typed.
+    if (m_birthDatePicker->displayFormat() != m_host.dateFormat())
+        m_birthDatePicker->setDisplayFormat(m_host.dateFormat());
+    calcAge();
+    m_host.modified();
+}
+
+void PatientPage::birthDateEntered()
+{
+    if (!platform::DateTime::equal(birthDate(), data::kNoBirthDate))
+        return;
+    setBirthDate(platform::DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
+    calcAge();
+    m_host.modified();
+}
+
+void PatientPage::showNotesAsRead(const QString &notes)
+{
+    m_notesMemo->setPlainText(notes);
+    m_notesAsRead = notes;
+    m_notesShownAsRead = m_notesMemo->toPlainText();
+}
+
+QString PatientPage::notesForFile() const
+{
+    const QString notes = m_notesMemo->toPlainText();
+    return notes == m_notesShownAsRead ? m_notesAsRead : data::notesForFile(notes, m_notesAsRead);
+}
+
+void PatientPage::forgetNotesAsRead()
+{
+    m_notesAsRead.clear();
+    m_notesShownAsRead.clear();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -23,6 +24,14 @@ public:
     struct Host {
         // The date format of the interface language, the birth date's display format.
         std::function<QString()> dateFormat;
+        // The user changed a field: the document is modified.
+        std::function<void()> modified;
+        // A field's value the rules cannot take, reported as the window reports handler errors.
+        std::function<void(const QString &text)> reportError;
+        // The texts of a bad field value (0 birth date, 1 weight, 2 age, 3 height) in the interface language.
+        std::function<QString(int field)> invalidFieldText;
+        // The sex choice's hints for "M" and "F".
+        std::function<std::pair<QString, QString>()> sexHints;
     };
 
     // The page itself (object name Tabpat); its controls come with buildPanel() and buildControls().
@@ -36,6 +45,22 @@ public:
     void setFontSizes(int base, int caption, int sexChoice);
     // The panel placed over the page's room, then the boxes and fields over the panel.
     void layOut();
+
+    // The fields' rules: typing filters, the age from the birth date and back, the body mass
+    // index, the sex hint and the notes' limits; every change marks the document modified.
+    void connectFields();
+    // The body mass index from height and weight; the age from the birth date.
+    void calcBmi();
+    void calcAge();
+    // The sex chosen: its hint, and the document modified.
+    void sexChosen();
+    // The birth date picker entered while empty: it starts at a likely date.
+    void birthDateEntered();
+
+    // The notes a file held: shown, and written back as they were read unless the user changes them.
+    void showNotesAsRead(const QString &notes);
+    QString notesForFile() const;
+    void forgetNotesAsRead();
 
     // Every field empty, the sex choice back to its blank item and no birth date.
     void clearFields();
@@ -121,11 +146,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class KeyFilter;
+    void fieldChanged(QObject *sender);
+    void calcYearBirth();
+    void birthDateChanged();
+    void bmiAfterKey(bool complete);
+
     template <typename T>
     T *make(QWidget *parent, const char *name);
     QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
 
     Host m_host;
+    bool m_connected = false;
+    // The notes as the file held them and as the memo shows them.
+    QString m_notesAsRead, m_notesShownAsRead;
     // The controls by object name, as the layout names them.
     QHash<QString, QWidget *> m_byName;
     QWidget *m_patientPanel = nullptr;

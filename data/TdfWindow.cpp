@@ -106,8 +106,7 @@ data::PatientHeader TMainForm::patientHeaderFromFields() const
     h.physician = Tabpat->phyEdit()->text();
     h.hospital = Tabpat->hosEdit()->text();
     h.adminNotes = Tabpat->admNotesEdit()->text();
-    const QString notes = Tabpat->notesMemo()->toPlainText();
-    h.notes = notes == notesShownAsRead ? notesAsRead : data::notesForFile(notes, notesAsRead);
+    h.notes = Tabpat->notesForFile();
     h.firmware = Tabpat->firmwareEdit()->text();
     h.patientName = Tabpat->nameEdit()->text();
     h.mask = Tabpat->maskEdit()->text();
@@ -122,8 +121,7 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
     // apply to what the user types, never to what a file holds.
     const QSignalBlocker nameAsRead(Tabpat->nameEdit());
     const QSignalBlocker notesAsShown(Tabpat->notesMemo());
-    notesAsRead.clear();
-    notesShownAsRead.clear();
+    Tabpat->forgetNotesAsRead();
     for (const QString &line : lines) {
         bool ok = false;
         const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
@@ -140,9 +138,7 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
             Tabpat->sexEdit()->setCurrentIndex(data::sexItemForText(*value));
             break;
         case 0xFFB0:
-            Tabpat->notesMemo()->setPlainText(*value);
-            notesAsRead = *value;
-            notesShownAsRead = Tabpat->notesMemo()->toPlainText();
+            Tabpat->showNotesAsRead(*value);
             break;
         case 0xFFA6:
             Tabpat->firmwareEdit()->setText(*value);
@@ -205,8 +201,8 @@ int TMainForm::ReadTdf(const QString &path)
         if (!day)
             reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(birth));
     }
-    CalcBMI();
-    Calcage();
+    Tabpat->calcBmi();
+    Tabpat->calcAge();
     const int sexItem = Tabpat->sexEdit()->currentIndex();
     Tabpat->sexEdit()->setToolTip(data::sexHint(sexItem, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
     Tabpat->setSerialNumberEditable();

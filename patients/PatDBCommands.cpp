@@ -122,7 +122,7 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
     f.Tabpat->phone1Edit()->setText(Phone1->text());
     f.Tabpat->phone2Edit()->setText(Phone2->text());
     f.Tabpat->sexEdit()->setCurrentIndex(data::sexItemForText(Sex->text()));
-    f.SexEditChange();
+    f.Tabpat->sexChosen();
     f.Tabpat->heightEdit()->setText(HeightEdit->text());
     f.Tabpat->ssnbEdit()->setText(SSNb->text());
     f.Tabpat->adressEdit()->setText(Adress->text());

@@ -117,11 +117,15 @@ DataSummaryPage::Host dataSummaryHost(TMainForm &f)
     return host;
 }
 
-// The patient page shows the birth date in the interface language's date format as it is when it asks.
+// The patient page reads the window's date format, texts and document as they are when it asks.
 PatientPage::Host patientPageHost(TMainForm &f)
 {
     PatientPage::Host host;
     host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
+    host.modified = [&f] { f.DocumentState.modifiedFlag = true; };
+    host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
+    host.invalidFieldText = [&f](int field) { return f.translatedTexts.invalidFieldTexts[field]; };
+    host.sexHints = [&f] { return std::pair{f.recordText(txt::Main_ReportSex_125), f.recordText(txt::Main_ReportSex_126)}; };
     return host;
 }
 
@@ -472,7 +476,7 @@ void connectCommands(TMainForm &f)
     f.InstallSymbolFont();
     f.Tabpat->sexEdit()->setCurrentIndex(0);
     f.Tabpat->sexEdit()->setToolTip(QStringLiteral("Default"));
-    f.connectPatientFields();
+    f.Tabpat->connectFields();
     f.connectFileCommands();
     f.connectReportCommands();
     f.connectEmailCommand();

@@ -414,29 +414,8 @@ public:
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
 
-    // Patient fields.
-    void NameEditChange(QObject *sender);
-    bool NameEditKeyPress(QChar key);
-    bool AgeEditKeyPress(QChar key);
-    void AgeEditKeyUp();
-    bool HeightEditKeyPress(QChar key);
-    bool WeightEditKeyPress(QChar key);
-    void HeightEditKeyUp();
-    void WeightEditKeyUp();
-    void SexEditChange();
-    void DateTimePickerBirthDateChange();
-    void DateTimePickerBirthDateEnter();
-    void Calcage();
-    void CalcBMI();
-    void calcYearBirth();
-    // The picker's value in days; 2.5 means no birth date.
-    void connectPatientFields();
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
-    bool patientFieldsConnected = false;
-    // The notes as the file held them and as the memo shows them: a save writes them back as
-    // they were read (line ends included) unless the user changed them.
-    QString notesAsRead, notesShownAsRead;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and

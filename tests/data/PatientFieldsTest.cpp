@@ -71,13 +71,13 @@ TEST_F(TdfWindowTest, AgeAndBirthDate)
 
     // A birth date with the birthday still ahead this year.
     f.Tabpat->setBirthDate(platform::DateTime::fromDate(QDate(1980, 12, 15)));
-    f.Calcage();
+    f.Tabpat->calcAge();
     EXPECT_EQ(f.Tabpat->ageEdit()->text(), "45");
 
     // Entering an empty picker shows today 40 years ago and marks the document modified.
     f.clear_edit();
     f.DocumentState.modifiedFlag = false;
-    f.DateTimePickerBirthDateEnter();
+    f.Tabpat->birthDateEntered();
     EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1986, 12, 13));
     EXPECT_EQ(f.Tabpat->ageEdit()->text(), "40");
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
@@ -92,10 +92,10 @@ TEST_F(TdfWindowTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
 
     f.DocumentState.modifiedFlag = false;
     f.Tabpat->sexEdit()->setCurrentIndex(2);
-    f.SexEditChange();
+    f.Tabpat->sexChosen();
     EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Female");
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
     f.Tabpat->sexEdit()->setCurrentIndex(0);
-    f.SexEditChange();
+    f.Tabpat->sexChosen();
     EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Default");
 }
