@@ -11,6 +11,7 @@
 #include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "data/core/AhiText.h"
@@ -364,7 +365,7 @@ analysis::DataSummaryInput TMainForm::dataSummaryInput() const
     analysis::DataSummaryTexts &t = in.texts;
     t.dateFormat = shortDateFormat();
     t.date = recordText(txt::date);
-    t.maskCaption = MaskLabel ? MaskLabel->text() : recordText(txt::mask) + QLatin1Char(':');
+    t.maskCaption = Tabpat->maskLabel() ? Tabpat->maskLabel()->text() : recordText(txt::mask) + QLatin1Char(':');
     t.pmax = recordText(txt::PMax);
     t.pmin = recordText(txt::PMin);
     t.abnormalResp = recordText(txt::response);

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "analysis/core/ClipboardSummary.h"
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 
 namespace {
@@ -32,24 +33,24 @@ analysis::ClipboardSummaryInput TMainForm::clipboardSummaryInput() const
     const QString format = shortDateFormat();
     const auto line = [](const QLabel *label, const QString &value) { return analysis::ClipboardLine{textOf(label), value}; };
     analysis::ClipboardSummaryInput in;
-    in.patient = {line(NameLabel, textOf(NameEdit)),
-                  line(FirstnameLabel, textOf(FirstNameEdit)),
-                  line(SSNumberLabel, textOf(SSNBEdit)),
-                  line(BirthDateLabel, data::birthDateShown(birthDateValue(), format)),
-                  line(AdressLabel, textOf(AdressEdit)),
-                  line(CityLabel, textOf(CityEdit)),
-                  line(Phone1Label, textOf(Phone1Edit)),
-                  line(Phone2Label, textOf(Phone2Edit)),
-                  line(AgeLabel, textOf(AgeEdit)),
-                  line(SexLabel, analysis::sexWord(SexEdit->currentText(), translatedTexts)),
-                  line(HeightLabel, textOf(HeightEdit)),
-                  line(WeightLabel, textOf(WeightEdit)),
-                  line(IMCLabel, textOf(IMCEdit))};
-    in.administrative = {line(iNSLabel, textOf(InsEdit)),     line(InsNbLabel, textOf(InsNbEdit)),
-                         line(PhyLabel, textOf(PhyEdit)),     line(HospitalLabel, textOf(HosEdit)),
-                         line(EmployLabel, textOf(EmployEdit)), line(AdmNotesLabel, textOf(AdmNotesEdit))};
-    in.device = {line(FirmwareLabel, textOf(FirmwareEdit)), line(SerialLabel, textOf(SerialNbEdit)),
-                 line(MaskLabel, textOf(MaskEdit))};
+    in.patient = {line(Tabpat->nameLabel(), textOf(Tabpat->nameEdit())),
+                  line(Tabpat->firstnameLabel(), textOf(Tabpat->firstNameEdit())),
+                  line(Tabpat->ssNumberLabel(), textOf(Tabpat->ssnbEdit())),
+                  line(Tabpat->birthDateLabel(), data::birthDateShown(Tabpat->birthDate(), format)),
+                  line(Tabpat->adressLabel(), textOf(Tabpat->adressEdit())),
+                  line(Tabpat->cityLabel(), textOf(Tabpat->cityEdit())),
+                  line(Tabpat->phone1Label(), textOf(Tabpat->phone1Edit())),
+                  line(Tabpat->phone2Label(), textOf(Tabpat->phone2Edit())),
+                  line(Tabpat->ageLabel(), textOf(Tabpat->ageEdit())),
+                  line(Tabpat->sexLabel(), analysis::sexWord(Tabpat->sexEdit()->currentText(), translatedTexts)),
+                  line(Tabpat->heightLabel(), textOf(Tabpat->heightEdit())),
+                  line(Tabpat->weightLabel(), textOf(Tabpat->weightEdit())),
+                  line(Tabpat->bmiLabel(), textOf(Tabpat->bmiEdit()))};
+    in.administrative = {line(Tabpat->insuranceLabel(), textOf(Tabpat->insEdit())),     line(Tabpat->insNbLabel(), textOf(Tabpat->insNbEdit())),
+                         line(Tabpat->phyLabel(), textOf(Tabpat->phyEdit())),     line(Tabpat->hospitalLabel(), textOf(Tabpat->hosEdit())),
+                         line(Tabpat->employLabel(), textOf(Tabpat->employEdit())), line(Tabpat->admNotesLabel(), textOf(Tabpat->admNotesEdit()))};
+    in.device = {line(Tabpat->firmwareLabel(), textOf(Tabpat->firmwareEdit())), line(Tabpat->serialLabel(), textOf(Tabpat->serialNbEdit())),
+                 line(Tabpat->maskLabel(), textOf(Tabpat->maskEdit()))};
     in.period = line(DataLabel, CompDateStart->date().toString(format) + QLatin1Char(' ') + textOf(AuLabel) + QLatin1Char(' ')
                                     + CompDateEnd->date().toString(format));
     return in;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
 
@@ -51,7 +52,7 @@ analysis::TipContext TMainForm::tipContext() const
     c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    c.firmwareText = FirmwareEdit ? FirmwareEdit->text() : QString();
+    c.firmwareText = Tabpat->firmwareEdit() ? Tabpat->firmwareEdit()->text() : QString();
     c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
     c.alertHighPressureText = translatedTexts.alertHighPressureText;
     c.alertHighLeakageText = translatedTexts.alertHighLeakageText;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "data/core/CardImport.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
@@ -106,7 +107,7 @@ void TMainForm::importCardFrom(const QString &offered)
     if (!Clear_Prev_Action())
         return;
     cardMessage(*this, txt::CardMessage);
-    AgeEdit->clear();
+    Tabpat->ageEdit()->clear();
     if (!offered.isEmpty()) {
         loadCardFolder(offered);
         return;
@@ -174,9 +175,9 @@ void TMainForm::loadCardFolder(const QString &given)
     while (answer == kResultOk && name.isEmpty());
     if (answer != kResultOk)
         return;
-    NameEdit->setText(name);
+    Tabpat->nameEdit()->setText(name);
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
-    Labelpat->setText(NameEdit->text());
+    Labelpat->setText(Tabpat->nameEdit()->text());
     ReadFILESCRD(folder);
 }
 
@@ -215,12 +216,12 @@ void TMainForm::ReadFILESCRD(const QString &folder)
     }
 
     DocumentState.unsavedDeviceDataFlag = true;
-    FirmwareEdit->setText(identification);
-    SerialNbEdit->setText(serial);
+    Tabpat->firmwareEdit()->setText(identification);
+    Tabpat->serialNbEdit()->setText(serial);
     SernbLabel->setText(serial);
-    setSerialNumberEditable();
+    Tabpat->setSerialNumberEditable();
     DocumentState.deviceDataFile =
-        data::deviceDataFileName(platform::AppPaths::programFolder(), SerialNbEdit->text(), platform::Clock::now());
+        data::deviceDataFileName(platform::AppPaths::programFolder(), Tabpat->serialNbEdit()->text(), platform::Clock::now());
     // Noted after the file name is known, so that Save As can follow the note to the saved file.
     if (DocumentState.invalidDateCount > 0)
         createErrorFile();

@@ -15,27 +15,19 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "shell/core/ProgramCaption.h"
 
 void TMainForm::clear_edit()
 {
-    for (QLineEdit *e : {NameEdit, FirstNameEdit, AgeEdit, IMCEdit, Phone1Edit, Phone2Edit, HeightEdit, SSNBEdit, AdressEdit,
-                         CityEdit, WeightEdit, EmployEdit, HosEdit, InsEdit, InsNbEdit, PhyEdit, AdmNotesEdit, FirmwareEdit,
-                         MaskEdit, SerialNbEdit})
-        if (e)
-            e->clear();
-    if (SexEdit) {
-        SexEdit->setCurrentIndex(0);
-        SexEdit->setToolTip(QStringLiteral("Default"));
-    }
+    Tabpat->clearFields();
     if (SernbLabel)
         SernbLabel->clear();
     // The tool bar names no patient until the next data name one.
     if (Labelpat)
         Labelpat->clear();
-    if (DateTimePickerBirthDate)
-        setBirthDateValue(data::kNoBirthDate);
+    Tabpat->setBirthDate(data::kNoBirthDate);
 }
 
 void TMainForm::discardTemporaryFiles()
@@ -56,10 +48,9 @@ void TMainForm::clearbuffers()
 void TMainForm::clear_prev_info()
 {
     clear_edit();
-    if (NotesMemo)
-        NotesMemo->clear();
-    notesAsRead.clear();
-    notesShownAsRead.clear();
+    if (Tabpat->notesMemo())
+        Tabpat->notesMemo()->clear();
+    Tabpat->forgetNotesAsRead();
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "data/PatientPage.h"
 #include "data/SessionTreeView.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
@@ -116,7 +117,7 @@ void TMainForm::showBreathDays()
 data::TreeTexts TMainForm::sessionTreeTexts() const
 {
     data::TreeTexts t;
-    t.patientName = NameEdit ? NameEdit->text() : QString();
+    t.patientName = Tabpat->nameEdit() ? Tabpat->nameEdit()->text() : QString();
     t.record = [this](txt::Id record) { return recordText(record); };
     t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/ReplacedFile.h"
 #include "data/core/TdfCodec.h"
@@ -265,8 +266,8 @@ void TMainForm::SaveAs1Click(QObject *)
     }
     QString saveAsCaption = shell::plainCaption(SaveAs1->text());
     saveAsCaption.remove(QLatin1Char('&'));
-    if (NameEdit->text().isEmpty()) {
-        const QString text = recordText(txt::value) + QStringLiteral("\n\t") + NameLabel->text();
+    if (Tabpat->nameEdit()->text().isEmpty()) {
+        const QString text = recordText(txt::value) + QStringLiteral("\n\t") + Tabpat->nameLabel()->text();
         MyMessageBox(shell::notice(text, saveAsCaption, shell::MessageIcon::Information, 50));
         return;
     }
@@ -274,7 +275,7 @@ void TMainForm::SaveAs1Click(QObject *)
     const QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     const QString proposed = !DocumentState.currentFile.isEmpty() && DocumentState.currentFile != DocumentState.decipheredFile
         ? DocumentState.currentFile
-        : QDir(folder).filePath(data::saveAsProposedName(NameEdit->text(), SerialNbEdit->text()));
+        : QDir(folder).filePath(data::saveAsProposedName(Tabpat->nameEdit()->text(), Tabpat->serialNbEdit()->text()));
     QString path = proposed;
     do
         path = runFileDialog(*this, QFileDialog::AcceptSave, configState.messagePrefix + QLatin1Char(' ') + saveAsCaption,
@@ -289,7 +290,7 @@ void TMainForm::SaveAs1Click(QObject *)
 
     DocumentState.currentFile = path;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
-    Labelpat->setText(NameEdit->text());
+    Labelpat->setText(Tabpat->nameEdit()->text());
     setApplicationTitle(path);
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
@@ -314,7 +315,7 @@ void TMainForm::SaveAs1Click(QObject *)
     // file that holds nothing but its header is removed.
     const QFileInfo saved(path);
     const QString base = saved.completeBaseName();
-    const QString serial = data::serialForFileName(SerialNbEdit->text());
+    const QString serial = data::serialForFileName(Tabpat->serialNbEdit()->text());
     if (base.endsWith(QLatin1Char('_') + serial)) {
         const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
@@ -362,4 +363,10 @@ void TMainForm::CloseFileClick(QObject *)
     if (!DocumentState.currentFile.isEmpty())
         AddMRUmenu(DocumentState.currentFile);
     Clear_Prev_Action();
+}
+
+void TMainForm::reportHandlerError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, this);
+    platform::execModal(box);
 }

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 #include "data/core/ComplianceDecoder.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
@@ -269,7 +270,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     setTabShown(*this, Graphs, load.breathRead);
     setTabShown(*this, DetailMEM, load.detailRead);
     FormResize(this);
-    PatientPanelResize(this);
+    Tabpat->layOut();
 
     for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
         a->setEnabled(true);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
@@ -29,39 +30,30 @@ namespace {
 QLineEdit *editForTag(TMainForm &f, quint16 tag)
 {
     switch (tag) {
-    case 0xFF01: return f.FirstNameEdit;
-    case 0xFF02: return f.SSNBEdit;
-    case 0xFF04: return f.AdressEdit;
-    case 0xFF05: return f.CityEdit;
-    case 0xFF06: return f.Phone1Edit;
-    case 0xFF07: return f.Phone2Edit;
-    case 0xFF08: return f.AgeEdit;
-    case 0xFF0A: return f.HeightEdit;
-    case 0xFF0B: return f.WeightEdit;
-    case 0xFFA0: return f.InsEdit;
-    case 0xFFA1: return f.InsNbEdit;
-    case 0xFFA2: return f.EmployEdit;
-    case 0xFFA3: return f.PhyEdit;
-    case 0xFFA4: return f.HosEdit;
-    case 0xFFA5: return f.AdmNotesEdit;
-    case 0xFFA6: return f.FirmwareEdit;
-    case 0xFFA7: return f.NameEdit;
-    case 0xFFA8: return f.MaskEdit;
-    case 0xFFA9: return f.SerialNbEdit;
+    case 0xFF01: return f.Tabpat->firstNameEdit();
+    case 0xFF02: return f.Tabpat->ssnbEdit();
+    case 0xFF04: return f.Tabpat->adressEdit();
+    case 0xFF05: return f.Tabpat->cityEdit();
+    case 0xFF06: return f.Tabpat->phone1Edit();
+    case 0xFF07: return f.Tabpat->phone2Edit();
+    case 0xFF08: return f.Tabpat->ageEdit();
+    case 0xFF0A: return f.Tabpat->heightEdit();
+    case 0xFF0B: return f.Tabpat->weightEdit();
+    case 0xFFA0: return f.Tabpat->insEdit();
+    case 0xFFA1: return f.Tabpat->insNbEdit();
+    case 0xFFA2: return f.Tabpat->employEdit();
+    case 0xFFA3: return f.Tabpat->phyEdit();
+    case 0xFFA4: return f.Tabpat->hosEdit();
+    case 0xFFA5: return f.Tabpat->admNotesEdit();
+    case 0xFFA6: return f.Tabpat->firmwareEdit();
+    case 0xFFA7: return f.Tabpat->nameEdit();
+    case 0xFFA8: return f.Tabpat->maskEdit();
+    case 0xFFA9: return f.Tabpat->serialNbEdit();
     default: return nullptr;
     }
 }
 
 } // namespace
-
-void TMainForm::setSerialNumberEditable()
-{
-    const bool editable = SerialNbEdit->text().isEmpty();
-    SerialNbEdit->setReadOnly(!editable);
-    QPalette p = SerialNbEdit->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(editable ? QPalette::Base : QPalette::Window));
-    SerialNbEdit->setPalette(p);
-}
 
 data::TdfMessageTexts TMainForm::tdfMessageTexts() const
 {
@@ -97,29 +89,28 @@ void TMainForm::AppendHeaderField(QList<quint16> &words, int &index, const QStri
 data::PatientHeader TMainForm::patientHeaderFromFields() const
 {
     data::PatientHeader h;
-    h.firstName = FirstNameEdit->text();
-    h.socialSecurityNumber = SSNBEdit->text();
-    h.birthDate = data::birthDateHeaderText(birthDateValue());
-    h.address = AdressEdit->text();
-    h.city = CityEdit->text();
-    h.phone1 = Phone1Edit->text();
-    h.phone2 = Phone2Edit->text();
-    h.age = AgeEdit->text();
-    h.sex = data::sexTextForItem(SexEdit->currentIndex());
-    h.height = HeightEdit->text();
-    h.weight = WeightEdit->text();
-    h.insurance = InsEdit->text();
-    h.insuranceNumber = InsNbEdit->text();
-    h.employer = EmployEdit->text();
-    h.physician = PhyEdit->text();
-    h.hospital = HosEdit->text();
-    h.adminNotes = AdmNotesEdit->text();
-    const QString notes = NotesMemo->toPlainText();
-    h.notes = notes == notesShownAsRead ? notesAsRead : data::notesForFile(notes, notesAsRead);
-    h.firmware = FirmwareEdit->text();
-    h.patientName = NameEdit->text();
-    h.mask = MaskEdit->text();
-    h.serialNumber = SerialNbEdit->text();
+    h.firstName = Tabpat->firstNameEdit()->text();
+    h.socialSecurityNumber = Tabpat->ssnbEdit()->text();
+    h.birthDate = data::birthDateHeaderText(Tabpat->birthDate());
+    h.address = Tabpat->adressEdit()->text();
+    h.city = Tabpat->cityEdit()->text();
+    h.phone1 = Tabpat->phone1Edit()->text();
+    h.phone2 = Tabpat->phone2Edit()->text();
+    h.age = Tabpat->ageEdit()->text();
+    h.sex = data::sexTextForItem(Tabpat->sexEdit()->currentIndex());
+    h.height = Tabpat->heightEdit()->text();
+    h.weight = Tabpat->weightEdit()->text();
+    h.insurance = Tabpat->insEdit()->text();
+    h.insuranceNumber = Tabpat->insNbEdit()->text();
+    h.employer = Tabpat->employEdit()->text();
+    h.physician = Tabpat->phyEdit()->text();
+    h.hospital = Tabpat->hosEdit()->text();
+    h.adminNotes = Tabpat->admNotesEdit()->text();
+    h.notes = Tabpat->notesForFile();
+    h.firmware = Tabpat->firmwareEdit()->text();
+    h.patientName = Tabpat->nameEdit()->text();
+    h.mask = Tabpat->maskEdit()->text();
+    h.serialNumber = Tabpat->serialNbEdit()->text();
     return h;
 }
 
@@ -128,10 +119,9 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
     const data::PatientHeader header = data::PatientHeader::fromLines(lines);
     // The file's texts are shown as they are: the typing rules of the name and the notes
     // apply to what the user types, never to what a file holds.
-    const QSignalBlocker nameAsRead(NameEdit);
-    const QSignalBlocker notesAsShown(NotesMemo);
-    notesAsRead.clear();
-    notesShownAsRead.clear();
+    const QSignalBlocker nameAsRead(Tabpat->nameEdit());
+    const QSignalBlocker notesAsShown(Tabpat->notesMemo());
+    Tabpat->forgetNotesAsRead();
     for (const QString &line : lines) {
         bool ok = false;
         const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
@@ -145,25 +135,23 @@ void TMainForm::ApplyHeaderFields(const QStringList &lines)
             // Birth date: applied by the reader, which may stop on a bad date.
             break;
         case 0xFF09:
-            SexEdit->setCurrentIndex(data::sexItemForText(*value));
+            Tabpat->sexEdit()->setCurrentIndex(data::sexItemForText(*value));
             break;
         case 0xFFB0:
-            NotesMemo->setPlainText(*value);
-            notesAsRead = *value;
-            notesShownAsRead = NotesMemo->toPlainText();
+            Tabpat->showNotesAsRead(*value);
             break;
         case 0xFFA6:
-            FirmwareEdit->setText(*value);
+            Tabpat->firmwareEdit()->setText(*value);
             GetWhichMachine(*value);
             loadedDataSet.firmwareVersionText = getFWversion(*value);
             break;
         case 0xFFA7:
-            NameEdit->setText(*value);
-            Labelpat->setText(NameEdit->text());
+            Tabpat->nameEdit()->setText(*value);
+            Labelpat->setText(Tabpat->nameEdit()->text());
             break;
         case 0xFFA9: {
             const QString serial = data::serialNumberFromHeader(*value);
-            SerialNbEdit->setText(serial);
+            Tabpat->serialNbEdit()->setText(serial);
             SernbLabel->setText(serial);
             break;
         }
@@ -209,15 +197,15 @@ int TMainForm::ReadTdf(const QString &path)
     if (!birth.isEmpty()) {
         const std::optional<double> day = data::birthDateFromHeaderText(birth, translatedTexts.languageDateFormat);
         // A date written under another date format stays empty; the file still opens.
-        setBirthDateValue(day.value_or(data::kNoBirthDate));
+        Tabpat->setBirthDate(day.value_or(data::kNoBirthDate));
         if (!day)
             reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(birth));
     }
-    CalcBMI();
-    Calcage();
-    const int sexItem = SexEdit->currentIndex();
-    SexEdit->setToolTip(data::sexHint(sexItem, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
-    setSerialNumberEditable();
+    Tabpat->calcBmi();
+    Tabpat->calcAge();
+    const int sexItem = Tabpat->sexEdit()->currentIndex();
+    Tabpat->sexEdit()->setToolTip(data::sexHint(sexItem, recordText(txt::Main_ReportSex_125), recordText(txt::Main_ReportSex_126)));
+    Tabpat->setSerialNumberEditable();
 
     const data::TdfStatus bodyStatus = r.status;
     const bool loadingBox = r.needsLoadingBox();

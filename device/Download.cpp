@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/PatientPage.h"
 #include "data/core/DownloadedLogs.h"
 #include "data/core/PatientRules.h"
 #include "device/LinkCallRunner.h"
@@ -165,7 +166,7 @@ private:
 
 void DownloadCommand::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), f.serialPortName, f.FirmwareEdit->text()};
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), f.serialPortName, f.Tabpat->firmware()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
@@ -204,15 +205,15 @@ bool DownloadCommand::prepare()
 
 void DownloadCommand::identify(const QString &identification)
 {
-    f.FirmwareEdit->setText(identification);
-    f.GetWhichMachine(f.FirmwareEdit->text());
-    f.loadedDataSet.firmwareVersionText = f.getFWversion(f.FirmwareEdit->text());
+    f.Tabpat->setFirmware(identification);
+    f.GetWhichMachine(f.Tabpat->firmware());
+    f.loadedDataSet.firmwareVersionText = f.getFWversion(f.Tabpat->firmware());
     caps = f.capabilityFlags;
 }
 
 bool DownloadCommand::askPatientName()
 {
-    f.setBirthDateValue(data::kNoBirthDate);
+    f.Tabpat->setBirthDate(data::kNoBirthDate);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
     prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
@@ -223,20 +224,14 @@ bool DownloadCommand::askPatientName()
     while (answer == 1 && name.isEmpty());
     if (answer != 1)
         return false;
-    f.NameEdit->setText(name);
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
-    f.Labelpat->setText(f.NameEdit->text());
+    f.Labelpat->setText(f.Tabpat->setPatientName(name));
     return true;
 }
 
 void DownloadCommand::showSerialNumber(const QString &serial)
 {
-    f.SerialNbEdit->setText(serial);
-    f.SerialNbEdit->setReadOnly(!serial.isEmpty());
-    QPalette pal = f.SerialNbEdit->palette();
-    pal.setColor(QPalette::Base, serial.isEmpty() ? QApplication::palette().color(QPalette::Base)
-                                                  : QApplication::palette().color(QPalette::Window));
-    f.SerialNbEdit->setPalette(pal);
+    f.Tabpat->setSerialNumber(serial);
     f.SernbLabel->setText(serial);
 }
 
@@ -433,7 +428,7 @@ void DownloadCommand::keepDownload()
         f.createErrorFile();
 
     const QString path =
-        device::downloadFileName(platform::AppPaths::programFolder(), f.SerialNbEdit->text(), platform::Clock::now());
+        device::downloadFileName(platform::AppPaths::programFolder(), f.Tabpat->serialNumber(), platform::Clock::now());
     f.DocumentState.deviceDataFile = path;
     QApplication::restoreOverrideCursor();
     const bool written = f.writeTdfReporting(path);
@@ -583,7 +578,7 @@ void TMainForm::DownloadButClick(QObject *)
     setApplicationTitle(kProgramCaption);
     auto showPatientPage = [this] { PageControl1->setCurrentWidget(Tabpat); };
     if (!Clear_Prev_Action()) {
-        AgeEdit->clear();
+        Tabpat->ageEdit()->clear();
         showPatientPage();
         return;
     }
@@ -631,7 +626,7 @@ void TMainForm::DownloadTime(int seconds)
 void TMainForm::setHospitalEdit()
 {
     if (programSettings.provider.keepHospitalName)
-        HosEdit->setText(programSettings.provider.name);
+        Tabpat->hosEdit()->setText(programSettings.provider.name);
 }
 
 void TMainForm::Timer1Timer(QObject *)

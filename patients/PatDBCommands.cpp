@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
 #include "patients/PeloraPatDBSrce.h"
@@ -111,29 +112,29 @@ void TPeloraPatDBForm::SelectPatClick(QObject *)
         return;
     m_main->MyMessageBox(shell::notice(hint(SelectPat), kProgramCaption, kInformation, 40));
     TMainForm &f = *m_main;
-    f.NameEdit->setText(NameBox->text());
-    f.FirstNameEdit->setText(FirstNameBox->text());
-    f.AgeEdit->setText(Age->text());
+    f.Tabpat->nameEdit()->setText(NameBox->text());
+    f.Tabpat->firstNameEdit()->setText(FirstNameBox->text());
+    f.Tabpat->ageEdit()->setText(Age->text());
     // The date the record holds, not its text: a two-digit-year format would lose the century.
     if (!platform::DateTime::equal(pickerValue(), data::kNoBirthDate))
-        f.setBirthDateValue(pickerValue());
-    f.IMCEdit->setText(IMCEdit->text());
-    f.Phone1Edit->setText(Phone1->text());
-    f.Phone2Edit->setText(Phone2->text());
-    f.SexEdit->setCurrentIndex(data::sexItemForText(Sex->text()));
-    f.SexEditChange();
-    f.HeightEdit->setText(HeightEdit->text());
-    f.SSNBEdit->setText(SSNb->text());
-    f.AdressEdit->setText(Adress->text());
-    f.CityEdit->setText(City->text());
-    f.WeightEdit->setText(WeightEdit->text());
-    f.IMCEdit->setText(IMCEdit->text());
-    f.EmployEdit->setText(Employ->text());
-    f.HosEdit->setText(Hospital->text());
-    f.InsEdit->setText(InsCy->text());
-    f.InsNbEdit->setText(InsNb->text());
-    f.PhyEdit->setText(Physician->text());
-    f.AdmNotesEdit->setText(NotesAdmMemo->toPlainText());
-    f.MaskEdit->setText(MaskField->text());
-    f.Labelpat->setText(f.NameEdit->text());
+        f.Tabpat->setBirthDate(pickerValue());
+    f.Tabpat->bmiEdit()->setText(IMCEdit->text());
+    f.Tabpat->phone1Edit()->setText(Phone1->text());
+    f.Tabpat->phone2Edit()->setText(Phone2->text());
+    f.Tabpat->sexEdit()->setCurrentIndex(data::sexItemForText(Sex->text()));
+    f.Tabpat->sexChosen();
+    f.Tabpat->heightEdit()->setText(HeightEdit->text());
+    f.Tabpat->ssnbEdit()->setText(SSNb->text());
+    f.Tabpat->adressEdit()->setText(Adress->text());
+    f.Tabpat->cityEdit()->setText(City->text());
+    f.Tabpat->weightEdit()->setText(WeightEdit->text());
+    f.Tabpat->bmiEdit()->setText(IMCEdit->text());
+    f.Tabpat->employEdit()->setText(Employ->text());
+    f.Tabpat->hosEdit()->setText(Hospital->text());
+    f.Tabpat->insEdit()->setText(InsCy->text());
+    f.Tabpat->insNbEdit()->setText(InsNb->text());
+    f.Tabpat->phyEdit()->setText(Physician->text());
+    f.Tabpat->admNotesEdit()->setText(NotesAdmMemo->toPlainText());
+    f.Tabpat->maskEdit()->setText(MaskField->text());
+    f.Labelpat->setText(f.Tabpat->nameEdit()->text());
 }

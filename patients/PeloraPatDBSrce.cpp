@@ -32,6 +32,7 @@
 #include <algorithm>
 
 #include "data/BirthDatePicker.h"
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
@@ -463,19 +464,19 @@ void TPeloraPatDBForm::FormCreate(QObject *)
 
     // Labels and group boxes read as those of the main window's patient panel.
     const QList<std::pair<QWidget *, QWidget *>> copies = {
-        {GBoxPatientId, m_main->GBoxPatientId}, {GBoxAdminInfo, m_main->GBoxAdminInfo},
-        {GBoxDevice, m_main->GBoxDevice},       {NameBoxLabel, m_main->NameLabel},
-        {FirstNameBoxLabel, m_main->FirstnameLabel}, {StreetLabel, m_main->AdressLabel},
-        {Phone1Label, m_main->Phone1Label},     {Phone2Label, m_main->Phone2Label},
-        {BirthdateLabel, m_main->BirthDateLabel}, {CityLabel, m_main->CityLabel},
-        {SSNbLabel, m_main->SSNumberLabel},     {SizeLabel, m_main->HeightLabel},
-        {WeightLabel, m_main->WeightLabel},     {IMCLabel, m_main->IMCLabel},
-        {AgeLabel, m_main->AgeLabel},           {SexLabel, m_main->SexLabel},
-        {InsuranceLabel, m_main->iNSLabel},     {PhysicianLabel, m_main->PhyLabel},
-        {EmployerLabel, m_main->EmployLabel},   {InsNbLabel, m_main->InsNbLabel},
-        {HospitalLabel, m_main->HospitalLabel}, {NotesAdmMemoLabel, m_main->AdmNotesLabel},
-        {MaskFieldLabel, m_main->MaskLabel},    {FirmwareLabel, m_main->FirmwareLabel},
-        {SerialNbLabel, m_main->SerialLabel},
+        {GBoxPatientId, m_main->Tabpat->patientIdBox()}, {GBoxAdminInfo, m_main->Tabpat->adminInfoBox()},
+        {GBoxDevice, m_main->Tabpat->deviceBox()},       {NameBoxLabel, m_main->Tabpat->nameLabel()},
+        {FirstNameBoxLabel, m_main->Tabpat->firstnameLabel()}, {StreetLabel, m_main->Tabpat->adressLabel()},
+        {Phone1Label, m_main->Tabpat->phone1Label()},     {Phone2Label, m_main->Tabpat->phone2Label()},
+        {BirthdateLabel, m_main->Tabpat->birthDateLabel()}, {CityLabel, m_main->Tabpat->cityLabel()},
+        {SSNbLabel, m_main->Tabpat->ssNumberLabel()},     {SizeLabel, m_main->Tabpat->heightLabel()},
+        {WeightLabel, m_main->Tabpat->weightLabel()},     {IMCLabel, m_main->Tabpat->bmiLabel()},
+        {AgeLabel, m_main->Tabpat->ageLabel()},           {SexLabel, m_main->Tabpat->sexLabel()},
+        {InsuranceLabel, m_main->Tabpat->insuranceLabel()},     {PhysicianLabel, m_main->Tabpat->phyLabel()},
+        {EmployerLabel, m_main->Tabpat->employLabel()},   {InsNbLabel, m_main->Tabpat->insNbLabel()},
+        {HospitalLabel, m_main->Tabpat->hospitalLabel()}, {NotesAdmMemoLabel, m_main->Tabpat->admNotesLabel()},
+        {MaskFieldLabel, m_main->Tabpat->maskLabel()},    {FirmwareLabel, m_main->Tabpat->firmwareLabel()},
+        {SerialNbLabel, m_main->Tabpat->serialLabel()},
     };
     for (const auto &[own, theirs] : copies) {
         if (!theirs)
@@ -526,8 +527,8 @@ void TPeloraPatDBForm::applySymbolFont()
         symbol.setFamilies({m_main->symbolFontName});
     symbol.setPointSize(kSexEditPoints);
     SexEdit->setFont(symbol);
-    if (m_main->SexEdit)
-        symbol.setPointSize(std::max(1, m_main->SexEdit->font().pointSize()));
+    if (m_main->Tabpat->sexEdit())
+        symbol.setPointSize(std::max(1, m_main->Tabpat->sexEdit()->font().pointSize()));
     Sex->setFont(symbol);
 }
 
@@ -671,12 +672,12 @@ void TPeloraPatDBForm::LocalizeWindow()
         {SelectPat, text(txt::btnAddPathint)},
         {OpenTdf, text(txt::open_item)},
         {Btn_ScanDrives, text(txt::find_files)},
-        {Age, m_main->AgeEdit ? m_main->AgeEdit->toolTip() : QString()},
-        {PickerBirthDate, m_main->DateTimePickerBirthDate ? m_main->DateTimePickerBirthDate->toolTip() : QString()},
-        {IMCEdit, m_main->IMCEdit ? m_main->IMCEdit->toolTip() : QString()},
-        {MaskField, m_main->MaskEdit ? m_main->MaskEdit->toolTip() : QString()},
-        {Firmware, m_main->FirmwareEdit ? m_main->FirmwareEdit->toolTip() : QString()},
-        {SerialNb, m_main->SerialNbEdit ? m_main->SerialNbEdit->toolTip() : QString()},
+        {Age, m_main->Tabpat->ageEdit() ? m_main->Tabpat->ageEdit()->toolTip() : QString()},
+        {PickerBirthDate, m_main->Tabpat->birthDatePicker() ? m_main->Tabpat->birthDatePicker()->toolTip() : QString()},
+        {IMCEdit, m_main->Tabpat->bmiEdit() ? m_main->Tabpat->bmiEdit()->toolTip() : QString()},
+        {MaskField, m_main->Tabpat->maskEdit() ? m_main->Tabpat->maskEdit()->toolTip() : QString()},
+        {Firmware, m_main->Tabpat->firmwareEdit() ? m_main->Tabpat->firmwareEdit()->toolTip() : QString()},
+        {SerialNb, m_main->Tabpat->serialNbEdit() ? m_main->Tabpat->serialNbEdit()->toolTip() : QString()},
     };
     for (const auto &[control, hint] : hints) {
         control->setToolTip(hint);

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
@@ -313,7 +314,7 @@ void TPeloraSMTPForm::LocalizeWindow()
     CloseBtn->setToolTip(text(txt::exit_question));
     Label_Mail_From->setText(text(txt::FromEmail));
     Label_Mail_Subject->setText(text(txt::subject));
-    Label_Mail_Body->setText(m_main->GroupBoxNotes ? m_main->GroupBoxNotes->title() : QString());
+    Label_Mail_Body->setText(m_main->Tabpat->notesBox() ? m_main->Tabpat->notesBox()->title() : QString());
     EmailLog_SG->setToolTip(text(txt::history));
     C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
     importWord = text(txt::import);

@@ -24,6 +24,7 @@
 
 #include <cmath>
 
+#include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -236,7 +237,7 @@ int TMainForm::CreateReport()
 
     ProgramIni ini(configState.iniPath);
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
-    const QString fileName = reportFileName(folder, NameEdit->text(), SerialNbEdit->text());
+    const QString fileName = reportFileName(folder, Tabpat->nameEdit()->text(), Tabpat->serialNbEdit()->text());
     reportPath = fileName;
     const ReportPageInputs inputs = pageInputs(*this);
     reportPageTotal = reports::reportPageTotal(inputs);
@@ -319,7 +320,7 @@ void TMainForm::writeReportPageHeader(PdfWriter &pdf)
     useFont(pdf, *this, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
     pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
-                          QStringLiteral("%1 %2").arg(NameEdit->text(), FirstNameEdit->text()));
+                          QStringLiteral("%1 %2").arg(Tabpat->nameEdit()->text(), Tabpat->firstNameEdit()->text()));
     pdf.endTextBlock();
 
     pdf.setGrey(0);

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 
 #include "analysis/DataSummaryPage.h"
+#include "data/PatientPage.h"
 #include "data/core/SessionTree.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
@@ -270,20 +271,20 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const float w = g.width();
     const bool breathBlock = data::breathLogToRead(loadedDataSet);
 
-    const QString birth = birthDateValue() == 2.5 ? QString() : shortDate(*this, DateTimePickerBirthDate->date());
-    const QString sexText = SexEdit->currentText();
+    const QString birth = Tabpat->birthDate() == 2.5 ? QString() : shortDate(*this, Tabpat->birthDatePicker()->date());
+    const QString sexText = Tabpat->sexEdit()->currentText();
     const QString sex = sexText == QLatin1String("M") ? recordText(txt::Main_ReportSex_125) : sexText == QLatin1String("F") ? recordText(txt::Main_ReportSex_126) : sexText;
     const QString blocks[6] = {
-        pairs({{NameLabel, NameEdit->text()}, {BirthDateLabel, birth}, {AdressLabel, AdressEdit->text()},
-               {CityLabel, CityEdit->text()}, {Phone1Label, Phone1Edit->text()}, {Phone2Label, Phone2Edit->text()}}),
-        pairs({{FirstnameLabel, FirstNameEdit->text()}, {AgeLabel, AgeEdit->text()}, {SexLabel, sex},
-               {SSNumberLabel, SSNBEdit->text()}, {HeightLabel, HeightEdit->text()}})
-            + WeightLabel->text() + QLatin1Char('\n') + WeightEdit->text() + QStringLiteral("       ") + IMCLabel->text()
-            + QLatin1Char('\n') + IMCEdit->text() + QStringLiteral("\n\n"),
-        pairs({{iNSLabel, InsEdit->text()}, {PhyLabel, PhyEdit->text()}, {EmployLabel, EmployEdit->text()}}),
-        pairs({{InsNbLabel, InsNbEdit->text()}, {HospitalLabel, HosEdit->text()}, {AdmNotesLabel, AdmNotesEdit->text()}}),
-        pairs({{FirmwareLabel, FirmwareEdit->text()}, {MaskLabel, MaskEdit->text()}}),
-        pairs({{SerialLabel, SerialNbEdit->text()}}),
+        pairs({{Tabpat->nameLabel(), Tabpat->nameEdit()->text()}, {Tabpat->birthDateLabel(), birth}, {Tabpat->adressLabel(), Tabpat->adressEdit()->text()},
+               {Tabpat->cityLabel(), Tabpat->cityEdit()->text()}, {Tabpat->phone1Label(), Tabpat->phone1Edit()->text()}, {Tabpat->phone2Label(), Tabpat->phone2Edit()->text()}}),
+        pairs({{Tabpat->firstnameLabel(), Tabpat->firstNameEdit()->text()}, {Tabpat->ageLabel(), Tabpat->ageEdit()->text()}, {Tabpat->sexLabel(), sex},
+               {Tabpat->ssNumberLabel(), Tabpat->ssnbEdit()->text()}, {Tabpat->heightLabel(), Tabpat->heightEdit()->text()}})
+            + Tabpat->weightLabel()->text() + QLatin1Char('\n') + Tabpat->weightEdit()->text() + QStringLiteral("       ") + Tabpat->bmiLabel()->text()
+            + QLatin1Char('\n') + Tabpat->bmiEdit()->text() + QStringLiteral("\n\n"),
+        pairs({{Tabpat->insuranceLabel(), Tabpat->insEdit()->text()}, {Tabpat->phyLabel(), Tabpat->phyEdit()->text()}, {Tabpat->employLabel(), Tabpat->employEdit()->text()}}),
+        pairs({{Tabpat->insNbLabel(), Tabpat->insNbEdit()->text()}, {Tabpat->hospitalLabel(), Tabpat->hosEdit()->text()}, {Tabpat->admNotesLabel(), Tabpat->admNotesEdit()->text()}}),
+        pairs({{Tabpat->firmwareLabel(), Tabpat->firmwareEdit()->text()}, {Tabpat->maskLabel(), Tabpat->maskEdit()->text()}}),
+        pairs({{Tabpat->serialLabel(), Tabpat->serialNbEdit()->text()}}),
     };
 
     beginRuledPage(*this, pdf, page);
@@ -308,10 +309,10 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setGrey(0);
     useFont(pdf, *this, FontStyle::Bold, 1);
-    pdf.drawTextPt(30, 680, 0, GBoxPatientId->title());
-    pdf.drawTextPt(30, 560, 0, GBoxAdminInfo->title());
-    pdf.drawTextPt(30, 495, 0, GBoxDevice->title());
-    pdf.drawTextPt(30, 438, 0, GroupBoxNotes->title());
+    pdf.drawTextPt(30, 680, 0, Tabpat->patientIdBox()->title());
+    pdf.drawTextPt(30, 560, 0, Tabpat->adminInfoBox()->title());
+    pdf.drawTextPt(30, 495, 0, Tabpat->deviceBox()->title());
+    pdf.drawTextPt(30, 438, 0, Tabpat->notesBox()->title());
 
     useFont(pdf, *this, FontStyle::Roman, 0);
     const QPointF corners[6] = {{30, 592}, {315, 592}, {30, 472}, {315, 472}, {30, 407}, {315, 407}};
@@ -341,7 +342,7 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 424);
-    const QStringList notes = notesLines(NotesMemo->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
+    const QStringList notes = notesLines(Tabpat->notesMemo()->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
     for (QString line : notes)
         pdf.nextLineShow(line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Version.h"
+#include "data/PatientPage.h"
 #include "platform/ExecModal.h"
 #include "platform/core/DriveWatch.h"
 #include "shell/LanguageFonts.h"
@@ -138,7 +139,7 @@ void TAboutForm::GetExeversion()
         {text(txt::file_name, "File name"), QStringLiteral("PeloraK2")},
         {text(txt::FileDescription, "File Description"), QStringLiteral("Pelora PC Software")},
         {text(txt::FileVersion, "File version"), QStringLiteral(PELORA_VERSION_STRING)},
-        {m_main->GroupBoxNotes->title(), QString()},
+        {m_main->Tabpat->notesBox()->title(), QString()},
     };
     for (const QString &line : versionLines(keys))
         Memo1->appendPlainText(line);
@@ -152,7 +153,7 @@ void TAboutForm::getSystemInfo()
     const QString user = userName();
     QString userLine;
     if (!user.isEmpty()) {
-        userLine = m_main->NameLabel->text() + QLatin1Char(' ') + user;
+        userLine = m_main->Tabpat->nameLabel()->text() + QLatin1Char(' ') + user;
         const QString host = QSysInfo::machineHostName();
         if (!host.isEmpty())
             userLine += QStringLiteral(" // ") + host;

@@ -32,6 +32,7 @@
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -113,6 +114,18 @@ DataSummaryPage::Host dataSummaryHost(TMainForm &f)
     host.iniPath = [&f] { return f.configState.iniPath; };
     host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
     host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
+    return host;
+}
+
+// The patient page reads the window's date format, texts and document as they are when it asks.
+PatientPage::Host patientPageHost(TMainForm &f)
+{
+    PatientPage::Host host;
+    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
+    host.modified = [&f] { f.DocumentState.modifiedFlag = true; };
+    host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
+    host.invalidFieldText = [&f](int field) { return f.translatedTexts.invalidFieldTexts[field]; };
+    host.sexHints = [&f] { return std::pair{f.recordText(txt::Main_ReportSex_125), f.recordText(txt::Main_ReportSex_126)}; };
     return host;
 }
 
@@ -347,7 +360,8 @@ void TMainForm::buildPages()
         owner->addTab(w, caption);
         return w;
     };
-    Tabpat = page(PageControl1, "Tabpat", QStringLiteral("Patient information"));
+    Tabpat = new PatientPage(patientPageHost(*this), PageControl1);
+    PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
     Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
     Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
     PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
@@ -363,8 +377,7 @@ void TMainForm::buildPages()
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
         shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
-    PatientPanel = new QWidget(shell::PageScroll::contentOf(Tabpat));
-    PatientPanel->setObjectName(QStringLiteral("PatientPanel"));
+    Tabpat->buildPanel();
 
     CompDateStart = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
     CompDateStart->setObjectName(QStringLiteral("CompDateStart"));
@@ -461,9 +474,9 @@ QString patientDatabasePath(const ProgramIni &ini)
 void connectCommands(TMainForm &f)
 {
     f.InstallSymbolFont();
-    f.SexEdit->setCurrentIndex(0);
-    f.SexEdit->setToolTip(QStringLiteral("Default"));
-    f.connectPatientFields();
+    f.Tabpat->sexEdit()->setCurrentIndex(0);
+    f.Tabpat->sexEdit()->setToolTip(QStringLiteral("Default"));
+    f.Tabpat->connectFields();
     f.connectFileCommands();
     f.connectReportCommands();
     f.connectEmailCommand();
@@ -491,7 +504,7 @@ void TMainForm::FormCreate(QObject *)
             move(0, 0);
 
     clear_edit();
-    NotesMemo->clear();
+    Tabpat->notesMemo()->clear();
     DocumentState.unsavedDeviceDataFlag = false;
 
     const int windowColour = readStartIni(*this, ini);
@@ -525,7 +538,7 @@ void TMainForm::FormCreate(QObject *)
     reportDrawing = false;
 
     FormResize(this);
-    PatientPanelResize(this);
+    Tabpat->layOut();
     setWindowTitle(kProgramCaption);
     Tabserv->showLegend();
 

@@ -144,8 +144,7 @@ public:
     QLabel *Labelpat = nullptr;
 
     QTabWidget *PageControl1 = nullptr;
-    QWidget *Tabpat = nullptr;
-    QWidget *PatientPanel = nullptr;
+    class PatientPage *Tabpat = nullptr;
     QWidget *Tabuse = nullptr;
     class UsageProfilePage *Tabserv = nullptr;
     QWidget *DetailMEM = nullptr;
@@ -225,7 +224,6 @@ public:
     // The plots of the pages; the views fill them.
     using PlotControl = class Tsp_XYPlot;
     void FormResize(QObject *sender);
-    void PatientPanelResize(QObject *sender);
     void UpdateFontBck();
     void FontColor();
     void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
@@ -339,64 +337,6 @@ public:
     QLabel *SpO2Min_Label = nullptr;
     QLabel *DEBUG_Label = nullptr;
     // Patient tab: boxes, row panels, labels and fields.
-    class QGroupBox *GBoxPatientId = nullptr;
-    class QGroupBox *GBoxAdminInfo = nullptr;
-    class QGroupBox *GBoxDevice = nullptr;
-    class QGroupBox *GroupBoxNotes = nullptr;
-    QWidget *Panel1 = nullptr;
-    QWidget *Panel2 = nullptr;
-    QWidget *Panel3 = nullptr;
-    QWidget *Panel4 = nullptr;
-    QWidget *Panel5 = nullptr;
-    QWidget *Panel8 = nullptr;
-    QWidget *Panel9 = nullptr;
-    QWidget *Panel10 = nullptr;
-    QWidget *firmLabPanel = nullptr;
-    QLabel *NameLabel = nullptr;
-    QLabel *FirstnameLabel = nullptr;
-    QLabel *SexLabel = nullptr;
-    QLabel *BirthDateLabel = nullptr;
-    QLabel *AgeLabel = nullptr;
-    QLabel *SSNumberLabel = nullptr;
-    QLabel *AdressLabel = nullptr;
-    QLabel *CityLabel = nullptr;
-    QLabel *Phone1Label = nullptr;
-    QLabel *Phone2Label = nullptr;
-    QLabel *HeightLabel = nullptr;
-    QLabel *WeightLabel = nullptr;
-    QLabel *IMCLabel = nullptr;
-    QLabel *iNSLabel = nullptr;
-    QLabel *InsNbLabel = nullptr;
-    QLabel *PhyLabel = nullptr;
-    QLabel *HospitalLabel = nullptr;
-    QLabel *EmployLabel = nullptr;
-    QLabel *AdmNotesLabel = nullptr;
-    QLabel *FirmwareLabel = nullptr;
-    QLabel *MaskLabel = nullptr;
-    QLabel *SerialLabel = nullptr;
-    class QLineEdit *NameEdit = nullptr;
-    class QLineEdit *FirstNameEdit = nullptr;
-    class QComboBox *SexEdit = nullptr;
-    QDateEdit *DateTimePickerBirthDate = nullptr;
-    class QLineEdit *AgeEdit = nullptr;
-    class QLineEdit *SSNBEdit = nullptr;
-    class QLineEdit *AdressEdit = nullptr;
-    class QLineEdit *CityEdit = nullptr;
-    class QLineEdit *Phone1Edit = nullptr;
-    class QLineEdit *Phone2Edit = nullptr;
-    class QLineEdit *HeightEdit = nullptr;
-    class QLineEdit *WeightEdit = nullptr;
-    class QLineEdit *IMCEdit = nullptr;
-    class QLineEdit *InsEdit = nullptr;
-    class QLineEdit *InsNbEdit = nullptr;
-    class QLineEdit *PhyEdit = nullptr;
-    class QLineEdit *HosEdit = nullptr;
-    class QLineEdit *EmployEdit = nullptr;
-    class QLineEdit *AdmNotesEdit = nullptr;
-    class QLineEdit *FirmwareEdit = nullptr;
-    class QLineEdit *MaskEdit = nullptr;
-    class QLineEdit *SerialNbEdit = nullptr;
-    QPlainTextEdit *NotesMemo = nullptr;
     // Every control the passes place, by name.
     QHash<QString, QWidget *> layoutControls;
     void buildLayoutControls();
@@ -468,31 +408,8 @@ public:
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
 
-    // Patient fields.
-    void NameEditChange(QObject *sender);
-    bool NameEditKeyPress(QChar key);
-    bool AgeEditKeyPress(QChar key);
-    void AgeEditKeyUp();
-    bool HeightEditKeyPress(QChar key);
-    bool WeightEditKeyPress(QChar key);
-    void HeightEditKeyUp();
-    void WeightEditKeyUp();
-    void SexEditChange();
-    void DateTimePickerBirthDateChange();
-    void DateTimePickerBirthDateEnter();
-    void Calcage();
-    void CalcBMI();
-    void calcYearBirth();
-    // The picker's value in days; 2.5 means no birth date.
-    double birthDateValue() const;
-    void setBirthDateValue(double days);
-    void connectPatientFields();
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
-    bool patientFieldsConnected = false;
-    // The notes as the file held them and as the memo shows them: a save writes them back as
-    // they were read (line ends included) unless the user changed them.
-    QString notesAsRead, notesShownAsRead;
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
@@ -517,7 +434,6 @@ public:
     // Shows the loading text for a page in the progress box.
     void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.
-    void setSerialNumberEditable();
     bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
     QString userCountryName;          // English name of the user's country; "United States" orders month first
     QString cardOfferJustAnswered; // the card just offered, until pending events have run

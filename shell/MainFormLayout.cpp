@@ -19,6 +19,7 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -253,103 +254,6 @@ void buildGraphsPage(TMainForm &f)
     f.DEBUG_Label->hide();
 }
 
-// Patient tab: the panel fills the tab; boxes hold row panels that hold the fields.
-void buildPatientBoxes(TMainForm &f)
-{
-    f.layoutControls.insert(QStringLiteral("PatientPanel"), f.PatientPanel);
-    auto box = [&](const char *name, const QString &caption, const QString &hint) {
-        QGroupBox *g = make<QGroupBox>(f, f.PatientPanel, name);
-        g->setTitle(caption);
-        g->setToolTip(hint);
-        return g;
-    };
-    f.GBoxPatientId = box("GBoxPatientId", QStringLiteral("Patient Identification"), QStringLiteral("Enter Patient identification"));
-    f.GBoxAdminInfo = box("GBoxAdminInfo", QStringLiteral("Administrative Information"), QStringLiteral("Enter Administrative information"));
-    f.GBoxDevice = box("GBoxDevice", QStringLiteral("Pelora  Information"), QStringLiteral("Enter Device Information"));
-    f.GroupBoxNotes = box("GroupBoxNotes", QStringLiteral("Notes"), QStringLiteral("Enter Notes that will appear in the Report"));
-    auto row = [&](QWidget **member, QGroupBox *owner, const char *name) { *member = make<QWidget>(f, owner, name); };
-    row(&f.Panel1, f.GBoxPatientId, "Panel1");
-    row(&f.Panel2, f.GBoxPatientId, "Panel2");
-    row(&f.Panel3, f.GBoxPatientId, "Panel3");
-    row(&f.Panel4, f.GBoxPatientId, "Panel4");
-    row(&f.Panel5, f.GBoxPatientId, "Panel5");
-    row(&f.Panel8, f.GBoxAdminInfo, "Panel8");
-    row(&f.Panel9, f.GBoxAdminInfo, "Panel9");
-    row(&f.Panel10, f.GBoxAdminInfo, "Panel10");
-    row(&f.firmLabPanel, f.GBoxDevice, "firmLabPanel");
-}
-
-// The patient's fields, each with its caption, row by row; the notes under them.
-void buildPatientFields(TMainForm &f)
-{
-    auto fieldLabel = [&](QLabel **member, QWidget *owner, const char *name, const QString &text) {
-        *member = label(f, owner, name, text);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    };
-    auto edit = [&](QLineEdit **member, QWidget *owner, const char *name) { *member = make<QLineEdit>(f, owner, name); };
-    fieldLabel(&f.NameLabel, f.Panel1, "NameLabel", QStringLiteral("Name"));
-    edit(&f.NameEdit, f.Panel1, "NameEdit");
-    fieldLabel(&f.FirstnameLabel, f.Panel1, "FirstnameLabel", QStringLiteral("Firstname"));
-    edit(&f.FirstNameEdit, f.Panel1, "FirstNameEdit");
-    fieldLabel(&f.SexLabel, f.Panel1, "SexLabel", QStringLiteral("Sex"));
-    f.SexEdit = make<QComboBox>(f, f.Panel1, "SexEdit");
-    f.SexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
-    fieldLabel(&f.BirthDateLabel, f.Panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
-    f.BirthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
-    f.DateTimePickerBirthDate = make<QDateEdit>(f, f.Panel2, "DateTimePickerBirthDate");
-    // 1 January 1900 marks "no birth date" and shows as an empty field.
-    f.DateTimePickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
-    f.DateTimePickerBirthDate->setSpecialValueText(QStringLiteral(" "));
-    f.DateTimePickerBirthDate->setDate(QDate(1900, 1, 1));
-    fieldLabel(&f.AgeLabel, f.Panel2, "AgeLabel", QStringLiteral("Age"));
-    edit(&f.AgeEdit, f.Panel2, "AgeEdit");
-    f.AgeEdit->setToolTip(QStringLiteral("Enter number"));
-    fieldLabel(&f.SSNumberLabel, f.Panel2, "SSNumberLabel", QStringLiteral("SS Nb"));
-    edit(&f.SSNBEdit, f.Panel2, "SSNBEdit");
-    fieldLabel(&f.AdressLabel, f.Panel3, "AdressLabel", QStringLiteral("Address"));
-    edit(&f.AdressEdit, f.Panel3, "AdressEdit");
-    fieldLabel(&f.CityLabel, f.Panel3, "CityLabel", QStringLiteral("City"));
-    edit(&f.CityEdit, f.Panel3, "CityEdit");
-    fieldLabel(&f.Phone1Label, f.Panel4, "Phone1Label", QStringLiteral("Phone1"));
-    edit(&f.Phone1Edit, f.Panel4, "Phone1Edit");
-    fieldLabel(&f.Phone2Label, f.Panel4, "Phone2Label", QStringLiteral("Phone2"));
-    edit(&f.Phone2Edit, f.Panel4, "Phone2Edit");
-    fieldLabel(&f.HeightLabel, f.Panel5, "HeightLabel", QStringLiteral("Height (cm)"));
-    edit(&f.HeightEdit, f.Panel5, "HeightEdit");
-    fieldLabel(&f.WeightLabel, f.Panel5, "WeightLabel", QStringLiteral("Weight (Kg)"));
-    edit(&f.WeightEdit, f.Panel5, "WeightEdit");
-    fieldLabel(&f.IMCLabel, f.Panel5, "IMCLabel", QStringLiteral("BMI"));
-    edit(&f.IMCEdit, f.Panel5, "IMCEdit");
-    f.IMCEdit->setReadOnly(true);
-    f.IMCEdit->setToolTip(QStringLiteral("Enter Height and Weight to obtain BMI "));
-    fieldLabel(&f.iNSLabel, f.Panel8, "iNSLabel", QStringLiteral("Insurance"));
-    edit(&f.InsEdit, f.Panel8, "InsEdit");
-    fieldLabel(&f.InsNbLabel, f.Panel8, "InsNbLabel", QStringLiteral("Ins Nb"));
-    edit(&f.InsNbEdit, f.Panel8, "InsNbEdit");
-    fieldLabel(&f.PhyLabel, f.Panel9, "PhyLabel", QStringLiteral("Physician"));
-    edit(&f.PhyEdit, f.Panel9, "PhyEdit");
-    fieldLabel(&f.HospitalLabel, f.Panel9, "HospitalLabel", QStringLiteral("Hospital"));
-    edit(&f.HosEdit, f.Panel9, "HosEdit");
-    fieldLabel(&f.EmployLabel, f.Panel10, "EmployLabel", QStringLiteral("Employer"));
-    edit(&f.EmployEdit, f.Panel10, "EmployEdit");
-    fieldLabel(&f.AdmNotesLabel, f.Panel10, "AdmNotesLabel", QStringLiteral("Adm Notes"));
-    edit(&f.AdmNotesEdit, f.Panel10, "AdmNotesEdit");
-    fieldLabel(&f.FirmwareLabel, f.firmLabPanel, "FirmwareLabel", QStringLiteral("Firmware"));
-    edit(&f.FirmwareEdit, f.firmLabPanel, "FirmwareEdit");
-    f.FirmwareEdit->setReadOnly(true);
-    fieldLabel(&f.MaskLabel, f.firmLabPanel, "MaskLabel", QStringLiteral("Mask"));
-    edit(&f.MaskEdit, f.firmLabPanel, "MaskEdit");
-    f.MaskEdit->setToolTip(QStringLiteral("specify the mask"));
-    fieldLabel(&f.SerialLabel, f.firmLabPanel, "SerialLabel", QStringLiteral("Serial Nb"));
-    edit(&f.SerialNbEdit, f.firmLabPanel, "SerialNbEdit");
-    for (QLineEdit *e : {f.FirmwareEdit, f.SerialNbEdit})
-        e->setToolTip(QStringLiteral("The sourcefield data of this field is readonly"));
-    f.NotesMemo = make<QPlainTextEdit>(f, f.GroupBoxNotes, "NotesMemo");
-    f.NotesMemo->setTabChangesFocus(true); // Tab moves on, as in every field of the window
-    f.NotesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    f.NotesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));
-}
-
 // Start ranges: the time axes show the coming day until data are loaded.
 void setStartRanges(TMainForm &f)
 {
@@ -373,12 +277,11 @@ void TMainForm::buildLayoutControls()
     buildDetailPage(f);
     buildGraphsPage(f);
     DataSum->buildControls();
-    buildPatientBoxes(f);
-    buildPatientFields(f);
+    Tabpat->buildControls();
     setStartRanges(f);
 
     // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : {Tabpat, PatientPanel, Tabuse, DetailMEM, Graphs, DetGraphs})
+    for (QWidget *page : {Tabuse, DetailMEM, Graphs, DetGraphs})
         shell::PageScroll::contentOf(page)->installEventFilter(this);
 }
 
@@ -396,11 +299,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
         const auto room = [](QWidget *page) { return shell::PageScroll::contentOf(page); };
-        if (watched == room(Tabpat))
-            PatientPanel->setGeometry(room(Tabpat)->rect());
-        else if (watched == PatientPanel)
-            PatientPanelResize(PatientPanel);
-        else if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
+        if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
                  || watched == room(DetGraphs))
             FormResize(watched);
     }
@@ -434,13 +333,8 @@ void TMainForm::FormResize(QObject *)
         setFontSize(w, base + 1);
     for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
         setFontSize(w, base + 3);
-    for (QGroupBox *g : {GBoxPatientId, GBoxAdminInfo, GBoxDevice, GroupBoxNotes}) {
-        // The box caption grows; every label and field inside keeps the base size.
-        setFontSize(g, base + 3);
-        for (QWidget *child : g->findChildren<QWidget *>())
-            setFontSize(child, base);
-    }
-    setFontSize(SexEdit, base + 6);
+    // The box captions grow; every label and field inside keeps the base size.
+    Tabpat->setFontSizes(base, base + 3, base + 6);
 
     // One row height for every statistics caption and value.
     const QList<QLabel *> statistics{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
@@ -509,15 +403,4 @@ void TMainForm::FormResize(QObject *)
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
-}
-
-void TMainForm::PatientPanelResize(QObject *)
-{
-    if (layoutControls.isEmpty())
-        return;
-    applyPlacements(MainLayout::patientPanel(PatientPanel->size()));
-    // A field too narrow for its text shows the text's start, not its end, unless it is being edited.
-    for (QLineEdit *e : PatientPanel->findChildren<QLineEdit *>())
-        if (!e->hasFocus() && e->cursorPosition() != 0)
-            e->setCursorPosition(0);
 }

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -288,11 +289,11 @@ void TMainForm::FontColor()
     const QColor text = themeColours.textColour;
     const QColor labels = toQColor(theme::labelColourOn(windowValue));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat, NameLabel, FirstnameLabel, SexLabel, BirthDateLabel,
-                                                       AgeLabel, SSNumberLabel, AdressLabel, CityLabel, Phone1Label, Phone2Label,
-                                                       HeightLabel, WeightLabel, IMCLabel, iNSLabel, InsNbLabel, PhyLabel,
-                                                       HospitalLabel, EmployLabel, AdmNotesLabel, FirmwareLabel, MaskLabel,
-                                                       SerialLabel, Label3Stat, Label4Stat})
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat, Tabpat->nameLabel(), Tabpat->firstnameLabel(), Tabpat->sexLabel(), Tabpat->birthDateLabel(),
+                                                       Tabpat->ageLabel(), Tabpat->ssNumberLabel(), Tabpat->adressLabel(), Tabpat->cityLabel(), Tabpat->phone1Label(), Tabpat->phone2Label(),
+                                                       Tabpat->heightLabel(), Tabpat->weightLabel(), Tabpat->bmiLabel(), Tabpat->insuranceLabel(), Tabpat->insNbLabel(), Tabpat->phyLabel(),
+                                                       Tabpat->hospitalLabel(), Tabpat->employLabel(), Tabpat->admNotesLabel(), Tabpat->firmwareLabel(), Tabpat->maskLabel(),
+                                                       Tabpat->serialLabel(), Label3Stat, Label4Stat})
         setTextColour(w, labels);
 
     QList<QWidget *> themed{DataLabel, UseTimeLabel, PresLabel, AuLabel, ResetButton, sp_XYPlot4, sp_XYPlot5, AHIPlot,
@@ -309,7 +310,7 @@ void TMainForm::FontColor()
     for (QWidget *w : themed)
         setTextColour(w, text);
     // Group box captions take the text colour; their fields keep the label colours set above.
-    for (QGroupBox *g : {GBoxAdminInfo, GBoxDevice, GBoxPatientId, GroupBoxNotes}) {
+    for (QGroupBox *g : {Tabpat->adminInfoBox(), Tabpat->deviceBox(), Tabpat->patientIdBox(), Tabpat->notesBox()}) {
         QPalette pal = g->palette();
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);

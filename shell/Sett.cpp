@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QAction>
 
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
@@ -152,9 +153,9 @@ void TPeloraK2Set::showSettings(const ProgramSettings &s)
 ProgramSettings TMainForm::settingsDefaults() const
 {
     ProgramSettings d;
-    d.provider.address = AdressLabel->text();
-    d.provider.town = CityLabel->text();
-    d.provider.tel = Phone2Label->text().chopped(std::min<qsizetype>(2, Phone2Label->text().size()));
+    d.provider.address = Tabpat->adressLabel()->text();
+    d.provider.town = Tabpat->cityLabel()->text();
+    d.provider.tel = Tabpat->phone2Label()->text().chopped(std::min<qsizetype>(2, Tabpat->phone2Label()->text().size()));
     return d;
 }
 
@@ -311,7 +312,7 @@ void TPeloraK2Set::TransSett()
     DefaultColor->setToolTip(reset);
     ApplySess->setText(shell::plainCaption(m_main->Save1->text()));
     ApplySess->setToolTip(record(txt::ApplySettHint, ""));
-    ProviderNameLabel->setText(providerLabelPrefix + m_main->HospitalLabel->text());
+    ProviderNameLabel->setText(providerLabelPrefix + m_main->Tabpat->hospitalLabel()->text());
     GroupBox1->setTitle(record(txt::report_logo, "Report logo"));
     keepHospitalNameChk->setText(record(txt::keepHospitalName, "Current 'Hospital'"));
     keepHospitalNameChk->setToolTip(record(txt::keepHospitalNameHint, ""));

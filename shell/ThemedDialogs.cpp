@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/ExecModal.h"
@@ -330,9 +331,9 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     const QString id = t.cell(kColumnId, row);
     if (last.isEmpty() && first.isEmpty() && id.isEmpty())
         last = recordOr(form, txt::NotGiven, "Not Given");
-    form.NameEdit->setText(last);
-    form.FirstNameEdit->setText(first);
-    form.SSNBEdit->setText(id);
+    form.Tabpat->nameEdit()->setText(last);
+    form.Tabpat->firstNameEdit()->setText(first);
+    form.Tabpat->ssnbEdit()->setText(id);
 
     const QString birth = t.cell("PI_DATE_OF_BIRTH", row);
     QDate date;
@@ -341,46 +342,46 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
             date = platform::DateTime::toDate(*day);
     }
     // A stored date that reads as neither form counts as no birth date; the other fields still fill.
-    if (date.isValid() && date > form.DateTimePickerBirthDate->minimumDate()) {
-        form.DateTimePickerBirthDate->setDisplayFormat(form.translatedTexts.languageDateFormat);
-        form.DateTimePickerBirthDate->setDate(date);
+    if (date.isValid() && date > form.Tabpat->birthDatePicker()->minimumDate()) {
+        form.Tabpat->birthDatePicker()->setDisplayFormat(form.translatedTexts.languageDateFormat);
+        form.Tabpat->birthDatePicker()->setDate(date);
     } else {
-        clearBirthDate(form.DateTimePickerBirthDate);
+        clearBirthDate(form.Tabpat->birthDatePicker());
     }
 
     const struct {
         const char *column;
         QLineEdit *field;
-    } texts[] = {{"PI_STREET", form.AdressEdit}, {"PI_CITY", form.CityEdit}, {"PI_PHONE1", form.Phone1Edit},
-                 {"PI_PHONE2", form.Phone2Edit}, {"PI_AGE", form.AgeEdit}};
+    } texts[] = {{"PI_STREET", form.Tabpat->adressEdit()}, {"PI_CITY", form.Tabpat->cityEdit()}, {"PI_PHONE1", form.Tabpat->phone1Edit()},
+                 {"PI_PHONE2", form.Tabpat->phone2Edit()}, {"PI_AGE", form.Tabpat->ageEdit()}};
     for (const auto &t2 : texts)
         t2.field->setText(t.cell(t2.column, row));
 
     const QString sex = t.cell("PI_SEX", row);
     if (sex == QLatin1String("M")) {
-        form.SexEdit->setCurrentIndex(1);
-        form.SexEdit->setToolTip(recordOr(form, txt::Main_ReportSex_125, "Male"));
+        form.Tabpat->sexEdit()->setCurrentIndex(1);
+        form.Tabpat->sexEdit()->setToolTip(recordOr(form, txt::Main_ReportSex_125, "Male"));
     } else if (sex == QLatin1String("F")) {
-        form.SexEdit->setCurrentIndex(2);
-        form.SexEdit->setToolTip(recordOr(form, txt::Main_ReportSex_126, "Female"));
+        form.Tabpat->sexEdit()->setCurrentIndex(2);
+        form.Tabpat->sexEdit()->setToolTip(recordOr(form, txt::Main_ReportSex_126, "Female"));
     } else {
-        form.SexEdit->setCurrentIndex(0);
-        form.SexEdit->setToolTip(QStringLiteral("Default"));
+        form.Tabpat->sexEdit()->setCurrentIndex(0);
+        form.Tabpat->sexEdit()->setToolTip(QStringLiteral("Default"));
     }
 
     const struct {
         const char *column;
         QLineEdit *field;
-    } more[] = {{"PI_HEIGHT", form.HeightEdit},          {"PI_WEIGHT", form.WeightEdit},
-                {"AI_INSURANCE_COMPANY", form.InsEdit},  {"AI_INSURANCE_NUMBER", form.InsNbEdit},
-                {"AI_EMPLOYER", form.EmployEdit},        {"AI_PHYSICIAN", form.PhyEdit},
-                {"AI_HOSPITAL", form.HosEdit},           {"AI_ADMISSION_NOTE", form.AdmNotesEdit},
-                {"MASKTYPE", form.MaskEdit}};
+    } more[] = {{"PI_HEIGHT", form.Tabpat->heightEdit()},          {"PI_WEIGHT", form.Tabpat->weightEdit()},
+                {"AI_INSURANCE_COMPANY", form.Tabpat->insEdit()},  {"AI_INSURANCE_NUMBER", form.Tabpat->insNbEdit()},
+                {"AI_EMPLOYER", form.Tabpat->employEdit()},        {"AI_PHYSICIAN", form.Tabpat->phyEdit()},
+                {"AI_HOSPITAL", form.Tabpat->hosEdit()},           {"AI_ADMISSION_NOTE", form.Tabpat->admNotesEdit()},
+                {"MASKTYPE", form.Tabpat->maskEdit()}};
     for (const auto &m : more)
         m.field->setText(t.cell(m.column, row));
     // The index follows the height and weight taken, as when they are typed or read from a file.
-    const data::BmiResult bmi = data::calcBmi(form.HeightEdit->text(), form.WeightEdit->text(), platform::InterfaceNumbers::locale());
-    form.IMCEdit->setText(bmi.status == data::BmiResult::Ok ? bmi.text : QString());
+    const data::BmiResult bmi = data::calcBmi(form.Tabpat->heightEdit()->text(), form.Tabpat->weightEdit()->text(), platform::InterfaceNumbers::locale());
+    form.Tabpat->bmiEdit()->setText(bmi.status == data::BmiResult::Ok ? bmi.text : QString());
 }
 
 // The patient name becomes part of file names: keys that type a file-name character are dropped.

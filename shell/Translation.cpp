@@ -17,6 +17,7 @@
 #include <QTranslator>
 #include <QWidgetAction>
 
+#include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
@@ -172,13 +173,13 @@ void TMainForm::XlateStrings()
     checkLanguageItems(languageMenu, keyId);
     Translation(translatedTexts.languageColumnKey);
 
-    const QStringList sexFamilies = SexEdit ? SexEdit->font().families() : QStringList();
+    const QStringList sexFamilies = Tabpat->sexEdit() ? Tabpat->sexEdit()->font().families() : QStringList();
     ApplyLanguageFont(this, configState.uiLanguageId);
-    if (SexEdit) {
+    if (Tabpat->sexEdit()) {
         // The sex selector keeps its own face (the symbol font once it is set).
-        QFont f = SexEdit->font();
+        QFont f = Tabpat->sexEdit()->font();
         f.setFamilies(sexFamilies);
-        SexEdit->setFont(f);
+        Tabpat->sexEdit()->setFont(f);
     }
 }
 
@@ -192,8 +193,8 @@ void TMainForm::applyLanguageDateFormat()
     for (QDateEdit *period : {CompDateStart, CompDateEnd})
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);
-    if (DateTimePickerBirthDate)
-        setBirthDateValue(birthDateValue());
+    if (Tabpat->birthDatePicker())
+        Tabpat->setBirthDate(Tabpat->birthDate());
 }
 
 void TMainForm::reshowLoadedData()
@@ -225,12 +226,12 @@ void TMainForm::LingoClick(QObject *Sender)
     checkLanguageItems(languageMenu, tag);
     configState.uiLanguageId = tag;
 
-    const QStringList sexFamilies = SexEdit ? SexEdit->font().families() : QStringList();
+    const QStringList sexFamilies = Tabpat->sexEdit() ? Tabpat->sexEdit()->font().families() : QStringList();
     ApplyLanguageFont(this, tag);
-    if (SexEdit) {
-        QFont f = SexEdit->font();
+    if (Tabpat->sexEdit()) {
+        QFont f = Tabpat->sexEdit()->font();
         f.setFamilies(sexFamilies);
-        SexEdit->setFont(f);
+        Tabpat->sexEdit()->setFont(f);
     }
 
     Translation(translatedTexts.languageColumnKey);
@@ -239,7 +240,7 @@ void TMainForm::LingoClick(QObject *Sender)
     // Dates, grids, trees and figures as a fresh start in this language shows them.
     reshowLoadedData();
     FormResize(this);
-    PatientPanelResize(this);
+    Tabpat->layOut();
     // Told in the language just chosen.
     reportWrite(stored, iniPath);
 }
@@ -258,7 +259,7 @@ TranslationContext TMainForm::currentTranslationContext() const
     context.hasDetailData = loadedDataSet.detailByteCount > 0;
     context.hasBreathData = loadedDataSet.breathByteCount > 0;
     context.leakPlotShowsFlow = leakPlotShowsFlow;
-    context.sexItem = SexEdit ? SexEdit->currentIndex() : -1;
+    context.sexItem = Tabpat->sexEdit() ? Tabpat->sexEdit()->currentIndex() : -1;
     return context;
 }
 
@@ -312,10 +313,10 @@ void TMainForm::InstallSymbolFont()
     if (registered < 0)
         registered = QFontDatabase::addApplicationFont(symbolFontPath);
     symbolFontName = QString::fromLatin1(GetFontName(symbolFontPath));
-    if (SexEdit) {
-        QFont f = SexEdit->font();
+    if (Tabpat->sexEdit()) {
+        QFont f = Tabpat->sexEdit()->font();
         f.setFamilies({symbolFontName});
-        SexEdit->setFont(f);
+        Tabpat->sexEdit()->setFont(f);
     }
 }
 

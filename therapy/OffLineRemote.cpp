@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "therapy/CardFolderDialog.h"
@@ -195,8 +196,8 @@ void TOffLineForm::FormShow(QObject *)
         b->setFaceColour(face);
         b->setTextColour(m_main->themeColours.textColour);
     }
-    LblDeviceType->setText(m_main->FirmwareLabel ? m_main->FirmwareLabel->text() : t.productVersion);
-    LblSerial->setText(m_main->SerialLabel ? m_main->SerialLabel->text() : t.serialNo + QLatin1Char(':'));
+    LblDeviceType->setText(m_main->Tabpat->firmwareLabel() ? m_main->Tabpat->firmwareLabel()->text() : t.productVersion);
+    LblSerial->setText(m_main->Tabpat->serialLabel() ? m_main->Tabpat->serialLabel()->text() : t.serialNo + QLatin1Char(':'));
     {
         const QSignalBlocker block(CbBoxDeviceType);
         CbBoxDeviceType->clear();

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "analysis/Clips.h"
+#include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
             return 2;
         f.DocumentState.currentFile = file;
         // A name of four scripts: every font the report embeds for letters its own fonts lack.
-        f.NameEdit->setText(QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3"));
+        f.Tabpat->nameEdit()->setText(QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3"));
         QApplication::processEvents();
         for (int d = 0; d < 10; ++d) {
             f.setReportDaySelected(false, d, true);

@@ -9,6 +9,7 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
@@ -49,7 +50,7 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls() << f.Tabserv->placedControls();
+    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

@@ -13,6 +13,7 @@
 #include "analysis/DataSummaryPage.h"
 #include "common/ModalScript.h"
 
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
 
@@ -63,12 +64,12 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
-    EXPECT_EQ(f.NameEdit->text(), "Carla");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Carla");
     EXPECT_EQ(f.Labelpat->text(), "Carla");
-    EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
-    EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
+    EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
+    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
     EXPECT_EQ(f.SernbLabel->text(), "K5-0042");
-    EXPECT_TRUE(f.SerialNbEdit->isReadOnly());
+    EXPECT_TRUE(f.Tabpat->serialNbEdit()->isReadOnly());
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
     EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
@@ -98,7 +99,7 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(g.loadedDataSet.detailBytes, fromCard.detailBytes);
     EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
     EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
-    EXPECT_EQ(g.NameEdit->text(), "Carla");
+    EXPECT_EQ(g.Tabpat->nameEdit()->text(), "Carla");
 }
 
 // A typed name with quotes follows one rule everywhere: the name field, the label above the
@@ -115,7 +116,7 @@ TEST_F(DocumentRoadTest, CardImportNameWithQuotesIsTheSameEverywhere)
         script.thenReturn(kOk).then(typeName(typed)).thenReturn(kOk);
         f.OpenFlashCardClick(f.OpenFlashCard);
     }
-    EXPECT_EQ(f.NameEdit->text(), kept);
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), kept);
     EXPECT_EQ(f.Labelpat->text(), kept);
     const QString file = deviceDataFile("K5-0042");
     EXPECT_EQ(data::readTdfHeaderFile(file).header.patientName, kept);
@@ -268,7 +269,7 @@ TEST_F(DocumentRoadTest, CancelDuringImportReturnsToTheEmptyState)
     EXPECT_TRUE(f.isEnabled());
     EXPECT_FALSE(f.loadRunning());
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
-    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
     EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
@@ -348,7 +349,7 @@ TEST_F(DocumentRoadTest, InsertedCardIsOfferedForImport)
         f.WndProc(platform::DriveWatch::MediaInserted, card);
         EXPECT_TRUE(script.allUsed());
     }
-    EXPECT_EQ(f.NameEdit->text(), "Fred");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Fred");
     EXPECT_TRUE(QFile::exists(deviceDataFile("K5-0042")));
     folderKept("card imported from the drive");
     QCoreApplication::processEvents();
@@ -435,9 +436,9 @@ TEST_F(DocumentRoadTest, AStickInsertedDuringAnImportIsOfferedAfterIt)
     QTRY_VERIFY_WITH_TIMEOUT(script.allUsed(), 20000);
     EXPECT_TRUE(offer.contains("(" + stick + ")\n\tK3-0007: PK3 1.23")) << offer.toStdString();
     // The import kept its own card only.
-    EXPECT_EQ(f.NameEdit->text(), "Gina");
-    EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
-    EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
+    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
+    EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
     const data::TdfReadResult r = data::readTdfFile(deviceDataFile("K5-0042"), true);
     ASSERT_EQ(r.status, data::TdfStatus::Ok);
     EXPECT_EQ(r.header.serialNumber, "K5-0042");
@@ -490,8 +491,8 @@ TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
             const QString said = "PeloraK5: " + path
                 + " is empty or cut short: its data cannot be read.\nThe other files of the card were imported without it.";
             EXPECT_TRUE(warning.contains(said)) << warning.toStdString();
-            EXPECT_EQ(f.FirmwareEdit->text(), "PK5 1.20");
-            EXPECT_EQ(f.SerialNbEdit->text(), "K5-0042");
+            EXPECT_EQ(f.Tabpat->firmwareEdit()->text(), "PK5 1.20");
+            EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
             EXPECT_EQ(f.configState.messagePrefix, "PeloraK5:");
             EXPECT_TRUE(f.loadedDataSet.detailBytes.isEmpty());
             EXPECT_EQ(f.loadedDataSet.breathBytes, Card().breath);
@@ -512,7 +513,7 @@ TEST_F(DocumentRoadTest, EmptyOrCutCardLogFilesAreNamed)
             EXPECT_FALSE(warning.contains("Memory Empty"));
             EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
             EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-            EXPECT_TRUE(f.NameEdit->text().isEmpty());
+            EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
             EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
             EXPECT_EQ(inspect.exitCode(), 1);
             EXPECT_EQ(QString::fromUtf8(inspect.readAllStandardError()).trimmed(),
@@ -541,7 +542,7 @@ TEST_F(DocumentRoadTest, OversizedCardFileIsRefusedAtOnce)
     EXPECT_TRUE(refused.contains(event.fileName() + "\nThis file contains non valid information")) << refused.toStdString();
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
-    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
 }
 
 // A write position inside a word of a wrapped event log: the words are read whole from the
@@ -614,9 +615,9 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
     script.thenReturn(kOk); // the temporary file's message
     f.OpenFlashCardClick(f.OpenFlashCard);
     EXPECT_TRUE(script.allUsed());
-    EXPECT_EQ(f.NameEdit->text(), "Schroeder");
-    EXPECT_EQ(f.HeightEdit->text(), "178");
-    EXPECT_EQ(f.IMCEdit->text(), QLocale().toString(29.0, 'f', 1));
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Schroeder");
+    EXPECT_EQ(f.Tabpat->heightEdit()->text(), "178");
+    EXPECT_EQ(f.Tabpat->bmiEdit()->text(), QLocale().toString(29.0, 'f', 1));
     f.BtnCopyClib->click();
-    EXPECT_TRUE(QApplication::clipboard()->text().contains(f.IMCEdit->text())) << QApplication::clipboard()->text().toStdString();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(f.Tabpat->bmiEdit()->text())) << QApplication::clipboard()->text().toStdString();
 }

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "device/core/ModelIdentification.h"
@@ -130,8 +131,8 @@ TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
     EXPECT_EQ(f.ReadTdf(path), 0);
     EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
     EXPECT_EQ(f.DocumentState.currentFile, path);
-    EXPECT_EQ(f.NameEdit->text(), "Gina");
-    EXPECT_EQ(f.birthDateValue(), data::kNoBirthDate);
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
+    EXPECT_EQ(f.Tabpat->birthDate(), data::kNoBirthDate);
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
 }
 

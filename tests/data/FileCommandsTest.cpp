@@ -10,6 +10,7 @@
 
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -36,7 +37,7 @@ TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
     for (const auto &c : cases) {
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0);
-        f.NameEdit->setText("Anna B"); // an edit marks the document modified
+        f.Tabpat->nameEdit()->setText("Anna B"); // an edit marks the document modified
         ASSERT_TRUE(f.DocumentState.modifiedFlag);
         ModalScript script;
         QString seen;
@@ -47,7 +48,7 @@ TEST_F(TdfWindowTest, SaveQuestionBeforeLoadedDataAreReplaced)
         EXPECT_EQ(f.Clear_Prev_Action(), c.goesOn) << c.name;
         EXPECT_TRUE(seen.contains("This file was changed")) << seen.toStdString();
         EXPECT_EQ(f.DocumentState.currentFile.isEmpty(), c.goesOn) << c.name;
-        EXPECT_EQ(f.NameEdit->text().isEmpty(), c.goesOn) << c.name;
+        EXPECT_EQ(f.Tabpat->nameEdit()->text().isEmpty(), c.goesOn) << c.name;
         EXPECT_NE(f.DocumentState.modifiedFlag, c.goesOn) << c.name; // an emptied document is unmodified
         form.reset();
     }
@@ -59,7 +60,7 @@ TEST_F(TdfWindowTest, YesSavesUnderTheChosenNameBeforeClearing)
     const QString path = writeFile("anna.tdf", annaFile());
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    f.FirstNameEdit->setText("Eva");
+    f.Tabpat->firstNameEdit()->setText("Eva");
     const QString target = dir.filePath("Patients/anna2.TDF");
     ModalScript script;
     script.thenReturn(kYes).then(chooseFile(target)).thenReturn(1); // question, dialog, W2
@@ -68,7 +69,7 @@ TEST_F(TdfWindowTest, YesSavesUnderTheChosenNameBeforeClearing)
     ASSERT_TRUE(QFile::exists(target));
     // The saved file holds the edit.
     EXPECT_EQ(f.ReadTdf(target), 0);
-    EXPECT_EQ(f.FirstNameEdit->text(), "Eva");
+    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Eva");
 }
 
 TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
@@ -76,7 +77,7 @@ TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
     const QString path = writeFile("anna.tdf", annaFile());
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    f.MaskEdit->setText("Nasal M");
+    f.Tabpat->maskEdit()->setText("Nasal M");
     ModalScript script;
     script.thenReturn(1); // W2 only
     f.Save1Click(f.Save1);
@@ -85,7 +86,7 @@ TEST_F(TdfWindowTest, SaveWritesTheOpenFileWithoutADialog)
     EXPECT_NE(readAll(path), annaFile());
     f.clear_prev_info();
     ASSERT_EQ(f.ReadTdf(path), 0);
-    EXPECT_EQ(f.MaskEdit->text(), "Nasal M");
+    EXPECT_EQ(f.Tabpat->maskEdit()->text(), "Nasal M");
 }
 
 TEST_F(TdfWindowTest, SaveAsNeedsAPatientName)
@@ -186,8 +187,8 @@ TEST_F(TdfWindowTest, SaveAsProposesANameWithinTheFileSystemsLimit)
     ASSERT_EQ(f.ReadTdf(path), 0);
     f.DocumentState.currentFile.clear();
     const QString longName = QString(130, QChar(0x0416));
-    f.NameEdit->setText(longName);
-    f.SerialNbEdit->setText("K2-123456");
+    f.Tabpat->nameEdit()->setText(longName);
+    f.Tabpat->serialNbEdit()->setText("K2-123456");
     QString proposed;
     ModalScript script;
     script

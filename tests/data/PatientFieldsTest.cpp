@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 
 TEST_F(TdfWindowTest, TypedTextIsFiltered)
@@ -13,18 +14,18 @@ TEST_F(TdfWindowTest, TypedTextIsFiltered)
     TMainForm &f = mainForm();
     f.show();
     const struct {
-        QLineEdit *TMainForm::*field;
+        QLineEdit *(PatientPage::*field)() const;
         const char *typed;
         const char *result;
     } cases[] = {
-        {&TMainForm::NameEdit, "A/B:C", "ABC"},
-        {&TMainForm::NameEdit, "x*y?z<>|\"", "xyz"},
-        {&TMainForm::AgeEdit, "4a5-67", "456"},
-        {&TMainForm::HeightEdit, "1x80", "180"},
-        {&TMainForm::WeightEdit, "1234", "123"},
+        {&PatientPage::nameEdit, "A/B:C", "ABC"},
+        {&PatientPage::nameEdit, "x*y?z<>|\"", "xyz"},
+        {&PatientPage::ageEdit, "4a5-67", "456"},
+        {&PatientPage::heightEdit, "1x80", "180"},
+        {&PatientPage::weightEdit, "1234", "123"},
     };
     for (const auto &c : cases) {
-        QLineEdit *edit = f.*(c.field);
+        QLineEdit *edit = (f.Tabpat->*(c.field))();
         edit->clear();
         f.DocumentState.modifiedFlag = false;
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
@@ -32,8 +33,8 @@ TEST_F(TdfWindowTest, TypedTextIsFiltered)
         EXPECT_TRUE(f.DocumentState.modifiedFlag);
     }
     // Text set by pasting loses the file-name characters too.
-    f.NameEdit->setText("A/B");
-    EXPECT_EQ(f.NameEdit->text(), "AB");
+    f.Tabpat->nameEdit()->setText("A/B");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "AB");
 }
 
 TEST_F(TdfWindowTest, RejectedKeysLeaveTheDocumentUnmodified)
@@ -41,8 +42,8 @@ TEST_F(TdfWindowTest, RejectedKeysLeaveTheDocumentUnmodified)
     TMainForm &f = mainForm();
     f.show();
     f.DocumentState.modifiedFlag = false;
-    QTest::keyClicks(f.NameEdit, "/:*");
-    EXPECT_TRUE(f.NameEdit->text().isEmpty());
+    QTest::keyClicks(f.Tabpat->nameEdit(), "/:*");
+    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
 }
 
@@ -50,14 +51,14 @@ TEST_F(TdfWindowTest, BodyMassIndexFollowsKeyReleases)
 {
     TMainForm &f = mainForm();
     f.show();
-    QTest::keyClicks(f.WeightEdit, "70");
-    EXPECT_TRUE(f.IMCEdit->text().isEmpty()); // no height yet
-    QTest::keyClicks(f.HeightEdit, "17");
-    EXPECT_TRUE(f.IMCEdit->text().isEmpty()); // two characters of height are not enough
-    QTest::keyClicks(f.HeightEdit, "5");
-    EXPECT_EQ(f.IMCEdit->text(), "22.9");
-    QTest::keyClick(f.WeightEdit, Qt::Key_Backspace);
-    EXPECT_TRUE(f.IMCEdit->text().isEmpty()); // one character of weight clears it
+    QTest::keyClicks(f.Tabpat->weightEdit(), "70");
+    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // no height yet
+    QTest::keyClicks(f.Tabpat->heightEdit(), "17");
+    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // two characters of height are not enough
+    QTest::keyClicks(f.Tabpat->heightEdit(), "5");
+    EXPECT_EQ(f.Tabpat->bmiEdit()->text(), "22.9");
+    QTest::keyClick(f.Tabpat->weightEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // one character of weight clears it
 }
 
 TEST_F(TdfWindowTest, AgeAndBirthDate)
@@ -65,36 +66,36 @@ TEST_F(TdfWindowTest, AgeAndBirthDate)
     TMainForm &f = mainForm();
     f.show();
     // Typing an age into an empty birth date gives 1 January of that many years ago.
-    QTest::keyClicks(f.AgeEdit, "40");
-    EXPECT_EQ(f.DateTimePickerBirthDate->date(), QDate(1986, 1, 1));
+    QTest::keyClicks(f.Tabpat->ageEdit(), "40");
+    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1986, 1, 1));
 
     // A birth date with the birthday still ahead this year.
-    f.setBirthDateValue(platform::DateTime::fromDate(QDate(1980, 12, 15)));
-    f.Calcage();
-    EXPECT_EQ(f.AgeEdit->text(), "45");
+    f.Tabpat->setBirthDate(platform::DateTime::fromDate(QDate(1980, 12, 15)));
+    f.Tabpat->calcAge();
+    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "45");
 
     // Entering an empty picker shows today 40 years ago and marks the document modified.
     f.clear_edit();
     f.DocumentState.modifiedFlag = false;
-    f.DateTimePickerBirthDateEnter();
-    EXPECT_EQ(f.DateTimePickerBirthDate->date(), QDate(1986, 12, 13));
-    EXPECT_EQ(f.AgeEdit->text(), "40");
+    f.Tabpat->birthDateEntered();
+    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1986, 12, 13));
+    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "40");
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
 }
 
 TEST_F(TdfWindowTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
 {
     TMainForm &f = mainForm();
-    f.NotesMemo->setPlainText("1\n2\n3\n4\n5\n6\n7");
-    EXPECT_EQ(f.NotesMemo->toPlainText().split('\n').first(6), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_FALSE(f.NotesMemo->toPlainText().contains('7'));
+    f.Tabpat->notesMemo()->setPlainText("1\n2\n3\n4\n5\n6\n7");
+    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText().split('\n').first(6), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_FALSE(f.Tabpat->notesMemo()->toPlainText().contains('7'));
 
     f.DocumentState.modifiedFlag = false;
-    f.SexEdit->setCurrentIndex(2);
-    f.SexEditChange();
-    EXPECT_EQ(f.SexEdit->toolTip(), "Female");
+    f.Tabpat->sexEdit()->setCurrentIndex(2);
+    f.Tabpat->sexChosen();
+    EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Female");
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
-    f.SexEdit->setCurrentIndex(0);
-    f.SexEditChange();
-    EXPECT_EQ(f.SexEdit->toolTip(), "Default");
+    f.Tabpat->sexEdit()->setCurrentIndex(0);
+    f.Tabpat->sexChosen();
+    EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Default");
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"

@@ -76,7 +76,8 @@ protected:
     }
 
     // The main window with a file written and read, shown 1280 x 860 on a page when given.
-    TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, QWidget *TMainForm::*page = nullptr)
+    template <typename Page = QWidget>
+    TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, Page *TMainForm::*page = nullptr)
     {
         const QString path = writeFile(name, bytes);
         TMainForm &f = mainForm();

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "analysis/Clips.h"
+#include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
 
@@ -24,14 +25,14 @@ TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
     EXPECT_EQ(f.DocumentState.currentFile, path);
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
     EXPECT_TRUE(f.windowTitle().endsWith(": " + path));
-    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
     EXPECT_EQ(f.Labelpat->text(), "Anna");
-    EXPECT_EQ(f.FirstNameEdit->text(), "Maria");
-    EXPECT_EQ(f.IMCEdit->text(), "22.9");
-    EXPECT_EQ(f.SexEdit->currentIndex(), 2);
-    EXPECT_EQ(f.NotesMemo->toPlainText(), "line one\nline two");
-    EXPECT_EQ(f.SerialNbEdit->text(), ""); // "Prototype" shows empty
-    EXPECT_FALSE(f.SerialNbEdit->isReadOnly());
+    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Maria");
+    EXPECT_EQ(f.Tabpat->bmiEdit()->text(), "22.9");
+    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 2);
+    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), ""); // "Prototype" shows empty
+    EXPECT_FALSE(f.Tabpat->serialNbEdit()->isReadOnly());
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.loadedDataSet.hardwareNumber, 50);
     EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
@@ -76,13 +77,13 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     ModalScript script; // neither file brings a message
     ASSERT_EQ(f.ReadTdf(anna), 0);
     EXPECT_EQ(f.DocumentState.currentFile, anna);
-    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
     EXPECT_EQ(f.DocumentState.invalidDateCount, 1);
 
     QCoreApplication::processEvents();
     EXPECT_EQ(f.DocumentState.currentFile, bert);
-    EXPECT_EQ(f.NameEdit->text(), "Bert");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Bert");
     EXPECT_TRUE(f.machineModelFlags.isPeloraK5);
     EXPECT_EQ(script.seen(), 0);
 }
@@ -179,8 +180,8 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     f.ClipList->add(dir.filePath("gone.jpg"));
     f.clear_prev_info();
     f.clear_prev_info(); // twice is the same as once
-    EXPECT_TRUE(f.NameEdit->text().isEmpty());
-    EXPECT_EQ(f.SexEdit->currentIndex(), 0);
+    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
+    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 0);
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_FALSE(f.PageControl1->isVisibleTo(&f));
     EXPECT_FALSE(f.Save1->isEnabled());

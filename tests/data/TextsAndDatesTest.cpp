@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QAction>
 
+#include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/IniFile.h"
@@ -82,7 +83,7 @@ TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
         platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
-        EXPECT_EQ(f.DateTimePickerBirthDate->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(f.Tabpat->birthDatePicker()->text(), QLatin1String(c.birth)) << c.lan;
         EXPECT_EQ(f.CompDateStart->text(), QLatin1String(c.periodStart)) << c.lan;
         f.BtnCopyClibClick(f.BtnCopyClib);
         const QString clip = QApplication::clipboard()->text();
@@ -113,7 +114,7 @@ TEST_F(DocumentRoadTest, AMissingBirthDateStaysEmptyOnTheClipboard)
         const QStringList lines = clip.split('\n');
         ASSERT_GT(lines.size(), 4) << lan;
         // Line 4 is the birth date's: its caption, a tab and nothing.
-        EXPECT_EQ(lines[3], f.BirthDateLabel->text() + "\t") << lan << ": " << clip.toStdString();
+        EXPECT_EQ(lines[3], f.Tabpat->birthDateLabel()->text() + "\t") << lan << ": " << clip.toStdString();
         EXPECT_FALSE(clip.contains("1900")) << lan << ": " << clip.toStdString();
         form.reset();
     }
@@ -205,9 +206,9 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         const QString path = writeFile("kept.tdf", original);
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << c.what;
-        EXPECT_EQ(f.NameEdit->text(), c.name) << c.what;
+        EXPECT_EQ(f.Tabpat->nameEdit()->text(), c.name) << c.what;
         EXPECT_EQ(f.Labelpat->text(), c.name) << c.what;
-        EXPECT_EQ(f.NotesMemo->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
+        EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), QString(c.notes).replace("\r\n", "\n").replace('\r', '\n')) << c.what;
         EXPECT_FALSE(f.DocumentState.modifiedFlag) << c.what;
         ModalScript script;
         script.thenReturn(1);
@@ -218,10 +219,10 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         EXPECT_EQ(saved.readAll(), original) << c.what;
 
         // The user deletes the first character of the notes: the rest stays, however long.
-        const QString shown = f.NotesMemo->toPlainText();
-        QTextCursor cursor(f.NotesMemo->document());
+        const QString shown = f.Tabpat->notesMemo()->toPlainText();
+        QTextCursor cursor(f.Tabpat->notesMemo()->document());
         cursor.deleteChar();
-        EXPECT_EQ(f.NotesMemo->toPlainText(), shown.mid(1)) << c.what;
+        EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), shown.mid(1)) << c.what;
         EXPECT_TRUE(f.DocumentState.modifiedFlag) << c.what;
         // Saved, the notes keep every line end they had.
         ModalScript written;
@@ -231,7 +232,7 @@ TEST_F(DocumentRoadTest, OpeningAndSavingKeepsTheHeaderAsItWas)
         EXPECT_EQ(data::readTdfHeaderFile(path).header.notes, c.notes.mid(1)) << c.what;
         // A new line typed at the end takes the file format's CR LF.
         if (data::notesLineCount(c.notes) < data::kNotesMaxLines && c.notes.size() + 4 <= data::kNotesMaxLength) {
-            QTextCursor end(f.NotesMemo->document());
+            QTextCursor end(f.Tabpat->notesMemo()->document());
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral("\nnew"));
             ModalScript again;
@@ -315,11 +316,11 @@ TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
     TMainForm &f = readIntoWindow("yamada.tdf", nightFile(h), &TMainForm::Tabpat);
     f.resize(1024, 740);
     QApplication::processEvents();
-    EXPECT_EQ(f.NameEdit->text(), h.patientName);
-    EXPECT_EQ(f.FirstNameEdit->text(), h.firstName);
-    EXPECT_EQ(f.AdressEdit->text(), h.address);
-    EXPECT_EQ(f.HosEdit->text(), h.hospital);
-    EXPECT_EQ(f.NotesMemo->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
-    EXPECT_EQ(f.DateTimePickerBirthDate->text(), "1961/05/14");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), h.patientName);
+    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), h.firstName);
+    EXPECT_EQ(f.Tabpat->adressEdit()->text(), h.address);
+    EXPECT_EQ(f.Tabpat->hosEdit()->text(), h.hospital);
+    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
+    EXPECT_EQ(f.Tabpat->birthDatePicker()->text(), "1961/05/14");
     keepPicture(f, QStringLiteral("patient-page-japanese"));
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "data/PatientPage.h"
 #include "data/core/TdfCodec.h"
 #include "data_core/CrdFixture.h"
 #include "platform/core/DriveWatch.h"
@@ -101,5 +102,5 @@ TEST_F(DriveOfferDuringDownloadTest, AStickInsertedDuringADownloadIsOfferedAfter
     EXPECT_EQ(r.header.serialNumber, QString::fromStdString(sim->stringValue(0)));
     EXPECT_EQ(r.header.firmware, QString::fromStdString(sim->withProfile([](auto &p) { return p.idText; })));
     EXPECT_EQ(r.header.patientName, "Anna");
-    EXPECT_EQ(f.NameEdit->text(), "Anna");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Anna");
 }

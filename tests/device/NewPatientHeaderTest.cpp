@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "LogFixtures.h"
+#include "data/PatientPage.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
 #include "data_core/CrdFixture.h"
@@ -114,7 +115,7 @@ protected:
         const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), *data::encodeTdf(h, set));
         ModalScript script;
         EXPECT_EQ(f.ReadTdf(path), 0);
-        EXPECT_EQ(f.FirstNameEdit->text(), "Hélène");
+        EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Hélène");
     }
 };
 
@@ -163,7 +164,7 @@ TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
                 }
                 f.DownloadButClick(&f);
                 EXPECT_TRUE(script.allUsed());
-                EXPECT_EQ(f.FirstNameEdit->text(), "");
+                EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "");
                 startDevice(Model::K3, 4000);
             }
 
@@ -184,9 +185,9 @@ TEST_F(NewPatientHeaderTest, NoIdentityPassesIntoTheNextNewPatientsFile)
                 f.OpenFlashCardClick(f.OpenFlashCard);
             }
             EXPECT_TRUE(script.allUsed());
-            EXPECT_EQ(f.FirstNameEdit->text(), "");
-            EXPECT_EQ(f.AdressEdit->text(), "");
-            EXPECT_EQ(f.NotesMemo->toPlainText(), "");
+            EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "");
+            EXPECT_EQ(f.Tabpat->adressEdit()->text(), "");
+            EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "");
             const QStringList files = filesBesideProgram("~*.TDF");
             ASSERT_EQ(files.size(), 1);
             const data::TdfReadResult r = data::readTdfFile(dir.filePath(files.first()), true);

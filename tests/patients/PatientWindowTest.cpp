@@ -33,6 +33,7 @@
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "data/PatientPage.h"
 #include "patients/DiskScan.h"
 #include "patients/core/DiskScanThread.h"
 #include "patients/PeloraPatDBSrce.h"
@@ -980,18 +981,18 @@ TEST_F(PatientWindowTest, PatientCopiedIntoTheMainWindow)
     script.thenReturn(1);
     w.SelectPatClick(w.SelectPat);
     EXPECT_TRUE(script.texts().value(0).contains("Copy administrative and patient information"));
-    EXPECT_EQ(main->NameEdit->text(), "Smith");
-    EXPECT_EQ(main->FirstNameEdit->text(), "Anna");
-    EXPECT_EQ(main->SexEdit->currentIndex(), 2);
-    EXPECT_EQ(main->HeightEdit->text(), "175");
-    EXPECT_EQ(main->IMCEdit->text(), "22.9");
-    EXPECT_EQ(main->CityEdit->text(), "Lyon");
-    EXPECT_EQ(main->MaskEdit->text(), "Nasal");
-    EXPECT_EQ(main->DateTimePickerBirthDate->date(), QDate(1968, 6, 11));
+    EXPECT_EQ(main->Tabpat->nameEdit()->text(), "Smith");
+    EXPECT_EQ(main->Tabpat->firstNameEdit()->text(), "Anna");
+    EXPECT_EQ(main->Tabpat->sexEdit()->currentIndex(), 2);
+    EXPECT_EQ(main->Tabpat->heightEdit()->text(), "175");
+    EXPECT_EQ(main->Tabpat->bmiEdit()->text(), "22.9");
+    EXPECT_EQ(main->Tabpat->cityEdit()->text(), "Lyon");
+    EXPECT_EQ(main->Tabpat->maskEdit()->text(), "Nasal");
+    EXPECT_EQ(main->Tabpat->birthDatePicker()->date(), QDate(1968, 6, 11));
     EXPECT_EQ(main->Labelpat->text(), "Smith");
     EXPECT_TRUE(main->DocumentState.modifiedFlag);
     // The device fields stay the main window's own.
-    EXPECT_TRUE(main->FirmwareEdit->text().isEmpty());
+    EXPECT_TRUE(main->Tabpat->firmwareEdit()->text().isEmpty());
 }
 
 TEST_F(PatientWindowTest, ToolbarButtonOpensTheWindowAndPictures)
@@ -1268,7 +1269,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         // The main window's field, the same way.
         main->show();
         main->PageControl1->show();
-        QDateEdit *mainPicker = main->DateTimePickerBirthDate;
+        QDateEdit *mainPicker = main->Tabpat->birthDatePicker();
         main->PageControl1->setCurrentWidget(main->Tabpat);
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));

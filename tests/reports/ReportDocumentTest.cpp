@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "data/PatientPage.h"
 #include "reports/core/LogoBox.h"
 #include "shell/core/ProgramIni.h"
 
@@ -102,8 +103,8 @@ TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
         {"Émile", "K\x01", "Émile_K_.pdf"},
     };
     for (const Case &c : cases) {
-        f.NameEdit->setText(QString::fromUtf8(c.name));
-        f.SerialNbEdit->setText(QString::fromLatin1(c.serial));
+        f.Tabpat->nameEdit()->setText(QString::fromUtf8(c.name));
+        f.Tabpat->serialNbEdit()->setText(QString::fromLatin1(c.serial));
         ASSERT_EQ(f.CreateReport(), 1) << c.name;
         EXPECT_EQ(f.reportPath, dir.filePath("Patients/" + QString::fromUtf8(c.file))) << f.reportPath.toStdString();
         EXPECT_TRUE(QFileInfo::exists(f.reportPath));
@@ -121,12 +122,12 @@ TEST_F(ReportWindowTest, LongNamesStillGiveAReport)
     const std::pair<QString, QString> cases[] = {
         {QString(250, 'N'), "SN42"}, {"Anna", QString(250, 'S')}, {japanese.repeated(22), japanese.repeated(22)}};
     for (const auto &[name, serial] : cases) {
-        f.NameEdit->setText(name);
-        f.SerialNbEdit->setText(serial);
+        f.Tabpat->nameEdit()->setText(name);
+        f.Tabpat->serialNbEdit()->setText(serial);
         ASSERT_EQ(f.CreateReport(), 1) << name.size() << " " << serial.size();
         EXPECT_TRUE(QFileInfo::exists(f.reportPath)) << f.reportPath.toStdString();
         EXPECT_EQ(QFileInfo(f.reportPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        EXPECT_TRUE(QFileInfo(f.reportPath).fileName().startsWith(f.NameEdit->text().left(20)));
+        EXPECT_TRUE(QFileInfo(f.reportPath).fileName().startsWith(f.Tabpat->nameEdit()->text().left(20)));
     }
 }
 
@@ -200,7 +201,7 @@ TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
 {
     loadK2();
     TMainForm &f = mainForm();
-    f.NotesMemo->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
+    f.Tabpat->notesMemo()->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
     setSwitches({{"SimplifiedReportOption", "1"}});
     ASSERT_EQ(f.CreateReport(), 1);
     const QString text = pdfText(f.reportPath);
@@ -322,11 +323,11 @@ TEST_F(ReportWindowTest, EveryNamePrintsAsTheWindowsShowIt)
         TMainForm &f = mainForm();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         for (const QString &name : names) {
-            f.NameEdit->setText(name);
-            f.AdressEdit->setText(QStringLiteral("12 ") + name);
-            f.PhyEdit->setText(QStringLiteral("Dr ") + name);
-            f.HosEdit->setText(name + QStringLiteral(" Clinic"));
-            f.NotesMemo->setPlainText(QStringLiteral("Note ") + name);
+            f.Tabpat->nameEdit()->setText(name);
+            f.Tabpat->adressEdit()->setText(QStringLiteral("12 ") + name);
+            f.Tabpat->phyEdit()->setText(QStringLiteral("Dr ") + name);
+            f.Tabpat->hosEdit()->setText(name + QStringLiteral(" Clinic"));
+            f.Tabpat->notesMemo()->setPlainText(QStringLiteral("Note ") + name);
             ASSERT_EQ(f.CreateReport(), 1) << language;
             const QStringList pages = pdfPageTexts(f.reportPath);
             ASSERT_EQ(pages.size(), 3) << language;
@@ -431,7 +432,7 @@ TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
         ini().writeString("Config", "LAN", QLatin1String(c.language));
         loadK2();
         TMainForm &f = mainForm();
-        f.NameEdit->setText(c.name);
+        f.Tabpat->nameEdit()->setText(c.name);
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1) << c.language;
         EXPECT_TRUE(pdfFonts(f.reportPath).join('\n').contains(QLatin1String(c.font))) << c.language << "\n"

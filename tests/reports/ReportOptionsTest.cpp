@@ -19,6 +19,7 @@
 
 #include "analysis/Clips.h"
 #include "common/CutTexts.h"
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/LanguageTable.h"
@@ -203,7 +204,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     ini().writeString("Config", "LAN", "0x0019");
     loadK2();
     TMainForm &f = mainForm();
-    const QString russianAddress = f.AdressLabel->text();
+    const QString russianAddress = f.Tabpat->adressLabel()->text();
     {
         testing_support::ModalScript script;
         script.thenReturn(int(QDialog::Rejected));
@@ -212,7 +213,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     QAction japanese;
     japanese.setData(0x11);
     f.LingoClick(&japanese);
-    const QString japaneseAddress = f.AdressLabel->text();
+    const QString japaneseAddress = f.Tabpat->adressLabel()->text();
     ASSERT_NE(japaneseAddress, russianAddress);
     EXPECT_EQ(f.settingsWindow->providerAdressText(), japaneseAddress);
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
@@ -226,7 +227,7 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     english.setData(0x09);
     f.LingoClick(&english);
     EXPECT_EQ(f.settingsWindow->providerTownText(), "Lyon");
-    EXPECT_EQ(f.settingsWindow->providerAdressText(), f.AdressLabel->text());
+    EXPECT_EQ(f.settingsWindow->providerAdressText(), f.Tabpat->adressLabel()->text());
 }
 
 // The report's figures take the decimal sign of the language on view; the same figures in English keep the point.

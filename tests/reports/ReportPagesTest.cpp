@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "analysis/DataSummaryPage.h"
+#include "data/PatientPage.h"
 #include "data/SessionTreeView.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
@@ -78,7 +79,7 @@ protected:
         loadK5(k5Nights());
         TMainForm &f = mainForm();
         f.ClipList->add(writeJpeg("clip.jpg", 300, 200));
-        f.NotesMemo->setPlainText("first note\nsecond note");
+        f.Tabpat->notesMemo()->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
         f.setReportDaySelected(false, 0, true);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "MainWindowFixture.h"
+#include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
 
@@ -52,7 +53,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
         for (const QLabel *l : {f.SernbLabel, f.Labelpat})
             EXPECT_LE(textWidth(l), l->contentsRect().width()) << l->objectName().toStdString() << " " << l->text().toStdString();
 
-        for (const QLineEdit *e : f.PatientPanel->findChildren<QLineEdit *>()) {
+        for (const QLineEdit *e : f.Tabpat->patientPanel()->findChildren<QLineEdit *>()) {
             if (!e->isVisible() || e->objectName().isEmpty())
                 continue;
             SCOPED_TRACE(e->objectName().toStdString());
@@ -63,7 +64,7 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
             const bool fits = e->fontMetrics().horizontalAdvance(e->text()) <= e->contentsRect().width() - 8;
             EXPECT_TRUE(fits || e->cursorPosition() == 0) << e->text().toStdString();
         }
-        EXPECT_TRUE(f.AdressEdit->fontMetrics().horizontalAdvance(f.AdressEdit->text())
-                    <= f.AdressEdit->contentsRect().width() - 8);
+        EXPECT_TRUE(f.Tabpat->adressEdit()->fontMetrics().horizontalAdvance(f.Tabpat->adressEdit()->text())
+                    <= f.Tabpat->adressEdit()->contentsRect().width() - 8);
     }
 }

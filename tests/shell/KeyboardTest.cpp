@@ -18,6 +18,7 @@
 
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
+#include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/ExecModal.h"
 #include "shell/WorkAreaFit.h"
@@ -132,18 +133,18 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
     f.show();
     QApplication::setActiveWindow(&f);
     f.PageControl1->setCurrentWidget(f.Tabpat);
-    f.NameEdit->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(f.focusWidget(), f.NameEdit);
+    f.Tabpat->nameEdit()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(f.focusWidget(), f.Tabpat->nameEdit());
 
     for (const auto &[key, modifiers] : {std::pair{Qt::Key_Tab, Qt::NoModifier}, std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
         SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
-        f.NameEdit->setFocus(Qt::TabFocusReason);
+        f.Tabpat->nameEdit()->setFocus(Qt::TabFocusReason);
         QList<QWidget *> visited;
         int held = 0; // presses one field kept the focus (a date field steps through its parts)
         for (int i = 0; i < 300; ++i) {
             QTest::keyClick(f.focusWidget(), key, modifiers);
             QWidget *now = f.focusWidget();
-            if (now == f.NameEdit)
+            if (now == f.Tabpat->nameEdit())
                 break;
             if (!visited.isEmpty() && now == visited.last()) {
                 ASSERT_LT(++held, 4) << "Tab trapped in " << qPrintable(now->objectName());
@@ -156,16 +157,16 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
         QStringList walked;
         for (QWidget *w : visited)
             walked << w->objectName() + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className());
-        EXPECT_EQ(f.focusWidget(), f.NameEdit) << "the walk never came round: " << qPrintable(walked.join(' '));
-        for (QWidget *field : {static_cast<QWidget *>(f.FirstNameEdit), static_cast<QWidget *>(f.AgeEdit),
-                               static_cast<QWidget *>(f.HeightEdit), static_cast<QWidget *>(f.WeightEdit)})
+        EXPECT_EQ(f.focusWidget(), f.Tabpat->nameEdit()) << "the walk never came round: " << qPrintable(walked.join(' '));
+        for (QWidget *field : {static_cast<QWidget *>(f.Tabpat->firstNameEdit()), static_cast<QWidget *>(f.Tabpat->ageEdit()),
+                               static_cast<QWidget *>(f.Tabpat->heightEdit()), static_cast<QWidget *>(f.Tabpat->weightEdit())})
             EXPECT_TRUE(visited.contains(field)) << qPrintable(field->objectName());
     }
     // Typing still filters: a letter does not enter the age, digits do.
-    f.AgeEdit->clear();
-    f.AgeEdit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(f.AgeEdit, "4x2");
-    EXPECT_EQ(f.AgeEdit->text(), "42");
+    f.Tabpat->ageEdit()->clear();
+    f.Tabpat->ageEdit()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.Tabpat->ageEdit(), "4x2");
+    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "42");
 }
 
 TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)

@@ -29,6 +29,7 @@
 #include <QFontMetrics>
 #include <QScreen>
 #include "Version.h"
+#include "data/PatientPage.h"
 #include <QEventLoop>
 #include <QTimer>
 #include <QPointer>
@@ -98,12 +99,12 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
 
-        const auto patient = MainLayout::patientPanel(f.PatientPanel->size());
-        EXPECT_EQ(f.PatientPanel->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(f.GBoxDevice->geometry(), patient["GBoxDevice"]);
-        EXPECT_EQ(f.NameEdit->geometry(), patient["NameEdit"]);
-        EXPECT_EQ(f.SexEdit->font().pointSize(), MainLayout::kBaseFontSize + 6);
-        EXPECT_EQ(f.NameLabel->font().pointSize(), MainLayout::kBaseFontSize);
+        const auto patient = MainLayout::patientPanel(f.Tabpat->patientPanel()->size());
+        EXPECT_EQ(f.Tabpat->patientPanel()->geometry(), f.Tabpat->rect());
+        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient["GBoxDevice"]);
+        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient["NameEdit"]);
+        EXPECT_EQ(f.Tabpat->sexEdit()->font().pointSize(), MainLayout::kBaseFontSize + 6);
+        EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
         EXPECT_FALSE(f.AHIPlot->isEnabled());
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.windowColour, c.window);
         EXPECT_EQ(f.themeColours.shadeColour, c.shade);
         EXPECT_EQ(f.themeColours.textColour, c.text);
-        EXPECT_EQ(f.NameLabel->palette().color(QPalette::WindowText), c.label);
+        EXPECT_EQ(f.Tabpat->nameLabel()->palette().color(QPalette::WindowText), c.label);
         EXPECT_EQ(f.DataLabel->palette().color(QPalette::WindowText), c.text);
         EXPECT_EQ(f.PresPlot->color(), c.window);
         EXPECT_EQ(f.sp_XYPlot4->fontColor(), c.text);

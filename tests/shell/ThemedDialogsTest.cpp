@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 #include "TextRecords.h"
 #include "common/ModalScript.h"
+#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -349,14 +350,14 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
-    EXPECT_EQ(f.NameEdit->text(), "Smith");
-    EXPECT_EQ(f.FirstNameEdit->text(), "Anna");
-    EXPECT_EQ(f.SSNBEdit->text(), "12");
-    EXPECT_EQ(f.AdressEdit->text(), "Main Street 1");
-    EXPECT_EQ(f.SexEdit->currentIndex(), 2);
-    EXPECT_EQ(f.HeightEdit->text(), "170");
-    EXPECT_EQ(f.MaskEdit->text(), "Nasal");
-    EXPECT_EQ(f.DateTimePickerBirthDate->date(), QDate(1970, 1, 1));
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Smith");
+    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Anna");
+    EXPECT_EQ(f.Tabpat->ssnbEdit()->text(), "12");
+    EXPECT_EQ(f.Tabpat->adressEdit()->text(), "Main Street 1");
+    EXPECT_EQ(f.Tabpat->sexEdit()->currentIndex(), 2);
+    EXPECT_EQ(f.Tabpat->heightEdit()->text(), "170");
+    EXPECT_EQ(f.Tabpat->maskEdit()->text(), "Nasal");
+    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1970, 1, 1));
     EXPECT_EQ(f.nameQueryTable, nullptr);
     EXPECT_EQ(f.nameQueryPathLabel, nullptr);
 }
@@ -428,10 +429,10 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     QString name;
     EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), 1);
     EXPECT_EQ(name, "Not Given");
-    EXPECT_EQ(f.NameEdit->text(), "Not Given");
+    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
-    EXPECT_EQ(f.DateTimePickerBirthDate->date(), f.DateTimePickerBirthDate->minimumDate());
-    EXPECT_EQ(f.CityEdit->text(), "Town");
+    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), f.Tabpat->birthDatePicker()->minimumDate());
+    EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Town");
 }
 
 TEST_F(MainWindowTest, InputQueryColWithoutDatabase)

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/LanguageFonts.h"
@@ -116,7 +117,7 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     startLanguage(form);
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Open");
     EXPECT_EQ(shell::plainCaption(form.Print1->text()), "Print report");
-    EXPECT_EQ(form.NameLabel->text(), "Name:");
+    EXPECT_EQ(form.Tabpat->nameLabel()->text(), "Name:");
     EXPECT_EQ(tabText(form.Tabpat), "Patient information");
 
     int changed = 0;
@@ -129,7 +130,7 @@ TEST_F(TranslationWindowTest, LanguageChangeRetranslatesAndWritesLan)
     EXPECT_EQ(checkedTags(form), QStringList{"0x000C"});
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), "Ouvrir");
     EXPECT_EQ(shell::plainCaption(form.Fichier1->title()), "Fichier");
-    EXPECT_EQ(form.NameLabel->text(), "Nom:");
+    EXPECT_EQ(form.Tabpat->nameLabel()->text(), "Nom:");
     EXPECT_EQ(form.OpenButton->toolTip(), "Ouvrir");
     EXPECT_EQ(tabText(form.Tabpat), "Informations patient");
     EXPECT_EQ(form.translatedTexts.text(txt::quit_question), "Voulez-vous vraiment quitter ?");
@@ -201,13 +202,13 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     TMainForm form({});
     startLanguage(form);
     EXPECT_EQ(form.symbolFontName, "Female-Male");
-    ASSERT_NE(form.SexEdit, nullptr);
-    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+    ASSERT_NE(form.Tabpat->sexEdit(), nullptr);
+    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
 
     item(form, 0x19)->trigger();
-    EXPECT_EQ(form.NameLabel->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(form.GBoxPatientId->font().family(), languageFontFamily(1251));
-    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+    EXPECT_EQ(form.Tabpat->nameLabel()->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(form.Tabpat->patientIdBox()->font().family(), languageFontFamily(1251));
+    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
     EXPECT_EQ(form.reportFontSet.regular, "times8");
     EXPECT_FLOAT_EQ(form.reportFontSet.size, 6.0f);
     for (const char *file : {"times8.ttf", "timesbd8.ttf", "timesi8.ttf"})
@@ -215,9 +216,9 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Открыть"));
 
     item(form, 0x11)->trigger();
-    EXPECT_EQ(form.NameLabel->font().family(), languageFontFamily(932));
+    EXPECT_EQ(form.Tabpat->nameLabel()->font().family(), languageFontFamily(932));
     EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
-    EXPECT_EQ(form.SexEdit->font().family(), "Female-Male");
+    EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("開く"));
 
     item(form, 0x0C)->trigger();

@@ -20,6 +20,7 @@
 
 #include "common/ModalScript.h"
 #include "common/TestTimeouts.h"
+#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -81,8 +82,8 @@ protected:
 TEST_F(OffLineFormTest, OpensWithOnlyTheTypeAndSerialNumber)
 {
     EXPECT_EQ(form->size(), QSize(325, 409));
-    EXPECT_EQ(form->LblDeviceType->text(), main->FirmwareLabel->text());
-    EXPECT_EQ(form->LblSerial->text(), main->SerialLabel->text());
+    EXPECT_EQ(form->LblDeviceType->text(), main->Tabpat->firmwareLabel()->text());
+    EXPECT_EQ(form->LblSerial->text(), main->Tabpat->serialLabel()->text());
     EXPECT_EQ(form->CbBoxDeviceType->count(), 4);
     EXPECT_EQ(form->CbBoxDeviceType->itemText(3), "Pelora K7");
     EXPECT_EQ(form->CbBoxDeviceType->currentIndex(), -1);

@@ -1,0 +1,224 @@
+#pragma once
+// The patient page: the patient's identification, administrative and device fields in their
+// boxes, and the notes that appear in the report. The page builds and places its controls; the
+// window fills them from a file or a download.
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <utility>
+
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+class PatientPage : public QWidget {
+    Q_OBJECT
+public:
+    // What the page asks of the window it stands in, as it is when the page asks.
+    struct Host {
+        // The date format of the interface language, the birth date's display format.
+        std::function<QString()> dateFormat;
+        // The user changed a field: the document is modified.
+        std::function<void()> modified;
+        // A field's value the rules cannot take, reported as the window reports handler errors.
+        std::function<void(const QString &text)> reportError;
+        // The texts of a bad field value (0 birth date, 1 weight, 2 age, 3 height) in the interface language.
+        std::function<QString(int field)> invalidFieldText;
+        // The sex choice's hints for "M" and "F".
+        std::function<std::pair<QString, QString>()> sexHints;
+    };
+
+    // The page itself (object name Tabpat); its controls come with buildPanel() and buildControls().
+    PatientPage(Host host, QWidget *parent);
+
+    // The panel that fills the page's scrolled content.
+    void buildPanel();
+    // The boxes, their rows and the fields with their captions; the notes under them.
+    void buildControls();
+    // The boxes' captions in the caption size, every label and field inside them in the base size.
+    void setFontSizes(int base, int caption, int sexChoice);
+    // The panel placed over the page's room, then the boxes and fields over the panel.
+    void layOut();
+
+    // The fields' rules: typing filters, the age from the birth date and back, the body mass
+    // index, the sex hint and the notes' limits; every change marks the document modified.
+    void connectFields();
+    // The body mass index from height and weight; the age from the birth date.
+    void calcBmi();
+    void calcAge();
+    // The sex chosen: its hint, and the document modified.
+    void sexChosen();
+    // The birth date picker entered while empty: it starts at a likely date.
+    void birthDateEntered();
+
+    // The notes a file held: shown, and written back as they were read unless the user changes them.
+    void showNotesAsRead(const QString &notes);
+    QString notesForFile() const;
+    void forgetNotesAsRead();
+
+    // Every field empty, the sex choice back to its blank item and no birth date.
+    void clearFields();
+    // The birth date in days, or data::kNoBirthDate; set without running the change handlers.
+    double birthDate() const;
+    void setBirthDate(double days);
+
+    // What a download or a file names: the device's identification text, the patient's name
+    // and the device's serial number.
+    QString firmware() const;
+    void setFirmware(const QString &identification);
+    // The name as the field keeps it, without the characters file names cannot hold.
+    QString setPatientName(const QString &name);
+    QString serialNumber() const;
+    // A serial number shown is read only; with none the user may type one.
+    void setSerialNumber(const QString &serial);
+    // The serial number field editable exactly when it is empty.
+    void setSerialNumberEditable();
+    // The controls the page places.
+    QList<QWidget *> placedControls() const { return m_byName.values(); }
+
+    QWidget *patientPanel() const { return m_patientPanel; }
+    QGroupBox *patientIdBox() const { return m_patientIdBox; }
+    QGroupBox *adminInfoBox() const { return m_adminInfoBox; }
+    QGroupBox *deviceBox() const { return m_deviceBox; }
+    QGroupBox *notesBox() const { return m_notesBox; }
+    QWidget *panel1() const { return m_panel1; }
+    QWidget *panel2() const { return m_panel2; }
+    QWidget *panel3() const { return m_panel3; }
+    QWidget *panel4() const { return m_panel4; }
+    QWidget *panel5() const { return m_panel5; }
+    QWidget *panel8() const { return m_panel8; }
+    QWidget *panel9() const { return m_panel9; }
+    QWidget *panel10() const { return m_panel10; }
+    QWidget *firmLabPanel() const { return m_firmLabPanel; }
+    QLabel *nameLabel() const { return m_nameLabel; }
+    QLabel *firstnameLabel() const { return m_firstnameLabel; }
+    QLabel *sexLabel() const { return m_sexLabel; }
+    QLabel *birthDateLabel() const { return m_birthDateLabel; }
+    QLabel *ageLabel() const { return m_ageLabel; }
+    QLabel *ssNumberLabel() const { return m_ssNumberLabel; }
+    QLabel *adressLabel() const { return m_adressLabel; }
+    QLabel *cityLabel() const { return m_cityLabel; }
+    QLabel *phone1Label() const { return m_phone1Label; }
+    QLabel *phone2Label() const { return m_phone2Label; }
+    QLabel *heightLabel() const { return m_heightLabel; }
+    QLabel *weightLabel() const { return m_weightLabel; }
+    QLabel *bmiLabel() const { return m_bmiLabel; }
+    QLabel *insuranceLabel() const { return m_insuranceLabel; }
+    QLabel *insNbLabel() const { return m_insNbLabel; }
+    QLabel *phyLabel() const { return m_phyLabel; }
+    QLabel *hospitalLabel() const { return m_hospitalLabel; }
+    QLabel *employLabel() const { return m_employLabel; }
+    QLabel *admNotesLabel() const { return m_admNotesLabel; }
+    QLabel *firmwareLabel() const { return m_firmwareLabel; }
+    QLabel *maskLabel() const { return m_maskLabel; }
+    QLabel *serialLabel() const { return m_serialLabel; }
+    QLineEdit *nameEdit() const { return m_nameEdit; }
+    QLineEdit *firstNameEdit() const { return m_firstNameEdit; }
+    QComboBox *sexEdit() const { return m_sexEdit; }
+    QDateEdit *birthDatePicker() const { return m_birthDatePicker; }
+    QLineEdit *ageEdit() const { return m_ageEdit; }
+    QLineEdit *ssnbEdit() const { return m_ssnbEdit; }
+    QLineEdit *adressEdit() const { return m_adressEdit; }
+    QLineEdit *cityEdit() const { return m_cityEdit; }
+    QLineEdit *phone1Edit() const { return m_phone1Edit; }
+    QLineEdit *phone2Edit() const { return m_phone2Edit; }
+    QLineEdit *heightEdit() const { return m_heightEdit; }
+    QLineEdit *weightEdit() const { return m_weightEdit; }
+    QLineEdit *bmiEdit() const { return m_bmiEdit; }
+    QLineEdit *insEdit() const { return m_insEdit; }
+    QLineEdit *insNbEdit() const { return m_insNbEdit; }
+    QLineEdit *phyEdit() const { return m_phyEdit; }
+    QLineEdit *hosEdit() const { return m_hosEdit; }
+    QLineEdit *employEdit() const { return m_employEdit; }
+    QLineEdit *admNotesEdit() const { return m_admNotesEdit; }
+    QLineEdit *firmwareEdit() const { return m_firmwareEdit; }
+    QLineEdit *maskEdit() const { return m_maskEdit; }
+    QLineEdit *serialNbEdit() const { return m_serialNbEdit; }
+    QPlainTextEdit *notesMemo() const { return m_notesMemo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class KeyFilter;
+    void fieldChanged(QObject *sender);
+    void calcYearBirth();
+    void birthDateChanged();
+    void bmiAfterKey(bool complete);
+
+    template <typename T>
+    T *make(QWidget *parent, const char *name);
+    QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
+
+    Host m_host;
+    bool m_connected = false;
+    // The notes as the file held them and as the memo shows them.
+    QString m_notesAsRead, m_notesShownAsRead;
+    // The controls by object name, as the layout names them.
+    QHash<QString, QWidget *> m_byName;
+    QWidget *m_patientPanel = nullptr;
+    QGroupBox *m_patientIdBox = nullptr;
+    QGroupBox *m_adminInfoBox = nullptr;
+    QGroupBox *m_deviceBox = nullptr;
+    QGroupBox *m_notesBox = nullptr;
+    QWidget *m_panel1 = nullptr;
+    QWidget *m_panel2 = nullptr;
+    QWidget *m_panel3 = nullptr;
+    QWidget *m_panel4 = nullptr;
+    QWidget *m_panel5 = nullptr;
+    QWidget *m_panel8 = nullptr;
+    QWidget *m_panel9 = nullptr;
+    QWidget *m_panel10 = nullptr;
+    QWidget *m_firmLabPanel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_firstnameLabel = nullptr;
+    QLabel *m_sexLabel = nullptr;
+    QLabel *m_birthDateLabel = nullptr;
+    QLabel *m_ageLabel = nullptr;
+    QLabel *m_ssNumberLabel = nullptr;
+    QLabel *m_adressLabel = nullptr;
+    QLabel *m_cityLabel = nullptr;
+    QLabel *m_phone1Label = nullptr;
+    QLabel *m_phone2Label = nullptr;
+    QLabel *m_heightLabel = nullptr;
+    QLabel *m_weightLabel = nullptr;
+    QLabel *m_bmiLabel = nullptr;
+    QLabel *m_insuranceLabel = nullptr;
+    QLabel *m_insNbLabel = nullptr;
+    QLabel *m_phyLabel = nullptr;
+    QLabel *m_hospitalLabel = nullptr;
+    QLabel *m_employLabel = nullptr;
+    QLabel *m_admNotesLabel = nullptr;
+    QLabel *m_firmwareLabel = nullptr;
+    QLabel *m_maskLabel = nullptr;
+    QLabel *m_serialLabel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QLineEdit *m_firstNameEdit = nullptr;
+    QComboBox *m_sexEdit = nullptr;
+    QDateEdit *m_birthDatePicker = nullptr;
+    QLineEdit *m_ageEdit = nullptr;
+    QLineEdit *m_ssnbEdit = nullptr;
+    QLineEdit *m_adressEdit = nullptr;
+    QLineEdit *m_cityEdit = nullptr;
+    QLineEdit *m_phone1Edit = nullptr;
+    QLineEdit *m_phone2Edit = nullptr;
+    QLineEdit *m_heightEdit = nullptr;
+    QLineEdit *m_weightEdit = nullptr;
+    QLineEdit *m_bmiEdit = nullptr;
+    QLineEdit *m_insEdit = nullptr;
+    QLineEdit *m_insNbEdit = nullptr;
+    QLineEdit *m_phyEdit = nullptr;
+    QLineEdit *m_hosEdit = nullptr;
+    QLineEdit *m_employEdit = nullptr;
+    QLineEdit *m_admNotesEdit = nullptr;
+    QLineEdit *m_firmwareEdit = nullptr;
+    QLineEdit *m_maskEdit = nullptr;
+    QLineEdit *m_serialNbEdit = nullptr;
+    QPlainTextEdit *m_notesMemo = nullptr;
+};
