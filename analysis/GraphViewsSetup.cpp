@@ -1,4 +1,5 @@
-// The plots of the calendar, detail and breath views: their series, axes, menus and handlers.
+// The plots of the detail and breath views: their series, axes, menus and handlers; the calendar
+// page sets up its own.
 #include <QAction>
 #include <QDateEdit>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/PlotSetup.h"
@@ -28,73 +30,6 @@ void alignFields(TMainForm &f, QList<Tsp_XYPlot *> stacked, Tsp_XYPlot *timeStri
 {
     auto *aligner = new FieldAligner(&f, std::move(stacked), timeStrip, widestLabel);
     QObject::connect(&f, &TMainForm::languageChanged, aligner, [aligner] { aligner->alignTimeStrip(); });
-}
-
-// The calendar's three plots: time axes with grids, the mouse and tick-label handlers, value
-// ranges, the tips line and the day bars.
-void setupCalendarPlots(TMainForm &f)
-{
-    TMainForm *self = &f;
-    for (Tsp_XYPlot *p : {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}) {
-        setTimeZoomAndPan(p);
-        Tsp_Axis &time = p->bottomAxis();
-        time.setTickCount(6);
-        time.setTicksAdjusted(false);
-        time.setGridVisible(true);
-        p->leftAxis().setGridVisible(true);
-        p->leftAxis().setGridColor(Qt::gray);
-        p->OnMouseDown = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            self->sp_XYPlot5MouseDown(&plot, b, k, x, y);
-        };
-        p->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            self->sp_XYPlot5MouseUp(&plot, b, k, x, y);
-        };
-        p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->sp_XYPlot5DblClick(&plot, k); };
-        p->OnGetTickLabel = [self](Tsp_Axis &axis, int i, double v, QString &label) {
-            self->sp_XYPlot5GetTickLabel(axis, i, v, label);
-        };
-    }
-    f.sp_XYPlot5->setPanCursor(QCursor(Qt::PointingHandCursor));
-    f.sp_XYPlot5->leftAxis().setMinMax(0, 24);
-    f.sp_XYPlot5->leftAxis().setTickCount(7);
-    f.sp_XYPlot4->leftAxis().setMinMax(0, 20);
-    f.sp_XYPlot4->leftAxis().setTickCount(5);
-    f.AHIPlot->leftAxis().setMinMax(0, 35);
-    f.AHIPlot->leftAxis().setTickCount(8);
-    f.TIPSLine = marker(&f, "TIPSLine", f.sp_XYPlot5, Tsp_LineMarker::Horizontal, Qt::black, 2);
-    f.TIPSLine->setDrawnBeforeSeries(true);
-    f.TIPSLine->setPosition(3);
-    f.CompTime = dayBars(&f, "CompTime", f.sp_XYPlot5, winColour(0x669933), "###0.#", Qt::red);
-    f.CompMask = dayBars(&f, "CompMask", f.sp_XYPlot5, winColour(0x660000), "###0.##", kNavy);
-    f.CompPres = dayBars(&f, "CompPres", f.sp_XYPlot4, winColour(0x007BCE), "###0.##", kGreen);
-    f.AHILines = dayBars(&f, "AHILines", f.AHIPlot, kPurple, "###0.##", kGreen);
-    f.sp_XYPlot5->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &painter) { self->sp_XYPlot5DrawEnd(&plot, painter); };
-    f.sp_XYPlot4->OnAxisZoom = [self](Tsp_Axis &axis, double, double, bool &) { self->sp_XYPlot4AxisZoom(axis); };
-}
-
-// The calendar's controls: reset, the period pickers, the redraw after each run of the
-// statistics and the export of the event log.
-void connectCalendarControls(TMainForm &f)
-{
-    TMainForm *self = &f;
-    QObject::connect(f.ResetButton, &QPushButton::clicked, self, [self] { self->ResetButtonClick(self->ResetButton); });
-    QObject::connect(f.CompDateStart, &QDateEdit::dateChanged, self, [self] { self->CompDateStartChange(self->CompDateStart); });
-    QObject::connect(f.CompDateEnd, &QDateEdit::dateChanged, self, [self] { self->CompDateEndChange(self->CompDateEnd); });
-    // Each run of the statistics puts the period with a day's margin on each side on the time axes.
-    QObject::connect(self, &TMainForm::periodStatisticsChanged, self, [self] {
-        for (Tsp_XYPlot *p : {self->sp_XYPlot5, self->sp_XYPlot4, self->AHIPlot})
-            setTimeRange(p, self->periodOutcome.axisMin, self->periodOutcome.axisMax);
-        self->RedrawCompl();
-    });
-    alignFields(f, {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}, nullptr, kWidestCalendarLabel);
-    f.AuLabel->setCursor(Qt::PointingHandCursor);
-    onEvent(f.AuLabel, QEvent::MouseButtonRelease, [self] {
-        if (self->AuLabel->isEnabled())
-            self->AuLabelClick(self->AuLabel);
-    });
-    // The export needs a data file to write beside.
-    f.AuLabel->setEnabled(false);
-    onEvent(f.Tabuse, QEvent::Show, [self] { self->AuLabel->setEnabled(!self->DocumentState.currentFile.isEmpty()); });
 }
 
 // The detail view's four plots: time axes, the mouse, zoom and tick-label handlers; the two
@@ -299,9 +234,7 @@ void TMainForm::setupGraphViews()
     TMainForm &f = *this;
     setPlotFonts(f);
 
-    PanelLegendCal->hide();
-    setupCalendarPlots(f);
-    connectCalendarControls(f);
+    Tabuse->setUpPlots();
 
     const QList<Tsp_XYPlot *> detailPlots{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
     setupDetailPlots(f, detailPlots);

@@ -1,4 +1,5 @@
 // Returning the main window to its empty state before new data are loaded.
+#include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
@@ -66,7 +67,8 @@ void TMainForm::clear_prev_info()
             s->setEnabled(false);
         }
     clearbuffers();
-    clearStatistics();
+    Tabuse->clearStatistics();
+    Tabserv->forgetTips();
     leakPlotShowsFlow = false;
     reportPath.clear();
     discardTemporaryFiles();

@@ -1,6 +1,7 @@
 // What runs after a data set was filled by a file, a card or a download: the load's decodings
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
+#include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
@@ -56,16 +57,6 @@ QString tabCaption(const TMainForm &f, QWidget *page)
 void setTabShown(TMainForm &f, QWidget *page, bool shown)
 {
     f.PageControl1->setTabVisible(f.PageControl1->indexOf(page), shown);
-}
-
-void setLeftAxis(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
-{
-    if (!plot)
-        return;
-    plot->leftAxis().setMin(min);
-    plot->leftAxis().setMax(max);
-    if (ticks > 0)
-        plot->leftAxis().setTickCount(ticks);
 }
 
 void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
@@ -212,15 +203,8 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     DocumentState.invalidDateCount = load.invalidDateCount;
     eventLogMemo->setPlainText(load.eventLog.join(QLatin1Char('\n')));
 
-    if (loadedDataSet.model().hasTidalVolume)
-        setLeftAxis(sp_XYPlot4, 0, 25, 6);
-    else
-        setLeftAxis(sp_XYPlot4, 0, 20, 5);
-    setLeftAxis(sp_XYPlot5, 0, 24);
-    setLeftAxis(AHIPlot, 0, 35);
-
     // The calendar period from the sessions and alarms, its statistics and its plots.
-    showLoadedPeriod(load);
+    Tabuse->showLoaded(load);
 
     setTabShown(*this, DetailMEM, false);
     setTabShown(*this, Graphs, false);

@@ -2,6 +2,7 @@
 // page shares, plot pictures and the clip pages.
 #include "reports/ReportWindow.h"
 #include "TextRecords.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 

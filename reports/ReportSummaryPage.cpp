@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
 #include "data/core/SessionTree.h"
@@ -222,8 +223,9 @@ void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
 
 QString periodLine(const TMainForm &f)
 {
-    return f.DataLabel->text() + QStringLiteral("  \n") + shortDate(f, f.CompDateStart->date()) + QLatin1Char('\n')
-        + f.AuLabel->text() + QLatin1Char('\n') + shortDate(f, f.CompDateEnd->date()) + QStringLiteral("\n\n");
+    const CalendarPage &c = *f.Tabuse;
+    return c.dataLabel()->text() + QStringLiteral("  \n") + shortDate(f, c.startPicker()->date()) + QLatin1Char('\n')
+        + c.auLabel()->text() + QLatin1Char('\n') + shortDate(f, c.endPicker()->date()) + QStringLiteral("\n\n");
 }
 
 } // namespace reports

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/core/AhiText.h"
 #include "platform/core/DateTime.h"
@@ -51,7 +52,8 @@ void writeUsageGraphsPage(TMainForm &f, PdfWriter &pdf, int page)
 {
     const PageGeometry g = parsePageBox(f.reportPageBox);
     const float w = g.width();
-    const bool ahiPlot = f.AHIPlot && f.AHIPlot->isEnabled();
+    const CalendarPage &c = *f.Tabuse;
+    const bool ahiPlot = c.ahiPlot() && c.ahiPlot()->isEnabled();
     beginRuledPage(f, pdf, page);
     pdf.moveToPt(30, 676);
     pdf.lineToPt(200, 676);
@@ -67,21 +69,21 @@ void writeUsageGraphsPage(TMainForm &f, PdfWriter &pdf, int page)
     pdf.setGrey(0);
     useFont(pdf, f, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(f));
-    pdf.drawTextPt(20, 576, 0, f.UseTimeLabel->text());
-    pdf.drawTextPt(20, 436, 0, f.PresLabel->text());
+    pdf.drawTextPt(20, 576, 0, c.useTitle()->text());
+    pdf.drawTextPt(20, 436, 0, c.pressureTitle()->text());
     if (ahiPlot)
-        pdf.drawTextPt(20, 296, 0, f.AHIPlotLabel->text());
+        pdf.drawTextPt(20, 296, 0, c.ahiTitle()->text());
     writeStatColumns(f, pdf, 676, true);
     pdf.setGrey(0);
     f.writeReportPageFooter(pdf, page, f.reportPageTotal);
     pdf.endTextBlock();
-    for (TMainForm::PlotControl *plot : {f.sp_XYPlot4, f.sp_XYPlot5, f.AHIPlot})
+    for (TMainForm::PlotControl *plot : {c.pressurePlot(), c.usePlot(), c.ahiPlot()})
         if (plot)
             plot->setFontColor(Qt::black);
-    f.drawPlotIntoReport(pdf, f.sp_XYPlot5, 30, 452, newReportPicture(f), w - 60, 100);
-    f.drawPlotIntoReport(pdf, f.sp_XYPlot4, 30, 312, newReportPicture(f), w - 60, 100);
+    f.drawPlotIntoReport(pdf, c.usePlot(), 30, 452, newReportPicture(f), w - 60, 100);
+    f.drawPlotIntoReport(pdf, c.pressurePlot(), 30, 312, newReportPicture(f), w - 60, 100);
     if (ahiPlot)
-        f.drawPlotIntoReport(pdf, f.AHIPlot, 30, 172, newReportPicture(f), w - 60, 100);
+        f.drawPlotIntoReport(pdf, c.ahiPlot(), 30, 172, newReportPicture(f), w - 60, 100);
     pdf.endPage(page);
 }
 

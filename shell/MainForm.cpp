@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -29,10 +30,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
+#include "data/core/PatientRules.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -142,6 +145,56 @@ UsageProfilePage::Host usageProfileHost(TMainForm &f)
     host.dayStart = [&f] { return f.statsSettings().dayStart; };
     host.tipContext = [&f] { return f.tipContext(); };
     host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
+    return host;
+}
+
+// The patient page's lines of the clipboard summary: each caption with its field as shown.
+analysis::ClipboardSummaryInput patientSummary(const TMainForm &f)
+{
+    const PatientPage &p = *f.Tabpat;
+    const auto line = [](const QLabel *label, const QString &value) {
+        return analysis::ClipboardLine{label ? label->text() : QString(), value};
+    };
+    const auto text = [](const QLineEdit *edit) { return edit ? edit->text() : QString(); };
+    analysis::ClipboardSummaryInput in;
+    in.patient = {line(p.nameLabel(), text(p.nameEdit())),
+                  line(p.firstnameLabel(), text(p.firstNameEdit())),
+                  line(p.ssNumberLabel(), text(p.ssnbEdit())),
+                  line(p.birthDateLabel(), data::birthDateShown(p.birthDate(), f.shortDateFormat())),
+                  line(p.adressLabel(), text(p.adressEdit())),
+                  line(p.cityLabel(), text(p.cityEdit())),
+                  line(p.phone1Label(), text(p.phone1Edit())),
+                  line(p.phone2Label(), text(p.phone2Edit())),
+                  line(p.ageLabel(), text(p.ageEdit())),
+                  line(p.sexLabel(), analysis::sexWord(p.sexEdit()->currentText(), f.translatedTexts)),
+                  line(p.heightLabel(), text(p.heightEdit())),
+                  line(p.weightLabel(), text(p.weightEdit())),
+                  line(p.bmiLabel(), text(p.bmiEdit()))};
+    in.administrative = {line(p.insuranceLabel(), text(p.insEdit())), line(p.insNbLabel(), text(p.insNbEdit())),
+                         line(p.phyLabel(), text(p.phyEdit())),       line(p.hospitalLabel(), text(p.hosEdit())),
+                         line(p.employLabel(), text(p.employEdit())), line(p.admNotesLabel(), text(p.admNotesEdit()))};
+    in.device = {line(p.firmwareLabel(), text(p.firmwareEdit())), line(p.serialLabel(), text(p.serialNbEdit())),
+                 line(p.maskLabel(), text(p.maskEdit()))};
+    return in;
+}
+
+// The calendar reads the window's texts, settings, document and event log as they are when it
+// asks, and shows the usage profile's rows through it.
+CalendarPage::Host calendarHost(TMainForm &f)
+{
+    CalendarPage::Host host;
+    host.texts = [&f]() -> TranslatedTexts & { return f.translatedTexts; };
+    host.translationContext = [&f] { return f.currentTranslationContext(); };
+    host.settings = [&f] { return f.statsSettings(); };
+    host.dateFormat = [&f] { return f.shortDateFormat(); };
+    host.currentFile = [&f] { return f.DocumentState.currentFile; };
+    host.languageId = [&f] { return f.configState.uiLanguageId; };
+    host.eventLog = [&f] { return f.eventLogMemo->toPlainText(); };
+    host.eventLogWritten = [&f](const QString &path) { f.eventLogFiles << path; };
+    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    host.prepareProfile = [&f] { f.setupUsageProfileGrid(); };
+    host.showProfile = [&f] { f.Tabserv->showRows(); };
+    host.patientSummary = [&f] { return patientSummary(f); };
     return host;
 }
 
@@ -362,7 +415,8 @@ void TMainForm::buildPages()
     };
     Tabpat = new PatientPage(patientPageHost(*this), PageControl1);
     PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
-    Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
+    Tabuse = new CalendarPage(loadedDataSet, periodAnalysis, calendarHost(*this), PageControl1);
+    PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
     Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
     PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
     DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
@@ -374,15 +428,11 @@ void TMainForm::buildPages()
     PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
     connect(DataSum, &DataSummaryPage::daysChosen, this, &TMainForm::chooseBreathDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
+    connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
         shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     Tabpat->buildPanel();
-
-    CompDateStart = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
-    CompDateStart->setObjectName(QStringLiteral("CompDateStart"));
-    CompDateEnd = new QDateEdit(shell::PageScroll::contentOf(Tabuse));
-    CompDateEnd->setObjectName(QStringLiteral("CompDateEnd"));
 }
 
 void TMainForm::buildDownloadProgressBox()
@@ -457,8 +507,7 @@ void hideUntilLoaded(TMainForm &f)
                                                        f.CloseFileButt, f.SernbLabel, f.Image1, f.Image2, f.Labelpat})
         w->hide();
 
-    f.CompDateStart->setDate(platform::Clock::now().date());
-    f.CompDateEnd->setDate(platform::Clock::now().date().addDays(1));
+    f.Tabuse->showToday(platform::Clock::now().date());
 }
 
 // The patient database in the folder the ini names, or beside the program.

@@ -145,15 +145,13 @@ public:
 
     QTabWidget *PageControl1 = nullptr;
     class PatientPage *Tabpat = nullptr;
-    QWidget *Tabuse = nullptr;
+    class CalendarPage *Tabuse = nullptr;
     class UsageProfilePage *Tabserv = nullptr;
     QWidget *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
     class DataSummaryPage *DataSum = nullptr;
-    QDateEdit *CompDateStart = nullptr;
-    QDateEdit *CompDateEnd = nullptr;
     QLabel *HourGlass = nullptr;
     QLabel *eraselab = nullptr;
     QPushButton *CancelDLD = nullptr;
@@ -254,34 +252,6 @@ public:
     // The bound device-link library's version text; empty while it is not bound.
     QString deviceLinkVersionText() const;
 
-    // Calendar page.
-    QLabel *DataLabel = nullptr;
-    QLabel *AuLabel = nullptr;
-    QPushButton *ResetButton = nullptr;
-    QLabel *Label1Stat = nullptr;
-    QLabel *Label3Stat = nullptr;
-    QLabel *Label4Stat = nullptr;
-    QLabel *noOfEpisodesLabel = nullptr;
-    QLabel *averageDurationLabel = nullptr;
-    QLabel *averageUsageLabel = nullptr;
-    QLabel *averageMaskOffLabel = nullptr;
-    QLabel *meanAHILabel = nullptr;
-    QLabel *daysOfUsageLabel = nullptr;
-    QLabel *UseTimeLabel = nullptr;
-    QLabel *PresLabel = nullptr;
-    QLabel *AHIPlotLabel = nullptr;
-    PlotControl *sp_XYPlot5 = nullptr;
-    PlotControl *sp_XYPlot4 = nullptr;
-    PlotControl *AHIPlot = nullptr;
-    QLabel *Labelx5 = nullptr;
-    QLabel *Labelx4 = nullptr;
-    QLabel *dateLabelAHIPlot = nullptr;
-    QLabel *Labely5 = nullptr;
-    QLabel *Labely4 = nullptr;
-    QWidget *PanelLegendCal = nullptr;
-    QLabel *legendmask = nullptr;
-    QLabel *legenddevice = nullptr;
-    QLabel *MinTreatmentPerDay = nullptr;
     // Detail page.
     class QTreeWidget *TreeView2 = nullptr;
     PlotControl *RealTimePresPlot = nullptr;
@@ -467,32 +437,13 @@ public:
     bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
-    // Period statistics (analysis/core): day records, usage-profile tables and period texts.
+    // Period statistics (analysis/core): day records, usage-profile tables and period texts; the
+    // calendar page runs them for its period.
     analysis::PeriodAnalysis periodAnalysis;
     QList<analysis::DayRecord> &dayRecords = periodAnalysis.dayRecords;
     analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
     analysis::PeriodStats &periodStats = periodAnalysis.stats;
-    analysis::PeriodOutcome periodOutcome; // where the last run put the period and the calendar's time axes
-    double lastResetStart = 0;             // the pickers' dates as the last reset set them; 0 before one
-    double lastResetEnd = 0;
     analysis::StatsSettings statsSettings() const;
-    // Runs the statistics for the pickers' period (moving them to whole data days), fills the
-    // statistics labels and the usage-profile grid, then signals the calendar.
-    void StatsService(QObject *sender);
-    // The statistics of a run on the window: the pickers moved to whole data days, the
-    // statistics labels and the usage-profile grid, then the calendar's signal.
-    void showPeriodStatistics(const analysis::PeriodOutcome &outcome);
-    // The pickers on a reset's days, remembered in lastResetStart/lastResetEnd.
-    void setResetPeriod(const analysis::PeriodDates &dates);
-    // The statistics half of the Calendar reset: the pickers to the days that hold all data,
-    // remembered in lastResetStart/lastResetEnd, then StatsService.
-    void resetPeriodStatistics();
-    // After the settings window saved changed values: the reset when the pickers still show the
-    // last reset's period, else the statistics of the user's period.
-    void rerunStatisticsForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    void fillStatisticsLabels();
-    // Part of the data set's clearing: the statistics and tables of the closed data.
-    void clearStatistics();
     // Window statistics of the loaded data; with drawing on, the histogram points land in
     // windowHistograms for the breath and detail views to draw.
     analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
@@ -506,17 +457,11 @@ public:
     analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    // The usage profile's painter, tips and header, and the Copy command; once, before the first rows.
+    // The usage profile's painter, tips and header; once, before the first rows.
     void setupUsageProfileGrid();
     // What the Data Summary page's rows are built from: the period statistics and the texts of
     // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;
-    // Copies the patient fields and the period statistics to the clipboard.
-    void BtnCopyClibClick(QObject *sender);
-    analysis::ClipboardSummaryInput clipboardSummaryInput() const;
-Q_SIGNALS:
-    // After StatsService: the calendar redraws its series from dayRecords over periodOutcome.
-    void periodStatisticsChanged();
 public:
 
     // ---- graph views and clips ----
@@ -529,31 +474,6 @@ public:
     void fillDetailPlotsForWindow(double start, double end);
     void fillBreathPlotsForWindow(double start, double end);
     bool reportPlotMode() const { return reportDrawing; }
-
-    // Calendar plots.
-    void RedrawCompl();
-    void ResetButtonClick(QObject *sender);
-    // The calendar as a reset leaves it, with the statistics the load computed for its period.
-    void showLoadedPeriod(analysis::DataLoadResult &load);
-    void CompDateStartChange(QObject *sender);
-    void CompDateEndChange(QObject *sender);
-    void sp_XYPlot5MouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void sp_XYPlot5MouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void sp_XYPlot5DblClick(QObject *sender, Qt::KeyboardModifiers shift);
-    void sp_XYPlot4AxisZoom(class Tsp_Axis &axis);
-    void sp_XYPlot5DrawEnd(QObject *sender, class QPainter &painter);
-    void sp_XYPlot5GetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    // Writes the event log beside the data file (0600) and opens it; a failed write is told.
-    void AuLabelClick(QObject *sender);
-    int calendarPressX = 0;
-    int calendarPressY = 0;
-    double calendarPressMin = 0;   // the use plot's time range at the last press
-    double calendarPressMax = 0;
-    class Tsp_SpectrLines *CompTime = nullptr;
-    class Tsp_SpectrLines *CompMask = nullptr;
-    class Tsp_SpectrLines *CompPres = nullptr;
-    class Tsp_SpectrLines *AHILines = nullptr;
-    class Tsp_LineMarker *TIPSLine = nullptr;
 
     // Detail view.
     void TreeView2EvtHandler();

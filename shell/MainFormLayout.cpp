@@ -17,6 +17,7 @@
 
 #include <array>
 
+#include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
@@ -24,9 +25,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "shell/LayoutSizes.h"
 #include "shell/MainForm.h"
 #include "shell/PageScroll.h"
-#include "shell/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
 namespace {
@@ -81,38 +82,9 @@ QRadioButton *windowButton(TMainForm &form, QWidget *parent, const char *name, c
 MainLayout::Sizes ownSizes(const TMainForm &form)
 {
     MainLayout::Sizes sizes;
-    for (auto it = form.layoutControls.cbegin(); it != form.layoutControls.cend(); ++it) {
-        QWidget *w = it.value();
-        QSize s = w->sizeHint();
-        if (qobject_cast<QLabel *>(w)) {
-            // An empty label still takes one line.
-            s.setHeight(std::max(s.height(), w->fontMetrics().height() + 2));
-            s.setWidth(std::max(s.width(), 0));
-        }
-        if (!s.isValid())
-            s = w->size();
-        sizes.insert(it.key(), s);
-    }
+    for (auto it = form.layoutControls.cbegin(); it != form.layoutControls.cend(); ++it)
+        sizes.insert(it.key(), shell::ownLayoutSize(it.value()));
     return sizes;
-}
-
-void setFontSize(QWidget *w, int points)
-{
-    if (!w)
-        return;
-    QFont f = w->font();
-    if (f.pointSize() != points) {
-        f.setPointSize(points);
-        w->setFont(f);
-    }
-}
-
-// Enabled plots draw black on white; disabled ones take the system's greyed colours.
-void setPlotLook(Tsp_XYPlot *plotControl, bool enabled)
-{
-    plotControl->setEnabled(enabled);
-    plotControl->setFontColor(enabled ? QColor(Qt::black) : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
-    plotControl->setFieldColor(enabled ? QColor(Qt::white) : QApplication::palette().color(QPalette::Inactive, QPalette::Mid));
 }
 
 // The texts of the window-length buttons of the detail and breath views.
@@ -129,46 +101,6 @@ void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::arr
         *members[size_t(i)] = windowButton(f, page, name.constData(), kWindowTexts[i]);
     }
     (*members[0])->setChecked(true);
-}
-
-// Calendar page: the period pickers, the statistics labels, the three plots and their legend.
-void buildCalendarPage(TMainForm &f)
-{
-    QWidget *page = shell::PageScroll::contentOf(f.Tabuse);
-    f.DataLabel = label(f, page, "DataLabel", QStringLiteral("Data from"));
-    f.AuLabel = label(f, page, "AuLabel", QStringLiteral("to"));
-    f.layoutControls.insert(QStringLiteral("CompDateStart"), f.CompDateStart);
-    f.layoutControls.insert(QStringLiteral("CompDateEnd"), f.CompDateEnd);
-    f.CompDateStart->setCalendarPopup(true);
-    f.CompDateEnd->setCalendarPopup(true);
-    f.ResetButton = make<platform::ColorButton>(f, page, "ResetButton");
-    f.ResetButton->setText(QStringLiteral("Reset"));
-    for (auto [member, name] : {std::pair{&f.Label1Stat, "Label1Stat"}, {&f.Label3Stat, "Label3Stat"}, {&f.Label4Stat, "Label4Stat"},
-                                {&f.noOfEpisodesLabel, "noOfEpisodesLabel"}, {&f.averageDurationLabel, "averageDurationLabel"},
-                                {&f.averageUsageLabel, "averageUsageLabel"}, {&f.averageMaskOffLabel, "averageMaskOffLabel"},
-                                {&f.meanAHILabel, "meanAHILabel"}, {&f.daysOfUsageLabel, "daysOfUsageLabel"}}) {
-        // Captions and values share one row height, so each value stands on its caption's row.
-        *member = make<RowTextLabel>(f, page, name);
-        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    QPalette red = f.daysOfUsageLabel->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    f.daysOfUsageLabel->setPalette(red);
-    f.UseTimeLabel = label(f, page, "UseTimeLabel", QStringLiteral("Usage"));
-    f.PresLabel = label(f, page, "PresLabel", QStringLiteral("Pressure"));
-    f.AHIPlotLabel = label(f, page, "AHIPlotLabel", QStringLiteral("AHI"));
-    f.sp_XYPlot5 = newPlot(f, page, "sp_XYPlot5");
-    f.sp_XYPlot4 = newPlot(f, page, "sp_XYPlot4");
-    f.AHIPlot = newPlot(f, page, "AHIPlot");
-    f.Labelx5 = label(f, page, "Labelx5", QStringLiteral("Date"));
-    f.Labelx4 = label(f, page, "Labelx4", QStringLiteral("Date"));
-    f.dateLabelAHIPlot = label(f, page, "dateLabelAHIPlot", QStringLiteral("Date"));
-    f.Labely5 = label(f, page, "Labely5", QStringLiteral("Hours"));
-    f.Labely4 = label(f, page, "Labely4", QStringLiteral("Pressure"));
-    f.PanelLegendCal = make<QWidget>(f, page, "PanelLegendCal");
-    f.legendmask = label(f, f.PanelLegendCal, "legendmask", QStringLiteral("__ Mask on"));
-    f.legenddevice = label(f, f.PanelLegendCal, "legenddevice", QStringLiteral("__ Device on"));
-    f.MinTreatmentPerDay = label(f, f.PanelLegendCal, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
 }
 
 // A day and session tree: a line longer than the tree is as wide as its text, and the tree
@@ -258,12 +190,9 @@ void buildGraphsPage(TMainForm &f)
 void setStartRanges(TMainForm &f)
 {
     const double now = platform::DateTime::now();
-    for (Tsp_XYPlot *p : {f.sp_XYPlot4, f.sp_XYPlot5, f.AHIPlot, f.RealTimePresPlot, f.PresPlot})
+    f.Tabuse->showStartRanges(now);
+    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.PresPlot})
         p->bottomAxis().setMinMax(now, now + 1);
-    f.sp_XYPlot4->leftAxis().setMinMax(0, 20);
-    f.sp_XYPlot4->leftAxis().setTickCount(5);
-    f.sp_XYPlot5->leftAxis().setMinMax(0, 24);
-    f.AHIPlot->leftAxis().setMinMax(0, 35);
 }
 
 } // namespace
@@ -272,7 +201,7 @@ void TMainForm::buildLayoutControls()
 {
     TMainForm &f = *this;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
-    buildCalendarPage(f);
+    Tabuse->buildControls();
     Tabserv->buildControls();
     buildDetailPage(f);
     buildGraphsPage(f);
@@ -281,7 +210,7 @@ void TMainForm::buildLayoutControls()
     setStartRanges(f);
 
     // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : {Tabuse, DetailMEM, Graphs, DetGraphs})
+    for (QWidget *page : std::initializer_list<QWidget *>{Tabuse, DetailMEM, Graphs, DetGraphs})
         shell::PageScroll::contentOf(page)->installEventFilter(this);
 }
 
@@ -324,29 +253,12 @@ void TMainForm::FormResize(QObject *)
     flags.breathSpO2 = SpO2Plot->isEnabled();
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
-                                                       averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel,
-                                                       Labelx5, Labelx4, dateLabelAHIPlot, Labely5, Labely4, legendmask,
-                                                       legenddevice, MinTreatmentPerDay})
-        setFontSize(w, base);
-    for (QWidget *w : std::initializer_list<QWidget *>{CompDateStart, CompDateEnd, ResetButton})
-        setFontSize(w, base + 1);
-    for (QWidget *w : std::initializer_list<QWidget *>{DataLabel, AuLabel, UseTimeLabel, PresLabel, AHIPlotLabel, SernbLabel, Labelpat})
-        setFontSize(w, base + 3);
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
+        shell::setPointSize(w, base + 3);
     // The box captions grow; every label and field inside keeps the base size.
     Tabpat->setFontSizes(base, base + 3, base + 6);
 
-    // One row height for every statistics caption and value.
-    const QList<QLabel *> statistics{Label1Stat, Label3Stat, Label4Stat, noOfEpisodesLabel, averageDurationLabel,
-                                     averageUsageLabel, averageMaskOffLabel, meanAHILabel, daysOfUsageLabel};
-    QStringList statisticsTexts;
-    for (QLabel *l : statistics)
-        statisticsTexts << l->text();
-    const int statisticsRow = RowTextLabel::rowHeightFor(Label3Stat->font(), statisticsTexts);
-    for (QLabel *l : statistics)
-        static_cast<RowTextLabel *>(l)->setRowHeight(statisticsRow);
     MainLayout::Sizes own = ownSizes(*this);
-    own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
 
     // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
     SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
@@ -354,28 +266,7 @@ void TMainForm::FormResize(QObject *)
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
-    // Calendar page.
-    const QWidget *calendar = shell::PageScroll::laidOut(Tabuse);
-    applyPlacements(MainLayout::calendarPage(calendar->contentsRect().size(), calendar->size(), own, flags.capabilityH));
-    // The time axes end before their captions, which would otherwise stand on the field and the axis line.
-    for (auto [plot, caption] : {std::pair{sp_XYPlot5, Labelx5}, std::pair{sp_XYPlot4, Labelx4}, std::pair{AHIPlot, dateLabelAHIPlot}})
-        plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
-    applyPlacements(MainLayout::calendarLegend(own));
-    {
-        const QRect reset = ResetButton->geometry();
-        int width = 0, height = 0;
-        for (QLabel *l : {legendmask, legenddevice, MinTreatmentPerDay}) {
-            width = std::max(width, l->x() + l->width() + 2);
-            height = std::max(height, l->y() + l->height());
-        }
-        PanelLegendCal->setGeometry(reset.x() + reset.width() + 30, 5, width, height);
-    }
-    setPlotLook(AHIPlot, flags.capabilityH);
-    if (PlotSeries *lines = seriesOf(AHIPlot, QStringLiteral("AHILines")))
-        lines->setActive(flags.capabilityH);
-    AHIPlotLabel->setEnabled(flags.capabilityH);
-    dateLabelAHIPlot->setEnabled(flags.capabilityH);
-
+    Tabuse->layOut();
     Tabserv->layOut();
 
     // Detail page.

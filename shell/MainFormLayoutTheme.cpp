@@ -20,6 +20,7 @@
 #include "platform/ColorButton.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
@@ -254,22 +255,23 @@ void TMainForm::UpdateFontBck()
     setBackground(this, window);
 
     const QPalette system = QApplication::palette();
-    for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
+    for (QDateEdit *d : Tabuse->pickers()) {
         QPalette pal = d->palette();
         pal.setColor(QPalette::Base, system.color(QPalette::Base));
         d->setPalette(pal);
     }
-    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot,
-                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
-                                    DetailedSpO2Stat})
+    for (Tsp_XYPlot *plotControl : Tabuse->plots())
+        plotControl->setColor(window);
+    for (Tsp_XYPlot *plotControl : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot, LeakPlot, BreaPlot, TimePlot,
+                                    PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat, DetailedSpO2Stat})
         plotControl->setColor(window);
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = themeColours.shadeColour;
     for (QHeaderView *header : {Tabserv->grid()->horizontalHeader(), Tabserv->grid()->verticalHeader()})
         setFace(header, shade);
-    setFace(ResetButton, shade);
-    for (QDateEdit *d : {CompDateStart, CompDateEnd}) {
+    setFace(Tabuse->resetButton(), shade);
+    for (QDateEdit *d : Tabuse->pickers()) {
         QCalendarWidget *calendar = d->calendarWidget();
         QPalette pal = calendar->palette();
         pal.setColor(QPalette::Window, shade);
@@ -289,15 +291,16 @@ void TMainForm::FontColor()
     const QColor text = themeColours.textColour;
     const QColor labels = toQColor(theme::labelColourOn(windowValue));
 
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat, Tabpat->nameLabel(), Tabpat->firstnameLabel(), Tabpat->sexLabel(), Tabpat->birthDateLabel(),
+    QList<QWidget *> labelled{SernbLabel, Labelpat, Tabpat->nameLabel(), Tabpat->firstnameLabel(), Tabpat->sexLabel(), Tabpat->birthDateLabel(),
                                                        Tabpat->ageLabel(), Tabpat->ssNumberLabel(), Tabpat->adressLabel(), Tabpat->cityLabel(), Tabpat->phone1Label(), Tabpat->phone2Label(),
                                                        Tabpat->heightLabel(), Tabpat->weightLabel(), Tabpat->bmiLabel(), Tabpat->insuranceLabel(), Tabpat->insNbLabel(), Tabpat->phyLabel(),
                                                        Tabpat->hospitalLabel(), Tabpat->employLabel(), Tabpat->admNotesLabel(), Tabpat->firmwareLabel(), Tabpat->maskLabel(),
-                                                       Tabpat->serialLabel(), Label3Stat, Label4Stat})
+                                                       Tabpat->serialLabel()};
+    for (QWidget *w : labelled + Tabuse->valueLabels())
         setTextColour(w, labels);
 
-    QList<QWidget *> themed{DataLabel, UseTimeLabel, PresLabel, AuLabel, ResetButton, sp_XYPlot4, sp_XYPlot5, AHIPlot,
-                            RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot};
+    QList<QWidget *> themed = Tabuse->themedTexts();
+    themed << RealTimePresPlot << RealTimeFlowPlot << RealTimeLeakPlot;
     if (oximetryLoaded(*this))
         themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
@@ -306,7 +309,6 @@ void TMainForm::FontColor()
            << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
            << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
-    themed << Labelx5 << Labely5 << Labelx4 << Labely4;
     for (QWidget *w : themed)
         setTextColour(w, text);
     // Group box captions take the text colour; their fields keep the label colours set above.
@@ -315,15 +317,13 @@ void TMainForm::FontColor()
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, noOfEpisodesLabel, averageDurationLabel, averageUsageLabel,
-                                                       averageMaskOffLabel, meanAHILabel, CancelDLD, downloadProgressBox,
-                                                       LabelValuesT, TimeLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, LabelValuesT, TimeLabel})
         setTextColour(w, text);
 
     const struct {
         QWidget *control;
         int colour;
-    } fixed[] = {{legendmask, 6684672}, {legenddevice, 6723891}, {MinTreatmentPerDay, 0},
+    } fixed[] = {{Tabuse->legendLabels().value(0), 6684672}, {Tabuse->legendLabels().value(1), 6723891}, {Tabuse->legendLabels().value(2), 0},
                  {Tabserv->legendLabel(1), 32768}, {Tabserv->legendLabel(2), 255}, {Tabserv->legendLabel(0), 4631275}};
     for (const auto &f : fixed)
         setTextColour(f.control, toQColor(f.colour));

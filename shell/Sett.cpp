@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QAction>
 
+#include "analysis/CalendarPage.h"
+#include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
@@ -534,7 +537,8 @@ void TMainForm::CallFormReg(QObject *)
 
 void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    rerunStatisticsForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    Tabuse->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    Tabserv->grid()->viewport()->update();
     rebuildSessionDays(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
+#include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
@@ -190,7 +191,7 @@ void TMainForm::applyLanguageDateFormat()
     translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
     // Shown and typed numbers take the language's decimal sign from here on.
     platform::InterfaceNumbers::setLanguage(localeId);
-    for (QDateEdit *period : {CompDateStart, CompDateEnd})
+    for (QDateEdit *period : Tabuse->pickers())
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);
     if (Tabpat->birthDatePicker())

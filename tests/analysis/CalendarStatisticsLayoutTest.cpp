@@ -1,6 +1,7 @@
 // The Calendar's statistics as a person sees them: every value on the row of its caption and
 // no caption cut, for each model's captions, in several languages and window sizes. The rows
 // are found in a picture of the page, not in the labels' own geometry.
+#include "analysis/CalendarPage.h"
 #include "data/TdfWindowFixture.h"
 
 #include <QApplication>
@@ -124,13 +125,12 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                 const QImage page = f.Tabuse->grab().toImage();
 
                 // Left: the caption lines of Label1Stat and the value lines of Label3Stat.
-                const QList<Band> leftCaptions = textRows(page, f.Label1Stat->geometry());
-                EXPECT_EQ(leftCaptions.size(), textLines(f.Label1Stat).size()) << describe(leftCaptions);
-                expectOnTheirRows(leftCaptions, textRows(page, f.Label3Stat->geometry()));
+                const QList<Band> leftCaptions = textRows(page, f.Tabuse->label1Stat()->geometry());
+                EXPECT_EQ(leftCaptions.size(), textLines(f.Tabuse->label1Stat()).size()) << describe(leftCaptions);
+                expectOnTheirRows(leftCaptions, textRows(page, f.Tabuse->label3Stat()->geometry()));
 
                 // Right: one caption label a row, and the value lines of Label4Stat.
-                QList<QLabel *> rows{f.noOfEpisodesLabel, f.averageDurationLabel, f.averageUsageLabel,
-                                     f.averageMaskOffLabel, f.meanAHILabel, f.daysOfUsageLabel};
+                QList<QLabel *> rows = f.Tabuse->statisticsRows();
                 rows.removeIf([](QLabel *l) { return textLines(l).isEmpty(); });
                 std::sort(rows.begin(), rows.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
                 QList<Band> rightCaptions;
@@ -139,19 +139,19 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                     ASSERT_EQ(bands.size(), 1) << row->objectName().toStdString() << " " << describe(bands);
                     rightCaptions << bands.first();
                 }
-                expectOnTheirRows(rightCaptions, textRows(page, f.Label4Stat->geometry()));
+                expectOnTheirRows(rightCaptions, textRows(page, f.Tabuse->label4Stat()->geometry()));
 
                 // At the usual sizes no caption or value is cut and no column runs into the next.
                 if (size.width() < 1024)
                     continue;
-                EXPECT_LE(widestLine(f.Label1Stat), f.Label1Stat->width());
-                EXPECT_LE(f.Label1Stat->geometry().right(), f.Label3Stat->x());
+                EXPECT_LE(widestLine(f.Tabuse->label1Stat()), f.Tabuse->label1Stat()->width());
+                EXPECT_LE(f.Tabuse->label1Stat()->geometry().right(), f.Tabuse->label3Stat()->x());
                 for (QLabel *row : rows) {
                     EXPECT_LE(widestLine(row), row->width()) << row->objectName().toStdString();
-                    EXPECT_LE(row->geometry().right(), f.Label4Stat->x()) << row->objectName().toStdString();
+                    EXPECT_LE(row->geometry().right(), f.Tabuse->label4Stat()->x()) << row->objectName().toStdString();
                 }
-                EXPECT_LE(f.Label4Stat->x() + widestLine(f.Label4Stat), f.Tabuse->width());
-                const int rowsNeeded = int(std::max(textLines(f.Label1Stat).size(), rows.size()));
-                EXPECT_GE(f.Label1Stat->height(), rowsNeeded * f.Label3Stat->fontMetrics().height());
+                EXPECT_LE(f.Tabuse->label4Stat()->x() + widestLine(f.Tabuse->label4Stat()), f.Tabuse->width());
+                const int rowsNeeded = int(std::max(textLines(f.Tabuse->label1Stat()).size(), rows.size()));
+                EXPECT_GE(f.Tabuse->label1Stat()->height(), rowsNeeded * f.Tabuse->label3Stat()->fontMetrics().height());
             }
 }

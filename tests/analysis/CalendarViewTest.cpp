@@ -20,7 +20,7 @@ using log_fixture::at;
 class CalendarViewTest : public GraphViewsTest {
 protected:
     TMainForm &calendar() { return loaded(&TMainForm::Tabuse); }
-    static QPair<QDate, QDate> period(const TMainForm &f) { return {f.CompDateStart->date(), f.CompDateEnd->date()}; }
+    static QPair<QDate, QDate> period(const TMainForm &f) { return {f.Tabuse->startPicker()->date(), f.Tabuse->endPicker()->date()}; }
     static QPair<QDate, QDate> period(int d0, int m0, int d1, int m1) { return {QDate(2024, m0, d0), QDate(2024, m1, d1)}; }
 };
 
@@ -30,24 +30,24 @@ TEST_F(CalendarViewTest, ResetShowsEveryDayOfTheDataWithADayEachSide)
 {
     TMainForm &f = calendar();
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    for (Tsp_XYPlot *p : {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}) {
+    for (Tsp_XYPlot *p : {f.Tabuse->usePlot(), f.Tabuse->pressurePlot(), f.Tabuse->ahiPlot()}) {
         EXPECT_EQ(p->bottomAxis().min(), at(2024, 2, 29, 12)) << qPrintable(p->objectName());
         EXPECT_EQ(p->bottomAxis().max(), at(2024, 3, 6, 12)) << qPrintable(p->objectName());
     }
     // One bar per day record, at its date and the day start; the minimum treatment line at 3 h.
-    ASSERT_EQ(f.CompTime->count(), f.dayRecords.size());
-    EXPECT_EQ(f.CompTime->x(0), at(2024, 3, 1, 12));
-    EXPECT_DOUBLE_EQ(f.CompTime->y(0), f.dayRecords[0].useSeconds / 3600.0);
-    EXPECT_DOUBLE_EQ(f.CompPres->y(0), f.dayRecords[0].meanPressure * 0.1);
-    EXPECT_EQ(f.TIPSLine->position(), 3);
-    EXPECT_FALSE(f.CompTime->valueLabelsVisible());
+    ASSERT_EQ(f.Tabuse->useBars()->count(), f.dayRecords.size());
+    EXPECT_EQ(f.Tabuse->useBars()->x(0), at(2024, 3, 1, 12));
+    EXPECT_DOUBLE_EQ(f.Tabuse->useBars()->y(0), f.dayRecords[0].useSeconds / 3600.0);
+    EXPECT_DOUBLE_EQ(f.Tabuse->pressureBars()->y(0), f.dayRecords[0].meanPressure * 0.1);
+    EXPECT_EQ(f.Tabuse->minimumLine()->position(), 3);
+    EXPECT_FALSE(f.Tabuse->useBars()->valueLabelsVisible());
 
     // An AHI above 30 stands at 35, under the top label ">30".
     f.loadedDataSet.sessionRecords[0].ahi = 40;
-    f.ResetButtonClick(f.ResetButton);
-    EXPECT_EQ(f.AHILines->y(0), 35);
+    f.Tabuse->reset();
+    EXPECT_EQ(f.Tabuse->ahiBars()->y(0), 35);
     QString top;
-    f.AHIPlot->OnGetTickLabel(f.AHIPlot->leftAxis(), 7, 35, top);
+    f.Tabuse->ahiPlot()->OnGetTickLabel(f.Tabuse->ahiPlot()->leftAxis(), 7, 35, top);
     EXPECT_EQ(top, ">30");
 }
 
@@ -55,39 +55,39 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 {
     TMainForm &f = calendar();
     // The start picker on the end picker's date moves the end picker a day on.
-    f.CompDateStart->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(f.CompDateEnd->date(), QDate(2024, 3, 6));
-    f.ResetButtonClick(f.ResetButton);
+    f.Tabuse->startPicker()->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(f.Tabuse->endPicker()->date(), QDate(2024, 3, 6));
+    f.Tabuse->reset();
     settle();
 
     // A click without a drag leaves the period; a pan by two days moves it, margins left out.
-    Tsp_XYPlot *use = f.sp_XYPlot5;
+    Tsp_XYPlot *use = f.Tabuse->usePlot();
     const QPoint from = pointAt(use, at(2024, 3, 3, 12));
     QTest::mouseClick(use, Qt::LeftButton, {}, from);
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    drag(f.AHIPlot, pointAt(f.AHIPlot, at(2024, 3, 3, 12)), pointAt(f.AHIPlot, at(2024, 3, 1, 12)));
+    drag(f.Tabuse->ahiPlot(), pointAt(f.Tabuse->ahiPlot(), at(2024, 3, 3, 12)), pointAt(f.Tabuse->ahiPlot(), at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(3, 3, 7, 3));
 
     // Seven days shown: too few to zoom in.
-    f.ResetButtonClick(f.ResetButton);
+    f.Tabuse->reset();
     settle();
     doubleClick(use, pointAt(use, at(2024, 3, 2, 12)));
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
 
     // Sixteen days shown: four days either side of the click; then ten days shown, with Shift
     // seven days either side.
-    f.CompDateStart->setDate(QDate(2024, 2, 20));
+    f.Tabuse->startPicker()->setDate(QDate(2024, 2, 20));
     settle();
     ASSERT_EQ(use->bottomAxis().max() - use->bottomAxis().min(), 16);
     doubleClick(use, pointAt(use, at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(26, 2, 5, 3));
-    doubleClick(f.sp_XYPlot4, pointAt(f.sp_XYPlot4, at(2024, 3, 1, 12)), Qt::ShiftModifier);
+    doubleClick(f.Tabuse->pressurePlot(), pointAt(f.Tabuse->pressurePlot(), at(2024, 3, 1, 12)), Qt::ShiftModifier);
     EXPECT_EQ(period(f).first, QDate(2024, 2, 23));
 
     // Alt or Ctrl with a double click resets the period.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        f.CompDateStart->setDate(QDate(2024, 2, 20));
+        f.Tabuse->startPicker()->setDate(QDate(2024, 2, 20));
         settle();
         ASSERT_NE(period(f), period(1, 3, 5, 3));
         doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), key);
@@ -98,8 +98,8 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 TEST_F(CalendarViewTest, LegendBoxInTheTopRightCorner)
 {
     TMainForm &f = calendar();
-    const QImage picture = f.sp_XYPlot5->grab().toImage();
-    const QRect field = f.sp_XYPlot5->fieldRect();
+    const QImage picture = f.Tabuse->usePlot()->grab().toImage();
+    const QRect field = f.Tabuse->usePlot()->fieldRect();
     // The box's black frame ends three pixels inside the field; inside it is white.
     EXPECT_EQ(QColor(picture.pixel(field.right() - 3, field.top() + 10)), QColor(Qt::black));
     EXPECT_EQ(QColor(picture.pixel(field.right() - 6, field.top() + 4)), QColor(Qt::white));
@@ -114,12 +114,12 @@ TEST_F(CalendarViewTest, EventLogExportWritesAPrivateFileAndOpensIt)
     });
     TMainForm &f = mainForm();
     f.show();
-    EXPECT_FALSE(f.AuLabel->isEnabled()); // no file loaded
+    EXPECT_FALSE(f.Tabuse->auLabel()->isEnabled()); // no file loaded
     f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File()));
     f.PageControl1->setCurrentWidget(f.Tabuse);
     settle();
-    ASSERT_TRUE(f.AuLabel->isEnabled());
-    QTest::mouseClick(f.AuLabel, Qt::LeftButton);
+    ASSERT_TRUE(f.Tabuse->auLabel()->isEnabled());
+    QTest::mouseClick(f.Tabuse->auLabel(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     QFile log(opened[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -134,7 +134,7 @@ TEST_F(CalendarViewTest, EventLogExportWritesAPrivateFileAndOpensIt)
     {
         testing_support::ModalScript script;
         script.thenReturn(1);
-        QTest::mouseClick(f.AuLabel, Qt::LeftButton);
+        QTest::mouseClick(f.Tabuse->auLabel(), Qt::LeftButton);
         EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
     }
     qputenv("TMPDIR", tmp);

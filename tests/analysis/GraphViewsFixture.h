@@ -8,15 +8,20 @@
 #include <QTreeWidget>
 
 #include "data_core/RecordingFixture.h"
+#include "analysis/CalendarPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "data/SessionTreeView.h"
 #include "data/TdfWindowFixture.h"
 
+#include <type_traits>
+
 class GraphViewsTest : public TdfWindowTest {
 protected:
-    // The window shown at a size with the recording loaded, on a page when given.
-    TMainForm &loaded(QWidget *TMainForm::*page = nullptr, QSize size = QSize(1280, 860),
+    // The window shown at a size with the recording loaded, on a page when given (a page member
+    // of the window, of whatever page class).
+    template <typename Page = std::nullptr_t>
+    TMainForm &loaded(Page page = nullptr, QSize size = QSize(1280, 860),
                       const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
     {
         const QString path = writeFile("bert.tdf", recording_fixture::k5File(nights));
@@ -24,8 +29,9 @@ protected:
         f.resize(size);
         f.show();
         EXPECT_EQ(f.ReadTdf(path), 0);
-        if (page)
-            f.PageControl1->setCurrentWidget(f.*page);
+        if constexpr (!std::is_null_pointer_v<Page>)
+            if (page)
+                f.PageControl1->setCurrentWidget(f.*page);
         settle();
         return f;
     }

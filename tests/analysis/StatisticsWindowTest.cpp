@@ -25,6 +25,7 @@
 #include <tuple>
 
 #include "StatisticsFixture.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "analysis/core/ClipboardSummary.h"
@@ -89,12 +90,12 @@ void movePointer(QTableWidget *grid, QPoint at)
 TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    EXPECT_EQ(f.CompDateStart->date(), QDate(2024, 3, 1));
-    EXPECT_EQ(f.CompDateEnd->date(), QDate(2024, 3, 8));
-    EXPECT_EQ(f.lastResetEnd, at(2024, 3, 8, 0));
-    EXPECT_EQ(f.Label3Stat->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
-    EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
-    EXPECT_EQ(f.meanAHILabel->text(), QStringLiteral("Mean AHI"));
+    EXPECT_EQ(f.Tabuse->startPicker()->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(f.Tabuse->endPicker()->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(f.Tabuse->lastResetEnd(), at(2024, 3, 8, 0));
+    EXPECT_EQ(f.Tabuse->label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(f.Tabuse->label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    EXPECT_EQ(f.Tabuse->meanAhiLabel()->text(), QStringLiteral("Mean AHI"));
 
     ASSERT_EQ(f.Tabserv->grid()->rowCount(), 8);
     EXPECT_TRUE(f.Tabserv->grid()->isRowHidden(0));
@@ -105,7 +106,7 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
 
     f.BtnCopyClib->click();
     const QString copied = QApplication::clipboard()->text();
-    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.clipboardSummaryInput(), f.periodStats, f.translatedTexts));
+    EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Name:\tBert\nFirst name:\tAnne\n"))) << qPrintable(copied);
     EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n")));
     const QString format = f.shortDateFormat();
@@ -121,10 +122,10 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
 TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    const QString shownInEnglish = f.Label3Stat->text() + f.Label4Stat->text();
+    const QString shownInEnglish = f.Tabuse->label3Stat()->text() + f.Tabuse->label4Stat()->text();
     EXPECT_TRUE(shownInEnglish.contains(QStringLiteral("9.5"))) << shownInEnglish.toStdString();
     auto allTexts = [&f] {
-        QStringList texts{f.Label3Stat->text(), f.Label4Stat->text()};
+        QStringList texts{f.Tabuse->label3Stat()->text(), f.Tabuse->label4Stat()->text()};
         for (const QTableWidget *grid : f.findChildren<QTableWidget *>())
             for (int r = 0; r < grid->rowCount(); ++r)
                 texts += rowOf(grid, r);
@@ -139,8 +140,8 @@ TEST_F(StatisticsWindowTest, FiguresTakeTheDecimalSignOfTheInterfaceLanguage)
         QAction item;
         item.setData(language);
         f.LingoClick(&item);
-        EXPECT_EQ(f.Label3Stat->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
-        EXPECT_EQ(f.Label4Stat->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
+        EXPECT_EQ(f.Tabuse->label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9,5\n12\n4"));
+        EXPECT_EQ(f.Tabuse->label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0,00 %\n5,0\n57 %\n"));
         // No figure keeps a point; dates and times keep theirs where the language writes them so.
         const QRegularExpression pointFigure(QStringLiteral("(^|[ /:(])\\d+\\.\\d+( |$|/| %| cm| l| s)"));
         for (const QString &text : allTexts())
@@ -341,9 +342,9 @@ TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
     // Two nights without data are thin rows.
     EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
     EXPECT_EQ(f.Tabserv->grid()->rowHeight(6), 2);
-    EXPECT_EQ(f.Label3Stat->text().count('\n'), 4); // no pressure line on a bi-level model
-    EXPECT_TRUE(f.Label3Stat->text().contains(QStringLiteral("--\n")) || f.Label3Stat->text().contains(QStringLiteral("12\n")));
-    EXPECT_TRUE(f.meanAHILabel->text().isEmpty());
+    EXPECT_EQ(f.Tabuse->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
+    EXPECT_TRUE(f.Tabuse->label3Stat()->text().contains(QStringLiteral("--\n")) || f.Tabuse->label3Stat()->text().contains(QStringLiteral("12\n")));
+    EXPECT_TRUE(f.Tabuse->meanAhiLabel()->text().isEmpty());
 }
 
 TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
@@ -358,12 +359,12 @@ TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
     EXPECT_EQ(rowOf(f.DataSum->grid(), 9)[0], QStringLiteral("5 S/7 D"));
 
     // A period the user chose stays; its statistics follow the new day start.
-    f.CompDateStart->setDate(QDate(2024, 3, 3));
-    f.StatsService(&f);
+    f.Tabuse->startPicker()->setDate(QDate(2024, 3, 3));
+    f.Tabuse->runStatistics();
     f.programSettings.sessions.dayStart = QTime(20, 0);
     f.rerunAnalysisForSettings(false, true, false);
-    EXPECT_EQ(f.CompDateStart->date(), QDate(2024, 3, 3));
-    EXPECT_DOUBLE_EQ(f.periodOutcome.periodStart, at(2024, 3, 3, 20));
+    EXPECT_EQ(f.Tabuse->startPicker()->date(), QDate(2024, 3, 3));
+    EXPECT_DOUBLE_EQ(f.Tabuse->periodOutcome().periodStart, at(2024, 3, 3, 20));
 
     // Closing the data clears what the statistics hold.
     f.clear_prev_info();

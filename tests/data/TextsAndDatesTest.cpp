@@ -1,5 +1,6 @@
 // What a person types or stores comes back as it was, and every date has the interface
 // language's short date with a four-digit year.
+#include "analysis/CalendarPage.h"
 #include "data/DocumentRoadFixture.h"
 
 #include <QClipboard>
@@ -84,8 +85,8 @@ TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
         EXPECT_EQ(f.Tabpat->birthDatePicker()->text(), QLatin1String(c.birth)) << c.lan;
-        EXPECT_EQ(f.CompDateStart->text(), QLatin1String(c.periodStart)) << c.lan;
-        f.BtnCopyClibClick(f.BtnCopyClib);
+        EXPECT_EQ(f.Tabuse->startPicker()->text(), QLatin1String(c.periodStart)) << c.lan;
+        f.Tabuse->copySummary();
         const QString clip = QApplication::clipboard()->text();
         EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
         EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
@@ -109,7 +110,7 @@ TEST_F(DocumentRoadTest, AMissingBirthDateStaysEmptyOnTheClipboard)
         platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(lan));
         TMainForm &f = mainForm();
         ASSERT_EQ(f.ReadTdf(path), 0) << lan;
-        f.BtnCopyClibClick(f.BtnCopyClib);
+        f.Tabuse->copySummary();
         const QString clip = QApplication::clipboard()->text();
         const QStringList lines = clip.split('\n');
         ASSERT_GT(lines.size(), 4) << lan;

@@ -1,6 +1,7 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
 #include "ReportFixture.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "analysis/CalendarPage.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
@@ -175,15 +176,15 @@ TEST_F(EnglishLeftTest, ALanguageChangeShowsWhatAStartInThatLanguageShows)
 TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
 {
     auto expectWhole = [](TMainForm &f) {
-        for (QLabel *l : {f.Labelx5, f.Labelx4, f.dateLabelAHIPlot, f.Labely5, f.Labely4}) {
+        for (QLabel *l : {f.Tabuse->useDateCaption(), f.Tabuse->pressureDateCaption(), f.Tabuse->ahiDateCaption(), f.Tabuse->useUnitCaption(), f.Tabuse->pressureUnitCaption()}) {
             SCOPED_TRACE(l->text().toStdString());
             EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->objectName().toStdString();
             EXPECT_GE(l->x(), 0) << l->objectName().toStdString();
             EXPECT_LE(l->geometry().right(), f.Tabuse->width() - 1) << l->objectName().toStdString();
         }
         // A time axis caption stands beside the end of its axis: off the field, inside the plot's frame.
-        for (auto [plot, l] : {std::pair{f.sp_XYPlot5, f.Labelx5}, std::pair{f.sp_XYPlot4, f.Labelx4},
-                               std::pair{f.AHIPlot, f.dateLabelAHIPlot}}) {
+        for (auto [plot, l] : {std::pair{f.Tabuse->usePlot(), f.Tabuse->useDateCaption()}, std::pair{f.Tabuse->pressurePlot(), f.Tabuse->pressureDateCaption()},
+                               std::pair{f.Tabuse->ahiPlot(), f.Tabuse->ahiDateCaption()}}) {
             SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
             const QRect field = plot->fieldRect().translated(plot->pos());
             EXPECT_FALSE(l->geometry().intersects(field)) << "on the field " << field.right() << " " << l->x();

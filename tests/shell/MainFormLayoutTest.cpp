@@ -16,6 +16,7 @@
 #include <QTableWidget>
 
 #include "MainWindowFixture.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
 #include "platform/core/IniFile.h"
@@ -107,8 +108,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
-        EXPECT_FALSE(f.AHIPlot->isEnabled());
-        EXPECT_FALSE(f.AHIPlotLabel->isEnabled());
+        EXPECT_FALSE(f.Tabuse->ahiPlot()->isEnabled());
+        EXPECT_FALSE(f.Tabuse->ahiTitle()->isEnabled());
     }
 }
 
@@ -153,11 +154,11 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.shadeColour, c.shade);
         EXPECT_EQ(f.themeColours.textColour, c.text);
         EXPECT_EQ(f.Tabpat->nameLabel()->palette().color(QPalette::WindowText), c.label);
-        EXPECT_EQ(f.DataLabel->palette().color(QPalette::WindowText), c.text);
+        EXPECT_EQ(f.Tabuse->dataLabel()->palette().color(QPalette::WindowText), c.text);
         EXPECT_EQ(f.PresPlot->color(), c.window);
-        EXPECT_EQ(f.sp_XYPlot4->fontColor(), c.text);
+        EXPECT_EQ(f.Tabuse->pressurePlot()->fontColor(), c.text);
         EXPECT_EQ(f.Tabserv->legendLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        EXPECT_EQ(f.legendmask->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
+        EXPECT_EQ(f.Tabuse->legendLabels().value(0)->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "MainWindowFixture.h"
+#include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
@@ -113,7 +114,7 @@ TEST_F(MainWindowTest, ToolbarHintsAndTheResetButtonFollowTheLanguage)
         }
         EXPECT_NE(f.SaveTDF->toolTip(), "Save");
         EXPECT_NE(f.PrintPrevTDF->toolTip(), "View / Print");
-        EXPECT_EQ(f.ResetButton->text(), f.recordText(txt::Reset));
-        EXPECT_NE(f.ResetButton->text(), "Reset");
+        EXPECT_EQ(f.Tabuse->resetButton()->text(), f.recordText(txt::Reset));
+        EXPECT_NE(f.Tabuse->resetButton()->text(), "Reset");
     }
 }

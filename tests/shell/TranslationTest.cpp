@@ -2,6 +2,7 @@
 // texts of the controls; screenshots for a look at the result.
 #include <gtest/gtest.h>
 #include "TextRecords.h"
+#include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>

@@ -1,0 +1,600 @@
+// The calendar page: its controls, the period and its statistics, the day bars, the plots'
+// mouse, zoom, legend and tick labels, and the export of the event log.
+#include "analysis/CalendarPage.h"
+#include "TextRecords.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+#include "analysis/GraphViewParts.h"
+#include "analysis/PlotSetup.h"
+#include "analysis/core/CalendarRules.h"
+#include "data/core/LoadedDataSet.h"
+#include "platform/ColorButton.h"
+#include "platform/ShellOpen.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/DateTime.h"
+#include "shell/LayoutSizes.h"
+#include "shell/PageScroll.h"
+#include "shell/RowTextLabel.h"
+#include "shell/core/MainLayout.h"
+
+using namespace graphviews;
+using platform::DateTime;
+
+namespace {
+
+// Holds the pickers still while the statistics move them.
+struct PickerGuard {
+    explicit PickerGuard(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~PickerGuard() { m_flag = m_was; }
+    bool &m_flag;
+    bool m_was;
+};
+
+// Moves a picker without running its change handler, which would start the statistics again.
+void setPickerDate(QDateEdit *picker, QDate date)
+{
+    if (!picker || picker->date() == date)
+        return;
+    const bool blocked = picker->blockSignals(true);
+    picker->setDate(date);
+    picker->blockSignals(blocked);
+}
+
+template <typename T>
+T *control(QWidget *parent, const char *name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QLabel *captionLabel(QWidget *parent, const char *name, const QString &text)
+{
+    QLabel *l = control<QLabel>(parent, name);
+    l->setText(text);
+    return l;
+}
+
+void setValueRange(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
+{
+    plot->leftAxis().setMin(min);
+    plot->leftAxis().setMax(max);
+    if (ticks > 0)
+        plot->leftAxis().setTickCount(ticks);
+}
+
+} // namespace
+
+CalendarPage::CalendarPage(data::LoadedDataSet &set, analysis::PeriodAnalysis &analysis, Host host, QWidget *parent)
+    : QWidget(parent), m_set(set), m_analysis(analysis), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("Tabuse"));
+}
+
+void CalendarPage::buildControls()
+{
+    QWidget *page = shell::PageScroll::contentOf(this);
+    m_start = control<QDateEdit>(page, "CompDateStart");
+    m_end = control<QDateEdit>(page, "CompDateEnd");
+    m_dataLabel = captionLabel(page, "DataLabel", QStringLiteral("Data from"));
+    m_auLabel = captionLabel(page, "AuLabel", QStringLiteral("to"));
+    m_start->setCalendarPopup(true);
+    m_end->setCalendarPopup(true);
+    m_reset = control<platform::ColorButton>(page, "ResetButton");
+    m_reset->setText(QStringLiteral("Reset"));
+    for (auto [member, name] : {std::pair{&m_label1Stat, "Label1Stat"}, {&m_label3Stat, "Label3Stat"}, {&m_label4Stat, "Label4Stat"},
+                                {&m_episodes, "noOfEpisodesLabel"}, {&m_averageDuration, "averageDurationLabel"},
+                                {&m_averageUsage, "averageUsageLabel"}, {&m_averageMaskOff, "averageMaskOffLabel"},
+                                {&m_meanAhi, "meanAHILabel"}, {&m_daysOfUsage, "daysOfUsageLabel"}}) {
+        // Captions and values share one row height, so each value stands on its caption's row.
+        *member = control<RowTextLabel>(page, name);
+        (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    QPalette red = m_daysOfUsage->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_daysOfUsage->setPalette(red);
+    m_useTitle = captionLabel(page, "UseTimeLabel", QStringLiteral("Usage"));
+    m_pressureTitle = captionLabel(page, "PresLabel", QStringLiteral("Pressure"));
+    m_ahiTitle = captionLabel(page, "AHIPlotLabel", QStringLiteral("AHI"));
+    m_usePlot = control<Tsp_XYPlot>(page, "sp_XYPlot5");
+    m_pressurePlot = control<Tsp_XYPlot>(page, "sp_XYPlot4");
+    m_ahiPlot = control<Tsp_XYPlot>(page, "AHIPlot");
+    m_useDate = captionLabel(page, "Labelx5", QStringLiteral("Date"));
+    m_pressureDate = captionLabel(page, "Labelx4", QStringLiteral("Date"));
+    m_ahiDate = captionLabel(page, "dateLabelAHIPlot", QStringLiteral("Date"));
+    m_useUnit = captionLabel(page, "Labely5", QStringLiteral("Hours"));
+    m_pressureUnit = captionLabel(page, "Labely4", QStringLiteral("Pressure"));
+    m_legend = control<QWidget>(page, "PanelLegendCal");
+    m_legendMask = captionLabel(m_legend, "legendmask", QStringLiteral("__ Mask on"));
+    m_legendDevice = captionLabel(m_legend, "legenddevice", QStringLiteral("__ Device on"));
+    m_legendMinimum = captionLabel(m_legend, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));
+}
+
+QList<QLabel *> CalendarPage::statisticsRows() const
+{
+    return {m_episodes, m_averageDuration, m_averageUsage, m_averageMaskOff, m_meanAhi, m_daysOfUsage};
+}
+
+QList<QWidget *> CalendarPage::themedTexts() const
+{
+    return {m_dataLabel,   m_useTitle,  m_pressureTitle,   m_auLabel,         m_reset,          m_pressurePlot,
+            m_usePlot,     m_ahiPlot,   m_useDate,         m_useUnit,         m_pressureDate,   m_pressureUnit,
+            m_label1Stat,  m_episodes,  m_averageDuration, m_averageUsage,    m_averageMaskOff, m_meanAhi};
+}
+
+QList<QWidget *> CalendarPage::valueLabels() const
+{
+    return {m_label3Stat, m_label4Stat};
+}
+
+void CalendarPage::showStartRanges(double now)
+{
+    for (Tsp_XYPlot *p : {m_pressurePlot, m_usePlot, m_ahiPlot})
+        p->bottomAxis().setMinMax(now, now + 1);
+    m_pressurePlot->leftAxis().setMinMax(0, 20);
+    m_pressurePlot->leftAxis().setTickCount(5);
+    m_usePlot->leftAxis().setMinMax(0, 24);
+    m_ahiPlot->leftAxis().setMinMax(0, 35);
+}
+
+void CalendarPage::showToday(QDate today)
+{
+    m_start->setDate(today);
+    m_end->setDate(today.addDays(1));
+}
+
+// ---- plots ----
+
+void CalendarPage::setUpPlots()
+{
+    m_legend->hide();
+    for (Tsp_XYPlot *p : plots()) {
+        setTimeZoomAndPan(p);
+        Tsp_Axis &time = p->bottomAxis();
+        time.setTickCount(6);
+        time.setTicksAdjusted(false);
+        time.setGridVisible(true);
+        p->leftAxis().setGridVisible(true);
+        p->leftAxis().setGridColor(Qt::gray);
+        p->OnMouseDown = [this](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { mouseDown(&plot, x, y); };
+        p->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { mouseUp(&plot); };
+        p->OnDblClick = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { doubleClick(&plot, k); };
+        p->OnGetTickLabel = [this](Tsp_Axis &axis, int i, double v, QString &label) { tickLabel(axis, i, v, label); };
+    }
+    m_usePlot->setPanCursor(QCursor(Qt::PointingHandCursor));
+    m_usePlot->leftAxis().setMinMax(0, 24);
+    m_usePlot->leftAxis().setTickCount(7);
+    m_pressurePlot->leftAxis().setMinMax(0, 20);
+    m_pressurePlot->leftAxis().setTickCount(5);
+    m_ahiPlot->leftAxis().setMinMax(0, 35);
+    m_ahiPlot->leftAxis().setTickCount(8);
+    m_minimumLine = marker(this, "TIPSLine", m_usePlot, Tsp_LineMarker::Horizontal, Qt::black, 2);
+    m_minimumLine->setDrawnBeforeSeries(true);
+    m_minimumLine->setPosition(3);
+    m_useBars = dayBars(this, "CompTime", m_usePlot, winColour(0x669933), "###0.#", Qt::red);
+    m_maskBars = dayBars(this, "CompMask", m_usePlot, winColour(0x660000), "###0.##", kNavy);
+    m_pressureBars = dayBars(this, "CompPres", m_pressurePlot, winColour(0x007BCE), "###0.##", kGreen);
+    m_ahiBars = dayBars(this, "AHILines", m_ahiPlot, kPurple, "###0.##", kGreen);
+    m_usePlot->OnDrawEnd = [this](Tsp_XYPlot &, QPainter &painter) { drawLegend(painter); };
+    m_pressurePlot->OnAxisZoom = [this](Tsp_Axis &axis, double, double, bool &) { pressureAxisZoomed(axis); };
+    connectControls();
+}
+
+void CalendarPage::connectControls()
+{
+    connect(m_reset, &QPushButton::clicked, this, &CalendarPage::reset);
+    connect(m_start, &QDateEdit::dateChanged, this, &CalendarPage::startChanged);
+    connect(m_end, &QDateEdit::dateChanged, this, &CalendarPage::endChanged);
+    m_aligner = new FieldAligner(this, plots(), nullptr, kWidestCalendarLabel);
+    m_auLabel->setCursor(Qt::PointingHandCursor);
+    onEvent(m_auLabel, QEvent::MouseButtonRelease, [this] {
+        if (m_auLabel->isEnabled())
+            exportEventLog();
+    });
+    // The export needs a data file to write beside.
+    m_auLabel->setEnabled(false);
+    onEvent(this, QEvent::Show, [this] { m_auLabel->setEnabled(!m_host.currentFile().isEmpty()); });
+}
+
+void CalendarPage::alignPlots()
+{
+    if (m_aligner)
+        m_aligner->alignTimeStrip();
+}
+
+void CalendarPage::valueLabelsOff()
+{
+    for (Tsp_SpectrLines *s : {m_pressureBars, m_maskBars, m_useBars, m_ahiBars})
+        s->setValueLabelsVisible(false);
+}
+
+void CalendarPage::redrawDays()
+{
+    const QList<Tsp_SpectrLines *> bars{m_pressureBars, m_maskBars, m_useBars, m_ahiBars};
+    for (Tsp_SpectrLines *s : bars) {
+        s->lockRepaint();
+        s->clear();
+        s->setActive(false);
+    }
+    const analysis::StatsSettings settings = m_host.settings();
+    for (const analysis::DayRecord &day : std::as_const(m_analysis.dayRecords)) {
+        const double x = analysis::calendarBarTime(day.dayStart, settings.dayStart);
+        m_pressureBars->append(x, day.meanPressure * 0.1);
+        m_maskBars->append(x, day.maskOffSeconds / 3600.0);
+        m_useBars->append(x, day.useSeconds / 3600.0);
+        m_ahiBars->append(x, analysis::plottedAhi(day.ahi));
+    }
+    m_minimumLine->setPosition(settings.minTreatmentHours);
+    m_minimumLine->setVisible(true);
+    for (Tsp_SpectrLines *s : bars) {
+        s->setActive(s != m_ahiBars || m_set.capabilityFlags.hasAhi);
+        s->unlockRepaint();
+    }
+}
+
+void CalendarPage::mouseDown(Tsp_XYPlot *plot, int x, int y)
+{
+    m_pressX = x;
+    m_pressY = y;
+    m_pressMin = plot->bottomAxis().min();
+    m_pressMax = plot->bottomAxis().max();
+}
+
+void CalendarPage::mouseUp(Tsp_XYPlot *plot)
+{
+    // Only a pan or zoom of the released plot moves the period, and its margin days stay out.
+    const Tsp_Axis &time = plot->bottomAxis();
+    if (time.min() == m_pressMin && time.max() == m_pressMax)
+        return;
+    const analysis::CalendarPeriod period = analysis::calendarPeriodOfAxis(time.min(), time.max());
+    {
+        PickerGuard guard(m_pickersBusy);
+        m_start->setDate(period.start);
+        m_end->setDate(period.end);
+    }
+    PickerGuard guard(m_pickersBusy);
+    runStatistics();
+}
+
+void CalendarPage::doubleClick(Tsp_XYPlot *plot, Qt::KeyboardModifiers keys)
+{
+    if (keys & kGraphZoomKeys) {
+        reset();
+        return;
+    }
+    double t = 0;
+    if (!timeInRange(plot, m_pressX, &t) || !valueInRange(plot, m_pressY))
+        return;
+    const Tsp_Axis &time = plot->bottomAxis();
+    const auto range = analysis::calendarZoomRange(time.min(), time.max(), t, keys & Qt::ShiftModifier);
+    if (!range)
+        return;
+    for (Tsp_XYPlot *p : plots())
+        setTimeRange(p, range->lo, range->hi);
+    {
+        PickerGuard guard(m_pickersBusy);
+        m_start->setDate(DateTime::toDate(range->lo));
+        m_end->setDate(DateTime::toDate(range->hi));
+    }
+    PickerGuard guard(m_pickersBusy);
+    runStatistics();
+}
+
+void CalendarPage::pressureAxisZoomed(Tsp_Axis &axis)
+{
+    if (!axis.isHorizontal())
+        return;
+    valueLabelsOff();
+    const analysis::TimeWindow w = timeRange(m_pressurePlot);
+    for (Tsp_XYPlot *p : {m_usePlot, m_ahiPlot})
+        setTimeRange(p, w.lo, w.hi);
+}
+
+void CalendarPage::drawLegend(QPainter &painter)
+{
+    valueLabelsOff();
+    const analysis::TimeWindow w = timeRange(m_usePlot);
+    for (Tsp_XYPlot *p : {m_pressurePlot, m_ahiPlot})
+        setTimeRange(p, w.lo, w.hi);
+    m_useBars->setLegendText(m_legendDevice->text());
+    m_maskBars->setLegendText(m_legendMask->text());
+
+    // The legend box in the top right corner of the field.
+    QList<PlotSeries *> rows;
+    for (PlotSeries *s : m_usePlot->seriesList())
+        if (s->active() && qobject_cast<PointSeries *>(s))
+            rows << s;
+    if (rows.isEmpty())
+        return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QString minTime = m_host.texts().text(txt::min_time);
+    int widest = metrics.horizontalAdvance(minTime);
+    for (PlotSeries *s : rows)
+        widest = std::max(widest, metrics.horizontalAdvance(s->legendText()));
+    const int r = metrics.height() + 2;
+    const QRect field = m_usePlot->fieldRect();
+    const int width = widest + r / 2 + r + 8;
+    const QRect box(field.right() - 3 - width, field.top() + 3, width, r * int(rows.size() + 1));
+    if (box.left() < field.left() - 2 || box.bottom() > field.bottom() - 2)
+        return;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    QRect sample(box.left() + 1, box.top() + 1, r / 2 + r + 2, r - 2);
+    auto row = [&](const QPen &pen, const QString &text) {
+        painter.setPen(pen);
+        const int y = sample.top() + sample.height() / 2;
+        painter.drawLine(sample.left() + 1, y, sample.right(), y);
+        painter.setPen(m_usePlot->fontColor());
+        Tsp_XYPlot::textOut(painter, sample.right() + 2, sample.top(), text);
+        sample.translate(0, r);
+    };
+    for (PlotSeries *s : rows) {
+        QPen pen = s->pen();
+        pen.setCapStyle(Qt::FlatCap);
+        row(pen, s->legendText());
+    }
+    row(m_minimumLine->pen(), minTime);
+}
+
+void CalendarPage::tickLabel(Tsp_Axis &axis, int index, double value, QString &label) const
+{
+    if (axis.isHorizontal()) {
+        label = index == 0 || index == 5 ? QString() : DateTime::toDate(value).toString(m_host.dateFormat());
+    } else if (&axis.plot() == m_pressurePlot && index == 6) {
+        label.clear();
+    } else if (&axis.plot() == m_ahiPlot && index == 7) {
+        label = QStringLiteral(">30");
+    }
+}
+
+// ---- the period and its statistics ----
+
+void CalendarPage::startChanged()
+{
+    if (m_pickersBusy)
+        return;
+    PickerGuard guard(m_pickersBusy);
+    if (m_end->date() == m_start->date())
+        m_end->setDate(m_start->date().addDays(1));
+    runStatistics();
+}
+
+void CalendarPage::endChanged()
+{
+    if (m_pickersBusy)
+        return;
+    PickerGuard guard(m_pickersBusy);
+    runStatistics();
+}
+
+void CalendarPage::reset()
+{
+    valueLabelsOff();
+    PickerGuard guard(m_pickersBusy);
+    resetPeriodStatistics();
+}
+
+void CalendarPage::showLoaded(analysis::DataLoadResult &load)
+{
+    if (m_set.model().hasTidalVolume)
+        setValueRange(m_pressurePlot, 0, 25, 6);
+    else
+        setValueRange(m_pressurePlot, 0, 20, 5);
+    setValueRange(m_usePlot, 0, 24);
+    setValueRange(m_ahiPlot, 0, 35);
+
+    valueLabelsOff();
+    PickerGuard guard(m_pickersBusy);
+    setResetPeriod(load.reset);
+    m_host.prepareProfile();
+    m_analysis = std::move(load.statistics);
+    showPeriodStatistics(load.period);
+}
+
+void CalendarPage::runStatistics()
+{
+    m_host.prepareProfile();
+    m_analysis.profile.clear();
+    showPeriodStatistics(analysis::StatsService(m_analysis, m_set, m_host.settings(), m_start->date(), m_end->date(), DateTime::now()));
+}
+
+void CalendarPage::showPeriodStatistics(const analysis::PeriodOutcome &outcome)
+{
+    const QDate first = std::min(m_start->date(), m_end->date());
+    const QDate last = std::max(m_start->date(), m_end->date());
+    m_outcome = outcome;
+    if (m_outcome.startDate < first)
+        setPickerDate(m_start, m_outcome.startDate);
+    if (m_outcome.endDate > last)
+        setPickerDate(m_end, m_outcome.endDate);
+
+    m_host.showProfile();
+
+    fillStatisticsLabels();
+    // Each run of the statistics puts the period with a day's margin on each side on the time axes.
+    for (Tsp_XYPlot *p : plots())
+        setTimeRange(p, m_outcome.axisMin, m_outcome.axisMax);
+    redrawDays();
+}
+
+void CalendarPage::setResetPeriod(const analysis::PeriodDates &dates)
+{
+    setPickerDate(m_start, dates.start);
+    setPickerDate(m_end, dates.end);
+    m_lastResetStart = DateTime::fromDate(dates.start);
+    m_lastResetEnd = DateTime::fromDate(dates.end);
+}
+
+void CalendarPage::resetPeriodStatistics()
+{
+    setResetPeriod(analysis::resetPeriodDates(m_set, m_host.settings().dayStart, DateTime::now()));
+    runStatistics();
+}
+
+void CalendarPage::rerunForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+{
+    if (m_start->date() == DateTime::toDate(m_lastResetStart) && m_end->date() == DateTime::toDate(m_lastResetEnd))
+        resetPeriodStatistics();
+    else if (sessMinDurChanged || startDayTimeChanged || treatMinDurChanged)
+        runStatistics();
+}
+
+void CalendarPage::clearStatistics()
+{
+    m_analysis.clear();
+    m_outcome = {};
+}
+
+void CalendarPage::fillStatisticsLabels()
+{
+    // The treated-day captions follow the minimum treatment the statistics used.
+    TranslatedTexts &texts = m_host.texts();
+    texts.composeUsageDaysTexts(m_host.settings().minTreatmentHours);
+    for (const ControlText &t : controlTexts(TranslatedWindow::Main, texts, m_host.translationContext())) {
+        if (t.kind != ControlTextKind::Caption)
+            continue;
+        if (t.objectName == m_label1Stat->objectName())
+            m_label1Stat->setText(t.text);
+        else if (t.objectName == m_daysOfUsage->objectName())
+            m_daysOfUsage->setText(t.text);
+    }
+
+    const analysis::PeriodStats &s = m_analysis.stats;
+    const device::CapabilityFlags &capabilities = m_set.capabilityFlags;
+    const QString nl = QStringLiteral("\n");
+    const QString head = s.totalUseText + nl + s.periodDayCountText + nl + s.usedDayCountText + nl;
+    if (capabilities.hasPressureAndLeak)
+        m_label3Stat->setText(head + s.meanPressureText + nl + s.meanLeakText + s.treatedDayCountText);
+    else if (capabilities.isBilevelGroup)
+        m_label3Stat->setText(head + s.meanLeakText + s.treatedDayCountText);
+    else
+        m_label3Stat->setText(head + s.meanPressureText + nl + s.treatedDayCountText);
+    m_meanAhi->setText(capabilities.hasAhi ? texts.text(txt::mean) + QLatin1Char(' ') + texts.text(txt::index) : QString());
+    const QString ahi = m_set.model().recordsNoAhi() ? QString() : s.meanAhiText;
+    m_label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
+                          + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
+                          + QStringLiteral(" %") + nl);
+}
+
+// ---- layout ----
+
+void CalendarPage::layOut()
+{
+    // Font sizes first: the sizes below are measured in them.
+    const int base = MainLayout::kBaseFontSize;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_label1Stat, m_label3Stat, m_label4Stat, m_episodes, m_averageDuration,
+                                                       m_averageUsage, m_averageMaskOff, m_meanAhi, m_daysOfUsage, m_useDate,
+                                                       m_pressureDate, m_ahiDate, m_useUnit, m_pressureUnit, m_legendMask,
+                                                       m_legendDevice, m_legendMinimum})
+        shell::setPointSize(w, base);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_start, m_end, m_reset})
+        shell::setPointSize(w, base + 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_dataLabel, m_auLabel, m_useTitle, m_pressureTitle, m_ahiTitle})
+        shell::setPointSize(w, base + 3);
+
+    // One row height for every statistics caption and value.
+    const QList<QLabel *> statistics = QList<QLabel *>{m_label1Stat, m_label3Stat, m_label4Stat} + statisticsRows();
+    QStringList statisticsTexts;
+    for (QLabel *l : statistics)
+        statisticsTexts << l->text();
+    const int statisticsRow = RowTextLabel::rowHeightFor(m_label3Stat->font(), statisticsTexts);
+    for (QLabel *l : statistics)
+        static_cast<RowTextLabel *>(l)->setRowHeight(statisticsRow);
+
+    const QList<QLabel *> rows = statisticsRows();
+    const QList<QWidget *> placed = QList<QWidget *>{m_start, m_end, m_dataLabel, m_auLabel, m_reset, m_label1Stat, m_label3Stat,
+                                                     m_label4Stat, m_useTitle, m_pressureTitle, m_ahiTitle, m_usePlot,
+                                                     m_pressurePlot, m_ahiPlot, m_useDate, m_pressureDate, m_ahiDate,
+                                                     m_useUnit, m_pressureUnit, m_legendMask, m_legendDevice, m_legendMinimum}
+                                    + QList<QWidget *>(rows.cbegin(), rows.cend());
+    MainLayout::Sizes own;
+    for (QWidget *w : placed)
+        own.insert(w->objectName(), shell::ownLayoutSize(w));
+    own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
+    const auto apply = [&placed](const MainLayout::Placements &placements) {
+        for (QWidget *w : placed)
+            if (placements.contains(w->objectName()) && w->geometry() != placements.value(w->objectName()))
+                w->setGeometry(placements.value(w->objectName()));
+    };
+
+    const bool ahi = m_set.capabilityFlags.hasAhi;
+    const QWidget *room = shell::PageScroll::laidOut(this);
+    apply(MainLayout::calendarPage(room->contentsRect().size(), room->size(), own, ahi));
+    // The time axes end before their captions, which would otherwise stand on the field and the axis line.
+    for (auto [plot, caption] : {std::pair{m_usePlot, m_useDate}, std::pair{m_pressurePlot, m_pressureDate}, std::pair{m_ahiPlot, m_ahiDate}})
+        plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
+    apply(MainLayout::calendarLegend(own));
+    {
+        const QRect reset = m_reset->geometry();
+        int width = 0, height = 0;
+        for (QLabel *l : legendLabels()) {
+            width = std::max(width, l->x() + l->width() + 2);
+            height = std::max(height, l->y() + l->height());
+        }
+        m_legend->setGeometry(reset.x() + reset.width() + 30, 5, width, height);
+    }
+    // Enabled plots draw black on white; disabled ones take the system's greyed colours.
+    m_ahiPlot->setEnabled(ahi);
+    m_ahiPlot->setFontColor(ahi ? QColor(Qt::black) : QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    m_ahiPlot->setFieldColor(ahi ? QColor(Qt::white) : QApplication::palette().color(QPalette::Inactive, QPalette::Mid));
+    if (m_ahiBars)
+        m_ahiBars->setActive(ahi);
+    m_ahiTitle->setEnabled(ahi);
+    m_ahiDate->setEnabled(ahi);
+}
+
+// ---- the clipboard and the event log ----
+
+analysis::ClipboardSummaryInput CalendarPage::clipboardSummaryInput() const
+{
+    const QString format = m_host.dateFormat();
+    analysis::ClipboardSummaryInput in = m_host.patientSummary();
+    in.period = analysis::ClipboardLine{m_dataLabel->text(), m_start->date().toString(format) + QLatin1Char(' ') + m_auLabel->text()
+                                                                 + QLatin1Char(' ') + m_end->date().toString(format)};
+    return in;
+}
+
+void CalendarPage::copySummary()
+{
+    const QString text = analysis::clipboardSummaryText(clipboardSummaryInput(), m_analysis.stats, m_host.texts());
+    if (QClipboard *clipboard = QApplication::clipboard())
+        clipboard->setText(text);
+}
+
+void CalendarPage::exportEventLog()
+{
+    if (m_host.currentFile().isEmpty())
+        return;
+    // The log holds patient data: a private temporary file, opened only once it is written whole.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX.TXT"));
+    file.setAutoRemove(false);
+    QString lines = m_host.eventLog();
+    if (!lines.isEmpty())
+        lines += QLatin1Char('\n');
+    lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QByteArray bytes = platform::CodePage::fromUnicode(platform::CodePage::forLanguage(m_host.languageId()), lines);
+    bool written = file.open();
+    if (written) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+    }
+    if (!written) {
+        if (!file.fileName().isEmpty())
+            QFile::remove(file.fileName());
+        m_host.reportWrite(false, file.fileName().isEmpty() ? file.fileTemplate() : file.fileName());
+        return;
+    }
+    m_host.eventLogWritten(file.fileName());
+    platform::openWithAssociatedProgram(file.fileName());
+}

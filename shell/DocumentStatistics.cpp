@@ -1,0 +1,78 @@
+// The statistics of the loaded data as the main window hands them to its pages and the report:
+// the settings and texts they read, the usage profile's set-up, and the window statistics of
+// the detail and breath views.
+#include "shell/MainForm.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "TextRecords.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+
+#include "data/PatientPage.h"
+#include "shell/LanguageFonts.h"
+
+void TMainForm::setupUsageProfileGrid()
+{
+    if (Tabserv->tipPopup())
+        return;
+    Tabserv->setUp();
+    // The Copy command copies what the calendar's statistics show.
+    connect(BtnCopyClib, &QToolButton::clicked, Tabuse, &CalendarPage::copySummary);
+}
+
+QString TMainForm::shortDateFormat() const
+{
+    return translatedTexts.languageDateFormat;
+}
+
+analysis::TipContext TMainForm::tipContext() const
+{
+    analysis::TipContext c;
+    c.record = [this](txt::Id record) { return recordText(record); };
+    c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
+    c.dateFormat = shortDateFormat();
+    c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    c.firmwareText = Tabpat->firmwareEdit() ? Tabpat->firmwareEdit()->text() : QString();
+    c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
+    c.alertHighPressureText = translatedTexts.alertHighPressureText;
+    c.alertHighLeakageText = translatedTexts.alertHighLeakageText;
+    c.model = machineModelFlags;
+    c.capabilities = capabilityFlags;
+    return c;
+}
+
+analysis::StatsSettings TMainForm::statsSettings() const
+{
+    return programSettings.sessions;
+}
+
+analysis::WindowStats TMainForm::calcWindowStats(bool drawHistograms, double start, double end)
+{
+    windowHistograms = {};
+    windowHistogramsForDetailView = false;
+    return analysis::calcWindowStats(loadedDataSet, periodStats, start, end, drawHistograms ? &windowHistograms : nullptr);
+}
+
+analysis::SpO2Stats TMainForm::calcSpO2Stats(bool drawHistogram, bool forDetailView, double start, double end)
+{
+    windowHistograms = {};
+    windowHistogramsForDetailView = forDetailView;
+    return analysis::calcSpO2Stats(loadedDataSet, start, end, drawHistogram ? &windowHistograms : nullptr);
+}
+
+bool TMainForm::isInOximetryRange(double start, double end) const
+{
+    return analysis::isInOximetryRange(loadedDataSet, start, end);
+}
+
+bool TMainForm::hasSpO2InWindow(double start, double end) const
+{
+    return analysis::hasSpO2InWindow(loadedDataSet, start, end);
+}
+
+void TMainForm::findRecordRange(int firstDay, int lastDay, double &start, double &end) const
+{
+    analysis::findRecordRange(loadedDataSet, firstDay, lastDay, start, end);
+}
