@@ -135,6 +135,17 @@ QList<QWidget *> CalendarPage::valueLabels() const
     return {m_label3Stat, m_label4Stat};
 }
 
+QList<QWidget *> CalendarPage::placedControls() const
+{
+    QList<QWidget *> placed{m_start,    m_end,          m_dataLabel,    m_auLabel,  m_reset,       m_label1Stat,
+                            m_label3Stat, m_label4Stat, m_useTitle,     m_pressureTitle, m_ahiTitle, m_usePlot,
+                            m_pressurePlot, m_ahiPlot,  m_useDate,      m_pressureDate, m_ahiDate,  m_useUnit,
+                            m_pressureUnit, m_legend,   m_legendMask,   m_legendDevice, m_legendMinimum};
+    for (QLabel *row : statisticsRows())
+        placed << row;
+    return placed;
+}
+
 void CalendarPage::showStartRanges(double now)
 {
     for (Tsp_XYPlot *p : {m_pressurePlot, m_usePlot, m_ahiPlot})
@@ -460,14 +471,9 @@ void CalendarPage::fillStatisticsLabels()
     // The treated-day captions follow the minimum treatment the statistics used.
     TranslatedTexts &texts = m_host.texts();
     texts.composeUsageDaysTexts(m_host.settings().minTreatmentHours);
-    for (const ControlText &t : controlTexts(TranslatedWindow::Main, texts, m_host.translationContext())) {
-        if (t.kind != ControlTextKind::Caption)
-            continue;
-        if (t.objectName == m_label1Stat->objectName())
-            m_label1Stat->setText(t.text);
-        else if (t.objectName == m_daysOfUsage->objectName())
-            m_daysOfUsage->setText(t.text);
-    }
+    const CalendarTexts captions = calendarTexts(texts, m_host.translationContext());
+    m_label1Stat->setText(captions.label1Stat);
+    m_daysOfUsage->setText(captions.daysOfUsage);
 
     const analysis::PeriodStats &s = m_analysis.stats;
     const device::CapabilityFlags &capabilities = m_set.capabilityFlags;
@@ -484,6 +490,25 @@ void CalendarPage::fillStatisticsLabels()
     m_label4Stat->setText(s.sessionsPerDayText + nl + s.meanUsePerPeriodDayText + nl + s.meanUsePerUsedDayText + nl
                           + s.maskOffPercentText + QStringLiteral(" %") + nl + ahi + s.treatedDayPercentText
                           + QStringLiteral(" %") + nl);
+}
+
+void CalendarPage::retranslate()
+{
+    const CalendarTexts t = calendarTexts(m_host.texts(), m_host.translationContext());
+    const std::pair<QLabel *, QString> captions[] = {
+        {m_dataLabel, t.dataLabel},          {m_auLabel, t.auLabel},           {m_useUnit, t.useUnit},
+        {m_useTitle, t.useTitle},            {m_pressureTitle, t.pressureTitle}, {m_pressureUnit, t.pressureUnit},
+        {m_pressureDate, t.date},            {m_useDate, t.date},              {m_ahiDate, t.date},
+        {m_legendMask, t.legendMask},        {m_legendDevice, t.legendDevice}, {m_legendMinimum, t.legendMinimum},
+        {m_ahiTitle, t.ahiTitle},            {m_label1Stat, t.label1Stat},     {m_episodes, t.episodes},
+        {m_averageDuration, t.averageDuration}, {m_averageUsage, t.averageUsage}, {m_averageMaskOff, t.averageMaskOff},
+        {m_daysOfUsage, t.daysOfUsage},      {m_meanAhi, t.meanAhi}};
+    for (const auto &[label, text] : captions)
+        label->setText(text);
+    m_pressurePlot->setToolTip(t.pressureHint);
+    m_usePlot->setToolTip(t.useHint);
+    m_reset->setText(t.reset);
+    m_reset->setToolTip(t.resetHint);
 }
 
 // ---- layout ----
@@ -511,29 +536,44 @@ void CalendarPage::layOut()
     for (QLabel *l : statistics)
         static_cast<RowTextLabel *>(l)->setRowHeight(statisticsRow);
 
+    MainLayout::CalendarSizes own;
+    const std::pair<QSize *, QWidget *> measured[] = {
+        {&own.dataLabel, m_dataLabel},         {&own.startPicker, m_start},        {&own.auLabel, m_auLabel},
+        {&own.endPicker, m_end},               {&own.reset, m_reset},              {&own.label1Stat, m_label1Stat},
+        {&own.label3Stat, m_label3Stat},       {&own.useTitle, m_useTitle},        {&own.pressureTitle, m_pressureTitle},
+        {&own.ahiTitle, m_ahiTitle},           {&own.useDate, m_useDate},          {&own.pressureDate, m_pressureDate},
+        {&own.ahiDate, m_ahiDate},             {&own.useUnit, m_useUnit},          {&own.pressureUnit, m_pressureUnit},
+        {&own.legendMask, m_legendMask},       {&own.legendDevice, m_legendDevice}, {&own.legendMinimum, m_legendMinimum}};
+    for (const auto &[size, control] : measured)
+        *size = shell::ownLayoutSize(control);
     const QList<QLabel *> rows = statisticsRows();
-    const QList<QWidget *> placed = QList<QWidget *>{m_start, m_end, m_dataLabel, m_auLabel, m_reset, m_label1Stat, m_label3Stat,
-                                                     m_label4Stat, m_useTitle, m_pressureTitle, m_ahiTitle, m_usePlot,
-                                                     m_pressurePlot, m_ahiPlot, m_useDate, m_pressureDate, m_ahiDate,
-                                                     m_useUnit, m_pressureUnit, m_legendMask, m_legendDevice, m_legendMinimum}
-                                    + QList<QWidget *>(rows.cbegin(), rows.cend());
-    MainLayout::Sizes own;
-    for (QWidget *w : placed)
-        own.insert(w->objectName(), shell::ownLayoutSize(w));
-    own.insert(QStringLiteral("statisticsRow"), QSize(0, statisticsRow));
-    const auto apply = [&placed](const MainLayout::Placements &placements) {
-        for (QWidget *w : placed)
-            if (placements.contains(w->objectName()) && w->geometry() != placements.value(w->objectName()))
-                w->setGeometry(placements.value(w->objectName()));
-    };
+    for (QLabel *row : rows)
+        own.rows << shell::ownLayoutSize(row);
+    own.rowHeight = statisticsRow;
 
     const bool ahi = m_set.capabilityFlags.hasAhi;
     const QWidget *room = shell::PageScroll::laidOut(this);
-    apply(MainLayout::calendarPage(room->contentsRect().size(), room->size(), own, ahi));
+    const MainLayout::CalendarPlaces p = MainLayout::calendarPage(room->contentsRect().size(), room->size(), own, ahi);
+    QList<std::pair<QWidget *, QRect>> placed{{m_dataLabel, p.dataLabel},   {m_start, p.startPicker},     {m_auLabel, p.auLabel},
+                                              {m_end, p.endPicker},         {m_reset, p.reset},           {m_label1Stat, p.label1Stat},
+                                              {m_label3Stat, p.label3Stat}, {m_label4Stat, p.label4Stat}, {m_useTitle, p.useTitle},
+                                              {m_usePlot, p.usePlot},       {m_pressureTitle, p.pressureTitle},
+                                              {m_pressurePlot, p.pressurePlot}, {m_ahiTitle, p.ahiTitle}, {m_ahiPlot, p.ahiPlot},
+                                              {m_useDate, p.useDate},       {m_pressureDate, p.pressureDate}, {m_ahiDate, p.ahiDate},
+                                              {m_useUnit, p.useUnit},       {m_pressureUnit, p.pressureUnit}};
+    for (int i = 0; i < rows.size(); ++i)
+        placed.append({rows[i], p.rows.value(i)});
+    const MainLayout::CalendarLegend legend = MainLayout::calendarLegend(own);
+    const auto place = [](const QList<std::pair<QWidget *, QRect>> &controls) {
+        for (const auto &[w, r] : controls)
+            if (w->geometry() != r)
+                w->setGeometry(r);
+    };
+    place(placed);
     // The time axes end before their captions, which would otherwise stand on the field and the axis line.
     for (auto [plot, caption] : {std::pair{m_usePlot, m_useDate}, std::pair{m_pressurePlot, m_pressureDate}, std::pair{m_ahiPlot, m_ahiDate}})
         plot->rightAxis().setMargin(plot->x() + plot->width() - caption->x() + MainLayout::kCaptionGap);
-    apply(MainLayout::calendarLegend(own));
+    place({{m_legendMask, legend.mask}, {m_legendDevice, legend.device}, {m_legendMinimum, legend.minimum}});
     {
         const QRect reset = m_reset->geometry();
         int width = 0, height = 0;

@@ -12,8 +12,7 @@
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataLoad.h"
 #include "analysis/core/StatsService.h"
-#include "shell/core/TranslatedTexts.h"
-#include "shell/core/TranslatedTextsTable.h"
+#include "shell/core/CalendarTexts.h"
 
 class QDateEdit;
 class QLabel;
@@ -89,6 +88,8 @@ public:
     void clearStatistics();
     // The captions of the statistics as the last run's minimum treatment words them.
     void fillStatisticsLabels();
+    // The texts of the interface language on the page's controls.
+    void retranslate();
 
     // Font sizes, then every control placed for the page's room.
     void layOut();
@@ -145,6 +146,8 @@ public:
     // its label colour.
     QList<QWidget *> themedTexts() const;
     QList<QWidget *> valueLabels() const;
+    // The controls the page places.
+    QList<QWidget *> placedControls() const;
 
 private:
     void redrawDays();

@@ -291,6 +291,7 @@ void TMainForm::Translation(const QString &columnKey)
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+    Tabuse->retranslate();
     shell::markMenuAccelerators(menuBar());
 }
 

@@ -29,96 +29,80 @@ int MainLayout::penWidth(int columnWidth, AxisRange axis)
     return static_cast<int>(columnWidth / range);
 }
 
-MainLayout::Placements MainLayout::calendarPage(QSize client, QSize full, const Sizes &own, bool capabilityH)
+MainLayout::CalendarPlaces MainLayout::calendarPage(QSize client, QSize full, const CalendarSizes &own, bool capabilityH)
 {
-    Placements p;
+    CalendarPlaces p;
     const int CW = client.width(), CH = client.height();
     const int W = full.width(), H = full.height();
 
-    const QRect dataLabel = at(CW / 4, 15, sizeOf(own, "DataLabel"));
-    const QRect start = at(rightOf(dataLabel) + 10, 15, sizeOf(own, "CompDateStart"));
-    const QRect au = at(rightOf(start) + 10, 15, sizeOf(own, "AuLabel"));
-    const QRect end = at(rightOf(au) + 10, 15, sizeOf(own, "CompDateEnd"));
-    const QRect reset = at(rightOf(end) + 20, end.y(), sizeOf(own, "ResetButton"));
-    p["DataLabel"] = dataLabel;
-    p["CompDateStart"] = start;
-    p["AuLabel"] = au;
-    p["CompDateEnd"] = end;
-    p["ResetButton"] = reset;
+    p.dataLabel = at(CW / 4, 15, own.dataLabel);
+    p.startPicker = at(rightOf(p.dataLabel) + 10, 15, own.startPicker);
+    p.auLabel = at(rightOf(p.startPicker) + 10, 15, own.auLabel);
+    p.endPicker = at(rightOf(p.auLabel) + 10, 15, own.endPicker);
+    p.reset = at(rightOf(p.endPicker) + 20, p.endPicker.y(), own.reset);
 
-    const int statTop = bottomOf(dataLabel) + 20;
+    const auto rowSize = [&own](int row) { return row < own.rows.size() ? own.rows[row] : QSize(0, 0); };
+    const int statTop = bottomOf(p.dataLabel) + 20;
     const int statWidth = (W - (CW / 80) * 2) / 3;
     // Captions keep one line: a column wider than its share moves the columns right of it.
     const int captionRoom = 10;
     // The rows beside Label4Stat are as high as one of its lines, so each value stands on its row.
-    const int rowHeight = own.contains("statisticsRow") ? sizeOf(own, "statisticsRow").height()
-                                                        : sizeOf(own, "noOfEpisodesLabel").height();
-    QStringList rows{"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel"};
-    rows << (capabilityH ? QStringList{"meanAHILabel", "daysOfUsageLabel"} : QStringList{"daysOfUsageLabel", "meanAHILabel"});
+    const int rowHeight = own.rowHeight >= 0 ? own.rowHeight : rowSize(0).height();
+    // Without AHI values the days of usage come directly under the mask-off time.
+    const QList<int> order = capabilityH ? QList<int>{0, 1, 2, 3, 4, 5} : QList<int>{0, 1, 2, 3, 5, 4};
     // A low window still shows every row of statistics; the plots below share what is left.
-    const int statHeight = std::max({H / 4 - statTop, int(rows.size()) * rowHeight, sizeOf(own, "Label1Stat").height(),
-                                     sizeOf(own, "Label3Stat").height()});
-    const QRect stat1(W / 80, statTop, std::max(statWidth, sizeOf(own, "Label1Stat").width() + captionRoom), statHeight);
-    const QRect stat3(rightOf(stat1) + 20, statTop, statWidth / 2, stat1.height());
-    p["Label1Stat"] = stat1;
-    p["Label3Stat"] = stat3;
+    const int statHeight = std::max({H / 4 - statTop, int(order.size()) * rowHeight, own.label1Stat.height(), own.label3Stat.height()});
+    p.label1Stat = QRect(W / 80, statTop, std::max(statWidth, own.label1Stat.width() + captionRoom), statHeight);
+    p.label3Stat = QRect(rightOf(p.label1Stat) + 20, statTop, statWidth / 2, p.label1Stat.height());
 
     int rowWidth = statWidth;
-    for (const QString &name : rows)
-        rowWidth = std::max(rowWidth, sizeOf(own, name).width() + captionRoom);
-    const int column = rightOf(stat3);
-    for (int i = 0; i < rows.size(); ++i)
-        p[rows[i]] = QRect(column, stat1.y() + i * rowHeight, rowWidth, rowHeight);
-    p["Label4Stat"] = QRect(column + rowWidth + 20, stat1.y(), stat3.width(), stat3.height());
+    for (int row : order)
+        rowWidth = std::max(rowWidth, rowSize(row).width() + captionRoom);
+    const int column = rightOf(p.label3Stat);
+    p.rows = QList<QRect>(kStatisticsRows);
+    for (int i = 0; i < order.size(); ++i)
+        p.rows[order[i]] = QRect(column, p.label1Stat.y() + i * rowHeight, rowWidth, rowHeight);
+    p.label4Stat = QRect(column + rowWidth + 20, p.label1Stat.y(), p.label3Stat.width(), p.label3Stat.height());
 
     // Three plots, each under its centred title, all as large as the first.
     const int plotLeft = CW / 10;
     const int plotWidth = CW - (CW / 10) * 2;
-    int top = bottomOf(stat1);
+    int top = bottomOf(p.label1Stat);
     int plotHeight = 0;
-    const char *titles[] = {"UseTimeLabel", "PresLabel", "AHIPlotLabel"};
-    const char *plots[] = {"sp_XYPlot5", "sp_XYPlot4", "AHIPlot"};
-    int titlesHeight = 0;
-    for (const char *title : titles)
-        titlesHeight += sizeOf(own, title).height();
-    for (int i = 0; i < 3; ++i) {
-        const QSize titleSize = sizeOf(own, titles[i]);
-        const QRect title = at(CW / 2 - titleSize.width() / 2, top, titleSize);
-        if (i == 0)
+    const struct {
+        QSize title;
+        QRect *titleAt;
+        QRect *plotAt;
+    } plots[] = {{own.useTitle, &p.useTitle, &p.usePlot},
+                 {own.pressureTitle, &p.pressureTitle, &p.pressurePlot},
+                 {own.ahiTitle, &p.ahiTitle, &p.ahiPlot}};
+    const int titlesHeight = own.useTitle.height() + own.pressureTitle.height() + own.ahiTitle.height();
+    for (const auto &plot : plots) {
+        const QRect title = at(CW / 2 - plot.title.width() / 2, top, plot.title);
+        if (plot.plotAt == &p.usePlot)
             plotHeight = std::min(CH / 4 - title.height(), (CH - top - titlesHeight) / 3);
-        const QRect plot(plotLeft, bottomOf(title), plotWidth, plotHeight);
-        p[titles[i]] = title;
-        p[plots[i]] = plot;
-        top = bottomOf(plot);
+        *plot.titleAt = title;
+        *plot.plotAt = QRect(plotLeft, bottomOf(title), plotWidth, plotHeight);
+        top = bottomOf(*plot.plotAt);
     }
 
-    auto bottomRight = [&](const char *label, const char *plot) {
-        const QRect r = p[plot];
-        const QSize s = sizeOf(own, label);
-        p[label] = at(rightOf(r) - kPlotFrameInset - s.width(), bottomOf(r) - 30, s);
-    };
-    bottomRight("Labelx5", "sp_XYPlot5");
-    bottomRight("Labelx4", "sp_XYPlot4");
-    bottomRight("dateLabelAHIPlot", "AHIPlot");
-    auto leftOf = [&](const char *label, const char *plot) {
-        const QRect r = p[plot];
-        const QSize s = sizeOf(own, label);
-        p[label] = at(r.x() - s.width(), r.y(), s);
-    };
-    leftOf("Labely5", "sp_XYPlot5");
-    leftOf("Labely4", "sp_XYPlot4");
+    auto bottomRight = [](QSize s, const QRect &r) { return at(rightOf(r) - kPlotFrameInset - s.width(), bottomOf(r) - 30, s); };
+    p.useDate = bottomRight(own.useDate, p.usePlot);
+    p.pressureDate = bottomRight(own.pressureDate, p.pressurePlot);
+    p.ahiDate = bottomRight(own.ahiDate, p.ahiPlot);
+    auto leftOf = [](QSize s, const QRect &r) { return at(r.x() - s.width(), r.y(), s); };
+    p.useUnit = leftOf(own.useUnit, p.usePlot);
+    p.pressureUnit = leftOf(own.pressureUnit, p.pressurePlot);
     return p;
 }
 
-MainLayout::Placements MainLayout::calendarLegend(const Sizes &own)
+MainLayout::CalendarLegend MainLayout::calendarLegend(const CalendarSizes &own)
 {
-    Placements p;
-    const QRect mask = at(2, 0, sizeOf(own, "legendmask"));
-    const QRect device = at(2, bottomOf(mask) + 5, sizeOf(own, "legenddevice"));
-    p["legendmask"] = mask;
-    p["legenddevice"] = device;
-    p["MinTreatmentPerDay"] = at(2, bottomOf(device) + 5, sizeOf(own, "MinTreatmentPerDay"));
-    return p;
+    CalendarLegend l;
+    l.mask = at(2, 0, own.legendMask);
+    l.device = at(2, bottomOf(l.mask) + 5, own.legendDevice);
+    l.minimum = at(2, bottomOf(l.device) + 5, own.legendMinimum);
+    return l;
 }
 
 int MainLayout::usageProfileColumnCount(const Flags &flags)

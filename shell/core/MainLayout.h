@@ -41,8 +41,34 @@ public:
         double max = 0;
     };
 
-    static Placements calendarPage(QSize client, QSize full, const Sizes &own, bool capabilityH);
-    static Placements calendarLegend(const Sizes &own);
+    // The calendar page's controls as their own texts size them; a size not given is empty.
+    struct CalendarSizes {
+        QSize dataLabel{0, 0}, startPicker{0, 0}, auLabel{0, 0}, endPicker{0, 0}, reset{0, 0};
+        QSize label1Stat{0, 0}, label3Stat{0, 0};
+        // The caption rows beside Label4Stat, in kStatisticsRows order.
+        QList<QSize> rows;
+        // The height of one statistics row; below 0 the first caption row's height.
+        int rowHeight = -1;
+        QSize useTitle{0, 0}, pressureTitle{0, 0}, ahiTitle{0, 0};
+        QSize useDate{0, 0}, pressureDate{0, 0}, ahiDate{0, 0}, useUnit{0, 0}, pressureUnit{0, 0};
+        QSize legendMask{0, 0}, legendDevice{0, 0}, legendMinimum{0, 0};
+    };
+    // The caption rows: number of episodes, average duration, average usage, average mask-off
+    // time, mean AHI, days of usage.
+    static constexpr int kStatisticsRows = 6;
+    struct CalendarPlaces {
+        QRect dataLabel, startPicker, auLabel, endPicker, reset;
+        QRect label1Stat, label3Stat, label4Stat;
+        QList<QRect> rows; // in kStatisticsRows order
+        QRect useTitle, usePlot, pressureTitle, pressurePlot, ahiTitle, ahiPlot;
+        QRect useDate, pressureDate, ahiDate, useUnit, pressureUnit;
+    };
+    static CalendarPlaces calendarPage(QSize client, QSize full, const CalendarSizes &own, bool capabilityH);
+    // The legend's labels in their panel: mask off, device on, minimum treatment.
+    struct CalendarLegend {
+        QRect mask, device, minimum;
+    };
+    static CalendarLegend calendarLegend(const CalendarSizes &own);
 
     // The usage profile page: the grid, the legend over its bar column and the legend's
     // labels (ramp, session, alert) in the legend.

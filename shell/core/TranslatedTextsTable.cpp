@@ -149,31 +149,10 @@ const std::vector<Row> &rows()
          [](const Texts &t, const Ctx &) {
              return t.text(txt::weight) + QStringLiteral("/(") + t.text(txt::height) + QStringLiteral("/100)") + QChar(0x00B2);
          }},
-        // Calendar tab.
-        {W::Main, "DataLabel", K::Caption, rec(txt::complianceDataFrom)},
-        {W::Main, "AuLabel", K::Caption, fixed("-")},
-        {W::Main, "Labely5", K::Caption, rec(txt::hoursUnit)},
-        {W::Main, "UseTimeLabel", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(txt::duration) + QStringLiteral(" ") + t.text(txt::hoursUnit); }},
-        {W::Main, "PresLabel", K::Caption,
-         [](const Texts &t, const Ctx &) { return t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit); }},
-        {W::Main, "Labely4", K::Caption, rec(txt::unit)},
-        {W::Main, "Labelx4", K::Caption, rec(txt::date)},
-        {W::Main, "Labelx5", K::Caption, rec(txt::date)},
-        {W::Main, "dateLabelAHIPlot", K::Caption, rec(txt::date)},
-        {W::Main, "legendmask", K::Caption, rec(txt::maskOff)},
-        {W::Main, "legenddevice", K::Caption, rec(txt::device)},
+        // Usage profile legend.
         {W::Main, "LabelGreen", K::Caption, rec(txt::sessions)},
         {W::Main, "LabelOrange", K::Caption, rec(txt::Ramp)},
         {W::Main, "LabelRed", K::Caption, rec(txt::Alarm)},
-        {W::Main, "MinTreatmentPerDay", K::Caption, rec(txt::min_time)},
-        {W::Main, "AHIPlotLabel", K::Caption, rec(txt::index)},
-        {W::Main, "sp_XYPlot4", K::Hint, rec(txt::Sgraphs_Hint)},
-        {W::Main, "sp_XYPlot5", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Sgraphs_Hint) + kNewLine + QStringLiteral("___ ") + t.text(txt::MinDurTreat); }},
-        {W::Main, "ResetButton", K::Caption, rec(txt::Reset)},
-        {W::Main, "ResetButton", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Reset) + QStringLiteral("(") + t.text(txt::period) + QStringLiteral(")"); }},
         // Detail and breath views.
         {W::Main, "fullRecordingRadioBtnDetail", K::Caption, rec(txt::full_recording)},
         {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(txt::full_recording)},
@@ -262,27 +241,9 @@ const std::vector<Row> &rows()
     return table;
 }
 
-// The calendar statistics captions and the usage-profile grid header, by the capabilities of the data set.
-void appendCalendarTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
+// The usage-profile grid header, by the capabilities of the data set.
+void appendProfileGridTexts(QList<ControlText> &out, const Texts &t, const Ctx &c)
 {
-    auto stat = [&t](txt::Id n) { return t.text(n) + QStringLiteral(":") + kNewLine; };
-    const QString leak = t.text(txt::meanleakage) + QStringLiteral(" (l/min):") + kNewLine;
-    const QString limit = t.usageDaysLimitText + kNewLine;
-    QString label1;
-    if (c.capabilityB)
-        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + leak + limit;
-    else if (c.capabilityE)
-        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + stat(txt::averagePressure) + leak + limit;
-    else
-        label1 = stat(txt::totalPowerOnTime) + stat(txt::totalTherapyPeriod) + stat(txt::numberOfPowerOnDays) + stat(txt::averagePressure) + limit;
-    out.append({QStringLiteral("Label1Stat"), K::Caption, label1});
-    out.append({QStringLiteral("noOfEpisodesLabel"), K::Caption, t.text(txt::numberOfPowerOn) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageDurationLabel"), K::Caption, t.text(txt::averageUsageDuration) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageUsageLabel"), K::Caption, t.text(txt::averagePowerOn) + QStringLiteral(":")});
-    out.append({QStringLiteral("averageMaskOffLabel"), K::Caption, t.text(txt::averageMaskOff) + QStringLiteral(":")});
-    out.append({QStringLiteral("daysOfUsageLabel"), K::Caption, t.usageDaysPercentText + kNewLine});
-    out.append({QStringLiteral("meanAHILabel"), K::Caption, c.capabilityH ? t.meanAhiText : QString()});
-
     const QString pressure = t.pMeanText + QStringLiteral(" ") + t.text(txt::unit);
     const QString grid = QStringLiteral("CompGrid");
     QList<QString> columns; // from column 3 on
@@ -312,7 +273,7 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
             out.append({QStringLiteral("SexEdit"), K::Hint, QStringLiteral("Default")});
         else if (context.sexItem == 1 || context.sexItem == 2)
             out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
-        appendCalendarTexts(out, texts, context);
+        appendProfileGridTexts(out, texts, context);
     }
     return out;
 }

@@ -50,7 +50,8 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls();
+    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls()
+           << f.Tabuse->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

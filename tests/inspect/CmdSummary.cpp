@@ -11,6 +11,7 @@
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
+#include "shell/core/CalendarTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
 
 namespace inspect {
@@ -62,8 +63,9 @@ void cmdSummary(InspectContext &context, const QStringList &arguments)
                          line("EmployLabel", h.employer), line("AdmNotesLabel", h.adminNotes)};
     in.device = {line("FirmwareLabel", h.firmware), line("SerialLabel", data::serialNumberFromHeader(h.serialNumber)),
                  line("MaskLabel", h.mask)};
-    in.period = line("DataLabel", doc.period.startDate.toString(format) + QLatin1Char(' ') + captions.value(QStringLiteral("AuLabel"))
-                                      + QLatin1Char(' ') + doc.period.endDate.toString(format));
+    const CalendarTexts calendar = calendarTexts(texts);
+    in.period = {calendar.dataLabel, doc.period.startDate.toString(format) + QLatin1Char(' ') + calendar.auLabel + QLatin1Char(' ')
+                                         + doc.period.endDate.toString(format)};
     context.printRaw(analysis::clipboardSummaryText(in, doc.statistics.stats, texts));
 }
 

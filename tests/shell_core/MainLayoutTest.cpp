@@ -155,55 +155,68 @@ TEST(MainLayout, GraphsPages)
 
 TEST(MainLayout, CalendarPage)
 {
-    Sizes own{{"DataLabel", {80, 20}},    {"CompDateStart", {100, 22}}, {"AuLabel", {20, 20}},
-              {"CompDateEnd", {100, 22}}, {"ResetButton", {75, 25}},    {"UseTimeLabel", {120, 20}},
-              {"PresLabel", {100, 20}},   {"AHIPlotLabel", {90, 20}},   {"Labelx5", {40, 15}},
-              {"Labely5", {50, 15}}};
-    for (const char *n : {"noOfEpisodesLabel", "averageDurationLabel", "averageUsageLabel", "averageMaskOffLabel",
-                          "meanAHILabel", "daysOfUsageLabel"})
-        own[n] = {10, 15};
+    MainLayout::CalendarSizes own;
+    own.dataLabel = {80, 20};
+    own.startPicker = {100, 22};
+    own.auLabel = {20, 20};
+    own.endPicker = {100, 22};
+    own.reset = {75, 25};
+    own.useTitle = {120, 20};
+    own.pressureTitle = {100, 20};
+    own.ahiTitle = {90, 20};
+    own.useDate = {40, 15};
+    own.useUnit = {50, 15};
+    // noOfEpisodes, averageDuration, averageUsage, averageMaskOff, meanAHI, daysOfUsage
+    own.rows = QList<QSize>(MainLayout::kStatisticsRows, QSize(10, 15));
+    enum { Episodes, AverageDuration, AverageUsage, AverageMaskOff, MeanAhi, DaysOfUsage };
     const auto p = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, true);
-    expectPlaced(p, {{"DataLabel", {250, 15, 80, 20}},
-                     {"CompDateStart", {340, 15, 100, 22}},
-                     {"AuLabel", {450, 15, 20, 20}},
-                     {"CompDateEnd", {480, 15, 100, 22}},
-                     {"ResetButton", {600, 15, 75, 25}},
-                     {"Label1Stat", {12, 55, 325, 95}},
-                     {"Label3Stat", {357, 55, 162, 95}},
-                     {"noOfEpisodesLabel", {519, 55, 325, 15}},
-                     {"averageMaskOffLabel", {519, 100, 325, 15}},
-                     {"meanAHILabel", {519, 115, 325, 15}},
-                     {"daysOfUsageLabel", {519, 130, 325, 15}},
-                     {"Label4Stat", {864, 55, 162, 95}},
-                     {"UseTimeLabel", {440, 150, 120, 20}},
-                     {"sp_XYPlot5", {100, 170, 800, 130}},
-                     {"PresLabel", {450, 300, 100, 20}},
-                     {"sp_XYPlot4", {100, 320, 800, 130}},
-                     {"AHIPlotLabel", {455, 450, 90, 20}},
-                     {"AHIPlot", {100, 470, 800, 130}},
-                     {"Labelx5", {857, 270, 40, 15}},
-                     {"Labely5", {50, 170, 50, 15}}});
+    const struct {
+        const char *name;
+        QRect placed;
+        QRect expected;
+    } placed[] = {{"DataLabel", p.dataLabel, {250, 15, 80, 20}},
+                  {"CompDateStart", p.startPicker, {340, 15, 100, 22}},
+                  {"AuLabel", p.auLabel, {450, 15, 20, 20}},
+                  {"CompDateEnd", p.endPicker, {480, 15, 100, 22}},
+                  {"ResetButton", p.reset, {600, 15, 75, 25}},
+                  {"Label1Stat", p.label1Stat, {12, 55, 325, 95}},
+                  {"Label3Stat", p.label3Stat, {357, 55, 162, 95}},
+                  {"noOfEpisodesLabel", p.rows.value(Episodes), {519, 55, 325, 15}},
+                  {"averageMaskOffLabel", p.rows.value(AverageMaskOff), {519, 100, 325, 15}},
+                  {"meanAHILabel", p.rows.value(MeanAhi), {519, 115, 325, 15}},
+                  {"daysOfUsageLabel", p.rows.value(DaysOfUsage), {519, 130, 325, 15}},
+                  {"Label4Stat", p.label4Stat, {864, 55, 162, 95}},
+                  {"UseTimeLabel", p.useTitle, {440, 150, 120, 20}},
+                  {"sp_XYPlot5", p.usePlot, {100, 170, 800, 130}},
+                  {"PresLabel", p.pressureTitle, {450, 300, 100, 20}},
+                  {"sp_XYPlot4", p.pressurePlot, {100, 320, 800, 130}},
+                  {"AHIPlotLabel", p.ahiTitle, {455, 450, 90, 20}},
+                  {"AHIPlot", p.ahiPlot, {100, 470, 800, 130}},
+                  {"Labelx5", p.useDate, {857, 270, 40, 15}},
+                  {"Labely5", p.useUnit, {50, 170, 50, 15}}};
+    for (const auto &e : placed)
+        EXPECT_EQ(e.placed, e.expected) << e.name;
 
     // Without AHI values the days of usage come directly under the mask-off time.
     const auto q = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, false);
-    EXPECT_EQ(q["daysOfUsageLabel"].y(), 115);
-    EXPECT_EQ(q["meanAHILabel"].y(), 130);
+    EXPECT_EQ(q.rows.value(DaysOfUsage).y(), 115);
+    EXPECT_EQ(q.rows.value(MeanAhi).y(), 130);
 
     // A low page keeps every statistics row above the plots, which share what is left.
     const auto low = MainLayout::calendarPage({1000, 400}, {1000, 400}, own, true);
-    EXPECT_EQ(low["Label1Stat"].height(), 6 * 15);
-    EXPECT_LE(low["daysOfUsageLabel"].bottom(), low["UseTimeLabel"].top());
-    EXPECT_LE(low["AHIPlot"].y() + low["AHIPlot"].height(), 400);
-    EXPECT_EQ(low["sp_XYPlot4"].height(), low["sp_XYPlot5"].height());
+    EXPECT_EQ(low.label1Stat.height(), 6 * 15);
+    EXPECT_LE(low.rows.value(DaysOfUsage).bottom(), low.useTitle.top());
+    EXPECT_LE(low.ahiPlot.y() + low.ahiPlot.height(), 400);
+    EXPECT_EQ(low.pressurePlot.height(), low.usePlot.height());
 
     // Captions wider than their share of the page move the values, not into them.
-    own["Label1Stat"] = {400, 90};
-    own["averageDurationLabel"] = {360, 15};
+    own.label1Stat = {400, 90};
+    own.rows[AverageDuration] = {360, 15};
     const auto wide = MainLayout::calendarPage({1000, 600}, {1000, 600}, own, true);
-    EXPECT_EQ(wide["Label1Stat"].width(), 410);
-    EXPECT_EQ(wide["Label3Stat"].x(), 12 + 410 + 20);
-    EXPECT_EQ(wide["noOfEpisodesLabel"].width(), 370);
-    EXPECT_EQ(wide["Label4Stat"].x(), wide["noOfEpisodesLabel"].x() + 370 + 20);
+    EXPECT_EQ(wide.label1Stat.width(), 410);
+    EXPECT_EQ(wide.label3Stat.x(), 12 + 410 + 20);
+    EXPECT_EQ(wide.rows.value(Episodes).width(), 370);
+    EXPECT_EQ(wide.label4Stat.x(), wide.rows.value(Episodes).x() + 370 + 20);
 }
 
 TEST(MainLayout, UsageProfileColumns)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
+#include "shell/core/CalendarTexts.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -147,7 +148,7 @@ TEST(ControlTexts, MainWindowCaptionsAndHints)
     EXPECT_EQ(controlText(list, "DownloadBut", K::Hint), "Download data");
     EXPECT_EQ(controlText(list, "IMCEdit", K::Hint), QString::fromUtf8("Weight (kg)/(Height (cm)/100)²"));
     EXPECT_EQ(controlText(list, "thirtySecRadioBtnBreath", K::Caption), "30 s");
-    EXPECT_EQ(controlText(list, "sp_XYPlot5", K::Hint), "Hours of use per day\n___ Minimum treatment per day");
+    EXPECT_EQ(calendarTexts(t).useHint, "Hours of use per day\n___ Minimum treatment per day");
     EXPECT_EQ(controlText(list, "LeakStat", K::BottomAxis), "Leakage l/min");
     EXPECT_EQ(controlText(list, "SexEdit", K::Hint), "<missing>") << "no selection leaves the hint";
 }
@@ -182,8 +183,9 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
         EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
         EXPECT_EQ(controlText(list, "RealTimeLeakPlot", K::LeftAxis), QString::fromLatin1(c.realTimeLeakAxis));
-        EXPECT_EQ(controlText(list, "meanAHILabel", K::Caption), c.ctx.capabilityH ? "Mean AHI" : "");
-        EXPECT_EQ(controlText(list, "Label1Stat", K::Caption).count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
+        const CalendarTexts calendar = calendarTexts(t, c.ctx);
+        EXPECT_EQ(calendar.meanAhi, c.ctx.capabilityH ? "Mean AHI" : "");
+        EXPECT_EQ(calendar.label1Stat.count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
     }
     TranslationContext male;
     male.sexItem = 1;
