@@ -24,7 +24,6 @@
 #include "platform/ExecModal.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 #include "shell/core/ApplicationTitle.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
@@ -73,11 +72,11 @@ int textNeed(const QWidget *w)
 
 } // namespace
 
-TRemote::TRemote(TMainForm *mainForm)
-    : QDialog(mainForm), remoteModelCaption(therapy::remoteUnitState().modelCaption),
+TRemote::TRemote(Host host, QWidget *parent)
+    : QDialog(parent), remoteModelCaption(therapy::remoteUnitState().modelCaption),
       deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
       onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
-      deviceMode(therapy::remoteUnitState().deviceMode), m_main(mainForm)
+      deviceMode(therapy::remoteUnitState().deviceMode), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Remote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -177,23 +176,12 @@ void TRemote::connectHandlers()
 
 QString TRemote::T(txt::Id record) const
 {
-    return m_main->recordText(record);
-}
-
-QString TRemote::mainMenuCaption(const char *objectName) const
-{
-    const QObject *o = m_main->findChild<QObject *>(QLatin1String(objectName));
-    // The caption as words, without the menu's keyboard letter.
-    if (const auto *a = qobject_cast<const QAction *>(o))
-        return shell::plainCaption(a->text());
-    if (const auto *m = qobject_cast<const QMenu *>(o))
-        return shell::plainCaption(m->title());
-    return QString();
+    return m_host.text(record);
 }
 
 bool TRemote::remoteOnlyMode() const
 {
-    const QStringList &args = m_main->commandLine();
+    const QStringList args = m_host.commandLine();
     return !args.isEmpty() && args.first() == QLatin1String("/Remote");
 }
 
@@ -204,7 +192,7 @@ QString TRemote::linkPortText() const
 
 void TRemote::showModelTitle(const QString &caption)
 {
-    const QString title = mainMenuCaption("RemoteControl1").remove(QLatin1Char('&'));
+    const QString title = menuCaption(MenuEntry::RemoteControl).remove(QLatin1Char('&'));
     setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - ") + caption);
 }
 
@@ -224,12 +212,12 @@ void TRemote::FormCreate(QObject *)
 
     LocalizeWindow();
     createConnectingDialog();
-    readoutPanel->createEraseWaitDialog(m_main->themeColours.windowColour);
+    readoutPanel->createEraseWaitDialog(m_host.windowColour());
     onlineView->OnlineBtn->setEnabled(false);
     settingsEditor->resetRunningWrites();
     applyTheme();
-    ApplyLanguageFont(connectingDialog, m_main->configState.uiLanguageId);
-    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_main->configState.uiLanguageId);
+    ApplyLanguageFont(connectingDialog, m_host.languageId());
+    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_host.languageId());
 
     setWaitCursor(true);
     connectingDialog->show();
@@ -245,8 +233,7 @@ void TRemote::FormCreate(QObject *)
     resize(width(), clientHeight);
 
     openFirstReadout();
-    if (m_main->Timer3)
-        m_main->Timer3->stop();
+    m_host.stopLockOut();
 
     if (connectResult == -1) {
         connectingDialog->hide();
@@ -268,14 +255,14 @@ void TRemote::createConnectingDialog()
     connectingDialog->setStandardButtons(QMessageBox::NoButton);
     connectingDialog->setFixedSize(150, 80);
     QPalette pal = connectingDialog->palette();
-    pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
+    pal.setColor(QPalette::Window, m_host.windowColour());
     connectingDialog->setPalette(pal);
     connectingDialog->setAutoFillBackground(true);
 }
 
 void TRemote::applyTheme()
 {
-    const QColor windowColour = m_main->themeColours.windowColour;
+    const QColor windowColour = m_host.windowColour();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, windowColour);
     setPalette(pal);
@@ -294,17 +281,17 @@ void TRemote::applyTheme()
 // The port of the ini, or one chosen first when it names none; then the first read-out.
 void TRemote::openFirstReadout()
 {
-    COM1bt->setText(m_main->serialPortName);
+    COM1bt->setText(m_host.portName());
     remotePortName = COM1bt->text();
     if (!device::isUsablePortName(remotePortName))
         connectResult = SerPortClick(remotePortName, shell::MessageIcon::Question, this);
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);
-    m_main->storeSerialPort(remotePortName);
+    m_host.storePort(remotePortName);
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
-            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
+            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
         connectingDialog->hide();
         setWaitCursor(false);
         Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
@@ -338,7 +325,7 @@ void TRemote::applyRemoteOnlyMode()
         w->hide();
     settingsEditor->CPAPSet->show();
     Label5->hide(); // the serial number stands in Label1 in this mode
-    const QStringList &args = m_main->commandLine();
+    const QStringList args = m_host.commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setApplicationTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
@@ -357,7 +344,7 @@ void TRemote::applyRemoteOnlyMode()
 
 void TRemote::FontColor()
 {
-    remoteTextColour = isLight(m_main->themeColours.windowColour) ? QColor(Qt::black) : QColor(Qt::white);
+    remoteTextColour = isLight(m_host.windowColour()) ? QColor(Qt::black) : QColor(Qt::white);
     QList<QWidget *> targets{this, Label5, Label1, Closebt, COM1bt, Connexionbt};
     targets << settingsEditor->themedTexts() << readoutPanel->themedTexts() << onlineView->themedTexts();
     if (connectingDialog)
@@ -461,7 +448,7 @@ void TRemote::ConnexionBtClick(QObject *)
     const bool ok = GetValuesFromDevice();
     if (ok) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
-            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
+            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
         if (connectingDialog)
             connectingDialog->hide();
         setWaitCursor(false);
@@ -481,7 +468,7 @@ void TRemote::ConnexionBtClick(QObject *)
 void TRemote::Timer2Timer(QObject *)
 {
     // A read-out started by another handler is still talking to the device.
-    if (m_closing || m_main->deviceSessionBusy())
+    if (m_closing || m_host.sessionBusy())
         return;
     if (!GetValuesFromDevice()) {
         Timer2->stop();
@@ -517,7 +504,7 @@ void TRemote::FormResize(QObject *)
         in.windowWidth = frameGeometry().width();
         in.model = connectedModel();
         in.onlineShown = onlineSessionActive;
-        in.arguments = m_main->commandLine();
+        in.arguments = m_host.commandLine();
         for (QWidget *w : findChildren<QWidget *>())
             if (!w->objectName().isEmpty())
                 in.stored.insert(w->objectName(), w->size());
@@ -565,20 +552,4 @@ void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QS
     for (const QString &name : hidden)
         if (QWidget *w = findChild<QWidget *>(name))
             w->hide();
-}
-
-void TMainForm::CallRemote(QObject *)
-{
-    if (deviceSessionBusy() || !bindDeviceLinkIfNeeded())
-        return;
-    auto *remote = new TRemote(this);
-    if (remote->connectResult != -1) {
-        remote->setWindowIcon(windowIcon());
-        ApplyLanguageFont(remote, configState.uiLanguageId);
-        // The texts now have the language's font: the layout measures them again.
-        remote->FormResize(remote);
-        platform::execModal(*remote);
-        remote->finishClose();
-    }
-    delete remote;
 }

@@ -33,6 +33,7 @@
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
+#include "device/DeviceLinkWindow.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -192,7 +193,7 @@ TMainForm::~TMainForm()
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
-    freeDeviceLink();
+    deviceLink->free();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -651,7 +652,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete downloadProgressBox;
         downloadProgressBox = nullptr;
-        freeDeviceLink();
+        deviceLink->free();
         UnregisterDriveNotify();
         deleteTemporaryViewFiles();
         m_closing = true;

@@ -659,43 +659,19 @@ public:
     // Model identification from a device identification text (device, card or file).
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
-    // Binding: the carried library is written beside the program and its exports bound.
-    static inline QString carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
-    void ExtractQLXfromResource();
-    void LinkDLL();
-    bool checkQlxCommand(const char *name);
+    // The bound device-link library and the one session every device command goes through.
+    class BoundDeviceLink *deviceLink = nullptr;
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
-    void freeDeviceLink();
-    // The one session every device command of the program goes through; its calls run off
-    // the GUI thread.
-    device::DeviceSession &deviceSession();
-    class LinkCallRunner *linkCallRunner = nullptr;
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
-    // The download command and its result.
+    // The download command; its timers, status window and lock-out.
+    class DeviceDownload *download = nullptr;
     void DownloadButClick(QObject *sender);
     void DownloadTime(int seconds);
-    void setHospitalEdit();
-    void Timer1Timer(QObject *sender);
-    void Timer2Timer(QObject *sender);
-    void Timer3Timer(QObject *sender);
     // The progress box's Cancel during a download: the transfer stops after the exchange under way.
     void cancelDownload();
-    void SerPortClick(QObject *sender);
-    // Menus, toolbar and pages stop taking input while a download or the erase wait runs.
-    void lockMainWindow(bool locked);
     void connectDeviceCommands();
-    QTimer *Timer1 = nullptr; // end of the erase wait
-    QTimer *Timer2 = nullptr; // its count-down
-    QTimer *Timer3 = nullptr; // download lock-out after a remote-window write
-    bool downloadAbortFlag = false;
-    bool downloadCancelRequested = false;
-    class StatusWindow *statusWindow = nullptr;
-    std::unique_ptr<device::DeviceSession> deviceSessionObject;
-    // The erase wait of a download: the command as the device took it.
-    device::LogEraseWait downloadEraseWait;
-    int eraseSecondsLeft = 0; // shown by the count-down
 
     // ---- therapy settings ----
     // The remote card writer's search of the removable drives when no card folder is known.

@@ -258,7 +258,7 @@ TEST_F(RemoteTest, SettingTheClock)
             r.readoutPanel->SetDateTime->click();
             EXPECT_EQ(base(r.readoutPanel->ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
-            EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
+            EXPECT_EQ(TMainForm::instance()->download->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
                 EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
