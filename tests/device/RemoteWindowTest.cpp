@@ -478,40 +478,47 @@ TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
 
 TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
 {
-    mainForm();
-    const struct {
-        const char *name;
-        std::function<int(QDialog &)> answer;
-        int result;
-    } cases[] = {
-        {"ticked and Yes", tickAndYes, 1},
-        {"No", [](QDialog &d) { return press(d, "NoButton"); }, -1},
-        {"closed", [](QDialog &) { return int(QDialog::Rejected); }, -1},
-        {"ticked twice",
-         [](QDialog &d) {
-             auto *yes = d.findChild<QPushButton *>("YesButton");
-             EXPECT_FALSE(yes->isEnabled());
-             tick(d, "ACheckBoxTit");
-             EXPECT_TRUE(yes->isEnabled());
-             tick(d, "ACheckBoxTit");
-             EXPECT_FALSE(yes->isEnabled());
-             return kYes; // Yes without the tick counts as No
-         },
-         -1},
-    };
-    for (const auto &c : cases) {
-        ModalScript script;
-        script.then([&](QDialog &d) {
-            // At least the width the characters give, and as much as the tick caption needs.
-            EXPECT_GE(d.width(), 20 * 5 + 100);
-            EXPECT_EQ(d.height(), 160);
-            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
-            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
-            EXPECT_EQ(d.windowTitle(), "Memory");
-            return c.answer(d);
-        });
-        EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
-                  c.result) << c.name;
+    // Over the main window, and with none at all (the style's colours, the English texts).
+    for (const bool mainWindow : {true, false}) {
+        SCOPED_TRACE(mainWindow ? "over the main window" : "without a main window");
+        if (mainWindow)
+            mainForm();
+        else
+            form.reset();
+        const struct {
+            const char *name;
+            std::function<int(QDialog &)> answer;
+            int result;
+        } cases[] = {
+            {"ticked and Yes", tickAndYes, 1},
+            {"No", [](QDialog &d) { return press(d, "NoButton"); }, -1},
+            {"closed", [](QDialog &) { return int(QDialog::Rejected); }, -1},
+            {"ticked twice",
+             [](QDialog &d) {
+                 auto *yes = d.findChild<QPushButton *>("YesButton");
+                 EXPECT_FALSE(yes->isEnabled());
+                 tick(d, "ACheckBoxTit");
+                 EXPECT_TRUE(yes->isEnabled());
+                 tick(d, "ACheckBoxTit");
+                 EXPECT_FALSE(yes->isEnabled());
+                 return kYes; // Yes without the tick counts as No
+             },
+             -1},
+        };
+        for (const auto &c : cases) {
+            ModalScript script;
+            script.then([&](QDialog &d) {
+                // At least the width the characters give, and as much as the tick caption needs.
+                EXPECT_GE(d.width(), 20 * 5 + 100);
+                EXPECT_EQ(d.height(), 160);
+                auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+                EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
+                EXPECT_EQ(d.windowTitle(), "Memory");
+                return c.answer(d);
+            });
+            EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
+                      c.result) << c.name;
+        }
     }
 }
 
