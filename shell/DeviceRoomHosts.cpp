@@ -33,6 +33,13 @@
 
 namespace {
 
+// Takes port as the device's serial port and keeps it in the ini (a failed write is told).
+void storeSerialPort(TMainForm &f, const QString &port)
+{
+    f.reportWrite(ProgramIni(f.configState.iniPath).setComPort(port), f.configState.iniPath);
+    f.serialPortName = port;
+}
+
 BoundDeviceLink::Host deviceLinkHost(TMainForm &f)
 {
     BoundDeviceLink::Host host;
@@ -138,7 +145,7 @@ TRemote::Host remoteHost(TMainForm &f)
     host.windowColour = [&f] { return f.themeColours.windowColour; };
     host.languageId = [&f] { return f.configState.uiLanguageId; };
     host.portName = [&f] { return f.serialPortName; };
-    host.storePort = [&f](const QString &port) { f.storeSerialPort(port); };
+    host.storePort = [&f](const QString &port) { storeSerialPort(f, port); };
     host.session = [&f]() -> device::DeviceSession & { return f.deviceLink->session(); };
     host.sessionBusy = [&f] { return f.deviceSessionBusy(); };
     host.messagePrefix = [&f] { return f.configState.messagePrefix; };
@@ -186,7 +193,7 @@ void TMainForm::connectDeviceCommands()
     connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
     connect(SerPort, &QAction::triggered, this, [this] {
         TRemote::SerPortClick(serialPortName, shell::MessageIcon::Question, this);
-        storeSerialPort(serialPortName);
+        storeSerialPort(*this, serialPortName);
     });
     deviceLink->session();
 }
@@ -228,12 +235,6 @@ bool TMainForm::deviceSessionBusy() const
 QString TMainForm::deviceLinkVersionText() const
 {
     return deviceLink ? deviceLink->versionText() : QString();
-}
-
-void TMainForm::storeSerialPort(const QString &port)
-{
-    reportWrite(ProgramIni(configState.iniPath).setComPort(port), configState.iniPath);
-    serialPortName = port;
 }
 
 void TMainForm::findSettingsCardFolder()

@@ -72,8 +72,6 @@ public:
     bool UnregisterDriveNotify();
     // The text of a record of the language table in the interface language.
     QString recordText(txt::Id record) const;
-    // Takes port as the device's serial port and keeps it in the ini (a failed write is reported).
-    void storeSerialPort(const QString &port);
 
     // Member groups.
     ConfigState configState;
