@@ -20,7 +20,7 @@
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "platform/ExecModal.h"
-#include "therapy/OffLineRemote.h"
+#include "shell/OffLineFormHost.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ProgramIni.h"
@@ -279,5 +279,5 @@ void TMainForm::CancelDLDClick(QObject *)
 void TMainForm::BtnSaveCardClick(QObject *)
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(this);
+    TOffLineForm::run(offLineFormHost(*this), this);
 }

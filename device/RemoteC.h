@@ -230,7 +230,6 @@ private:
     bool failReadout(const std::function<void()> &message);
     void showReadout(const device::ReadoutView &view);
     bool endReadout(bool result, bool running, const device::ReadoutView *view);
-    void placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden);
     void setWaitCursor(bool on);
 
     TMainForm *m_main;
