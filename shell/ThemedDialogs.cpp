@@ -616,9 +616,10 @@ shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
     return answerOf(modalResult(dialog));
 }
 
-int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                                  const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
-                                  qint32 &detailByteCount, qint32 &breathByteCount)
+shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText,
+                                                   const QString &breathBoxText, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars, bool breathMemory,
+                                                   qint32 &detailByteCount, qint32 &breathByteCount)
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("AskForConfirmation"));
@@ -649,17 +650,17 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
         connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
 
     const int r = modalResult(dialog);
-    int result = kResultCancel;
+    shell::MessageAnswer result = shell::MessageAnswer::Cancel;
     if (r == kResultYes) {
         if (!detailBox->isChecked())
             detailByteCount = 0;
         if (breathBox && !breathBox->isChecked())
             breathByteCount = 0;
-        result = kResultYes;
+        result = shell::MessageAnswer::Yes;
     } else if (r == kResultNo) {
         detailByteCount = 0;
         breathByteCount = 0;
-        result = kResultNo;
+        result = shell::MessageAnswer::No;
     }
     confirmDetailBox = nullptr;
     confirmBreathBox = nullptr;
@@ -667,7 +668,8 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     return result;
 }
 
-int TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt)
+shell::MessageAnswer TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption,
+                                             const QString &prompt)
 {
     QDialog dialog(this);
     const NameQuery query = buildNameQuery(*this, dialog, name, icon, caption, prompt);
@@ -684,7 +686,7 @@ int TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QStri
         name = confirmedName(*this, *query.names, list.patients.get());
     nameQueryTable = outerTable;
     nameQueryPathLabel = outerPathLabel;
-    return result == kResultOk ? kResultOk : kResultCancel;
+    return result == kResultOk ? shell::MessageAnswer::Ok : shell::MessageAnswer::Cancel;
 }
 
 void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
