@@ -28,9 +28,6 @@
 
 namespace {
 
-// The name prompt answers in the dialogs' numbers.
-constexpr int kResultOk = 1;
-
 QString withSeparator(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -169,11 +166,11 @@ void TMainForm::loadCardFolder(const QString &given)
     const QString prompt = caption + QLatin1Char('\n') + recordText(txt::value) + QStringLiteral("\n\t") + recordText(txt::patientname)
         + QLatin1Char(':');
     QString name;
-    int answer = 0;
+    shell::MessageAnswer answer;
     do
         answer = InputQueryCol(name, shell::MessageIcon::Question, caption, prompt);
-    while (answer == kResultOk && name.isEmpty());
-    if (answer != kResultOk)
+    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    if (answer != shell::MessageAnswer::Ok)
         return;
     Tabpat->nameEdit()->setText(name);
     // The label shows the name as the field keeps it, without the characters file names cannot hold.

@@ -47,7 +47,6 @@ using device::DownloadPlan;
 
 namespace {
 
-constexpr int kYes = 6;
 constexpr int kPacketBytes = 31;
 
 int longer(const QString &a, const QString &b)
@@ -218,11 +217,11 @@ bool DownloadCommand::askPatientName()
     prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
-    int answer = 0;
+    shell::MessageAnswer answer;
     do
         answer = f.InputQueryCol(name, shell::MessageIcon::Question, shell::plainCaption(f.Download1->text()), prompt);
-    while (answer == 1 && name.isEmpty());
-    if (answer != 1)
+    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    if (answer != shell::MessageAnswer::Ok)
         return false;
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
     f.Labelpat->setText(f.Tabpat->setPatientName(name));
@@ -273,10 +272,10 @@ bool DownloadCommand::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()),
-                                            shell::MessageIcon::Question, width, breath,
-                                            set.detailByteCount, set.breathByteCount);
-    return answer == kYes || answer == 7;
+    const shell::MessageAnswer answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()),
+                                                             shell::MessageIcon::Question, width, breath,
+                                                             set.detailByteCount, set.breathByteCount);
+    return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
 
 void DownloadCommand::showProgressBox()
@@ -466,7 +465,7 @@ void DownloadCommand::offerErase()
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     int width = 0;
     const QString tick = eraseTickText(text, width);
-    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != 1)
+    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
     if (!session.open(f.serialPortName))

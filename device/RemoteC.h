@@ -78,9 +78,9 @@ public:
     void PCSWUpgradeMessage();
 
     // ---- tick-box confirmation (needs no open remote window) ----
-    // 1 when Yes was chosen with the box ticked, -1 otherwise.
-    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                  shell::MessageIcon icon, int widthChars);
+    // Yes when Yes was chosen with the box ticked, No otherwise.
+    static shell::MessageAnswer AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars);
     static void ACheckBoxTitClicked(QCheckBox *box);
 
     // ---- the parts ----
@@ -151,7 +151,7 @@ public:
     QString panelTitle() const override { return windowTitle(); }
     QString connectionCaption() const override;
     shell::MessageAnswer message(const shell::Message &m) override;
-    int confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+    shell::MessageAnswer confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                 int widthChars) override;
     void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
     void startDownloadLockOut() override;

@@ -30,9 +30,8 @@ void setPointSize(QWidget *w)
 
 } // namespace
 
-int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                shell::MessageIcon icon,
-                                int widthChars)
+shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                 shell::MessageIcon icon, int widthChars)
 {
     TMainForm *main = TMainForm::instance();
     int W = widthChars * 5 + 100;
@@ -75,7 +74,7 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     const int answer = platform::execModal(dialog);
     if (main)
         main->confirmYesButton = nullptr;
-    return answer == kYes && tick->isChecked() ? 1 : -1;
+    return answer == kYes && tick->isChecked() ? shell::MessageAnswer::Yes : shell::MessageAnswer::No;
 }
 
 void TRemote::ACheckBoxTitClicked(QCheckBox *box)
