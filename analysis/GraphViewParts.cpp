@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/core/DateTime.h"
+#include "shell/MainForm.h"
 
 namespace graphviews {
 

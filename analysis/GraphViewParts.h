@@ -12,7 +12,8 @@
 #include "analysis/core/Readouts.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/MainForm.h"
+
+class TMainForm;
 
 namespace graphviews {
 
@@ -26,11 +27,11 @@ inline QColor winColour(int value)
 QColor grayText();
 QColor inactiveBorder();
 
-// A series of the main window by its given name; null when it does not exist.
+// A series under `owner` by its given name; null when it does not exist.
 template <typename S = PlotSeries>
-S *series(const TMainForm &f, const char *name)
+S *series(const QObject &owner, const char *name)
 {
-    return f.findChild<S *>(QLatin1String(name));
+    return owner.findChild<S *>(QLatin1String(name));
 }
 
 // The scroll bar's state as the navigation arithmetic sees it, and back.

@@ -13,6 +13,7 @@
 
 #include "analysis/Clips.h"
 #include "analysis/GraphViewParts.h"
+#include "analysis/PlotSetup.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
@@ -22,166 +23,11 @@ using namespace graphviews;
 
 namespace {
 
-// Room for the widest value label of the stacked plots ("-2000" covers every default range of
-// the detail and breath plots, ">30" those of the calendar).
-const QString kWidestValueLabel = QStringLiteral("-2000");
-const QString kWidestCalendarLabel = QStringLiteral(">30");
-constexpr int kPlotFontPoints = 8;
-
-template <typename S>
-S *makeSeries(TMainForm &f, const char *name, Tsp_XYPlot *plot, const QColor &colour, int width = 1,
-              Qt::PenStyle style = Qt::SolidLine)
+// The stacked plots' fields, aligned again when a new language brings new axis captions.
+void alignFields(TMainForm &f, QList<Tsp_XYPlot *> stacked, Tsp_XYPlot *timeStrip, const QString &widestLabel)
 {
-    auto *s = new S(&f);
-    s->setObjectName(QLatin1String(name));
-    s->setColor(colour);
-    s->setLineWidth(width);
-    s->setLineStyle(style);
-    s->setPlot(plot);
-    return s;
-}
-
-// A decoded series: not drawn until the decoders say so.
-Tsp_XYLine *curve(TMainForm &f, const char *name, Tsp_XYPlot *plot, const QColor &colour, Qt::PenStyle style = Qt::SolidLine)
-{
-    Tsp_XYLine *s = makeSeries<Tsp_XYLine>(f, name, plot, colour, 1, style);
-    s->setActive(false);
-    return s;
-}
-
-Tsp_LineMarker *marker(TMainForm &f, const char *name, Tsp_XYPlot *plot, Tsp_LineMarker::Kind kind, const QColor &colour,
-                       int width = 1)
-{
-    auto *m = makeSeries<Tsp_LineMarker>(f, name, plot, colour, width);
-    m->setKind(kind);
-    return m;
-}
-
-// Calendar bars with their value texts.
-Tsp_SpectrLines *dayBars(TMainForm &f, const char *name, Tsp_XYPlot *plot, const QColor &colour, const char *format,
-                         const QColor &labelColour)
-{
-    auto *s = makeSeries<Tsp_SpectrLines>(f, name, plot, colour, 2);
-    s->setValueLabelFormat(QLatin1String(format));
-    s->setValueLabelColor(labelColour);
-    s->setValueLabelsVisible(true);
-    return s;
-}
-
-void setTimeZoomAndPan(Tsp_XYPlot *p)
-{
-    p->setZoom(Qt::Horizontal);
-    p->setZoomKeys(kGraphZoomKeys);
-    p->setPan(Qt::Horizontal);
-}
-
-void setTimeLabels(Tsp_XYPlot *p, int ticks, bool shown)
-{
-    Tsp_Axis &a = p->bottomAxis();
-    a.setTickCount(ticks);
-    a.setNoTicksLabel(!shown);
-    a.setTicksAdjusted(!shown);
-    a.setMargin(shown ? 20 : 4);
-}
-
-// Stacked plots keep one field edge: their value labels get the same room in their own font.
-class FieldAligner : public QObject {
-public:
-    FieldAligner(TMainForm &f, QList<Tsp_XYPlot *> stacked, Tsp_XYPlot *timeStrip, QString widestLabel)
-        : QObject(&f), m_stacked(std::move(stacked)), m_timeStrip(timeStrip), m_widest(std::move(widestLabel))
-    {
-        for (Tsp_XYPlot *p : m_stacked) {
-            p->installEventFilter(this);
-            align(p);
-        }
-        if (m_timeStrip)
-            m_timeStrip->installEventFilter(this);
-        // A new language brings new axis captions, which move the fields of the stacked plots.
-        connect(&f, &TMainForm::languageChanged, this, [this] { alignTimeStrip(); });
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *p = qobject_cast<Tsp_XYPlot *>(watched);
-        if (p && event->type() == QEvent::FontChange && m_stacked.contains(p))
-            align(p);
-        if (p && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::FontChange))
-            alignTimeStrip();
-        return false;
-    }
-
-private:
-    void align(Tsp_XYPlot *p) const
-    {
-        p->leftAxis().setLabelExtent(p->fontMetrics().horizontalAdvance(m_widest) + 2);
-    }
-
-    // The time strip under the breath plots puts its field under theirs.
-    void alignTimeStrip()
-    {
-        if (!m_timeStrip || m_stacked.isEmpty())
-            return;
-        Tsp_XYPlot *top = m_stacked.first();
-        const QRect field = top->fieldRect();
-        const int left = top->x() + field.left() - m_timeStrip->x();
-        const int right = m_timeStrip->x() + m_timeStrip->width() - (top->x() + field.right() + 1);
-        Tsp_Axis &l = m_timeStrip->leftAxis();
-        Tsp_Axis &r = m_timeStrip->rightAxis();
-        const int border = m_timeStrip->hasBorder() ? 1 : 0;
-        l.setMargin(std::max(0, left - border));
-        r.setMargin(std::max(0, right - border));
-    }
-
-    QList<Tsp_XYPlot *> m_stacked;
-    Tsp_XYPlot *m_timeStrip;
-    QString m_widest;
-};
-
-QMenu *zoomMenu(TMainForm &f, Tsp_XYPlot *plot, const char *menuName, QAction **in, QAction **fit, QAction **out,
-                const char *inName, const char *fitName, const char *outName)
-{
-    auto *menu = new QMenu(&f);
-    menu->setObjectName(QLatin1String(menuName));
-    auto item = [menu](QAction **slot, const char *name, const QString &text) {
-        *slot = menu->addAction(text);
-        (*slot)->setObjectName(QLatin1String(name));
-    };
-    item(in, inName, QStringLiteral("Zoom in"));
-    item(fit, fitName, QStringLiteral("Autoscale"));
-    item(out, outName, QStringLiteral("Zoom out"));
-    plot->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(plot, &QWidget::customContextMenuRequested, menu,
-                     [menu, plot](const QPoint &at) { menu->popup(plot->mapToGlobal(at)); });
-    return menu;
-}
-
-// The radio buttons carry their window length in seconds as their tag.
-void tagButtons(const QList<QRadioButton *> &buttons)
-{
-    const int lengths[] = {0, 3600, 1800, 600, 300, 120, 30, 0};
-    for (qsizetype i = 0; i < buttons.size() && i < 8; ++i)
-        buttons[i]->setProperty("Tag", lengths[i]);
-}
-
-void prepareScrollBar(QScrollBar *bar)
-{
-    bar->setFocusPolicy(Qt::ClickFocus);
-    bar->setSingleStep(1);
-    analysis::ScrollBarState s;
-    s.enabled = false;
-    applyBarState(bar, s);
-}
-
-const QColor kMaroon(128, 0, 0), kPurple(128, 0, 128), kFuchsia(255, 0, 255), kNavy(0, 0, 128), kGreen(0, 128, 0);
-
-// The plots write in the small type of the window's statistics.
-void setPlotFonts(TMainForm &f)
-{
-    for (Tsp_XYPlot *p : f.findChildren<Tsp_XYPlot *>()) {
-        QFont font = p->font();
-        font.setPointSize(kPlotFontPoints);
-        p->setFont(font);
-    }
+    auto *aligner = new FieldAligner(&f, std::move(stacked), timeStrip, widestLabel);
+    QObject::connect(&f, &TMainForm::languageChanged, aligner, [aligner] { aligner->alignTimeStrip(); });
 }
 
 // The calendar's three plots: time axes with grids, the mouse and tick-label handlers, value
@@ -215,13 +61,13 @@ void setupCalendarPlots(TMainForm &f)
     f.sp_XYPlot4->leftAxis().setTickCount(5);
     f.AHIPlot->leftAxis().setMinMax(0, 35);
     f.AHIPlot->leftAxis().setTickCount(8);
-    f.TIPSLine = marker(f, "TIPSLine", f.sp_XYPlot5, Tsp_LineMarker::Horizontal, Qt::black, 2);
+    f.TIPSLine = marker(&f, "TIPSLine", f.sp_XYPlot5, Tsp_LineMarker::Horizontal, Qt::black, 2);
     f.TIPSLine->setDrawnBeforeSeries(true);
     f.TIPSLine->setPosition(3);
-    f.CompTime = dayBars(f, "CompTime", f.sp_XYPlot5, winColour(0x669933), "###0.#", Qt::red);
-    f.CompMask = dayBars(f, "CompMask", f.sp_XYPlot5, winColour(0x660000), "###0.##", kNavy);
-    f.CompPres = dayBars(f, "CompPres", f.sp_XYPlot4, winColour(0x007BCE), "###0.##", kGreen);
-    f.AHILines = dayBars(f, "AHILines", f.AHIPlot, kPurple, "###0.##", kGreen);
+    f.CompTime = dayBars(&f, "CompTime", f.sp_XYPlot5, winColour(0x669933), "###0.#", Qt::red);
+    f.CompMask = dayBars(&f, "CompMask", f.sp_XYPlot5, winColour(0x660000), "###0.##", kNavy);
+    f.CompPres = dayBars(&f, "CompPres", f.sp_XYPlot4, winColour(0x007BCE), "###0.##", kGreen);
+    f.AHILines = dayBars(&f, "AHILines", f.AHIPlot, kPurple, "###0.##", kGreen);
     f.sp_XYPlot5->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &painter) { self->sp_XYPlot5DrawEnd(&plot, painter); };
     f.sp_XYPlot4->OnAxisZoom = [self](Tsp_Axis &axis, double, double, bool &) { self->sp_XYPlot4AxisZoom(axis); };
 }
@@ -240,7 +86,7 @@ void connectCalendarControls(TMainForm &f)
             setTimeRange(p, self->periodOutcome.axisMin, self->periodOutcome.axisMax);
         self->RedrawCompl();
     });
-    new FieldAligner(f, {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}, nullptr, kWidestCalendarLabel);
+    alignFields(f, {f.sp_XYPlot5, f.sp_XYPlot4, f.AHIPlot}, nullptr, kWidestCalendarLabel);
     f.AuLabel->setCursor(Qt::PointingHandCursor);
     onEvent(f.AuLabel, QEvent::MouseButtonRelease, [self] {
         if (self->AuLabel->isEnabled())
@@ -310,21 +156,21 @@ void setupDetailPlots(TMainForm &f, const QList<Tsp_XYPlot *> &detailPlots)
 // The detail view's series, drawn once the decoders fill them.
 void addDetailSeries(TMainForm &f)
 {
-    curve(f, "PressLine", f.RealTimePresPlot, winColour(31694));
-    Tsp_XYLine *pmin = curve(f, "PMinLine", f.RealTimePresPlot, Qt::blue, Qt::DotLine);
+    curve(&f, "PressLine", f.RealTimePresPlot, winColour(31694));
+    Tsp_XYLine *pmin = curve(&f, "PMinLine", f.RealTimePresPlot, Qt::blue, Qt::DotLine);
     pmin->setPointKind(Tsp_XYLine::DownTriangle);
-    Tsp_XYLine *pmax = curve(f, "PMaxLine", f.RealTimePresPlot, Qt::red, Qt::DotLine);
+    Tsp_XYLine *pmax = curve(&f, "PMaxLine", f.RealTimePresPlot, Qt::red, Qt::DotLine);
     pmax->setPointKind(Tsp_XYLine::Triangle);
-    curve(f, "FlowLine", f.RealTimeFlowPlot, Qt::blue);
-    curve(f, "FlowLine2", f.RealTimeFlowPlot, Qt::blue);
-    curve(f, "LeakLine", f.RealTimeLeakPlot, Qt::red);
-    curve(f, "LeakLimitLine", f.RealTimeLeakPlot, kMaroon, Qt::DotLine);
-    curve(f, "Volume", f.RealTimeLeakPlot, winColour(9745736));
-    curve(f, "Response", f.RealTimeLeakPlot, kPurple);
-    curve(f, "SpO2Line", f.RealTimeSpO2Plot, kFuchsia);
-    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(f, "SpO2StatLine", f.SpO2Stat, kFuchsia, 3);
+    curve(&f, "FlowLine", f.RealTimeFlowPlot, Qt::blue);
+    curve(&f, "FlowLine2", f.RealTimeFlowPlot, Qt::blue);
+    curve(&f, "LeakLine", f.RealTimeLeakPlot, Qt::red);
+    curve(&f, "LeakLimitLine", f.RealTimeLeakPlot, kMaroon, Qt::DotLine);
+    curve(&f, "Volume", f.RealTimeLeakPlot, winColour(9745736));
+    curve(&f, "Response", f.RealTimeLeakPlot, kPurple);
+    curve(&f, "SpO2Line", f.RealTimeSpO2Plot, kFuchsia);
+    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(&f, "SpO2StatLine", f.SpO2Stat, kFuchsia, 3);
     spo2Bars->setValueLabelsVisible(false);
-    marker(f, "SpO2MeanMarker", f.SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
+    marker(&f, "SpO2MeanMarker", f.SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
 }
 
 // The detail view's navigation: the flow plot's zoom menu, the window-length buttons and the
@@ -332,7 +178,7 @@ void addDetailSeries(TMainForm &f)
 void connectDetailNavigation(TMainForm &f)
 {
     TMainForm *self = &f;
-    f.ZoomPopUpMenuDetail = zoomMenu(f, f.RealTimeFlowPlot, "ZoomPopUpMenuDetail", &f.ZoomInDetail, &f.AutoscaleDetail,
+    f.ZoomPopUpMenuDetail = zoomMenu(&f, f.RealTimeFlowPlot, "ZoomPopUpMenuDetail", &f.ZoomInDetail, &f.AutoscaleDetail,
                                      &f.ZoomOutDetail, "ZoomInDetail", "AutoscaleDetail", "ZoomOutDetail");
     QObject::connect(f.ZoomInDetail, &QAction::triggered, self, [self] { self->zoomInFlowBtnDetClick(self->ZoomInDetail); });
     QObject::connect(f.ZoomOutDetail, &QAction::triggered, self, [self] { self->zoomOutFlowBtnDetClick(self->ZoomOutDetail); });
@@ -401,18 +247,18 @@ void setupBreathPlots(TMainForm &f, const QList<Tsp_XYPlot *> &breathPlots)
 // The breath view's series, the session marks of the time strip and the histogram markers.
 void addBreathSeries(TMainForm &f)
 {
-    curve(f, "Pres", f.PresPlot, winColour(31694));
-    curve(f, "Leak", f.LeakPlot, Qt::red);
-    curve(f, "Brea", f.BreaPlot, kPurple);
+    curve(&f, "Pres", f.PresPlot, winColour(31694));
+    curve(&f, "Leak", f.LeakPlot, Qt::red);
+    curve(&f, "Brea", f.BreaPlot, kPurple);
     for (auto [name, colour] : {std::pair{"sessevt", QColor(150, 150, 150)}, std::pair{"SsTiEvt", QColor(230, 140, 0)}}) {
-        auto *bars = makeSeries<Tsp_SpectrLines>(f, name, f.TimePlot, colour, 2);
+        auto *bars = makeSeries<Tsp_SpectrLines>(&f, name, f.TimePlot, colour, 2);
         bars->setActive(false);
     }
-    makeSeries<Tsp_XYLine>(f, "PresStatCum", f.PresStat, winColour(31694), 2);
-    makeSeries<Tsp_SpectrLines>(f, "LeakStatLine", f.LeakStat, Qt::red, 3);
-    marker(f, "PresP95Mark", f.PresStat, Tsp_LineMarker::Vertical, kNavy, 2);
-    marker(f, "presMeanMarker", f.PresStat, Tsp_LineMarker::Vertical, kGreen, 2);
-    marker(f, "LeakAMark", f.LeakStat, Tsp_LineMarker::Vertical, kGreen, 2);
+    makeSeries<Tsp_XYLine>(&f, "PresStatCum", f.PresStat, winColour(31694), 2);
+    makeSeries<Tsp_SpectrLines>(&f, "LeakStatLine", f.LeakStat, Qt::red, 3);
+    marker(&f, "PresP95Mark", f.PresStat, Tsp_LineMarker::Vertical, kNavy, 2);
+    marker(&f, "presMeanMarker", f.PresStat, Tsp_LineMarker::Vertical, kGreen, 2);
+    marker(&f, "LeakAMark", f.LeakStat, Tsp_LineMarker::Vertical, kGreen, 2);
 }
 
 // The breath view's navigation: the leak plot's zoom menu, the window-length buttons, the
@@ -420,7 +266,7 @@ void addBreathSeries(TMainForm &f)
 void connectBreathNavigation(TMainForm &f)
 {
     TMainForm *self = &f;
-    f.ZoomPopupMenuBreath = zoomMenu(f, f.LeakPlot, "ZoomPopupMenuBreath", &f.ZoomInBreath, &f.AutoscaleBreath, &f.ZoomOutBreath,
+    f.ZoomPopupMenuBreath = zoomMenu(&f, f.LeakPlot, "ZoomPopupMenuBreath", &f.ZoomInBreath, &f.AutoscaleBreath, &f.ZoomOutBreath,
                                      "ZoomInBreath", "AutoscaleBreath", "ZoomOutBreath");
     f.LeakPlot->setToolTip(QStringLiteral("Right-Click for Zoom options"));
     QObject::connect(f.ZoomInBreath, &QAction::triggered, self, [self] { self->zoomInLeakageBtnClick(self->ZoomInBreath); });
@@ -461,13 +307,13 @@ void TMainForm::setupGraphViews()
     setupDetailPlots(f, detailPlots);
     addDetailSeries(f);
     connectDetailNavigation(f);
-    new FieldAligner(f, detailPlots, nullptr, kWidestValueLabel);
+    alignFields(f, detailPlots, nullptr, kWidestValueLabel);
 
     const QList<Tsp_XYPlot *> breathPlots{PresPlot, LeakPlot, BreaPlot, SpO2Plot};
     setupBreathPlots(f, breathPlots);
     addBreathSeries(f);
     connectBreathNavigation(f);
-    new FieldAligner(f, breathPlots, TimePlot, kWidestValueLabel);
+    alignFields(f, breathPlots, TimePlot, kWidestValueLabel);
 
     // A press in a tree applies its selection again, also when the press does not change it.
     // A press on the tree shows the chosen span whole, also the one the view opened in.

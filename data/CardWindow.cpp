@@ -20,16 +20,13 @@
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "platform/ExecModal.h"
-#include "therapy/OffLineRemote.h"
+#include "shell/OffLineFormHost.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
-
-// The name prompt answers in the dialogs' numbers.
-constexpr int kResultOk = 1;
 
 QString withSeparator(const QString &folder)
 {
@@ -169,11 +166,11 @@ void TMainForm::loadCardFolder(const QString &given)
     const QString prompt = caption + QLatin1Char('\n') + recordText(txt::value) + QStringLiteral("\n\t") + recordText(txt::patientname)
         + QLatin1Char(':');
     QString name;
-    int answer = 0;
+    shell::MessageAnswer answer;
     do
         answer = InputQueryCol(name, shell::MessageIcon::Question, caption, prompt);
-    while (answer == kResultOk && name.isEmpty());
-    if (answer != kResultOk)
+    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    if (answer != shell::MessageAnswer::Ok)
         return;
     Tabpat->nameEdit()->setText(name);
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
@@ -279,5 +276,5 @@ void TMainForm::CancelDLDClick(QObject *)
 void TMainForm::BtnSaveCardClick(QObject *)
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(this);
+    TOffLineForm::run(offLineFormHost(*this), this);
 }

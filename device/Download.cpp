@@ -43,7 +43,6 @@ using device::DownloadPlan;
 
 namespace {
 
-constexpr int kYes = 6;
 constexpr int kPacketBytes = 31;
 
 int longer(const QString &a, const QString &b)
@@ -203,11 +202,11 @@ bool DeviceDownload::Command::askPatientName()
     prompt = substitutePlaceholders(prompt, {h.portName()}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
-    int answer = 0;
+    shell::MessageAnswer answer;
     do
         answer = h.askPatientName(name, h.commandCaption(), prompt);
-    while (answer == 1 && name.isEmpty());
-    if (answer != 1)
+    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    if (answer != shell::MessageAnswer::Ok)
         return false;
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
     h.showPatientName(page.setPatientName(name));
@@ -258,9 +257,9 @@ bool DeviceDownload::Command::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = h.askLogs(text, detailTick, breathTick, h.commandCaption(), width, breath, set.detailByteCount,
-                                 set.breathByteCount);
-    return answer == kYes || answer == 7;
+    const shell::MessageAnswer answer = h.askLogs(text, detailTick, breathTick, h.commandCaption(), width, breath,
+                                                  set.detailByteCount, set.breathByteCount);
+    return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
 
 void DeviceDownload::Command::showProgressBox()
@@ -448,7 +447,7 @@ void DeviceDownload::Command::offerErase()
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     int width = 0;
     const QString tick = eraseTickText(text, width);
-    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != 1)
+    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
     if (!session.open(h.portName()))

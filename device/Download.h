@@ -50,10 +50,10 @@ public:
         std::function<QString()> buttonTip;
         // The confirmation's lead-in of the interface language.
         std::function<QString()> confirmLoadingText;
-        // The patient's name with the patients of the database to choose from: 1 OK, else cancelled.
-        std::function<int(QString &name, const QString &caption, const QString &prompt)> askPatientName;
-        // The logs to fetch: Yes (6) or No (7) go on. An unticked log's byte count is set to 0.
-        std::function<int(const QString &text, const QString &detailTick, const QString &breathTick,
+        // The patient's name with the patients of the database to choose from: Ok, else cancelled.
+        std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
+        // The logs to fetch: Yes or No go on. An unticked log's byte count is set to 0.
+        std::function<shell::MessageAnswer(const QString &text, const QString &detailTick, const QString &breathTick,
                           const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
                           qint32 &breathBytes)>
             askLogs;

@@ -70,6 +70,80 @@ int textNeed(const QWidget *w)
     return w->width();
 }
 
+// The window's controls the layout places, each by its own pointer.
+therapy::RemoteControls<QWidget *> layoutControls(const TRemote &w)
+{
+    const RemoteSettingsEditor &s = *w.settingsEditor;
+    const RemoteReadoutPanel &r = *w.readoutPanel;
+    const RemoteOnlineView &o = *w.onlineView;
+    return {
+        .CPAPSet = s.CPAPSet, .pk6Mode = s.pk6Mode, .CPAPMODE = s.CPAPMODE, .BilevelMode = s.BilevelMode,
+        .VelviEnabled = s.VelviEnabled, .lockbox = s.lockbox, .Label5 = w.Label5,
+        .PMinDown = s.PMinDown, .PMin = s.PMin, .PMinUp = s.PMinUp, .PMinLabel = s.PMin->EditLabel,
+        .PiDown = s.PiDown, .PStart = s.PStart, .PiUp = s.PiUp, .PStartLabel = s.PStart->EditLabel,
+        .TrigIDown = s.TrigIDown, .TrigI = s.TrigI, .TrigIUp = s.TrigIUp, .TrigILabel = s.TrigI->EditLabel,
+        .BackupDown = s.BackupDown, .BackUp = s.BackUp, .BackupUp = s.BackupUp, .BackUpLabel = s.BackUp->EditLabel,
+        .PMaxDown = s.PMaxDown, .PMax = s.PMax, .PMaxUp = s.PMaxUp, .PMaxLabel = s.PMax->EditLabel,
+        .TrDown = s.TrDown, .TStart = s.TStart, .TrUp = s.TrUp, .TStartLabel = s.TStart->EditLabel,
+        .TrigEDown = s.TrigEDown, .TrigE = s.TrigE, .TrigEUp = s.TrigEUp, .TrigELabel = s.TrigE->EditLabel,
+        .RiseTimeDown = s.RiseTimeDown, .RiseTime = s.RiseTime, .RiseTimeUp = s.RiseTimeUp,
+        .RiseTimeLabel = s.RiseTime->EditLabel,
+        .humidifierDown = s.humidifierDown, .humidifier = s.humidifier, .humidifierUp = s.humidifierUp,
+        .humidifierLabel = s.humidifier->EditLabel,
+        .humidifierOnOffButton = s.humidifierOnOffButton, .remainingRampTimeCaption = s.remainingRampTimeCaption,
+        .remainingRampTimeValue = s.remainingRampTimeValue, .rampOnOffButton = s.rampOnOffButton,
+        .ONOFFbutton = s.ONOFFbutton, .ResetDefault = s.ResetDefault, .saveSettingsOnCard = s.saveSettingsOnCard,
+        .MemoryInfo = r.MemoryInfo, .Label4 = r.Label4, .serviceLabel = r.serviceLabel, .serviceEdit = r.serviceEdit,
+        .detailLabel = r.detailLabel, .detailEdit = r.detailEdit, .breathLabel = r.breathLabel, .breathEdit = r.breathEdit,
+        .EraseMembt = r.EraseMembt,
+        .HourMeter = r.HourMeter, .machineLabel = r.machineLabel, .machineEdit = r.machineEdit,
+        .patientLabel = r.patientLabel, .patientEdit = r.patientEdit, .ClearPatCounter = r.ClearPatCounter,
+        .DateTimeBox = r.DateTimeBox, .DeviceDateTime = r.DeviceDateTime, .Label3 = r.Label3, .PCDate = r.PCDate,
+        .ADatePick = r.ADatePick, .PCTime = r.PCTime, .ATimePick = r.ATimePick, .SetDateTime = r.SetDateTime,
+        .COM1bt = w.COM1bt, .Connexionbt = w.Connexionbt, .OnlineBtn = o.OnlineBtn, .Closebt = w.Closebt,
+        .OnlinePresPlot = o.OnlinePresPlot, .OnlineFlowPlot = o.OnlineFlowPlot, .OnlineLeakPlot = o.OnlineLeakPlot,
+        .pressureLabelEdit = o.pressureLabelEdit, .flowLabelEdit = o.flowLabelEdit, .leakageLabelEdit = o.leakageLabelEdit,
+        .volumeLabelEdit = o.volumeLabelEdit, .TidalVolume = o.TidalVolume, .BRLabelEdit = o.BRLabelEdit,
+        .pressureLabelEditLabel = o.pressureLabelEdit->EditLabel, .flowLabelEditLabel = o.flowLabelEdit->EditLabel,
+        .leakageLabelEditLabel = o.leakageLabelEdit->EditLabel, .volumeLabelEditLabel = o.volumeLabelEdit->EditLabel,
+        .TidalVolumeLabel = o.TidalVolume->EditLabel, .BRLabelEditLabel = o.BRLabelEdit->EditLabel,
+        .PlayPause = o.PlayPause, .Radio10min = o.Radio10min, .Radio5min = o.Radio5min, .Radio2min = o.Radio2min,
+        .Radio1min = o.Radio1min, .Radio30sec = o.Radio30sec, .Radio15sec = o.Radio15sec,
+        .freeZoomRadioBtn = o.freeZoomRadioBtn,
+    };
+}
+
+// Each control to the place the layout gives it; each edit's caption stands above it, over its
+// row in the settings group, else over the box, unless the layout places the caption itself.
+void placeControls(TRemote &window, const therapy::RemoteControls<QWidget *> &controls,
+                   const therapy::RemoteLayoutResult &layout, const QList<LabeledEdit *> &edits)
+{
+    QHash<const QWidget *, QRect> placed;
+    therapy::forEachRemoteControl(
+        [&](QWidget *w, const std::optional<QRect> &place) {
+            if (place) {
+                w->setGeometry(*place);
+                placed.insert(w, *place);
+            }
+        },
+        controls, layout.places);
+    for (LabeledEdit *edit : edits) {
+        const auto it = placed.constFind(edit);
+        if (it == placed.constEnd() || placed.contains(edit->EditLabel))
+            continue;
+        const bool gridEdit = edit->parentWidget() == window.settingsEditor->CPAPSet;
+        const int left = gridEdit ? it->left() - it->height() : it->left();
+        const int labelWidth = gridEdit ? kEditLabelWidth : window.width() - left - 2;
+        edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth, therapy::kEditCaptionHeight);
+    }
+    therapy::forEachRemoteControl(
+        [](QWidget *w, bool hidden) {
+            if (hidden)
+                w->hide();
+        },
+        controls, layout.hidden);
+}
+
 } // namespace
 
 TRemote::TRemote(Host host, QWidget *parent)
@@ -494,6 +568,7 @@ void TRemote::FormResize(QObject *)
     if (m_placing || !settingsEditor->CPAPSet)
         return;
     m_placing = true;
+    const therapy::RemoteControls<QWidget *> controls = layoutControls(*this);
     const QList<QWidget *> measured = settingsEditor->measuredControls() + readoutPanel->measuredControls()
         + QList<QWidget *>{COM1bt, Connexionbt} + onlineView->measuredControls() + QList<QWidget *>{Closebt};
     const QList<LabeledEdit *> edits = settingsEditor->edits() + onlineView->edits();
@@ -505,20 +580,25 @@ void TRemote::FormResize(QObject *)
         in.model = connectedModel();
         in.onlineShown = onlineSessionActive;
         in.arguments = m_host.commandLine();
-        for (QWidget *w : findChildren<QWidget *>())
-            if (!w->objectName().isEmpty())
-                in.stored.insert(w->objectName(), w->size());
         in.editorLeft = 10;
         const QLabel *caption = settingsEditor->remainingRampTimeCaption;
         in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+        QHash<const QWidget *, int> textWidths;
         for (QWidget *w : measured)
-            in.textWidths.insert(w->objectName(), textNeed(w));
+            textWidths.insert(w, textNeed(w));
         // Only the rows shown space the grid's columns; showing a row lays the window out again.
         for (LabeledEdit *e : edits)
-            in.textWidths.insert(e->EditLabel->objectName(), e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+            textWidths.insert(e->EditLabel, e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+        therapy::forEachRemoteControl(
+            [&](const QWidget *w, QSize &size, std::optional<int> &textWidth) {
+                size = w->size();
+                if (const auto it = textWidths.constFind(w); it != textWidths.constEnd())
+                    textWidth = *it;
+            },
+            controls, in.sizes, in.textWidths);
         in.lineHeight = fontMetrics().lineSpacing();
         const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
-        placeControls(r.geometry, r.hidden);
+        placeControls(*this, controls, r, edits);
         if (r.compact) {
             setMinimumSize(r.minWidth, r.minHeight);
             setMaximumSize(r.maxWidth, r.maxHeight);
@@ -531,25 +611,4 @@ void TRemote::FormResize(QObject *)
             break;
     }
     m_placing = false;
-}
-
-void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden)
-{
-    for (auto it = geometry.constBegin(); it != geometry.constEnd(); ++it) {
-        QWidget *w = findChild<QWidget *>(it.key());
-        if (!w || w->isWindow())
-            continue;
-        w->setGeometry(*it);
-        // Each edit's caption stands above it: over its row in the settings group, else over the box.
-        if (auto *edit = qobject_cast<LabeledEdit *>(w); edit && !geometry.contains(edit->EditLabel->objectName())) {
-            const bool gridEdit = edit->parentWidget() == settingsEditor->CPAPSet;
-            const int left = gridEdit ? it->left() - it->height() : it->left();
-            const int labelWidth = gridEdit ? kEditLabelWidth : width() - left - 2;
-            edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth,
-                                         therapy::kEditCaptionHeight);
-        }
-    }
-    for (const QString &name : hidden)
-        if (QWidget *w = findChild<QWidget *>(name))
-            w->hide();
 }

@@ -118,9 +118,9 @@ public:
     void PCSWUpgradeMessage();
 
     // ---- tick-box confirmation (needs no open remote window) ----
-    // 1 when Yes was chosen with the box ticked, -1 otherwise.
-    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                  shell::MessageIcon icon, int widthChars);
+    // Yes when Yes was chosen with the box ticked, No otherwise.
+    static shell::MessageAnswer AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars);
 
     // ---- the parts ----
     RemoteReadoutPanel *readoutPanel = nullptr;
@@ -189,7 +189,7 @@ public:
     QString panelTitle() const override { return windowTitle(); }
     QString connectionCaption() const override;
     shell::MessageAnswer message(const shell::Message &m) override;
-    int confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+    shell::MessageAnswer confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                 int widthChars) override;
     void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
     void startDownloadLockOut() override;
@@ -268,7 +268,6 @@ private:
     bool failReadout(const std::function<void()> &message);
     void showReadout(const device::ReadoutView &view);
     bool endReadout(bool result, bool running, const device::ReadoutView *view);
-    void placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden);
     void setWaitCursor(bool on);
 
     Host m_host;

@@ -29,9 +29,8 @@ void setPointSize(QWidget *w)
 
 } // namespace
 
-int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                shell::MessageIcon icon,
-                                int widthChars)
+shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                 shell::MessageIcon icon, int widthChars)
 {
     const RemoteDialogHost &host = remoteDialogHost();
     int W = widthChars * 5 + 100;
@@ -71,5 +70,5 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     noButton->setGeometry(W / 2 + 20, 90 + extra, 60, 25);
     platform::fitButtonTexts(dialog);
     const int answer = platform::execModal(dialog);
-    return answer == kYes && tick->isChecked() ? 1 : -1;
+    return answer == kYes && tick->isChecked() ? shell::MessageAnswer::Yes : shell::MessageAnswer::No;
 }

@@ -233,7 +233,7 @@ shell::MessageAnswer TRemote::message(const shell::Message &m)
     return m_host.message(m);
 }
 
-int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+shell::MessageAnswer TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                      int widthChars)
 {
     return AskForConfirmation(text, tickCaption, caption, icon, widthChars);

@@ -106,7 +106,7 @@ public:
     // The send.
     void SendSMTPBtnClick();
     void AbortBtnClick();
-    int InputQueryCol(QString &value, const QString &prompt);
+    shell::MessageAnswer InputQueryCol(QString &value, const QString &prompt);
     void DSMTPServerEmailConnected(int mailIndex);
     void DSMTPServerDisplayMsg(int mailIndex, const QString &message);
     void DSMTPServerEmailSent(int mailIndex);

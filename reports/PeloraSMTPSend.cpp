@@ -148,7 +148,7 @@ bool TPeloraSMTPForm::encipherAttachments(bool recipientsPresent, QStringList &s
     for (const QString &path : attachments)
         prompt += QStringLiteral("\n\r\t") + path;
     QString password;
-    if (InputQueryCol(password, prompt) != kResultOk)
+    if (InputQueryCol(password, prompt) != shell::MessageAnswer::Ok)
         return false;
     if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
         sendMessage(text(txt::passwordNotInCodePage), kIconError, 40);
@@ -320,7 +320,7 @@ void TPeloraSMTPForm::AbortBtnClick()
     DSMTPServer->Abort();
 }
 
-int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
+shell::MessageAnswer TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
 {
     QDialog dialog(m_main);
     dialog.setObjectName(QStringLiteral("PasswordQuery"));
@@ -368,10 +368,10 @@ int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
     entry->setFocus();
     platform::fitButtonTexts(dialog);
 
-    const int result = platform::execModal(dialog);
-    if (result == 1)
-        value = entry->text();
-    return result == 1 ? 1 : 2;
+    if (platform::execModal(dialog) != kResultOk)
+        return shell::MessageAnswer::Cancel;
+    value = entry->text();
+    return shell::MessageAnswer::Ok;
 }
 
 void TPeloraSMTPForm::DSMTPServerEmailConnected(int)

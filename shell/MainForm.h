@@ -167,11 +167,11 @@ public:
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
-    int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                           const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
-                           qint32 &detailByteCount, qint32 &breathByteCount);
-    // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
-    int InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt);
+    shell::MessageAnswer AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
+                                            const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
+                                            qint32 &detailByteCount, qint32 &breathByteCount);
+    // The patient name, with the patients of the patient database to choose from; Ok or Cancel.
+    shell::MessageAnswer InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt);
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                       int widthChars);

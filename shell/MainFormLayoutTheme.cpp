@@ -21,6 +21,7 @@
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
+#include "shell/SharedSeries.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
@@ -197,7 +198,8 @@ void TMainForm::PageControl1Change(QObject *)
 void TMainForm::moveSharedSeries(QWidget *activePage)
 {
     // The views create the shared series under their given names; absent ones are skipped.
-    auto series = [this](const char *name) { return findChild<PlotSeries *>(QLatin1String(name)); };
+    using S = shell::SharedSeries;
+    auto series = [this](S s) { return findChild<PlotSeries *>(QLatin1String(shell::sharedSeriesName(s))); };
     auto moveTo = [](PlotSeries *s, Tsp_XYPlot *target) {
         if (s && s->plot() != target)
             s->setPlot(target);
@@ -208,32 +210,32 @@ void TMainForm::moveSharedSeries(QWidget *activePage)
     };
     const bool oximetry = oximetryLoaded(*this);
     if (activePage == DetailMEM) {
-        moveTo(series("FlowLine"), RealTimeFlowPlot);
-        moveTo(series("FlowLine2"), RealTimeFlowPlot);
-        PlotSeries *leak = series("LeakLine");
+        moveTo(series(S::Flow), RealTimeFlowPlot);
+        moveTo(series(S::ReducedFlow), RealTimeFlowPlot);
+        PlotSeries *leak = series(S::DetailLeak);
         front(leak);
-        moveTo(series("LeakLimitLine"), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
-        front(series("LeakLimitLine"));
-        moveTo(series("PMinLine"), RealTimePresPlot);
-        moveTo(series("PMaxLine"), RealTimePresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
+        moveTo(series(S::LeakLimit), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
+        front(series(S::LeakLimit));
+        moveTo(series(S::PMin), RealTimePresPlot);
+        moveTo(series(S::PMax), RealTimePresPlot);
+        front(series(S::PMax));
+        front(series(S::PMin));
         if (oximetry) {
-            moveTo(series("SpO2Line"), RealTimeSpO2Plot);
-            front(series("SpO2Line"));
+            moveTo(series(S::SpO2), RealTimeSpO2Plot);
+            front(series(S::SpO2));
         }
     } else if (activePage == Graphs) {
-        moveTo(series("FlowLine"), LeakPlot);
-        moveTo(series("FlowLine2"), LeakPlot);
-        front(series("Leak"));
-        moveTo(series("LeakLimitLine"), LeakPlot);
-        moveTo(series("PMinLine"), PresPlot);
-        moveTo(series("PMaxLine"), PresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
+        moveTo(series(S::Flow), LeakPlot);
+        moveTo(series(S::ReducedFlow), LeakPlot);
+        front(series(S::BreathLeak));
+        moveTo(series(S::LeakLimit), LeakPlot);
+        moveTo(series(S::PMin), PresPlot);
+        moveTo(series(S::PMax), PresPlot);
+        front(series(S::PMax));
+        front(series(S::PMin));
         if (oximetry) {
-            moveTo(series("SpO2Line"), SpO2Plot);
-            front(series("SpO2Line"));
+            moveTo(series(S::SpO2), SpO2Plot);
+            front(series(S::SpO2));
         }
     }
 }

@@ -78,10 +78,10 @@ struct StandInWindow {
         host.confirmLoadingText = [] { return QStringLiteral("Download?"); };
         host.askPatientName = [](QString &name, const QString &, const QString &) {
             name = QStringLiteral("Anna");
-            return 1;
+            return shell::MessageAnswer::Ok;
         };
         host.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
-                          qint32 &) { return device_test::kYes; };
+                          qint32 &) { return shell::MessageAnswer::Yes; };
         host.patientPage = [this]() -> PatientPage & { return *page; };
         host.showPatientName = [this](const QString &name) { patientShown = name; };
         host.showSerialNumber = [this](const QString &serial) { serialShown = serial; };

@@ -488,11 +488,11 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
         const struct {
             const char *name;
             std::function<int(QDialog &)> answer;
-            int result;
+            shell::MessageAnswer result;
         } cases[] = {
-            {"ticked and Yes", tickAndYes, 1},
-            {"No", [](QDialog &d) { return press(d, "NoButton"); }, -1},
-            {"closed", [](QDialog &) { return int(QDialog::Rejected); }, -1},
+            {"ticked and Yes", tickAndYes, shell::MessageAnswer::Yes},
+            {"No", [](QDialog &d) { return press(d, "NoButton"); }, shell::MessageAnswer::No},
+            {"closed", [](QDialog &) { return int(QDialog::Rejected); }, shell::MessageAnswer::No},
             {"ticked twice",
              [](QDialog &d) {
                  auto *yes = d.findChild<QPushButton *>("YesButton");
@@ -503,7 +503,7 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
                  EXPECT_FALSE(yes->isEnabled());
                  return kYes; // Yes without the tick counts as No
              },
-             -1},
+             shell::MessageAnswer::No},
         };
         for (const auto &c : cases) {
             ModalScript script;
@@ -565,7 +565,7 @@ TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
             return press(d, "NoButton");
         });
         EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", shell::MessageIcon::Question, c.widthChars),
-                  -1);
+                  shell::MessageAnswer::No);
     }
 }
 
