@@ -251,7 +251,9 @@ void TPeloraSMTPForm::connectHandlers()
     parts.progress = statusPanel1;
     parts.server = DSMTPServer;
     parts.recipientMemory = [this] { return emailDirPath; };
-    parts.askPassword = [this](QString &password, const QString &prompt) { return InputQueryCol(password, prompt) == 1; };
+    parts.askPassword = [this](QString &password, const QString &prompt) {
+        return InputQueryCol(password, prompt) == shell::MessageAnswer::Ok;
+    };
     parts.openSettings = [this] { SettingsBtnClick(); };
     parts.addLogRow = [this](const QStringList &row) { addSendRow(row); };
     parts.markLogRow = [this](const QString &status) { setSendStatus(status); };

@@ -109,8 +109,8 @@ public:
     // The send (its own object, EmailSend) started, aborted and watched.
     void SendSMTPBtnClick();
     void AbortBtnClick();
-    // The attachments' password; 1 when given, 2 when cancelled.
-    int InputQueryCol(QString &value, const QString &prompt);
+    // The attachments' password: Ok when given, Cancel when not.
+    shell::MessageAnswer InputQueryCol(QString &value, const QString &prompt);
     void Timer1Timer();
     // The network state as the send sees it.
     bool internetConnected() const;

@@ -334,7 +334,7 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     return reports::writePrivateTextLines(emailDirPath, entries);
 }
 
-int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
+shell::MessageAnswer TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
 {
     QDialog dialog(parentWidget());
     dialog.setObjectName(QStringLiteral("PasswordQuery"));
@@ -382,8 +382,8 @@ int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
     entry->setFocus();
     platform::fitButtonTexts(dialog);
 
-    const int result = platform::execModal(dialog);
-    if (result == 1)
-        value = entry->text();
-    return result == 1 ? 1 : 2;
+    if (platform::execModal(dialog) != kResultOk)
+        return shell::MessageAnswer::Cancel;
+    value = entry->text();
+    return shell::MessageAnswer::Ok;
 }
