@@ -19,6 +19,7 @@
 #include "data/core/PatientRules.h"
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ApplicationTitle.h"
@@ -241,7 +242,7 @@ int TMainForm::ReadTdf(const QString &path)
             fields.append({tag, line.section(QLatin1Char('='), 1)});
     }
     if (path != DocumentState.decipheredFile)
-        reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path, fields), patientDbPath);
+        reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*this), path, fields), patientDbPath);
     PageControl1->setCurrentWidget(Tabpat);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "platform_core/MailTestSupport.h"
 #include "platform/mail/EmailServer.h"
 #include "reports/PeloraSMTP.h"
+#include "shell/EmailCommand.h"
 #include "shell/MainForm.h"
 
 class EmailWindowTest : public ProgramFolderTest {
@@ -78,7 +79,7 @@ protected:
     TPeloraSMTPForm &emailWindow(const QStringList &attachments)
     {
         TMainForm &f = mainForm();
-        window = std::make_unique<TPeloraSMTPForm>(&f);
+        window = std::make_unique<TPeloraSMTPForm>(emailHost(f), &f);
         window->Memo_Attachment->setPlainText(attachments.join('\n'));
         window->FormShow();
         return *window;
