@@ -272,11 +272,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     FormResize(this);
     Tabpat->layOut();
 
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
-        a->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
-        w->show();
+    showDocumentCommands(true);
 
     if (loadedDataSet.detailByteCount > 0) {
         const DetailPlotCaptions captions = detailPlotCaptions(translatedTexts, loadedDataSet.model(), true);

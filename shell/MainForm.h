@@ -399,6 +399,8 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
+    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
+    void showDocumentCommands(bool shown);
     // Removes the document's temporary copies (device data, deciphered file) and forgets them.
     void discardTemporaryFiles();
     void clearbuffers();
