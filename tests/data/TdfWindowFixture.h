@@ -44,20 +44,14 @@ protected:
     static QByteArray k5File()
     {
         using T = data::ComplianceEventType;
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Bert");
-        h.firmware = QStringLiteral("PK5 1.20");
+        using Tag = data::PatientHeaderTag;
         data::LoadedDataSet set;
         set.machineModelFlags.isPeloraK5 = true;
         set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
-        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)})
-            set.complianceWords << qint32(w);
-        set.complianceWordsAsRead = set.complianceWords;
-        set.complianceByteCount = 8;
-        set.eventIndexValues = QList<quint32>{0, 1};
+        set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, true);
         set.detailBytes = QByteArray(32, '\x5A');
         set.detailByteCount = 32;
-        return *data::encodeTdf(h, set);
+        return *data::encodeTdf(usage_log_file::header({{Tag::Firmware, "PK5 1.20"}, {Tag::PatientName, "Bert"}}), set);
     }
 
     // The main window with a file written and read, shown 1280 x 860 on a page when given.
