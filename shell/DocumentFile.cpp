@@ -226,7 +226,7 @@ void TMainForm::Open1Click(QObject *)
 
 bool TMainForm::writeTdfReporting(const QString &path)
 {
-    const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
+    const data::TdfStatus status = data::writeTdfFile(path, Tabpat->header(), loadedDataSet);
     MyMessageBox(data::tdfMessage(status, true, path, tdfMessageTexts()));
     activateWindow();
     return status == data::TdfStatus::Ok;
