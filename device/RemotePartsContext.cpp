@@ -3,6 +3,7 @@
 #include "TextRecords.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 
 #include "device/RemoteControls.h"

@@ -4,6 +4,7 @@
 #include "TextRecords.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 
 #include <QAction>
 #include <QDir>

@@ -368,8 +368,8 @@ public:
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
     void WriteTDF(const QString &path);
-    static void AppendHeaderField(QList<quint16> &words, int &index, const QString &text, quint16 tag);
-    void ApplyHeaderFields(const QStringList &lines);
+    // A read file's header on the patient page, the model it names and the tool bar's patient and device.
+    void showHeader(const data::PatientHeader &header);
     void createErrorFile();
     void ReadTDFService();
     // ReadTDFService; false when the user cancelled it in the progress box, which leaves the
@@ -397,12 +397,12 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
+    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
+    void showDocumentCommands(bool shown);
     // Removes the document's temporary copies (device data, deciphered file) and forgets them.
     void discardTemporaryFiles();
     void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
-    // The patient fields as a header, and back.
-    data::PatientHeader patientHeaderFromFields() const;
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
 
@@ -410,17 +410,17 @@ public:
     void reportHandlerError(const QString &text);
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
+    // The last removable drive becomes the card folder; false when it could not be stored in the ini.
+    bool findCardFolder();
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
     // reads that file. An empty path stands for the first command-line argument.
     void DecryptTEF(const QString &path);
-    // The memory-card commands: "Load data from memory card", its folder check and name
-    // prompt, the reading of the card's logs, and the offline settings window's launcher.
+    // The memory-card commands: "Load data from memory card" (the card window's import into the
+    // document) and the offline settings window's launcher.
     void OpenFlashCardClick(QObject *sender);
-    void LoadDataFromMemCard(QObject *sender);
     // The card import from a folder other than the card folder (a drive just inserted), which
     // stays as the user chose it.
     void importCardFrom(const QString &folder);
-    void ReadFILESCRD(const QString &folder);
     void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
@@ -773,13 +773,10 @@ private:
     void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
-    // The last removable drive becomes the card folder; false when it could not be stored in the ini.
-    bool findCardFolder();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
     // The drive offers that waited for the work under way, one per drive.
     void offerWaitingDrives();
-    void loadCardFolder(const QString &folder);
 
     static TMainForm *s_instance;
     QStringList m_arguments;

@@ -335,13 +335,15 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
     return g;
 }
 
-MainLayout::Placements MainLayout::patientPanel(QSize panel)
+MainLayout::PatientPanel MainLayout::patientPanel(QSize panel)
 {
-    Placements p;
+    using P = PatientPanel;
+    using Place = QRect P::*;
+    P p;
     const int PH = panel.height(), PW = panel.width();
 
     struct Cell {
-        const char *name;
+        Place place;
         enum Kind { Label, Field } kind;
         int extraWidth; // added to the cell width K
         int fixedWidth; // used instead of K when not 0
@@ -350,15 +352,15 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
     using Row = std::initializer_list<Cell>;
 
     // Lays out the rows of one box; `fieldTop` of -1 centres fields in the row.
-    auto rows = [&](const char *box, int boxTop, int boxHeight, int cells, std::initializer_list<const char *> rowNames,
+    auto rows = [&](Place box, int boxTop, int boxHeight, int cells, std::initializer_list<Place> rowPlaces,
                     std::initializer_list<Row> contents, int rowHeight, int fieldTop) {
         const QRect boxRect(0, boxTop, PW, boxHeight);
-        p[box] = boxRect;
+        p.*box = boxRect;
         const int K = (boxRect.width() - 10) / cells;
-        auto rowName = rowNames.begin();
+        auto rowPlace = rowPlaces.begin();
         auto content = contents.begin();
-        for (int r = 0; rowName != rowNames.end(); ++r, ++rowName, ++content) {
-            p[*rowName] = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
+        for (int r = 0; rowPlace != rowPlaces.end(); ++r, ++rowPlace, ++content) {
+            p.**rowPlace = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
             const int editTop = fieldTop >= 0 ? fieldTop : (rowHeight - kEditHeight) / 2;
             int left = 0;
             const int rowWidth = boxRect.width() - 2 * kGroupBorder;
@@ -366,9 +368,9 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
                 // No cell runs past the end of its row.
                 const int width = std::min(cell.fixedWidth ? cell.fixedWidth : K * cell.cells + cell.extraWidth, rowWidth - left);
                 if (cell.kind == Cell::Label)
-                    p[cell.name] = QRect(left, 0, width, rowHeight);
+                    p.*cell.place = QRect(left, 0, width, rowHeight);
                 else
-                    p[cell.name] = QRect(left, editTop, width, kEditHeight);
+                    p.*cell.place = QRect(left, editTop, width, kEditHeight);
                 left += width;
             }
         }
@@ -378,34 +380,35 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
     const auto F = Cell::Field;
 
     const int idHeight = PH / 3 + 25;
-    const QRect id = rows("GBoxPatientId", 0, idHeight, 6, {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5"},
-                          {{{"NameLabel", L, 0, 0}, {"NameEdit", F, 0, 0}, {"FirstnameLabel", L, 0, 0},
-                            {"FirstNameEdit", F, 0, 0}, {"SexLabel", L, 0, 0}, {"SexEdit", F, 0, 50}},
-                           {{"BirthDateLabel", L, 0, 0}, {"DateTimePickerBirthDate", F, 0, 0}, {"AgeLabel", L, 0, 0},
-                            {"AgeEdit", F, 0, 0}, {"SSNumberLabel", L, 0, 0}, {"SSNBEdit", F, 0, 0}},
+    const QRect id = rows(&P::patientIdBox, 0, idHeight, 6, {&P::panel1, &P::panel2, &P::panel3, &P::panel4, &P::panel5},
+                          {{{&P::nameLabel, L, 0, 0}, {&P::nameEdit, F, 0, 0}, {&P::firstnameLabel, L, 0, 0},
+                            {&P::firstNameEdit, F, 0, 0}, {&P::sexLabel, L, 0, 0}, {&P::sexEdit, F, 0, 50}},
+                           {{&P::birthDateLabel, L, 0, 0}, {&P::birthDatePicker, F, 0, 0}, {&P::ageLabel, L, 0, 0},
+                            {&P::ageEdit, F, 0, 0}, {&P::ssNumberLabel, L, 0, 0}, {&P::ssnbEdit, F, 0, 0}},
                            // Street and town take the two cells their row leaves free.
-                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0, 2}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0, 2}},
-                           {{"Phone1Label", L, 0, 0}, {"Phone1Edit", F, 0, 0}, {"Phone2Label", L, 0, 0}, {"Phone2Edit", F, 0, 0}},
-                           {{"HeightLabel", L, 0, 0}, {"HeightEdit", F, 0, 0}, {"WeightLabel", L, 0, 0},
-                            {"WeightEdit", F, 0, 0}, {"IMCLabel", L, 0, 0}, {"IMCEdit", F, 0, 0}}},
+                           {{&P::adressLabel, L, 0, 0}, {&P::adressEdit, F, 0, 0, 2}, {&P::cityLabel, L, 0, 0},
+                            {&P::cityEdit, F, 0, 0, 2}},
+                           {{&P::phone1Label, L, 0, 0}, {&P::phone1Edit, F, 0, 0}, {&P::phone2Label, L, 0, 0},
+                            {&P::phone2Edit, F, 0, 0}},
+                           {{&P::heightLabel, L, 0, 0}, {&P::heightEdit, F, 0, 0}, {&P::weightLabel, L, 0, 0},
+                            {&P::weightEdit, F, 0, 0}, {&P::bmiLabel, L, 0, 0}, {&P::bmiEdit, F, 0, 0}}},
                           (idHeight - 20) / 5, -1);
 
     const int adminHeight = (PH / 3) * 2 / 3 + 15;
-    const QRect admin = rows("GBoxAdminInfo", bottomOf(id), adminHeight, 4, {"Panel8", "Panel9", "Panel10"},
-                             {{{"iNSLabel", L, 0, 0}, {"InsEdit", F, 0, 0}, {"InsNbLabel", L, 0, 0}, {"InsNbEdit", F, 0, 0}},
-                              {{"PhyLabel", L, 0, 0}, {"PhyEdit", F, 0, 0}, {"HospitalLabel", L, 0, 0}, {"HosEdit", F, 0, 0}},
-                              {{"EmployLabel", L, 0, 0}, {"EmployEdit", F, 0, 0}, {"AdmNotesLabel", L, 0, 0},
-                               {"AdmNotesEdit", F, 0, 0}}},
-                             (adminHeight - 20) / 3, -1);
+    const QRect admin =
+        rows(&P::adminInfoBox, bottomOf(id), adminHeight, 4, {&P::panel8, &P::panel9, &P::panel10},
+             {{{&P::insuranceLabel, L, 0, 0}, {&P::insEdit, F, 0, 0}, {&P::insNbLabel, L, 0, 0}, {&P::insNbEdit, F, 0, 0}},
+              {{&P::phyLabel, L, 0, 0}, {&P::phyEdit, F, 0, 0}, {&P::hospitalLabel, L, 0, 0}, {&P::hosEdit, F, 0, 0}},
+              {{&P::employLabel, L, 0, 0}, {&P::employEdit, F, 0, 0}, {&P::admNotesLabel, L, 0, 0}, {&P::admNotesEdit, F, 0, 0}}},
+             (adminHeight - 20) / 3, -1);
 
     const int deviceHeight = PH / 9 + 10;
-    const QRect device = rows("GBoxDevice", bottomOf(admin), deviceHeight, 6, {"firmLabPanel"},
-                              {{{"FirmwareLabel", L, 0, 0}, {"FirmwareEdit", F, 15, 0}, {"MaskLabel", L, 0, 0},
-                                {"MaskEdit", F, 0, 0}, {"SerialLabel", L, 0, 0}, {"SerialNbEdit", F, 0, 0}}},
+    const QRect device = rows(&P::deviceBox, bottomOf(admin), deviceHeight, 6, {&P::firmLabPanel},
+                              {{{&P::firmwareLabel, L, 0, 0}, {&P::firmwareEdit, F, 15, 0}, {&P::maskLabel, L, 0, 0},
+                                {&P::maskEdit, F, 0, 0}, {&P::serialLabel, L, 0, 0}, {&P::serialNbEdit, F, 0, 0}}},
                               deviceHeight - 20, (deviceHeight - 44) / 2);
 
-    const QRect notes(0, bottomOf(device), PW, PH / 3 - 50);
-    p["GroupBoxNotes"] = notes;
-    p["NotesMemo"] = QRect(10, kGroupCaption + 5, notes.width() - 20, notes.height() - 30);
+    p.notesBox = QRect(0, bottomOf(device), PW, PH / 3 - 50);
+    p.notesMemo = QRect(10, kGroupCaption + 5, p.notesBox.width() - 20, p.notesBox.height() - 30);
     return p;
 }

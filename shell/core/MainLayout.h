@@ -76,7 +76,21 @@ public:
     static DetailedGraphs detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis);
 
     // The patient tab: group boxes in the panel, row panels in their boxes, controls in their rows.
-    static Placements patientPanel(QSize panel);
+    struct PatientPanel {
+        QRect patientIdBox, adminInfoBox, deviceBox, notesBox;
+        QRect panel1, panel2, panel3, panel4, panel5, panel8, panel9, panel10, firmLabPanel;
+        QRect nameLabel, nameEdit, firstnameLabel, firstNameEdit, sexLabel, sexEdit;
+        QRect birthDateLabel, birthDatePicker, ageLabel, ageEdit, ssNumberLabel, ssnbEdit;
+        QRect adressLabel, adressEdit, cityLabel, cityEdit;
+        QRect phone1Label, phone1Edit, phone2Label, phone2Edit;
+        QRect heightLabel, heightEdit, weightLabel, weightEdit, bmiLabel, bmiEdit;
+        QRect insuranceLabel, insEdit, insNbLabel, insNbEdit;
+        QRect phyLabel, phyEdit, hospitalLabel, hosEdit;
+        QRect employLabel, employEdit, admNotesLabel, admNotesEdit;
+        QRect firmwareLabel, firmwareEdit, maskLabel, maskEdit, serialLabel, serialNbEdit;
+        QRect notesMemo;
+    };
+    static PatientPanel patientPanel(QSize panel);
 
     // The window buttons of a recording view under its scroll bar; `firstCell` is the
     // width in which the first button is centred.

@@ -51,6 +51,19 @@ const QString kNewLine = QStringLiteral("\n");
 // The model of the loaded data, from its number.
 const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
 
+} // namespace
+
+DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData)
+{
+    const QString flow = texts.text(txt::Flow), leak = texts.text(txt::leakage);
+    DetailPlotCaptions c;
+    c.flow = model.leakOnFlowPlot() && hasDetailData ? flow + QStringLiteral(",") + leak : flow;
+    c.third = model.hasTidalVolume ? texts.text(txt::tidalVolume) : model.hasQmode ? texts.text(txt::response) : leak;
+    return c;
+}
+
+namespace {
+
 // Rows of every window. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
 {
@@ -204,19 +217,14 @@ const std::vector<Row> &rows()
         {W::Main, "PresPlot", K::LeftAxis, rec(txt::pressure)},
         // On models whose flow plot also carries the leak (after their detail data are loaded).
         {W::Main, "RealTimeFlowPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) {
-             const bool leak = modelOf(c).leakOnFlowPlot() && c.hasDetailData;
-             return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
-         }},
+         [](const Texts &t, const Ctx &c) { return detailPlotCaptions(t, modelOf(c), c.hasDetailData).flow; }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
              const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
              return flow ? t.text(txt::leakage) + QStringLiteral(",") + t.text(txt::Flow) : t.text(txt::leakage);
          }},
         {W::Main, "RealTimeLeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) {
-             return t.text(modelOf(c).hasTidalVolume ? txt::tidalVolume : modelOf(c).hasQmode ? txt::response : txt::leakage);
-         }},
+         [](const Texts &t, const Ctx &c) { return detailPlotCaptions(t, modelOf(c), c.hasDetailData).third; }},
         {W::Main, "BreaPlot", K::LeftAxis, rec(txt::response)},
         {W::Main, "RealTimeSpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},

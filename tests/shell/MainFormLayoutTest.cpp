@@ -101,8 +101,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
 
         const auto patient = MainLayout::patientPanel(f.Tabpat->patientPanel()->size());
         EXPECT_EQ(f.Tabpat->patientPanel()->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient["GBoxDevice"]);
-        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient["NameEdit"]);
+        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient.deviceBox);
+        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient.nameEdit);
         EXPECT_EQ(f.Tabpat->sexEdit()->font().pointSize(), MainLayout::kBaseFontSize + 6);
         EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
 

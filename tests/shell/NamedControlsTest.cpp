@@ -95,10 +95,6 @@ TEST_F(MainWindowTest, EveryLayoutPlacementNamesOneControlOfTheWindow)
                 EXPECT_EQ(f.layoutControls.value(name), f.findChild<QWidget *>(name)) << name.toStdString();
             }
     }
-    // The patient page places the controls of its panel.
-    const QWidget &panel = *f.Tabpat->patientPanel();
-    for (const QString &name : MainLayout::patientPanel(panel.size()).keys())
-        EXPECT_EQ(objectsNamed(panel, name), 1) << name.toStdString();
 }
 
 TEST_F(MainWindowTest, EverySeriesAPageChangeMovesIsOneSeriesOfTheWindow)

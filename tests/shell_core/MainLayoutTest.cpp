@@ -237,35 +237,49 @@ TEST(MainLayout, UsageProfileColumns)
 
 TEST(MainLayout, PatientPanel)
 {
-    const auto p = MainLayout::patientPanel({900, 600});
-    expectPlaced(p, {{"GBoxPatientId", {0, 0, 900, 225}},
-                     {"Panel1", {5, 15, 890, 41}},
-                     {"Panel5", {5, 179, 890, 41}},
-                     {"NameLabel", {0, 0, 148, 41}},
-                     {"NameEdit", {148, 8, 148, 24}},
-                     {"FirstnameLabel", {296, 0, 148, 41}},
-                     {"SexEdit", {740, 8, 50, 24}},
-                     {"IMCEdit", {740, 8, 148, 24}},
-                     {"GBoxAdminInfo", {0, 225, 900, 148}},
-                     {"Panel8", {5, 15, 890, 42}},
-                     {"InsEdit", {222, 9, 222, 24}},
-                     {"AdmNotesEdit", {666, 9, 222, 24}},
-                     {"GBoxDevice", {0, 373, 900, 76}},
-                     {"firmLabPanel", {5, 15, 890, 56}},
-                     {"FirmwareEdit", {148, 16, 163, 24}},
-                     {"MaskLabel", {311, 0, 148, 56}},
-                     {"SerialNbEdit", {755, 16, 135, 24}},
-                     {"AdressEdit", {148, 8, 296, 24}},
-                     {"CityEdit", {592, 8, 296, 24}},
-                     {"GroupBoxNotes", {0, 449, 900, 150}},
-                     {"NotesMemo", {10, 20, 880, 120}}});
+    using P = MainLayout::PatientPanel;
+    const P p = MainLayout::patientPanel({900, 600});
+    const struct {
+        const char *name;
+        QRect P::*place;
+        QRect rect;
+    } expected[] = {{"GBoxPatientId", &P::patientIdBox, {0, 0, 900, 225}},
+                    {"Panel1", &P::panel1, {5, 15, 890, 41}},
+                    {"Panel5", &P::panel5, {5, 179, 890, 41}},
+                    {"NameLabel", &P::nameLabel, {0, 0, 148, 41}},
+                    {"NameEdit", &P::nameEdit, {148, 8, 148, 24}},
+                    {"FirstnameLabel", &P::firstnameLabel, {296, 0, 148, 41}},
+                    {"SexEdit", &P::sexEdit, {740, 8, 50, 24}},
+                    {"IMCEdit", &P::bmiEdit, {740, 8, 148, 24}},
+                    {"GBoxAdminInfo", &P::adminInfoBox, {0, 225, 900, 148}},
+                    {"Panel8", &P::panel8, {5, 15, 890, 42}},
+                    {"InsEdit", &P::insEdit, {222, 9, 222, 24}},
+                    {"AdmNotesEdit", &P::admNotesEdit, {666, 9, 222, 24}},
+                    {"GBoxDevice", &P::deviceBox, {0, 373, 900, 76}},
+                    {"firmLabPanel", &P::firmLabPanel, {5, 15, 890, 56}},
+                    {"FirmwareEdit", &P::firmwareEdit, {148, 16, 163, 24}},
+                    {"MaskLabel", &P::maskLabel, {311, 0, 148, 56}},
+                    {"SerialNbEdit", &P::serialNbEdit, {755, 16, 135, 24}},
+                    {"AdressEdit", &P::adressEdit, {148, 8, 296, 24}},
+                    {"CityEdit", &P::cityEdit, {592, 8, 296, 24}},
+                    {"GroupBoxNotes", &P::notesBox, {0, 449, 900, 150}},
+                    {"NotesMemo", &P::notesMemo, {10, 20, 880, 120}}};
+    for (const auto &e : expected)
+        EXPECT_EQ(p.*e.place, e.rect) << e.name;
     // Every field and label ends inside its row, at every width.
+    const std::pair<const char *, QRect P::*> rows[] = {{"Panel1", &P::panel1}, {"Panel2", &P::panel2}, {"Panel3", &P::panel3},
+                                                        {"Panel4", &P::panel4}, {"Panel5", &P::panel5}, {"Panel8", &P::panel8},
+                                                        {"Panel9", &P::panel9}, {"Panel10", &P::panel10},
+                                                        {"firmLabPanel", &P::firmLabPanel}};
+    const std::pair<const char *, QRect P::*> lasts[] = {
+        {"SexEdit", &P::sexEdit},     {"SSNBEdit", &P::ssnbEdit},   {"CityEdit", &P::cityEdit},
+        {"Phone2Edit", &P::phone2Edit}, {"IMCEdit", &P::bmiEdit},   {"InsNbEdit", &P::insNbEdit},
+        {"HosEdit", &P::hosEdit},     {"AdmNotesEdit", &P::admNotesEdit}, {"SerialNbEdit", &P::serialNbEdit}};
     for (int width : {780, 900, 1016, 1592}) {
-        const auto q = MainLayout::patientPanel({width, 600});
-        for (const char *row : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8", "Panel9", "Panel10", "firmLabPanel"})
-            EXPECT_LE(q[row].x() + q[row].width(), width - 5) << row;
-        for (const char *last : {"SexEdit", "SSNBEdit", "CityEdit", "Phone2Edit", "IMCEdit", "InsNbEdit", "HosEdit",
-                                 "AdmNotesEdit", "SerialNbEdit"})
-            EXPECT_LE(q[last].x() + q[last].width(), width - 10) << last << " at " << width;
+        const P q = MainLayout::patientPanel({width, 600});
+        for (const auto &[row, place] : rows)
+            EXPECT_LE((q.*place).x() + (q.*place).width(), width - 5) << row;
+        for (const auto &[last, place] : lasts)
+            EXPECT_LE((q.*place).x() + (q.*place).width(), width - 10) << last << " at " << width;
     }
 }

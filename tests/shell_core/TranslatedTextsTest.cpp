@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
+#include "device/core/ModelTable.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -188,6 +189,37 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
     TranslationContext male;
     male.sexItem = 1;
     EXPECT_EQ(controlText(controlTexts(TranslatedWindow::Main, t, male), "SexEdit", K::Hint), "Male");
+}
+
+// The load and the translation caption the detail view's flow and third plots by one rule.
+TEST(ControlTexts, DetailPlotCaptionsFollowTheModel)
+{
+    const TranslatedTexts t = translated("0x0009");
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        bool detailData;
+        const char *flow;
+        const char *third;
+    } cases[] = {
+        {DeviceModel::PeloraK2, true, "Flow", "Leakage"},
+        {DeviceModel::PeloraK5, true, "Flow,Leakage", "Abnormal Resp"},
+        {DeviceModel::PeloraK5, false, "Flow", "Abnormal Resp"},
+        {DeviceModel::PeloraK6, true, "Flow", "Leakage"},
+        {DeviceModel::PeloraK7, true, "Flow,Leakage", "Tidal volume"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(device::modelDescriptor(c.model).code) + (c.detailData ? " with detail data" : ""));
+        const DetailPlotCaptions captions = detailPlotCaptions(t, device::modelDescriptor(c.model), c.detailData);
+        EXPECT_EQ(captions.flow, QString::fromLatin1(c.flow));
+        EXPECT_EQ(captions.third, QString::fromLatin1(c.third));
+        TranslationContext ctx;
+        ctx.model = int(c.model);
+        ctx.hasDetailData = c.detailData;
+        const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t, ctx);
+        EXPECT_EQ(controlText(list, "RealTimeFlowPlot", ControlTextKind::LeftAxis), captions.flow);
+        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", ControlTextKind::LeftAxis), captions.third);
+    }
 }
 
 TEST(TranslatedTexts, InitMainTextsGivesEnglishDefaults)

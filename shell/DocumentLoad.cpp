@@ -272,20 +272,12 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     FormResize(this);
     Tabpat->layOut();
 
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
-        a->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
-        w->show();
+    showDocumentCommands(true);
 
     if (loadedDataSet.detailByteCount > 0) {
-        if (loadedDataSet.model().leakOnFlowPlot()) {
-            setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
-            setLeftCaption(RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
-        } else {
-            setLeftCaption(RealTimeFlowPlot, flowText);
-            setLeftCaption(RealTimeLeakPlot, leakText);
-        }
+        const DetailPlotCaptions captions = detailPlotCaptions(translatedTexts, loadedDataSet.model(), true);
+        setLeftCaption(RealTimeFlowPlot, captions.flow);
+        setLeftCaption(RealTimeLeakPlot, captions.third);
         setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
         setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
         // Default axes, the leak series' plot and both oximetry panels.

@@ -45,6 +45,15 @@ void TMainForm::clearbuffers()
     usageProfileDays.clear();
 }
 
+void TMainForm::showDocumentCommands(bool shown)
+{
+    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+        a->setEnabled(shown);
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
+                                                       PrintPrevTDF, BtnClip, CloseFileButt})
+        w->setVisible(shown);
+}
+
 void TMainForm::clear_prev_info()
 {
     clear_edit();
@@ -78,11 +87,7 @@ void TMainForm::clear_prev_info()
     for (QWidget *w : std::initializer_list<QWidget *>{Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
         PageControl1->setTabVisible(PageControl1->indexOf(w), false);
     PageControl1->hide();
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
-        a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
-        w->hide();
+    showDocumentCommands(false);
 
     setWindowTitle(kProgramCaption);
     configState.messagePrefix = QStringLiteral("Pelora:");
