@@ -153,7 +153,7 @@ TRemote::Host remoteHost(TMainForm &f)
     host.settingsTexts = [&f] { return therapy::SettingsTexts::from(f.translatedTexts); };
     host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
     host.cardFolder = [&f] { return f.configState.cardFolder; };
-    host.findCardFolder = [&f] { f.findSettingsCardFolder(); };
+    host.findCardFolder = [&f] { f.reportWrite(f.findCardFolder(), f.configState.iniPath); };
     host.keepCardFolder = [&f](const QString &folder) {
         f.configState.cardFolder = folder;
         f.reportWrite(ProgramIni(f.configState.iniPath).setFlashCard(folder), f.configState.iniPath);
@@ -235,11 +235,6 @@ bool TMainForm::deviceSessionBusy() const
 QString TMainForm::deviceLinkVersionText() const
 {
     return deviceLink ? deviceLink->versionText() : QString();
-}
-
-void TMainForm::findSettingsCardFolder()
-{
-    reportWrite(findCardFolder(), configState.iniPath);
 }
 
 void TMainForm::GetWhichMachine(const QString &text)

@@ -671,10 +671,6 @@ public:
     void cancelDownload();
     void connectDeviceCommands();
 
-    // ---- therapy settings ----
-    // The remote card writer's search of the removable drives when no card folder is known.
-    void findSettingsCardFolder();
-
     // ---- reports and user guide ----
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
     int CreateReport();
