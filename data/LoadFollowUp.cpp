@@ -1,6 +1,7 @@
 // What runs after a data set was filled by a file, a card or a download: the load's decodings
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
@@ -232,8 +233,8 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
-        loadedDataSet.recordingStart = detailSpanStart = load.detailRecording.start;
-        loadedDataSet.recordingEnd = detailSpanEnd = load.detailRecording.end;
+        loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
+        loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
         showDetailLog();
         leakPlotShowsFlow = true;
         setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
@@ -280,13 +281,13 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
 
     if (loadedDataSet.detailByteCount > 0) {
         if (loadedDataSet.model().leakOnFlowPlot()) {
-            setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
-            setLeftCaption(RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
+            setLeftCaption(DetailMEM->RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
+            setLeftCaption(DetailMEM->RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
         } else {
-            setLeftCaption(RealTimeFlowPlot, flowText);
-            setLeftCaption(RealTimeLeakPlot, leakText);
+            setLeftCaption(DetailMEM->RealTimeFlowPlot, flowText);
+            setLeftCaption(DetailMEM->RealTimeLeakPlot, leakText);
         }
-        setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
+        setLeftCaption(DetailMEM->RealTimeSpO2Plot, QStringLiteral("SpO2"));
         setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
         // Default axes, the leak series' plot and both oximetry panels.
         showLoadedDetailView();

@@ -22,6 +22,8 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/GraphViewParts.h"
 #include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
 
@@ -191,49 +193,28 @@ void TMainForm::PageControl1Change(QObject *)
 {
     moveSharedSeries(PageControl1->currentWidget());
     if (PageControl1->currentWidget() == DetailMEM)
-        updateVolumeGraph(false);
+        DetailMEM->updateVolumeGraph(false);
 }
 
 void TMainForm::moveSharedSeries(QWidget *activePage)
 {
     // The views create the shared series under their given names; absent ones are skipped.
     auto series = [this](const char *name) { return findChild<PlotSeries *>(QLatin1String(name)); };
-    auto moveTo = [](PlotSeries *s, Tsp_XYPlot *target) {
-        if (s && s->plot() != target)
-            s->setPlot(target);
-    };
-    auto front = [](PlotSeries *s) {
-        if (s)
-            s->bringToFront();
-    };
     const bool oximetry = oximetryLoaded(*this);
     if (activePage == DetailMEM) {
-        moveTo(series("FlowLine"), RealTimeFlowPlot);
-        moveTo(series("FlowLine2"), RealTimeFlowPlot);
-        PlotSeries *leak = series("LeakLine");
-        front(leak);
-        moveTo(series("LeakLimitLine"), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
-        front(series("LeakLimitLine"));
-        moveTo(series("PMinLine"), RealTimePresPlot);
-        moveTo(series("PMaxLine"), RealTimePresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
-        if (oximetry) {
-            moveTo(series("SpO2Line"), RealTimeSpO2Plot);
-            front(series("SpO2Line"));
-        }
+        DetailMEM->takeSharedSeries(oximetry);
     } else if (activePage == Graphs) {
-        moveTo(series("FlowLine"), LeakPlot);
-        moveTo(series("FlowLine2"), LeakPlot);
-        front(series("Leak"));
-        moveTo(series("LeakLimitLine"), LeakPlot);
-        moveTo(series("PMinLine"), PresPlot);
-        moveTo(series("PMaxLine"), PresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
+        graphviews::lendSeries(series("FlowLine"), LeakPlot);
+        graphviews::lendSeries(series("FlowLine2"), LeakPlot);
+        graphviews::drawOnTop(series("Leak"));
+        graphviews::lendSeries(series("LeakLimitLine"), LeakPlot);
+        graphviews::lendSeries(series("PMinLine"), PresPlot);
+        graphviews::lendSeries(series("PMaxLine"), PresPlot);
+        graphviews::drawOnTop(series("PMaxLine"));
+        graphviews::drawOnTop(series("PMinLine"));
         if (oximetry) {
-            moveTo(series("SpO2Line"), SpO2Plot);
-            front(series("SpO2Line"));
+            graphviews::lendSeries(series("SpO2Line"), SpO2Plot);
+            graphviews::drawOnTop(series("SpO2Line"));
         }
     }
 }
@@ -259,9 +240,9 @@ void TMainForm::UpdateFontBck()
         pal.setColor(QPalette::Base, system.color(QPalette::Base));
         d->setPalette(pal);
     }
-    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot,
-                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
-                                    DetailedSpO2Stat})
+    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot,
+                                    DetailMEM->RealTimeLeakPlot, PresPlot, LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat,
+                                    DetailMEM->RealTimeSpO2Plot, SpO2Plot, SpO2Stat, DetailMEM->DetailedSpO2Stat})
         plotControl->setColor(window);
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
@@ -297,13 +278,13 @@ void TMainForm::FontColor()
         setTextColour(w, labels);
 
     QList<QWidget *> themed{DataLabel, UseTimeLabel, PresLabel, AuLabel, ResetButton, sp_XYPlot4, sp_XYPlot5, AHIPlot,
-                            RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot};
+                            DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot};
     if (oximetryLoaded(*this))
-        themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
+        themed << DetailMEM->RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailMEM->DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
            << PmeanLabel << Lmean << DataSum->themedTexts();
-    themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
-           << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
+    for (QRadioButton *b : DetailMEM->windowButtons().mid(0, 7))
+        themed << b;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
            << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
     themed << Labelx5 << Labely5 << Labelx4 << Labely4;
@@ -317,7 +298,7 @@ void TMainForm::FontColor()
     }
     for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, noOfEpisodesLabel, averageDurationLabel, averageUsageLabel,
                                                        averageMaskOffLabel, meanAHILabel, CancelDLD, downloadProgressBox,
-                                                       LabelValuesT, TimeLabel})
+                                                       DetailMEM->LabelValuesT, TimeLabel})
         setTextColour(w, text);
 
     const struct {

@@ -177,11 +177,22 @@ MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClient
 
 void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own)
 {
+    QList<QSize> sizes;
+    for (const QString &name : names)
+        sizes << sizeOf(own, name);
+    const QList<QRect> rects = windowButtons(scrollBar, firstCell, sizes);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out[names[i]] = rects[i];
+}
+
+QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes)
+{
+    QList<QRect> out;
     const int top = bottomOf(scrollBar) + 5;
     const int step = scrollBar.width() / 9;
     QRect previous;
-    for (int i = 0; i < names.size(); ++i) {
-        const QSize size = sizeOf(own, names[i]);
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const QSize size = sizes[i];
         int left;
         if (i == 0) {
             left = std::max(scrollBar.x() + (firstCell - size.width()) / 2, scrollBar.x());
@@ -195,18 +206,17 @@ void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, Q
             left = previous.x() + step;
         }
         previous = at(left, top, size);
-        out[names[i]] = previous;
+        out << previous;
     }
+    return out;
 }
 
-MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis)
+MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis)
 {
     DetailPage d;
-    Placements &p = d.placements;
     const int CW = client.width(), CH = client.height();
 
-    const QRect tree(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
-    p["TreeView2"] = tree;
+    d.tree = QRect(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
 
     const int A = CH - 70;
     const double share = static_cast<double>(kOximetryShare);
@@ -222,44 +232,33 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
     }
     d.plotHeight = P;
 
-    const int plotLeft = rightOf(tree) + 5;
-    const QRect pres(plotLeft, tree.y(), CW - 5 - plotLeft, P);
-    const QRect flow(pres.x(), bottomOf(pres), pres.width(), P);
-    const QRect leak(pres.x(), bottomOf(flow), pres.width(), leakHeight);
-    p["RealTimePresPlot"] = pres;
-    p["RealTimeFlowPlot"] = flow;
-    p["RealTimeLeakPlot"] = leak;
-    QRect lowest = leak;
+    const int plotLeft = rightOf(d.tree) + 5;
+    d.pressure = QRect(plotLeft, d.tree.y(), CW - 5 - plotLeft, P);
+    d.flow = QRect(d.pressure.x(), bottomOf(d.pressure), d.pressure.width(), P);
+    d.leak = QRect(d.pressure.x(), bottomOf(d.flow), d.pressure.width(), leakHeight);
+    QRect lowest = d.leak;
     if (flags.detailSpO2) {
-        lowest = QRect(pres.x(), bottomOf(leak), pres.width(), spo2Height);
-        p["RealTimeSpO2Plot"] = lowest;
+        d.spo2 = QRect(d.pressure.x(), bottomOf(d.leak), d.pressure.width(), spo2Height);
+        lowest = d.spo2;
     }
-    const QSize values = sizeOf(own, "LabelValuesT");
-    p["LabelValuesT"] = at(pres.x() + pres.width() / 2 - values.width() / 2, 0, values);
+    d.values = at(d.pressure.x() + d.pressure.width() / 2 - own.values.width() / 2, 0, own.values);
 
-    const QRect scroll(pres.x() + 45, bottomOf(lowest), pres.width() - 50, sizeOf(own, "ScrollBar2").height());
-    p["ScrollBar2"] = scroll;
-    static const QStringList buttons{"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                                     "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                                     "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
-    placeWindowButtons(p, buttons, scroll, scroll.width() / 9, own);
+    d.scrollBar = QRect(d.pressure.x() + 45, bottomOf(lowest), d.pressure.width() - 50, own.scrollBar.height());
+    d.buttons = windowButtons(d.scrollBar, d.scrollBar.width() / 9, own.buttons);
 
     d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
     if (flags.detailSpO2) {
-        const int C = static_cast<int>((pres.width() - 10) * 0.25);
-        const int X1 = pres.x() + C;
-        const int X2 = static_cast<int>((pres.width() - 10) * 0.1) + X1 + C;
-        const QSize mean = sizeOf(own, "DetailedSpO2MeanLabel");
-        const int L = mean.height();
-        const QRect meanRect = at(X1, bottomOf(p["fullRecordingRadioBtnDetail"]) + L, mean);
-        const QRect stat(X1, meanRect.y() + L, C, d.statisticsHeight - L);
-        p["DetailedSpO2MeanLabel"] = meanRect;
-        p["DetailedSpO2Stat"] = stat;
+        const int C = static_cast<int>((d.pressure.width() - 10) * 0.25);
+        const int X1 = d.pressure.x() + C;
+        const int X2 = static_cast<int>((d.pressure.width() - 10) * 0.1) + X1 + C;
+        const int L = own.spo2Mean.height();
+        const int buttonsBottom = d.buttons.isEmpty() ? bottomOf(d.scrollBar) + 5 : bottomOf(d.buttons.first());
+        d.spo2Mean = at(X1, buttonsBottom + L, own.spo2Mean);
+        d.spo2Stat = QRect(X1, d.spo2Mean.y() + L, C, d.statisticsHeight - L);
         d.spo2PenWidth = penWidth(C, spo2Axis);
-        const char *texts[] = {"DetailedOximetry_Label", "DetailedODI_Label", "DetailedDesatDur_Label", "DetailedSpO2Min_Label"};
-        for (int i = 0; i < 4; ++i)
-            p[texts[i]] = at(X2, stat.y() + (2 + i) * L, sizeOf(own, texts[i]));
+        for (qsizetype i = 0; i < own.oximetryTexts.size(); ++i)
+            d.oximetryTexts << at(X2, d.spo2Stat.y() + (2 + int(i)) * L, own.oximetryTexts[i]);
     }
     return d;
 }

@@ -57,14 +57,33 @@ public:
     static QRect usageProfileGrid(QSize page);
     static UsageProfile usageProfilePage(QSize page, int gridClientWidth, const QList<QSize> &legendLabels, const Flags &flags);
 
+    // The sizes the Detail page's pass reads of its controls.
+    struct DetailSizes {
+        QSize values;             // LabelValuesT
+        QSize scrollBar;          // ScrollBar2
+        QList<QSize> buttons;     // the eight window-length buttons, in order
+        QSize spo2Mean;           // DetailedSpO2MeanLabel
+        QList<QSize> oximetryTexts; // DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label
+    };
+    // The Detail page's controls; the SpO2 plot and the oximetry panel are placed only with oximetry.
     struct DetailPage {
-        Placements placements;
+        QRect tree;       // TreeView2
+        QRect pressure;   // RealTimePresPlot
+        QRect flow;       // RealTimeFlowPlot
+        QRect leak;       // RealTimeLeakPlot
+        QRect spo2;       // RealTimeSpO2Plot
+        QRect values;     // LabelValuesT
+        QRect scrollBar;  // ScrollBar2
+        QList<QRect> buttons;
+        QRect spo2Mean;   // DetailedSpO2MeanLabel
+        QRect spo2Stat;   // DetailedSpO2Stat
+        QList<QRect> oximetryTexts;
         int plotHeight = 0;
         int statisticsHeight = 0; // only with oximetry
         int leakAxisMargin = 22;
         int spo2PenWidth = 0;     // only with oximetry
     };
-    static DetailPage detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis);
+    static DetailPage detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis);
 
     // The Graphs page itself: the breath tree and the inner page control.
     static Placements graphsPage(QSize client);
@@ -81,6 +100,7 @@ public:
     // The window buttons of a recording view under its scroll bar; `firstCell` is the
     // width in which the first button is centred.
     static void placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own);
+    static QList<QRect> windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes);
 
     static int penWidth(int columnWidth, AxisRange axis);
 };

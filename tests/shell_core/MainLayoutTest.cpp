@@ -44,49 +44,59 @@ TEST(MainLayout, DetailPageHeightsForA430)
         const auto d = MainLayout::detailPage({1000, 500}, 5, {}, flags, {80, 100});
         EXPECT_EQ(d.plotHeight, c.plot);
         EXPECT_EQ(d.statisticsHeight, c.statistics);
-        EXPECT_EQ(d.placements["RealTimePresPlot"].height(), c.plot);
-        EXPECT_EQ(d.placements["RealTimeFlowPlot"].height(), c.plot);
-        EXPECT_EQ(d.placements["RealTimeLeakPlot"].height(), c.leak);
-        EXPECT_EQ(d.placements.contains("RealTimeSpO2Plot"), c.oximetry);
-        EXPECT_EQ(d.placements.value("RealTimeSpO2Plot").height(), c.spo2);
-        EXPECT_EQ(d.placements.contains("DetailedSpO2Stat"), c.oximetry);
+        EXPECT_EQ(d.pressure.height(), c.plot);
+        EXPECT_EQ(d.flow.height(), c.plot);
+        EXPECT_EQ(d.leak.height(), c.leak);
+        EXPECT_EQ(!d.spo2.isNull(), c.oximetry);
+        EXPECT_EQ(d.spo2.height(), c.spo2);
+        EXPECT_EQ(!d.spo2Stat.isNull(), c.oximetry);
     }
 }
 
 TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
 {
-    Sizes own = windowButtons("Detail", {60, 20});
-    own["ScrollBar2"] = {100, 17};
-    own["DetailedSpO2MeanLabel"] = {80, 13};
-    own["LabelValuesT"] = {200, 15};
+    MainLayout::DetailSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(60, 20);
+    own.scrollBar = {100, 17};
+    own.spo2Mean = {80, 13};
+    own.values = {200, 15};
+    own.oximetryTexts = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
     MainLayout::Flags flags;
     flags.detailSpO2 = true;
     const auto d = MainLayout::detailPage({1000, 500}, 5, own, flags, {80, 100});
-    expectPlaced(d.placements, {
-                                   {"TreeView2", {5, 15, 272, 470}},
-                                   {"RealTimePresPlot", {282, 15, 713, 70}},
-                                   {"LabelValuesT", {538, 0, 200, 15}},
-                                   {"RealTimeFlowPlot", {282, 85, 713, 70}},
-                                   {"RealTimeLeakPlot", {282, 155, 713, 70}},
-                                   {"RealTimeSpO2Plot", {282, 225, 713, 87}},
-                                   {"ScrollBar2", {327, 312, 663, 17}},
-                                   {"fullRecordingRadioBtnDetail", {333, 334, 60, 20}},
-                                   {"oneHourRadioBtnDetail", {406, 334, 60, 20}},
-                                   {"thirtyMinRadioBtnDetail", {474, 334, 60, 20}},
-                                   {"tenMinRadioBtnDetail", {547, 334, 60, 20}},
-                                   {"freeZoomingRadioBtnDetail", {839, 334, 60, 20}},
-                                   {"DetailedSpO2MeanLabel", {457, 367, 80, 13}},
-                                   {"DetailedSpO2Stat", {457, 380, 175, 116}},
-                                   {"DetailedOximetry_Label", {702, 406, 0, 0}},
-                                   {"DetailedSpO2Min_Label", {702, 445, 0, 0}},
-                               });
+    const struct {
+        const char *name;
+        QRect placed, expected;
+    } expected[] = {
+        {"TreeView2", d.tree, {5, 15, 272, 470}},
+        {"RealTimePresPlot", d.pressure, {282, 15, 713, 70}},
+        {"LabelValuesT", d.values, {538, 0, 200, 15}},
+        {"RealTimeFlowPlot", d.flow, {282, 85, 713, 70}},
+        {"RealTimeLeakPlot", d.leak, {282, 155, 713, 70}},
+        {"RealTimeSpO2Plot", d.spo2, {282, 225, 713, 87}},
+        {"ScrollBar2", d.scrollBar, {327, 312, 663, 17}},
+        {"fullRecordingRadioBtnDetail", d.buttons.value(0), {333, 334, 60, 20}},
+        {"oneHourRadioBtnDetail", d.buttons.value(1), {406, 334, 60, 20}},
+        {"thirtyMinRadioBtnDetail", d.buttons.value(2), {474, 334, 60, 20}},
+        {"tenMinRadioBtnDetail", d.buttons.value(3), {547, 334, 60, 20}},
+        {"freeZoomingRadioBtnDetail", d.buttons.value(7), {839, 334, 60, 20}},
+        {"DetailedSpO2MeanLabel", d.spo2Mean, {457, 367, 80, 13}},
+        {"DetailedSpO2Stat", d.spo2Stat, {457, 380, 175, 116}},
+        {"DetailedOximetry_Label", d.oximetryTexts.value(0), {702, 406, 0, 0}},
+        {"DetailedSpO2Min_Label", d.oximetryTexts.value(3), {702, 445, 0, 0}},
+    };
+    ASSERT_EQ(d.buttons.size(), 8);
+    ASSERT_EQ(d.oximetryTexts.size(), 4);
+    for (const auto &e : expected)
+        EXPECT_EQ(e.placed, e.expected) << e.name;
     EXPECT_EQ(d.spo2PenWidth, 8); // 175 / (100 - 80), truncated
     EXPECT_EQ(d.leakAxisMargin, 22);
 
     flags.detailSpO2 = false;
     flags.tidalVolume = true;
     const auto plain = MainLayout::detailPage({1000, 500}, 5, own, flags, {});
-    EXPECT_EQ(plain.placements["ScrollBar2"], QRect(327, 444, 663, 17));
+    EXPECT_EQ(plain.scrollBar, QRect(327, 444, 663, 17));
     EXPECT_EQ(plain.leakAxisMargin, 15);
 }
 

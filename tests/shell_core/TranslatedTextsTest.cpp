@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
+#include "analysis/core/DetailPageTexts.h"
+#include "device/core/ModelTable.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
@@ -181,7 +183,8 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
         EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
-        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", K::LeftAxis), QString::fromLatin1(c.realTimeLeakAxis));
+        const device::ModelDescriptor &model = device::modelDescriptor(device::DeviceModel(c.ctx.model));
+        EXPECT_EQ(analysis::detailPageTexts(t, model, c.ctx.hasDetailData).leakAxis, QString::fromLatin1(c.realTimeLeakAxis));
         EXPECT_EQ(controlText(list, "meanAHILabel", K::Caption), c.ctx.capabilityH ? "Mean AHI" : "");
         EXPECT_EQ(controlText(list, "Label1Stat", K::Caption).count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
     }
