@@ -522,16 +522,6 @@ void DetailPage::fillPlotsForWindow(double start, double end)
     pressureDrawEnd();
 }
 
-namespace {
-
-void place(QWidget *w, const QRect &r)
-{
-    if (w->geometry() != r)
-        w->setGeometry(r);
-}
-
-} // namespace
-
 void DetailPage::layOut()
 {
     if (!TreeView2)
@@ -551,21 +541,21 @@ void DetailPage::layOut()
 
     const QSize room = shell::PageScroll::laidOut(this)->contentsRect().size();
     const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
-    place(TreeView2, d.tree);
-    place(RealTimePresPlot, d.pressure);
-    place(RealTimeFlowPlot, d.flow);
-    place(RealTimeLeakPlot, d.leak);
-    place(LabelValuesT, d.values);
-    place(ScrollBar2, d.scrollBar);
+    placeControl(TreeView2, d.tree);
+    placeControl(RealTimePresPlot, d.pressure);
+    placeControl(RealTimeFlowPlot, d.flow);
+    placeControl(RealTimeLeakPlot, d.leak);
+    placeControl(LabelValuesT, d.values);
+    placeControl(ScrollBar2, d.scrollBar);
     const QList<QRadioButton *> buttons = windowButtons();
     for (qsizetype i = 0; i < buttons.size(); ++i)
-        place(buttons[i], d.buttons[i]);
+        placeControl(buttons[i], d.buttons[i]);
     if (flags.detailSpO2) {
-        place(RealTimeSpO2Plot, d.spo2);
-        place(DetailedSpO2MeanLabel, d.spo2Mean);
-        place(DetailedSpO2Stat, d.spo2Stat);
+        placeControl(RealTimeSpO2Plot, d.spo2);
+        placeControl(DetailedSpO2MeanLabel, d.spo2Mean);
+        placeControl(DetailedSpO2Stat, d.spo2Stat);
         for (qsizetype i = 0; i < texts.size(); ++i)
-            place(texts[i], d.oximetryTexts[i]);
+            placeControl(texts[i], d.oximetryTexts[i]);
     }
     // The four plots keep one field edge over their shared time axis.
     for (Tsp_XYPlot *p : plots())

@@ -287,6 +287,12 @@ void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_
         }
 }
 
+void placeControl(QWidget *w, const QRect &r)
+{
+    if (w->geometry() != r)
+        w->setGeometry(r);
+}
+
 QSize controlSize(const QWidget *w)
 {
     QSize s = w->sizeHint();

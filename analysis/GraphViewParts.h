@@ -123,6 +123,9 @@ struct TickContext {
 // A tick label of a time axis, with the axis' end texts written onto the plot.
 void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_Axis &axis, int index, double value, QString &label);
 
+// A control moved to its rectangle, when it is not there already.
+void placeControl(QWidget *w, const QRect &r);
+
 // The size a layout pass reads of a control it does not size: its hint, an empty label still
 // one line high.
 QSize controlSize(const QWidget *w);

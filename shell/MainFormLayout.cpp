@@ -217,6 +217,51 @@ void setStartRanges(TMainForm &f)
 
 } // namespace
 
+namespace {
+
+// The breath graphs, their scroll bar and buttons, and the statistics under them.
+void layOutBreathGraphs(TMainForm &f, bool spo2)
+{
+    using graphviews::controlSize;
+    using graphviews::placeControl;
+    const QList<QRadioButton *> buttons{f.fullRecordingRadioBtnBreath, f.oneHourRadioBtnBreath, f.thirtyMinRadioBtnBreath,
+                                        f.tenMinRadioBtnBreath,        f.fiveMinRadioBtnBreath, f.twoMinRadioBtnBreath,
+                                        f.thirtySecRadioBtnBreath,     f.freeZoomingRadioBtnBreath};
+    const QList<QLabel *> texts{f.DurIndex_Label, f.ARDI_Label, f.AHI_Label, f.Oximetry_Label, f.ODI_Label, f.DesatDur_Label, f.SpO2Min_Label};
+    MainLayout::DetailedGraphsSizes own;
+    own.timeLabel = controlSize(f.TimeLabel);
+    own.scrollBar = controlSize(f.ScrollBar1);
+    for (QRadioButton *b : buttons)
+        own.buttons << controlSize(b);
+    own.pmean = controlSize(f.PmeanLabel);
+    own.p95 = controlSize(f.P95Label);
+    own.lmean = controlSize(f.Lmean);
+    own.spo2Mean = controlSize(f.SpO2MeanLabel);
+    for (QLabel *l : texts)
+        own.texts << controlSize(l);
+
+    const QSize room = shell::PageScroll::laidOut(f.DetGraphs)->contentsRect().size();
+    const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, spo2, {});
+    const std::pair<QWidget *, QRect> placed[] = {
+        {f.PresPlot, g.pressure}, {f.TimeLabel, g.timeLabel}, {f.LeakPlot, g.leak}, {f.BreaPlot, g.breath},
+        {f.TimePlot, g.timePlot}, {f.ScrollBar1, g.scrollBar}, {f.PmeanLabel, g.pmean}, {f.P95Label, g.p95},
+        {f.PresStat, g.presStat}, {f.Lmean, g.lmean},         {f.LeakStat, g.leakStat}};
+    for (const auto &[w, r] : placed)
+        placeControl(w, r);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        placeControl(buttons[i], g.buttons[i]);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        placeControl(texts[i], g.texts[i]);
+    if (spo2) {
+        placeControl(f.SpO2Plot, g.spo2);
+        placeControl(f.SpO2MeanLabel, g.spo2Mean);
+        placeControl(f.SpO2Stat, g.spo2Stat);
+        graphviews::setHistogramPen(f.SpO2Stat);
+    }
+}
+
+} // namespace
+
 void TMainForm::buildLayoutControls()
 {
     TMainForm &f = *this;
@@ -330,14 +375,10 @@ void TMainForm::FormResize(QObject *)
     DetailMEM->layOut();
 
     // Graphs page and its two inner pages.
-    applyPlacements(MainLayout::graphsPage(Graphs->contentsRect().size()));
-    {
-        const QSize room = shell::PageScroll::laidOut(DetGraphs)->contentsRect().size();
-        const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, flags.breathSpO2, {});
-        applyPlacements(g.placements);
-        if (flags.breathSpO2)
-            graphviews::setHistogramPen(SpO2Stat);
-    }
+    const MainLayout::GraphsPage graphs = MainLayout::graphsPage(Graphs->contentsRect().size());
+    graphviews::placeControl(TreeView1, graphs.tree);
+    graphviews::placeControl(PageControl2, graphs.pageControl);
+    layOutBreathGraphs(*this, flags.breathSpO2);
     DataSum->layOut();
 
     // Owner-drawn tabs on both page controls.

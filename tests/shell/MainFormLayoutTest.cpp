@@ -92,10 +92,10 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().margin(), 22);
 
         const auto graphs = MainLayout::graphsPage(f.Graphs->size());
-        EXPECT_EQ(f.PageControl2->geometry(), graphs["PageControl2"]);
+        EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
         const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(f.PresPlot->geometry(), detailed.placements["PresPlot"]);
-        EXPECT_EQ(f.TimePlot->geometry(), detailed.placements["TimePlot"]);
+        EXPECT_EQ(f.PresPlot->geometry(), detailed.pressure);
+        EXPECT_EQ(f.TimePlot->geometry(), detailed.timePlot);
 
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);

@@ -2,6 +2,9 @@
 
 #include "shell/core/MainLayout.h"
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using Sizes = MainLayout::Sizes;
@@ -17,15 +20,6 @@ void expectPlaced(const MainLayout::Placements &p, std::initializer_list<Expecte
         ASSERT_TRUE(p.contains(e.name)) << e.name;
         EXPECT_EQ(p.value(e.name), e.rect) << e.name;
     }
-}
-
-Sizes windowButtons(const char *suffix, QSize size)
-{
-    Sizes s;
-    for (const char *b : {"fullRecordingRadioBtn", "oneHourRadioBtn", "thirtyMinRadioBtn", "tenMinRadioBtn", "fiveMinRadioBtn",
-                          "twoMinRadioBtn", "thirtySecRadioBtn", "freeZoomingRadioBtn"})
-        s[QString::fromLatin1(b) + suffix] = size;
-    return s;
 }
 
 } // namespace
@@ -102,63 +96,74 @@ TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
 
 TEST(MainLayout, WideFirstWindowButtonPushesTheSecond)
 {
-    const Sizes own = windowButtons("Detail", {100, 20});
-    MainLayout::Placements p;
-    MainLayout::placeWindowButtons(p,
-                                   {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail"},
-                                   QRect(327, 312, 663, 17), 663 / 9, own);
-    EXPECT_EQ(p["fullRecordingRadioBtnDetail"].x(), 327); // not left of the scroll bar
-    EXPECT_EQ(p["oneHourRadioBtnDetail"].x(), 435);       // 8 right of the first one's right edge
-    EXPECT_EQ(p["thirtyMinRadioBtnDetail"].x(), 503);
+    const QList<QRect> p = MainLayout::windowButtons(QRect(327, 312, 663, 17), 663 / 9, {{100, 20}, {100, 20}, {100, 20}});
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].x(), 327); // not left of the scroll bar
+    EXPECT_EQ(p[1].x(), 435); // 8 right of the first one's right edge
+    EXPECT_EQ(p[2].x(), 503);
 }
 
 TEST(MainLayout, GraphsPages)
 {
     const auto g = MainLayout::graphsPage({1000, 600});
-    expectPlaced(g, {{"TreeView1", {5, 15, 247, 570}}, {"PageControl2", {257, 15, 743, 585}}});
+    EXPECT_EQ(g.tree, QRect(5, 15, 247, 570));
+    EXPECT_EQ(g.pageControl, QRect(257, 15, 743, 585));
 
-    Sizes own = windowButtons("Breath", {40, 20});
-    own["ScrollBar1"] = {100, 17};
-    own["PmeanLabel"] = {50, 13};
+    MainLayout::DetailedGraphsSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(40, 20);
+    own.scrollBar = {100, 17};
+    own.pmean = {50, 13};
+    for (int i = 0; i < 7; ++i)
+        own.texts << QSize(0, 0);
+    using G = MainLayout::DetailedGraphs;
+    const auto text = [](int i) { return [i](const G &d) { return d.texts.value(i); }; };
+    const auto button = [](int i) { return [i](const G &d) { return d.buttons.value(i); }; };
+    struct Expected {
+        const char *name;
+        std::function<QRect(const G &)> placed;
+        QRect rect;
+    };
     const struct {
         bool spo2;
         int plot;
-        std::initializer_list<Expected> placed;
+        std::vector<Expected> placed;
     } cases[] = {
         {false, 90,
-         {{"PresPlot", {5, 12, 535, 90}},
-          {"LeakPlot", {5, 102, 535, 90}},
-          {"BreaPlot", {5, 192, 535, 90}},
-          {"TimePlot", {15, 282, 520, 50}},
-          {"ScrollBar1", {53, 332, 475, 17}},
-          {"fullRecordingRadioBtnBreath", {62, 354, 40, 20}},
-          {"oneHourRadioBtnBreath", {114, 354, 40, 20}},
-          {"PmeanLabel", {5, 379, 50, 13}},
-          {"P95Label", {65, 379, 0, 0}},
-          {"PresStat", {5, 392, 175, 138}},
-          {"Lmean", {185, 379, 0, 0}},
-          {"LeakStat", {185, 392, 175, 138}},
-          {"DurIndex_Label", {365, 379, 0, 0}},
-          {"ARDI_Label", {365, 392, 0, 0}},
-          {"AHI_Label", {365, 405, 0, 0}},
-          {"Oximetry_Label", {365, 431, 0, 0}},
-          {"SpO2Min_Label", {365, 470, 0, 0}}}},
+         {{"PresPlot", &G::pressure, {5, 12, 535, 90}},
+          {"LeakPlot", &G::leak, {5, 102, 535, 90}},
+          {"BreaPlot", &G::breath, {5, 192, 535, 90}},
+          {"TimePlot", &G::timePlot, {15, 282, 520, 50}},
+          {"ScrollBar1", &G::scrollBar, {53, 332, 475, 17}},
+          {"fullRecordingRadioBtnBreath", button(0), {62, 354, 40, 20}},
+          {"oneHourRadioBtnBreath", button(1), {114, 354, 40, 20}},
+          {"PmeanLabel", &G::pmean, {5, 379, 50, 13}},
+          {"P95Label", &G::p95, {65, 379, 0, 0}},
+          {"PresStat", &G::presStat, {5, 392, 175, 138}},
+          {"Lmean", &G::lmean, {185, 379, 0, 0}},
+          {"LeakStat", &G::leakStat, {185, 392, 175, 138}},
+          {"DurIndex_Label", text(0), {365, 379, 0, 0}},
+          {"ARDI_Label", text(1), {365, 392, 0, 0}},
+          {"AHI_Label", text(2), {365, 405, 0, 0}},
+          {"Oximetry_Label", text(3), {365, 431, 0, 0}},
+          {"SpO2Min_Label", text(6), {365, 470, 0, 0}}}},
         {true, 68,
-         {{"PresPlot", {5, 12, 535, 68}},
-          {"SpO2Plot", {5, 216, 535, 68}},
-          {"TimePlot", {15, 284, 520, 50}},
-          {"PresStat", {5, 394, 131, 136}},
-          {"LeakStat", {141, 394, 131, 136}},
-          {"SpO2MeanLabel", {277, 381, 0, 0}},
-          {"SpO2Stat", {277, 394, 131, 136}},
-          {"DurIndex_Label", {413, 381, 0, 0}}}},
+         {{"PresPlot", &G::pressure, {5, 12, 535, 68}},
+          {"SpO2Plot", &G::spo2, {5, 216, 535, 68}},
+          {"TimePlot", &G::timePlot, {15, 284, 520, 50}},
+          {"PresStat", &G::presStat, {5, 394, 131, 136}},
+          {"LeakStat", &G::leakStat, {141, 394, 131, 136}},
+          {"SpO2MeanLabel", &G::spo2Mean, {277, 381, 0, 0}},
+          {"SpO2Stat", &G::spo2Stat, {277, 394, 131, 136}},
+          {"DurIndex_Label", text(0), {413, 381, 0, 0}}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.spo2);
         const auto d = MainLayout::detailedGraphsPage({540, 530}, own, c.spo2, {80, 100});
         EXPECT_EQ(d.plotHeight, c.plot);
-        EXPECT_EQ(d.placements.contains("SpO2Plot"), c.spo2);
-        expectPlaced(d.placements, c.placed);
+        EXPECT_EQ(!d.spo2.isNull(), c.spo2);
+        for (const Expected &e : c.placed)
+            EXPECT_EQ(e.placed(d), e.rect) << e.name;
         EXPECT_EQ(d.spo2PenWidth, c.spo2 ? 6 : 0);
     }
 }
