@@ -1,4 +1,5 @@
 // Returning the main window to its empty state before new data are loaded.
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
@@ -63,17 +64,15 @@ void TMainForm::clear_prev_info()
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;
-    detailSpanStart = detailSpanEnd = 0;
     showGraphSeriesStates();
+    DetailMEM->clear();
 
-    for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
-        if (b)
-            b->setChecked(true);
-    for (QScrollBar *s : {ScrollBar2, ScrollBar1})
-        if (s) {
-            s->setValue(0);
-            s->setEnabled(false);
-        }
+    if (fullRecordingRadioBtnBreath)
+        fullRecordingRadioBtnBreath->setChecked(true);
+    if (ScrollBar1) {
+        ScrollBar1->setValue(0);
+        ScrollBar1->setEnabled(false);
+    }
     clearbuffers();
     clearStatistics();
     leakPlotShowsFlow = false;

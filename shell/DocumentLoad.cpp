@@ -1,6 +1,7 @@
 // What runs after a data set was filled by a file, a card or a download: the load's decodings
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
@@ -232,8 +233,8 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
-        loadedDataSet.recordingStart = detailSpanStart = load.detailRecording.start;
-        loadedDataSet.recordingEnd = detailSpanEnd = load.detailRecording.end;
+        loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
+        loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
         showDetailLog();
         leakPlotShowsFlow = true;
         setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
@@ -276,9 +277,9 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
 
     if (loadedDataSet.detailByteCount > 0) {
         const DetailPlotCaptions captions = detailPlotCaptions(translatedTexts, loadedDataSet.model(), true);
-        setLeftCaption(RealTimeFlowPlot, captions.flow);
-        setLeftCaption(RealTimeLeakPlot, captions.third);
-        setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
+        setLeftCaption(DetailMEM->RealTimeFlowPlot, captions.flow);
+        setLeftCaption(DetailMEM->RealTimeLeakPlot, captions.third);
+        setLeftCaption(DetailMEM->RealTimeSpO2Plot, QStringLiteral("SpO2"));
         setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
         // Default axes, the leak series' plot and both oximetry panels.
         showLoadedDetailView();

@@ -31,6 +31,7 @@
 
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 #include "device/DeviceLinkWindow.h"
@@ -40,6 +41,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
+#include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -159,7 +161,7 @@ Clips::Host clipsHost(TMainForm &f)
         if (page == f.Graphs)
             page = f.PageControl2->currentWidget();
         onView.page = page;
-        onView.cut = page == f.DetailMEM ? f.TreeView2->width() + 15 : 0;
+        onView.cut = page == f.DetailMEM ? f.DetailMEM->TreeView2->width() + 15 : 0;
         return onView;
     };
     host.windowColour = [&f] { return f.themeColours.windowColour; };
@@ -366,7 +368,9 @@ void TMainForm::buildPages()
     Tabuse = page(PageControl1, "Tabuse", QStringLiteral("Calendar"));
     Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
     PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
-    DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
+    DetailMEM = new DetailPage(loadedDataSet, detailPageHost(*this), PageControl1);
+    PageControl1->addTab(DetailMEM, QStringLiteral(" Detail"));
+    connect(this, &TMainForm::languageChanged, DetailMEM, &DetailPage::alignFields);
     Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
     PageControl2 = new QTabWidget(Graphs);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));

@@ -145,7 +145,7 @@ public:
     class PatientPage *Tabpat = nullptr;
     QWidget *Tabuse = nullptr;
     class UsageProfilePage *Tabserv = nullptr;
-    QWidget *DetailMEM = nullptr;
+    class DetailPage *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
@@ -280,28 +280,6 @@ public:
     QLabel *legendmask = nullptr;
     QLabel *legenddevice = nullptr;
     QLabel *MinTreatmentPerDay = nullptr;
-    // Detail page.
-    class QTreeWidget *TreeView2 = nullptr;
-    PlotControl *RealTimePresPlot = nullptr;
-    PlotControl *RealTimeFlowPlot = nullptr;
-    PlotControl *RealTimeLeakPlot = nullptr;
-    PlotControl *RealTimeSpO2Plot = nullptr;
-    QLabel *LabelValuesT = nullptr;
-    class QScrollBar *ScrollBar2 = nullptr;
-    class QRadioButton *fullRecordingRadioBtnDetail = nullptr;
-    class QRadioButton *oneHourRadioBtnDetail = nullptr;
-    class QRadioButton *thirtyMinRadioBtnDetail = nullptr;
-    class QRadioButton *tenMinRadioBtnDetail = nullptr;
-    class QRadioButton *fiveMinRadioBtnDetail = nullptr;
-    class QRadioButton *twoMinRadioBtnDetail = nullptr;
-    class QRadioButton *thirtySecRadioBtnDetail = nullptr;
-    class QRadioButton *freeZoomingRadioBtnDetail = nullptr;
-    QLabel *DetailedSpO2MeanLabel = nullptr;
-    PlotControl *DetailedSpO2Stat = nullptr;
-    QLabel *DetailedOximetry_Label = nullptr;
-    QLabel *DetailedODI_Label = nullptr;
-    QLabel *DetailedDesatDur_Label = nullptr;
-    QLabel *DetailedSpO2Min_Label = nullptr;
     // Graphs page.
     class QTreeWidget *TreeView1 = nullptr;
     PlotControl *PresPlot = nullptr;
@@ -442,25 +420,19 @@ public:
     void showDetailLog();
     void showBreathLog();
     // The days of each log grouped again (after new settings) and shown.
-    void DetailedDays();
-    void Detail2Treeview();
     void BreathDays();
     void BreathTreeview();
-    void showDetailDays();
     void showBreathDays();
     // After the settings window saved new values: the days and trees that depend on them.
     void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
-    void applyDetailTreeSelection(const data::TreeSelection &selection);
+    // Where a tree selection reaches the breath view: the chosen sessions, days and span.
     void applyBreathTreeSelection(const data::TreeSelection &selection);
     // Plot series named as the decoded series draw their points (made on first use when the
     // views have not made them); their drawn state follows the decoders.
     void bindGraphSeries();
     void showGraphSeriesStates();
     data::TreeTexts sessionTreeTexts() const;
-    QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
-    data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
     data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
     bool sessionTreesPrepared = false;
 
@@ -524,7 +496,6 @@ public:
     // both oximetry panels.
     void showLoadedDetailView();
     // The plots of a view filled for a time window without the window being shown (the report).
-    void fillDetailPlotsForWindow(double start, double end);
     void fillBreathPlotsForWindow(double start, double end);
     bool reportPlotMode() const { return reportDrawing; }
 
@@ -552,53 +523,6 @@ public:
     class Tsp_SpectrLines *CompPres = nullptr;
     class Tsp_SpectrLines *AHILines = nullptr;
     class Tsp_LineMarker *TIPSLine = nullptr;
-
-    // Detail view.
-    void TreeView2EvtHandler();
-    void updateVolumeGraph(bool cpapOnly);
-    void setDefaultAxesDetailView();
-    void RealTimePresPlotDrawEnd(QObject *sender);
-    void RealTimeFlowPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeLeakPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeSpO2PlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    // A value box in the top right corner of a plot, in the colour of the series it names.
-    void DrawTextInPlot(PlotControl *plot, const QString &text, const QString &seriesName);
-    void RealTimeFlowPlotFieldDraw(QObject *sender);
-    void updateOximetryPanelDetail(bool show);
-    void DrawDetailOximetryStat();
-    int showTimeAxisOnLowestDetailPlot();
-    void resetTimeAxisDetailPlots();
-    // Detail view zoom and scroll.
-    void fullRecordingRadioBtnDetailClick(QObject *sender);
-    void RadioBtnClickDetailView(QObject *sender);
-    void ScrollBar2Scroll(QObject *sender, int scrollCode, int &scrollPos);
-    void ResetGraphsDetailView();
-    void RealTimeFlowPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimePresPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeFlowPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
-    void zoomPlotsInDetailView();
-    void adaptScrollBar2AfterZooming(int seconds);
-    void RealTimePresPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeFlowPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeLeakPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeSpO2PlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void zoomInFlowBtnDetClick(QObject *sender);
-    void zoomOutFlowBtnDetClick(QObject *sender);
-    void scaleToFitFlowBtnDetClick(QObject *sender);
-    // The window length in force: 0 full recording, a button's length, or the last free zoom.
-    int windowLengthSeconds() const;
-    int detailWindowSeconds = 0;   // length of the last free zoom of the detail view; 0 none
-    // The span the detail view pages and resets to: its tree's last selection, else the whole
-    // detail recording. The breath view's selection never moves it.
-    double detailSpanStart = 0, detailSpanEnd = 0;
-    int graphPressX = 0;
-    int graphPressY = 0;
-    int graphReleaseX = 0;
-    class QMenu *ZoomPopUpMenuDetail = nullptr;
-    QAction *ZoomInDetail = nullptr;
-    QAction *AutoscaleDetail = nullptr;
-    QAction *ZoomOutDetail = nullptr;
 
     // Breath-log view.
     void TreeView1EvtHandler();
@@ -633,6 +557,8 @@ public:
     void zoomPlotsInBreathView();
     void adaptScrollBar1AfterZooming(int seconds);
     int breathZoomWidth = 0;       // length of the last free zoom of the breath view; 0 none
+    int graphPressX = 0;
+    int graphPressY = 0;
     bool breathPageHidden = false; // the selection is too short to show the breath graphs
     class QMenu *ZoomPopupMenuBreath = nullptr;
     QAction *ZoomInBreath = nullptr;
@@ -640,10 +566,6 @@ public:
     QAction *ZoomOutBreath = nullptr;
 
     // Tick labels of the time axes.
-    void RealTimeFlowPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimeLeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimeSpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimePresPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void TimePlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void LeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void BreaPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);

@@ -23,6 +23,8 @@
 #include "shell/MainForm.h"
 #include "shell/SharedSeries.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/GraphViewParts.h"
 #include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
 
@@ -192,7 +194,7 @@ void TMainForm::PageControl1Change(QObject *)
 {
     moveSharedSeries(PageControl1->currentWidget());
     if (PageControl1->currentWidget() == DetailMEM)
-        updateVolumeGraph(false);
+        DetailMEM->updateVolumeGraph(false);
 }
 
 void TMainForm::moveSharedSeries(QWidget *activePage)
@@ -200,42 +202,21 @@ void TMainForm::moveSharedSeries(QWidget *activePage)
     // The views create the shared series under their given names; absent ones are skipped.
     using S = shell::SharedSeries;
     auto series = [this](S s) { return findChild<PlotSeries *>(QLatin1String(shell::sharedSeriesName(s))); };
-    auto moveTo = [](PlotSeries *s, Tsp_XYPlot *target) {
-        if (s && s->plot() != target)
-            s->setPlot(target);
-    };
-    auto front = [](PlotSeries *s) {
-        if (s)
-            s->bringToFront();
-    };
     const bool oximetry = oximetryLoaded(*this);
     if (activePage == DetailMEM) {
-        moveTo(series(S::Flow), RealTimeFlowPlot);
-        moveTo(series(S::ReducedFlow), RealTimeFlowPlot);
-        PlotSeries *leak = series(S::DetailLeak);
-        front(leak);
-        moveTo(series(S::LeakLimit), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
-        front(series(S::LeakLimit));
-        moveTo(series(S::PMin), RealTimePresPlot);
-        moveTo(series(S::PMax), RealTimePresPlot);
-        front(series(S::PMax));
-        front(series(S::PMin));
-        if (oximetry) {
-            moveTo(series(S::SpO2), RealTimeSpO2Plot);
-            front(series(S::SpO2));
-        }
+        DetailMEM->takeSharedSeries(oximetry);
     } else if (activePage == Graphs) {
-        moveTo(series(S::Flow), LeakPlot);
-        moveTo(series(S::ReducedFlow), LeakPlot);
-        front(series(S::BreathLeak));
-        moveTo(series(S::LeakLimit), LeakPlot);
-        moveTo(series(S::PMin), PresPlot);
-        moveTo(series(S::PMax), PresPlot);
-        front(series(S::PMax));
-        front(series(S::PMin));
+        graphviews::lendSeries(series(S::Flow), LeakPlot);
+        graphviews::lendSeries(series(S::ReducedFlow), LeakPlot);
+        graphviews::drawOnTop(series(S::BreathLeak));
+        graphviews::lendSeries(series(S::LeakLimit), LeakPlot);
+        graphviews::lendSeries(series(S::PMin), PresPlot);
+        graphviews::lendSeries(series(S::PMax), PresPlot);
+        graphviews::drawOnTop(series(S::PMax));
+        graphviews::drawOnTop(series(S::PMin));
         if (oximetry) {
-            moveTo(series(S::SpO2), SpO2Plot);
-            front(series(S::SpO2));
+            graphviews::lendSeries(series(S::SpO2), SpO2Plot);
+            graphviews::drawOnTop(series(S::SpO2));
         }
     }
 }
@@ -261,9 +242,9 @@ void TMainForm::UpdateFontBck()
         pal.setColor(QPalette::Base, system.color(QPalette::Base));
         d->setPalette(pal);
     }
-    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot,
-                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
-                                    DetailedSpO2Stat})
+    for (Tsp_XYPlot *plotControl : {sp_XYPlot4, sp_XYPlot5, AHIPlot, DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot,
+                                    DetailMEM->RealTimeLeakPlot, PresPlot, LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat,
+                                    DetailMEM->RealTimeSpO2Plot, SpO2Plot, SpO2Stat, DetailMEM->DetailedSpO2Stat})
         plotControl->setColor(window);
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
@@ -299,13 +280,13 @@ void TMainForm::FontColor()
         setTextColour(w, labels);
 
     QList<QWidget *> themed{DataLabel, UseTimeLabel, PresLabel, AuLabel, ResetButton, sp_XYPlot4, sp_XYPlot5, AHIPlot,
-                            RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot};
+                            DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot};
     if (oximetryLoaded(*this))
-        themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
+        themed << DetailMEM->RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailMEM->DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
            << PmeanLabel << Lmean << DataSum->themedTexts();
-    themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
-           << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
+    for (QRadioButton *b : DetailMEM->windowButtons().mid(0, 7))
+        themed << b;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
            << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
     themed << Labelx5 << Labely5 << Labelx4 << Labely4;
@@ -319,7 +300,7 @@ void TMainForm::FontColor()
     }
     for (QWidget *w : std::initializer_list<QWidget *>{Label1Stat, noOfEpisodesLabel, averageDurationLabel, averageUsageLabel,
                                                        averageMaskOffLabel, meanAHILabel, CancelDLD, downloadProgressBox,
-                                                       LabelValuesT, TimeLabel})
+                                                       DetailMEM->LabelValuesT, TimeLabel})
         setTextColour(w, text);
 
     const struct {

@@ -21,6 +21,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
@@ -290,6 +291,7 @@ void TMainForm::Translation(const QString &columnKey)
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
+    DetailMEM->retranslate();
     shell::markMenuAccelerators(menuBar());
 }
 

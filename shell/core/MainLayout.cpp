@@ -175,13 +175,14 @@ MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClient
     return u;
 }
 
-void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own)
+QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes)
 {
+    QList<QRect> out;
     const int top = bottomOf(scrollBar) + 5;
     const int step = scrollBar.width() / 9;
     QRect previous;
-    for (int i = 0; i < names.size(); ++i) {
-        const QSize size = sizeOf(own, names[i]);
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const QSize size = sizes[i];
         int left;
         if (i == 0) {
             left = std::max(scrollBar.x() + (firstCell - size.width()) / 2, scrollBar.x());
@@ -195,18 +196,17 @@ void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, Q
             left = previous.x() + step;
         }
         previous = at(left, top, size);
-        out[names[i]] = previous;
+        out << previous;
     }
+    return out;
 }
 
-MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis)
+MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis)
 {
     DetailPage d;
-    Placements &p = d.placements;
     const int CW = client.width(), CH = client.height();
 
-    const QRect tree(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
-    p["TreeView2"] = tree;
+    d.tree = QRect(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
 
     const int A = CH - 70;
     const double share = static_cast<double>(kOximetryShare);
@@ -222,90 +222,70 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
     }
     d.plotHeight = P;
 
-    const int plotLeft = rightOf(tree) + 5;
-    const QRect pres(plotLeft, tree.y(), CW - 5 - plotLeft, P);
-    const QRect flow(pres.x(), bottomOf(pres), pres.width(), P);
-    const QRect leak(pres.x(), bottomOf(flow), pres.width(), leakHeight);
-    p["RealTimePresPlot"] = pres;
-    p["RealTimeFlowPlot"] = flow;
-    p["RealTimeLeakPlot"] = leak;
-    QRect lowest = leak;
+    const int plotLeft = rightOf(d.tree) + 5;
+    d.pressure = QRect(plotLeft, d.tree.y(), CW - 5 - plotLeft, P);
+    d.flow = QRect(d.pressure.x(), bottomOf(d.pressure), d.pressure.width(), P);
+    d.leak = QRect(d.pressure.x(), bottomOf(d.flow), d.pressure.width(), leakHeight);
+    QRect lowest = d.leak;
     if (flags.detailSpO2) {
-        lowest = QRect(pres.x(), bottomOf(leak), pres.width(), spo2Height);
-        p["RealTimeSpO2Plot"] = lowest;
+        d.spo2 = QRect(d.pressure.x(), bottomOf(d.leak), d.pressure.width(), spo2Height);
+        lowest = d.spo2;
     }
-    const QSize values = sizeOf(own, "LabelValuesT");
-    p["LabelValuesT"] = at(pres.x() + pres.width() / 2 - values.width() / 2, 0, values);
+    d.values = at(d.pressure.x() + d.pressure.width() / 2 - own.values.width() / 2, 0, own.values);
 
-    const QRect scroll(pres.x() + 45, bottomOf(lowest), pres.width() - 50, sizeOf(own, "ScrollBar2").height());
-    p["ScrollBar2"] = scroll;
-    static const QStringList buttons{"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                                     "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                                     "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
-    placeWindowButtons(p, buttons, scroll, scroll.width() / 9, own);
+    d.scrollBar = QRect(d.pressure.x() + 45, bottomOf(lowest), d.pressure.width() - 50, own.scrollBar.height());
+    d.buttons = windowButtons(d.scrollBar, d.scrollBar.width() / 9, own.buttons);
 
     d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
     if (flags.detailSpO2) {
-        const int C = static_cast<int>((pres.width() - 10) * 0.25);
-        const int X1 = pres.x() + C;
-        const int X2 = static_cast<int>((pres.width() - 10) * 0.1) + X1 + C;
-        const QSize mean = sizeOf(own, "DetailedSpO2MeanLabel");
-        const int L = mean.height();
-        const QRect meanRect = at(X1, bottomOf(p["fullRecordingRadioBtnDetail"]) + L, mean);
-        const QRect stat(X1, meanRect.y() + L, C, d.statisticsHeight - L);
-        p["DetailedSpO2MeanLabel"] = meanRect;
-        p["DetailedSpO2Stat"] = stat;
+        const int C = static_cast<int>((d.pressure.width() - 10) * 0.25);
+        const int X1 = d.pressure.x() + C;
+        const int X2 = static_cast<int>((d.pressure.width() - 10) * 0.1) + X1 + C;
+        const int L = own.spo2Mean.height();
+        const int buttonsBottom = d.buttons.isEmpty() ? bottomOf(d.scrollBar) + 5 : bottomOf(d.buttons.first());
+        d.spo2Mean = at(X1, buttonsBottom + L, own.spo2Mean);
+        d.spo2Stat = QRect(X1, d.spo2Mean.y() + L, C, d.statisticsHeight - L);
         d.spo2PenWidth = penWidth(C, spo2Axis);
-        const char *texts[] = {"DetailedOximetry_Label", "DetailedODI_Label", "DetailedDesatDur_Label", "DetailedSpO2Min_Label"};
-        for (int i = 0; i < 4; ++i)
-            p[texts[i]] = at(X2, stat.y() + (2 + i) * L, sizeOf(own, texts[i]));
+        for (qsizetype i = 0; i < own.oximetryTexts.size(); ++i)
+            d.oximetryTexts << at(X2, d.spo2Stat.y() + (2 + int(i)) * L, own.oximetryTexts[i]);
     }
     return d;
 }
 
-MainLayout::Placements MainLayout::graphsPage(QSize client)
+MainLayout::GraphsPage MainLayout::graphsPage(QSize client)
 {
-    Placements p;
+    GraphsPage g;
     const int CW = client.width(), CH = client.height();
-    const QRect tree(5, 15, (CW - 10) / 4, CH - 30);
-    p["TreeView1"] = tree;
-    p["PageControl2"] = QRect(rightOf(tree) + 5, 15, CW - tree.x() - tree.width() - 5, CH - 15);
-    return p;
+    g.tree = QRect(5, 15, (CW - 10) / 4, CH - 30);
+    g.pageControl = QRect(rightOf(g.tree) + 5, 15, CW - g.tree.x() - g.tree.width() - 5, CH - 15);
+    return g;
 }
 
-MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis)
+MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const DetailedGraphsSizes &own, bool spo2Enabled,
+                                                          AxisRange spo2Axis)
 {
     DetailedGraphs g;
-    Placements &p = g.placements;
     const int A = client.height() - 30;
     const int P = spo2Enabled ? A * 3 / 22 : A * 4 / 22;
     g.plotHeight = P;
 
-    const QRect pres(5, 12, client.width() - 5, P);
-    p["PresPlot"] = pres;
-    const QSize time = sizeOf(own, "TimeLabel");
-    p["TimeLabel"] = at(pres.width() / 2 - time.width() / 2, 0, time);
-    QRect last = pres;
-    QStringList plots{"LeakPlot", "BreaPlot"};
-    if (spo2Enabled)
-        plots << "SpO2Plot";
-    for (const QString &name : plots) {
-        last = QRect(pres.x(), last.y() + P, pres.width(), P);
-        p[name] = last;
+    g.pressure = QRect(5, 12, client.width() - 5, P);
+    const QRect pres = g.pressure;
+    g.timeLabel = at(pres.width() / 2 - own.timeLabel.width() / 2, 0, own.timeLabel);
+    g.leak = QRect(pres.x(), pres.y() + P, pres.width(), P);
+    g.breath = QRect(pres.x(), g.leak.y() + P, pres.width(), P);
+    QRect last = g.breath;
+    if (spo2Enabled) {
+        g.spo2 = QRect(pres.x(), g.breath.y() + P, pres.width(), P);
+        last = g.spo2;
     }
-    const QRect timePlot(pres.x() + 10, last.y() + P, pres.width() - 15, 50);
-    p["TimePlot"] = timePlot;
-    const QRect scroll(timePlot.x() + 38, bottomOf(timePlot), timePlot.width() - 45, sizeOf(own, "ScrollBar1").height());
-    p["ScrollBar1"] = scroll;
-    static const QStringList buttons{"fullRecordingRadioBtnBreath", "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath",
-                                     "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath", "twoMinRadioBtnBreath",
-                                     "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"};
-    placeWindowButtons(p, buttons, scroll, scroll.width() / 8, own);
+    g.timePlot = QRect(pres.x() + 10, last.y() + P, pres.width() - 15, 50);
+    g.scrollBar = QRect(g.timePlot.x() + 38, bottomOf(g.timePlot), g.timePlot.width() - 45, own.scrollBar.height());
+    g.buttons = windowButtons(g.scrollBar, g.scrollBar.width() / 8, own.buttons);
 
-    const int Y0 = bottomOf(scroll) + 30;
-    const QSize pmean = sizeOf(own, "PmeanLabel");
-    const int L = pmean.height();
+    const int Y0 = bottomOf(g.scrollBar) + 30;
+    const int L = own.pmean.height();
     const int Y1 = Y0 + L;
     const int histHeight = client.height() - Y1;
     const int C = (pres.width() - 10) / (spo2Enabled ? 4 : 3);
@@ -314,24 +294,20 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
     const int X2 = X1 + C + 5;
     const int X3 = (spo2Enabled ? X2 : X1) + C + 5;
 
-    const QRect pmeanRect = at(X0, Y0, pmean);
-    p["PmeanLabel"] = pmeanRect;
-    p["P95Label"] = at(rightOf(pmeanRect) + 10, Y0, sizeOf(own, "P95Label"));
-    p["PresStat"] = QRect(X0, Y1, C, histHeight);
-    p["Lmean"] = at(X1, Y0, sizeOf(own, "Lmean"));
-    p["LeakStat"] = QRect(X1, Y1, C, histHeight);
+    g.pmean = at(X0, Y0, own.pmean);
+    g.p95 = at(rightOf(g.pmean) + 10, Y0, own.p95);
+    g.presStat = QRect(X0, Y1, C, histHeight);
+    g.lmean = at(X1, Y0, own.lmean);
+    g.leakStat = QRect(X1, Y1, C, histHeight);
     if (spo2Enabled) {
-        p["SpO2MeanLabel"] = at(X2, Y0, sizeOf(own, "SpO2MeanLabel"));
-        p["SpO2Stat"] = QRect(X2, Y1, C, histHeight);
+        g.spo2Mean = at(X2, Y0, own.spo2Mean);
+        g.spo2Stat = QRect(X2, Y1, C, histHeight);
         g.spo2PenWidth = penWidth(C, spo2Axis);
     }
-    const struct {
-        const char *name;
-        int rows;
-    } texts[] = {{"DurIndex_Label", 0}, {"ARDI_Label", 1}, {"AHI_Label", 2}, {"Oximetry_Label", 4},
-                 {"ODI_Label", 5},      {"DesatDur_Label", 6}, {"SpO2Min_Label", 7}};
-    for (const auto &t : texts)
-        p[t.name] = at(X3, Y0 + t.rows * L, sizeOf(own, t.name));
+    // The statistics texts stand in rows; the oximetry ones after an empty row.
+    const int rows[] = {0, 1, 2, 4, 5, 6, 7};
+    for (qsizetype i = 0; i < own.texts.size() && i < 7; ++i)
+        g.texts << at(X3, Y0 + rows[i] * L, own.texts[i]);
     return g;
 }
 

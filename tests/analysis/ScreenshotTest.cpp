@@ -1,6 +1,7 @@
 // Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
 // names a folder.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/DetailPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
@@ -39,9 +40,9 @@ TEST_F(GraphViewsTest, Screenshots)
     for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
         TMainForm &f = loaded(nullptr, size, longNights());
         const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
-        for (auto [page, name] : {std::pair{&TMainForm::Tabuse, "calendar"}, std::pair{&TMainForm::DetailMEM, "detail"},
-                                  std::pair{&TMainForm::Graphs, "breath"}}) {
-            f.PageControl1->setCurrentWidget(f.*page);
+        for (auto [page, name] : {std::pair<QWidget *, const char *>{f.Tabuse, "calendar"}, std::pair<QWidget *, const char *>{f.DetailMEM, "detail"},
+                                  std::pair<QWidget *, const char *>{f.Graphs, "breath"}}) {
+            f.PageControl1->setCurrentWidget(page);
             settle();
             f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
             f.ClipList->take();

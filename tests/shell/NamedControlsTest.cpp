@@ -85,10 +85,7 @@ TEST_F(MainWindowTest, EveryLayoutPlacementNamesOneControlOfTheWindow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QList<MainLayout::Placements> passes{MainLayout::calendarPage(page, page, own, c.flags.capabilityH),
-                                             MainLayout::calendarLegend(own),
-                                             MainLayout::detailPage(page, 5, own, c.flags, {70, 100}).placements,
-                                             MainLayout::graphsPage(page),
-                                             MainLayout::detailedGraphsPage(page, own, c.flags.breathSpO2, {70, 100}).placements};
+                                             MainLayout::calendarLegend(own)};
         for (const MainLayout::Placements &placements : passes)
             for (const QString &name : placements.keys()) {
                 EXPECT_EQ(objectsNamed(f, name), 1) << name.toStdString();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
+#include "analysis/core/DetailPageTexts.h"
 #include "device/core/ModelTable.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
@@ -182,7 +183,8 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
         EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
-        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", K::LeftAxis), QString::fromLatin1(c.realTimeLeakAxis));
+        const device::ModelDescriptor &model = device::modelDescriptor(device::DeviceModel(c.ctx.model));
+        EXPECT_EQ(analysis::detailPageTexts(t, model, c.ctx.hasDetailData).leakAxis, QString::fromLatin1(c.realTimeLeakAxis));
         EXPECT_EQ(controlText(list, "meanAHILabel", K::Caption), c.ctx.capabilityH ? "Mean AHI" : "");
         EXPECT_EQ(controlText(list, "Label1Stat", K::Caption).count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
     }
@@ -213,12 +215,9 @@ TEST(ControlTexts, DetailPlotCaptionsFollowTheModel)
         const DetailPlotCaptions captions = detailPlotCaptions(t, device::modelDescriptor(c.model), c.detailData);
         EXPECT_EQ(captions.flow, QString::fromLatin1(c.flow));
         EXPECT_EQ(captions.third, QString::fromLatin1(c.third));
-        TranslationContext ctx;
-        ctx.model = int(c.model);
-        ctx.hasDetailData = c.detailData;
-        const QList<ControlText> list = controlTexts(TranslatedWindow::Main, t, ctx);
-        EXPECT_EQ(controlText(list, "RealTimeFlowPlot", ControlTextKind::LeftAxis), captions.flow);
-        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", ControlTextKind::LeftAxis), captions.third);
+        const analysis::DetailPageTexts page = analysis::detailPageTexts(t, device::modelDescriptor(c.model), c.detailData);
+        EXPECT_EQ(page.flowAxis, captions.flow);
+        EXPECT_EQ(page.leakAxis, captions.third);
     }
 }
 
