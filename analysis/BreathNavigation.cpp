@@ -179,6 +179,6 @@ void TMainForm::PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers, int X,
     in.breathIndexEnabled = BreaPlot->isEnabled();
     in.oximetry = HasOximetryData();
     const auto record = [this](txt::Id n) { return recordText(n); };
-    drawReadouts(*this, {PresPlot, nullptr, LeakPlot, BreaPlot, SpO2Plot},
-                 analysis::breathReadout(loadedDataSet.graphSeries, in, record));
+    drawReadouts({PresPlot, nullptr, LeakPlot, BreaPlot, SpO2Plot}, analysis::breathReadout(loadedDataSet.graphSeries, in, record),
+                 loadedDataSet.model().leakOnFlowPlot());
 }

@@ -545,10 +545,10 @@ void CalendarPage::layOut()
         {&own.ahiDate, m_ahiDate},             {&own.useUnit, m_useUnit},          {&own.pressureUnit, m_pressureUnit},
         {&own.legendMask, m_legendMask},       {&own.legendDevice, m_legendDevice}, {&own.legendMinimum, m_legendMinimum}};
     for (const auto &[size, control] : measured)
-        *size = shell::ownLayoutSize(control);
+        *size = graphviews::controlSize(control);
     const QList<QLabel *> rows = statisticsRows();
     for (QLabel *row : rows)
-        own.rows << shell::ownLayoutSize(row);
+        own.rows << graphviews::controlSize(row);
     own.rowHeight = statisticsRow;
 
     const bool ahi = m_set.capabilityFlags.hasAhi;

@@ -1,50 +1,61 @@
-// Zoom and scroll of the Detail tab: window lengths paged with the scroll bar, double-click and
+// Zoom and scroll of the Detail page: window lengths paged with the scroll bar, double-click and
 // drag zooms, the reset to the whole span and the flow plot's value-axis menu.
+#include <QAction>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTreeWidget>
 
-#include "analysis/GraphViewParts.h"
+#include "analysis/DetailPage.h"
+#include "analysis/PlotSetup.h"
 #include "platform/plot/PointSeries.h"
-#include "shell/MainForm.h"
 
 using namespace graphviews;
 
-namespace {
-
 // The span and the visible window; the pressure plot leads the others, so its range is current
 // also before the others have followed it.
-analysis::NavigationView detailView(const TMainForm &f)
+analysis::NavigationView DetailPage::view() const
 {
-    return {f.detailSpanStart, f.detailSpanEnd, f.RealTimePresPlot->bottomAxis().min(),
-            f.RealTimePresPlot->bottomAxis().max()};
+    return {detailSpanStart, detailSpanEnd, RealTimePresPlot->bottomAxis().min(), RealTimePresPlot->bottomAxis().max()};
 }
 
-} // namespace
+// The flow plot's zoom menu, the window-length buttons and the scroll bar.
+void DetailPage::connectNavigation()
+{
+    ZoomPopUpMenuDetail = zoomMenu(this, RealTimeFlowPlot, "ZoomPopUpMenuDetail", &ZoomInDetail, &AutoscaleDetail, &ZoomOutDetail,
+                                   "ZoomInDetail", "AutoscaleDetail", "ZoomOutDetail");
+    connect(ZoomInDetail, &QAction::triggered, this, [this] { zoomLeftAxis(RealTimeFlowPlot, true); });
+    connect(ZoomOutDetail, &QAction::triggered, this, [this] { zoomLeftAxis(RealTimeFlowPlot, false); });
+    connect(AutoscaleDetail, &QAction::triggered, this, [this] { scaleFlowToFit(); });
+    const QList<QRadioButton *> buttons = windowButtons();
+    tagButtons(buttons);
+    // A radio button raises its click only when it becomes checked, also when checked from code.
+    for (QRadioButton *b : buttons.mid(0, 7))
+        connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+            if (on)
+                windowButtonClicked(b);
+        });
+    prepareScrollBar(ScrollBar2);
+    connect(ScrollBar2, &QScrollBar::actionTriggered, this, [this] { scrolled(ScrollBar2->sliderPosition()); });
+}
 
-int TMainForm::windowLengthSeconds() const
+int DetailPage::windowLengthSeconds() const
 {
     return checkedWindowLength({oneHourRadioBtnDetail, thirtyMinRadioBtnDetail, tenMinRadioBtnDetail, fiveMinRadioBtnDetail,
                                 twoMinRadioBtnDetail, thirtySecRadioBtnDetail},
                                freeZoomingRadioBtnDetail, detailWindowSeconds);
 }
 
-void TMainForm::fullRecordingRadioBtnDetailClick(QObject *sender)
-{
-    RadioBtnClickDetailView(sender);
-}
-
-void TMainForm::RadioBtnClickDetailView(QObject *sender)
+void DetailPage::windowButtonClicked(QRadioButton *button)
 {
     int length = 0;
-    if (sender == fullRecordingRadioBtnDetail) {
-        ResetGraphsDetailView();
-    } else if (sender != freeZoomingRadioBtnDetail) {
+    if (button == fullRecordingRadioBtnDetail) {
+        resetGraphs();
+    } else if (button != freeZoomingRadioBtnDetail) {
         ScrollBar2->setEnabled(true);
-        length = sender->property("Tag").toInt();
+        length = button->property("Tag").toInt();
     }
     if (length > 0) {
-        const analysis::WindowLengthChoice choice = analysis::chooseWindowLength(barState(ScrollBar2), length, detailView(*this));
+        const analysis::WindowLengthChoice choice = analysis::chooseWindowLength(barState(ScrollBar2), length, view());
         applyBarState(ScrollBar2, choice.bar);
         if (choice.window)
             setTimeRange(RealTimePresPlot, choice.window->lo, choice.window->hi);
@@ -53,22 +64,22 @@ void TMainForm::RadioBtnClickDetailView(QObject *sender)
         ScrollBar2->setFocus();
 }
 
-void TMainForm::ScrollBar2Scroll(QObject *, int, int &scrollPos)
+void DetailPage::scrolled(int position)
 {
-    const auto window = analysis::pageWindow(barState(ScrollBar2), scrollPos, windowLengthSeconds(), detailView(*this));
+    const auto window = analysis::pageWindow(barState(ScrollBar2), position, windowLengthSeconds(), view());
     if (window)
         setTimeRange(RealTimePresPlot, window->lo, window->hi);
     focusBar(ScrollBar2);
 }
 
-void TMainForm::ResetGraphsDetailView()
+void DetailPage::resetGraphs()
 {
     const double start = detailSpanStart, end = detailSpanEnd;
     const Tsp_Axis &flow = RealTimeFlowPlot->bottomAxis();
     if (start != flow.min() || end != flow.max()) {
-        for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
+        for (Tsp_XYPlot *p : plots())
             setTimeRange(p, start, end);
-        setDefaultAxesDetailView();
+        setDefaultAxes();
         fullRecordingRadioBtnDetail->setChecked(true);
         resetBar(ScrollBar2);
     }
@@ -76,80 +87,46 @@ void TMainForm::ResetGraphsDetailView()
         TreeView2->setFocus();
 }
 
-void TMainForm::RealTimeFlowPlotMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
+void DetailPage::mouseDown(int x, int y)
 {
-    graphPressX = X;
-    graphPressY = Y;
+    m_pressX = x;
+    m_pressY = y;
     focusBar(ScrollBar2);
 }
 
-void TMainForm::RealTimePresPlotMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int)
-{
-    graphReleaseX = X;
-}
-
-void TMainForm::RealTimeFlowPlotDblClick(QObject *, Qt::KeyboardModifiers shift)
+void DetailPage::doubleClick(Qt::KeyboardModifiers shift)
 {
     freeZoomingRadioBtnDetail->setChecked(true);
     if (shift & kGraphZoomKeys) {
         fullRecordingRadioBtnDetail->setChecked(true);
-        ResetGraphsDetailView();
+        resetGraphs();
         return;
     }
-    if (!timeInRange(RealTimePresPlot, graphPressX) || !valueInRange(RealTimeFlowPlot, graphPressY))
+    if (!timeInRange(RealTimePresPlot, m_pressX) || !valueInRange(RealTimeFlowPlot, m_pressY))
         return;
     const analysis::TimeWindow w = timeRange(RealTimePresPlot);
     detailWindowSeconds = analysis::doubleClickZoomSeconds(analysis::wholeSeconds(w.lo, w.hi), shift & Qt::ShiftModifier);
-    zoomPlotsInDetailView();
+    zoomPlots();
 }
 
-void TMainForm::zoomPlotsInDetailView()
+void DetailPage::zoomPlots()
 {
     if (detailWindowSeconds == 0)
         return;
-    const double centre = RealTimeLeakPlot->bottomAxis().pixelToValue(graphPressX);
+    const double centre = RealTimeLeakPlot->bottomAxis().pixelToValue(m_pressX);
     const analysis::TimeWindow w = analysis::windowAround(centre, detailWindowSeconds);
     for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
         setTimeRange(p, w.lo, w.hi);
-    adaptScrollBar2AfterZooming(detailWindowSeconds);
+    applyBarState(ScrollBar2, analysis::adaptScrollBarAfterZooming(barState(ScrollBar2), detailWindowSeconds, view()));
 }
 
-void TMainForm::adaptScrollBar2AfterZooming(int seconds)
+void DetailPage::dragZoom(Tsp_Axis &axis, double newMin, double newMax)
 {
-    applyBarState(ScrollBar2, analysis::adaptScrollBarAfterZooming(barState(ScrollBar2), seconds, detailView(*this)));
+    graphviews::dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds,
+                         ScrollBar2);
 }
 
-void TMainForm::RealTimePresPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
-}
-
-void TMainForm::RealTimeFlowPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
-}
-
-void TMainForm::RealTimeLeakPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
-}
-
-void TMainForm::RealTimeSpO2PlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(detailSpanStart, detailSpanEnd, axis, newMin, newMax, freeZoomingRadioBtnDetail, detailWindowSeconds, ScrollBar2);
-}
-
-void TMainForm::zoomInFlowBtnDetClick(QObject *)
-{
-    zoomLeftAxis(RealTimeFlowPlot, true);
-}
-
-void TMainForm::zoomOutFlowBtnDetClick(QObject *)
-{
-    zoomLeftAxis(RealTimeFlowPlot, false);
-}
-
-void TMainForm::scaleToFitFlowBtnDetClick(QObject *)
+void DetailPage::scaleFlowToFit()
 {
     auto *reduced = series<PointSeries>(*this, "FlowLine2");
     if (!reduced || !reduced->plot())

@@ -1,12 +1,14 @@
 #include "analysis/GraphViewParts.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 
 #include <climits>
 
 #include "platform/core/DateTime.h"
-#include "shell/MainForm.h"
+#include "shell/core/MainLayout.h"
+#include "platform/plot/Tsp_XYPlot.h"
 
 namespace graphviews {
 
@@ -18,6 +20,18 @@ QColor grayText()
 QColor inactiveBorder()
 {
     return QColor(0xF4, 0xF7, 0xFC);
+}
+
+void lendSeries(PlotSeries *s, Tsp_XYPlot *target)
+{
+    if (s && s->plot() != target)
+        s->setPlot(target);
+}
+
+void drawOnTop(PlotSeries *s)
+{
+    if (s)
+        s->bringToFront();
 }
 
 analysis::ScrollBarState barState(const QScrollBar *bar)
@@ -76,6 +90,17 @@ void moveHistogramBars(PlotSeries *bars, Tsp_XYPlot *histogram)
     const QVariant width = histogram->property("seriesPenWidth");
     if (width.isValid() && width.toInt() > 0)
         bars->setLineWidth(width.toInt());
+}
+
+void setHistogramPen(Tsp_XYPlot *histogram)
+{
+    const int width = MainLayout::penWidth(histogram->width(), {histogram->bottomAxis().min(), histogram->bottomAxis().max()});
+    for (PlotSeries *s : histogram->seriesList())
+        if (s->objectName() == QLatin1String("SpO2StatLine")) {
+            s->setLineWidth(width);
+            break;
+        }
+    histogram->setProperty("seriesPenWidth", width);
 }
 
 void copyTimeRange(Tsp_XYPlot *from, const QList<Tsp_XYPlot *> &view)
@@ -171,7 +196,7 @@ QString cursorTimeText(double t)
     return platform::DateTime::toQDateTime(t).toString(QStringLiteral("HH:mm:ss"));
 }
 
-void drawReadouts(TMainForm &f, const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &boxes)
+void drawReadouts(const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &boxes, bool leakOnFlowPlot)
 {
     for (const analysis::ReadoutBox &b : boxes) {
         Tsp_XYPlot *plot = nullptr;
@@ -183,8 +208,102 @@ void drawReadouts(TMainForm &f, const ReadoutPlots &plots, const QList<analysis:
         case analysis::ReadoutPlot::SpO2: plot = plots.spo2; break;
         }
         if (plot)
-            f.DrawTextInPlot(plot, b.text, b.seriesName);
+            drawValueBox(plot, b.text, b.seriesName, leakOnFlowPlot);
     }
+}
+
+void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName, bool leakOnFlowPlot)
+{
+    if (!plot)
+        return;
+    static const QHash<QString, QColor> colours{{QStringLiteral("PressLine"), winColour(31694)},
+                                                {QStringLiteral("FlowLine"), QColor(Qt::blue)},
+                                                {QStringLiteral("LeakLine"), QColor(Qt::red)},
+                                                {QStringLiteral("Volume"), winColour(9745736)},
+                                                {QStringLiteral("Response"), QColor(128, 0, 128)},
+                                                {QStringLiteral("SpO2"), QColor(255, 0, 255)}};
+    const bool belowFlowBox = seriesName == QLatin1String("LeakLine") && leakOnFlowPlot;
+    // A box drawn before on the same drawing is cleared first, so no digit of a longer value stays.
+    const QString key = QStringLiteral("valueBox:") + seriesName;
+    const QVariantList previous = plot->property(key.toUtf8().constData()).toList();
+    plot->paintOnCanvas([&](QPainter &painter) {
+        const QFontMetrics metrics = painter.fontMetrics();
+        const int w = metrics.horizontalAdvance(text);
+        const int h = metrics.height();
+        const int x = plot->canvasSize().width() - plot->rightAxis().margin() - w - 5;
+        const int y = plot->topAxis().margin() + 5 + (belowFlowBox ? h : 0);
+        const QRect box(x, y, w, h);
+        if (previous.size() == 2 && previous[0].toInt() == plot->drawCount())
+            painter.fillRect(previous[1].toRect(), plot->fieldColor());
+        QFont light = painter.font();
+        light.setWeight(QFont::Light);
+        painter.setFont(light);
+        painter.fillRect(box, plot->fieldColor());
+        painter.setPen(colours.value(seriesName, painter.pen().color()));
+        painter.setClipRect(box);
+        const int lightWidth = QFontMetrics(light).horizontalAdvance(text);
+        Tsp_XYPlot::textOut(painter, x + w - lightWidth, y, text);
+        plot->setProperty(key.toUtf8().constData(), QVariantList{plot->drawCount(), box});
+    });
+}
+
+void chooseFlowRate(const QObject &seriesOwner, Tsp_XYPlot *plot)
+{
+    PlotSeries *full = series(seriesOwner, "FlowLine");
+    PlotSeries *reduced = series(seriesOwner, "FlowLine2");
+    if (!plot || !full || !reduced)
+        return;
+    const analysis::TimeWindow w = timeRange(plot);
+    const bool fullRate = analysis::fullRateFlowShown(w.lo, w.hi);
+    full->setActive(fullRate);
+    reduced->setActive(!fullRate);
+}
+
+void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_Axis &axis, int index, double value, QString &label)
+{
+    Tsp_XYPlot &plot = axis.plot();
+    if (&axis != &plot.bottomAxis())
+        return;
+    analysis::TimeAxisTick tick;
+    tick.plot = kind;
+    tick.index = index;
+    tick.tickCount = int(axis.tickValues().size());
+    tick.value = value;
+    tick.axisMin = axis.min();
+    tick.axisMax = axis.max();
+    tick.countryName = context.countryName;
+    tick.plotWidth = plot.canvasSize().width();
+    tick.surfaceHeight = plot.canvasSize().height();
+    tick.mainClientWidth = context.mainClientWidth;
+    tick.reportPlotMode = context.reportPlotMode;
+    tick.shortDateFormat = context.shortDateFormat;
+    const analysis::TimeAxisLabel result = analysis::timeAxisTickLabel(tick);
+    label = result.label;
+    // An end text wider than the room the rule leaves it keeps to the drawing surface.
+    if (QPainter *canvas = plot.canvas())
+        for (const analysis::PlacedText &t : result.drawn) {
+            const int room = tick.plotWidth - canvas->fontMetrics().horizontalAdvance(t.text) - 2;
+            Tsp_XYPlot::textOut(*canvas, std::max(0, std::min(t.x, room)), t.y, t.text);
+        }
+}
+
+void placeControl(QWidget *w, const QRect &r)
+{
+    if (w->geometry() != r)
+        w->setGeometry(r);
+}
+
+QSize controlSize(const QWidget *w)
+{
+    QSize s = w->sizeHint();
+    if (qobject_cast<const QLabel *>(w)) {
+        // An empty label still takes one line.
+        s.setHeight(std::max(s.height(), w->fontMetrics().height() + 2));
+        s.setWidth(std::max(s.width(), 0));
+    }
+    if (!s.isValid())
+        s = w->size();
+    return s;
 }
 
 } // namespace graphviews

@@ -9,11 +9,10 @@
 #include <QScrollBar>
 
 #include "analysis/core/GraphNavigation.h"
+#include "analysis/core/TimeAxisLabels.h"
 #include "analysis/core/Readouts.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
-
-class TMainForm;
 
 namespace graphviews {
 
@@ -33,6 +32,10 @@ S *series(const QObject &owner, const char *name)
 {
     return owner.findChild<S *>(QLatin1String(name));
 }
+
+// A shared series lent to a plot of the view on show, and drawn over the others; null skipped.
+void lendSeries(PlotSeries *s, Tsp_XYPlot *target);
+void drawOnTop(PlotSeries *s);
 
 // The scroll bar's state as the navigation arithmetic sees it, and back.
 analysis::ScrollBarState barState(const QScrollBar *bar);
@@ -60,6 +63,10 @@ inline void setTimeRange(Tsp_XYPlot *plot, double lo, double hi)
 
 // Puts the SpO2 histogram bars onto a histogram plot, as wide as the plot's layout made them.
 void moveHistogramBars(PlotSeries *bars, Tsp_XYPlot *histogram);
+
+// The bars of a histogram (its SpO2StatLine) are as wide as a column of its bottom axis over
+// the histogram's width; the width is kept for bars moved onto it later.
+void setHistogramPen(Tsp_XYPlot *histogram);
 
 // The released plot's time range goes to the other plots of its view.
 void copyTimeRange(Tsp_XYPlot *from, const QList<Tsp_XYPlot *> &view);
@@ -96,6 +103,31 @@ struct ReadoutPlots {
     Tsp_XYPlot *breath = nullptr;
     Tsp_XYPlot *spo2 = nullptr;
 };
-void drawReadouts(TMainForm &f, const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &boxes);
+void drawReadouts(const ReadoutPlots &plots, const QList<analysis::ReadoutBox> &boxes, bool leakOnFlowPlot);
+
+// A value box in the top right of a plot, in its series' colour; the leak's box stands under
+// the flow's where the flow plot carries the leak.
+void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName, bool leakOnFlowPlot);
+
+// The flow at full rate on a plot showing a short enough window, else the reduced flow; the
+// series are found under `seriesOwner`.
+void chooseFlowRate(const QObject &seriesOwner, Tsp_XYPlot *plot);
+
+// What the time axes' tick labels read of the window.
+struct TickContext {
+    QString countryName;      // English name of the user's country
+    int mainClientWidth = 0;  // client width of the main window
+    bool reportPlotMode = false;
+    QString shortDateFormat;
+};
+// A tick label of a time axis, with the axis' end texts written onto the plot.
+void labelTimeTick(const TickContext &context, analysis::TimeAxisPlot kind, Tsp_Axis &axis, int index, double value, QString &label);
+
+// A control moved to its rectangle, when it is not there already.
+void placeControl(QWidget *w, const QRect &r);
+
+// The size a layout pass reads of a control it does not size: its hint, an empty label still
+// one line high.
+QSize controlSize(const QWidget *w);
 
 } // namespace graphviews

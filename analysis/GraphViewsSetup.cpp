@@ -1,5 +1,5 @@
-// The plots of the detail and breath views: their series, axes, menus and handlers; the calendar
-// page sets up its own.
+// The plots of the breath view: their series, axes, menus and handlers; the calendar and detail
+// pages set up their own.
 #include <QAction>
 #include <QDateEdit>
 #include <QEvent>
@@ -14,6 +14,7 @@
 
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
+#include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/PlotSetup.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -30,109 +31,6 @@ void alignFields(TMainForm &f, QList<Tsp_XYPlot *> stacked, Tsp_XYPlot *timeStri
 {
     auto *aligner = new FieldAligner(&f, std::move(stacked), timeStrip, widestLabel);
     QObject::connect(&f, &TMainForm::languageChanged, aligner, [aligner] { aligner->alignTimeStrip(); });
-}
-
-// The detail view's four plots: time axes, the mouse, zoom and tick-label handlers; the two
-// SpO2 histograms.
-void setupDetailPlots(TMainForm &f, const QList<Tsp_XYPlot *> &detailPlots)
-{
-    TMainForm *self = &f;
-    QFont bold = f.LabelValuesT->font();
-    bold.setBold(true);
-    f.LabelValuesT->setFont(bold);
-    for (Tsp_XYPlot *p : detailPlots) {
-        setTimeZoomAndPan(p);
-        p->setPanCursor(QCursor(Qt::SplitVCursor));
-        p->setXCursorOn(true);
-        p->OnMouseMove = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) {
-            self->RealTimePresPlotMouseMove(&plot, k, x, y);
-        };
-        p->OnMouseDown = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-            self->RealTimeFlowPlotMouseDown(&plot, b, k, x, y);
-        };
-        p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->RealTimeFlowPlotDblClick(&plot, k); };
-    }
-    setTimeLabels(f.RealTimePresPlot, 6, false);
-    setTimeLabels(f.RealTimeFlowPlot, 6, false);
-    setTimeLabels(f.RealTimeLeakPlot, 6, true);
-    setTimeLabels(f.RealTimeSpO2Plot, 5, true);
-    f.RealTimePresPlot->leftAxis().setLabelFormat(QStringLiteral("#0"));
-    f.RealTimePresPlot->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimePresPlotDrawEnd(&plot); };
-    f.RealTimePresPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->RealTimePresPlotMouseUp(&plot, b, k, x, y);
-    };
-    f.RealTimeFlowPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->RealTimeFlowPlotMouseUp(&plot, b, k, x, y);
-    };
-    f.RealTimeLeakPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->RealTimeLeakPlotMouseUp(&plot, b, k, x, y);
-    };
-    f.RealTimeSpO2Plot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->RealTimeSpO2PlotMouseUp(&plot, b, k, x, y);
-    };
-    f.RealTimePresPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimePresPlotAxisZoom(a, lo, hi, ok); };
-    f.RealTimeFlowPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeFlowPlotAxisZoom(a, lo, hi, ok); };
-    f.RealTimeLeakPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeLeakPlotAxisZoom(a, lo, hi, ok); };
-    f.RealTimeSpO2Plot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->RealTimeSpO2PlotAxisZoom(a, lo, hi, ok); };
-    f.RealTimeFlowPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimeFlowPlotFieldDraw(&plot); };
-    f.RealTimePresPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimePresPlotGetTickLabel(a, i, v, l); };
-    f.RealTimeFlowPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeFlowPlotGetTickLabel(a, i, v, l); };
-    f.RealTimeLeakPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeLeakPlotGetTickLabel(a, i, v, l); };
-    f.RealTimeSpO2Plot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->RealTimeSpO2PlotGetTickLabel(a, i, v, l); };
-    for (Tsp_XYPlot *p : {f.DetailedSpO2Stat, f.SpO2Stat}) {
-        Tsp_Axis &a = p->bottomAxis();
-        a.setMinMax(70, 100);
-        a.setTickCount(7);
-        a.setLabelFormat(QStringLiteral("##0"));
-        p->leftAxis().setMinMax(0, 10);
-    }
-}
-
-// The detail view's series, drawn once the decoders fill them.
-void addDetailSeries(TMainForm &f)
-{
-    curve(&f, "PressLine", f.RealTimePresPlot, winColour(31694));
-    Tsp_XYLine *pmin = curve(&f, "PMinLine", f.RealTimePresPlot, Qt::blue, Qt::DotLine);
-    pmin->setPointKind(Tsp_XYLine::DownTriangle);
-    Tsp_XYLine *pmax = curve(&f, "PMaxLine", f.RealTimePresPlot, Qt::red, Qt::DotLine);
-    pmax->setPointKind(Tsp_XYLine::Triangle);
-    curve(&f, "FlowLine", f.RealTimeFlowPlot, Qt::blue);
-    curve(&f, "FlowLine2", f.RealTimeFlowPlot, Qt::blue);
-    curve(&f, "LeakLine", f.RealTimeLeakPlot, Qt::red);
-    curve(&f, "LeakLimitLine", f.RealTimeLeakPlot, kMaroon, Qt::DotLine);
-    curve(&f, "Volume", f.RealTimeLeakPlot, winColour(9745736));
-    curve(&f, "Response", f.RealTimeLeakPlot, kPurple);
-    curve(&f, "SpO2Line", f.RealTimeSpO2Plot, kFuchsia);
-    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(&f, "SpO2StatLine", f.SpO2Stat, kFuchsia, 3);
-    spo2Bars->setValueLabelsVisible(false);
-    marker(&f, "SpO2MeanMarker", f.SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
-}
-
-// The detail view's navigation: the flow plot's zoom menu, the window-length buttons and the
-// scroll bar.
-void connectDetailNavigation(TMainForm &f)
-{
-    TMainForm *self = &f;
-    f.ZoomPopUpMenuDetail = zoomMenu(&f, f.RealTimeFlowPlot, "ZoomPopUpMenuDetail", &f.ZoomInDetail, &f.AutoscaleDetail,
-                                     &f.ZoomOutDetail, "ZoomInDetail", "AutoscaleDetail", "ZoomOutDetail");
-    QObject::connect(f.ZoomInDetail, &QAction::triggered, self, [self] { self->zoomInFlowBtnDetClick(self->ZoomInDetail); });
-    QObject::connect(f.ZoomOutDetail, &QAction::triggered, self, [self] { self->zoomOutFlowBtnDetClick(self->ZoomOutDetail); });
-    QObject::connect(f.AutoscaleDetail, &QAction::triggered, self, [self] { self->scaleToFitFlowBtnDetClick(self->AutoscaleDetail); });
-    const QList<QRadioButton *> detailButtons{f.fullRecordingRadioBtnDetail, f.oneHourRadioBtnDetail, f.thirtyMinRadioBtnDetail,
-                                              f.tenMinRadioBtnDetail,        f.fiveMinRadioBtnDetail, f.twoMinRadioBtnDetail,
-                                              f.thirtySecRadioBtnDetail,     f.freeZoomingRadioBtnDetail};
-    tagButtons(detailButtons);
-    // A radio button raises its click only when it becomes checked, also when checked from code.
-    for (QRadioButton *b : detailButtons.mid(0, 7))
-        QObject::connect(b, &QRadioButton::toggled, self, [self, b](bool on) {
-            if (on)
-                self->fullRecordingRadioBtnDetailClick(b);
-        });
-    prepareScrollBar(f.ScrollBar2);
-    QObject::connect(f.ScrollBar2, &QScrollBar::actionTriggered, self, [self] {
-        int position = self->ScrollBar2->sliderPosition();
-        self->ScrollBar2Scroll(self->ScrollBar2, 0, position);
-    });
 }
 
 // The breath view's four plots and the time strip under them: time axes, the mouse, zoom and
@@ -164,7 +62,7 @@ void setupBreathPlots(TMainForm &f, const QList<Tsp_XYPlot *> &breathPlots)
     f.LeakPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->LeakPlotAxisZoom(a, lo, hi, ok); };
     f.BreaPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->BreaPlotAxisZoom(a, lo, hi, ok); };
     f.SpO2Plot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->SpO2PlotAxisZoom(a, lo, hi, ok); };
-    f.LeakPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { self->RealTimeFlowPlotFieldDraw(&plot); };
+    f.LeakPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(*self, &plot); };
     f.LeakPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->LeakPlotGetTickLabel(a, i, v, l); };
     f.BreaPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->BreaPlotGetTickLabel(a, i, v, l); };
     f.SpO2Plot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->SpO2PlotGetTickLabel(a, i, v, l); };
@@ -176,6 +74,11 @@ void setupBreathPlots(TMainForm &f, const QList<Tsp_XYPlot *> &breathPlots)
     setTimeLabels(f.TimePlot, 6, true);
     for (Tsp_XYPlot *p : {f.PresStat, f.LeakStat})
         p->bottomAxis().setMinMax(0, 20);
+    Tsp_Axis &spo2 = f.SpO2Stat->bottomAxis();
+    spo2.setMinMax(70, 100);
+    spo2.setTickCount(7);
+    spo2.setLabelFormat(QStringLiteral("##0"));
+    f.SpO2Stat->leftAxis().setMinMax(0, 10);
     f.LeakStat->bottomAxis().setMinMax(0, 100);
 }
 
@@ -236,11 +139,11 @@ void TMainForm::setupGraphViews()
 
     Tabuse->setUpPlots();
 
-    const QList<Tsp_XYPlot *> detailPlots{RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
-    setupDetailPlots(f, detailPlots);
-    addDetailSeries(f);
-    connectDetailNavigation(f);
-    alignFields(f, detailPlots, nullptr, kWidestValueLabel);
+    DetailMEM->setUpPlots();
+    // The SpO2 histogram of the breath view, lent to the Detail page's oximetry panel.
+    auto *spo2Bars = makeSeries<Tsp_SpectrLines>(&f, "SpO2StatLine", SpO2Stat, kFuchsia, 3);
+    spo2Bars->setValueLabelsVisible(false);
+    marker(&f, "SpO2MeanMarker", SpO2Stat, Tsp_LineMarker::Vertical, Qt::black);
 
     const QList<Tsp_XYPlot *> breathPlots{PresPlot, LeakPlot, BreaPlot, SpO2Plot};
     setupBreathPlots(f, breathPlots);
@@ -248,16 +151,9 @@ void TMainForm::setupGraphViews()
     connectBreathNavigation(f);
     alignFields(f, breathPlots, TimePlot, kWidestValueLabel);
 
-    // A press in a tree applies its selection again, also when the press does not change it.
-    // A press on the tree shows the chosen span whole, also the one the view opened in.
-    connect(TreeView2, &QTreeWidget::itemPressed, this, [this] {
-        detailSpanStart = detailSpanEnd = 0;
-        TreeView2EvtHandler();
-    });
+    // A press in the tree applies its selection again, also when the press does not change it.
     connect(TreeView1, &QTreeWidget::itemPressed, this, [this] { TreeView1EvtHandler(); });
     connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
 
-    setDefaultAxesDetailView();
     setDefaultAxesBreathView();
-    showTimeAxisOnLowestDetailPlot();
 }

@@ -26,6 +26,11 @@ inline const QString kWidestCalendarLabel = QStringLiteral(">30");
 
 inline const QColor kMaroon{128, 0, 0}, kPurple{128, 0, 128}, kFuchsia{255, 0, 255}, kNavy{0, 0, 128}, kGreen{0, 128, 0};
 
+// The texts of the window-length buttons of the detail and breath views, before translation.
+inline const QString kWindowButtonTexts[8] = {QStringLiteral("Full recording"), QStringLiteral("1 hour"), QStringLiteral("30 min"),
+                                              QStringLiteral("10 min"), QStringLiteral("5 min"), QStringLiteral("2 min"),
+                                              QStringLiteral("30 sec"), QStringLiteral("---")};
+
 template <typename S>
 S *makeSeries(QObject *owner, const char *name, Tsp_XYPlot *plot, const QColor &colour, int width = 1,
               Qt::PenStyle style = Qt::SolidLine)

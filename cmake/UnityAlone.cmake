@@ -5,7 +5,7 @@
 set(PELORA_UNITY_ALONE
   analysis/core/UsageProfileBars.cpp
   data/CardWindow.cpp
-  data/FileCommands.cpp
+  shell/DocumentFile.cpp
   data/QueryText.cpp
   data/core/BreathDecoder.cpp
   data/core/ComplianceDecoder.cpp

@@ -18,7 +18,6 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "shell/PageScroll.h"
-#include "shell/core/MainLayout.h"
 
 namespace {
 
@@ -43,7 +42,6 @@ T *PatientPage::make(QWidget *parent, const char *name)
 {
     auto *w = new T(parent);
     w->setObjectName(QLatin1String(name));
-    m_byName.insert(QLatin1String(name), w);
     return w;
 }
 
@@ -171,15 +169,50 @@ bool PatientPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QList<std::pair<QWidget *, QRect MainLayout::PatientPanel::*>> PatientPage::places() const
+{
+    using P = MainLayout::PatientPanel;
+    return {{m_patientIdBox, &P::patientIdBox}, {m_adminInfoBox, &P::adminInfoBox}, {m_deviceBox, &P::deviceBox},
+            {m_notesBox, &P::notesBox},         {m_panel1, &P::panel1},             {m_panel2, &P::panel2},
+            {m_panel3, &P::panel3},             {m_panel4, &P::panel4},             {m_panel5, &P::panel5},
+            {m_panel8, &P::panel8},             {m_panel9, &P::panel9},             {m_panel10, &P::panel10},
+            {m_firmLabPanel, &P::firmLabPanel}, {m_nameLabel, &P::nameLabel},       {m_nameEdit, &P::nameEdit},
+            {m_firstnameLabel, &P::firstnameLabel}, {m_firstNameEdit, &P::firstNameEdit}, {m_sexLabel, &P::sexLabel},
+            {m_sexEdit, &P::sexEdit},           {m_birthDateLabel, &P::birthDateLabel}, {m_birthDatePicker, &P::birthDatePicker},
+            {m_ageLabel, &P::ageLabel},         {m_ageEdit, &P::ageEdit},           {m_ssNumberLabel, &P::ssNumberLabel},
+            {m_ssnbEdit, &P::ssnbEdit},         {m_adressLabel, &P::adressLabel},   {m_adressEdit, &P::adressEdit},
+            {m_cityLabel, &P::cityLabel},       {m_cityEdit, &P::cityEdit},         {m_phone1Label, &P::phone1Label},
+            {m_phone1Edit, &P::phone1Edit},     {m_phone2Label, &P::phone2Label},   {m_phone2Edit, &P::phone2Edit},
+            {m_heightLabel, &P::heightLabel},   {m_heightEdit, &P::heightEdit},     {m_weightLabel, &P::weightLabel},
+            {m_weightEdit, &P::weightEdit},     {m_bmiLabel, &P::bmiLabel},         {m_bmiEdit, &P::bmiEdit},
+            {m_insuranceLabel, &P::insuranceLabel}, {m_insEdit, &P::insEdit},   {m_insNbLabel, &P::insNbLabel},
+            {m_insNbEdit, &P::insNbEdit},       {m_phyLabel, &P::phyLabel},         {m_phyEdit, &P::phyEdit},
+            {m_hospitalLabel, &P::hospitalLabel}, {m_hosEdit, &P::hosEdit},     {m_employLabel, &P::employLabel},
+            {m_employEdit, &P::employEdit},     {m_admNotesLabel, &P::admNotesLabel}, {m_admNotesEdit, &P::admNotesEdit},
+            {m_firmwareLabel, &P::firmwareLabel}, {m_firmwareEdit, &P::firmwareEdit}, {m_maskLabel, &P::maskLabel},
+            {m_maskEdit, &P::maskEdit},         {m_serialLabel, &P::serialLabel},   {m_serialNbEdit, &P::serialNbEdit},
+            {m_notesMemo, &P::notesMemo}};
+}
+
+QList<QWidget *> PatientPage::placedControls() const
+{
+    QList<QWidget *> controls;
+    if (m_patientPanel)
+        controls << m_patientPanel;
+    if (m_nameEdit)
+        for (const auto &[control, place] : places())
+            controls << control;
+    return controls;
+}
+
 void PatientPage::layOut()
 {
     if (!m_nameEdit)
         return;
-    const MainLayout::Placements placements = MainLayout::patientPanel(m_patientPanel->size());
-    for (auto it = placements.cbegin(); it != placements.cend(); ++it)
-        if (QWidget *w = m_byName.value(it.key()))
-            if (w->geometry() != it.value())
-                w->setGeometry(it.value());
+    const MainLayout::PatientPanel placements = MainLayout::patientPanel(m_patientPanel->size());
+    for (const auto &[control, place] : places())
+        if (control->geometry() != placements.*place)
+            control->setGeometry(placements.*place);
     // A field too narrow for its text shows the text's start, not its end, unless it is being edited.
     for (QLineEdit *e : m_patientPanel->findChildren<QLineEdit *>())
         if (!e->hasFocus() && e->cursorPosition() != 0)
@@ -208,6 +241,77 @@ void PatientPage::setBirthDate(double days)
     if (!m_birthDatePicker)
         return;
     data::setBirthDatePickerValue(*m_birthDatePicker, days, m_host.dateFormat());
+}
+
+void PatientPage::fill(const data::PatientHeader &header)
+{
+    // The file's texts are shown as they are: the typing rules of the name and the notes
+    // apply to what the user types, never to what a file holds.
+    const QSignalBlocker nameAsRead(m_nameEdit);
+    const QSignalBlocker notesAsShown(m_notesMemo);
+    forgetNotesAsRead();
+    const std::pair<QLineEdit *, const QString *> texts[] = {
+        {m_firstNameEdit, &header.firstName}, {m_ssnbEdit, &header.socialSecurityNumber}, {m_adressEdit, &header.address},
+        {m_cityEdit, &header.city},           {m_phone1Edit, &header.phone1},             {m_phone2Edit, &header.phone2},
+        {m_ageEdit, &header.age},             {m_heightEdit, &header.height},             {m_weightEdit, &header.weight},
+        {m_insEdit, &header.insurance},       {m_insNbEdit, &header.insuranceNumber},     {m_employEdit, &header.employer},
+        {m_phyEdit, &header.physician},       {m_hosEdit, &header.hospital},              {m_admNotesEdit, &header.adminNotes},
+        {m_firmwareEdit, &header.firmware},   {m_nameEdit, &header.patientName},          {m_maskEdit, &header.mask}};
+    for (const auto &[edit, text] : texts)
+        if (!text->isEmpty())
+            edit->setText(*text);
+    if (!header.sex.isEmpty())
+        m_sexEdit->setCurrentIndex(data::sexItemForText(header.sex));
+    if (!header.notes.isEmpty())
+        showNotesAsRead(header.notes);
+    if (!header.serialNumber.isEmpty())
+        m_serialNbEdit->setText(data::serialNumberFromHeader(header.serialNumber));
+
+    if (!header.birthDate.isEmpty()) {
+        const std::optional<double> day = data::birthDateFromHeaderText(header.birthDate, m_host.dateFormat());
+        // A date written under another date format stays empty; the file still opens.
+        setBirthDate(day.value_or(data::kNoBirthDate));
+        if (!day)
+            m_host.reportError(QStringLiteral("'%1' is not a valid date").arg(header.birthDate));
+    }
+    calcBmi();
+    calcAge();
+    const auto [male, female] = m_host.sexHints();
+    m_sexEdit->setToolTip(data::sexHint(m_sexEdit->currentIndex(), male, female));
+    setSerialNumberEditable();
+}
+
+data::PatientHeader PatientPage::header() const
+{
+    data::PatientHeader h;
+    h.firstName = m_firstNameEdit->text();
+    h.socialSecurityNumber = m_ssnbEdit->text();
+    h.birthDate = data::birthDateHeaderText(birthDate());
+    h.address = m_adressEdit->text();
+    h.city = m_cityEdit->text();
+    h.phone1 = m_phone1Edit->text();
+    h.phone2 = m_phone2Edit->text();
+    h.age = m_ageEdit->text();
+    h.sex = data::sexTextForItem(m_sexEdit->currentIndex());
+    h.height = m_heightEdit->text();
+    h.weight = m_weightEdit->text();
+    h.insurance = m_insEdit->text();
+    h.insuranceNumber = m_insNbEdit->text();
+    h.employer = m_employEdit->text();
+    h.physician = m_phyEdit->text();
+    h.hospital = m_hosEdit->text();
+    h.adminNotes = m_admNotesEdit->text();
+    h.notes = notesForFile();
+    h.firmware = m_firmwareEdit->text();
+    h.patientName = m_nameEdit->text();
+    h.mask = m_maskEdit->text();
+    h.serialNumber = m_serialNbEdit->text();
+    return h;
+}
+
+QString PatientPage::patientName() const
+{
+    return m_nameEdit->text();
 }
 
 QString PatientPage::firmware() const

@@ -2,13 +2,15 @@
 // The patient page: the patient's identification, administrative and device fields in their
 // boxes, and the notes that appear in the report. The page builds and places its controls; the
 // window fills them from a file or a download.
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <utility>
+
+#include "data/core/PatientHeader.h"
+#include "shell/core/MainLayout.h"
 
 class QComboBox;
 class QDateEdit;
@@ -62,6 +64,16 @@ public:
     QString notesForFile() const;
     void forgetNotesAsRead();
 
+    // The fields as a file's header holds them: each field the header fills is shown as the file
+    // holds it (a field it leaves empty keeps its text), the birth date in the interface's date
+    // format (a date the format cannot read stays empty and is reported), then the body mass
+    // index, the age, the sex hint and the serial number's editability follow.
+    void fill(const data::PatientHeader &header);
+    // The fields as a file's header, the notes as the file held them unless the user changed them.
+    data::PatientHeader header() const;
+    // The patient's name as the field keeps it.
+    QString patientName() const;
+
     // Every field empty, the sex choice back to its blank item and no birth date.
     void clearFields();
     // The birth date in days, or data::kNoBirthDate; set without running the change handlers.
@@ -79,8 +91,8 @@ public:
     void setSerialNumber(const QString &serial);
     // The serial number field editable exactly when it is empty.
     void setSerialNumberEditable();
-    // The controls the page places.
-    QList<QWidget *> placedControls() const { return m_byName.values(); }
+    // The panel and the controls the page places over it.
+    QList<QWidget *> placedControls() const;
 
     QWidget *patientPanel() const { return m_patientPanel; }
     QGroupBox *patientIdBox() const { return m_patientIdBox; }
@@ -152,6 +164,9 @@ private:
     void birthDateChanged();
     void bmiAfterKey(bool complete);
 
+    // Each placed control with its place in the panel's layout.
+    QList<std::pair<QWidget *, QRect MainLayout::PatientPanel::*>> places() const;
+
     template <typename T>
     T *make(QWidget *parent, const char *name);
     QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
@@ -160,8 +175,6 @@ private:
     bool m_connected = false;
     // The notes as the file held them and as the memo shows them.
     QString m_notesAsRead, m_notesShownAsRead;
-    // The controls by object name, as the layout names them.
-    QHash<QString, QWidget *> m_byName;
     QWidget *m_patientPanel = nullptr;
     QGroupBox *m_patientIdBox = nullptr;
     QGroupBox *m_adminInfoBox = nullptr;

@@ -1,5 +1,4 @@
 #include "data/QueryText.h"
-#include "TextRecords.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -12,7 +11,6 @@
 #include <cmath>
 
 #include "platform/ExecModal.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -21,24 +19,23 @@ constexpr int kGap = 10;
 constexpr int kBaseWidth = 220;
 constexpr int kButtonWidth = (kBaseWidth - 2 * kMargin) / 2 - kMargin;
 
-QString textOf(txt::Id record, const char *english)
+QString textOf(const std::function<QString()> &text, const char *english)
 {
-    const TMainForm *form = TMainForm::instance();
-    const QString text = form ? form->recordText(record) : QString();
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+    const QString given = text ? text() : QString();
+    return given.isEmpty() ? QString::fromUtf8(english) : given;
 }
 
 } // namespace
 
-bool QueryText(const QString &caption, const QString &, QString &value, bool passwordMode)
+bool QueryText(const QueryTextHost &host, const QString &caption, const QString &, QString &value, bool passwordMode)
 {
-    QDialog dialog(TMainForm::instance());
+    QDialog dialog(host.parent ? host.parent() : nullptr);
     dialog.setObjectName(QStringLiteral("QueryText"));
     // The system's own caption for this query is not available here; the caller's stands.
     dialog.setWindowTitle(caption);
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    const QString promptText = textOf(txt::EMAilPSSWD, "Enter password");
+    const QString promptText = textOf(host.prompt, "Enter password");
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int screenWidth = screen ? screen->geometry().width() : 1024;
     const QFontMetrics metrics(dialog.font());
@@ -59,14 +56,14 @@ bool QueryText(const QString &caption, const QString &, QString &value, bool pas
     edit->selectAll();
     edit->setGeometry(kMargin, prompt->geometry().bottom() + 1 + kGap, width - 2 * kMargin, edit->sizeHint().height());
 
-    const QString okText = textOf(txt::ok, "OK");
+    const QString okText = textOf(host.ok, "OK");
     const int buttonHeight = QFontMetrics(dialog.font()).height() + 12;
     const int buttonTop = edit->geometry().bottom() + 1 + kGap;
     auto *ok = new QPushButton(okText, &dialog);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
     ok->setGeometry(width / 2 - kMargin - kButtonWidth, buttonTop, kButtonWidth, buttonHeight);
-    auto *cancel = new QPushButton(textOf(txt::cancel, "Cancel"), &dialog);
+    auto *cancel = new QPushButton(textOf(host.cancel, "Cancel"), &dialog);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setGeometry(width / 2 + kMargin, buttonTop, kButtonWidth, buttonHeight);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

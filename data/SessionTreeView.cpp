@@ -80,3 +80,25 @@ void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
         }
     }
 }
+
+void prepareSessionTree(QTreeWidget &tree, bool breathTree)
+{
+    tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPalette palette = tree.palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(g, QPalette::Highlight, Qt::black);
+        palette.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    tree.setPalette(palette);
+    tree.setItemDelegate(new SessionTreeDelegate(breathTree, &tree));
+}
+
+void selectSessionTreeLine(QTreeWidget &tree, int line)
+{
+    const bool blocked = tree.blockSignals(true);
+    if (QTreeWidgetItem *item = sessionTreeItem(tree, line)) {
+        tree.setCurrentItem(item);
+        tree.scrollToItem(item);
+    }
+    tree.blockSignals(blocked);
+}

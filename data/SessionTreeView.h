@@ -22,6 +22,11 @@ QTreeWidgetItem *sessionTreeItem(QTreeWidget &tree, int line);
 // The first and the last selected line in tree order; false when nothing is selected.
 bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last);
 
+// Multi-selection, black selection colours and the drawing delegate of a session tree.
+void prepareSessionTree(QTreeWidget &tree, bool breathTree);
+// Selects one line without raising the tree's own selection signal.
+void selectSessionTreeLine(QTreeWidget &tree, int line);
+
 // Draws the items of a session tree: a selected node bold in white on black (blue for sessions
 // with detail data in the breath tree, whose other detail sessions read blue).
 class SessionTreeDelegate : public QStyledItemDelegate {

@@ -1,10 +1,7 @@
-// Binding the device-link library the program carries, and the About window's use of it.
-#include "shell/MainForm.h"
-#include "TextRecords.h"
+// Binding the device-link library the program carries, and the session that uses it.
+#include "device/DeviceLinkWindow.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTimer>
 
 #include "device/LinkCallRunner.h"
 #include "device/core/DeviceLinkBinding.h"
@@ -20,91 +17,104 @@ QString libraryPath()
 
 } // namespace
 
-void TMainForm::ExtractQLXfromResource()
+BoundDeviceLink::BoundDeviceLink(Host host, device::DeviceLinkTable &table, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_table(table)
 {
-    deviceLinkTable.deviceLinkReady = true;
-    QFile resource(carriedDeviceLinkResource);
+}
+
+BoundDeviceLink::~BoundDeviceLink() = default;
+
+void BoundDeviceLink::extractCarried()
+{
+    m_table.deviceLinkReady = true;
+    QFile resource(carriedResource);
     const QByteArray carried = resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
     // A file that is missing or differs is replaced; the load below reports any failure.
     if (device::installCarriedLibrary(carried, libraryPath()) != device::CarriedLibraryStatus::Ready)
-        deviceLinkTable.deviceLinkReady = false;
+        m_table.deviceLinkReady = false;
 }
 
-void TMainForm::LinkDLL()
+void BoundDeviceLink::link()
 {
-    const bool fileReady = deviceLinkTable.deviceLinkReady;
-    deviceLinkTable.deviceLinkReady = true;
+    const bool fileReady = m_table.deviceLinkReady;
+    m_table.deviceLinkReady = true;
     const QString caption = kProgramCaption + QStringLiteral(": DLL");
     // A library kept from a failed attempt goes first: loading the same path again would
     // give back that copy, not the file that now lies there.
-    if (deviceLinkTable.deviceLinkModule) {
-        device::unloadLibrary(deviceLinkTable.deviceLinkModule);
-        deviceLinkTable = DeviceLinkTable{};
-        deviceLinkTable.deviceLinkReady = true;
+    if (m_table.deviceLinkModule) {
+        device::unloadLibrary(m_table.deviceLinkModule);
+        m_table = device::DeviceLinkTable{};
+        m_table.deviceLinkReady = true;
     }
     // Only the file that was just checked against the carried copy is loaded.
     void *module = fileReady ? device::loadLibraryFile(libraryPath()) : nullptr;
     if (!module) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
-            + QLatin1Char(':') + recordText(txt::function_not_found);
-        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
-        deviceLinkTable.deviceLinkReady = false;
+        const QString text = m_host.messagePrefix() + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
+            + QLatin1Char(':') + m_host.text(txt::function_not_found);
+        m_host.message(shell::notice(text, caption, shell::MessageIcon::Error, 30));
+        m_table.deviceLinkReady = false;
         return;
     }
-    deviceLinkTable.deviceLinkModule = module;
+    m_table.deviceLinkModule = module;
     for (const char *name : device::kBoundExportOrder)
-        if (!checkQlxCommand(name))
+        if (!checkCommand(name))
             return;
 }
 
-bool TMainForm::checkQlxCommand(const char *name)
+bool BoundDeviceLink::checkCommand(const char *name)
 {
-    void *entry = device::lookupExport(deviceLinkTable.deviceLinkModule, name);
-    device::storeExport(deviceLinkTable, name, entry);
+    void *entry = device::lookupExport(m_table.deviceLinkModule, name);
+    device::storeExport(m_table, name, entry);
     if (!entry) {
         const QString caption = kProgramCaption + QStringLiteral(": DLL");
-        const QString text = recordText(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
-        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 40));
-        deviceLinkTable.deviceLinkReady = false;
+        const QString text = m_host.text(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
+        m_host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+        m_table.deviceLinkReady = false;
     }
-    return deviceLinkTable.deviceLinkReady;
+    return m_table.deviceLinkReady;
 }
 
-bool TMainForm::bindDeviceLinkIfNeeded()
+bool BoundDeviceLink::bindIfNeeded()
 {
-    if (!deviceLinkTable.deviceLinkReady) {
-        ExtractQLXfromResource();
-        LinkDLL();
+    if (!m_table.deviceLinkReady) {
+        extractCarried();
+        link();
     }
-    return deviceLinkTable.deviceLinkReady;
+    return m_table.deviceLinkReady;
 }
 
-void TMainForm::freeDeviceLink()
+void BoundDeviceLink::free()
 {
-    if (deviceLinkTable.deviceLinkModule)
-        device::unloadLibrary(deviceLinkTable.deviceLinkModule);
-    deviceLinkTable = DeviceLinkTable{};
+    if (m_table.deviceLinkModule)
+        device::unloadLibrary(m_table.deviceLinkModule);
+    m_table = device::DeviceLinkTable{};
 }
 
-device::DeviceSession &TMainForm::deviceSession()
+device::DeviceSession &BoundDeviceLink::session()
 {
-    if (!deviceSessionObject) {
-        deviceSessionObject = std::make_unique<device::DeviceSession>(deviceLinkTable);
-        if (!linkCallRunner)
-            linkCallRunner = new LinkCallRunner(this);
-        linkCallRunner->attach(*deviceSessionObject);
+    if (!m_session) {
+        m_session = std::make_unique<device::DeviceSession>(m_table);
+        if (!m_runner)
+            m_runner = new LinkCallRunner(this);
+        m_runner->attach(*m_session);
     }
-    return *deviceSessionObject;
+    return *m_session;
 }
 
-bool TMainForm::deviceSessionBusy() const
+LinkCallRunner &BoundDeviceLink::callRunner()
 {
-    return (linkCallRunner && linkCallRunner->busy()) || (Timer1 && Timer1->isActive());
+    session();
+    return *m_runner;
 }
 
-QString TMainForm::deviceLinkVersionText() const
+bool BoundDeviceLink::callRunning() const
 {
-    if (!deviceLinkTable.deviceLinkReady)
+    return m_runner && m_runner->busy();
+}
+
+QString BoundDeviceLink::versionText()
+{
+    if (!m_table.deviceLinkReady)
         return QString();
-    return const_cast<TMainForm *>(this)->deviceSession().linkVersion();
+    return session().linkVersion();
 }

@@ -1,31 +1,28 @@
 // The download command: identify the device, confirm, fetch its logs block by block into the
 // loaded data set and a new data file, then offer to erase the device's logs.
-#include "shell/MainForm.h"
+#include "device/Download.h"
 #include "TextRecords.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMessageBox>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "data/PatientPage.h"
+#include "data/core/DocumentState.h"
 #include "data/core/DownloadedLogs.h"
+#include "data/core/LoadedDataSet.h"
 #include "data/core/PatientRules.h"
+#include "device/DeviceLinkWindow.h"
 #include "device/LinkCallRunner.h"
 #include "device/RemoteC.h"
 #include "device/StatusWindow.h"
@@ -35,19 +32,17 @@
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
-#include "device/core/PowerTimeouts.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
-#include "shell/core/ProgramIni.h"
+#include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
 using device::DownloadPlan;
 
 namespace {
 
-constexpr int kYes = 6;
 constexpr int kPacketBytes = 31;
 
 int longer(const QString &a, const QString &b)
@@ -59,13 +54,6 @@ constexpr char kDeviceProgress[] = "deviceProgress";
 constexpr QSize kEraseWaitBox(170, 90);
 constexpr int kEraseWaitMargin = 20;
 
-// The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
-QString eraseWaitText(const TMainForm &f, int seconds)
-{
-    return f.configState.messagePrefix + QLatin1Char(' ') + f.recordText(txt::clearLogs) + QLatin1Char('\n')
-        + QString::number(seconds) + QLatin1Char(' ') + f.recordText(txt::sec);
-}
-
 // An estimate as the download shows it: "25 s", "2 min", the seconds in the language's word.
 QString timeText(const device::DisplayTime &t, const QString &secondsWord)
 {
@@ -73,13 +61,6 @@ QString timeText(const device::DisplayTime &t, const QString &secondsWord)
     if (unit.trimmed() == QLatin1String("sec"))
         unit.replace(QLatin1String("sec"), secondsWord);
     return QString::number(t.value) + unit;
-}
-
-// The toolbar names the patient and device of the data loaded: with none loaded it names none.
-void clearToolbarIdentity(TMainForm &f)
-{
-    f.Labelpat->clear();
-    f.SernbLabel->clear();
 }
 
 // While the progress box shows a device's progress it keeps the size given to it: a message
@@ -109,28 +90,30 @@ void showBox(QMessageBox *box, QSize size)
     box->raise();
 }
 
+} // namespace
+
 // The state of one run of the download command.
-class DownloadCommand {
+class DeviceDownload::Command {
 public:
-    explicit DownloadCommand(TMainForm &f) : f(f), session(f.deviceSession()) {}
+    explicit Command(DeviceDownload &d) : d(d), h(d.m_host), session(d.m_link.session()) {}
 
     // Steps up to a confirmed transfer; false when the command ended (its message shown).
     bool prepare();
     void transfer();
 
 private:
-    QString T(txt::Id record) const { return f.recordText(record); }
-    QString prefix() const { return f.configState.messagePrefix; }
+    QString T(txt::Id record) const { return h.text(record); }
+    QString prefix() const { return h.messagePrefix(); }
     const device::ModelDescriptor &model() const { return caps.model(); }
     void message(const QString &text, const QString &caption, shell::MessageIcon icon, int extraHeight)
     {
-        f.MyMessageBox(shell::notice(text, caption, icon, extraHeight));
+        h.message(shell::notice(text, caption, icon, extraHeight));
     }
     device::RecordText texts() const
     {
         return [this](txt::Id r) { return T(r); };
     }
-    void show(const device::DownloadMessage &m) { f.MyMessageBox(m); }
+    void show(const device::DownloadMessage &m) { h.message(m); }
     void communicationError() { show(device::communicationErrorMessage(texts())); }
     void refusal(device::PreparationStatus status);
     void identify(const QString &identification);
@@ -152,7 +135,8 @@ private:
     void eraseK2(const QString &caption);
     void startEraseWait(const QString &caption);
 
-    TMainForm &f;
+    DeviceDownload &d;
+    const Host &h;
     device::DeviceSession &session;
     DownloadPlan plan;
     device::CapabilityFlags caps;
@@ -164,17 +148,17 @@ private:
     bool cancelShown = false;
 };
 
-void DownloadCommand::refusal(device::PreparationStatus status)
+void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), f.serialPortName, f.Tabpat->firmware()};
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.patientPage().firmware()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
 
-bool DownloadCommand::prepare()
+bool DeviceDownload::Command::prepare()
 {
     device::DownloadPlanner planner(session);
-    device::PreparationStatus status = planner.open(f.serialPortName);
+    device::PreparationStatus status = planner.open(h.portName());
     if (status == device::PreparationStatus::Ready) {
         identify(planner.identification());
         status = planner.checkDevice(model());
@@ -196,72 +180,72 @@ bool DownloadCommand::prepare()
     if (!confirm())
         return false;
     if (plan.usageSeconds + plan.detailSeconds > 0)
-        f.DownloadTime(plan.usageSeconds + plan.detailSeconds);
-    f.DocumentState.unsavedDeviceDataFlag = true;
+        h.warnPowerTimeouts(plan.usageSeconds + plan.detailSeconds);
+    h.document().unsavedDeviceDataFlag = true;
     plan.confirmed = true;
     // The identification session closes here, after the confirmation and its warning.
     return true;
 }
 
-void DownloadCommand::identify(const QString &identification)
+void DeviceDownload::Command::identify(const QString &identification)
 {
-    f.Tabpat->setFirmware(identification);
-    f.GetWhichMachine(f.Tabpat->firmware());
-    f.loadedDataSet.firmwareVersionText = f.getFWversion(f.Tabpat->firmware());
-    caps = f.capabilityFlags;
+    PatientPage &page = h.patientPage();
+    page.setFirmware(identification);
+    caps = h.identify(page.firmware());
 }
 
-bool DownloadCommand::askPatientName()
+bool DeviceDownload::Command::askPatientName()
 {
-    f.Tabpat->setBirthDate(data::kNoBirthDate);
+    PatientPage &page = h.patientPage();
+    page.setBirthDate(data::kNoBirthDate);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {f.serialPortName}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
+    prompt = substitutePlaceholders(prompt, {h.portName()}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
-    int answer = 0;
+    shell::MessageAnswer answer;
     do
-        answer = f.InputQueryCol(name, shell::MessageIcon::Question, shell::plainCaption(f.Download1->text()), prompt);
-    while (answer == 1 && name.isEmpty());
-    if (answer != 1)
+        answer = h.askPatientName(name, h.commandCaption(), prompt);
+    while (answer == shell::MessageAnswer::Ok && name.isEmpty());
+    if (answer != shell::MessageAnswer::Ok)
         return false;
     // The label shows the name as the field keeps it, without the characters file names cannot hold.
-    f.Labelpat->setText(f.Tabpat->setPatientName(name));
+    h.showPatientName(page.setPatientName(name));
     return true;
 }
 
-void DownloadCommand::showSerialNumber(const QString &serial)
+void DeviceDownload::Command::showSerialNumber(const QString &serial)
 {
-    f.Tabpat->setSerialNumber(serial);
-    f.SernbLabel->setText(serial);
+    h.patientPage().setSerialNumber(serial);
+    h.showSerialNumber(serial);
 }
 
-void DownloadCommand::takeSizes(const device::LogSizes &sizes)
+void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
 {
-    data::LoadedDataSet &set = f.loadedDataSet;
+    data::LoadedDataSet &set = h.dataSet();
     set.complianceByteCount = sizes.usage;
     set.detailByteCount = sizes.detail;
     set.breathByteCount = sizes.breath;
 }
 
-device::LogSizes DownloadCommand::chosenSizes() const
+device::LogSizes DeviceDownload::Command::chosenSizes() const
 {
-    const data::LoadedDataSet &set = f.loadedDataSet;
+    const data::LoadedDataSet &set = h.dataSet();
     return {set.complianceByteCount, set.detailByteCount, set.breathByteCount};
 }
 
-bool DownloadCommand::confirm()
+bool DeviceDownload::Command::confirm()
 {
-    data::LoadedDataSet &set = f.loadedDataSet;
-    const QString confirmText = f.translatedTexts.confirmLoadingText;
+    data::LoadedDataSet &set = h.dataSet();
+    const QString confirmText = h.confirmLoadingText();
     const QString memory = T(txt::memory);
     // A device with a usage log only is asked Yes or No; the others tick the logs they want.
     if (!model().hasDetailLog) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
             + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec));
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text());
+        const QString caption = kProgramCaption + QStringLiteral(": ") + h.commandCaption();
         shell::Message ask = shell::question(text, caption, shell::MessageButtons::YesNo, 50);
         ask.widthChars = longer(prefix() + QLatin1Char(' ') + confirmText, caption);
-        return f.MyMessageBox(ask) == shell::MessageAnswer::Yes;
+        return h.message(ask) == shell::MessageAnswer::Yes;
     }
     const bool breath = model().hasBreathLog;
     const QString question = breath ? T(txt::AskDetailBreath) : T(txt::Askdetail);
@@ -273,120 +257,123 @@ bool DownloadCommand::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const int answer = f.AskForConfirmation(text, detailTick, breathTick, shell::plainCaption(f.Download1->text()),
-                                            shell::MessageIcon::Question, width, breath,
-                                            set.detailByteCount, set.breathByteCount);
-    return answer == kYes || answer == 7;
+    const shell::MessageAnswer answer = h.askLogs(text, detailTick, breathTick, h.commandCaption(), width, breath,
+                                                  set.detailByteCount, set.breathByteCount);
+    return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
 
-void DownloadCommand::showProgressBox()
+void DeviceDownload::Command::showProgressBox()
 {
     const std::optional<device::ProgressBox> layout = device::progressBox(plan, model(), chosenSizes());
     cancelShown = layout && layout->cancel;
-    QMessageBox *box = f.downloadProgressBox;
-    if (!layout || !box)
+    const ProgressBox p = h.progressBox();
+    if (!layout || !p.box)
         return;
-    box->setWindowTitle(kProgramCaption);
-    box->setFixedSize(layout->size);
-    if (f.HourGlass->pixmap().isNull())
-        f.HourGlass->setPixmap(box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
-    f.HourGlass->show();
-    f.eraselab->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
-                        + timeText(layout->time, T(txt::sec)));
-    f.eraselab->adjustSize();
-    f.eraselab->show();
-    f.CancelDLD->setVisible(cancelShown);
-    f.CancelDLD->setEnabled(true);
-    f.lockMainWindow(true);
-    showBox(box, layout->size);
+    p.box->setWindowTitle(kProgramCaption);
+    p.box->setFixedSize(layout->size);
+    if (p.hourGlass->pixmap().isNull())
+        p.hourGlass->setPixmap(p.box->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    p.hourGlass->show();
+    p.text->setText(prefix() + QLatin1Char(' ') + T(txt::loading) + QLatin1Char('\n') + T(txt::DownloadTime) + QStringLiteral(" ~")
+                    + timeText(layout->time, T(txt::sec)));
+    p.text->adjustSize();
+    p.text->show();
+    p.cancel->setVisible(cancelShown);
+    p.cancel->setEnabled(true);
+    h.lockWindow(true);
+    showBox(p.box, layout->size);
 }
 
-void DownloadCommand::hideProgressBox()
+void DeviceDownload::Command::hideProgressBox()
 {
-    if (f.statusWindow)
-        f.statusWindow->finish();
-    if (f.downloadProgressBox && f.downloadProgressBox->isVisible()) {
-        f.HourGlass->hide();
-        f.eraselab->hide();
-        f.CancelDLD->hide();
-        f.downloadProgressBox->hide();
+    if (d.statusWindow)
+        d.statusWindow->finish();
+    const ProgressBox p = h.progressBox();
+    if (p.box && p.box->isVisible()) {
+        p.hourGlass->hide();
+        p.text->hide();
+        p.cancel->hide();
+        p.box->hide();
     }
-    if (f.downloadProgressBox)
-        f.downloadProgressBox->setProperty(kDeviceProgress, false);
-    f.lockMainWindow(false);
+    if (p.box)
+        p.box->setProperty(kDeviceProgress, false);
+    h.lockWindow(false);
 }
 
-device::FetchResult DownloadCommand::fetch(const device::LogRequest &request)
+device::FetchResult DeviceDownload::Command::fetch(const device::LogRequest &request)
 {
     device::FetchHooks hooks;
     // Asked on the link's thread between the calls of a block; the button sets it on this one.
-    hooks.cancelled = [this] { return std::atomic_ref<bool>(f.downloadCancelRequested).load(); };
+    hooks.cancelled = [this] { return std::atomic_ref<bool>(d.m_cancelRequested).load(); };
     hooks.blockStarting = [this](qint32 offset, qint32 count) {
         blockOffsetBytes = offset;
         blockBytes = count;
         blockStartCount = session.packetCount();
-        f.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
+        d.statusWindow->setPosition((fetchedBytes + offset) / kPacketBytes);
     };
     // Between polls the library's packet count since the block began moves the bar.
-    f.linkCallRunner->setPollHook([this] {
+    LinkCallRunner &runner = d.m_link.callRunner();
+    runner.setPollHook([this] {
         const quint16 packets = quint16(session.packetCount() - blockStartCount);
         const qint32 inBlock = qMin(qint32(packets) * kPacketBytes, blockBytes);
-        f.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
+        d.statusWindow->setPosition((fetchedBytes + blockOffsetBytes + inBlock) / kPacketBytes);
     });
-    const device::FetchResult result = session.fetchLog(f.serialPortName, request, hooks);
-    f.linkCallRunner->setPollHook({});
+    const device::FetchResult result = session.fetchLog(h.portName(), request, hooks);
+    runner.setPollHook({});
     if (result.status == device::FetchStatus::Complete)
         fetchedBytes += request.size;
     return result;
 }
 
-bool DownloadCommand::bindLogEntry()
+bool DeviceDownload::Command::bindLogEntry()
 {
-    void *entry = device::lookupExport(f.deviceLinkTable.deviceLinkModule, "QLXGetGenericLogData");
-    f.deviceLinkTable.QLXGetGenericLogDataForLogs = reinterpret_cast<decltype(&::QLXGetGenericLogData)>(entry);
+    device::DeviceLinkTable &table = d.m_link.table();
+    void *entry = device::lookupExport(table.deviceLinkModule, "QLXGetGenericLogData");
+    table.QLXGetGenericLogDataForLogs = reinterpret_cast<decltype(&::QLXGetGenericLogData)>(entry);
     if (!entry)
         message(T(txt::function_not_found) + QStringLiteral(":QLXGetGenericLogData in dll!"),
                 kProgramCaption + QStringLiteral(": DLL"), shell::MessageIcon::Error, 40);
     return entry != nullptr;
 }
 
-void DownloadCommand::abandon(bool failed)
+void DeviceDownload::Command::abandon(bool failed)
 {
     const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
-    f.downloadAbortFlag = true;
-    f.DocumentState.unsavedDeviceDataFlag = false;
+    d.downloadAbortFlag = true;
+    h.document().unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
     // Nothing half-fetched stays behind, not even the name typed for it.
-    f.clear_prev_info();
-    clearToolbarIdentity(f);
+    h.clearData();
+    d.clearToolbarIdentity();
     if (failed)
         communicationError();
     else
-        message(cancelled, kProgramCaption + QStringLiteral(": ") + shell::plainCaption(f.Download1->text()),
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + h.commandCaption(),
                 shell::MessageIcon::Information, 40);
 }
 
-void DownloadCommand::transfer()
+void DeviceDownload::Command::transfer()
 {
-    data::LoadedDataSet &set = f.loadedDataSet;
-    if (set.complianceByteCount <= f.minUsageLogBytes) {
+    data::LoadedDataSet &set = h.dataSet();
+    if (set.complianceByteCount <= h.minUsageLogBytes()) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
-        f.DocumentState.unsavedDeviceDataFlag = false;
-        f.clear_prev_info();
+        h.document().unsavedDeviceDataFlag = false;
+        h.clearData();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     showProgressBox();
     const device::TransferRequests requests = device::transferRequests(plan, model(), chosenSizes());
-    f.statusWindow->start(requests.totalBytes / kPacketBytes + 1, f.downloadProgressBox);
-    f.linkCallRunner->setUserInputAllowed(cancelShown);
+    d.statusWindow->start(requests.totalBytes / kPacketBytes + 1, h.progressBox().box);
+    LinkCallRunner &runner = d.m_link.callRunner();
+    runner.setUserInputAllowed(cancelShown);
     struct InputReset {
-        LinkCallRunner *runner;
-        ~InputReset() { runner->setUserInputAllowed(false); }
-    } inputReset{f.linkCallRunner};
+        LinkCallRunner &runner;
+        ~InputReset() { runner.setUserInputAllowed(false); }
+    } inputReset{runner};
 
     const device::FetchResult usage = fetch(requests.usage);
     if (usage.status != device::FetchStatus::Complete) {
@@ -402,7 +389,7 @@ void DownloadCommand::transfer()
 
 // False when the download ends with this log; a log not asked for, or whose entry cannot be
 // bound, is left out and the download goes on.
-bool DownloadCommand::fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out)
+bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogRequest> &request, QByteArray &out)
 {
     if (!request || !bindLogEntry())
         return true;
@@ -417,23 +404,17 @@ bool DownloadCommand::fetchOptional(const std::optional<device::LogRequest> &req
 
 // The logs taken are decoded as a file that is opened and written to a new data file; once the
 // file holds them, the device's logs may be erased.
-void DownloadCommand::keepDownload()
+void DeviceDownload::Command::keepDownload()
 {
-    const data::LoadedDataSet &set = f.loadedDataSet;
+    const data::LoadedDataSet &set = h.dataSet();
     hideProgressBox();
-    f.ReadTDFService();
-    f.DocumentState.unsavedDeviceDataFlag = true;
-    f.setHospitalEdit();
-    if (f.DocumentState.invalidDateCount > 0)
-        f.createErrorFile();
+    h.showDownloaded();
 
     const QString path =
-        device::downloadFileName(platform::AppPaths::programFolder(), f.Tabpat->serialNumber(), platform::Clock::now());
-    f.DocumentState.deviceDataFile = path;
+        device::downloadFileName(platform::AppPaths::programFolder(), h.patientPage().serialNumber(), platform::Clock::now());
+    h.document().deviceDataFile = path;
     QApplication::restoreOverrideCursor();
-    const bool written = f.writeTdfReporting(path);
-    if (written)
-        f.setWindowTitle(path);
+    const bool written = h.writeFile(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
     const bool nothingLost = device::eraseLosesNothing(plan, model().hasDetailLog, model().hasBreathLog,
                                                        set.detailByteCount, set.breathByteCount);
@@ -442,9 +423,9 @@ void DownloadCommand::keepDownload()
 }
 
 // The erase offer's tick: how full each log the erase clears was.
-QString DownloadCommand::eraseTickText(const QString &text, int &width) const
+QString DeviceDownload::Command::eraseTickText(const QString &text, int &width) const
 {
-    const device::EraseFill fill = device::eraseFill(plan, model(), f.loadedDataSet.complianceByteCount);
+    const device::EraseFill fill = device::eraseFill(plan, model(), h.dataSet().complianceByteCount);
     const QString detailName = T(txt::Main_detail_307);
     QString tick = T(txt::calendar) + QLatin1Char(':') + fill.usage;
     width = int(text.size());
@@ -459,22 +440,22 @@ QString DownloadCommand::eraseTickText(const QString &text, int &width) const
     return tick;
 }
 
-void DownloadCommand::offerErase()
+void DeviceDownload::Command::offerErase()
 {
     const QString memory = T(txt::memory);
     const QString text = prefix() + QLatin1Char(' ') + memory + QLatin1Char(':') + T(txt::delete_question);
     const QString caption = prefix() + QLatin1Char(' ') + memory;
     int width = 0;
     const QString tick = eraseTickText(text, width);
-    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != 1)
+    if (TRemote::AskForConfirmation(text, tick, caption, shell::MessageIcon::Question, width) != shell::MessageAnswer::Yes)
         return;
 
-    if (!session.open(f.serialPortName))
+    if (!session.open(h.portName()))
         return;
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();
-        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + f.serialPortName + QStringLiteral(". "),
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + h.portName() + QStringLiteral(". "),
                 caption, shell::MessageIcon::Warning, 50);
         return;
     }
@@ -491,12 +472,12 @@ void DownloadCommand::offerErase()
         startEraseWait(caption);
 }
 
-void DownloadCommand::eraseK2(const QString &caption)
+void DeviceDownload::Command::eraseK2(const QString &caption)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const device::EraseOutcome outcome = session.eraseK2Logs();
     if (outcome != device::EraseOutcome::SettingsInvalid)
-        f.logsErasedThisRun = true;
+        h.noteLogsErased();
     QApplication::restoreOverrideCursor();
     session.close();
     if (outcome == device::EraseOutcome::Erased)
@@ -506,40 +487,39 @@ void DownloadCommand::eraseK2(const QString &caption)
         message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
 }
 
-void DownloadCommand::startEraseWait(const QString &caption)
+void DeviceDownload::Command::startEraseWait(const QString &caption)
 {
-    f.lockMainWindow(true);
-    f.downloadEraseWait = session.startLogErase();
-    if (f.downloadEraseWait.command != device::StepStatus::Done) {
-        f.lockMainWindow(false);
+    h.lockWindow(true);
+    d.m_eraseWait = session.startLogErase();
+    if (d.m_eraseWait.command != device::StepStatus::Done) {
+        h.lockWindow(false);
         session.close();
         message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
         return;
     }
-    QMessageBox *box = f.downloadProgressBox;
-    box->setWindowTitle(caption);
-    f.CancelDLD->hide();
-    f.eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
-    f.eraselab->setText(eraseWaitText(f, f.eraseSecondsLeft));
-    f.eraselab->adjustSize();
-    f.eraselab->show();
-    f.HourGlass->show();
+    const ProgressBox p = h.progressBox();
+    p.box->setWindowTitle(caption);
+    p.cancel->hide();
+    d.m_eraseSecondsLeft = device::DeviceTimings::eraseCountdownStart;
+    p.text->setText(d.eraseWaitText(d.m_eraseSecondsLeft));
+    p.text->adjustSize();
+    p.text->show();
+    p.hourGlass->show();
     // As small as it was, unless its words need more.
-    const int boxWidth = std::max(kEraseWaitBox.width(), f.eraselab->x() + f.eraselab->width() + kEraseWaitMargin);
-    showBox(box, QSize(boxWidth, kEraseWaitBox.height()));
-    f.Timer2->setInterval(device::DeviceTimings::countdownMs);
-    f.Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
-    f.Timer2->start();
-    f.Timer1->start();
-    // The erase wait keeps the session open; Timer1Timer closes it.
+    const int boxWidth = std::max(kEraseWaitBox.width(), p.text->x() + p.text->width() + kEraseWaitMargin);
+    showBox(p.box, QSize(boxWidth, kEraseWaitBox.height()));
+    d.Timer2->setInterval(device::DeviceTimings::countdownMs);
+    d.Timer1->setInterval(device::DeviceTimings::eraseWaitMs);
+    d.Timer2->start();
+    d.Timer1->start();
+    // The erase wait keeps the session open; its end closes it.
 }
 
-} // namespace
-
-void TMainForm::connectDeviceCommands()
+DeviceDownload::DeviceDownload(Host host, BoundDeviceLink &link, QWidget *window)
+    : QObject(window), m_host(std::move(host)), m_link(link)
 {
-    auto timer = [this](const char *name) {
-        auto *t = new QTimer(this);
+    auto timer = [window](const char *name) {
+        auto *t = new QTimer(window);
         t->setObjectName(QLatin1String(name));
         return t;
     };
@@ -550,123 +530,117 @@ void TMainForm::connectDeviceCommands()
     Timer2->setInterval(device::DeviceTimings::countdownMs);
     // Whoever writes to the device starts the lock-out with this interval.
     Timer3->setInterval(device::DeviceTimings::lockOutMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(Timer2); });
-    connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(Timer3); });
-    connect(DownloadBut, &QToolButton::clicked, this, [this] { DownloadButClick(DownloadBut); });
-    connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
-    connect(SerPort, &QAction::triggered, this, [this] { SerPortClick(SerPort); });
-    statusWindow = new StatusWindow(this);
-    deviceSession();
+    connect(Timer1, &QTimer::timeout, this, &DeviceDownload::eraseWaitEnded);
+    connect(Timer2, &QTimer::timeout, this, &DeviceDownload::countDown);
+    connect(Timer3, &QTimer::timeout, Timer3, &QTimer::stop);
+    statusWindow = new StatusWindow(window);
 }
 
-void TMainForm::lockMainWindow(bool locked)
+// The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
+QString DeviceDownload::eraseWaitText(int seconds) const
 {
-    // The progress box is the window's own child: disabling the whole window would lock it too.
-    for (QWidget *w : std::initializer_list<QWidget *>{menuBar(), ToolBar1, centralWidget()})
-        if (w)
-            w->setEnabled(!locked);
+    return m_host.messagePrefix() + QLatin1Char(' ') + m_host.text(txt::clearLogs) + QLatin1Char('\n')
+        + QString::number(seconds) + QLatin1Char(' ') + m_host.text(txt::sec);
 }
 
-void TMainForm::DownloadButClick(QObject *)
+// The toolbar names the patient and device of the data loaded: with none loaded it names none.
+void DeviceDownload::clearToolbarIdentity()
 {
-    if (exclusiveWorkRunning())
-        return;
-    const ExclusiveWork work(*this);
+    m_host.showPatientName(QString());
+    m_host.showSerialNumber(QString());
+}
+
+void DeviceDownload::run()
+{
     downloadAbortFlag = false;
-    downloadCancelRequested = false;
+    m_cancelRequested = false;
     setApplicationTitle(kProgramCaption);
-    auto showPatientPage = [this] { PageControl1->setCurrentWidget(Tabpat); };
-    if (!Clear_Prev_Action()) {
-        Tabpat->ageEdit()->clear();
-        showPatientPage();
+    if (!m_host.mayClearData()) {
+        m_host.patientPage().ageEdit()->clear();
+        m_host.showPatientPage();
         return;
     }
-    clear_prev_info();
-    if (!bindDeviceLinkIfNeeded()) {
-        showPatientPage();
+    m_host.clearData();
+    if (!m_link.bindIfNeeded()) {
+        m_host.showPatientPage();
         return;
     }
     if (Timer3->isActive()) {
-        const QString caption = configState.messagePrefix + QLatin1Char(' ') + DownloadBut->toolTip();
-        MyMessageBox(shell::notice(recordText(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
-        showPatientPage();
+        const QString caption = m_host.messagePrefix() + QLatin1Char(' ') + m_host.buttonTip();
+        m_host.message(shell::notice(m_host.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
+        m_host.showPatientPage();
         return;
     }
-    DownloadCommand command(*this);
+    Command command(*this);
+    data::LoadedDataSet &set = m_host.dataSet();
     if (!command.prepare()) {
         // Sizes already asked for are dropped with the arrays they would describe.
-        loadedDataSet.complianceByteCount = 0;
-        loadedDataSet.detailByteCount = 0;
-        loadedDataSet.breathByteCount = 0;
+        set.complianceByteCount = 0;
+        set.detailByteCount = 0;
+        set.breathByteCount = 0;
         // The patient named or picked for the download that did not happen goes with it.
-        clear_prev_info();
-        clearToolbarIdentity(*this);
+        m_host.clearData();
+        clearToolbarIdentity();
         QApplication::restoreOverrideCursor();
-        showPatientPage();
+        m_host.showPatientPage();
         return;
     }
     command.transfer();
-    if (loadedDataSet.complianceWords.isEmpty())
-        clearToolbarIdentity(*this);
-    showPatientPage();
+    if (set.complianceWords.isEmpty())
+        clearToolbarIdentity();
+    m_host.showPatientPage();
 }
 
-void TMainForm::DownloadTime(int seconds)
+void DeviceDownload::eraseWaitEnded()
 {
-    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(txt::VideoTimeOut),
-                                                    recordText(txt::Standby), recordText(txt::ScreenSavertimeout));
-    if (lines.isEmpty())
-        return;
-    const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
-    MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Warning,
-                               int(std::max(text.size() / 2, kProgramCaption.size())), 100));
-}
-
-void TMainForm::setHospitalEdit()
-{
-    if (programSettings.provider.keepHospitalName)
-        Tabpat->hosEdit()->setText(programSettings.provider.name);
-}
-
-void TMainForm::Timer1Timer(QObject *)
-{
-    device::DeviceSession &session = deviceSession();
+    device::DeviceSession &session = m_link.session();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = session.finishLogErase(downloadEraseWait) == device::StepStatus::Done;
+    const bool verified = session.finishLogErase(m_eraseWait) == device::StepStatus::Done;
     session.close();
     Timer2->stop();
-    eraselab->hide();
-    HourGlass->hide();
-    downloadProgressBox->hide();
-    downloadProgressBox->setProperty(kDeviceProgress, false);
-    lockMainWindow(false);
+    const ProgressBox p = m_host.progressBox();
+    p.text->hide();
+    p.hourGlass->hide();
+    p.box->hide();
+    p.box->setProperty(kDeviceProgress, false);
+    m_host.lockWindow(false);
     Timer1->stop();
-    downloadEraseWait = device::LogEraseWait{};
-    const QString caption = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::memory);
+    m_eraseWait = device::LogEraseWait{};
+    const QString caption = m_host.messagePrefix() + QLatin1Char(' ') + m_host.text(txt::memory);
     if (verified) {
-        const QString done = caption + QLatin1Char(' ') + recordText(txt::operation_successful);
-        MyMessageBox(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
+        const QString done = caption + QLatin1Char(' ') + m_host.text(txt::operation_successful);
+        m_host.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
     } else {
-        const QString failed = device::eraseFailedText([this](txt::Id r) { return recordText(r); }, configState.messagePrefix);
-        MyMessageBox(shell::notice(failed, caption, shell::MessageIcon::Error, 40));
+        const QString failed = device::eraseFailedText(m_host.text, m_host.messagePrefix());
+        m_host.message(shell::notice(failed, caption, shell::MessageIcon::Error, 40));
     }
 }
 
-void TMainForm::Timer2Timer(QObject *)
+void DeviceDownload::countDown()
 {
-    eraseSecondsLeft = std::max(0, eraseSecondsLeft - 1);
-    eraselab->setText(eraseWaitText(*this, eraseSecondsLeft));
+    m_eraseSecondsLeft = std::max(0, m_eraseSecondsLeft - 1);
+    m_host.progressBox().text->setText(eraseWaitText(m_eraseSecondsLeft));
 }
 
-void TMainForm::Timer3Timer(QObject *)
-{
-    Timer3->stop();
-}
-
-void TMainForm::cancelDownload()
+void DeviceDownload::cancel()
 {
     // The transfer stops after the exchange under way; the button answers at once.
-    std::atomic_ref<bool>(downloadCancelRequested).store(true);
-    CancelDLD->setEnabled(false);
+    std::atomic_ref<bool>(m_cancelRequested).store(true);
+    m_host.progressBox().cancel->setEnabled(false);
+}
+
+bool DeviceDownload::eraseWaiting() const
+{
+    return Timer1->isActive();
+}
+
+void DeviceDownload::startLockOut()
+{
+    Timer3->setInterval(device::DeviceTimings::lockOutMs);
+    Timer3->start();
+}
+
+void DeviceDownload::stopLockOut()
+{
+    Timer3->stop();
 }

@@ -24,7 +24,6 @@
 #include "platform/ExecModal.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 #include "shell/core/ApplicationTitle.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
@@ -71,13 +70,87 @@ int textNeed(const QWidget *w)
     return w->width();
 }
 
+// The window's controls the layout places, each by its own pointer.
+therapy::RemoteControls<QWidget *> layoutControls(const TRemote &w)
+{
+    const RemoteSettingsEditor &s = *w.settingsEditor;
+    const RemoteReadoutPanel &r = *w.readoutPanel;
+    const RemoteOnlineView &o = *w.onlineView;
+    return {
+        .CPAPSet = s.CPAPSet, .pk6Mode = s.pk6Mode, .CPAPMODE = s.CPAPMODE, .BilevelMode = s.BilevelMode,
+        .VelviEnabled = s.VelviEnabled, .lockbox = s.lockbox, .Label5 = w.Label5,
+        .PMinDown = s.PMinDown, .PMin = s.PMin, .PMinUp = s.PMinUp, .PMinLabel = s.PMin->EditLabel,
+        .PiDown = s.PiDown, .PStart = s.PStart, .PiUp = s.PiUp, .PStartLabel = s.PStart->EditLabel,
+        .TrigIDown = s.TrigIDown, .TrigI = s.TrigI, .TrigIUp = s.TrigIUp, .TrigILabel = s.TrigI->EditLabel,
+        .BackupDown = s.BackupDown, .BackUp = s.BackUp, .BackupUp = s.BackupUp, .BackUpLabel = s.BackUp->EditLabel,
+        .PMaxDown = s.PMaxDown, .PMax = s.PMax, .PMaxUp = s.PMaxUp, .PMaxLabel = s.PMax->EditLabel,
+        .TrDown = s.TrDown, .TStart = s.TStart, .TrUp = s.TrUp, .TStartLabel = s.TStart->EditLabel,
+        .TrigEDown = s.TrigEDown, .TrigE = s.TrigE, .TrigEUp = s.TrigEUp, .TrigELabel = s.TrigE->EditLabel,
+        .RiseTimeDown = s.RiseTimeDown, .RiseTime = s.RiseTime, .RiseTimeUp = s.RiseTimeUp,
+        .RiseTimeLabel = s.RiseTime->EditLabel,
+        .humidifierDown = s.humidifierDown, .humidifier = s.humidifier, .humidifierUp = s.humidifierUp,
+        .humidifierLabel = s.humidifier->EditLabel,
+        .humidifierOnOffButton = s.humidifierOnOffButton, .remainingRampTimeCaption = s.remainingRampTimeCaption,
+        .remainingRampTimeValue = s.remainingRampTimeValue, .rampOnOffButton = s.rampOnOffButton,
+        .ONOFFbutton = s.ONOFFbutton, .ResetDefault = s.ResetDefault, .saveSettingsOnCard = s.saveSettingsOnCard,
+        .MemoryInfo = r.MemoryInfo, .Label4 = r.Label4, .serviceLabel = r.serviceLabel, .serviceEdit = r.serviceEdit,
+        .detailLabel = r.detailLabel, .detailEdit = r.detailEdit, .breathLabel = r.breathLabel, .breathEdit = r.breathEdit,
+        .EraseMembt = r.EraseMembt,
+        .HourMeter = r.HourMeter, .machineLabel = r.machineLabel, .machineEdit = r.machineEdit,
+        .patientLabel = r.patientLabel, .patientEdit = r.patientEdit, .ClearPatCounter = r.ClearPatCounter,
+        .DateTimeBox = r.DateTimeBox, .DeviceDateTime = r.DeviceDateTime, .Label3 = r.Label3, .PCDate = r.PCDate,
+        .ADatePick = r.ADatePick, .PCTime = r.PCTime, .ATimePick = r.ATimePick, .SetDateTime = r.SetDateTime,
+        .COM1bt = w.COM1bt, .Connexionbt = w.Connexionbt, .OnlineBtn = o.OnlineBtn, .Closebt = w.Closebt,
+        .OnlinePresPlot = o.OnlinePresPlot, .OnlineFlowPlot = o.OnlineFlowPlot, .OnlineLeakPlot = o.OnlineLeakPlot,
+        .pressureLabelEdit = o.pressureLabelEdit, .flowLabelEdit = o.flowLabelEdit, .leakageLabelEdit = o.leakageLabelEdit,
+        .volumeLabelEdit = o.volumeLabelEdit, .TidalVolume = o.TidalVolume, .BRLabelEdit = o.BRLabelEdit,
+        .pressureLabelEditLabel = o.pressureLabelEdit->EditLabel, .flowLabelEditLabel = o.flowLabelEdit->EditLabel,
+        .leakageLabelEditLabel = o.leakageLabelEdit->EditLabel, .volumeLabelEditLabel = o.volumeLabelEdit->EditLabel,
+        .TidalVolumeLabel = o.TidalVolume->EditLabel, .BRLabelEditLabel = o.BRLabelEdit->EditLabel,
+        .PlayPause = o.PlayPause, .Radio10min = o.Radio10min, .Radio5min = o.Radio5min, .Radio2min = o.Radio2min,
+        .Radio1min = o.Radio1min, .Radio30sec = o.Radio30sec, .Radio15sec = o.Radio15sec,
+        .freeZoomRadioBtn = o.freeZoomRadioBtn,
+    };
+}
+
+// Each control to the place the layout gives it; each edit's caption stands above it, over its
+// row in the settings group, else over the box, unless the layout places the caption itself.
+void placeControls(TRemote &window, const therapy::RemoteControls<QWidget *> &controls,
+                   const therapy::RemoteLayoutResult &layout, const QList<LabeledEdit *> &edits)
+{
+    QHash<const QWidget *, QRect> placed;
+    therapy::forEachRemoteControl(
+        [&](QWidget *w, const std::optional<QRect> &place) {
+            if (place) {
+                w->setGeometry(*place);
+                placed.insert(w, *place);
+            }
+        },
+        controls, layout.places);
+    for (LabeledEdit *edit : edits) {
+        const auto it = placed.constFind(edit);
+        if (it == placed.constEnd() || placed.contains(edit->EditLabel))
+            continue;
+        const bool gridEdit = edit->parentWidget() == window.settingsEditor->CPAPSet;
+        const int left = gridEdit ? it->left() - it->height() : it->left();
+        const int labelWidth = gridEdit ? kEditLabelWidth : window.width() - left - 2;
+        edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth, therapy::kEditCaptionHeight);
+    }
+    therapy::forEachRemoteControl(
+        [](QWidget *w, bool hidden) {
+            if (hidden)
+                w->hide();
+        },
+        controls, layout.hidden);
+}
+
 } // namespace
 
-TRemote::TRemote(TMainForm *mainForm)
-    : QDialog(mainForm), remoteModelCaption(therapy::remoteUnitState().modelCaption),
+TRemote::TRemote(Host host, QWidget *parent)
+    : QDialog(parent), remoteModelCaption(therapy::remoteUnitState().modelCaption),
       deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
       onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
-      deviceMode(therapy::remoteUnitState().deviceMode), m_main(mainForm)
+      deviceMode(therapy::remoteUnitState().deviceMode), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Remote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -177,23 +250,12 @@ void TRemote::connectHandlers()
 
 QString TRemote::T(txt::Id record) const
 {
-    return m_main->recordText(record);
-}
-
-QString TRemote::mainMenuCaption(const char *objectName) const
-{
-    const QObject *o = m_main->findChild<QObject *>(QLatin1String(objectName));
-    // The caption as words, without the menu's keyboard letter.
-    if (const auto *a = qobject_cast<const QAction *>(o))
-        return shell::plainCaption(a->text());
-    if (const auto *m = qobject_cast<const QMenu *>(o))
-        return shell::plainCaption(m->title());
-    return QString();
+    return m_host.text(record);
 }
 
 bool TRemote::remoteOnlyMode() const
 {
-    const QStringList &args = m_main->commandLine();
+    const QStringList args = m_host.commandLine();
     return !args.isEmpty() && args.first() == QLatin1String("/Remote");
 }
 
@@ -204,7 +266,7 @@ QString TRemote::linkPortText() const
 
 void TRemote::showModelTitle(const QString &caption)
 {
-    const QString title = mainMenuCaption("RemoteControl1").remove(QLatin1Char('&'));
+    const QString title = menuCaption(MenuEntry::RemoteControl).remove(QLatin1Char('&'));
     setWindowTitle(caption.isEmpty() ? title : title + QStringLiteral(" - ") + caption);
 }
 
@@ -224,12 +286,12 @@ void TRemote::FormCreate(QObject *)
 
     LocalizeWindow();
     createConnectingDialog();
-    readoutPanel->createEraseWaitDialog(m_main->themeColours.windowColour);
+    readoutPanel->createEraseWaitDialog(m_host.windowColour());
     onlineView->OnlineBtn->setEnabled(false);
     settingsEditor->resetRunningWrites();
     applyTheme();
-    ApplyLanguageFont(connectingDialog, m_main->configState.uiLanguageId);
-    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_main->configState.uiLanguageId);
+    ApplyLanguageFont(connectingDialog, m_host.languageId());
+    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_host.languageId());
 
     setWaitCursor(true);
     connectingDialog->show();
@@ -245,8 +307,7 @@ void TRemote::FormCreate(QObject *)
     resize(width(), clientHeight);
 
     openFirstReadout();
-    if (m_main->Timer3)
-        m_main->Timer3->stop();
+    m_host.stopLockOut();
 
     if (connectResult == -1) {
         connectingDialog->hide();
@@ -268,14 +329,14 @@ void TRemote::createConnectingDialog()
     connectingDialog->setStandardButtons(QMessageBox::NoButton);
     connectingDialog->setFixedSize(150, 80);
     QPalette pal = connectingDialog->palette();
-    pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
+    pal.setColor(QPalette::Window, m_host.windowColour());
     connectingDialog->setPalette(pal);
     connectingDialog->setAutoFillBackground(true);
 }
 
 void TRemote::applyTheme()
 {
-    const QColor windowColour = m_main->themeColours.windowColour;
+    const QColor windowColour = m_host.windowColour();
     QPalette pal = palette();
     pal.setColor(QPalette::Window, windowColour);
     setPalette(pal);
@@ -294,17 +355,17 @@ void TRemote::applyTheme()
 // The port of the ini, or one chosen first when it names none; then the first read-out.
 void TRemote::openFirstReadout()
 {
-    COM1bt->setText(m_main->serialPortName);
+    COM1bt->setText(m_host.portName());
     remotePortName = COM1bt->text();
     if (!device::isUsablePortName(remotePortName))
         connectResult = SerPortClick(remotePortName, shell::MessageIcon::Question, this);
     if (connectResult == -1)
         return;
     COM1bt->setText(remotePortName);
-    m_main->storeSerialPort(remotePortName);
+    m_host.storePort(remotePortName);
     if (GetValuesFromDevice()) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
-            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
+            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
         connectingDialog->hide();
         setWaitCursor(false);
         Timer2->setInterval(device::DeviceTimings::remoteRefreshMs);
@@ -338,7 +399,7 @@ void TRemote::applyRemoteOnlyMode()
         w->hide();
     settingsEditor->CPAPSet->show();
     Label5->hide(); // the serial number stands in Label1 in this mode
-    const QStringList &args = m_main->commandLine();
+    const QStringList args = m_host.commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setApplicationTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
@@ -357,7 +418,7 @@ void TRemote::applyRemoteOnlyMode()
 
 void TRemote::FontColor()
 {
-    remoteTextColour = isLight(m_main->themeColours.windowColour) ? QColor(Qt::black) : QColor(Qt::white);
+    remoteTextColour = isLight(m_host.windowColour()) ? QColor(Qt::black) : QColor(Qt::white);
     QList<QWidget *> targets{this, Label5, Label1, Closebt, COM1bt, Connexionbt};
     targets << settingsEditor->themedTexts() << readoutPanel->themedTexts() << onlineView->themedTexts();
     if (connectingDialog)
@@ -461,7 +522,7 @@ void TRemote::ConnexionBtClick(QObject *)
     const bool ok = GetValuesFromDevice();
     if (ok) {
         if (readoutPanel->Label3->text() == T(txt::RemoteInvalidDate))
-            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + mainMenuCaption("RemoteControl1"));
+            dateTimeErrorMessage(remoteModelCaption + QLatin1Char(' ') + menuCaption(MenuEntry::RemoteControl));
         if (connectingDialog)
             connectingDialog->hide();
         setWaitCursor(false);
@@ -481,7 +542,7 @@ void TRemote::ConnexionBtClick(QObject *)
 void TRemote::Timer2Timer(QObject *)
 {
     // A read-out started by another handler is still talking to the device.
-    if (m_closing || m_main->deviceSessionBusy())
+    if (m_closing || m_host.sessionBusy())
         return;
     if (!GetValuesFromDevice()) {
         Timer2->stop();
@@ -507,6 +568,7 @@ void TRemote::FormResize(QObject *)
     if (m_placing || !settingsEditor->CPAPSet)
         return;
     m_placing = true;
+    const therapy::RemoteControls<QWidget *> controls = layoutControls(*this);
     const QList<QWidget *> measured = settingsEditor->measuredControls() + readoutPanel->measuredControls()
         + QList<QWidget *>{COM1bt, Connexionbt} + onlineView->measuredControls() + QList<QWidget *>{Closebt};
     const QList<LabeledEdit *> edits = settingsEditor->edits() + onlineView->edits();
@@ -517,21 +579,26 @@ void TRemote::FormResize(QObject *)
         in.windowWidth = frameGeometry().width();
         in.model = connectedModel();
         in.onlineShown = onlineSessionActive;
-        in.arguments = m_main->commandLine();
-        for (QWidget *w : findChildren<QWidget *>())
-            if (!w->objectName().isEmpty())
-                in.stored.insert(w->objectName(), w->size());
+        in.arguments = m_host.commandLine();
         in.editorLeft = 10;
         const QLabel *caption = settingsEditor->remainingRampTimeCaption;
         in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+        QHash<const QWidget *, int> textWidths;
         for (QWidget *w : measured)
-            in.textWidths.insert(w->objectName(), textNeed(w));
+            textWidths.insert(w, textNeed(w));
         // Only the rows shown space the grid's columns; showing a row lays the window out again.
         for (LabeledEdit *e : edits)
-            in.textWidths.insert(e->EditLabel->objectName(), e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+            textWidths.insert(e->EditLabel, e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
+        therapy::forEachRemoteControl(
+            [&](const QWidget *w, QSize &size, std::optional<int> &textWidth) {
+                size = w->size();
+                if (const auto it = textWidths.constFind(w); it != textWidths.constEnd())
+                    textWidth = *it;
+            },
+            controls, in.sizes, in.textWidths);
         in.lineHeight = fontMetrics().lineSpacing();
         const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
-        placeControls(r.geometry, r.hidden);
+        placeControls(*this, controls, r, edits);
         if (r.compact) {
             setMinimumSize(r.minWidth, r.minHeight);
             setMaximumSize(r.maxWidth, r.maxHeight);
@@ -544,41 +611,4 @@ void TRemote::FormResize(QObject *)
             break;
     }
     m_placing = false;
-}
-
-void TRemote::placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden)
-{
-    for (auto it = geometry.constBegin(); it != geometry.constEnd(); ++it) {
-        QWidget *w = findChild<QWidget *>(it.key());
-        if (!w || w->isWindow())
-            continue;
-        w->setGeometry(*it);
-        // Each edit's caption stands above it: over its row in the settings group, else over the box.
-        if (auto *edit = qobject_cast<LabeledEdit *>(w); edit && !geometry.contains(edit->EditLabel->objectName())) {
-            const bool gridEdit = edit->parentWidget() == settingsEditor->CPAPSet;
-            const int left = gridEdit ? it->left() - it->height() : it->left();
-            const int labelWidth = gridEdit ? kEditLabelWidth : width() - left - 2;
-            edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth,
-                                         therapy::kEditCaptionHeight);
-        }
-    }
-    for (const QString &name : hidden)
-        if (QWidget *w = findChild<QWidget *>(name))
-            w->hide();
-}
-
-void TMainForm::CallRemote(QObject *)
-{
-    if (deviceSessionBusy() || !bindDeviceLinkIfNeeded())
-        return;
-    auto *remote = new TRemote(this);
-    if (remote->connectResult != -1) {
-        remote->setWindowIcon(windowIcon());
-        ApplyLanguageFont(remote, configState.uiLanguageId);
-        // The texts now have the language's font: the layout measures them again.
-        remote->FormResize(remote);
-        platform::execModal(*remote);
-        remote->finishClose();
-    }
-    delete remote;
 }

@@ -26,7 +26,6 @@ class QCheckBox;
 class QLabel;
 class QMessageBox;
 class QTimer;
-class TMainForm;
 class RemoteReadoutPanel;
 class RemoteSettingsEditor;
 class RemoteOnlineView;
@@ -34,6 +33,7 @@ namespace platform {
 class ColorButton;
 }
 namespace device {
+class DeviceSession;
 struct ReadoutView;
 }
 
@@ -45,7 +45,47 @@ class TRemote : public QDialog,
                 public RemoteCardContext {
     Q_OBJECT
 public:
-    explicit TRemote(TMainForm *mainForm);
+    // The main window's menu entries whose captions the panel shows.
+    enum class MenuEntry { RemoteControl, SerialPort, CloseFile, OpenFlashCard };
+
+    // What the panel asks of the window it stands over, as it is when it asks.
+    struct Host {
+        // A record's text in the interface language.
+        std::function<QString(txt::Id record)> text;
+        // A menu entry's caption, without its keyboard letter.
+        std::function<QString(MenuEntry entry)> menuCaption;
+        // The settings menu's title, without its keyboard letter.
+        std::function<QString()> settingsMenuTitle;
+        // The program's arguments, without the program name.
+        std::function<QStringList()> commandLine;
+        std::function<QColor()> windowColour;
+        std::function<int()> languageId;
+        // The serial port the device is on, and a port chosen: kept in the ini (a failed write told).
+        std::function<QString()> portName;
+        std::function<void(const QString &port)> storePort;
+        // The one session every device command goes through, and whether a call holds it.
+        std::function<device::DeviceSession &()> session;
+        std::function<bool()> sessionBusy;
+        // The model's caption that heads the messages.
+        std::function<QString()> messagePrefix;
+        std::function<void(const QString &prefix)> setMessagePrefix;
+        std::function<therapy::SettingsTexts()> settingsTexts;
+        // The date format of the interface language.
+        std::function<QString()> dateFormat;
+        // The memory card's folder: as known, searched for on the removable drives, kept in the ini.
+        std::function<QString()> cardFolder;
+        std::function<void()> findCardFolder;
+        std::function<void(const QString &folder)> keepCardFolder;
+        std::function<shell::MessageAnswer(const shell::Message &message)> message;
+        // The device's logs were erased in this run.
+        std::function<void()> noteLogsErased;
+        // The download's lock-out after a write to the device.
+        std::function<bool()> lockOutRunning;
+        std::function<void()> startLockOut;
+        std::function<void()> stopLockOut;
+    };
+
+    TRemote(Host host, QWidget *parent);
     ~TRemote() override;
 
     // ---- frame and lifecycle ----
@@ -78,10 +118,9 @@ public:
     void PCSWUpgradeMessage();
 
     // ---- tick-box confirmation (needs no open remote window) ----
-    // 1 when Yes was chosen with the box ticked, -1 otherwise.
-    static int AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                  shell::MessageIcon icon, int widthChars);
-    static void ACheckBoxTitClicked(QCheckBox *box);
+    // Yes when Yes was chosen with the box ticked, No otherwise.
+    static shell::MessageAnswer AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars);
 
     // ---- the parts ----
     RemoteReadoutPanel *readoutPanel = nullptr;
@@ -116,9 +155,8 @@ public:
     platform::ColorButton *Closebt = nullptr;
     QTimer *Timer2 = nullptr;
 
-    TMainForm &mainForm() const { return *m_main; }
     QString T(txt::Id record) const override;
-    QString mainMenuCaption(const char *objectName) const;
+    QString menuCaption(MenuEntry entry) const { return m_host.menuCaption(entry); }
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const override;
     // The port text the link is opened with.
@@ -151,7 +189,7 @@ public:
     QString panelTitle() const override { return windowTitle(); }
     QString connectionCaption() const override;
     shell::MessageAnswer message(const shell::Message &m) override;
-    int confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+    shell::MessageAnswer confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                 int widthChars) override;
     void notAnPeloraMessage() override { notAnPeloraMessage(remoteModelCaption); }
     void startDownloadLockOut() override;
@@ -230,10 +268,9 @@ private:
     bool failReadout(const std::function<void()> &message);
     void showReadout(const device::ReadoutView &view);
     bool endReadout(bool result, bool running, const device::ReadoutView *view);
-    void placeControls(const QHash<QString, QRect> &geometry, const QSet<QString> &hidden);
     void setWaitCursor(bool on);
 
-    TMainForm *m_main;
+    Host m_host;
     bool m_placing = false;
     bool m_waitCursor = false;
     bool m_closing = false;

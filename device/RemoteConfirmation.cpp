@@ -14,7 +14,6 @@
 #include "platform/ExecModal.h"
 #include "shell/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -30,13 +29,12 @@ void setPointSize(QWidget *w)
 
 } // namespace
 
-int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
-                                shell::MessageIcon icon,
-                                int widthChars)
+shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QString &tickCaption, const QString &caption,
+                                                 shell::MessageIcon icon, int widthChars)
 {
-    TMainForm *main = TMainForm::instance();
+    const RemoteDialogHost &host = remoteDialogHost();
     int W = widthChars * 5 + 100;
-    QDialog dialog(main);
+    QDialog dialog(host.owner ? host.owner() : nullptr);
     dialog.setObjectName(QStringLiteral("TickConfirmation"));
     dressRemoteDialog(dialog, caption, QSize(W, 160), icon);
     auto *label = new QLabel(text, &dialog);
@@ -46,14 +44,15 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     auto *tick = new QCheckBox(tickCaption, &dialog);
     tick->setObjectName(QStringLiteral("ACheckBoxTit"));
     setPointSize(tick);
-    QObject::connect(tick, &QCheckBox::clicked, &dialog, [tick] { ACheckBoxTitClicked(tick); });
-    const QString yes = main ? main->recordText(txt::yes) : QStringLiteral("Yes");
-    const QString no = main ? main->recordText(txt::no) : QStringLiteral("No");
+    const QString yes = host.text ? host.text(txt::yes) : QStringLiteral("Yes");
+    const QString no = host.text ? host.text(txt::no) : QStringLiteral("No");
     platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
     platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");
-    if (main)
-        ApplyLanguageFont(&dialog, main->configState.uiLanguageId);
+    // Yes answers only while the box is ticked.
+    QObject::connect(tick, &QCheckBox::clicked, yesButton, [tick, yesButton] { yesButton->setEnabled(tick->isChecked()); });
+    if (host.languageId)
+        ApplyLanguageFont(&dialog, host.languageId());
 
     // A text still too long for the widest window wraps.
     W = confirmationWidth(widthChars, *label, {tick});
@@ -69,17 +68,7 @@ int TRemote::AskForConfirmation(const QString &text, const QString &tickCaption,
     tick->setGeometry(50, 60 + extra, W - 100, std::max(20, tick->sizeHint().height()));
     yesButton->setGeometry(W / 2 - 80, 90 + extra, 60, 25);
     noButton->setGeometry(W / 2 + 20, 90 + extra, 60, 25);
-    if (main)
-        main->confirmYesButton = yesButton;
     platform::fitButtonTexts(dialog);
     const int answer = platform::execModal(dialog);
-    if (main)
-        main->confirmYesButton = nullptr;
-    return answer == kYes && tick->isChecked() ? 1 : -1;
-}
-
-void TRemote::ACheckBoxTitClicked(QCheckBox *box)
-{
-    if (TMainForm *main = TMainForm::instance(); main && main->confirmYesButton)
-        main->confirmYesButton->setEnabled(box->isChecked());
+    return answer == kYes && tick->isChecked() ? shell::MessageAnswer::Yes : shell::MessageAnswer::No;
 }

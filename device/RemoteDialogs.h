@@ -1,13 +1,40 @@
 #pragma once
 // The small themed windows the remote unit builds itself: the port chooser and the tick-box
 // confirmation.
+#include <QColor>
 #include <QDialog>
 
+#include <functional>
+
+#include "TextRecords.h"
 #include "shell/core/Message.h"
 
 namespace platform {
 class ColorButton;
 }
+
+// What these windows take from the main window, as it is when they open: its colours, texts,
+// language and messages. The main window sets it while it exists; without it they keep the
+// style's colours and their English texts.
+struct RemoteDialogHost {
+    struct Colours {
+        QColor window;
+        QColor text;
+        QColor shade;
+    };
+    // The window the confirmation stands over.
+    std::function<QWidget *()> owner;
+    std::function<Colours()> colours;
+    // A record's text in the interface language.
+    std::function<QString(txt::Id record)> text;
+    std::function<int()> languageId;
+    // The port command's caption in the menu, without its keyboard letter.
+    std::function<QString()> portCaption;
+    std::function<shell::MessageAnswer(const shell::Message &message)> message;
+};
+// An empty host stands for no main window.
+void setRemoteDialogHost(RemoteDialogHost host);
+const RemoteDialogHost &remoteDialogHost();
 
 // Window colour, text colour, centred on the desktop, the close box only; the icon at 10,25.
 void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shell::MessageIcon icon);

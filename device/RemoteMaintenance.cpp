@@ -164,7 +164,7 @@ void RemoteReadoutPanel::ClearPatCounterClick(QObject *)
     const QString tick = patientLabel->text() + QStringLiteral(": ") + shownHours + QStringLiteral(" h");
     const int width =
         int((caption + QLatin1Char(' ') + patientLabel->text() + QLatin1Char(':') + EraseMembt->toolTip()).size());
-    if (m_context.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == 1) {
+    if (m_context.confirm(text, tick, HourMeter->title(), shell::MessageIcon::Question, width) == shell::MessageAnswer::Yes) {
         setWindowColorOnOperatingTime();
         // Both counters show as read back, whether the device took the clear or not.
         const device::CounterClear c = session.clearPatientCounter();
@@ -235,7 +235,8 @@ bool RemoteReadoutPanel::eraseOffered()
         widthText += breathLabel->text();
     }
     const QString text = caption + QLatin1Char(' ') + hint + QLatin1Char('?');
-    if (m_context.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size())) != 1) {
+    if (m_context.confirm(text, tick, Label4->text(), shell::MessageIcon::Question, int(widthText.size()))
+        != shell::MessageAnswer::Yes) {
         setMoneyColorOnLogsEdit();
         return false;
     }

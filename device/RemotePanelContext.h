@@ -44,9 +44,9 @@ public:
     virtual QString connectionCaption() const = 0;
     // The themed message box; returns the button pressed.
     virtual shell::MessageAnswer message(const shell::Message &m) = 0;
-    // The tick-box confirmation: 1 when Yes was chosen with the box ticked.
-    virtual int confirm(const QString &text, const QString &tickCaption, const QString &caption,
-                        shell::MessageIcon icon, int widthChars) = 0;
+    // The tick-box confirmation: Yes when Yes was chosen with the box ticked, else No.
+    virtual shell::MessageAnswer confirm(const QString &text, const QString &tickCaption, const QString &caption,
+                                         shell::MessageIcon icon, int widthChars) = 0;
     virtual void communicationErrorMessage() = 0;
     virtual void notAnPeloraMessage() = 0;
 

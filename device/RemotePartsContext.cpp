@@ -3,15 +3,14 @@
 #include "TextRecords.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/DeviceTimings.h"
 #include "platform/ColorButton.h"
-#include "shell/MainForm.h"
 #include "shell/core/MenuAccelerators.h"
-#include "shell/core/ProgramIni.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
@@ -87,7 +86,7 @@ void TRemote::noteIdentification(int pointCount)
 {
     measurePointCount = qint16(pointCount);
     if (measurePointCount > 0)
-        m_main->configState.messagePrefix = remoteModelCaption;
+        m_host.setMessagePrefix(remoteModelCaption);
 }
 
 QString TRemote::portCaption() const { return COM1bt->text(); }
@@ -110,34 +109,27 @@ void TRemote::leaveOnlineView() { onlineView->OnlineBtnClick(this); }
 
 void TRemote::startWriteLockOut()
 {
-    QTimer *lockOut = m_main->Timer3;
-    if (!lockOut || lockOut->isActive())
+    // A lock-out under way runs on from its start.
+    if (m_host.lockOutRunning())
         return;
-    lockOut->setInterval(device::DeviceTimings::lockOutMs);
-    lockOut->start();
+    m_host.startLockOut();
 }
 
-therapy::SettingsTexts TRemote::settingsTexts() const { return therapy::SettingsTexts::from(m_main->translatedTexts); }
+therapy::SettingsTexts TRemote::settingsTexts() const { return m_host.settingsTexts(); }
 
-QString TRemote::settingsGroupTitle() const { return shell::plainCaption(m_main->Edition1->title()); }
+QString TRemote::settingsGroupTitle() const { return m_host.settingsMenuTitle(); }
 
-QString TRemote::messagePrefix() const { return m_main->configState.messagePrefix; }
+QString TRemote::messagePrefix() const { return m_host.messagePrefix(); }
 
 QString TRemote::serialNumber() const { return Label5->text(); }
 
-QString TRemote::cardMenuCaption() const { return mainMenuCaption("OpenFlashCard").remove(QLatin1Char('&')); }
+QString TRemote::cardMenuCaption() const { return menuCaption(MenuEntry::OpenFlashCard).remove(QLatin1Char('&')); }
 
-QString TRemote::cardFolder() const { return m_main->configState.cardFolder; }
+QString TRemote::cardFolder() const { return m_host.cardFolder(); }
 
-void TRemote::findCardFolder() { m_main->findSettingsCardFolder(); }
-
-void TMainForm::findSettingsCardFolder()
-{
-    reportWrite(findCardFolder(), configState.iniPath);
-}
+void TRemote::findCardFolder() { m_host.findCardFolder(); }
 
 void TRemote::keepCardFolder(const QString &folder)
 {
-    m_main->configState.cardFolder = folder;
-    m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setFlashCard(folder), m_main->configState.iniPath);
+    m_host.keepCardFolder(folder);
 }

@@ -19,8 +19,6 @@
 #include "device/core/SerialPortList.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
-#include "shell/MainForm.h"
-#include "shell/core/ProgramIni.h"
 
 using remote_panel::longer;
 
@@ -33,18 +31,42 @@ QStyle::StandardPixmap iconPixmap(shell::MessageIcon icon)
     return pixmaps[int(icon)];
 }
 
+RemoteDialogHost &dialogHost()
+{
+    static RemoteDialogHost host;
+    return host;
+}
+
+// A record's text in the interface language, or the English one without a main window.
+QString textOr(txt::Id record, const char *english)
+{
+    const RemoteDialogHost &host = dialogHost();
+    return host.text ? host.text(record) : QString::fromLatin1(english);
+}
+
 } // namespace
+
+void setRemoteDialogHost(RemoteDialogHost host)
+{
+    dialogHost() = std::move(host);
+}
+
+const RemoteDialogHost &remoteDialogHost()
+{
+    return dialogHost();
+}
 
 void dressRemoteDialog(QDialog &dialog, const QString &caption, QSize size, shell::MessageIcon icon)
 {
-    const TMainForm *main = TMainForm::instance();
+    const RemoteDialogHost &host = dialogHost();
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setFixedSize(size);
-    if (main) {
+    if (host.colours) {
+        const RemoteDialogHost::Colours colours = host.colours();
         QPalette pal = dialog.palette();
-        pal.setColor(QPalette::Window, main->themeColours.windowColour);
-        pal.setColor(QPalette::WindowText, main->themeColours.textColour);
+        pal.setColor(QPalette::Window, colours.window);
+        pal.setColor(QPalette::WindowText, colours.text);
         dialog.setPalette(pal);
         dialog.setAutoFillBackground(true);
     }
@@ -69,9 +91,10 @@ platform::ColorButton *addRemoteDialogButton(QDialog &dialog, const QString &tex
     b->setFont(f);
     // Enter presses the focused button, or the first one while the port list has the focus.
     b->setAutoDefault(true);
-    if (const TMainForm *main = TMainForm::instance()) {
-        b->setFaceColour(main->themeColours.shadeColour);
-        b->setTextColour(main->themeColours.textColour);
+    if (const RemoteDialogHost &host = dialogHost(); host.colours) {
+        const RemoteDialogHost::Colours colours = host.colours();
+        b->setFaceColour(colours.shade);
+        b->setTextColour(colours.text);
     }
     QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return b;
@@ -84,10 +107,10 @@ QStringList TRemote::GetComPorts(const QStringList &list)
 
 int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner)
 {
-    TMainForm *main = TMainForm::instance();
+    const RemoteDialogHost &host = dialogHost();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    auto *label = new QLabel(main ? shell::plainCaption(main->SerPort->text()) : QString(), &dialog);
+    auto *label = new QLabel(host.portCaption ? host.portCaption() : QString(), &dialog);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
@@ -112,7 +135,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         current = 0;
     }
     ports->setCurrentIndex(current >= 0 ? current : 0);
-    auto *ok = addRemoteDialogButton(dialog, main ? main->recordText(txt::ok) : QStringLiteral("Ok"), QDialog::Accepted,
+    auto *ok = addRemoteDialogButton(dialog, textOr(txt::ok, "Ok"), QDialog::Accepted,
                                      QRect(20, 90, 60, 25), "OkButton");
     ok->setDefault(true);
     const QString configured = port;
@@ -125,17 +148,17 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     };
     // A text that names no port is told and the chooser stays open.
     QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, main] {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host] {
         if (!chosen().isEmpty()) {
             dialog.accept();
             return;
         }
-        const QString text = (main ? main->recordText(txt::failed_open_com) : QStringLiteral("Open Com Failed")) + QStringLiteral(": ")
+        const QString text = textOr(txt::failed_open_com, "Open Com Failed") + QStringLiteral(": ")
             + ports->currentText().trimmed();
-        if (main)
-            main->MyMessageBox(shell::notice(text, dialog.windowTitle(), shell::MessageIcon::Error, 40));
+        if (host.message)
+            host.message(shell::notice(text, dialog.windowTitle(), shell::MessageIcon::Error, 40));
     });
-    addRemoteDialogButton(dialog, main ? main->recordText(txt::cancel) : QStringLiteral("Cancel"), QDialog::Rejected,
+    addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
     platform::fitButtonTexts(dialog);
     if (platform::execModal(dialog) != QDialog::Accepted || chosen().isEmpty())
@@ -150,53 +173,41 @@ void TRemote::COMButtonClick(QObject *)
     if (SerPortClick(remotePortName, shell::MessageIcon::Question, this) == 1) {
         COM1bt->setText(remotePortName);
         ConnexionBtClick(this);
-        m_main->storeSerialPort(remotePortName);
+        m_host.storePort(remotePortName);
     }
     if (!m_closing)
         Timer2->start();
-}
-
-void TMainForm::storeSerialPort(const QString &port)
-{
-    reportWrite(ProgramIni(configState.iniPath).setComPort(port), configState.iniPath);
-    serialPortName = port;
-}
-
-void TMainForm::SerPortClick(QObject *)
-{
-    TRemote::SerPortClick(serialPortName, shell::MessageIcon::Question, this);
-    storeSerialPort(serialPortName);
 }
 
 void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
     const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
-    m_main->MyMessageBox(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
+    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 
 void TRemote::notAnPeloraMessage(const QString &identification)
 {
     const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
-    m_main->MyMessageBox(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
+    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
 }
 
 void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_main->MyMessageBox(shell::notice(head + QLatin1Char(':') + COM1bt->text(), caption, shell::MessageIcon::Error,
+    m_host.message(shell::notice(head + QLatin1Char(':') + COM1bt->text(), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
-    m_main->MyMessageBox(
+    m_host.message(
         shell::notice(text, caption, shell::MessageIcon::Error, int(std::max(text.size() - 1, caption.size())), 50));
 }
 
 void TRemote::PCSWUpgradeMessage()
 {
-    m_main->MyMessageBox(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
+    m_host.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
 }

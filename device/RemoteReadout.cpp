@@ -12,13 +12,12 @@
 #include "device/core/FamilyReadout.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
-#include "shell/MainForm.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 
 void TRemote::GetDeviceType()
 {
-    const device::DeviceIdentification &id = m_main->deviceSession().identify();
+    const device::DeviceIdentification &id = session().identify();
     remoteModelCaption.clear();
     measurePointCount = id.pointCount;
     // A device that does not answer leaves no model to name.
@@ -30,12 +29,12 @@ void TRemote::GetDeviceType()
         deviceModelFlags = device::MachineModelFlags::forModel(id.model().model);
     remoteModelCaption = id.caption();
     Label1->setText(id.text);
-    m_main->configState.messagePrefix = remoteModelCaption;
+    m_host.setMessagePrefix(remoteModelCaption);
 }
 
 QString TRemote::getSerialNoFromDevice()
 {
-    return m_main->deviceSession().readSerialNumber();
+    return session().readSerialNumber();
 }
 
 void TRemote::showSerialNumber()
@@ -48,7 +47,7 @@ void TRemote::showSerialNumber()
 
 bool TRemote::GetValuesFromDevice()
 {
-    device::DeviceSession &session = m_main->deviceSession();
+    device::DeviceSession &session = m_host.session();
     startReadout();
     if (!onlineSessionActive && !session.open(linkPortText())) {
         setWindowColorOnAllValues();
@@ -104,7 +103,7 @@ bool TRemote::failReadout(const std::function<void()> &message)
 {
     setWindowColorOnAllValues();
     onlineView->leaveAfterFailedReadout();
-    m_main->deviceSession().close();
+    session().close();
     Timer2->stop();
     message();
     return endReadout(false, false, nullptr);
@@ -140,7 +139,7 @@ void TRemote::showReadout(const device::ReadoutView &v)
     settingsEditor->showRunning(v);
 
     if (!onlineSessionActive)
-        m_main->deviceSession().close();
+        session().close();
 }
 
 bool TRemote::endReadout(bool result, bool running, const device::ReadoutView *view)
@@ -174,7 +173,7 @@ void TRemote::showRemoteOnlyState(bool running)
     onlineView->OnlineBtn->hide();
     Zento8Connected->hide();
     Zento8Disconnected->hide();
-    const QStringList &args = m_main->commandLine();
+    const QStringList args = m_host.commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
             setWindowTitle(QStringLiteral("Pelora - ") + args[i].mid(9));
@@ -184,12 +183,12 @@ void TRemote::showRemoteOnlyState(bool running)
 
 device::DeviceSession &TRemote::session()
 {
-    return m_main->deviceSession();
+    return m_host.session();
 }
 
 bool TRemote::sessionBusy() const
 {
-    return m_main->deviceSessionBusy();
+    return m_host.sessionBusy();
 }
 
 bool TRemote::openCommandSession(const std::function<void()> &unread)
@@ -221,7 +220,7 @@ void TRemote::endCommandSession()
 
 QString TRemote::shortDateFormat() const
 {
-    return m_main->translatedTexts.languageDateFormat;
+    return m_host.dateFormat();
 }
 
 QString TRemote::connectionCaption() const
@@ -231,10 +230,10 @@ QString TRemote::connectionCaption() const
 
 shell::MessageAnswer TRemote::message(const shell::Message &m)
 {
-    return m_main->MyMessageBox(m);
+    return m_host.message(m);
 }
 
-int TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
+shell::MessageAnswer TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,
                      int widthChars)
 {
     return AskForConfirmation(text, tickCaption, caption, icon, widthChars);
@@ -242,15 +241,12 @@ int TRemote::confirm(const QString &text, const QString &tickCaption, const QStr
 
 void TRemote::startDownloadLockOut()
 {
-    if (!m_main->Timer3)
-        return;
-    m_main->Timer3->setInterval(device::DeviceTimings::lockOutMs);
-    m_main->Timer3->start();
+    m_host.startLockOut();
 }
 
 void TRemote::noteLogsErased()
 {
-    m_main->logsErasedThisRun = true;
+    m_host.noteLogsErased();
 }
 
 void TRemote::showSettingsAgain()

@@ -7,21 +7,20 @@
 #include "device/RemoteReadoutPanel.h"
 #include "device/core/RemoteUnitStatics.h"
 #include "platform/ColorButton.h"
-#include "shell/MainForm.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 
 void TRemote::LocalizeWindow()
 {
-    setWindowTitle(mainMenuCaption("RemoteControl1"));
+    setWindowTitle(menuCaption(MenuEntry::RemoteControl));
     OnOffRemote->setText(T(txt::RemoteDisconnected));
     // The limit texts and hint prefixes first: the editor's hints take them.
     device::remoteUnitStatics().composeLimitTexts([this](txt::Id r) { return T(r); });
     settingsEditor->localize();
     readoutPanel->localize();
     Connexionbt->setText(T(txt::update));
-    COM1bt->setToolTip(mainMenuCaption("SerPort"));
-    Closebt->setText(mainMenuCaption("CloseFile"));
+    COM1bt->setToolTip(menuCaption(MenuEntry::SerialPort));
+    Closebt->setText(menuCaption(MenuEntry::CloseFile));
     Closebt->setToolTip(T(txt::exit_question));
     onlineView->localize();
 }

@@ -21,7 +21,6 @@
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 #include "shell/core/ThemeColours.h"
 
 TDiskScanPanel *DiskScanPanel = nullptr;
@@ -104,8 +103,8 @@ void FindFolderAnimation::paintEvent(QPaintEvent *)
 
 // ---- the progress window ----
 
-TDiskScanPanel::TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNetwork)
-    : QDialog(owner), skipNetworkDrives(skipNetwork), m_main(mainForm)
+TDiskScanPanel::TDiskScanPanel(QWidget *owner, PatientsHost host, bool skipNetwork)
+    : QDialog(owner), skipNetworkDrives(skipNetwork), m_host(std::move(host))
 {
     DiskScanPanel = this;
     setObjectName(QStringLiteral("DiskScanPanel"));
@@ -148,8 +147,8 @@ TDiskScanPanel::~TDiskScanPanel()
 void TDiskScanPanel::FormCreate(QObject *)
 {
     StopScanThreadBtn->setEnabled(true);
-    StopScanThreadBtn->setText(m_main->recordText(txt::cancel));
-    StopScanThreadBtn->setToolTip(m_main->recordText(txt::cancel_search));
+    StopScanThreadBtn->setText(m_host.text(txt::cancel));
+    StopScanThreadBtn->setToolTip(m_host.text(txt::cancel_search));
     showFilesFound(0);
     const int W = kClientSize.width();
     const int H = kClientSize.height();
@@ -202,7 +201,7 @@ void TDiskScanPanel::driveStarted(const QString &root, int kind)
 void TDiskScanPanel::showFilesFound(int count)
 {
     m_found = count;
-    FileCountLabel->setText(QString::number(count) + QLatin1Char(' ') + m_main->recordText(txt::files_found));
+    FileCountLabel->setText(QString::number(count) + QLatin1Char(' ') + m_host.text(txt::files_found));
 }
 
 void TDiskScanPanel::fileFound(const QString &path, int count)
@@ -219,14 +218,14 @@ void TDiskScanPanel::registerPendingHits(bool last)
     m_batchTimer->stop();
     if (m_pendingHits.isEmpty())
         return;
-    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_pendingHits);
+    const PatientDbResult added = TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(m_host, m_pendingHits);
     // Another instance may hold the file a moment: the hits wait for the next batch, and only
     // the scan's last batch tells the user that they could not be stored.
     if (TPeloraPatDBForm::failed(added) && !last)
         return;
     m_pendingHits.clear();
     if (TPeloraPatDBForm::failed(added))
-        m_main->reportWrite(false, m_main->patientDbPath);
+        m_host.reportWrite(false, m_host.databasePath());
 }
 
 void TDiskScanPanel::stopWorker()
@@ -292,17 +291,17 @@ void TDiskScanPanel::onScanThreadTerminate()
 void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
 {
     // Finds that could not be stored would be lost: no scan without a database to hold them.
-    if (!reportDatabase(*m_main, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
+    if (!reportDatabase(m_host, m_dbPath, RepairPatientDbSchema(m_dbPath, codePage())))
         return;
     const int before = PatientDatabase::countRows(m_dbPath);
     int found = 0;
     {
-        TDiskScanPanel panel(this, m_main, !FindNetChkBox->isChecked());
+        TDiskScanPanel panel(this, m_host, !FindNetChkBox->isChecked());
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, palette().color(QPalette::Window));
         panel.setPalette(pal);
         panel.setWindowTitle(hint(Btn_ScanDrives));
-        ApplyLanguageFont(&panel, m_main->configState.uiLanguageId);
+        ApplyLanguageFont(&panel, m_host.languageId());
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             panel.move(screen->availableGeometry().center() - panel.rect().center());
         platform::execModal(panel);
@@ -310,8 +309,8 @@ void TPeloraPatDBForm::Btn_ScanDrivesClick(QObject *)
     }
     const int after = PatientDatabase::countRows(m_dbPath);
     // Files found, then how many of them the database did not have yet.
-    m_main->MyMessageBox(shell::notice(QString::number(found) + QLatin1Char(' ') + m_main->recordText(txt::files_found)
-                                           + QLatin1Char('\n') + m_main->DBPatientButt->toolTip() + QStringLiteral(": +")
+    m_host.message(shell::notice(QString::number(found) + QLatin1Char(' ') + m_host.text(txt::files_found)
+                                           + QLatin1Char('\n') + m_host.databaseCommand() + QStringLiteral(": +")
                                            + QString::number(after - before),
                                        windowTitle(), shell::MessageIcon::Information, 40));
     if (after > 0) {

@@ -6,10 +6,11 @@
 
 #include <functional>
 
+#include "patients/PatientsHost.h"
+
 class QLabel;
 class QTimer;
 class TDiskScanThread;
-class TMainForm;
 namespace platform {
 class ColorButton;
 }
@@ -36,7 +37,7 @@ private:
 class TDiskScanPanel : public QDialog {
     Q_OBJECT
 public:
-    TDiskScanPanel(QWidget *owner, TMainForm *mainForm, bool skipNetwork);
+    TDiskScanPanel(QWidget *owner, PatientsHost host, bool skipNetwork);
     ~TDiskScanPanel() override;
 
     void FormCreate(QObject *sender);
@@ -77,7 +78,7 @@ private:
 
     void showFilesFound(int count);
 
-    TMainForm *m_main;
+    PatientsHost m_host;
     bool m_ended = false;
     int m_found = 0;
     QStringList m_pendingHits; // found, in order, not yet in the database

@@ -21,7 +21,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/FileFilter.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
@@ -88,8 +87,8 @@ void TPeloraPatDBForm::EditFieldsClick(QObject *)
     const int item = data::sexItemForText(Sex->text());
     SexEdit->setCurrentIndex(item);
     SexEditChange();
-    Firmware->setText(m_main->recordText(txt::NotGiven));
-    SerialNb->setText(m_main->recordText(txt::NotGiven));
+    Firmware->setText(m_host.text(txt::NotGiven));
+    SerialNb->setText(m_host.text(txt::NotGiven));
 }
 
 void TPeloraPatDBForm::leaveEditMode()
@@ -116,8 +115,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     if (problem != NewPatientFile::NameProblem::None) {
         // Pasted text never passed the key filter: the name is checked again before it names a file.
         const txt::Id record = problem == NewPatientFile::NameProblem::Empty ? txt::value : txt::invalid_data;
-        m_main->MyMessageBox(
-            shell::notice(m_main->recordText(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
+        m_host.message(
+            shell::notice(m_host.text(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
         return;
     }
     const QString patients = platform::AppPaths::patientsFolder();
@@ -125,14 +124,14 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
         showHandlerError(QStringLiteral("Cannot create") + patients);
         return;
     }
-    ProgramIni ini(m_main->configState.iniPath);
+    ProgramIni ini(m_host.iniPath());
     // A last folder that is gone would leave the dialog nowhere to save: the default folder stands in.
     QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     if (!QFileInfo(folder).isDir())
         folder = patients;
     const QString proposed = NewPatientFile::proposedFileName(NameBox->text(), SerialNb->text());
     QFileDialog dialog(this, QStringLiteral(" Pelora:") + caption, folder);
-    dialog.setNameFilters(platform::qtNameFilters(m_main->translatedTexts.tdfFileFilter));
+    dialog.setNameFilters(platform::qtNameFilters(m_host.dataFileFilter()));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -145,8 +144,8 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     // A failed write keeps edit mode and the typed entries for another try, and remembers no folder.
     if (!WriteTDFHeader(path))
         return;
-    m_main->reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_main->configState.iniPath);
-    AddTDFFileToDatabase(path);
+    m_host.reportWrite(ini.setLastSave(withSeparator(QFileInfo(path).absolutePath())), m_host.iniPath());
+    AddTDFFileToDatabase(m_host, path);
     reloadLists();
     leaveEditMode();
 }
@@ -186,12 +185,12 @@ bool TPeloraPatDBForm::WriteTDFHeader(const QString &path)
     // "Saved" is said only once the whole file was written and closed.
     if (NewPatientFile::write(path, h) != NewPatientFile::WriteStatus::Ok) {
         const QString text =
-            QStringLiteral("Pelora ") + m_main->recordText(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
-        m_main->MyMessageBox(pathMessage(text, kError));
+            QStringLiteral("Pelora ") + m_host.text(txt::couldNotSaveFile) + QStringLiteral(": \n") + path;
+        m_host.message(pathMessage(text, kError));
         return false;
     }
-    const QString saveAs = m_main->SaveAs1 ? shell::plainCaption(m_main->SaveAs1->text()) : QString();
-    m_main->MyMessageBox(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
+    const QString saveAs = shell::plainCaption(m_host.saveAsCaption());
+    m_host.message(pathMessage(QStringLiteral("Pelora: ") + saveAs + QLatin1Char('\n') + path, kInformation));
     return true;
 }
 
@@ -237,8 +236,8 @@ void TPeloraPatDBForm::SexEditChange()
 {
     const int item = SexEdit->currentIndex();
     SexEdit->setToolTip(item == 1 || item == 2
-                            ? data::sexHint(item, m_main->recordText(txt::Main_ReportSex_125),
-                                            m_main->recordText(txt::Main_ReportSex_126))
+                            ? data::sexHint(item, m_host.text(txt::Main_ReportSex_125),
+                                            m_host.text(txt::Main_ReportSex_126))
                             : QStringLiteral("default"));
 }
 
@@ -272,5 +271,5 @@ void TPeloraPatDBForm::calcYearBirth()
     if (r.status == data::YearBirthResult::Ok || r.status == data::YearBirthResult::InvalidDate)
         setPickerValue(r.pickerValue);
     if (r.status == data::YearBirthResult::InvalidDate || r.status == data::YearBirthResult::BadAge)
-        showHandlerError(m_main->recordText(txt::invalid_data));
+        showHandlerError(m_host.text(txt::invalid_data));
 }

@@ -11,7 +11,6 @@
 
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/DataFileToOpen.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramIni.h"
 
 void TPeloraPatDBForm::spawn_exec(const QString &path)
@@ -19,7 +18,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
     // Only an existing regular file named .tdf or .tef is ever handed to a program.
     const DataFileToOpen file = DataFileToOpen::check(path);
     if (file.status != DataFileToOpen::Ok) {
-        m_main->MyMessageBox(shell::notice(m_main->recordText(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
+        m_host.message(shell::notice(m_host.text(txt::file_not_ound) + QLatin1Char(' ') + path, hint(OpenTdf),
                                            shell::MessageIcon::Error, 40));
         return;
     }
@@ -29,7 +28,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
         const QString program = programPath();
         QProcess::startDetached(program, {absolute}, QFileInfo(program).absolutePath());
     } else {
-        m_main->reportWrite(ProgramIni(m_main->configState.iniPath).setOpenFromDB(true), m_main->configState.iniPath);
+        m_host.reportWrite(ProgramIni(m_host.iniPath()).setOpenFromDB(true), m_host.iniPath());
         QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
     }
     Timer1->start();
@@ -38,7 +37,7 @@ void TPeloraPatDBForm::spawn_exec(const QString &path)
 void TPeloraPatDBForm::Timer1Timer(QObject *)
 {
     // A missing or unreadable key counts as a save.
-    if (!ProgramIni(m_main->configState.iniPath).takeAppliclose())
+    if (!ProgramIni(m_host.iniPath()).takeAppliclose())
         return;
     Timer1->stop();
     reloadLists();

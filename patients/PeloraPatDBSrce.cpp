@@ -43,7 +43,6 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
 #include "shell/core/MenuAccelerators.h"
@@ -108,21 +107,20 @@ QIcon nodeIcon(const QIcon &image, int state)
 }
 
 
-int interfaceCodePage()
-{
-    const TMainForm *main = TMainForm::instance();
-    return platform::CodePage::forLanguage(main ? main->configState.uiLanguageId : 0x0009);
-}
-
 bool holdsRow(const PatientDbResult &r)
 {
     return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged;
 }
 
-// The result after the user was told of a damaged file.
-PatientDbResult reported(TMainForm &main, const PatientDbResult &r)
+int interfaceCodePage(const TPeloraPatDBForm::Host &host)
 {
-    TPeloraPatDBForm::reportDamage(main, main.patientDbPath, r);
+    return platform::CodePage::forLanguage(host.languageId());
+}
+
+// The result after the user was told of a damaged file.
+PatientDbResult reported(const TPeloraPatDBForm::Host &host, const PatientDbResult &r)
+{
+    TPeloraPatDBForm::reportDamage(host, host.databasePath(), r);
     return r;
 }
 
@@ -130,44 +128,34 @@ PatientDbResult reported(TMainForm &main, const PatientDbResult &r)
 
 // ---- database operations that need no window ----
 
-bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields)
+bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields)
 {
-    TMainForm *main = TMainForm::instance();
-    if (!main)
-        return false;
+    return holdsRow(reported(
+        host, PatientDatabase::AddTDFFileToDatabaseOpen(host.databasePath(), path, fields, interfaceCodePage(host))));
+}
+
+bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path)
+{
     return holdsRow(
-        reported(*main, PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, fields, interfaceCodePage())));
+        reported(host, PatientDatabase::AddTDFFileToDatabaseOpen(host.databasePath(), path, interfaceCodePage(host))));
 }
 
-bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const QString &path)
+PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const Host &host, const QStringList &paths)
 {
-    TMainForm *main = TMainForm::instance();
-    if (!main)
-        return false;
-    return holdsRow(reported(*main, PatientDatabase::AddTDFFileToDatabaseOpen(main->patientDbPath, path, interfaceCodePage())));
+    return reported(host, PatientDatabase::AddTDFFilesToDatabaseOpen(host.databasePath(), paths, interfaceCodePage(host)));
 }
 
-PatientDbResult TPeloraPatDBForm::AddTDFFilesToDatabaseOpen(const QStringList &paths)
+bool TPeloraPatDBForm::AddTDFFileToDatabase(const Host &host, const QString &path)
 {
-    TMainForm *main = TMainForm::instance();
-    if (!main)
-        return {};
-    return reported(*main, PatientDatabase::AddTDFFilesToDatabaseOpen(main->patientDbPath, paths, interfaceCodePage()));
-}
-
-bool TPeloraPatDBForm::AddTDFFileToDatabase(const QString &path)
-{
-    TMainForm *main = TMainForm::instance();
-    if (!main)
-        return false;
-    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(main->patientDbPath, path, interfaceCodePage());
-    reportDatabase(*main, main->patientDbPath, r);
+    const QString dbPath = host.databasePath();
+    const PatientDbResult r = PatientDatabase::AddTDFFileToDatabase(dbPath, path, interfaceCodePage(host));
+    reportDatabase(host, dbPath, r);
     return r.rowAdded;
 }
 
-void TPeloraPatDBForm::reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result)
+void TPeloraPatDBForm::reportDamage(const Host &host, const QString &dbPath, const PatientDbResult &result)
 {
-    main.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
+    host.reportDamagedTable(dbPath, result.damagedLine, result.keptCopy);
 }
 
 bool TPeloraPatDBForm::failed(const PatientDbResult &result)
@@ -176,20 +164,20 @@ bool TPeloraPatDBForm::failed(const PatientDbResult &result)
         || result.status == PatientDbStatus::DatabaseUnreadable;
 }
 
-bool TPeloraPatDBForm::reportDatabase(TMainForm &main, const QString &dbPath, const PatientDbResult &result,
+bool TPeloraPatDBForm::reportDatabase(const Host &host, const QString &dbPath, const PatientDbResult &result,
                                       bool loading)
 {
-    reportDamage(main, dbPath, result);
+    reportDamage(host, dbPath, result);
     if (loading && failed(result) && result.status != PatientDbStatus::WriteFailed) {
-        const QString text = main.configState.messagePrefix + QLatin1Char(' ')
-            + main.recordText(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
+        const QString text =
+            host.messagePrefix() + QLatin1Char(' ') + host.text(txt::couldNotOpenFile) + QStringLiteral(": \n") + dbPath;
         shell::Message m = shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 50);
         m.widthChars = shell::longerLength(text, dbPath);
-        main.MyMessageBox(m);
+        host.message(m);
         return false;
     }
     // A damaged file that could not be kept was reported above as left as it was.
-    return main.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
+    return host.reportWrite(!failed(result), dbPath) && result.status != PatientDbStatus::DatabaseDamaged;
 }
 
 QString TPeloraPatDBForm::programPath()
@@ -197,23 +185,9 @@ QString TPeloraPatDBForm::programPath()
     return programOverride.isEmpty() ? QCoreApplication::applicationFilePath() : programOverride;
 }
 
-void TMainForm::CallPatientSet(QObject *)
-{
-    TPeloraPatDBForm form(this);
-    form.setWindowIcon(windowIcon());
-    QPalette pal = form.palette();
-    pal.setColor(QPalette::Window, themeColours.windowColour);
-    form.setPalette(pal);
-    form.setWindowTitle(kProgramCaption + QStringLiteral(": ") + DBPatientButt->toolTip());
-    ApplyLanguageFont(&form, configState.uiLanguageId);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
-    platform::execModal(form);
-}
-
 // ---- construction ----
 
-TPeloraPatDBForm::TPeloraPatDBForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
 {
     PeloraPatDBForm = this;
     setObjectName(QStringLiteral("PeloraPatDBForm"));
@@ -221,7 +195,7 @@ TPeloraPatDBForm::TPeloraPatDBForm(TMainForm *mainForm) : QDialog(mainForm), m_m
                    | Qt::WindowCloseButtonHint);
     resize(kStartSize);
     setMinimumSize(kMinimumSize);
-    m_dbPath = mainForm->patientDbPath;
+    m_dbPath = m_host.databasePath();
     buildToolBar();
     buildViews();
     buildInfoPanel();
@@ -463,20 +437,21 @@ void TPeloraPatDBForm::FormCreate(QObject *)
     m_gridHeader->setArrow(sortColumn, sortDescBitmap);
 
     // Labels and group boxes read as those of the main window's patient panel.
+    const PatientPage *page = m_host.patientPage();
     const QList<std::pair<QWidget *, QWidget *>> copies = {
-        {GBoxPatientId, m_main->Tabpat->patientIdBox()}, {GBoxAdminInfo, m_main->Tabpat->adminInfoBox()},
-        {GBoxDevice, m_main->Tabpat->deviceBox()},       {NameBoxLabel, m_main->Tabpat->nameLabel()},
-        {FirstNameBoxLabel, m_main->Tabpat->firstnameLabel()}, {StreetLabel, m_main->Tabpat->adressLabel()},
-        {Phone1Label, m_main->Tabpat->phone1Label()},     {Phone2Label, m_main->Tabpat->phone2Label()},
-        {BirthdateLabel, m_main->Tabpat->birthDateLabel()}, {CityLabel, m_main->Tabpat->cityLabel()},
-        {SSNbLabel, m_main->Tabpat->ssNumberLabel()},     {SizeLabel, m_main->Tabpat->heightLabel()},
-        {WeightLabel, m_main->Tabpat->weightLabel()},     {IMCLabel, m_main->Tabpat->bmiLabel()},
-        {AgeLabel, m_main->Tabpat->ageLabel()},           {SexLabel, m_main->Tabpat->sexLabel()},
-        {InsuranceLabel, m_main->Tabpat->insuranceLabel()},     {PhysicianLabel, m_main->Tabpat->phyLabel()},
-        {EmployerLabel, m_main->Tabpat->employLabel()},   {InsNbLabel, m_main->Tabpat->insNbLabel()},
-        {HospitalLabel, m_main->Tabpat->hospitalLabel()}, {NotesAdmMemoLabel, m_main->Tabpat->admNotesLabel()},
-        {MaskFieldLabel, m_main->Tabpat->maskLabel()},    {FirmwareLabel, m_main->Tabpat->firmwareLabel()},
-        {SerialNbLabel, m_main->Tabpat->serialLabel()},
+        {GBoxPatientId, page->patientIdBox()}, {GBoxAdminInfo, page->adminInfoBox()},
+        {GBoxDevice, page->deviceBox()},       {NameBoxLabel, page->nameLabel()},
+        {FirstNameBoxLabel, page->firstnameLabel()}, {StreetLabel, page->adressLabel()},
+        {Phone1Label, page->phone1Label()},     {Phone2Label, page->phone2Label()},
+        {BirthdateLabel, page->birthDateLabel()}, {CityLabel, page->cityLabel()},
+        {SSNbLabel, page->ssNumberLabel()},     {SizeLabel, page->heightLabel()},
+        {WeightLabel, page->weightLabel()},     {IMCLabel, page->bmiLabel()},
+        {AgeLabel, page->ageLabel()},           {SexLabel, page->sexLabel()},
+        {InsuranceLabel, page->insuranceLabel()},     {PhysicianLabel, page->phyLabel()},
+        {EmployerLabel, page->employLabel()},   {InsNbLabel, page->insNbLabel()},
+        {HospitalLabel, page->hospitalLabel()}, {NotesAdmMemoLabel, page->admNotesLabel()},
+        {MaskFieldLabel, page->maskLabel()},    {FirmwareLabel, page->firmwareLabel()},
+        {SerialNbLabel, page->serialLabel()},
     };
     for (const auto &[own, theirs] : copies) {
         if (!theirs)
@@ -523,12 +498,12 @@ void TPeloraPatDBForm::applySymbolFont()
 {
     // The symbol font draws "M" and "F" as the signs of the sexes.
     QFont symbol = SexEdit->font();
-    if (!m_main->symbolFontName.isEmpty())
-        symbol.setFamilies({m_main->symbolFontName});
+    if (const QString family = m_host.symbolFontName(); !family.isEmpty())
+        symbol.setFamilies({family});
     symbol.setPointSize(kSexEditPoints);
     SexEdit->setFont(symbol);
-    if (m_main->Tabpat->sexEdit())
-        symbol.setPointSize(std::max(1, m_main->Tabpat->sexEdit()->font().pointSize()));
+    if (const QComboBox *pageSex = m_host.patientPage()->sexEdit())
+        symbol.setPointSize(std::max(1, pageSex->font().pointSize()));
     Sex->setFont(symbol);
 }
 
@@ -655,7 +630,9 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
 
 void TPeloraPatDBForm::LocalizeWindow()
 {
-    const auto text = [this](txt::Id record) { return m_main->recordText(record); };
+    const auto text = [this](txt::Id record) { return m_host.text(record); };
+    const PatientPage *page = m_host.patientPage();
+    const auto pageHint = [](const QWidget *field) { return field ? field->toolTip() : QString(); };
     const QList<std::pair<QWidget *, QString>> hints = {
         {btnClose, text(txt::quit)},
         {Btn_TabForm, text(txt::items_in_list)},
@@ -672,12 +649,12 @@ void TPeloraPatDBForm::LocalizeWindow()
         {SelectPat, text(txt::btnAddPathint)},
         {OpenTdf, text(txt::open_item)},
         {Btn_ScanDrives, text(txt::find_files)},
-        {Age, m_main->Tabpat->ageEdit() ? m_main->Tabpat->ageEdit()->toolTip() : QString()},
-        {PickerBirthDate, m_main->Tabpat->birthDatePicker() ? m_main->Tabpat->birthDatePicker()->toolTip() : QString()},
-        {IMCEdit, m_main->Tabpat->bmiEdit() ? m_main->Tabpat->bmiEdit()->toolTip() : QString()},
-        {MaskField, m_main->Tabpat->maskEdit() ? m_main->Tabpat->maskEdit()->toolTip() : QString()},
-        {Firmware, m_main->Tabpat->firmwareEdit() ? m_main->Tabpat->firmwareEdit()->toolTip() : QString()},
-        {SerialNb, m_main->Tabpat->serialNbEdit() ? m_main->Tabpat->serialNbEdit()->toolTip() : QString()},
+        {Age, pageHint(page->ageEdit())},
+        {PickerBirthDate, pageHint(page->birthDatePicker())},
+        {IMCEdit, pageHint(page->bmiEdit())},
+        {MaskField, pageHint(page->maskEdit())},
+        {Firmware, pageHint(page->firmwareEdit())},
+        {SerialNb, pageHint(page->serialNbEdit())},
     };
     for (const auto &[control, hint] : hints) {
         control->setToolTip(hint);
@@ -696,12 +673,12 @@ QString TPeloraPatDBForm::hint(QWidget *control) const
 
 int TPeloraPatDBForm::codePage() const
 {
-    return platform::CodePage::forLanguage(m_main->configState.uiLanguageId);
+    return interfaceCodePage(m_host);
 }
 
 void TPeloraPatDBForm::showHandlerError(const QString &text)
 {
-    m_main->reportHandlerError(text);
+    m_host.reportError(text);
 }
 
 // ---- lists ----
@@ -716,13 +693,13 @@ void TPeloraPatDBForm::reloadLists()
 void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
-    reportDatabase(*m_main, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
-    QStringList captions{QStringLiteral("#"), shell::plainCaption(m_main->Fichier1 ? m_main->Fichier1->title() : QString())};
+    reportDatabase(m_host, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
+    QStringList captions{QStringLiteral("#"), shell::plainCaption(m_host.fileMenuTitle())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
                       PhysicianLabel, HospitalLabel, NotesAdmMemoLabel, FirmwareLabel, MaskFieldLabel, SerialNbLabel})
         captions << l->text();
-    captions << m_main->recordText(txt::folder);
+    captions << m_host.text(txt::folder);
     m_syncing = true;
     m_gridModel->reset(&m_snapshot, codePage(), captions, [this](const QDate &date) { return shortDate(date); });
     const int rowHeight = 2 * std::max(1, TDFFilesGrid->font().pointSize());
@@ -731,7 +708,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
     if (rowCount(m_snapshot) == 0) {
-        m_main->MyMessageBox(shell::notice(m_main->recordText(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
+        m_host.message(shell::notice(m_host.text(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
         BtnFindPat->setEnabled(false);
     } else {
         // The tree is rebuilt next and chooses its own node.
@@ -827,7 +804,7 @@ void TPeloraPatDBForm::ShowTab(bool treeShown)
     InfoPanel->setVisible(treeShown);
     TDFFilesGrid->setVisible(!treeShown);
     EditFields->setEnabled(treeShown);
-    Btn_TabForm->setToolTip(m_main->recordText(treeShown ? txt::items_in_list : txt::list_windows));
+    Btn_TabForm->setToolTip(m_host.text(treeShown ? txt::items_in_list : txt::list_windows));
     Btn_TabForm->setText(Btn_TabForm->toolTip());
     if (!searchActive())
         return;
@@ -923,7 +900,7 @@ void TPeloraPatDBForm::clear_edit()
 
 QString TPeloraPatDBForm::shortDateFormat() const
 {
-    return m_main->shortDateFormat();
+    return m_host.dateFormat();
 }
 
 QString TPeloraPatDBForm::shortDate(const QDate &date) const
@@ -960,7 +937,7 @@ bool TPeloraPatDBForm::CalcBMI()
     IMCEdit->clear();
     if (r.status == data::BmiResult::Empty)
         return true;
-    showHandlerError(m_main->recordText(txt::invalid_data));
+    showHandlerError(m_host.text(txt::invalid_data));
     return false;
 }
 
@@ -999,7 +976,7 @@ bool TPeloraPatDBForm::searchActive() const
 
 bool TPeloraPatDBForm::documentOpen() const
 {
-    return !m_main->DocumentState.currentFile.isEmpty() || m_main->DocumentState.unsavedDeviceDataFlag;
+    return m_host.documentOpen();
 }
 
 int TPeloraPatDBForm::selectedGridRow() const

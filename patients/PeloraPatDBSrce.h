@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "patients/PatientsHost.h"
 #include "patients/core/PatientHeaderField.h"
 #include "shell/core/Mlb2.h"
 
@@ -28,7 +29,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct PatientDbResult;
-class TMainForm;
 class PatientGridModel;
 class SortArrowHeader;
 namespace platform {
@@ -38,24 +38,27 @@ class ColorButton;
 class TPeloraPatDBForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TPeloraPatDBForm(TMainForm *mainForm);
+    using Host = PatientsHost;
+
+    TPeloraPatDBForm(Host host, QWidget *parent);
     ~TPeloraPatDBForm() override;
 
     // ---- database operations that need no window ----
+    // Each works on the host's database and tells the host's user of a damaged file.
     // Adds the file's row when no row has its file name and folder; creates the database
     // file when it is missing. True when the database holds the row afterwards.
-    static bool AddTDFFileToDatabaseOpen(const QString &path, const PatientHeaderFields &fields);
-    static bool AddTDFFileToDatabaseOpen(const QString &path);
+    static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields);
+    static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path);
     // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
-    // A damaged file is reported; a failure to write is the caller's to report.
-    static PatientDbResult AddTDFFilesToDatabaseOpen(const QStringList &paths);
+    // A failure to write is the caller's to report.
+    static PatientDbResult AddTDFFilesToDatabaseOpen(const Host &host, const QStringList &paths);
     // Adds the file's row to an existing database, replacing every row of its key; a failure is reported.
-    static bool AddTDFFileToDatabase(const QString &path);
+    static bool AddTDFFileToDatabase(const Host &host, const QString &path);
     // Tells the user that the database file was damaged: where, and where the damaged file was kept.
-    static void reportDamage(TMainForm &main, const QString &dbPath, const PatientDbResult &result);
+    static void reportDamage(const Host &host, const QString &dbPath, const PatientDbResult &result);
     // Tells the user of damage and of a change that could not be written (or, loading, of a file
     // that could not be read); false after a failure.
-    static bool reportDatabase(TMainForm &main, const QString &dbPath, const PatientDbResult &result,
+    static bool reportDatabase(const Host &host, const QString &dbPath, const PatientDbResult &result,
                                bool loading = false);
     // The file could not be read or written: the change did not reach it.
     static bool failed(const PatientDbResult &result);
@@ -152,7 +155,7 @@ public:
     // State image of tree node i (0 the root): 0 no search, 1 match, 2 no match.
     int stateImage(int node) const;
     const QString &databasePath() const { return m_dbPath; }
-    TMainForm *mainForm() const { return m_main; }
+    const Host &host() const { return m_host; }
     int codePage() const;
     QString hint(QWidget *control) const;
 
@@ -282,7 +285,7 @@ private:
     QString shortDate(const QDate &date) const;
     void showHandlerError(const QString &text);
 
-    TMainForm *m_main;
+    Host m_host;
     class QAction *m_findNetAction = nullptr;
     QString m_dbPath;
     TMlb2 m_snapshot; // the rows shown, as last loaded

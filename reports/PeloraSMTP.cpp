@@ -1,6 +1,7 @@
 // The e-mail window itself: layout, texts, colours, the settings it starts with and the
 // sent log grid with its file.
 #include "reports/PeloraSMTP.h"
+#include "reports/PeloraSMTPSend.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
@@ -32,7 +32,6 @@
 #include "reports/core/EmailRecipients.h"
 #include "reports/core/EmailSentLog.h"
 #include "reports/core/EmailSettings.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ThemeColours.h"
 #include "shell/core/MenuAccelerators.h"
@@ -104,7 +103,7 @@ private:
 
 } // namespace
 
-TPeloraSMTPForm::TPeloraSMTPForm(TMainForm *owner) : QDialog(owner), m_main(owner)
+TPeloraSMTPForm::TPeloraSMTPForm(Host host, QWidget *owner) : QDialog(owner), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("PeloraSMTPForm"));
     buildLayout();
@@ -237,12 +236,28 @@ void TPeloraSMTPForm::connectHandlers()
     connect(C1, &QAction::triggered, this, &TPeloraSMTPForm::ClearLogBtnClick);
     connect(EmailLog_SG->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPeloraSMTPForm::EmailLog_SGMouseUp);
     connect(Timer1, &QTimer::timeout, this, &TPeloraSMTPForm::Timer1Timer);
-    using platform::mail::EmailServer;
-    connect(DSMTPServer, &EmailServer::emailConnected, this, &TPeloraSMTPForm::DSMTPServerEmailConnected);
-    connect(DSMTPServer, &EmailServer::displayMsg, this, &TPeloraSMTPForm::DSMTPServerDisplayMsg);
-    connect(DSMTPServer, &EmailServer::emailSent, this, &TPeloraSMTPForm::DSMTPServerEmailSent);
-    connect(DSMTPServer, &EmailServer::emailProcessed, this, &TPeloraSMTPForm::DSMTPServerEMailProcessed);
-    connect(DSMTPServer, &EmailServer::finished, this, &TPeloraSMTPForm::DSMTPServerFinished);
+    EmailSend::Window parts;
+    parts.window = this;
+    parts.from = edtMailFrom;
+    parts.subject = edtSubject;
+    parts.to = Memo_MailTo;
+    parts.body = Memo_Message;
+    parts.attachments = Memo_Attachment;
+    parts.fromLabel = Label_Mail_From;
+    parts.subjectLabel = Label_Mail_Subject;
+    parts.toLabel = Label_Mail_To;
+    parts.sendButton = SendSMTPBtn;
+    parts.abortButton = AbortBtn;
+    parts.progress = statusPanel1;
+    parts.server = DSMTPServer;
+    parts.recipientMemory = [this] { return emailDirPath; };
+    parts.askPassword = [this](QString &password, const QString &prompt) {
+        return InputQueryCol(password, prompt) == shell::MessageAnswer::Ok;
+    };
+    parts.openSettings = [this] { SettingsBtnClick(); };
+    parts.addLogRow = [this](const QStringList &row) { addSendRow(row); };
+    parts.markLogRow = [this](const QString &status) { setSendStatus(status); };
+    m_send = new EmailSend(m_host, parts, this);
 }
 
 void TPeloraSMTPForm::makePictures()
@@ -287,12 +302,12 @@ void TPeloraSMTPForm::makePictures()
 
 QString TPeloraSMTPForm::text(txt::Id record) const
 {
-    return m_main->recordText(record);
+    return m_host.text(record);
 }
 
 int TPeloraSMTPForm::codePage() const
 {
-    return platform::CodePage::forLanguage(m_main->configState.uiLanguageId);
+    return platform::CodePage::forLanguage(m_host.languageId());
 }
 
 void TPeloraSMTPForm::FormCreate()
@@ -301,7 +316,7 @@ void TPeloraSMTPForm::FormCreate()
     logSortTag = 2;
     EmailLog_SG->horizontalHeader()->setMinimumSectionSize(kPictureSize);
     EmailLog_SG->setColumnWidth(0, EmailLog_SG->horizontalHeader()->sizeHint().height());
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()));
     sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
     LocalizeWindow();
@@ -314,13 +329,13 @@ void TPeloraSMTPForm::LocalizeWindow()
     CloseBtn->setToolTip(text(txt::exit_question));
     Label_Mail_From->setText(text(txt::FromEmail));
     Label_Mail_Subject->setText(text(txt::subject));
-    Label_Mail_Body->setText(m_main->Tabpat->notesBox() ? m_main->Tabpat->notesBox()->title() : QString());
+    Label_Mail_Body->setText(m_host.notesCaption());
     EmailLog_SG->setToolTip(text(txt::history));
     C1->setText(text(txt::delete_) + QStringLiteral(" (") + EmailLog_SG->toolTip() + QLatin1Char(')'));
     importWord = text(txt::import);
     GroupBox1->setTitle(text(txt::EmailMessage));
-    CloseBtn->setText(shell::plainCaption(m_main->CloseFile->text()));
-    SettingsBtn->setText(shell::plainCaption(m_main->Edition1->title()));
+    CloseBtn->setText(shell::plainCaption(m_host.closeCaption()));
+    SettingsBtn->setText(shell::plainCaption(m_host.settingsCaption()));
     EmailDirBtn->setToolTip(text(txt::Adress_book));
     Label_Mail_Attach->setText(text(txt::EmailDocs));
     SendSMTPBtn->setText(text(txt::SendEmail));
@@ -395,13 +410,13 @@ void TPeloraSMTPForm::FormShow()
 
     reports::EmailSettings defaults;
     defaults.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_main->configState.iniPath, codePage()), defaults);
+    const reports::EmailSettings settings = reports::readEmailSettings(platform::IniFile(m_host.iniPath(), codePage()), defaults);
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
     edtMailFrom->setText(DSMTPServer->username());
 
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
     QStringList lines;
     for (const QString &line : settings.bodyLines)
         lines << reports::expandBodyLine(line, names, now);
@@ -487,7 +502,7 @@ void TPeloraSMTPForm::saveGridLog(const QString &path)
         row.resize(reports::kLogColumns);
         rows << row;
     }
-    m_main->reportWrite(reports::writeSentLog(path, rows), path);
+    m_host.reportWrite(reports::writeSentLog(path, rows), path);
 }
 
 void TPeloraSMTPForm::sortGridByColumn(int column, bool descending)
@@ -540,8 +555,50 @@ void TPeloraSMTPForm::fitLogGridColumns()
 
 void TPeloraSMTPForm::ClearLogBtnClick()
 {
-    if (m_main->MyMessageBox(shell::question(text(txt::confirm_delete), kProgramCaption, shell::MessageButtons::YesNo, 30))
+    if (m_host.message(shell::question(text(txt::confirm_delete), kProgramCaption, shell::MessageButtons::YesNo, 30))
         != shell::MessageAnswer::Yes)
         return;
     EmailLog_SG->setRowCount(0);
+}
+
+void TPeloraSMTPForm::addSendRow(const QStringList &row)
+{
+    QList<QStringList> rows = gridRows();
+    for (QStringList &r : rows)
+        r[reports::kLogColumns].clear();
+    rows << row;
+    setGridRows(rows);
+    fitLogGridColumns();
+    EmailLog_SG->scrollToBottom();
+}
+
+void TPeloraSMTPForm::setSendStatus(const QString &status)
+{
+    int row = EmailLog_SG->rowCount() - 1;
+    for (int r = 0; r < EmailLog_SG->rowCount(); ++r)
+        if (EmailLog_SG->item(r, 0) && EmailLog_SG->item(r, 0)->data(Qt::UserRole).toBool())
+            row = r;
+    if (row >= 0 && EmailLog_SG->item(row, 0))
+        EmailLog_SG->item(row, 0)->setText(status);
+}
+
+void TPeloraSMTPForm::SendSMTPBtnClick()
+{
+    m_send->send();
+}
+
+void TPeloraSMTPForm::AbortBtnClick()
+{
+    DSMTPServer->Abort();
+}
+
+bool TPeloraSMTPForm::internetConnected() const
+{
+    return m_send->internetConnected();
+}
+
+void TPeloraSMTPForm::Timer1Timer()
+{
+    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()));
+    m_send->watch();
 }

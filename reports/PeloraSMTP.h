@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "reports/EmailHost.h"
 #include "shell/core/Message.h"
 
 class QAction;
@@ -20,7 +21,7 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class QTimer;
-class TMainForm;
+class EmailSend;
 
 namespace platform {
 class ColorButton;
@@ -35,7 +36,9 @@ public:
     static constexpr int kClientWidth = 742;
     static constexpr int kClientHeight = 446;
 
-    explicit TPeloraSMTPForm(TMainForm *owner);
+    using Host = EmailHost;
+
+    TPeloraSMTPForm(Host host, QWidget *owner);
     ~TPeloraSMTPForm() override;
 
     // FormShow, the modal loop, FormClose: what showing the window modally runs.
@@ -103,16 +106,11 @@ public:
     void setGridRows(const QList<QStringList> &rows);
     QStringList gridHeader() const;
 
-    // The send.
+    // The send (its own object, EmailSend) started, aborted and watched.
     void SendSMTPBtnClick();
     void AbortBtnClick();
-    int InputQueryCol(QString &value, const QString &prompt);
-    void DSMTPServerEmailConnected(int mailIndex);
-    void DSMTPServerDisplayMsg(int mailIndex, const QString &message);
-    void DSMTPServerEmailSent(int mailIndex);
-    void DSMTPServerEMailProcessed(int mailIndex, const QString &recipient, int errorCode, int exchangerIndex,
-                                   int recipientIndex);
-    void DSMTPServerFinished(bool aborted);
+    // The attachments' password: Ok when given, Cancel when not.
+    shell::MessageAnswer InputQueryCol(QString &value, const QString &prompt);
     void Timer1Timer();
     // The network state as the send sees it.
     bool internetConnected() const;
@@ -141,33 +139,19 @@ private:
     void buildLogGrid();
     void connectHandlers();
     void makePictures();
-    // A message of the send, captioned with the program and the Send button; windowMessage's take
-    // the program caption alone.
-    shell::Message sendBoxMessage(const QString &text, shell::MessageIcon icon, int extraHeight) const;
-    void sendMessage(const QString &text, shell::MessageIcon icon, int extraHeight);
-    void windowMessage(const QString &text, shell::MessageIcon icon, int extraHeight);
-    void restoreSendButtons();
+    // The sent log's row of the running send: its status text (the picture it shows).
     void setSendStatus(const QString &status);
-    void appendSendRow();
-    // Steps of the send: each one that stops it has told the user why.
-    QStringList cleanAndRememberRecipients();
-    bool headerFieldsValid(const QStringList &recipients);
-    bool encipherAttachments(bool recipientsPresent, QStringList &sendFiles);
-    bool encipherAttachment(const QString &source, const QString &target, const QString &password);
-    void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
-    void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
+    // A new row of the send at the log's end, the mark of the running send moved onto it.
+    void addSendRow(const QStringList &row);
     QString text(txt::Id record) const;
-    // A failure of the mail transport as the window shows it (its code, or its text at the start).
-    QString mailErrorText(int code) const;
-    QString mailStartErrorText(const QString &error) const;
     int codePage() const;
     // The dialogs' common look: theme colours, the main window's button shade.
     platform::ColorButton *addDialogButton(QDialog &dialog, const QString &caption, int result, const char *name);
     void addQuestionIcon(QDialog &dialog);
     void resizeAddressDialog(QDialog &dialog);
 
-    TMainForm *m_main;
-    bool m_watchdogFired = false;
+    Host m_host;
+    EmailSend *m_send = nullptr;
     QPixmap m_statusPictures[3];
     QPixmap m_sortMarks[2];
 };

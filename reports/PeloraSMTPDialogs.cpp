@@ -1,4 +1,5 @@
-// The e-mail window's two dialogs: the [Email] settings and the address memory with its import.
+// The e-mail window's dialogs: the [Email] settings, the address memory with its import and
+// the attachments' password.
 #include "reports/PeloraSMTP.h"
 #include "TextRecords.h"
 
@@ -26,7 +27,6 @@
 #include "reports/core/MailAccount.h"
 #include "reports/core/PrivateTextFile.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -37,6 +37,8 @@ constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 25;
 constexpr int kImportPanelWidth = 265;
 constexpr int kListRowsShown = 10;
+constexpr int kPasswordWidth = 700;
+constexpr int kPasswordHeight = 220;
 
 int workAreaWidth()
 {
@@ -89,7 +91,7 @@ platform::ColorButton *TPeloraSMTPForm::addDialogButton(QDialog &dialog, const Q
 {
     auto *b = new platform::ColorButton(caption, &dialog);
     b->setObjectName(QLatin1String(name));
-    b->setFaceColour(m_main->themeColours.shadeColour);
+    b->setFaceColour(m_host.buttonFace());
     b->setTextColour(palette().color(QPalette::WindowText));
     // Enter presses the focused button, or the first one while a field has the focus.
     b->setAutoDefault(true);
@@ -172,7 +174,7 @@ void TPeloraSMTPForm::SettingsBtnClick()
         proposal.username = account.displayName + QStringLiteral(" <") + account.address + QLatin1Char('>');
     proposal.mailServer = account.server;
     proposal.bodyLines = QStringList{text(txt::edtBodyMemo)};
-    platform::IniFile ini(m_main->configState.iniPath, codePage());
+    platform::IniFile ini(m_host.iniPath(), codePage());
     const reports::EmailSettings stored = reports::readEmailSettings(ini, proposal);
     username->setText(stored.username);
     mailServer->setText(stored.mailServer);
@@ -191,9 +193,9 @@ void TPeloraSMTPForm::SettingsBtnClick()
     DSMTPServer->setUsername(chosen.username);
     DSMTPServer->setHost(chosen.mailServer);
     edtMailFrom->setText(chosen.username);
-    m_main->reportWrite(reports::writeEmailSettings(ini, chosen), m_main->configState.iniPath);
+    m_host.reportWrite(reports::writeEmailSettings(ini, chosen), m_host.iniPath());
     const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId);
+    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
     QStringList lines;
     for (const QString &line : chosen.bodyLines)
         lines << reports::expandBodyLine(line, names, now);
@@ -259,7 +261,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     const QString clientsText = reports::mailClientsText(clients);
     auto *import = new platform::ColorButton(importWord + QStringLiteral(" «« ") + clientsText, &dialog);
     import->setObjectName(QStringLiteral("ImportButton"));
-    import->setFaceColour(m_main->themeColours.shadeColour);
+    import->setFaceColour(m_host.buttonFace());
     import->setTextColour(palette().color(QPalette::WindowText));
     import->setAutoDefault(false);
     addressOkButton = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
@@ -270,7 +272,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     resizeAddressDialog(dialog);
     dialog.setFixedSize(dialog.width(), addressOkButton->geometry().bottom() + 1 + 50);
     centre(dialog);
-    ApplyLanguageFont(&dialog, m_main->configState.uiLanguageId);
+    ApplyLanguageFont(&dialog, m_host.languageId());
 
     platform::fitButtonTexts(dialog);
     const int result = platform::execModal(dialog);
@@ -296,7 +298,7 @@ void TPeloraSMTPForm::ACheckListClicked(QListWidget *list)
 
 void TPeloraSMTPForm::UpdateEmailList(QDialog *dialog)
 {
-    m_main->reportWrite(listAddressBooks(dialog), emailDirPath);
+    m_host.reportWrite(listAddressBooks(dialog), emailDirPath);
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("ACheckListBox"));
     const QSignalBlocker quiet(list);
     list->clear();
@@ -330,4 +332,58 @@ bool TPeloraSMTPForm::listAddressBooks(QWidget *host)
     // The desktop keeps no address book of its own: the import sorts the memory and drops repeats.
     delete panel;
     return reports::writePrivateTextLines(emailDirPath, entries);
+}
+
+shell::MessageAnswer TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
+{
+    QDialog dialog(parentWidget());
+    dialog.setObjectName(QStringLiteral("PasswordQuery"));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->geometry().width() : 1024;
+    const int W = screenWidth - 100 <= kPasswordWidth ? screenWidth - 100 : kPasswordWidth;
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(text(txt::encrypting));
+    dialog.setFixedSize(W, kPasswordHeight);
+    QPalette pal = dialog.palette();
+    pal.setColor(QPalette::Window, m_host.windowColour());
+    pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    dialog.setPalette(pal);
+    dialog.setAutoFillBackground(true);
+    if (screen)
+        dialog.move(screen->geometry().center() - QPoint(W / 2, kPasswordHeight / 2));
+    addQuestionIcon(dialog);
+    dialog.findChild<QLabel *>(QStringLiteral("questionIcon"))->move(10, 25);
+
+    auto *entry = new QLineEdit(&dialog);
+    entry->setObjectName(QStringLiteral("PasswordEdit"));
+    entry->setEchoMode(QLineEdit::Password);
+    entry->setGeometry(60, 80, W - 100, 21);
+    QPalette black = entry->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    entry->setPalette(black);
+    auto *label = new QLabel(QString(prompt).remove(QLatin1Char('\r')), &dialog);
+    label->setObjectName(QStringLiteral("PasswordPrompt"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setBuddy(entry);
+    QFont f = label->font();
+    f.setPointSize(9);
+    label->setFont(f);
+    entry->setFont(f);
+    label->setFixedWidth(W - 100);
+    label->adjustSize();
+    label->move(60, std::max(2, entry->y() - label->height() - 3));
+
+    platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), 1, "OkButton");
+    ok->setGeometry(240, 120, 60, 25);
+    platform::ColorButton *cancel = addDialogButton(dialog, text(txt::cancel), 2, "CancelButton");
+    cancel->setGeometry(400, 120, 60, 25);
+    ok->setDefault(true);
+    entry->setFocus();
+    platform::fitButtonTexts(dialog);
+
+    if (platform::execModal(dialog) != kResultOk)
+        return shell::MessageAnswer::Cancel;
+    value = entry->text();
+    return shell::MessageAnswer::Ok;
 }

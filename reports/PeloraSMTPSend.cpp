@@ -1,21 +1,16 @@
 // The send of the e-mail window: recipients cleaned and remembered, the attachments
 // enciphered with one typed password, then SMTP or the desktop's mail client; the mail
-// component's events, the abort button and the one-second watchdog finish it.
-#include "reports/PeloraSMTP.h"
+// component's events and the one-second watchdog finish it.
+#include "reports/PeloraSMTPSend.h"
 #include "TextRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QStyle>
-#include <QTableWidget>
+#include <QPushButton>
 
-#include "platform/ColorButton.h"
-#include "platform/ExecModal.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
 #include "platform/mail/DesktopMail.h"
@@ -30,7 +25,6 @@
 #include "reports/core/EmailSettings.h"
 #include "reports/core/MailAccount.h"
 #include "reports/core/PrivateTextFile.h"
-#include "shell/MainForm.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -38,9 +32,6 @@ namespace {
 constexpr shell::MessageIcon kIconWarning = shell::MessageIcon::Warning;
 constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
 constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
-constexpr int kResultOk = 1;
-constexpr int kPasswordWidth = 700;
-constexpr int kPasswordHeight = 220;
 constexpr int kTransactionFailed = 554;
 const QString kXMailer = QStringLiteral("Pelora Soft Express Mailer");
 
@@ -60,7 +51,30 @@ QStringList memoLines(const QPlainTextEdit *memo)
 
 } // namespace
 
-QString TPeloraSMTPForm::mailErrorText(int code) const
+EmailSend::EmailSend(EmailHost host, Window window, QObject *parent)
+    : QObject(parent), m_host(std::move(host)), m_window(std::move(window))
+{
+    using platform::mail::EmailServer;
+    EmailServer *server = m_window.server;
+    connect(server, &EmailServer::emailConnected, this, [this] { connected(); });
+    connect(server, &EmailServer::displayMsg, this, [this](int, const QString &message) { progressMessage(message); });
+    connect(server, &EmailServer::emailSent, this, [this] { sent(); });
+    connect(server, &EmailServer::emailProcessed, this,
+            [this](int mailIndex, const QString &, int errorCode, int, int) { processed(mailIndex, errorCode); });
+    connect(server, &EmailServer::finished, this, [this](bool aborted) { finished(aborted); });
+}
+
+QString EmailSend::text(txt::Id record) const
+{
+    return m_host.text(record);
+}
+
+int EmailSend::codePage() const
+{
+    return platform::CodePage::forLanguage(m_host.languageId());
+}
+
+QString EmailSend::mailErrorText(int code) const
 {
     for (const auto &[error, record] : kTransportErrorRecords)
         if (error == code)
@@ -68,7 +82,7 @@ QString TPeloraSMTPForm::mailErrorText(int code) const
     return platform::mail::EmailServer::TranslateError(code);
 }
 
-QString TPeloraSMTPForm::mailStartErrorText(const QString &error) const
+QString EmailSend::mailStartErrorText(const QString &error) const
 {
     // A send that cannot start names one of the transport's failures, or a missing server.
     for (const auto &[code, record] : kTransportErrorRecords)
@@ -79,49 +93,50 @@ QString TPeloraSMTPForm::mailStartErrorText(const QString &error) const
     return error;
 }
 
-shell::Message TPeloraSMTPForm::sendBoxMessage(const QString &message, shell::MessageIcon icon, int extraHeight) const
+shell::Message EmailSend::sendBoxMessage(const QString &message, shell::MessageIcon icon, int extraHeight) const
 {
-    shell::Message m = shell::notice(message, kProgramCaption + QStringLiteral(". ") + SendSMTPBtn->text(), icon, extraHeight);
-    m.widthChars = shell::longerLength(message, kProgramCaption + SendSMTPBtn->text());
+    shell::Message m = shell::notice(message, kProgramCaption + QStringLiteral(". ") + m_window.sendButton->text(), icon, extraHeight);
+    m.widthChars = shell::longerLength(message, kProgramCaption + m_window.sendButton->text());
     return m;
 }
 
-void TPeloraSMTPForm::sendMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
+void EmailSend::sendMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
 {
-    m_main->MyMessageBox(sendBoxMessage(message, icon, extraHeight));
+    m_host.message(sendBoxMessage(message, icon, extraHeight));
 }
 
-void TPeloraSMTPForm::windowMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
+void EmailSend::windowMessage(const QString &message, shell::MessageIcon icon, int extraHeight)
 {
-    m_main->MyMessageBox(shell::notice(message, kProgramCaption, icon, extraHeight));
+    m_host.message(shell::notice(message, kProgramCaption, icon, extraHeight));
 }
 
-bool TPeloraSMTPForm::internetConnected() const
+bool EmailSend::internetConnected() const
 {
-    return DSMTPServer->network().connected();
+    return m_window.server->network().connected();
 }
 
-QStringList TPeloraSMTPForm::cleanAndRememberRecipients()
+QStringList EmailSend::cleanAndRememberRecipients()
 {
-    const QStringList recipients = reports::cleanRecipients(memoLines(Memo_MailTo));
-    Memo_MailTo->setPlainText(recipients.join(QLatin1Char('\n')));
+    const QStringList recipients = reports::cleanRecipients(memoLines(m_window.to));
+    m_window.to->setPlainText(recipients.join(QLatin1Char('\n')));
     const int page = codePage();
-    QStringList memory = QFileInfo::exists(emailDirPath) ? reports::readTextLines(emailDirPath, page) : QStringList();
-    m_main->reportWrite(reports::writePrivateTextLines(emailDirPath, reports::rememberRecipients(memory, recipients)), emailDirPath);
+    const QString memoryPath = m_window.recipientMemory();
+    QStringList memory = QFileInfo::exists(memoryPath) ? reports::readTextLines(memoryPath, page) : QStringList();
+    m_host.reportWrite(reports::writePrivateTextLines(memoryPath, reports::rememberRecipients(memory, recipients)), memoryPath);
     return recipients;
 }
 
-bool TPeloraSMTPForm::headerFieldsValid(const QStringList &recipients)
+bool EmailSend::headerFieldsValid(const QStringList &recipients)
 {
-    if (!edtMailFrom->text().contains(QLatin1Char('@'))) {
-        sendMessage(text(txt::enter_valid_email) + QStringLiteral("\n\r\t") + edtMailFrom->text(), kIconWarning, 50);
+    if (!m_window.from->text().contains(QLatin1Char('@'))) {
+        sendMessage(text(txt::enter_valid_email) + QStringLiteral("\n\r\t") + m_window.from->text(), kIconWarning, 50);
         return false;
     }
     // A line break in a header field would start a field of its own.
     const struct {
         QLabel *label;
         QStringList values;
-    } fields[] = {{Label_Mail_From, {edtMailFrom->text()}}, {Label_Mail_Subject, {edtSubject->text()}}, {Label_Mail_To, recipients}};
+    } fields[] = {{m_window.fromLabel, {m_window.from->text()}}, {m_window.subjectLabel, {m_window.subject->text()}}, {m_window.toLabel, recipients}};
     for (const auto &field : fields)
         for (const QString &value : field.values)
             if (platform::mail::holdsLineBreak(value)) {
@@ -131,26 +146,26 @@ bool TPeloraSMTPForm::headerFieldsValid(const QStringList &recipients)
     return true;
 }
 
-bool TPeloraSMTPForm::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
+bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
 {
     QStringList attachments;
-    for (const QString &line : memoLines(Memo_Attachment))
+    for (const QString &line : memoLines(m_window.attachments))
         if (!line.isEmpty())
             attachments << line;
-    Memo_Attachment->setPlainText(attachments.join(QLatin1Char('\n')));
+    m_window.attachments->setPlainText(attachments.join(QLatin1Char('\n')));
     if (attachments.isEmpty())
         return true;
     if (!recipientsPresent) {
-        sendMessage(Label_Mail_To->text() + QStringLiteral(": ") + text(txt::value) + QStringLiteral("\r\n"), kIconWarning, 40);
+        sendMessage(m_window.toLabel->text() + QStringLiteral(": ") + text(txt::value) + QStringLiteral("\r\n"), kIconWarning, 40);
         return false;
     }
     QString prompt = text(txt::EMAilPSSWD);
     for (const QString &path : attachments)
         prompt += QStringLiteral("\n\r\t") + path;
     QString password;
-    if (InputQueryCol(password, prompt) != kResultOk)
+    if (!m_window.askPassword(password, prompt))
         return false;
-    if (!data::tefPasswordBytes(password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId))) {
+    if (!data::tefPasswordBytes(password, codePage())) {
         sendMessage(text(txt::passwordNotInCodePage), kIconError, 40);
         return false;
     }
@@ -169,19 +184,19 @@ bool TPeloraSMTPForm::encipherAttachments(bool recipientsPresent, QStringList &s
     return true;
 }
 
-bool TPeloraSMTPForm::encipherAttachment(const QString &source, const QString &target, const QString &password)
+bool EmailSend::encipherAttachment(const QString &source, const QString &target, const QString &password)
 {
     // An enciphered file already there is kept and sent when the user says so.
     if (QFileInfo::exists(target)) {
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
         shell::Message keep = sendBoxMessage(question, kIconError, 30);
         keep.buttons = shell::MessageButtons::YesNo;
-        if (m_main->MyMessageBox(keep) != shell::MessageAnswer::Yes)
+        if (m_host.message(keep) != shell::MessageAnswer::Yes)
             return true;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const reports::CipherStatus status =
-        reports::encipherAttachment(source, target, password, platform::CodePage::forLanguage(m_main->configState.uiLanguageId));
+        reports::encipherAttachment(source, target, password, codePage());
     QApplication::restoreOverrideCursor();
     if (status != reports::CipherStatus::Ok) {
         const bool unreadable = status == reports::CipherStatus::SourceUnreadable;
@@ -192,13 +207,13 @@ bool TPeloraSMTPForm::encipherAttachment(const QString &source, const QString &t
     return true;
 }
 
-void TPeloraSMTPForm::sendViaClient(const QStringList &recipients, const QStringList &sendFiles)
+void EmailSend::sendViaClient(const QStringList &recipients, const QStringList &sendFiles)
 {
     QString body;
-    for (const QString &line : memoLines(Memo_Message))
+    for (const QString &line : memoLines(m_window.body))
         body += line + QLatin1Char('\n');
-    const bool sent = platform::mail::sendViaMapi(recipients, {}, edtSubject->text(), body, sendFiles);
-    setSendStatus(sent ? reports::kStatusHandedToClient : reports::kStatusFailed);
+    const bool sent = platform::mail::sendViaMapi(recipients, {}, m_window.subject->text(), body, sendFiles);
+    m_window.markLogRow(sent ? reports::kStatusHandedToClient : reports::kStatusFailed);
     const QString client = reports::defaultMailAccount().clientName;
     QString message = text(sent ? txt::operation_successful : txt::operation_not_successful);
     if (!client.isEmpty())
@@ -206,61 +221,61 @@ void TPeloraSMTPForm::sendViaClient(const QStringList &recipients, const QString
     sendMessage(message, kIconInformation, 50);
 }
 
-void TPeloraSMTPForm::sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns)
+void EmailSend::sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DSMTPServer->setXMailer(kXMailer);
-    DSMTPServer->setConnections(1);
-    DSMTPServer->setFrom(edtMailFrom->text());
-    DSMTPServer->setHeaderFrom(edtMailFrom->text());
-    DSMTPServer->setSubject(edtSubject->text());
-    DSMTPServer->setBody(memoLines(Memo_Message));
-    DSMTPServer->setAttachments(sendFiles);
-    DSMTPServer->setRecipients(recipients);
-    DSMTPServer->setDns(dns);
+    m_window.server->setXMailer(kXMailer);
+    m_window.server->setConnections(1);
+    m_window.server->setFrom(m_window.from->text());
+    m_window.server->setHeaderFrom(m_window.from->text());
+    m_window.server->setSubject(m_window.subject->text());
+    m_window.server->setBody(memoLines(m_window.body));
+    m_window.server->setAttachments(sendFiles);
+    m_window.server->setRecipients(recipients);
+    m_window.server->setDns(dns);
     m_watchdogFired = false;
-    AbortBtn->show();
-    SendSMTPBtn->hide();
-    repaint();
+    m_window.abortButton->show();
+    m_window.sendButton->hide();
+    m_window.window->repaint();
 
-    DSMTPServer->setHostType(platform::mail::EmailServer::htInternal);
+    m_window.server->setHostType(platform::mail::EmailServer::htInternal);
     QString error;
-    if (DSMTPServer->doConnect(&error)) {
+    if (m_window.server->doConnect(&error)) {
         QApplication::restoreOverrideCursor();
         return;
     }
     // No exchanger could be found: the configured server relays the mail.
-    DSMTPServer->setHostType(platform::mail::EmailServer::htExternal);
-    DSMTPServer->setUsername(edtMailFrom->text());
-    const bool started = DSMTPServer->doConnect(&error);
+    m_window.server->setHostType(platform::mail::EmailServer::htExternal);
+    m_window.server->setUsername(m_window.from->text());
+    const bool started = m_window.server->doConnect(&error);
     QApplication::restoreOverrideCursor();
     if (!started) {
-        setSendStatus(reports::kStatusFailed);
+        m_window.markLogRow(reports::kStatusFailed);
         restoreSendButtons();
         sendMessage(mailStartErrorText(error), kIconError, 30);
     }
 }
 
-void TPeloraSMTPForm::SendSMTPBtnClick()
+void EmailSend::send()
 {
     // A click that reaches the hidden button while a mail goes out sends nothing more.
-    if (DSMTPServer->inProgress())
+    if (m_window.server->inProgress())
         return;
     QStringList sendFiles;
-    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_main->configState.iniPath, codePage()));
+    const bool forceMapi = reports::readForceMapi(platform::IniFile(m_host.iniPath(), codePage()));
 
     // Every send remembers its recipients, also one that stops below.
     const QStringList recipients = cleanAndRememberRecipients();
     const bool recipientsPresent = !recipients.isEmpty();
 
     const bool connected = forceMapi || internetConnected();
-    const bool serverSet = forceMapi || !DSMTPServer->host().isEmpty();
+    const bool serverSet = forceMapi || !m_window.server->host().isEmpty();
 
     if (!headerFieldsValid(recipients))
         return;
     if (!serverSet) {
         sendMessage(text(txt::enter_valid_smtp), kIconWarning, 50);
-        SettingsBtnClick();
+        m_window.openSettings();
         return;
     }
     if (!encipherAttachments(recipientsPresent, sendFiles))
@@ -272,12 +287,12 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         return;
     }
 
-    QString dns = DSMTPServer->GetTheDNS(1);
+    QString dns = m_window.server->GetTheDNS(1);
     if (dns.isEmpty())
-        dns = DSMTPServer->GetTheDNS(2);
-    appendSendRow();
+        dns = m_window.server->GetTheDNS(2);
+    addSendRow();
     // The new row painted; clicks wait until the send has started.
-    repaint();
+    m_window.window->repaint();
 
     if (dns.isEmpty() || forceMapi)
         sendViaClient(recipients, sendFiles);
@@ -285,148 +300,72 @@ void TPeloraSMTPForm::SendSMTPBtnClick()
         sendViaSmtp(recipients, sendFiles, dns);
 }
 
-void TPeloraSMTPForm::appendSendRow()
+void EmailSend::addSendRow()
 {
-    QList<QStringList> rows = gridRows();
-    for (QStringList &row : rows)
-        row[reports::kLogColumns].clear();
-    const QStringList attachments = reports::attachmentNames(memoLines(Memo_Attachment));
-    rows << QStringList{QString(), reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId),
-                        memoLines(Memo_MailTo).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
-                        QStringLiteral("1")};
-    setGridRows(rows);
-    fitLogGridColumns();
-    EmailLog_SG->scrollToBottom();
+    const QStringList attachments = reports::attachmentNames(memoLines(m_window.attachments));
+    m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()),
+                        memoLines(m_window.to).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
+                        QStringLiteral("1")});
 }
 
-void TPeloraSMTPForm::setSendStatus(const QString &status)
+void EmailSend::restoreSendButtons()
 {
-    int row = EmailLog_SG->rowCount() - 1;
-    for (int r = 0; r < EmailLog_SG->rowCount(); ++r)
-        if (EmailLog_SG->item(r, 0) && EmailLog_SG->item(r, 0)->data(Qt::UserRole).toBool())
-            row = r;
-    if (row >= 0 && EmailLog_SG->item(row, 0))
-        EmailLog_SG->item(row, 0)->setText(status);
+    m_window.abortButton->hide();
+    m_window.sendButton->show();
 }
 
-void TPeloraSMTPForm::restoreSendButtons()
+void EmailSend::connected()
 {
-    AbortBtn->hide();
-    SendSMTPBtn->show();
+    m_window.progress->setText(QStringLiteral("Connected"));
 }
 
-void TPeloraSMTPForm::AbortBtnClick()
+void EmailSend::progressMessage(const QString &message)
 {
-    DSMTPServer->Abort();
+    m_window.progress->setText(message);
 }
 
-int TPeloraSMTPForm::InputQueryCol(QString &value, const QString &prompt)
+void EmailSend::sent()
 {
-    QDialog dialog(m_main);
-    dialog.setObjectName(QStringLiteral("PasswordQuery"));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? screen->geometry().width() : 1024;
-    const int W = screenWidth - 100 <= kPasswordWidth ? screenWidth - 100 : kPasswordWidth;
-    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(text(txt::encrypting));
-    dialog.setFixedSize(W, kPasswordHeight);
-    QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
-    pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    dialog.setPalette(pal);
-    dialog.setAutoFillBackground(true);
-    if (screen)
-        dialog.move(screen->geometry().center() - QPoint(W / 2, kPasswordHeight / 2));
-    addQuestionIcon(dialog);
-    dialog.findChild<QLabel *>(QStringLiteral("questionIcon"))->move(10, 25);
-
-    auto *entry = new QLineEdit(&dialog);
-    entry->setObjectName(QStringLiteral("PasswordEdit"));
-    entry->setEchoMode(QLineEdit::Password);
-    entry->setGeometry(60, 80, W - 100, 21);
-    QPalette black = entry->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    entry->setPalette(black);
-    auto *label = new QLabel(QString(prompt).remove(QLatin1Char('\r')), &dialog);
-    label->setObjectName(QStringLiteral("PasswordPrompt"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setBuddy(entry);
-    QFont f = label->font();
-    f.setPointSize(9);
-    label->setFont(f);
-    entry->setFont(f);
-    label->setFixedWidth(W - 100);
-    label->adjustSize();
-    label->move(60, std::max(2, entry->y() - label->height() - 3));
-
-    platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), 1, "OkButton");
-    ok->setGeometry(240, 120, 60, 25);
-    platform::ColorButton *cancel = addDialogButton(dialog, text(txt::cancel), 2, "CancelButton");
-    cancel->setGeometry(400, 120, 60, 25);
-    ok->setDefault(true);
-    entry->setFocus();
-    platform::fitButtonTexts(dialog);
-
-    const int result = platform::execModal(dialog);
-    if (result == 1)
-        value = entry->text();
-    return result == 1 ? 1 : 2;
+    m_window.progress->setText(QStringLiteral("Mail Sent"));
+    m_window.markLogRow(reports::kStatusSent);
 }
 
-void TPeloraSMTPForm::DSMTPServerEmailConnected(int)
+void EmailSend::processed(int mailIndex, int errorCode)
 {
-    statusPanel1->setText(QStringLiteral("Connected"));
-}
-
-void TPeloraSMTPForm::DSMTPServerDisplayMsg(int, const QString &message)
-{
-    statusPanel1->setText(message);
-}
-
-void TPeloraSMTPForm::DSMTPServerEmailSent(int)
-{
-    statusPanel1->setText(QStringLiteral("Mail Sent"));
-    setSendStatus(reports::kStatusSent);
-}
-
-void TPeloraSMTPForm::DSMTPServerEMailProcessed(int mailIndex, const QString &, int errorCode, int, int)
-{
-    if (mailIndex + 1 != DSMTPServer->connections() || errorCode <= 0)
+    if (mailIndex + 1 != m_window.server->connections() || errorCode <= 0)
         return;
     const QString reason = mailErrorText(errorCode);
-    setSendStatus(reports::kStatusFailed);
-    statusPanel1->setText(reason);
+    m_window.markLogRow(reports::kStatusFailed);
+    m_window.progress->setText(reason);
     windowMessage(text(txt::error) + QStringLiteral(" %1  : %2").arg(errorCode).arg(reason), kIconError, 50);
 }
 
-void TPeloraSMTPForm::DSMTPServerFinished(bool aborted)
+void EmailSend::finished(bool aborted)
 {
     if (aborted && m_watchdogFired) {
-        statusPanel1->setText(platform::mail::EmailServer::TranslateError(kTransactionFailed));
+        m_window.progress->setText(platform::mail::EmailServer::TranslateError(kTransactionFailed));
     } else if (aborted) {
         const QString cancelled = text(txt::operation_cancelled);
-        statusPanel1->setText(cancelled);
-        setSendStatus(reports::kStatusFailed);
+        m_window.progress->setText(cancelled);
+        m_window.markLogRow(reports::kStatusFailed);
         restoreSendButtons();
         windowMessage(cancelled, kIconError, 40);
     } else {
-        statusPanel1->clear();
+        m_window.progress->clear();
     }
     restoreSendButtons();
 }
 
-void TPeloraSMTPForm::Timer1Timer()
+void EmailSend::watch()
 {
-    statusPanel0->setText(reports::mailDateTimeText(platform::Clock::now(), m_main->configState.uiLanguageId));
-    if (!DSMTPServer->inProgress() || m_watchdogFired)
+    if (!m_window.server->inProgress() || m_watchdogFired)
         return;
-    if (DSMTPServer->GetTimePassed(DSMTPServer->connections() - 1) < DSMTPServer->timeOut() - 1)
+    if (m_window.server->GetTimePassed(m_window.server->connections() - 1) < m_window.server->timeOut() - 1)
         return;
     // The send has outlived its time-out: it ends here, with one message.
     m_watchdogFired = true;
-    setSendStatus(reports::kStatusFailed);
-    DSMTPServer->Abort();
+    m_window.markLogRow(reports::kStatusFailed);
+    m_window.server->Abort();
     restoreSendButtons();
     windowMessage(platform::mail::EmailServer::TranslateError(kTransactionFailed), kIconError, 40);
 }

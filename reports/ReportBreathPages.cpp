@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "analysis/DetailPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
@@ -150,7 +151,7 @@ void drawBreathStatPlots(TMainForm &f, PdfWriter &pdf, bool spo2, float Y)
     for (TMainForm::PlotControl *p : {f.PresStat, f.LeakStat})
         p->setFontColor(Qt::black);
     if (f.HasOximetryData())
-        for (TMainForm::PlotControl *p : {f.SpO2Stat, f.DetailedSpO2Stat})
+        for (TMainForm::PlotControl *p : {f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat})
             p->setFontColor(Qt::black);
     f.drawPlotIntoReport(pdf, f.PresStat, 25, Y - 130, newReportPicture(f), 130, 100);
     f.drawPlotIntoReport(pdf, f.LeakStat, 165, Y - 130, newReportPicture(f), 130, 100);

@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 
+#include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "reports/core/PdfWriter.h"
 #include "shell/Sett.h"
@@ -41,7 +42,7 @@ void setLeakPlotState(TMainForm &f, LeakPlotState state)
     if (state == LeakPlotState::AsIs)
         return;
     const bool on = state == LeakPlotState::Enabled;
-    graphviews::setPlotEnabledLook(f.RealTimeLeakPlot, on);
+    graphviews::setPlotEnabledLook(f.DetailMEM->RealTimeLeakPlot, on);
     if (PlotSeries *volume = graphviews::series(f, "Volume"))
         volume->setActive(on);
 }
@@ -55,10 +56,11 @@ int TMainForm::WriteDetailReportPages(PdfWriter &pdf, QStringList &, const QStri
         return lastPage;
     reportDrawing = true;
     moveSharedSeries(DetailMEM);
-    for (PlotControl *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
+    DetailPage &detail = *DetailMEM;
+    for (PlotControl *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot})
         p->setFontColor(Qt::black);
     if (HasOximetryData())
-        RealTimeSpO2Plot->setFontColor(Qt::black);
+        detail.RealTimeSpO2Plot->setFontColor(Qt::black);
 
     DetailDayModel model;
     model.model = machineModelFlags;
@@ -84,17 +86,17 @@ int TMainForm::WriteDetailReportPages(PdfWriter &pdf, QStringList &, const QStri
         writeReportPageFooter(pdf, page, total);
         pdf.endTextBlock();
 
-        const Tsp_Axis &time = RealTimePresPlot->bottomAxis();
+        const Tsp_Axis &time = detail.RealTimePresPlot->bottomAxis();
         if (time.min() != text.window.start || time.max() != text.window.end)
-            fillDetailPlotsForWindow(text.window.start, text.window.end);
-        showTimeAxisOnLowestDetailPlot();
-        const QList<PlotControl *> plots = shownPlots(*this, {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot});
+            detail.fillPlotsForWindow(text.window.start, text.window.end);
+        detail.showTimeAxisOnLowestPlot();
+        const QList<PlotControl *> plots = shownPlots(*this, {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot});
         constexpr float kStretch = 1.18f;
-        drawPlotStack(*this, pdf, plots, 580, kStretch, plots.last() == RealTimeSpO2Plot ? 0.8f * kStretch : kStretch);
+        drawPlotStack(*this, pdf, plots, 580, kStretch, plots.last() == detail.RealTimeSpO2Plot ? 0.8f * kStretch : kStretch);
         pdf.endPage(page);
-        resetTimeAxisDetailPlots();
+        detail.resetTimeAxisPlots();
     }
-    fillDetailPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
+    detail.fillPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
     moveSharedSeries(PageControl1->currentWidget());
     return lastPage;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
 #include "data/core/SessionTree.h"
@@ -93,10 +94,11 @@ QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
 
 ViewsKept::ViewsKept(TMainForm &f) : m_f(f)
 {
-    m_detailRange = qMakePair(f.RealTimePresPlot->bottomAxis().min(), f.RealTimePresPlot->bottomAxis().max());
+    m_detailRange = qMakePair(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), f.DetailMEM->RealTimePresPlot->bottomAxis().max());
     m_breathRange = qMakePair(f.PresPlot->bottomAxis().min(), f.PresPlot->bottomAxis().max());
-    for (TMainForm::PlotControl *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot, f.LeakPlot,
-                                      f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailedSpO2Stat}) {
+    for (TMainForm::PlotControl *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot,
+                                      f.DetailMEM->RealTimeSpO2Plot, f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot,
+                                      f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
         const Tsp_Axis &a = p->bottomAxis();
         m_plots << PlotLook{p, p->isEnabled(), p->fontColor(), p->fieldColor(), a.noTicksLabel(), a.ticksAdjusted(), a.margin()};
     }
@@ -121,7 +123,7 @@ ViewsKept::~ViewsKept()
     // Each view's statistics, histograms and oximetry panel again for the window it shows.
     const data::LoadedDataSet &set = m_f.loadedDataSet;
     if (set.detailByteCount > 0)
-        m_f.fillDetailPlotsForWindow(m_detailRange.first, m_detailRange.second);
+        m_f.DetailMEM->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
     if (set.breathByteCount > 0)
         m_f.fillBreathPlotsForWindow(m_breathRange.first, m_breathRange.second);
     // The shared series where the view on show keeps them.

@@ -1,9 +1,11 @@
 // The user guide: two PDF pages written at run time from the window's own icons and texts,
 // so it speaks the current language; and the tutorial page.
 #include "reports/UserGuide.h"
+#include "analysis/DetailPage.h"
 #include "TextRecords.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
 
 #include <QAction>
 #include <QDir>

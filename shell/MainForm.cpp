@@ -33,15 +33,18 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
+#include "device/DeviceLinkWindow.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
+#include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -211,7 +214,7 @@ Clips::Host clipsHost(TMainForm &f)
         if (page == f.Graphs)
             page = f.PageControl2->currentWidget();
         onView.page = page;
-        onView.cut = page == f.DetailMEM ? f.TreeView2->width() + 15 : 0;
+        onView.cut = page == f.DetailMEM ? f.DetailMEM->TreeView2->width() + 15 : 0;
         return onView;
     };
     host.windowColour = [&f] { return f.themeColours.windowColour; };
@@ -245,7 +248,7 @@ TMainForm::~TMainForm()
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
-    freeDeviceLink();
+    deviceLink->free();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -419,7 +422,9 @@ void TMainForm::buildPages()
     PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
     Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
     PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
-    DetailMEM = page(PageControl1, "DetailMEM", QStringLiteral(" Detail"));
+    DetailMEM = new DetailPage(loadedDataSet, detailPageHost(*this), PageControl1);
+    PageControl1->addTab(DetailMEM, QStringLiteral(" Detail"));
+    connect(this, &TMainForm::languageChanged, DetailMEM, &DetailPage::alignFields);
     Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
     PageControl2 = new QTabWidget(Graphs);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
@@ -700,7 +705,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete downloadProgressBox;
         downloadProgressBox = nullptr;
-        freeDeviceLink();
+        deviceLink->free();
         UnregisterDriveNotify();
         deleteTemporaryViewFiles();
         m_closing = true;

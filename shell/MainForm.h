@@ -72,8 +72,6 @@ public:
     bool UnregisterDriveNotify();
     // The text of a record of the language table in the interface language.
     QString recordText(txt::Id record) const;
-    // Takes port as the device's serial port and keeps it in the ini (a failed write is reported).
-    void storeSerialPort(const QString &port);
 
     // Member groups.
     ConfigState configState;
@@ -147,7 +145,7 @@ public:
     class PatientPage *Tabpat = nullptr;
     class CalendarPage *Tabuse = nullptr;
     class UsageProfilePage *Tabserv = nullptr;
-    QWidget *DetailMEM = nullptr;
+    class DetailPage *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
     QWidget *DetGraphs = nullptr;
@@ -167,11 +165,11 @@ public:
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);
     // Yes/No/Cancel with the memories to download; Yes clears the byte count of an unticked
     // memory, No clears both. The breath box is offered for a model with a breath memory.
-    int AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                           const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
-                           qint32 &detailByteCount, qint32 &breathByteCount);
-    // The patient name, with the patients of the patient database to choose from; 1 OK, 2 Cancel.
-    int InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt);
+    shell::MessageAnswer AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
+                                            const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
+                                            qint32 &detailByteCount, qint32 &breathByteCount);
+    // The patient name, with the patients of the patient database to choose from; Ok or Cancel.
+    shell::MessageAnswer InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt);
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                       int widthChars);
@@ -252,28 +250,6 @@ public:
     // The bound device-link library's version text; empty while it is not bound.
     QString deviceLinkVersionText() const;
 
-    // Detail page.
-    class QTreeWidget *TreeView2 = nullptr;
-    PlotControl *RealTimePresPlot = nullptr;
-    PlotControl *RealTimeFlowPlot = nullptr;
-    PlotControl *RealTimeLeakPlot = nullptr;
-    PlotControl *RealTimeSpO2Plot = nullptr;
-    QLabel *LabelValuesT = nullptr;
-    class QScrollBar *ScrollBar2 = nullptr;
-    class QRadioButton *fullRecordingRadioBtnDetail = nullptr;
-    class QRadioButton *oneHourRadioBtnDetail = nullptr;
-    class QRadioButton *thirtyMinRadioBtnDetail = nullptr;
-    class QRadioButton *tenMinRadioBtnDetail = nullptr;
-    class QRadioButton *fiveMinRadioBtnDetail = nullptr;
-    class QRadioButton *twoMinRadioBtnDetail = nullptr;
-    class QRadioButton *thirtySecRadioBtnDetail = nullptr;
-    class QRadioButton *freeZoomingRadioBtnDetail = nullptr;
-    QLabel *DetailedSpO2MeanLabel = nullptr;
-    PlotControl *DetailedSpO2Stat = nullptr;
-    QLabel *DetailedOximetry_Label = nullptr;
-    QLabel *DetailedODI_Label = nullptr;
-    QLabel *DetailedDesatDur_Label = nullptr;
-    QLabel *DetailedSpO2Min_Label = nullptr;
     // Graphs page.
     class QTreeWidget *TreeView1 = nullptr;
     PlotControl *PresPlot = nullptr;
@@ -314,7 +290,6 @@ public:
     // The model flags the layout reads: capabilities E, F, H and models K6, K7.
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
     void buildMRUmenu();
-    void applyPlacements(const QHash<QString, QRect> &placements);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -340,8 +315,8 @@ public:
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
     void WriteTDF(const QString &path);
-    static void AppendHeaderField(QList<quint16> &words, int &index, const QString &text, quint16 tag);
-    void ApplyHeaderFields(const QStringList &lines);
+    // A read file's header on the patient page, the model it names and the tool bar's patient and device.
+    void showHeader(const data::PatientHeader &header);
     void createErrorFile();
     void ReadTDFService();
     // ReadTDFService; false when the user cancelled it in the progress box, which leaves the
@@ -369,12 +344,12 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
+    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
+    void showDocumentCommands(bool shown);
     // Removes the document's temporary copies (device data, deciphered file) and forgets them.
     void discardTemporaryFiles();
     void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
-    // The patient fields as a header, and back.
-    data::PatientHeader patientHeaderFromFields() const;
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
 
@@ -382,17 +357,17 @@ public:
     void reportHandlerError(const QString &text);
 
     // ---- document road: enciphered files, memory cards, load follow-up ----
+    // The last removable drive becomes the card folder; false when it could not be stored in the ini.
+    bool findCardFolder();
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
     // reads that file. An empty path stands for the first command-line argument.
     void DecryptTEF(const QString &path);
-    // The memory-card commands: "Load data from memory card", its folder check and name
-    // prompt, the reading of the card's logs, and the offline settings window's launcher.
+    // The memory-card commands: "Load data from memory card" (the card window's import into the
+    // document) and the offline settings window's launcher.
     void OpenFlashCardClick(QObject *sender);
-    void LoadDataFromMemCard(QObject *sender);
     // The card import from a folder other than the card folder (a drive just inserted), which
     // stays as the user chose it.
     void importCardFrom(const QString &folder);
-    void ReadFILESCRD(const QString &folder);
     void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
@@ -414,25 +389,19 @@ public:
     void showDetailLog();
     void showBreathLog();
     // The days of each log grouped again (after new settings) and shown.
-    void DetailedDays();
-    void Detail2Treeview();
     void BreathDays();
     void BreathTreeview();
-    void showDetailDays();
     void showBreathDays();
     // After the settings window saved new values: the days and trees that depend on them.
     void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    // Where a tree selection reaches the detail or breath view: the chosen sessions, days and span.
-    void applyDetailTreeSelection(const data::TreeSelection &selection);
+    // Where a tree selection reaches the breath view: the chosen sessions, days and span.
     void applyBreathTreeSelection(const data::TreeSelection &selection);
     // Plot series named as the decoded series draw their points (made on first use when the
     // views have not made them); their drawn state follows the decoders.
     void bindGraphSeries();
     void showGraphSeriesStates();
     data::TreeTexts sessionTreeTexts() const;
-    QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
-    data::TreeSelection detailTreeSelection; // the last selection handed to the detail view
     data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
     bool sessionTreesPrepared = false;
 
@@ -471,56 +440,9 @@ public:
     // both oximetry panels.
     void showLoadedDetailView();
     // The plots of a view filled for a time window without the window being shown (the report).
-    void fillDetailPlotsForWindow(double start, double end);
     void fillBreathPlotsForWindow(double start, double end);
     bool reportPlotMode() const { return reportDrawing; }
 
-    // Detail view.
-    void TreeView2EvtHandler();
-    void updateVolumeGraph(bool cpapOnly);
-    void setDefaultAxesDetailView();
-    void RealTimePresPlotDrawEnd(QObject *sender);
-    void RealTimeFlowPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeLeakPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeSpO2PlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimePresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    // A value box in the top right corner of a plot, in the colour of the series it names.
-    void DrawTextInPlot(PlotControl *plot, const QString &text, const QString &seriesName);
-    void RealTimeFlowPlotFieldDraw(QObject *sender);
-    void updateOximetryPanelDetail(bool show);
-    void DrawDetailOximetryStat();
-    int showTimeAxisOnLowestDetailPlot();
-    void resetTimeAxisDetailPlots();
-    // Detail view zoom and scroll.
-    void fullRecordingRadioBtnDetailClick(QObject *sender);
-    void RadioBtnClickDetailView(QObject *sender);
-    void ScrollBar2Scroll(QObject *sender, int scrollCode, int &scrollPos);
-    void ResetGraphsDetailView();
-    void RealTimeFlowPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimePresPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void RealTimeFlowPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
-    void zoomPlotsInDetailView();
-    void adaptScrollBar2AfterZooming(int seconds);
-    void RealTimePresPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeFlowPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeLeakPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void RealTimeSpO2PlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void zoomInFlowBtnDetClick(QObject *sender);
-    void zoomOutFlowBtnDetClick(QObject *sender);
-    void scaleToFitFlowBtnDetClick(QObject *sender);
-    // The window length in force: 0 full recording, a button's length, or the last free zoom.
-    int windowLengthSeconds() const;
-    int detailWindowSeconds = 0;   // length of the last free zoom of the detail view; 0 none
-    // The span the detail view pages and resets to: its tree's last selection, else the whole
-    // detail recording. The breath view's selection never moves it.
-    double detailSpanStart = 0, detailSpanEnd = 0;
-    int graphPressX = 0;
-    int graphPressY = 0;
-    int graphReleaseX = 0;
-    class QMenu *ZoomPopUpMenuDetail = nullptr;
-    QAction *ZoomInDetail = nullptr;
-    QAction *AutoscaleDetail = nullptr;
-    QAction *ZoomOutDetail = nullptr;
 
     // Breath-log view.
     void TreeView1EvtHandler();
@@ -555,6 +477,8 @@ public:
     void zoomPlotsInBreathView();
     void adaptScrollBar1AfterZooming(int seconds);
     int breathZoomWidth = 0;       // length of the last free zoom of the breath view; 0 none
+    int graphPressX = 0;
+    int graphPressY = 0;
     bool breathPageHidden = false; // the selection is too short to show the breath graphs
     class QMenu *ZoomPopupMenuBreath = nullptr;
     QAction *ZoomInBreath = nullptr;
@@ -562,10 +486,6 @@ public:
     QAction *ZoomOutBreath = nullptr;
 
     // Tick labels of the time axes.
-    void RealTimeFlowPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimeLeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimeSpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void RealTimePresPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void TimePlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void LeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
     void BreaPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
@@ -579,47 +499,19 @@ public:
     // Model identification from a device identification text (device, card or file).
     void GetWhichMachine(const QString &text);
     QString getFWversion(const QString &text) const;
-    // Binding: the carried library is written beside the program and its exports bound.
-    static inline QString carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
-    void ExtractQLXfromResource();
-    void LinkDLL();
-    bool checkQlxCommand(const char *name);
+    // The bound device-link library and the one session every device command goes through.
+    class BoundDeviceLink *deviceLink = nullptr;
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
-    void freeDeviceLink();
-    // The one session every device command of the program goes through; its calls run off
-    // the GUI thread.
-    device::DeviceSession &deviceSession();
-    class LinkCallRunner *linkCallRunner = nullptr;
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
-    // The download command and its result.
+    // The download command; its timers, status window and lock-out.
+    class DeviceDownload *download = nullptr;
     void DownloadButClick(QObject *sender);
     void DownloadTime(int seconds);
-    void setHospitalEdit();
-    void Timer1Timer(QObject *sender);
-    void Timer2Timer(QObject *sender);
-    void Timer3Timer(QObject *sender);
     // The progress box's Cancel during a download: the transfer stops after the exchange under way.
     void cancelDownload();
-    void SerPortClick(QObject *sender);
-    // Menus, toolbar and pages stop taking input while a download or the erase wait runs.
-    void lockMainWindow(bool locked);
     void connectDeviceCommands();
-    QTimer *Timer1 = nullptr; // end of the erase wait
-    QTimer *Timer2 = nullptr; // its count-down
-    QTimer *Timer3 = nullptr; // download lock-out after a remote-window write
-    bool downloadAbortFlag = false;
-    bool downloadCancelRequested = false;
-    class StatusWindow *statusWindow = nullptr;
-    std::unique_ptr<device::DeviceSession> deviceSessionObject;
-    // The erase wait of a download: the command as the device took it.
-    device::LogEraseWait downloadEraseWait;
-    int eraseSecondsLeft = 0; // shown by the count-down
-
-    // ---- therapy settings ----
-    // The remote card writer's search of the removable drives when no card folder is known.
-    void findSettingsCardFolder();
 
     // ---- reports and user guide ----
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
@@ -719,13 +611,10 @@ private:
     void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
-    // The last removable drive becomes the card folder; false when it could not be stored in the ini.
-    bool findCardFolder();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
     // The drive offers that waited for the work under way, one per drive.
     void offerWaitingDrives();
-    void loadCardFolder(const QString &folder);
 
     static TMainForm *s_instance;
     QStringList m_arguments;

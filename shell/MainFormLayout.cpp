@@ -19,6 +19,9 @@
 
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/GraphViewParts.h"
+#include "analysis/PlotSetup.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
@@ -53,24 +56,6 @@ Tsp_XYPlot *newPlot(TMainForm &form, QWidget *parent, const char *name)
     return make<Tsp_XYPlot>(form, parent, name);
 }
 
-// The series of a plot by its name, when the views gave it one.
-PlotSeries *seriesOf(Tsp_XYPlot *plotControl, const QString &name)
-{
-    for (PlotSeries *s : plotControl->seriesList())
-        if (s->objectName() == name)
-            return s;
-    return nullptr;
-}
-
-// The bars of a histogram are as wide as a column of its bottom axis.
-void setHistogramPen(Tsp_XYPlot *histogram, int columnWidth)
-{
-    const int width = MainLayout::penWidth(columnWidth, {histogram->bottomAxis().min(), histogram->bottomAxis().max()});
-    if (PlotSeries *bars = seriesOf(histogram, QStringLiteral("SpO2StatLine")))
-        bars->setLineWidth(width);
-    histogram->setProperty("seriesPenWidth", width);
-}
-
 QRadioButton *windowButton(TMainForm &form, QWidget *parent, const char *name, const QString &text)
 {
     QRadioButton *b = make<QRadioButton>(form, parent, name);
@@ -78,27 +63,13 @@ QRadioButton *windowButton(TMainForm &form, QWidget *parent, const char *name, c
     return b;
 }
 
-// Sizes the passes read but do not set: what each control needs for its own text.
-MainLayout::Sizes ownSizes(const TMainForm &form)
-{
-    MainLayout::Sizes sizes;
-    for (auto it = form.layoutControls.cbegin(); it != form.layoutControls.cend(); ++it)
-        sizes.insert(it.key(), shell::ownLayoutSize(it.value()));
-    return sizes;
-}
-
-// The texts of the window-length buttons of the detail and breath views.
-const QString kWindowTexts[] = {QStringLiteral("Full recording"), QStringLiteral("1 hour"), QStringLiteral("30 min"),
-                                QStringLiteral("10 min"), QStringLiteral("5 min"), QStringLiteral("2 min"),
-                                QStringLiteral("30 sec"), QStringLiteral("---")};
-
 // The eight window-length buttons of a view, named <length>RadioBtn<view>; the first is checked.
 void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::array<QRadioButton **, 8> &members)
 {
     static const char *const lengths[] = {"fullRecording", "oneHour", "thirtyMin", "tenMin", "fiveMin", "twoMin", "thirtySec", "freeZooming"};
     for (int i = 0; i < 8; ++i) {
         const QByteArray name = QByteArray(lengths[i]) + "RadioBtn" + view;
-        *members[size_t(i)] = windowButton(f, page, name.constData(), kWindowTexts[i]);
+        *members[size_t(i)] = windowButton(f, page, name.constData(), graphviews::kWindowButtonTexts[i]);
     }
     (*members[0])->setChecked(true);
 }
@@ -112,36 +83,6 @@ QTreeWidget *sessionTree(TMainForm &f, QWidget *page, const char *name)
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return tree;
-}
-
-// Detail page: the session tree, the four plots, the scroll bar, the window-length buttons
-// and the oximetry panel, hidden until oximetry data come.
-void buildDetailPage(TMainForm &f)
-{
-    QWidget *page = shell::PageScroll::contentOf(f.DetailMEM);
-    f.TreeView2 = sessionTree(f, page, "TreeView2");
-    f.TreeView2->move(5, 15);
-    f.RealTimePresPlot = newPlot(f, page, "RealTimePresPlot");
-    f.RealTimeFlowPlot = newPlot(f, page, "RealTimeFlowPlot");
-    f.RealTimeLeakPlot = newPlot(f, page, "RealTimeLeakPlot");
-    f.RealTimeSpO2Plot = newPlot(f, page, "RealTimeSpO2Plot");
-    f.RealTimeSpO2Plot->setEnabled(false);
-    f.RealTimeSpO2Plot->hide();
-    f.LabelValuesT = label(f, page, "LabelValuesT");
-    f.ScrollBar2 = make<QScrollBar>(f, page, "ScrollBar2");
-    f.ScrollBar2->setOrientation(Qt::Horizontal);
-    windowButtons(f, page, "Detail",
-                  {&f.fullRecordingRadioBtnDetail, &f.oneHourRadioBtnDetail, &f.thirtyMinRadioBtnDetail, &f.tenMinRadioBtnDetail,
-                   &f.fiveMinRadioBtnDetail, &f.twoMinRadioBtnDetail, &f.thirtySecRadioBtnDetail, &f.freeZoomingRadioBtnDetail});
-    f.DetailedSpO2MeanLabel = label(f, page, "DetailedSpO2MeanLabel");
-    f.DetailedSpO2Stat = newPlot(f, page, "DetailedSpO2Stat");
-    f.DetailedOximetry_Label = label(f, page, "DetailedOximetry_Label");
-    f.DetailedODI_Label = label(f, page, "DetailedODI_Label");
-    f.DetailedDesatDur_Label = label(f, page, "DetailedDesatDur_Label");
-    f.DetailedSpO2Min_Label = label(f, page, "DetailedSpO2Min_Label");
-    for (QWidget *w : std::initializer_list<QWidget *>{f.DetailedSpO2MeanLabel, f.DetailedSpO2Stat, f.DetailedOximetry_Label,
-                                                       f.DetailedODI_Label, f.DetailedDesatDur_Label, f.DetailedSpO2Min_Label})
-        w->hide();
 }
 
 // Graphs page: the breath tree, and the inner page control with its tabs on the left holding
@@ -191,8 +132,52 @@ void setStartRanges(TMainForm &f)
 {
     const double now = platform::DateTime::now();
     f.Tabuse->showStartRanges(now);
-    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.PresPlot})
-        p->bottomAxis().setMinMax(now, now + 1);
+    f.PresPlot->bottomAxis().setMinMax(now, now + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The breath graphs, their scroll bar and buttons, and the statistics under them.
+void layOutBreathGraphs(TMainForm &f, bool spo2)
+{
+    using graphviews::controlSize;
+    using graphviews::placeControl;
+    const QList<QRadioButton *> buttons{f.fullRecordingRadioBtnBreath, f.oneHourRadioBtnBreath, f.thirtyMinRadioBtnBreath,
+                                        f.tenMinRadioBtnBreath,        f.fiveMinRadioBtnBreath, f.twoMinRadioBtnBreath,
+                                        f.thirtySecRadioBtnBreath,     f.freeZoomingRadioBtnBreath};
+    const QList<QLabel *> texts{f.DurIndex_Label, f.ARDI_Label, f.AHI_Label, f.Oximetry_Label, f.ODI_Label, f.DesatDur_Label, f.SpO2Min_Label};
+    MainLayout::DetailedGraphsSizes own;
+    own.timeLabel = controlSize(f.TimeLabel);
+    own.scrollBar = controlSize(f.ScrollBar1);
+    for (QRadioButton *b : buttons)
+        own.buttons << controlSize(b);
+    own.pmean = controlSize(f.PmeanLabel);
+    own.p95 = controlSize(f.P95Label);
+    own.lmean = controlSize(f.Lmean);
+    own.spo2Mean = controlSize(f.SpO2MeanLabel);
+    for (QLabel *l : texts)
+        own.texts << controlSize(l);
+
+    const QSize room = shell::PageScroll::laidOut(f.DetGraphs)->contentsRect().size();
+    const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, spo2, {});
+    const std::pair<QWidget *, QRect> placed[] = {
+        {f.PresPlot, g.pressure}, {f.TimeLabel, g.timeLabel}, {f.LeakPlot, g.leak}, {f.BreaPlot, g.breath},
+        {f.TimePlot, g.timePlot}, {f.ScrollBar1, g.scrollBar}, {f.PmeanLabel, g.pmean}, {f.P95Label, g.p95},
+        {f.PresStat, g.presStat}, {f.Lmean, g.lmean},         {f.LeakStat, g.leakStat}};
+    for (const auto &[w, r] : placed)
+        placeControl(w, r);
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        placeControl(buttons[i], g.buttons[i]);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        placeControl(texts[i], g.texts[i]);
+    if (spo2) {
+        placeControl(f.SpO2Plot, g.spo2);
+        placeControl(f.SpO2MeanLabel, g.spo2Mean);
+        placeControl(f.SpO2Stat, g.spo2Stat);
+        graphviews::setHistogramPen(f.SpO2Stat);
+    }
 }
 
 } // namespace
@@ -203,7 +188,7 @@ void TMainForm::buildLayoutControls()
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     Tabuse->buildControls();
     Tabserv->buildControls();
-    buildDetailPage(f);
+    DetailMEM->buildControls();
     buildGraphsPage(f);
     DataSum->buildControls();
     Tabpat->buildControls();
@@ -235,21 +220,13 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::applyPlacements(const QHash<QString, QRect> &placements)
-{
-    for (auto it = placements.cbegin(); it != placements.cend(); ++it)
-        if (QWidget *w = layoutControls.value(it.key()))
-            if (w->geometry() != it.value())
-                w->setGeometry(it.value());
-}
-
 void TMainForm::FormResize(QObject *)
 {
     if (layoutControls.isEmpty())
         return;
     MainLayout::Flags flags;
     layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
-    flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
+    flags.detailSpO2 = DetailMEM->RealTimeSpO2Plot->isEnabled();
     flags.breathSpO2 = SpO2Plot->isEnabled();
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
@@ -257,8 +234,6 @@ void TMainForm::FormResize(QObject *)
         shell::setPointSize(w, base + 3);
     // The box captions grow; every label and field inside keeps the base size.
     Tabpat->setFontSizes(base, base + 3, base + 6);
-
-    MainLayout::Sizes own = ownSizes(*this);
 
     // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
     SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
@@ -269,27 +244,13 @@ void TMainForm::FormResize(QObject *)
     Tabuse->layOut();
     Tabserv->layOut();
 
-    // Detail page.
-    {
-        const QSize room = shell::PageScroll::laidOut(DetailMEM)->contentsRect().size();
-        const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
-        applyPlacements(d.placements);
-        // The four detail plots keep one field edge over their shared time axis.
-        for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
-            p->leftAxis().setMargin(d.leakAxisMargin);
-        if (flags.detailSpO2)
-            setHistogramPen(DetailedSpO2Stat, DetailedSpO2Stat->width());
-    }
+    DetailMEM->layOut();
 
     // Graphs page and its two inner pages.
-    applyPlacements(MainLayout::graphsPage(Graphs->contentsRect().size()));
-    {
-        const QSize room = shell::PageScroll::laidOut(DetGraphs)->contentsRect().size();
-        const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, flags.breathSpO2, {});
-        applyPlacements(g.placements);
-        if (flags.breathSpO2)
-            setHistogramPen(SpO2Stat, SpO2Stat->width());
-    }
+    const MainLayout::GraphsPage graphs = MainLayout::graphsPage(Graphs->contentsRect().size());
+    graphviews::placeControl(TreeView1, graphs.tree);
+    graphviews::placeControl(PageControl2, graphs.pageControl);
+    layOutBreathGraphs(*this, flags.breathSpO2);
     DataSum->layOut();
 
     // Owner-drawn tabs on both page controls.

@@ -22,7 +22,10 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
+#include "shell/SharedSeries.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/GraphViewParts.h"
 #include "analysis/UsageProfilePage.h"
 #include "shell/core/ThemeColours.h"
 
@@ -192,49 +195,29 @@ void TMainForm::PageControl1Change(QObject *)
 {
     moveSharedSeries(PageControl1->currentWidget());
     if (PageControl1->currentWidget() == DetailMEM)
-        updateVolumeGraph(false);
+        DetailMEM->updateVolumeGraph(false);
 }
 
 void TMainForm::moveSharedSeries(QWidget *activePage)
 {
     // The views create the shared series under their given names; absent ones are skipped.
-    auto series = [this](const char *name) { return findChild<PlotSeries *>(QLatin1String(name)); };
-    auto moveTo = [](PlotSeries *s, Tsp_XYPlot *target) {
-        if (s && s->plot() != target)
-            s->setPlot(target);
-    };
-    auto front = [](PlotSeries *s) {
-        if (s)
-            s->bringToFront();
-    };
+    using S = shell::SharedSeries;
+    auto series = [this](S s) { return findChild<PlotSeries *>(QLatin1String(shell::sharedSeriesName(s))); };
     const bool oximetry = oximetryLoaded(*this);
     if (activePage == DetailMEM) {
-        moveTo(series("FlowLine"), RealTimeFlowPlot);
-        moveTo(series("FlowLine2"), RealTimeFlowPlot);
-        PlotSeries *leak = series("LeakLine");
-        front(leak);
-        moveTo(series("LeakLimitLine"), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
-        front(series("LeakLimitLine"));
-        moveTo(series("PMinLine"), RealTimePresPlot);
-        moveTo(series("PMaxLine"), RealTimePresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
-        if (oximetry) {
-            moveTo(series("SpO2Line"), RealTimeSpO2Plot);
-            front(series("SpO2Line"));
-        }
+        DetailMEM->takeSharedSeries(oximetry);
     } else if (activePage == Graphs) {
-        moveTo(series("FlowLine"), LeakPlot);
-        moveTo(series("FlowLine2"), LeakPlot);
-        front(series("Leak"));
-        moveTo(series("LeakLimitLine"), LeakPlot);
-        moveTo(series("PMinLine"), PresPlot);
-        moveTo(series("PMaxLine"), PresPlot);
-        front(series("PMaxLine"));
-        front(series("PMinLine"));
+        graphviews::lendSeries(series(S::Flow), LeakPlot);
+        graphviews::lendSeries(series(S::ReducedFlow), LeakPlot);
+        graphviews::drawOnTop(series(S::BreathLeak));
+        graphviews::lendSeries(series(S::LeakLimit), LeakPlot);
+        graphviews::lendSeries(series(S::PMin), PresPlot);
+        graphviews::lendSeries(series(S::PMax), PresPlot);
+        graphviews::drawOnTop(series(S::PMax));
+        graphviews::drawOnTop(series(S::PMin));
         if (oximetry) {
-            moveTo(series("SpO2Line"), SpO2Plot);
-            front(series("SpO2Line"));
+            graphviews::lendSeries(series(S::SpO2), SpO2Plot);
+            graphviews::drawOnTop(series(S::SpO2));
         }
     }
 }
@@ -262,8 +245,9 @@ void TMainForm::UpdateFontBck()
     }
     for (Tsp_XYPlot *plotControl : Tabuse->plots())
         plotControl->setColor(window);
-    for (Tsp_XYPlot *plotControl : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, PresPlot, LeakPlot, BreaPlot, TimePlot,
-                                    PresStat, LeakStat, RealTimeSpO2Plot, SpO2Plot, SpO2Stat, DetailedSpO2Stat})
+    for (Tsp_XYPlot *plotControl : {DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot, PresPlot,
+                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, DetailMEM->RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
+                                    DetailMEM->DetailedSpO2Stat})
         plotControl->setColor(window);
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
@@ -300,13 +284,13 @@ void TMainForm::FontColor()
         setTextColour(w, labels);
 
     QList<QWidget *> themed = Tabuse->themedTexts();
-    themed << RealTimePresPlot << RealTimeFlowPlot << RealTimeLeakPlot;
+    themed << DetailMEM->RealTimePresPlot << DetailMEM->RealTimeFlowPlot << DetailMEM->RealTimeLeakPlot;
     if (oximetryLoaded(*this))
-        themed << RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailedSpO2Stat;
+        themed << DetailMEM->RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailMEM->DetailedSpO2Stat;
     themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
            << PmeanLabel << Lmean << DataSum->themedTexts();
-    themed << fullRecordingRadioBtnDetail << oneHourRadioBtnDetail << thirtyMinRadioBtnDetail << tenMinRadioBtnDetail
-           << fiveMinRadioBtnDetail << twoMinRadioBtnDetail << thirtySecRadioBtnDetail;
+    for (QRadioButton *b : DetailMEM->windowButtons().mid(0, 7))
+        themed << b;
     themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
            << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
     for (QWidget *w : themed)
@@ -317,7 +301,7 @@ void TMainForm::FontColor()
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, LabelValuesT, TimeLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, DetailMEM->LabelValuesT, TimeLabel})
         setTextColour(w, text);
 
     const struct {

@@ -324,16 +324,20 @@ void clearBirthDate(QDateEdit *picker)
 }
 
 // Fills the patient tab from a database row, in the order the fields depend on each other.
+// A row's last name; "Not Given" for a row that names no patient by name or number.
+QString patientLastName(const TMainForm &form, const PatientTable &t, int row)
+{
+    const QString last = t.cell(kColumnLastName, row);
+    if (last.isEmpty() && t.cell(kColumnFirstName, row).isEmpty() && t.cell(kColumnId, row).isEmpty())
+        return recordOr(form, txt::NotGiven, "Not Given");
+    return last;
+}
+
 void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
 {
-    QString last = t.cell(kColumnLastName, row);
-    const QString first = t.cell(kColumnFirstName, row);
-    const QString id = t.cell(kColumnId, row);
-    if (last.isEmpty() && first.isEmpty() && id.isEmpty())
-        last = recordOr(form, txt::NotGiven, "Not Given");
-    form.Tabpat->nameEdit()->setText(last);
-    form.Tabpat->firstNameEdit()->setText(first);
-    form.Tabpat->ssnbEdit()->setText(id);
+    form.Tabpat->nameEdit()->setText(patientLastName(form, t, row));
+    form.Tabpat->firstNameEdit()->setText(t.cell(kColumnFirstName, row));
+    form.Tabpat->ssnbEdit()->setText(t.cell(kColumnId, row));
 
     const QString birth = t.cell("PI_DATE_OF_BIRTH", row);
     QDate date;
@@ -422,6 +426,120 @@ private:
     const TMainForm &m_form;
 };
 
+// The name prompt's own controls: its text, the editable list of names and the filter of the
+// keys typed into the list.
+struct NameQuery {
+    QLabel *prompt = nullptr;
+    QComboBox *names = nullptr;
+    NameKeyFilter *keyFilter = nullptr;
+    QList<QObject *> keyTargets;
+};
+
+// The name prompt's window: sizeable in width only, with its icon, prompt, name list, Ok and Cancel.
+NameQuery buildNameQuery(TMainForm &form, QDialog &dialog, const QString &name, shell::MessageIcon icon,
+                         const QString &caption, const QString &prompt)
+{
+    dialog.setObjectName(QStringLiteral("InputQueryCol"));
+    dressDialog(form, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
+    // Sizeable in width only, between 460 and half the screen.
+    dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setMinimumSize(460, 200);
+    dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
+    dialog.setWindowIcon(form.windowIcon());
+    const int W = dialog.width();
+    addIcon(dialog, icon, 30, 25);
+    NameQuery q;
+    q.prompt = addText(form, dialog, form.configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
+    q.prompt->setObjectName(QStringLiteral("promptLabel"));
+    // The prompt keeps its width and takes the height its lines need.
+    q.prompt->resize(q.prompt->width(), q.prompt->heightForWidth(q.prompt->width()));
+
+    q.names = new QComboBox(&dialog);
+    q.names->setObjectName(QStringLiteral("nameList"));
+    q.names->setEditable(true);
+    q.names->setInsertPolicy(QComboBox::NoInsert);
+    q.names->setGeometry(5, 70, W - 10, 24);
+    QPalette black = q.names->palette();
+    black.setColor(QPalette::Text, Qt::black);
+    q.names->setPalette(black);
+    q.names->setEditText(name);
+    // A key pressed goes to the list (its edit's focus proxy), which hands it on past the edit's
+    // own filters; a key sent to the edit goes there. Both pass the same filters.
+    q.keyTargets = {q.names, q.names->lineEdit()};
+    q.keyFilter = new NameKeyFilter(&dialog);
+    // Enter confirms the typed name and Escape cancels, with or without a patient list.
+    auto *enterKeys = new NameListKeys(dialog);
+    for (QObject *target : q.keyTargets) {
+        target->installEventFilter(q.keyFilter);
+        target->installEventFilter(enterKeys);
+    }
+
+    addButton(form, dialog, recordOr(form, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
+    addButton(form, dialog, recordOr(form, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
+
+    makeRoomBelow(dialog, q.prompt, q.names->y());
+    return q;
+}
+
+// The patients of the database behind the name prompt's list: the table read from the file
+// and its rows.
+struct PatientList {
+    TMlb2Ptr table;
+    std::unique_ptr<PatientTable> patients;
+};
+
+// Lists the database's patients under the typed name; the path of the one chosen shows below
+// the list. The window's name-query members name this prompt's table and label from here on.
+PatientList listPatients(TMainForm &form, QDialog &dialog, const NameQuery &q, const QString &name)
+{
+    QComboBox *const names = q.names;
+    QLabel *const pathLabel = new QLabel(&dialog);
+    pathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
+    pathLabel->setWordWrap(true);
+    pathLabel->setGeometry(5, names->y() + names->height(), dialog.width() - 50, 30);
+    setPointSize(pathLabel, 8);
+    PatientList list;
+    list.table = newTable();
+    // An unreadable file gives an empty list.
+    if (!loadFromFile(*list.table, form.patientDbPath))
+        clearTable(*list.table);
+    form.nameQueryTable = list.table.get();
+    form.nameQueryPathLabel = pathLabel;
+    list.patients = std::make_unique<PatientTable>(*list.table, platform::CodePage::forLanguage(form.configState.uiLanguageId));
+    for (const NameItem &item : list.patients->nameItems(recordOr(form, txt::NotGiven, "Not Given")))
+        names->addItem(item.text, item.row);
+    names->setCurrentIndex(-1);
+    names->setEditText(name);
+    TMlb2 *const ownTable = list.table.get();
+    const PatientTable *const patients = list.patients.get();
+    QObject::connect(names, qOverload<int>(&QComboBox::activated), &dialog, [names, ownTable, pathLabel, patients](int index) {
+        const int row = names->itemData(index).toInt();
+        goRow(*ownTable, row);
+        pathLabel->setText(patients->path(row).trimmed());
+    });
+    QObject::connect(names, &QComboBox::editTextChanged, &dialog, [names, pathLabel](const QString &text) {
+        if (names->currentIndex() < 0 || names->itemText(names->currentIndex()) != text)
+            pathLabel->clear();
+    });
+    // With a database the list's own key handler takes the place of the name filter.
+    for (QObject *target : q.keyTargets)
+        target->removeEventFilter(q.keyFilter);
+    return list;
+}
+
+// The name a confirmed prompt gives: the typed one; for a patient taken from the list, the
+// patient's last name (the first name when there is none), with the patient's fields filled in.
+QString confirmedName(TMainForm &form, const QComboBox &names, const PatientTable *patients)
+{
+    const int index = names.currentIndex();
+    if (!patients || index < 0 || names.itemText(index) != names.currentText())
+        return names.currentText();
+    const int row = names.itemData(index).toInt();
+    const QString last = patientLastName(form, *patients, row);
+    fillPatientFields(form, *patients, row);
+    return last.isEmpty() ? patients->cell(kColumnFirstName, row) : last;
+}
+
 } // namespace
 
 void TMainForm::installStandardButtonTexts()
@@ -498,9 +616,10 @@ shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
     return answerOf(modalResult(dialog));
 }
 
-int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
-                                  const QString &caption, shell::MessageIcon icon, int widthChars, bool breathMemory,
-                                  qint32 &detailByteCount, qint32 &breathByteCount)
+shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText,
+                                                   const QString &breathBoxText, const QString &caption,
+                                                   shell::MessageIcon icon, int widthChars, bool breathMemory,
+                                                   qint32 &detailByteCount, qint32 &breathByteCount)
 {
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("AskForConfirmation"));
@@ -531,17 +650,17 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
         connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
 
     const int r = modalResult(dialog);
-    int result = kResultCancel;
+    shell::MessageAnswer result = shell::MessageAnswer::Cancel;
     if (r == kResultYes) {
         if (!detailBox->isChecked())
             detailByteCount = 0;
         if (breathBox && !breathBox->isChecked())
             breathByteCount = 0;
-        result = kResultYes;
+        result = shell::MessageAnswer::Yes;
     } else if (r == kResultNo) {
         detailByteCount = 0;
         breathByteCount = 0;
-        result = kResultNo;
+        result = shell::MessageAnswer::No;
     }
     confirmDetailBox = nullptr;
     confirmBreathBox = nullptr;
@@ -549,106 +668,25 @@ int TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxT
     return result;
 }
 
-int TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption, const QString &prompt)
+shell::MessageAnswer TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption,
+                                             const QString &prompt)
 {
     QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("InputQueryCol"));
-    dressDialog(*this, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
-    // Sizeable in width only, between 460 and half the screen.
-    dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog.setMinimumSize(460, 200);
-    dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
-    dialog.setWindowIcon(windowIcon());
-    const int W = dialog.width();
-    addIcon(dialog, icon, 30, 25);
-    QLabel *promptLabel = addText(*this, dialog, configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
-    promptLabel->setObjectName(QStringLiteral("promptLabel"));
-    // The prompt keeps its width and takes the height its lines need.
-    promptLabel->resize(promptLabel->width(), promptLabel->heightForWidth(promptLabel->width()));
-
-    auto *names = new QComboBox(&dialog);
-    names->setObjectName(QStringLiteral("nameList"));
-    names->setEditable(true);
-    names->setInsertPolicy(QComboBox::NoInsert);
-    names->setGeometry(5, 70, W - 10, 24);
-    QPalette black = names->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    names->setPalette(black);
-    names->setEditText(name);
-    // A key pressed goes to the list (its edit's focus proxy), which hands it on past the edit's
-    // own filters; a key sent to the edit goes there. Both pass the same filters.
-    const QList<QObject *> keyTargets{names, names->lineEdit()};
-    auto *keyFilter = new NameKeyFilter(&dialog);
-    // Enter confirms the typed name and Escape cancels, with or without a patient list.
-    auto *enterKeys = new NameListKeys(dialog);
-    for (QObject *target : keyTargets) {
-        target->installEventFilter(keyFilter);
-        target->installEventFilter(enterKeys);
-    }
-
-    addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
-    addButton(*this, dialog, recordOr(*this, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
-
-    makeRoomBelow(dialog, promptLabel, names->y());
-
-    const int codePage = platform::CodePage::forLanguage(configState.uiLanguageId);
-    const bool ownsTable = QFile::exists(patientDbPath);
-    TMlb2Ptr table;
-    std::unique_ptr<PatientTable> patients;
+    const NameQuery query = buildNameQuery(*this, dialog, name, icon, caption, prompt);
     // The prompt's handlers use its own label and table: the members only name the open
     // prompt's, and an outer prompt gets its own back when an inner one closes.
     TMlb2 *const outerTable = nameQueryTable;
     QLabel *const outerPathLabel = nameQueryPathLabel;
-    if (ownsTable) {
-        QLabel *const pathLabel = new QLabel(&dialog);
-        pathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
-        pathLabel->setWordWrap(true);
-        pathLabel->setGeometry(5, names->y() + names->height(), W - 50, 30);
-        setPointSize(pathLabel, 8);
-        table = newTable();
-        // An unreadable file gives an empty list.
-        if (!loadFromFile(*table, patientDbPath))
-            clearTable(*table);
-        nameQueryTable = table.get();
-        nameQueryPathLabel = pathLabel;
-        patients = std::make_unique<PatientTable>(*table, codePage);
-        for (const NameItem &item : patients->nameItems(recordOr(*this, txt::NotGiven, "Not Given")))
-            names->addItem(item.text, item.row);
-        names->setCurrentIndex(-1);
-        names->setEditText(name);
-        TMlb2 *const ownTable = table.get();
-        connect(names, qOverload<int>(&QComboBox::activated), &dialog, [names, ownTable, pathLabel, &patients](int index) {
-            const int row = names->itemData(index).toInt();
-            goRow(*ownTable, row);
-            pathLabel->setText(patients->path(row).trimmed());
-        });
-        connect(names, &QComboBox::editTextChanged, &dialog, [names, pathLabel](const QString &text) {
-            if (names->currentIndex() < 0 || names->itemText(names->currentIndex()) != text)
-                pathLabel->clear();
-        });
-        // With a database the list's own key handler takes the place of the name filter.
-        for (QObject *target : keyTargets)
-            target->removeEventFilter(keyFilter);
-    }
+    PatientList list;
+    if (QFile::exists(patientDbPath))
+        list = listPatients(*this, dialog, query, name);
 
     const int result = modalResult(dialog);
-    if (result == kResultOk) {
-        name = names->currentText();
-        const int index = names->currentIndex();
-        if (patients && index >= 0 && names->itemText(index) == names->currentText()) {
-            const int row = names->itemData(index).toInt();
-            QString last = patients->cell(kColumnLastName, row);
-            const QString first = patients->cell(kColumnFirstName, row);
-            const QString id = patients->cell(kColumnId, row);
-            if (last.isEmpty() && first.isEmpty() && id.isEmpty())
-                last = recordOr(*this, txt::NotGiven, "Not Given");
-            name = last.isEmpty() ? first : last;
-            fillPatientFields(*this, *patients, row);
-        }
-    }
+    if (result == kResultOk)
+        name = confirmedName(*this, *query.names, list.patients.get());
     nameQueryTable = outerTable;
     nameQueryPathLabel = outerPathLabel;
-    return result == kResultOk ? kResultOk : kResultCancel;
+    return result == kResultOk ? shell::MessageAnswer::Ok : shell::MessageAnswer::Cancel;
 }
 
 void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,

@@ -22,6 +22,7 @@
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
@@ -292,6 +293,7 @@ void TMainForm::Translation(const QString &columnKey)
 
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
     Tabuse->retranslate();
+    DetailMEM->retranslate();
     shell::markMenuAccelerators(menuBar());
 }
 

@@ -14,15 +14,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "data/PatientPage.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 #include "therapy/CardFolderDialog.h"
-#include "platform/core/IniFile.h"
-#include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
-#include "shell/core/ProgramIni.h"
-#include "shell/core/ThemeColours.h"
 
 using therapy::OfflineChoice;
 using E = therapy::SettingEdit;
@@ -61,7 +55,7 @@ void setWrappedText(QCheckBox *box, const QString &text)
 
 } // namespace
 
-TOffLineForm::TOffLineForm(TMainForm *mainForm) : QDialog(mainForm), m_main(mainForm)
+TOffLineForm::TOffLineForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("OffLineForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -70,18 +64,18 @@ TOffLineForm::TOffLineForm(TMainForm *mainForm) : QDialog(mainForm), m_main(main
     QFont face = font();
     face.setPointSize(8);
     setFont(face);
-    m_texts = therapy::SettingsTexts::from(mainForm->translatedTexts);
+    m_texts = m_host.texts();
     buildControls();
     FormCreate(this);
 }
 
 TOffLineForm::~TOffLineForm() { FormDestroy(this); }
 
-void TOffLineForm::run(TMainForm *mainForm)
+void TOffLineForm::run(Host host, QWidget *parent)
 {
-    TOffLineForm window(mainForm);
-    ApplyLanguageFont(&window, mainForm->configState.uiLanguageId);
-    window.setWindowTitle(mainForm->BtnSaveCard ? mainForm->BtnSaveCard->toolTip() : window.m_texts.saveSettingsBtnHint);
+    TOffLineForm window(std::move(host), parent);
+    window.m_host.applyLanguageFont(&window);
+    window.setWindowTitle(window.m_host.commandHint().value_or(window.m_texts.saveSettingsBtnHint));
     window.FormShow(&window);
     platform::execModal(window);
 }
@@ -186,18 +180,19 @@ void TOffLineForm::FormDestroy(QObject *)
 void TOffLineForm::FormShow(QObject *)
 {
     const therapy::SettingsTexts &t = m_texts;
+    const Host::Colours colours = m_host.colours();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, m_main->themeColours.windowColour);
-    pal.setColor(QPalette::WindowText, m_main->themeColours.textColour);
+    pal.setColor(QPalette::Window, colours.window);
+    pal.setColor(QPalette::WindowText, colours.text);
     setPalette(pal);
     setAutoFillBackground(true);
-    const QColor face = m_main->themeColours.shadeColour.isValid() ? m_main->themeColours.shadeColour : QColor(0xF0, 0xF0, 0xF0);
+    const QColor face = colours.shade.isValid() ? colours.shade : QColor(0xF0, 0xF0, 0xF0);
     for (platform::ColorButton *b : findChildren<platform::ColorButton *>()) {
         b->setFaceColour(face);
-        b->setTextColour(m_main->themeColours.textColour);
+        b->setTextColour(colours.text);
     }
-    LblDeviceType->setText(m_main->Tabpat->firmwareLabel() ? m_main->Tabpat->firmwareLabel()->text() : t.productVersion);
-    LblSerial->setText(m_main->Tabpat->serialLabel() ? m_main->Tabpat->serialLabel()->text() : t.serialNo + QLatin1Char(':'));
+    LblDeviceType->setText(m_host.firmwareCaption().value_or(t.productVersion));
+    LblSerial->setText(m_host.serialCaption().value_or(t.serialNo + QLatin1Char(':')));
     {
         const QSignalBlocker block(CbBoxDeviceType);
         CbBoxDeviceType->clear();
@@ -384,18 +379,12 @@ void TOffLineForm::saveSettingsOnCardClick(QObject *)
         return;
     }
     const therapy::CardSettingsRecord record = m_settings.record();
-    QString &cardFolder = m_main->configState.cardFolder;
     // An empty card folder is no folder: its delimiter alone would name the system's root.
-    QString folder = therapy::cardFolderWithDelimiter(cardFolder);
+    QString folder = therapy::cardFolderWithDelimiter(m_host.cardFolder());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         if (const std::optional<QString> chosen = chooseCardFolder(this, m_texts.memoryCardDrive, folder)) {
             folder = *chosen;
-            cardFolder = folder;
-            ProgramIni ini(m_main->configState.iniPath);
-            // The chosen folder is used for this run even when the ini cannot keep it.
-            const bool stored = ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder)
-                && ini.setFlashCard(folder);
-            m_main->reportWrite(stored, m_main->configState.iniPath);
+            m_host.cardFolderChosen(folder);
         }
     }
     const bool folderExists = !folder.isEmpty() && QFileInfo(folder).isDir();

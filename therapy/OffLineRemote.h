@@ -1,10 +1,13 @@
 #pragma once
 // The offline settings window: prepares the therapy settings of a device that is not
 // connected and writes them to its memory card as SETTINGS.CRD.
+#include <QColor>
 #include <QDialog>
 #include <QHash>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 #include "therapy/core/OfflineSettings.h"
 #include "therapy/core/SettingsTexts.h"
@@ -16,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTimer;
-class TMainForm;
 namespace platform {
 class ColorButton;
 }
@@ -28,12 +30,33 @@ public:
     static constexpr int kClientHeight = 409;
     static constexpr int kRepeatIntervalMs = 250;
 
-    explicit TOffLineForm(TMainForm *mainForm);
+    // What the window asks of the main window.
+    struct Host {
+        // The settings windows' texts in the interface language.
+        std::function<therapy::SettingsTexts()> texts;
+        // Gives the window the interface language's font.
+        std::function<void(QWidget *window)> applyLanguageFont;
+        // The hint of the main window's save-settings-to-card command, when it has that command.
+        std::function<std::optional<QString>()> commandHint;
+        struct Colours {
+            QColor window, text, shade;
+        };
+        std::function<Colours()> colours;
+        // The patient page's captions of the device's firmware and serial number, when it shows them.
+        std::function<std::optional<QString>()> firmwareCaption;
+        std::function<std::optional<QString>()> serialCaption;
+        // The memory card's folder as the settings name it.
+        std::function<QString()> cardFolder;
+        // The user chose the card's folder: it is used for the rest of the run and kept in the settings.
+        std::function<void(const QString &folder)> cardFolderChosen;
+    };
+
+    TOffLineForm(Host host, QWidget *parent);
     ~TOffLineForm() override;
 
     // The main window's save-settings-to-card command: creates the window with the main
     // window's font, colours and caption, runs it modally and destroys it.
-    static void run(TMainForm *mainForm);
+    static void run(Host host, QWidget *parent);
 
     void FormCreate(QObject *sender);
     void FormShow(QObject *sender);
@@ -87,7 +110,7 @@ private:
     void showMessage(int icon, const QString &text);
     therapy::SettingEdit editOfButton(QObject *button) const;
 
-    TMainForm *m_main;
+    Host m_host;
     therapy::SettingsTexts m_texts;
     therapy::OfflineSettings m_settings;
     QTimer *offlineRepeatTimer = nullptr;

@@ -69,21 +69,6 @@ QString alertCodeText(int code, const TipContext &c)
     return QString::number(code) + QLatin1Char(':') + text;
 }
 
-QString velviSettingText(int value, const std::function<QString(txt::Id)> &record)
-{
-    switch (value) {
-    case 0: return record(txt::VelviDisabled);
-    case 1: return record(txt::VelviRampOnly);
-    case 2: return record(txt::VelviEnabled);
-    default: return QString();
-    }
-}
-
-QString velviLevelText(int value, const std::function<QString(txt::Id)> &record)
-{
-    return value == 0 ? record(txt::stringOff) : QString::number(value);
-}
-
 QString rampTipText(const data::SessionRecord &s, int ramp, const TipContext &c)
 {
     const auto T = c.record;
@@ -141,8 +126,8 @@ QString sessionTipText(const data::SessionRecord &s, int number, const TipContex
             text += QStringLiteral("--") + nl;
     }
     if (c.capabilities.model().hasVelvi) {
-        text += T(txt::Velvi) + QStringLiteral(": ") + velviSettingText(s.velviSetting, c.record) + nl;
-        text += T(txt::VelviLevel) + QStringLiteral(": ") + velviLevelText(s.velviLevel, c.record) + nl;
+        text += T(txt::Velvi) + QStringLiteral(": ") + data::velviSettingText(s.velviSetting, c.record) + nl;
+        text += T(txt::VelviLevel) + QStringLiteral(": ") + data::velviLevelText(s.velviLevel, c.record) + nl;
     }
     if (isValidFileDate(s.powerLossTime))
         text += T(txt::PowerOffAlram) + QStringLiteral(" :") + dateTime(s.powerLossTime, c) + nl;

@@ -40,10 +40,6 @@ QString alertCodeText(int code, const TipContext &c);
 // The record of an alert code's text; none for a code without one.
 std::optional<txt::Id> alertCodeRecord(int code);
 
-// Velvi values: 0 "Disabled", 1 "Ramp Only", 2 "Enabled", else empty; level 0 "Off", else the number.
-QString velviSettingText(int value, const std::function<QString(txt::Id)> &record);
-QString velviLevelText(int value, const std::function<QString(txt::Id)> &record);
-
 // A date from 1980 to 2107 (one that makes a file date).
 bool isValidFileDate(double days);
 

@@ -187,31 +187,37 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int runs)
+using LineStats = devsim::DeviceSimulator::LineStats;
+
+// A simulator holding logs of the given sizes, paced at the line's rates.
+std::unique_ptr<devsim::DeviceSimulator> pacedSimulator(const Sizes &sizes)
 {
     devsim::DeviceProfile profile = devsim::makeProfile(devsim::Model::K5, sizes.detail, sizes.breath);
     profile.genericLogs[3].bytes = usageLog(sizes.usage);
-    devsim::DeviceSimulator sim(profile);
-    sim.setPacketLogging(false);
-    sim.setPacing(true);
-    if (!sim.start()) {
-        std::perror("device_download_bench: openpty");
-        return {};
-    }
+    auto sim = std::make_unique<devsim::DeviceSimulator>(profile);
+    sim->setPacketLogging(false);
+    sim->setPacing(true);
+    return sim;
+}
+
+// A main window whose download command reaches the simulator.
+std::unique_ptr<TMainForm> downloadWindow(const devsim::DeviceSimulator &sim)
+{
     auto form = std::make_unique<TMainForm>(QStringList{});
     form->settingsWindow = new TPeloraK2Set(form.get());
     form->serialPortName = QString::fromStdString(sim.portPath());
+    return form;
+}
 
-    // Bounded by four times the time the bytes need at 9600 baud, and ten minutes more.
-    const unsigned limit = unsigned((sizes.usage + sizes.detail + sizes.breath) * 10 * 4 / 9600 + 600);
-    std::unique_ptr<BusyLoad> load;
-    if (busy) {
-        load = std::make_unique<BusyLoad>(busyProcs, limit);
-        std::this_thread::sleep_for(milliseconds(500)); // every core taken before the clock starts
-    }
-    const std::string loadBefore = loadAverage();
-    const CpuTimes cpuBefore = cpuTimes();
+// When the download command started and ended.
+struct Span {
+    steady_clock::time_point start, end;
+    double seconds() const { return duration<double>(end - start).count(); }
+};
 
+// The main window's download command, timed, with its progress on stderr once a minute.
+Span timedDownload(TMainForm &form, devsim::DeviceSimulator &sim, const Sizes &sizes)
+{
     const uint64_t total = sizes.usage + sizes.detail + sizes.breath;
     const auto start = steady_clock::now();
     QTimer report;
@@ -221,67 +227,67 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     });
     report.start(60000);
     sim.resetByteCounters();
-    const auto t0 = steady_clock::now();
-    form->DownloadButClick(form.get());
-    const auto t1 = steady_clock::now();
+    Span span;
+    span.start = steady_clock::now();
+    form.DownloadButClick(&form);
+    span.end = steady_clock::now();
     report.stop();
-    const CpuTimes cpuAfter = cpuTimes();
-    const std::string loadAfter = loadAverage();
+    return span;
+}
 
-    const data::LoadedDataSet &set = form->loadedDataSet;
+// Whether the window holds the three logs exactly as the simulator had them.
+bool sameLogs(const data::LoadedDataSet &set, devsim::DeviceSimulator &sim)
+{
     auto same = [](const QByteArray &a, const std::vector<uint8_t> &b) {
         return std::size_t(a.size()) == b.size() && std::memcmp(a.constData(), b.data(), b.size()) == 0;
     };
     QByteArray words(reinterpret_cast<const char *>(set.complianceWords.constData()), set.complianceWords.size() * 4);
-    RunResult r;
-    r.ok = same(words, sim.genericLog(3)) && same(set.detailBytes, sim.genericLog(2))
-        && same(set.breathBytes, sim.genericLog(1));
-    r.wall = duration<double>(t1 - t0).count();
-    r.wire = duration<double>(sim.wireTime()).count();
-    const devsim::DeviceSimulator::LineStats line = sim.lineStats();
-    sim.stop();
-    // The same exchanges on a bare line, the same load still running: what the line alone costs.
-    const std::uint64_t exchanges = line.turnarounds + line.pauses + 1;
-    const std::uint64_t wireBytes = sim.bytesSent() + sim.bytesReceived();
-    std::uint64_t measured = 0, measuredRateChanges = 0;
-    if (r.wire > 0 && wireBytes > 0) {
-        const double baud = double(wireBytes) * 10.0 / r.wire;
-        measured = std::min<std::uint64_t>(
-            exchanges, std::max<std::uint64_t>(100, std::uint64_t(double(exchanges) * kFloorWireSeconds / r.wire)));
-        // The protocol's rate changes and their settling belong to the line: in the same share.
-        measuredRateChanges = std::uint64_t(std::llround(double(line.rateChanges) * double(measured) / double(exchanges)));
-        r.floor = bench::ptyPingPongFloor(measured, std::max<std::size_t>(1, sim.bytesReceived() / exchanges),
-                                          std::max<std::size_t>(1, sim.bytesSent() / exchanges), baud,
-                                          measuredRateChanges, qlx::kBaudSettleMs);
-    }
-    load.reset();
+    return same(words, sim.genericLog(3)) && same(set.detailBytes, sim.genericLog(2)) && same(set.breathBytes, sim.genericLog(1));
+}
 
-    const double ratio = r.wall / r.wire;
-    const double target = busy ? kBusyTarget : kQuietTarget;
-    const double cpuBusy = cpuAfter.total > cpuBefore.total
-        ? 100.0 * double(cpuAfter.busy - cpuBefore.busy) / double(cpuAfter.total - cpuBefore.total)
-        : 0;
+// The machine around a run: its load average before and after, and the share of the CPU busy.
+struct Machine {
+    std::string loadBefore, loadAfter;
+    double cpuBusy = 0;
+};
+
+double busyPercent(const CpuTimes &before, const CpuTimes &after)
+{
+    return after.total > before.total ? 100.0 * double(after.busy - before.busy) / double(after.total - before.total) : 0;
+}
+
+// The same exchanges as the run's on a bare line: how many were repeated, with how many rate
+// changes, and the line's wall / wire time (0 when nothing went over the wire).
+struct BareLine {
+    double floor = 0;
+    std::uint64_t exchanges = 0, measured = 0, rateChanges = 0;
+};
+
+BareLine measureBareLine(const devsim::DeviceSimulator &sim, const LineStats &line, double wire)
+{
+    BareLine bare;
+    bare.exchanges = line.turnarounds + line.pauses + 1;
+    const std::uint64_t wireBytes = sim.bytesSent() + sim.bytesReceived();
+    if (wire <= 0 || wireBytes == 0)
+        return bare;
+    const double baud = double(wireBytes) * 10.0 / wire;
+    bare.measured = std::min<std::uint64_t>(
+        bare.exchanges, std::max<std::uint64_t>(100, std::uint64_t(double(bare.exchanges) * kFloorWireSeconds / wire)));
+    // The protocol's rate changes and their settling belong to the line: in the same share.
+    bare.rateChanges = std::uint64_t(std::llround(double(line.rateChanges) * double(bare.measured) / double(bare.exchanges)));
+    bare.floor = bench::ptyPingPongFloor(bare.measured, std::max<std::size_t>(1, sim.bytesReceived() / bare.exchanges),
+                                         std::max<std::size_t>(1, sim.bytesSent() / bare.exchanges), baud, bare.rateChanges,
+                                         qlx::kBaudSettleMs);
+    return bare;
+}
+
+// Where the wall time beyond the wire went: turnarounds, pauses and settling, late replies, and
+// the time before the first request and after the last reply.
+void printBeyondTheWire(const LineStats &line, const Span &span)
+{
     auto seconds = [](nanoseconds ns) { return duration<double>(ns).count(); };
-    const double before = line.firstRequest > t0 ? duration<double>(line.firstRequest - t0).count() : 0;
-    const double after = t1 > line.lastReply ? duration<double>(t1 - line.lastReply).count() : 0;
-    std::printf("  run %d of %d%s  %s\n", index, runs, index == 1 ? " (first in this process)" : "",
-                r.ok ? "data identical" : "DOWNLOAD FAILED");
-    std::printf("    machine          %d cores (this process on %d); load %s at the start, %s at the end; %.0f%% of the "
-                "CPU busy\n",
-                cores(), allowedCores(), loadBefore.c_str(), loadAfter.c_str(), cpuBusy);
-    std::printf("    wire bytes       %llu (usage log at 9600 baud, detail and breath logs at 38400)\n",
-                static_cast<unsigned long long>(sim.bytesSent() + sim.bytesReceived()));
-    std::printf("    wire time        %9.2f s\n", r.wire);
-    std::printf("    wall time        %9.2f s\n", r.wall);
-    std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
-    if (r.floor > 0)
-        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, %llu of them changing the rate\n"
-                    "                                and settling %d ms, over a pseudo-terminal and nothing else)\n"
-                    "    program's own    %9.3f   (ratio minus the bare line)\n",
-                    r.floor, static_cast<unsigned long long>(measured), static_cast<unsigned long long>(exchanges),
-                    static_cast<unsigned long long>(measuredRateChanges), qlx::kBaudSettleMs, ratio - r.floor);
-    else
-        std::printf("    bare line        not measured\n");
+    const double before = line.firstRequest > span.start ? duration<double>(line.firstRequest - span.start).count() : 0;
+    const double after = span.end > line.lastReply ? duration<double>(span.end - line.lastReply).count() : 0;
     std::printf("    beyond the wire  turnarounds %.2f s (%llu, %.0f us each), pauses %.2f s (%llu), of them after the %llu rate\n"
                 "                     changes %.2f s (%llu, %.1f ms each) and the others (sessions, dialogs, late turnarounds)\n"
                 "                     %.2f s (%llu); replies late %.2f s, before the first request %.2f s, after the last reply %.2f s\n",
@@ -293,7 +299,71 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
                 line.settles ? seconds(line.settleTime) * 1e3 / double(line.settles) : 0.0,
                 seconds(line.pauseTime - line.settleTime), static_cast<unsigned long long>(line.pauses - line.settles),
                 seconds(line.lateTime), before, after);
+}
+
+// One run's report: the result, the machine, the wire, the ratio beside the bare line's, and
+// where the time beyond the wire went.
+void printRun(int index, int runs, bool busy, const RunResult &r, const Machine &machine, std::uint64_t wireBytes,
+              const BareLine &bare, const LineStats &line, const Span &span)
+{
+    const double ratio = r.wall / r.wire;
+    const double target = busy ? kBusyTarget : kQuietTarget;
+    std::printf("  run %d of %d%s  %s\n", index, runs, index == 1 ? " (first in this process)" : "",
+                r.ok ? "data identical" : "DOWNLOAD FAILED");
+    std::printf("    machine          %d cores (this process on %d); load %s at the start, %s at the end; %.0f%% of the "
+                "CPU busy\n",
+                cores(), allowedCores(), machine.loadBefore.c_str(), machine.loadAfter.c_str(), machine.cpuBusy);
+    std::printf("    wire bytes       %llu (usage log at 9600 baud, detail and breath logs at 38400)\n",
+                static_cast<unsigned long long>(wireBytes));
+    std::printf("    wire time        %9.2f s\n", r.wire);
+    std::printf("    wall time        %9.2f s\n", r.wall);
+    std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
+    if (r.floor > 0)
+        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, %llu of them changing the rate\n"
+                    "                                and settling %d ms, over a pseudo-terminal and nothing else)\n"
+                    "    program's own    %9.3f   (ratio minus the bare line)\n",
+                    r.floor, static_cast<unsigned long long>(bare.measured), static_cast<unsigned long long>(bare.exchanges),
+                    static_cast<unsigned long long>(bare.rateChanges), qlx::kBaudSettleMs, ratio - r.floor);
+    else
+        std::printf("    bare line        not measured\n");
+    printBeyondTheWire(line, span);
     std::fflush(stdout);
+}
+
+RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int runs)
+{
+    const std::unique_ptr<devsim::DeviceSimulator> sim = pacedSimulator(sizes);
+    if (!sim->start()) {
+        std::perror("device_download_bench: openpty");
+        return {};
+    }
+    const std::unique_ptr<TMainForm> form = downloadWindow(*sim);
+
+    // Bounded by four times the time the bytes need at 9600 baud, and ten minutes more.
+    const unsigned limit = unsigned((sizes.usage + sizes.detail + sizes.breath) * 10 * 4 / 9600 + 600);
+    std::unique_ptr<BusyLoad> load;
+    if (busy) {
+        load = std::make_unique<BusyLoad>(busyProcs, limit);
+        std::this_thread::sleep_for(milliseconds(500)); // every core taken before the clock starts
+    }
+    Machine machine;
+    machine.loadBefore = loadAverage();
+    const CpuTimes cpuBefore = cpuTimes();
+    const Span span = timedDownload(*form, *sim, sizes);
+    machine.cpuBusy = busyPercent(cpuBefore, cpuTimes());
+    machine.loadAfter = loadAverage();
+
+    RunResult r;
+    r.ok = sameLogs(form->loadedDataSet, *sim);
+    r.wall = span.seconds();
+    r.wire = duration<double>(sim->wireTime()).count();
+    const LineStats line = sim->lineStats();
+    sim->stop();
+    // The same exchanges on a bare line, the same load still running: what the line alone costs.
+    const BareLine bare = measureBareLine(*sim, line, r.wire);
+    r.floor = bare.floor;
+    load.reset();
+    printRun(index, runs, busy, r, machine, sim->bytesSent() + sim->bytesReceived(), bare, line, span);
     return r;
 }
 

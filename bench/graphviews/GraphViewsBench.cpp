@@ -17,6 +17,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
@@ -42,7 +43,7 @@ double repaintDetail(TMainForm &f)
 {
     QElapsedTimer timer;
     timer.start();
-    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot})
+    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot})
         p->repaint();
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -54,7 +55,7 @@ Figures pan(TMainForm &f, double start, double end, double seconds)
     const double step = (end - start - width) / kFrames;
     std::vector<double> ms;
     for (int i = 0; i < kFrames; ++i) {
-        f.RealTimePresPlot->bottomAxis().setMinMax(start + i * step, start + i * step + width);
+        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start + i * step, start + i * step + width);
         ms.push_back(repaintDetail(f));
     }
     return figures(ms);
@@ -93,15 +94,15 @@ int main(int argc, char **argv)
     std::printf("first open of the night, detail page painted (fresh process): %.2f ms\n", double(open.nsecsElapsed()) / 1e6);
     // The night's session, as a click on it chooses it.
     int sessionLine = 0;
-    while (sessionLine < f.detailTreeLines.size() && f.detailTreeLines[sessionLine].level != 2)
+    while (sessionLine < f.DetailMEM->detailTreeLines.size() && f.DetailMEM->detailTreeLines[sessionLine].level != 2)
         ++sessionLine;
-    f.applyDetailTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, sessionLine, sessionLine));
+    f.DetailMEM->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->detailTreeLines, sessionLine, sessionLine));
     app.processEvents();
     const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
 
     std::vector<double> whole;
     for (int i = 0; i < 20; ++i) {
-        f.RealTimePresPlot->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
+        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
         whole.push_back(repaintDetail(f));
     }
     const Figures w = figures(whole);
@@ -116,7 +117,7 @@ int main(int argc, char **argv)
     }
     std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
                 f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
-                f.RealTimePresPlot->width(), f.RealTimePresPlot->height());
+                f.DetailMEM->RealTimePresPlot->width(), f.DetailMEM->RealTimePresPlot->height());
     std::printf("after: %s\n", bench::machineLoad().c_str());
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "shell/MainForm.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -84,7 +85,7 @@ void BM_OpenWindow(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state) {
-        TPeloraPatDBForm window(f.main.get());
+        TPeloraPatDBForm window(patientsHost(*f.main), f.main.get());
         window.show();
         // Laid out and painted once, as a person would first see it.
         QCoreApplication::processEvents();
@@ -99,7 +100,7 @@ void BM_OpenWindow(benchmark::State &state)
 void BM_FourPatternSearch(benchmark::State &state)
 {
     Fixture &f = fixture();
-    TPeloraPatDBForm window(f.main.get());
+    TPeloraPatDBForm window(patientsHost(*f.main), f.main.get());
     window.show();
     platform::setModalHandler([](QDialog &d) {
         d.findChild<QLineEdit *>("searchSerialEdit")->setText("A1#####");

@@ -114,19 +114,10 @@ private:
     int m_dayLine = 0;
 };
 
-QString velviSettingText(const TreeWriter &w, qint32 value)
+// The writer's records for the texts shared with the other views.
+std::function<QString(txt::Id)> recordsOf(const TreeWriter &w)
 {
-    switch (value) {
-    case 0: return w.rec(txt::VelviDisabled);
-    case 1: return w.rec(txt::VelviRampOnly);
-    case 2: return w.rec(txt::VelviEnabled);
-    default: return {};
-    }
-}
-
-QString velviLevelText(const TreeWriter &w, qint32 value)
-{
-    return value == 0 ? w.rec(txt::stringOff) : QString::number(value);
+    return [&w](txt::Id record) { return w.rec(record); };
 }
 
 // The lines of one detail session (or its part) under a day.
@@ -178,8 +169,8 @@ void addDetailSession(TreeWriter &w, const LoadedDataSet &set, const DetailDay &
     }
     if (m.hasVelvi) {
         const bool cpap = s.mode == 2;
-        w.line(cpap ? w.rec(txt::Velvi) + colon + velviSettingText(w, s.velviSetting) : QString(), I::SettingsLine);
-        w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(w, s.velviLevel) : QString(), I::SettingsLine);
+        w.line(cpap ? w.rec(txt::Velvi) + colon + velviSettingText(s.velviSetting, recordsOf(w)) : QString(), I::SettingsLine);
+        w.line(cpap ? w.rec(txt::VelviLevel) + colon + velviLevelText(s.velviLevel, recordsOf(w)) : QString(), I::SettingsLine);
     }
     const double shownEnd = std::min(s.endTime, day.dayEnd);
     w.line(DateTime::equal(shownEnd, shownStart) ? QStringLiteral("Error") : w.dateTime(shownEnd), I::EndLine);
@@ -340,6 +331,21 @@ QString durationText(qint64 seconds)
         minutes = 0;
     }
     return QString::asprintf("%02lld h:%02lld", hours, minutes);
+}
+
+QString velviSettingText(int value, const std::function<QString(txt::Id)> &record)
+{
+    switch (value) {
+    case 0: return record(txt::VelviDisabled);
+    case 1: return record(txt::VelviRampOnly);
+    case 2: return record(txt::VelviEnabled);
+    default: return QString();
+    }
+}
+
+QString velviLevelText(int value, const std::function<QString(txt::Id)> &record)
+{
+    return value == 0 ? record(txt::stringOff) : QString::number(value);
 }
 
 QList<TreeLine> detailTreeLines(const LoadedDataSet &set, const TreeTexts &texts)

@@ -63,6 +63,11 @@ QList<TreeLine> breathTreeLines(const LoadedDataSet &set, const TreeTexts &texts
 // "hh h:mm" of a number of seconds, minutes rounded half up (3599 s is "01 h:00").
 QString durationText(qint64 seconds);
 
+// Velvi values as the trees, the usage profile's tips and the report show them: the setting 0
+// "Disabled", 1 "Ramp Only", 2 "Enabled", else empty; the level 0 "Off", else the number.
+QString velviSettingText(int value, const std::function<QString(txt::Id)> &record);
+QString velviLevelText(int value, const std::function<QString(txt::Id)> &record);
+
 // What a selection of tree lines chooses: the sessions and days of the first and the last
 // selected line, and the time span they cover.
 struct TreeSelection {

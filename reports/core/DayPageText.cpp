@@ -127,8 +127,8 @@ public:
     {
         const auto T = t.record;
         if (m.capabilities.model().hasVelvi) {
-            out.lines << T(txt::Velvi) + QStringLiteral(": ") + analysis::velviSettingText(s.velviSetting, T) + QStringLiteral(", ")
-                    + T(txt::VelviLevel) + QStringLiteral(": ") + analysis::velviLevelText(s.velviLevel, T);
+            out.lines << T(txt::Velvi) + QStringLiteral(": ") + data::velviSettingText(s.velviSetting, T) + QStringLiteral(", ")
+                    + T(txt::VelviLevel) + QStringLiteral(": ") + data::velviLevelText(s.velviLevel, T);
         }
         const QString settings = T(txt::CPAP) + QStringLiteral(": ") + oneDecimal(s.cpapPressure * 0.1) + P;
         rampLine(s.rampStartCpap);

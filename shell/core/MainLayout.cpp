@@ -16,8 +16,6 @@ QRect at(int left, int top, QSize size) { return QRect(left, top, size.width(), 
 int rightOf(const QRect &r) { return r.x() + r.width(); }
 int bottomOf(const QRect &r) { return r.y() + r.height(); }
 
-QSize sizeOf(const MainLayout::Sizes &own, const QString &name) { return own.value(name, QSize(0, 0)); }
-
 } // namespace
 
 int MainLayout::penWidth(int columnWidth, AxisRange axis)
@@ -159,13 +157,14 @@ MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClient
     return u;
 }
 
-void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own)
+QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes)
 {
+    QList<QRect> out;
     const int top = bottomOf(scrollBar) + 5;
     const int step = scrollBar.width() / 9;
     QRect previous;
-    for (int i = 0; i < names.size(); ++i) {
-        const QSize size = sizeOf(own, names[i]);
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const QSize size = sizes[i];
         int left;
         if (i == 0) {
             left = std::max(scrollBar.x() + (firstCell - size.width()) / 2, scrollBar.x());
@@ -179,18 +178,17 @@ void MainLayout::placeWindowButtons(Placements &out, const QStringList &names, Q
             left = previous.x() + step;
         }
         previous = at(left, top, size);
-        out[names[i]] = previous;
+        out << previous;
     }
+    return out;
 }
 
-MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis)
+MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis)
 {
     DetailPage d;
-    Placements &p = d.placements;
     const int CW = client.width(), CH = client.height();
 
-    const QRect tree(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
-    p["TreeView2"] = tree;
+    d.tree = QRect(treeLeft, 15, (CW - 30) / 4 + 30, CH - 30);
 
     const int A = CH - 70;
     const double share = static_cast<double>(kOximetryShare);
@@ -206,90 +204,70 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
     }
     d.plotHeight = P;
 
-    const int plotLeft = rightOf(tree) + 5;
-    const QRect pres(plotLeft, tree.y(), CW - 5 - plotLeft, P);
-    const QRect flow(pres.x(), bottomOf(pres), pres.width(), P);
-    const QRect leak(pres.x(), bottomOf(flow), pres.width(), leakHeight);
-    p["RealTimePresPlot"] = pres;
-    p["RealTimeFlowPlot"] = flow;
-    p["RealTimeLeakPlot"] = leak;
-    QRect lowest = leak;
+    const int plotLeft = rightOf(d.tree) + 5;
+    d.pressure = QRect(plotLeft, d.tree.y(), CW - 5 - plotLeft, P);
+    d.flow = QRect(d.pressure.x(), bottomOf(d.pressure), d.pressure.width(), P);
+    d.leak = QRect(d.pressure.x(), bottomOf(d.flow), d.pressure.width(), leakHeight);
+    QRect lowest = d.leak;
     if (flags.detailSpO2) {
-        lowest = QRect(pres.x(), bottomOf(leak), pres.width(), spo2Height);
-        p["RealTimeSpO2Plot"] = lowest;
+        d.spo2 = QRect(d.pressure.x(), bottomOf(d.leak), d.pressure.width(), spo2Height);
+        lowest = d.spo2;
     }
-    const QSize values = sizeOf(own, "LabelValuesT");
-    p["LabelValuesT"] = at(pres.x() + pres.width() / 2 - values.width() / 2, 0, values);
+    d.values = at(d.pressure.x() + d.pressure.width() / 2 - own.values.width() / 2, 0, own.values);
 
-    const QRect scroll(pres.x() + 45, bottomOf(lowest), pres.width() - 50, sizeOf(own, "ScrollBar2").height());
-    p["ScrollBar2"] = scroll;
-    static const QStringList buttons{"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                                     "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                                     "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"};
-    placeWindowButtons(p, buttons, scroll, scroll.width() / 9, own);
+    d.scrollBar = QRect(d.pressure.x() + 45, bottomOf(lowest), d.pressure.width() - 50, own.scrollBar.height());
+    d.buttons = windowButtons(d.scrollBar, d.scrollBar.width() / 9, own.buttons);
 
     d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
     if (flags.detailSpO2) {
-        const int C = static_cast<int>((pres.width() - 10) * 0.25);
-        const int X1 = pres.x() + C;
-        const int X2 = static_cast<int>((pres.width() - 10) * 0.1) + X1 + C;
-        const QSize mean = sizeOf(own, "DetailedSpO2MeanLabel");
-        const int L = mean.height();
-        const QRect meanRect = at(X1, bottomOf(p["fullRecordingRadioBtnDetail"]) + L, mean);
-        const QRect stat(X1, meanRect.y() + L, C, d.statisticsHeight - L);
-        p["DetailedSpO2MeanLabel"] = meanRect;
-        p["DetailedSpO2Stat"] = stat;
+        const int C = static_cast<int>((d.pressure.width() - 10) * 0.25);
+        const int X1 = d.pressure.x() + C;
+        const int X2 = static_cast<int>((d.pressure.width() - 10) * 0.1) + X1 + C;
+        const int L = own.spo2Mean.height();
+        const int buttonsBottom = d.buttons.isEmpty() ? bottomOf(d.scrollBar) + 5 : bottomOf(d.buttons.first());
+        d.spo2Mean = at(X1, buttonsBottom + L, own.spo2Mean);
+        d.spo2Stat = QRect(X1, d.spo2Mean.y() + L, C, d.statisticsHeight - L);
         d.spo2PenWidth = penWidth(C, spo2Axis);
-        const char *texts[] = {"DetailedOximetry_Label", "DetailedODI_Label", "DetailedDesatDur_Label", "DetailedSpO2Min_Label"};
-        for (int i = 0; i < 4; ++i)
-            p[texts[i]] = at(X2, stat.y() + (2 + i) * L, sizeOf(own, texts[i]));
+        for (qsizetype i = 0; i < own.oximetryTexts.size(); ++i)
+            d.oximetryTexts << at(X2, d.spo2Stat.y() + (2 + int(i)) * L, own.oximetryTexts[i]);
     }
     return d;
 }
 
-MainLayout::Placements MainLayout::graphsPage(QSize client)
+MainLayout::GraphsPage MainLayout::graphsPage(QSize client)
 {
-    Placements p;
+    GraphsPage g;
     const int CW = client.width(), CH = client.height();
-    const QRect tree(5, 15, (CW - 10) / 4, CH - 30);
-    p["TreeView1"] = tree;
-    p["PageControl2"] = QRect(rightOf(tree) + 5, 15, CW - tree.x() - tree.width() - 5, CH - 15);
-    return p;
+    g.tree = QRect(5, 15, (CW - 10) / 4, CH - 30);
+    g.pageControl = QRect(rightOf(g.tree) + 5, 15, CW - g.tree.x() - g.tree.width() - 5, CH - 15);
+    return g;
 }
 
-MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis)
+MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const DetailedGraphsSizes &own, bool spo2Enabled,
+                                                          AxisRange spo2Axis)
 {
     DetailedGraphs g;
-    Placements &p = g.placements;
     const int A = client.height() - 30;
     const int P = spo2Enabled ? A * 3 / 22 : A * 4 / 22;
     g.plotHeight = P;
 
-    const QRect pres(5, 12, client.width() - 5, P);
-    p["PresPlot"] = pres;
-    const QSize time = sizeOf(own, "TimeLabel");
-    p["TimeLabel"] = at(pres.width() / 2 - time.width() / 2, 0, time);
-    QRect last = pres;
-    QStringList plots{"LeakPlot", "BreaPlot"};
-    if (spo2Enabled)
-        plots << "SpO2Plot";
-    for (const QString &name : plots) {
-        last = QRect(pres.x(), last.y() + P, pres.width(), P);
-        p[name] = last;
+    g.pressure = QRect(5, 12, client.width() - 5, P);
+    const QRect pres = g.pressure;
+    g.timeLabel = at(pres.width() / 2 - own.timeLabel.width() / 2, 0, own.timeLabel);
+    g.leak = QRect(pres.x(), pres.y() + P, pres.width(), P);
+    g.breath = QRect(pres.x(), g.leak.y() + P, pres.width(), P);
+    QRect last = g.breath;
+    if (spo2Enabled) {
+        g.spo2 = QRect(pres.x(), g.breath.y() + P, pres.width(), P);
+        last = g.spo2;
     }
-    const QRect timePlot(pres.x() + 10, last.y() + P, pres.width() - 15, 50);
-    p["TimePlot"] = timePlot;
-    const QRect scroll(timePlot.x() + 38, bottomOf(timePlot), timePlot.width() - 45, sizeOf(own, "ScrollBar1").height());
-    p["ScrollBar1"] = scroll;
-    static const QStringList buttons{"fullRecordingRadioBtnBreath", "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath",
-                                     "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath", "twoMinRadioBtnBreath",
-                                     "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"};
-    placeWindowButtons(p, buttons, scroll, scroll.width() / 8, own);
+    g.timePlot = QRect(pres.x() + 10, last.y() + P, pres.width() - 15, 50);
+    g.scrollBar = QRect(g.timePlot.x() + 38, bottomOf(g.timePlot), g.timePlot.width() - 45, own.scrollBar.height());
+    g.buttons = windowButtons(g.scrollBar, g.scrollBar.width() / 8, own.buttons);
 
-    const int Y0 = bottomOf(scroll) + 30;
-    const QSize pmean = sizeOf(own, "PmeanLabel");
-    const int L = pmean.height();
+    const int Y0 = bottomOf(g.scrollBar) + 30;
+    const int L = own.pmean.height();
     const int Y1 = Y0 + L;
     const int histHeight = client.height() - Y1;
     const int C = (pres.width() - 10) / (spo2Enabled ? 4 : 3);
@@ -298,34 +276,32 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const Si
     const int X2 = X1 + C + 5;
     const int X3 = (spo2Enabled ? X2 : X1) + C + 5;
 
-    const QRect pmeanRect = at(X0, Y0, pmean);
-    p["PmeanLabel"] = pmeanRect;
-    p["P95Label"] = at(rightOf(pmeanRect) + 10, Y0, sizeOf(own, "P95Label"));
-    p["PresStat"] = QRect(X0, Y1, C, histHeight);
-    p["Lmean"] = at(X1, Y0, sizeOf(own, "Lmean"));
-    p["LeakStat"] = QRect(X1, Y1, C, histHeight);
+    g.pmean = at(X0, Y0, own.pmean);
+    g.p95 = at(rightOf(g.pmean) + 10, Y0, own.p95);
+    g.presStat = QRect(X0, Y1, C, histHeight);
+    g.lmean = at(X1, Y0, own.lmean);
+    g.leakStat = QRect(X1, Y1, C, histHeight);
     if (spo2Enabled) {
-        p["SpO2MeanLabel"] = at(X2, Y0, sizeOf(own, "SpO2MeanLabel"));
-        p["SpO2Stat"] = QRect(X2, Y1, C, histHeight);
+        g.spo2Mean = at(X2, Y0, own.spo2Mean);
+        g.spo2Stat = QRect(X2, Y1, C, histHeight);
         g.spo2PenWidth = penWidth(C, spo2Axis);
     }
-    const struct {
-        const char *name;
-        int rows;
-    } texts[] = {{"DurIndex_Label", 0}, {"ARDI_Label", 1}, {"AHI_Label", 2}, {"Oximetry_Label", 4},
-                 {"ODI_Label", 5},      {"DesatDur_Label", 6}, {"SpO2Min_Label", 7}};
-    for (const auto &t : texts)
-        p[t.name] = at(X3, Y0 + t.rows * L, sizeOf(own, t.name));
+    // The statistics texts stand in rows; the oximetry ones after an empty row.
+    const int rows[] = {0, 1, 2, 4, 5, 6, 7};
+    for (qsizetype i = 0; i < own.texts.size() && i < 7; ++i)
+        g.texts << at(X3, Y0 + rows[i] * L, own.texts[i]);
     return g;
 }
 
-MainLayout::Placements MainLayout::patientPanel(QSize panel)
+MainLayout::PatientPanel MainLayout::patientPanel(QSize panel)
 {
-    Placements p;
+    using P = PatientPanel;
+    using Place = QRect P::*;
+    P p;
     const int PH = panel.height(), PW = panel.width();
 
     struct Cell {
-        const char *name;
+        Place place;
         enum Kind { Label, Field } kind;
         int extraWidth; // added to the cell width K
         int fixedWidth; // used instead of K when not 0
@@ -334,15 +310,15 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
     using Row = std::initializer_list<Cell>;
 
     // Lays out the rows of one box; `fieldTop` of -1 centres fields in the row.
-    auto rows = [&](const char *box, int boxTop, int boxHeight, int cells, std::initializer_list<const char *> rowNames,
+    auto rows = [&](Place box, int boxTop, int boxHeight, int cells, std::initializer_list<Place> rowPlaces,
                     std::initializer_list<Row> contents, int rowHeight, int fieldTop) {
         const QRect boxRect(0, boxTop, PW, boxHeight);
-        p[box] = boxRect;
+        p.*box = boxRect;
         const int K = (boxRect.width() - 10) / cells;
-        auto rowName = rowNames.begin();
+        auto rowPlace = rowPlaces.begin();
         auto content = contents.begin();
-        for (int r = 0; rowName != rowNames.end(); ++r, ++rowName, ++content) {
-            p[*rowName] = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
+        for (int r = 0; rowPlace != rowPlaces.end(); ++r, ++rowPlace, ++content) {
+            p.**rowPlace = QRect(kGroupBorder, kGroupCaption + r * rowHeight, boxRect.width() - 2 * kGroupBorder, rowHeight);
             const int editTop = fieldTop >= 0 ? fieldTop : (rowHeight - kEditHeight) / 2;
             int left = 0;
             const int rowWidth = boxRect.width() - 2 * kGroupBorder;
@@ -350,9 +326,9 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
                 // No cell runs past the end of its row.
                 const int width = std::min(cell.fixedWidth ? cell.fixedWidth : K * cell.cells + cell.extraWidth, rowWidth - left);
                 if (cell.kind == Cell::Label)
-                    p[cell.name] = QRect(left, 0, width, rowHeight);
+                    p.*cell.place = QRect(left, 0, width, rowHeight);
                 else
-                    p[cell.name] = QRect(left, editTop, width, kEditHeight);
+                    p.*cell.place = QRect(left, editTop, width, kEditHeight);
                 left += width;
             }
         }
@@ -362,34 +338,35 @@ MainLayout::Placements MainLayout::patientPanel(QSize panel)
     const auto F = Cell::Field;
 
     const int idHeight = PH / 3 + 25;
-    const QRect id = rows("GBoxPatientId", 0, idHeight, 6, {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5"},
-                          {{{"NameLabel", L, 0, 0}, {"NameEdit", F, 0, 0}, {"FirstnameLabel", L, 0, 0},
-                            {"FirstNameEdit", F, 0, 0}, {"SexLabel", L, 0, 0}, {"SexEdit", F, 0, 50}},
-                           {{"BirthDateLabel", L, 0, 0}, {"DateTimePickerBirthDate", F, 0, 0}, {"AgeLabel", L, 0, 0},
-                            {"AgeEdit", F, 0, 0}, {"SSNumberLabel", L, 0, 0}, {"SSNBEdit", F, 0, 0}},
+    const QRect id = rows(&P::patientIdBox, 0, idHeight, 6, {&P::panel1, &P::panel2, &P::panel3, &P::panel4, &P::panel5},
+                          {{{&P::nameLabel, L, 0, 0}, {&P::nameEdit, F, 0, 0}, {&P::firstnameLabel, L, 0, 0},
+                            {&P::firstNameEdit, F, 0, 0}, {&P::sexLabel, L, 0, 0}, {&P::sexEdit, F, 0, 50}},
+                           {{&P::birthDateLabel, L, 0, 0}, {&P::birthDatePicker, F, 0, 0}, {&P::ageLabel, L, 0, 0},
+                            {&P::ageEdit, F, 0, 0}, {&P::ssNumberLabel, L, 0, 0}, {&P::ssnbEdit, F, 0, 0}},
                            // Street and town take the two cells their row leaves free.
-                           {{"AdressLabel", L, 0, 0}, {"AdressEdit", F, 0, 0, 2}, {"CityLabel", L, 0, 0}, {"CityEdit", F, 0, 0, 2}},
-                           {{"Phone1Label", L, 0, 0}, {"Phone1Edit", F, 0, 0}, {"Phone2Label", L, 0, 0}, {"Phone2Edit", F, 0, 0}},
-                           {{"HeightLabel", L, 0, 0}, {"HeightEdit", F, 0, 0}, {"WeightLabel", L, 0, 0},
-                            {"WeightEdit", F, 0, 0}, {"IMCLabel", L, 0, 0}, {"IMCEdit", F, 0, 0}}},
+                           {{&P::adressLabel, L, 0, 0}, {&P::adressEdit, F, 0, 0, 2}, {&P::cityLabel, L, 0, 0},
+                            {&P::cityEdit, F, 0, 0, 2}},
+                           {{&P::phone1Label, L, 0, 0}, {&P::phone1Edit, F, 0, 0}, {&P::phone2Label, L, 0, 0},
+                            {&P::phone2Edit, F, 0, 0}},
+                           {{&P::heightLabel, L, 0, 0}, {&P::heightEdit, F, 0, 0}, {&P::weightLabel, L, 0, 0},
+                            {&P::weightEdit, F, 0, 0}, {&P::bmiLabel, L, 0, 0}, {&P::bmiEdit, F, 0, 0}}},
                           (idHeight - 20) / 5, -1);
 
     const int adminHeight = (PH / 3) * 2 / 3 + 15;
-    const QRect admin = rows("GBoxAdminInfo", bottomOf(id), adminHeight, 4, {"Panel8", "Panel9", "Panel10"},
-                             {{{"iNSLabel", L, 0, 0}, {"InsEdit", F, 0, 0}, {"InsNbLabel", L, 0, 0}, {"InsNbEdit", F, 0, 0}},
-                              {{"PhyLabel", L, 0, 0}, {"PhyEdit", F, 0, 0}, {"HospitalLabel", L, 0, 0}, {"HosEdit", F, 0, 0}},
-                              {{"EmployLabel", L, 0, 0}, {"EmployEdit", F, 0, 0}, {"AdmNotesLabel", L, 0, 0},
-                               {"AdmNotesEdit", F, 0, 0}}},
-                             (adminHeight - 20) / 3, -1);
+    const QRect admin =
+        rows(&P::adminInfoBox, bottomOf(id), adminHeight, 4, {&P::panel8, &P::panel9, &P::panel10},
+             {{{&P::insuranceLabel, L, 0, 0}, {&P::insEdit, F, 0, 0}, {&P::insNbLabel, L, 0, 0}, {&P::insNbEdit, F, 0, 0}},
+              {{&P::phyLabel, L, 0, 0}, {&P::phyEdit, F, 0, 0}, {&P::hospitalLabel, L, 0, 0}, {&P::hosEdit, F, 0, 0}},
+              {{&P::employLabel, L, 0, 0}, {&P::employEdit, F, 0, 0}, {&P::admNotesLabel, L, 0, 0}, {&P::admNotesEdit, F, 0, 0}}},
+             (adminHeight - 20) / 3, -1);
 
     const int deviceHeight = PH / 9 + 10;
-    const QRect device = rows("GBoxDevice", bottomOf(admin), deviceHeight, 6, {"firmLabPanel"},
-                              {{{"FirmwareLabel", L, 0, 0}, {"FirmwareEdit", F, 15, 0}, {"MaskLabel", L, 0, 0},
-                                {"MaskEdit", F, 0, 0}, {"SerialLabel", L, 0, 0}, {"SerialNbEdit", F, 0, 0}}},
+    const QRect device = rows(&P::deviceBox, bottomOf(admin), deviceHeight, 6, {&P::firmLabPanel},
+                              {{{&P::firmwareLabel, L, 0, 0}, {&P::firmwareEdit, F, 15, 0}, {&P::maskLabel, L, 0, 0},
+                                {&P::maskEdit, F, 0, 0}, {&P::serialLabel, L, 0, 0}, {&P::serialNbEdit, F, 0, 0}}},
                               deviceHeight - 20, (deviceHeight - 44) / 2);
 
-    const QRect notes(0, bottomOf(device), PW, PH / 3 - 50);
-    p["GroupBoxNotes"] = notes;
-    p["NotesMemo"] = QRect(10, kGroupCaption + 5, notes.width() - 20, notes.height() - 30);
+    p.notesBox = QRect(0, bottomOf(device), PW, PH / 3 - 50);
+    p.notesMemo = QRect(10, kGroupCaption + 5, p.notesBox.width() - 20, p.notesBox.height() - 30);
     return p;
 }

@@ -9,11 +9,6 @@
 
 class MainLayout {
 public:
-    // Sizes of controls whose size the pass reads but does not set (labels, buttons, scroll bars).
-    using Sizes = QHash<QString, QSize>;
-    // Rectangles by control name.
-    using Placements = QHash<QString, QRect>;
-
     static constexpr int kBaseFontSize = 8;
     // The stored layout keeps the window at least this large; pages smaller than they are in
     // a window of this size scroll.
@@ -83,30 +78,80 @@ public:
     static QRect usageProfileGrid(QSize page);
     static UsageProfile usageProfilePage(QSize page, int gridClientWidth, const QList<QSize> &legendLabels, const Flags &flags);
 
+    // The sizes the Detail page's pass reads of its controls.
+    struct DetailSizes {
+        QSize values{0, 0};             // LabelValuesT
+        QSize scrollBar{0, 0};          // ScrollBar2
+        QList<QSize> buttons;     // the eight window-length buttons, in order
+        QSize spo2Mean{0, 0};           // DetailedSpO2MeanLabel
+        QList<QSize> oximetryTexts; // DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label
+    };
+    // The Detail page's controls; the SpO2 plot and the oximetry panel are placed only with oximetry.
     struct DetailPage {
-        Placements placements;
+        QRect tree;       // TreeView2
+        QRect pressure;   // RealTimePresPlot
+        QRect flow;       // RealTimeFlowPlot
+        QRect leak;       // RealTimeLeakPlot
+        QRect spo2;       // RealTimeSpO2Plot
+        QRect values;     // LabelValuesT
+        QRect scrollBar;  // ScrollBar2
+        QList<QRect> buttons;
+        QRect spo2Mean;   // DetailedSpO2MeanLabel
+        QRect spo2Stat;   // DetailedSpO2Stat
+        QList<QRect> oximetryTexts;
         int plotHeight = 0;
         int statisticsHeight = 0; // only with oximetry
         int leakAxisMargin = 22;
         int spo2PenWidth = 0;     // only with oximetry
     };
-    static DetailPage detailPage(QSize client, int treeLeft, const Sizes &own, const Flags &flags, AxisRange spo2Axis);
+    static DetailPage detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis);
 
     // The Graphs page itself: the breath tree and the inner page control.
-    static Placements graphsPage(QSize client);
+    struct GraphsPage {
+        QRect tree;        // TreeView1
+        QRect pageControl; // PageControl2
+    };
+    static GraphsPage graphsPage(QSize client);
+    // The sizes the breath page's pass reads of its controls.
+    struct DetailedGraphsSizes {
+        QSize timeLabel{0, 0};      // TimeLabel
+        QSize scrollBar{0, 0};      // ScrollBar1
+        QList<QSize> buttons; // the eight window-length buttons, in order
+        QSize pmean{0, 0}, p95{0, 0}, lmean{0, 0}, spo2Mean{0, 0}; // PmeanLabel, P95Label, Lmean, SpO2MeanLabel
+        // DurIndex_Label, ARDI_Label, AHI_Label, Oximetry_Label, ODI_Label, DesatDur_Label, SpO2Min_Label
+        QList<QSize> texts;
+    };
+    // The breath page's controls; the SpO2 plot, its histogram and its mean only with oximetry.
     struct DetailedGraphs {
-        Placements placements;
+        QRect pressure, timeLabel, leak, breath, spo2, timePlot, scrollBar; // PresPlot .. ScrollBar1
+        QList<QRect> buttons;
+        QRect pmean, p95, presStat, lmean, leakStat, spo2Mean, spo2Stat;
+        QList<QRect> texts; // in the order of DetailedGraphsSizes::texts
         int plotHeight = 0;
         int spo2PenWidth = 0;
     };
-    static DetailedGraphs detailedGraphsPage(QSize client, const Sizes &own, bool spo2Enabled, AxisRange spo2Axis);
+    static DetailedGraphs detailedGraphsPage(QSize client, const DetailedGraphsSizes &own, bool spo2Enabled, AxisRange spo2Axis);
 
     // The patient tab: group boxes in the panel, row panels in their boxes, controls in their rows.
-    static Placements patientPanel(QSize panel);
+    struct PatientPanel {
+        QRect patientIdBox, adminInfoBox, deviceBox, notesBox;
+        QRect panel1, panel2, panel3, panel4, panel5, panel8, panel9, panel10, firmLabPanel;
+        QRect nameLabel, nameEdit, firstnameLabel, firstNameEdit, sexLabel, sexEdit;
+        QRect birthDateLabel, birthDatePicker, ageLabel, ageEdit, ssNumberLabel, ssnbEdit;
+        QRect adressLabel, adressEdit, cityLabel, cityEdit;
+        QRect phone1Label, phone1Edit, phone2Label, phone2Edit;
+        QRect heightLabel, heightEdit, weightLabel, weightEdit, bmiLabel, bmiEdit;
+        QRect insuranceLabel, insEdit, insNbLabel, insNbEdit;
+        QRect phyLabel, phyEdit, hospitalLabel, hosEdit;
+        QRect employLabel, employEdit, admNotesLabel, admNotesEdit;
+        QRect firmwareLabel, firmwareEdit, maskLabel, maskEdit, serialLabel, serialNbEdit;
+        QRect notesMemo;
+    };
+    static PatientPanel patientPanel(QSize panel);
 
     // The window buttons of a recording view under its scroll bar; `firstCell` is the
     // width in which the first button is centred.
-    static void placeWindowButtons(Placements &out, const QStringList &names, QRect scrollBar, int firstCell, const Sizes &own);
+    static QList<QRect> windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes);
 
     static int penWidth(int columnWidth, AxisRange axis);
 };

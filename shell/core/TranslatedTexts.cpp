@@ -128,8 +128,6 @@ void translateTexts(TranslatedTexts &t, const LanguageTable &table, const Transl
     t.rampVelviText = r(txt::Ramp) + QStringLiteral(": ") + r(txt::VelviDisabled);
     t.clearText = withoutAmpersands(r(txt::clear));
     t.clipboardCaptionText = withoutAmpersands(r(txt::clipboardCaption));
-    for (size_t i = 0; i < TranslatedTexts::kOximetryRecords.size(); ++i)
-        t.oximetryTexts[i] = withoutAmpersands(r(TranslatedTexts::kOximetryRecords[i]));
     t.alertHighPressureText = withoutAmpersands(r(txt::ALERT_HIGH_PRESSURE));
     t.alertHighLeakageText = withoutAmpersands(r(txt::ALERT_HIGH_LEAKAGE));
 }

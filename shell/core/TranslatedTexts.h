@@ -56,11 +56,6 @@ struct TranslatedTexts {
     // Texts kept with every "&" removed.
     QString clearText;                        // txt::clear
     QString clipboardCaptionText;             // txt::clipboardCaption
-    // The oximetry read-outs' names, in the table's order.
-    static constexpr std::array<txt::Id, 6> kOximetryRecords = {txt::OximetryString, txt::DesatDurMeanString,
-                                                                txt::SpO2MinString,  txt::SpO2MeanString,
-                                                                txt::HRMeanString,   txt::DSDP_CALC_PAT_TRIG};
-    std::array<QString, kOximetryRecords.size()> oximetryTexts;
     QString alertHighPressureText;            // txt::ALERT_HIGH_PRESSURE
     QString alertHighLeakageText;             // txt::ALERT_HIGH_LEAKAGE
 

@@ -51,6 +51,19 @@ const QString kNewLine = QStringLiteral("\n");
 // The model of the loaded data, from its number.
 const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
 
+} // namespace
+
+DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData)
+{
+    const QString flow = texts.text(txt::Flow), leak = texts.text(txt::leakage);
+    DetailPlotCaptions c;
+    c.flow = model.leakOnFlowPlot() && hasDetailData ? flow + QStringLiteral(",") + leak : flow;
+    c.third = model.hasTidalVolume ? texts.text(txt::tidalVolume) : model.hasQmode ? texts.text(txt::response) : leak;
+    return c;
+}
+
+namespace {
+
 // Rows of every window. Captions of other controls are their records as the rows set them.
 const std::vector<Row> &rows()
 {
@@ -78,11 +91,8 @@ const std::vector<Row> &rows()
         {W::Main, "Tutorial1", K::Caption, rec(txt::tutorial)},
         {W::Main, "Apropos1", K::Caption, rec(txt::about)},
         // Zoom pop-up menus.
-        {W::Main, "ZoomInDetail", K::Caption, rec(txt::zoomin)},
         {W::Main, "ZoomInBreath", K::Caption, rec(txt::zoomin)},
-        {W::Main, "ZoomOutDetail", K::Caption, rec(txt::zoomout)},
         {W::Main, "ZoomOutBreath", K::Caption, rec(txt::zoomout)},
-        {W::Main, "AutoscaleDetail", K::Caption, rec(txt::autoscale)},
         {W::Main, "AutoscaleBreath", K::Caption, rec(txt::autoscale)},
         // Tabs.
         {W::Main, "Tabpat", K::Caption, rec(txt::patientInformation)},
@@ -154,56 +164,31 @@ const std::vector<Row> &rows()
         {W::Main, "LabelOrange", K::Caption, rec(txt::Ramp)},
         {W::Main, "LabelRed", K::Caption, rec(txt::Alarm)},
         // Detail and breath views.
-        {W::Main, "fullRecordingRadioBtnDetail", K::Caption, rec(txt::full_recording)},
         {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(txt::full_recording)},
-        {W::Main, "oneHourRadioBtnDetail", K::Caption, prefixRec("1 ", txt::Main_hour_325)},
         {W::Main, "oneHourRadioBtnBreath", K::Caption, prefixRec("1 ", txt::Main_hour_325)},
-        {W::Main, "thirtyMinRadioBtnDetail", K::Caption, prefixRec("30 ", txt::Main_hour_326)},
         {W::Main, "thirtyMinRadioBtnBreath", K::Caption, prefixRec("30 ", txt::Main_hour_326)},
-        {W::Main, "tenMinRadioBtnDetail", K::Caption, prefixRec("10 ", txt::Main_hour_326)},
         {W::Main, "tenMinRadioBtnBreath", K::Caption, prefixRec("10 ", txt::Main_hour_326)},
-        {W::Main, "fiveMinRadioBtnDetail", K::Caption, prefixRec("5 ", txt::Main_hour_326)},
         {W::Main, "fiveMinRadioBtnBreath", K::Caption, prefixRec("5 ", txt::Main_hour_326)},
-        {W::Main, "twoMinRadioBtnDetail", K::Caption, prefixRec("2 ", txt::Main_hour_326)},
         {W::Main, "twoMinRadioBtnBreath", K::Caption, prefixRec("2 ", txt::Main_hour_326)},
-        {W::Main, "thirtySecRadioBtnDetail", K::Caption, prefixRec("30 ", txt::sec)},
         {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", txt::sec)},
         {W::Main, "DurIndex_Label", K::Caption, rec(txt::indexEvents)},
-        {W::Main, "RealTimeFlowPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
-        // The pressure plot has no zoom menu, so its hint offers none.
-        {W::Main, "RealTimePresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "LeakPlot", K::Hint,
          [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
-        {W::Main, "RealTimeLeakPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "PresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         {W::Main, "BreaPlot", K::Hint, rec(txt::graphsZoom_Hint)},
         // Plot axis captions.
-        {W::Main, "RealTimePresPlot", K::LeftAxis, rec(txt::pressure)},
         {W::Main, "PresPlot", K::LeftAxis, rec(txt::pressure)},
-        // On models whose flow plot also carries the leak (after their detail data are loaded).
-        {W::Main, "RealTimeFlowPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) {
-             const bool leak = modelOf(c).leakOnFlowPlot() && c.hasDetailData;
-             return leak ? t.text(txt::Flow) + QStringLiteral(",") + t.text(txt::leakage) : t.text(txt::Flow);
-         }},
         {W::Main, "LeakPlot", K::LeftAxis,
          [](const Texts &t, const Ctx &c) {
              const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
              return flow ? t.text(txt::leakage) + QStringLiteral(",") + t.text(txt::Flow) : t.text(txt::leakage);
          }},
-        {W::Main, "RealTimeLeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) {
-             return t.text(modelOf(c).hasTidalVolume ? txt::tidalVolume : modelOf(c).hasQmode ? txt::response : txt::leakage);
-         }},
         {W::Main, "BreaPlot", K::LeftAxis, rec(txt::response)},
-        {W::Main, "RealTimeSpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},
         {W::Main, "PresStat", K::BottomAxis,
          [](const Texts &t, const Ctx &) { return t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit); }},
         {W::Main, "LeakStat", K::BottomAxis, recPlus(txt::leakage, " l/min")},
         {W::Main, "SpO2Stat", K::BottomAxis, fixed("SpO2 %")},
-        {W::Main, "DetailedSpO2Stat", K::BottomAxis, fixed("SpO2 %")},
         // Download progress box.
         {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
         // Settings window.

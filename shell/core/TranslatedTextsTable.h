@@ -38,6 +38,19 @@ struct ControlText {
     int column = -1;
 };
 
+namespace device {
+struct ModelDescriptor;
+}
+
+// The captions of the detail view's flow plot and third plot. The flow plot of a model with
+// Q-mode or tidal volume also carries the leak once detail data are loaded; the third plot
+// then shows the tidal volume or the Q-mode response instead of the leak.
+struct DetailPlotCaptions {
+    QString flow;
+    QString third;
+};
+DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData);
+
 // Every control text of a window for the texts of one translation.
 QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &texts,
                                 const TranslationContext &context = {});

@@ -2,6 +2,7 @@
 // line within the plot's height; on the detail plots in the plots' own font, a long one on two
 // lines.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/DetailPage.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/LanguageLocale.h"
@@ -36,7 +37,7 @@ TEST_F(GraphViewsTest, SideCaptionsOfTheDetailAndBreathPlotsAreWholeInEveryLangu
             f.show();
             ASSERT_EQ(f.ReadTdf(path), 0);
             int checked = 0;
-            for (QWidget *page : {f.DetailMEM, f.Graphs}) {
+            for (QWidget *page : std::initializer_list<QWidget *>{f.DetailMEM, f.Graphs}) {
                 f.PageControl1->setCurrentWidget(page);
                 settle();
                 for (Tsp_XYPlot *p : page->findChildren<Tsp_XYPlot *>()) {

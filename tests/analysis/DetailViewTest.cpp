@@ -1,6 +1,7 @@
 // The Detail tab: tree spans, window lengths and paging, zooms, the read-out, the flow rate
 // rule, the oximetry panel and the flow plot's value-axis menu.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/DetailPage.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,7 +28,7 @@ protected:
     // Every detail plot shows [lo, hi] (within a millisecond).
     static void expectWindow(TMainForm &f, double lo, double hi)
     {
-        for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot}) {
+        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot}) {
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().min()), platform::DateTime::toMs(lo)) << qPrintable(p->objectName());
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().max()), platform::DateTime::toMs(hi)) << qPrintable(p->objectName());
         }
@@ -51,45 +52,45 @@ TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
     TMainForm &f = detail();
     // The view opens on the earliest session; the shared span holds the breath recording's.
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_FALSE(f.ScrollBar2->isEnabled());
+    EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
+    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
 
     // The root shows the whole detail recording.
-    clickLine(f.TreeView2, 0);
+    clickLine(f.DetailMEM->TreeView2, 0);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 
     // A new span while a window length was chosen resets the value axes and the length.
-    f.ZoomInDetail->trigger();
-    click(f.tenMinRadioBtnDetail);
+    f.DetailMEM->ZoomInDetail->trigger();
+    click(f.DetailMEM->tenMinRadioBtnDetail);
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    const int day2 = lineOf(f.detailTreeLines, 1, 1);
-    clickLine(f.TreeView2, day2);
+    const int day2 = lineOf(f.DetailMEM->detailTreeLines, 1, 1);
+    clickLine(f.DetailMEM->TreeView2, day2);
     expectWindow(f, kNight2, kNight2 + 300 * kSecond);
-    EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().min(), -100);
-    EXPECT_FALSE(f.ScrollBar2->isEnabled());
+    EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
+    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().min(), -100);
+    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
 
     // The same span again keeps the value axes as the user zoomed them.
-    f.ZoomInDetail->trigger();
-    clickLine(f.TreeView2, day2);
-    EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().min(), -50);
+    f.DetailMEM->ZoomInDetail->trigger();
+    clickLine(f.DetailMEM->TreeView2, day2);
+    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().min(), -50);
 
     // Two days chosen with Shift: from the first session of the one to the last of the other.
-    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 1, 0));
-    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 1, 2), Qt::ShiftModifier);
+    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 1, 0));
+    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 1, 2), Qt::ShiftModifier);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 }
 
 TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
 {
     TMainForm &f = detail();
-    clickLine(f.TreeView2, 0);
+    clickLine(f.DetailMEM->TreeView2, 0);
     const double start = kNight1, end = kNight3 + 900 * kSecond;
     const double hour = 3600 * kSecond;
 
-    click(f.oneHourRadioBtnDetail);
-    EXPECT_TRUE(f.ScrollBar2->isEnabled());
-    EXPECT_EQ(f.ScrollBar2->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
+    click(f.DetailMEM->oneHourRadioBtnDetail);
+    EXPECT_TRUE(f.DetailMEM->ScrollBar2->isEnabled());
+    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
     expectWindow(f, start, start + hour);
 
     struct Step {
@@ -103,60 +104,60 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
         {QAbstractSlider::SliderToMinimum, 0, start},
     };
     for (const Step &s : steps) {
-        scroll(f.ScrollBar2, s.action);
-        EXPECT_EQ(f.ScrollBar2->value(), s.position);
+        scroll(f.DetailMEM->ScrollBar2, s.action);
+        EXPECT_EQ(f.DetailMEM->ScrollBar2->value(), s.position);
         expectWindow(f, s.lo, s.lo + hour);
     }
 
     // Two steps before the plots have painted still move two windows on.
-    f.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    f.ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    f.DetailMEM->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    f.DetailMEM->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     settle();
     expectWindow(f, start + 2 * hour, start + 3 * hour);
 
     // "Full recording" returns to the whole span and disables the bar.
-    click(f.fullRecordingRadioBtnDetail);
+    click(f.DetailMEM->fullRecordingRadioBtnDetail);
     expectWindow(f, start, end);
-    EXPECT_FALSE(f.ScrollBar2->isEnabled());
+    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
 }
 
 TEST_F(DetailViewTest, DoubleClickAndDragZooms)
 {
     TMainForm &f = detail();
-    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 2, 0)); // the first night's session: 600 s
+    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0)); // the first night's session: 600 s
     const double centre = kNight1 + 200 * kSecond;
-    doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, centre));
-    EXPECT_TRUE(f.freeZoomingRadioBtnDetail->isChecked());
-    EXPECT_EQ(f.detailWindowSeconds, 300);
-    const Tsp_Axis &time = f.RealTimeFlowPlot->bottomAxis();
+    doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, centre));
+    EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
+    EXPECT_EQ(f.DetailMEM->detailWindowSeconds, 300);
+    const Tsp_Axis &time = f.DetailMEM->RealTimeFlowPlot->bottomAxis();
     EXPECT_NEAR(seconds(kNight1, time.min()), 50, 2);
     EXPECT_EQ(seconds(time.min(), time.max()), 300);
-    EXPECT_EQ(f.ScrollBar2->maximum(), 2); // free windows give the bar one position per window
+    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 2); // free windows give the bar one position per window
 
-    doubleClick(f.RealTimeFlowPlot, pointAt(f.RealTimeFlowPlot, centre), Qt::ShiftModifier);
-    EXPECT_EQ(f.detailWindowSeconds, 450);
+    doubleClick(f.DetailMEM->RealTimeFlowPlot, pointAt(f.DetailMEM->RealTimeFlowPlot, centre), Qt::ShiftModifier);
+    EXPECT_EQ(f.DetailMEM->detailWindowSeconds, 450);
 
     // Outside the field nothing moves but the free-zoom button.
-    click(f.fullRecordingRadioBtnDetail);
-    doubleClick(f.RealTimeLeakPlot, QPoint(2, 2));
-    EXPECT_TRUE(f.freeZoomingRadioBtnDetail->isChecked());
+    click(f.DetailMEM->fullRecordingRadioBtnDetail);
+    doubleClick(f.DetailMEM->RealTimeLeakPlot, QPoint(2, 2));
+    EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
 
     // An Alt drag on the flow plot zooms it; the others follow on release. Ctrl does the same
     // for desktops whose window manager takes Alt with a drag.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        const QPoint from = pointAt(f.RealTimeFlowPlot, kNight1 + 120 * kSecond);
-        const QPoint to = pointAt(f.RealTimeFlowPlot, kNight1 + 360 * kSecond);
-        drag(f.RealTimeFlowPlot, from, to, key);
-        EXPECT_NEAR(f.detailWindowSeconds, 240, 3);
-        EXPECT_TRUE(f.freeZoomingRadioBtnDetail->isChecked());
-        EXPECT_EQ(f.RealTimePresPlot->bottomAxis().min(), f.RealTimeFlowPlot->bottomAxis().min());
-        EXPECT_EQ(f.ScrollBar2->maximum(), 3);
+        const QPoint from = pointAt(f.DetailMEM->RealTimeFlowPlot, kNight1 + 120 * kSecond);
+        const QPoint to = pointAt(f.DetailMEM->RealTimeFlowPlot, kNight1 + 360 * kSecond);
+        drag(f.DetailMEM->RealTimeFlowPlot, from, to, key);
+        EXPECT_NEAR(f.DetailMEM->detailWindowSeconds, 240, 3);
+        EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
+        EXPECT_EQ(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), f.DetailMEM->RealTimeFlowPlot->bottomAxis().min());
+        EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 3);
 
         // The key with a double click returns to the whole span.
-        doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, centre), key);
-        EXPECT_TRUE(f.fullRecordingRadioBtnDetail->isChecked());
+        doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, centre), key);
+        EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
         expectWindow(f, kNight1, kNight1 + 600 * kSecond);
     }
 }
@@ -169,21 +170,21 @@ TEST_F(DetailViewTest, ReadOutFollowsThePointerOnSessions)
         sendMouse(plot, QEvent::MouseMove, pointAt(plot, t), Qt::NoButton, keys);
     };
     // The patient node shows no values.
-    move(f.RealTimeFlowPlot);
-    EXPECT_TRUE(f.LabelValuesT->text().isEmpty());
-    EXPECT_EQ(f.RealTimeFlowPlot->cursor().shape(), Qt::ArrowCursor);
+    move(f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_TRUE(f.DetailMEM->LabelValuesT->text().isEmpty());
+    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->cursor().shape(), Qt::ArrowCursor);
 
-    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 2, 0));
-    move(f.RealTimeLeakPlot);
-    const QString shown = f.LabelValuesT->text();
+    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
+    move(f.DetailMEM->RealTimeLeakPlot);
+    const QString shown = f.DetailMEM->LabelValuesT->text();
     EXPECT_EQ(shown.left(5), "22:01");
-    EXPECT_EQ(f.RealTimeLeakPlot->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_NEAR(seconds(kNight1, f.RealTimePresPlot->xCursorPosition()), 75, 2);
-    EXPECT_NEAR(seconds(kNight1, f.RealTimeSpO2Plot->xCursorPosition()), 75, 2);
+    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(seconds(kNight1, f.DetailMEM->RealTimePresPlot->xCursorPosition()), 75, 2);
+    EXPECT_NEAR(seconds(kNight1, f.DetailMEM->RealTimeSpO2Plot->xCursorPosition()), 75, 2);
 
     // Alt or Ctrl held: no read-out.
-    move(f.RealTimeLeakPlot, Qt::ControlModifier);
-    EXPECT_EQ(f.RealTimeLeakPlot->cursor().shape(), Qt::ArrowCursor);
+    move(f.DetailMEM->RealTimeLeakPlot, Qt::ControlModifier);
+    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
@@ -192,7 +193,7 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     auto *full = f.findChild<PointSeries *>("FlowLine");
     auto *reduced = f.findChild<PointSeries *>("FlowLine2");
     auto show = [&](double lo, double hi) {
-        f.RealTimePresPlot->bottomAxis().setMinMax(lo, hi);
+        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(lo, hi);
         settle();
     };
     show(kNight1, kNight1 + 299 * kSecond);
@@ -203,45 +204,45 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     EXPECT_TRUE(reduced->active());
 
     // With SpO2 samples in view the panel shows; the time labels sit on the SpO2 plot.
-    EXPECT_TRUE(f.RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailedODI_Label->text().startsWith("ODI: "));
-    EXPECT_TRUE(f.RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    const int heightWithPanel = f.RealTimePresPlot->height();
+    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.DetailMEM->DetailedODI_Label->text().startsWith("ODI: "));
+    EXPECT_TRUE(f.DetailMEM->RealTimeLeakPlot->bottomAxis().noTicksLabel());
+    const int heightWithPanel = f.DetailMEM->RealTimePresPlot->height();
 
     // A window without samples hides it, lays the page out again and moves the labels up.
     show(kNight1 - 3600 * kSecond, kNight1 - 1800 * kSecond);
-    EXPECT_FALSE(f.RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailedODI_Label->text().isEmpty());
-    EXPECT_FALSE(f.RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    EXPECT_GT(f.RealTimePresPlot->height(), heightWithPanel);
+    EXPECT_FALSE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.DetailMEM->DetailedODI_Label->text().isEmpty());
+    EXPECT_FALSE(f.DetailMEM->RealTimeLeakPlot->bottomAxis().noTicksLabel());
+    EXPECT_GT(f.DetailMEM->RealTimePresPlot->height(), heightWithPanel);
 
     show(kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.DetailMEM->DetailedSpO2Min_Label->text().endsWith("90 %"));
 }
 
 TEST_F(DetailViewTest, FlowValueAxisMenu)
 {
     TMainForm &f = detail();
-    const Tsp_Axis &flow = f.RealTimeFlowPlot->leftAxis();
-    f.ZoomInDetail->trigger();
-    f.ZoomInDetail->trigger();
+    const Tsp_Axis &flow = f.DetailMEM->RealTimeFlowPlot->leftAxis();
+    f.DetailMEM->ZoomInDetail->trigger();
+    f.DetailMEM->ZoomInDetail->trigger();
     EXPECT_EQ(flow.min(), -20);
     EXPECT_EQ(flow.max(), 70);
-    f.ZoomOutDetail->trigger();
+    f.DetailMEM->ZoomOutDetail->trigger();
     EXPECT_EQ(flow.min(), -38);
     EXPECT_EQ(flow.max(), 88);
 
     // Autoscale fits the reduced flow points of the window.
     const data::GraphLine &points = f.loadedDataSet.graphSeries.FlowLine2;
-    const Tsp_Axis &time = f.RealTimeFlowPlot->bottomAxis();
+    const Tsp_Axis &time = f.DetailMEM->RealTimeFlowPlot->bottomAxis();
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < points->count(); ++i)
         if (points->x(i) > time.min() && points->x(i) <= time.max()) {
             lo = std::min(lo, points->y(i));
             hi = std::max(hi, points->y(i));
         }
-    f.AutoscaleDetail->trigger();
+    f.DetailMEM->AutoscaleDetail->trigger();
     EXPECT_DOUBLE_EQ(flow.min(), lo * 0.95);
     EXPECT_DOUBLE_EQ(flow.max(), hi * 1.05);
 }
@@ -251,7 +252,7 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
     using recording_fixture::Night;
     TMainForm &f = loaded(&TMainForm::DetailMEM, QSize(1280, 860),
                           {Night{kNight1, 7, 600, 420, 2}, Night{kNight2, 1, 300, 20, 3}, Night{kNight3, 11, 900, 600, 2}});
-    const QList<data::TreeLine> &lines = f.detailTreeLines;
+    const QList<data::TreeLine> &lines = f.DetailMEM->detailTreeLines;
     struct Case {
         int line;
         bool greyed;
@@ -262,21 +263,21 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
         {lineOf(lines, 1, 2), true},  // a day of CPAP only
     };
     for (const Case &c : cases) {
-        clickLine(f.TreeView2, c.line);
-        EXPECT_EQ(!f.RealTimeLeakPlot->isEnabled(), c.greyed) << c.line;
+        clickLine(f.DetailMEM->TreeView2, c.line);
+        EXPECT_EQ(!f.DetailMEM->RealTimeLeakPlot->isEnabled(), c.greyed) << c.line;
     }
     // Coming back to the Detail tab un-greys it.
     f.PageControl1->setCurrentWidget(f.Tabuse);
     f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_TRUE(f.RealTimeLeakPlot->isEnabled());
+    EXPECT_TRUE(f.DetailMEM->RealTimeLeakPlot->isEnabled());
 }
 
 TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
 {
     TMainForm &f = detail();
-    Tsp_XYPlot *flow = f.RealTimeFlowPlot;
-    f.DrawTextInPlot(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
-    f.DrawTextInPlot(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
+    Tsp_XYPlot *flow = f.DetailMEM->RealTimeFlowPlot;
+    f.DetailMEM->drawValueBox(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
+    f.DetailMEM->drawValueBox(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
     const QImage shown = flow->grab().toImage();
     const QFontMetrics metrics(flow->font());
     const int right = flow->width() - flow->rightAxis().margin() - 5;
@@ -293,12 +294,12 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
     TMainForm &f = mainForm();
     ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File())), 0);
     ASSERT_FALSE(f.isVisible());
-    f.fillDetailPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
+    f.DetailMEM->fillPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
     expectWindow(f, kNight3, kNight3 + 900 * kSecond);
-    EXPECT_TRUE(f.RealTimeSpO2Plot->isEnabled());
-    EXPECT_TRUE(f.DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isEnabled());
+    EXPECT_TRUE(f.DetailMEM->DetailedSpO2Min_Label->text().endsWith("90 %"));
     // The report's picture of a plot: its curve on white.
-    const QImage picture = f.RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
+    const QImage picture = f.DetailMEM->RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::white));
     bool curve = false;
     for (int y = 0; y < picture.height() && !curve; ++y)
@@ -323,18 +324,18 @@ TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 
     // A zoom on the first night: the bar stands where the window lies in the detail recording.
     const double wholeEnd = kNight3 + 900 * kSecond;
-    doubleClick(f.RealTimePresPlot, pointAt(f.RealTimePresPlot, kNight1 + 300 * kSecond));
-    ASSERT_EQ(f.detailWindowSeconds, 300);
-    const double lo = f.RealTimePresPlot->bottomAxis().min();
+    doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, kNight1 + 300 * kSecond));
+    ASSERT_EQ(f.DetailMEM->detailWindowSeconds, 300);
+    const double lo = f.DetailMEM->RealTimePresPlot->bottomAxis().min();
     const int pages = int(std::ceil(double(seconds(kNight1, wholeEnd)) / 300));
-    EXPECT_EQ(f.ScrollBar2->maximum(), pages);
-    EXPECT_EQ(f.ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
-    EXPECT_LT(f.ScrollBar2->value(), f.ScrollBar2->maximum());
-    scroll(f.ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
-    EXPECT_EQ(seconds(lo, f.RealTimePresPlot->bottomAxis().min()), 300);
+    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), pages);
+    EXPECT_EQ(f.DetailMEM->ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
+    EXPECT_LT(f.DetailMEM->ScrollBar2->value(), f.DetailMEM->ScrollBar2->maximum());
+    scroll(f.DetailMEM->ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
+    EXPECT_EQ(seconds(lo, f.DetailMEM->RealTimePresPlot->bottomAxis().min()), 300);
 
     // "Full recording" after a window length: the whole detail recording, not the breath night.
-    click(f.tenMinRadioBtnDetail);
-    click(f.fullRecordingRadioBtnDetail);
+    click(f.DetailMEM->tenMinRadioBtnDetail);
+    click(f.DetailMEM->fullRecordingRadioBtnDetail);
     expectWindow(f, kNight1, wholeEnd);
 }

@@ -7,32 +7,41 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "data_core/RecordingFixture.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
+#include "data_core/RecordingFixture.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "data/SessionTreeView.h"
 #include "data/TdfWindowFixture.h"
 
-#include <type_traits>
-
 class GraphViewsTest : public TdfWindowTest {
 protected:
     // The window shown at a size with the recording loaded, on a page when given (a page member
     // of the window, of whatever page class).
-    template <typename Page = std::nullptr_t>
-    TMainForm &loaded(Page page = nullptr, QSize size = QSize(1280, 860),
+    template <typename Page>
+    TMainForm &loaded(Page *TMainForm::*page, QSize size = QSize(1280, 860),
                       const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        TMainForm &f = readFile(size, nights);
+        f.PageControl1->setCurrentWidget(f.*page);
+        settle();
+        return f;
+    }
+    TMainForm &loaded(std::nullptr_t = nullptr, QSize size = QSize(1280, 860),
+                      const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        TMainForm &f = readFile(size, nights);
+        settle();
+        return f;
+    }
+    TMainForm &readFile(QSize size, const QList<recording_fixture::Night> &nights)
     {
         const QString path = writeFile("bert.tdf", recording_fixture::k5File(nights));
         TMainForm &f = mainForm();
         f.resize(size);
         f.show();
         EXPECT_EQ(f.ReadTdf(path), 0);
-        if constexpr (!std::is_null_pointer_v<Page>)
-            if (page)
-                f.PageControl1->setCurrentWidget(f.*page);
-        settle();
         return f;
     }
 

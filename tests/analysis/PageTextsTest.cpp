@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 
 #include "common/CutTexts.h"
-#include "platform/core/IniFile.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/LanguageTable.h"
 
@@ -36,12 +35,10 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
     for (int lan : platform::LanguageLocale::knownLanguages()) {
         const QString key = LanguageTable::columnKeyOf(lan);
         SCOPED_TRACE(key.toStdString());
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", key);
+        setStartLanguage(key);
         form.reset();
         TMainForm &f = mainForm();
-        f.resize(1024, 740);
-        f.show();
-        ASSERT_EQ(f.ReadTdf(path), 0);
+        ASSERT_EQ(showWithFile(f, path), 0);
         settle();
         QStringList cut;
         for (int page = 0; page < f.PageControl1->count(); ++page) {

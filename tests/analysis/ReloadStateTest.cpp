@@ -1,6 +1,7 @@
 // What stays on screen when other data replace the loaded ones: the titles, the tool bar's
 // patient name and the read-outs of the graph views all belong to the new data.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/DetailPage.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -75,10 +76,10 @@ TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
     const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
-    clickLine(f.TreeView2, lineOf(f.detailTreeLines, 2, 0));
-    sendMouse(f.RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.RealTimeLeakPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.LabelValuesT->text().isEmpty());
-    ASSERT_NE(f.RealTimeSpO2Plot->xCursorPosition(), 0);
+    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
+    sendMouse(f.DetailMEM->RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.DetailMEM->RealTimeLeakPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.DetailMEM->LabelValuesT->text().isEmpty());
+    ASSERT_NE(f.DetailMEM->RealTimeSpO2Plot->xCursorPosition(), 0);
 
     f.PageControl1->setCurrentWidget(f.Graphs);
     settle();
@@ -90,9 +91,9 @@ TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
     ASSERT_TRUE(f.Clear_Prev_Action());
     ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
     settle();
-    EXPECT_TRUE(f.LabelValuesT->text().isEmpty());
+    EXPECT_TRUE(f.DetailMEM->LabelValuesT->text().isEmpty());
     EXPECT_TRUE(f.TimeLabel->text().isEmpty());
-    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
+    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.PresPlot,
                           f.LeakPlot, f.BreaPlot, f.SpO2Plot})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
 }
@@ -117,7 +118,7 @@ TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
     const double k5Start = recording_fixture::defaultNights().first().start;
-    EXPECT_DOUBLE_EQ(f.RealTimePresPlot->bottomAxis().min(), k5Start);
+    EXPECT_DOUBLE_EQ(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), k5Start);
 
     const double start = log_fixture::at(2025, 6, 10, 22, 0, 0);
     ASSERT_TRUE(f.Clear_Prev_Action());
@@ -125,14 +126,14 @@ TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
     f.PageControl1->setCurrentWidget(f.DetailMEM);
     settle();
     ASSERT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
-    for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot}) {
+    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot}) {
         SCOPED_TRACE(p->objectName().toStdString());
         EXPECT_DOUBLE_EQ(p->bottomAxis().min(), start);
         EXPECT_EQ(seconds(start, p->bottomAxis().max()), 90);
     }
     // The tree's session runs as long as its records.
-    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
-        << f.TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
+    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
+        << f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
 }
 
 // Pictures for a person to look at (only when PELORA_SCREENSHOTS names a folder), in German and
@@ -168,7 +169,7 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
         h.firmware = QStringLiteral("PK3 1.24");
         ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("schroeder.tdf"), *data::encodeTdf(h, set))), 0);
         f.PageControl1->setCurrentWidget(f.DetailMEM);
-        f.TreeView2->expandAll();
+        f.DetailMEM->TreeView2->expandAll();
         settle();
         f.grab().save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan))));
 

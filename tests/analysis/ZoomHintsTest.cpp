@@ -2,6 +2,7 @@
 // plots: a drag with the zoom key zooms, a plain drag moves, and only a plot with a zoom menu
 // offers one.
 #include "analysis/GraphViewsFixture.h"
+#include "analysis/DetailPage.h"
 #include "TextRecords.h"
 
 #include <QContextMenuEvent>
@@ -14,7 +15,7 @@ namespace {
 
 QList<Tsp_XYPlot *> timePlots(TMainForm &f)
 {
-    return {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.PresPlot, f.LeakPlot, f.BreaPlot};
+    return {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.PresPlot, f.LeakPlot, f.BreaPlot};
 }
 
 } // namespace
@@ -50,7 +51,7 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
 TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
-    Tsp_XYPlot *pres = f.RealTimePresPlot;
+    Tsp_XYPlot *pres = f.DetailMEM->RealTimePresPlot;
     const double lo = pres->bottomAxis().min(), hi = pres->bottomAxis().max();
     const QRect field = pres->fieldRect();
     const QPoint a(field.left() + field.width() / 4, field.center().y());
@@ -75,12 +76,12 @@ TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
     }
 
     // The flow plot's right button opens its zoom menu, as its hint says.
-    ASSERT_TRUE(f.RealTimeFlowPlot->toolTip().contains(f.recordText(txt::Main_hint_344)));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.RealTimeFlowPlot->fieldRect().center(),
-                                f.RealTimeFlowPlot->mapToGlobal(f.RealTimeFlowPlot->fieldRect().center()));
-    QApplication::sendEvent(f.RealTimeFlowPlot, &menuEvent);
+    ASSERT_TRUE(f.DetailMEM->RealTimeFlowPlot->toolTip().contains(f.recordText(txt::Main_hint_344)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.DetailMEM->RealTimeFlowPlot->fieldRect().center(),
+                                f.DetailMEM->RealTimeFlowPlot->mapToGlobal(f.DetailMEM->RealTimeFlowPlot->fieldRect().center()));
+    QApplication::sendEvent(f.DetailMEM->RealTimeFlowPlot, &menuEvent);
     settle();
-    EXPECT_TRUE(f.ZoomPopUpMenuDetail->isVisible());
-    f.ZoomPopUpMenuDetail->close();
+    EXPECT_TRUE(f.DetailMEM->ZoomPopUpMenuDetail->isVisible());
+    f.DetailMEM->ZoomPopUpMenuDetail->close();
     EXPECT_FALSE(pres->toolTip().contains(f.recordText(txt::Main_hint_344)));
 }

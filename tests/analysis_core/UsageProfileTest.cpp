@@ -5,6 +5,7 @@
 #include "analysis/core/UsageProfileBars.h"
 #include "analysis/core/UsageProfileRows.h"
 #include "analysis/core/UsageProfileTips.h"
+#include "data/core/SessionTree.h"
 
 using namespace analysis;
 using namespace stats_fixture;
@@ -170,6 +171,6 @@ TEST(UsageProfileTips, RampAndAlertTips)
     EXPECT_EQ(alertCodeText(66, c), QStringLiteral("66:R333"));
     EXPECT_EQ(alertCodeText(7, c), QString());
     EXPECT_EQ(alertTipText(at(2024, 3, 1, 20), alertCodeText(7, c), c), QStringLiteral("01/03/2024 20:00:00\nAlarm code :\n"));
-    EXPECT_EQ(velviSettingText(3, c.record), QString());
-    EXPECT_EQ(velviLevelText(4, c.record), QStringLiteral("4"));
+    EXPECT_EQ(data::velviSettingText(3, c.record), QString());
+    EXPECT_EQ(data::velviLevelText(4, c.record), QStringLiteral("4"));
 }

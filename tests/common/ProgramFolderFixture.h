@@ -3,6 +3,7 @@
 // own folder. The window fixtures build on it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
+#include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
@@ -51,6 +53,29 @@ protected:
     }
 
     QString iniPath() const { return dir.filePath(QStringLiteral("PeloraK2.ini")); }
+
+    // The interface language the next window starts in, by its key in the ini ("0x0009").
+    void setStartLanguage(const QString &key) const
+    {
+        platform::IniFile(iniPath()).writeString(QStringLiteral("Config"), QStringLiteral("LAN"), key);
+    }
+
+    // A language chosen through the window's language menu, by its tag, as a user chooses it.
+    static void chooseLanguage(TMainForm &f, int tag)
+    {
+        for (QAction *item : f.languageMenu)
+            if (item->data().toInt() == tag)
+                item->trigger();
+    }
+
+    // The window shown at the size a person sees it, 1024 x 740, then the file read; the
+    // read's result (0 when read).
+    static int showWithFile(TMainForm &f, const QString &path)
+    {
+        f.resize(1024, 740);
+        f.show();
+        return f.ReadTdf(path);
+    }
 
     QString writeFile(const QString &name, const QByteArray &bytes) const
     {

@@ -1,4 +1,5 @@
 #include "data/DocumentRoadFixture.h"
+#include "analysis/DetailPage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "data/DocumentRoadFixture.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>
@@ -181,9 +182,9 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(f.Tabserv->grid()->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
-            EXPECT_EQ(f.RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
-            EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
-            EXPECT_EQ(f.RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
+            EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
+            EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
+            EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
             EXPECT_EQ(f.LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
         }
         for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})

@@ -38,15 +38,7 @@ protected:
     }
 
     // A file of that night for the patient of a header.
-    static QByteArray nightFile(const data::PatientHeader &header)
-    {
-        QList<qint32> words;
-        for (quint32 w : nightWords())
-            words << qint32(w);
-        data::LoadedDataSet set;
-        set.loadComplianceWords(words, false);
-        return *data::encodeTdf(header, set);
-    }
+    static QByteArray nightFile(const data::PatientHeader &header) { return usage_log_file::file(header, nightWords()); }
 
     // The logs of one card; the ring buffers are written without wrapping.
     struct Card {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -98,4 +99,28 @@ TEST_F(TdfWindowTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
     f.Tabpat->sexEdit()->setCurrentIndex(0);
     f.Tabpat->sexChosen();
     EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Default");
+}
+
+// Each field of a file's header lands in its own field of the patient page and comes back as
+// the header the page gives for the next write.
+TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
+{
+    using Tag = data::PatientHeaderTag;
+    const data::PatientHeader h = usage_log_file::header(
+        {{Tag::FirstName, "Maria"},         {Tag::SocialSecurityNumber, "2 61 05"}, {Tag::Address, "Hauptstr. 1"},
+         {Tag::City, "Bern"},               {Tag::Phone1, "031 111"},               {Tag::Phone2, "031 222"},
+         {Tag::Age, "47"},                  {Tag::Sex, "F"},                        {Tag::Height, "168"},
+         {Tag::Weight, "61"},               {Tag::Insurance, "Kasse"},              {Tag::InsuranceNumber, "77-1"},
+         {Tag::Employer, "Mill"},           {Tag::Physician, "Dr Roth"},            {Tag::Hospital, "Insel"},
+         {Tag::AdminNotes, "admitted 2008"}, {Tag::Notes, "line one\nline two"},   {Tag::Firmware, "PK2 1.50"},
+         {Tag::PatientName, "Anna"},        {Tag::Mask, "Nasal"},                   {Tag::SerialNumber, "SN-1"}});
+    using T = data::ComplianceEventType;
+    const QByteArray file = usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)});
+    TMainForm &f = readIntoWindow("anna.tdf", file);
+    EXPECT_EQ(f.Tabpat->header(), h);
+    EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Bern");
+    EXPECT_EQ(f.Tabpat->sexEdit()->currentText(), "F");
+    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(f.Labelpat->text(), "Anna");
+    EXPECT_EQ(f.SernbLabel->text(), "SN-1");
 }

@@ -1,4 +1,5 @@
 #include "data/TdfWindowFixture.h"
+#include "analysis/DetailPage.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,7 +20,8 @@ namespace {
 class SessionTreeWindowTest : public TdfWindowTest {
 protected:
     // The main window with the K5 recording read from a file; shown on a page when given.
-    TMainForm &loaded(QWidget *TMainForm::*page = nullptr)
+    template <typename Page = QWidget>
+    TMainForm &loaded(Page *TMainForm::*page = nullptr)
     {
         return readIntoWindow(QStringLiteral("bert.tdf"), recording_fixture::k5File(), page);
     }
@@ -81,16 +83,16 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     ASSERT_EQ(f.loadedDataSet.detailSessions.size(), 3);
     EXPECT_EQ(f.loadedDataSet.detailDays.size(), 3);
     EXPECT_EQ(f.loadedDataSet.breathDays.size(), 4);
-    expectTreeShowsLines(f.TreeView2, f.detailTreeLines);
+    expectTreeShowsLines(f.DetailMEM->TreeView2, f.DetailMEM->detailTreeLines);
     expectTreeShowsLines(f.TreeView1, f.breathTreeLines);
-    EXPECT_EQ(f.TreeView2->topLevelItem(0)->text(0), "Bert");
-    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->text(0), "Bert");
+    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->isExpanded());
 
     // After filling, the detail tree hands on its root and the breath tree its last line.
-    EXPECT_EQ(f.TreeView2->currentItem(), f.TreeView2->topLevelItem(0));
-    EXPECT_EQ(f.detailTreeSelection.level, 0);
-    EXPECT_EQ(f.detailTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.detailTreeSelection.lastSession, 2);
+    EXPECT_EQ(f.DetailMEM->TreeView2->currentItem(), f.DetailMEM->TreeView2->topLevelItem(0));
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.level, 0);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.lastSession, 2);
     EXPECT_EQ(lineOf(f.TreeView1->currentItem()), f.breathTreeLines.size() - 1);
     EXPECT_EQ(f.breathTreeSelection.level, 3);
     EXPECT_EQ(f.breathTreeSelection.firstSession, 2);
@@ -100,7 +102,7 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     auto *flow = f.findChild<PointSeries *>("FlowLine2");
     ASSERT_NE(flow, nullptr);
     EXPECT_EQ(flow->data(), f.loadedDataSet.graphSeries.FlowLine2.points);
-    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
     EXPECT_TRUE(flow->active());
     EXPECT_GT(flow->count(), 1800);
     EXPECT_FALSE(f.findChild<PointSeries *>("FlowLine")->active());
@@ -119,22 +121,22 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
     TMainForm &f = loaded(&TMainForm::DetailMEM);
 
     // A click on the second day of the detail tree.
-    QTreeWidgetItem *day2 = f.TreeView2->topLevelItem(0)->child(1);
-    clickItem(f.TreeView2, day2);
-    EXPECT_EQ(f.detailTreeSelection.level, 1);
-    EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.detailTreeSelection.firstSession, 1);
-    EXPECT_EQ(f.detailTreeSelection.start, f.loadedDataSet.detailSessions[1].startTime);
-    EXPECT_EQ(f.detailTreeSelection.end, f.loadedDataSet.detailSessions[1].endTime);
+    QTreeWidgetItem *day2 = f.DetailMEM->TreeView2->topLevelItem(0)->child(1);
+    clickItem(f.DetailMEM->TreeView2, day2);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.level, 1);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstSession, 1);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.start, f.loadedDataSet.detailSessions[1].startTime);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.end, f.loadedDataSet.detailSessions[1].endTime);
 
     // Shift adds the third day: the span runs from the second session to the end of the third.
-    QTreeWidgetItem *day3 = f.TreeView2->topLevelItem(0)->child(2);
-    clickItem(f.TreeView2, day3, Qt::ShiftModifier);
-    EXPECT_EQ(f.detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.detailTreeSelection.lastDay, 2);
-    EXPECT_EQ(f.detailTreeSelection.end, f.loadedDataSet.detailSessions[2].endTime);
-    EXPECT_EQ(f.detailTreeSelection,
-              data::detailTreeSelection(f.loadedDataSet, f.detailTreeLines, lineOf(day2), lineOf(day3)));
+    QTreeWidgetItem *day3 = f.DetailMEM->TreeView2->topLevelItem(0)->child(2);
+    clickItem(f.DetailMEM->TreeView2, day3, Qt::ShiftModifier);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.lastDay, 2);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection.end, f.loadedDataSet.detailSessions[2].endTime);
+    EXPECT_EQ(f.DetailMEM->detailTreeSelection,
+              data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->detailTreeLines, lineOf(day2), lineOf(day3)));
 
     // A line of a session in the breath tree selects that session within its day.
     f.PageControl1->setCurrentWidget(f.Graphs);
@@ -152,9 +154,9 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
 TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
-    f.TreeView2->expandAll();
+    f.DetailMEM->TreeView2->expandAll();
     f.TreeView1->expandAll();
-    f.TreeView2->setCurrentItem(f.TreeView2->topLevelItem(0)->child(0)->child(0));
+    f.DetailMEM->TreeView2->setCurrentItem(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
     f.PageControl1->setCurrentWidget(f.Graphs);
@@ -167,7 +169,7 @@ TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     TMainForm &f = loaded();
     QStringList shown;
-    for (QTreeWidget *tree : {f.TreeView2, f.TreeView1})
+    for (QTreeWidget *tree : {f.DetailMEM->TreeView2, f.TreeView1})
         for (const QTreeWidgetItem *item : itemsOf(tree))
             shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
 
@@ -191,15 +193,15 @@ TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     f.rerunAnalysisForSettings(false, true, false);
     ASSERT_EQ(f.loadedDataSet.detailDays.size(), 3);
     EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
-    ASSERT_EQ(f.TreeView2->topLevelItem(0)->childCount(), 3);
-    EXPECT_TRUE(f.TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
+    ASSERT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
         QDate(2024, 3, 4).toString(f.sessionTreeTexts().dateFormat) + "<<"));
 
     // A new minimum session time changes only the breath tree.
-    const QString detailDay = f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
+    const QString detailDay = f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
     f.programSettings.sessions.minSessionMinutes = 5;
     f.rerunAnalysisForSettings(true, false, false);
-    EXPECT_EQ(f.TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
+    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
     EXPECT_EQ(f.breathTreeLines[0].text, "Bert");
     const auto shortSession = std::find_if(f.breathTreeLines.begin(), f.breathTreeLines.end(),
                                            [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });

@@ -12,7 +12,11 @@
 #include "common/ProgramFolderFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
+#include "data_core/UsageLogFileFixture.h"
 #include "shell/MainForm.h"
+
+using usage_log_file::timeWord;
+using usage_log_file::valueWord;
 
 class TdfWindowTest : public ProgramFolderTest {
 protected:
@@ -22,57 +26,32 @@ protected:
         fixClock();
     }
 
-    static quint32 timeWord(data::ComplianceEventType type, int month, int day, int hour, int minute)
-    {
-        return quint32(type) << 27 | quint32(month & 0xF) << 22 | quint32(day & 0x1F) << 17 | quint32(hour & 0x1F) << 12
-            | quint32(minute & 0x3F) << 6;
-    }
-    static quint32 valueWord(data::ComplianceEventType type, int value)
-    {
-        return quint32(type) << 27 | quint32(value & 0xFFFF);
-    }
-
     // A K2 file of Anna with one alarm and one session start on 31 April (no such date).
     static QByteArray annaFile()
     {
         using T = data::ComplianceEventType;
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Anna");
-        h.firstName = QStringLiteral("Maria");
-        h.height = QStringLiteral("175");
-        h.weight = QStringLiteral("70");
-        h.sex = QStringLiteral("F");
-        h.age = QStringLiteral("58");
-        h.notes = QStringLiteral("line one\nline two");
-        h.firmware = QStringLiteral("PK2 1.50");
-        h.serialNumber = QStringLiteral("Prototype");
-        data::LoadedDataSet set;
-        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0), timeWord(T::SESSTART, 4, 31, 10, 0),
-                          valueWord(T::MODE, 2)})
-            set.complianceWords << qint32(w);
-        set.complianceWordsAsRead = set.complianceWords;
-        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
-        return *data::encodeTdf(h, set);
+        using Tag = data::PatientHeaderTag;
+        const data::PatientHeader h = usage_log_file::header({{Tag::FirstName, "Maria"}, {Tag::Age, "58"}, {Tag::Sex, "F"},
+                                                              {Tag::Height, "175"}, {Tag::Weight, "70"},
+                                                              {Tag::Notes, "line one\nline two"},
+                                                              {Tag::Firmware, "PK2 1.50"}, {Tag::PatientName, "Anna"},
+                                                              {Tag::SerialNumber, "Prototype"}});
+        return usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0),
+                                        timeWord(T::SESSTART, 4, 31, 10, 0), valueWord(T::MODE, 2)});
     }
 
     // A K5 file with an event-index block and 32 bytes of detail data.
     static QByteArray k5File()
     {
         using T = data::ComplianceEventType;
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Bert");
-        h.firmware = QStringLiteral("PK5 1.20");
+        using Tag = data::PatientHeaderTag;
         data::LoadedDataSet set;
         set.machineModelFlags.isPeloraK5 = true;
         set.capabilityFlags = device::CapabilityFlags::derive(set.machineModelFlags, 0);
-        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)})
-            set.complianceWords << qint32(w);
-        set.complianceWordsAsRead = set.complianceWords;
-        set.complianceByteCount = 8;
-        set.eventIndexValues = QList<quint32>{0, 1};
+        set.loadComplianceWords({qint32(valueWord(T::NEWYEAR_INFO, 2008)), qint32(timeWord(T::FAULTAL, 1, 1, 10, 0))}, true);
         set.detailBytes = QByteArray(32, '\x5A');
         set.detailByteCount = 32;
-        return *data::encodeTdf(h, set);
+        return *data::encodeTdf(usage_log_file::header({{Tag::Firmware, "PK5 1.20"}, {Tag::PatientName, "Bert"}}), set);
     }
 
     // The main window with a file written and read, shown 1280 x 860 on a page when given.

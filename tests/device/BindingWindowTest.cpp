@@ -64,7 +64,7 @@ TEST_F(DeviceWindowTest, AFileThatDiffersFromTheCarriedCopyIsReplaced)
 TEST_F(DeviceWindowTest, AMissingExportIsNamedAndTheNextUseTriesAgain)
 {
     TMainForm &f = mainForm();
-    TMainForm::carriedDeviceLinkResource = QStringLiteral(QLXLINK_STUB_FILE);
+    BoundDeviceLink::carriedResource = QStringLiteral(QLXLINK_STUB_FILE);
     {
         ModalScript script;
         script.then(expectMessage("Specified function has not been found: QLXGetStringValue in DLL!"));
@@ -76,7 +76,7 @@ TEST_F(DeviceWindowTest, AMissingExportIsNamedAndTheNextUseTriesAgain)
     EXPECT_EQ(f.deviceLinkTable.QLXGetLogInfo, nullptr);
     EXPECT_EQ(f.deviceLinkTable.QLXGetStatusbarPosition, nullptr);
 
-    TMainForm::carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
+    BoundDeviceLink::carriedResource = QStringLiteral(":/QLXDLL");
     EXPECT_TRUE(f.bindDeviceLinkIfNeeded());
     EXPECT_NE(f.deviceLinkTable.QLXGetStatusbarPosition, nullptr);
 }
@@ -84,7 +84,7 @@ TEST_F(DeviceWindowTest, AMissingExportIsNamedAndTheNextUseTriesAgain)
 TEST_F(DeviceWindowTest, ALibraryThatDoesNotLoadIsReported)
 {
     TMainForm &f = mainForm();
-    TMainForm::carriedDeviceLinkResource = QStringLiteral(":/LANGCSVFILE"); // bytes, but no library
+    BoundDeviceLink::carriedResource = QStringLiteral(":/LANGCSVFILE"); // bytes, but no library
     ModalScript script;
     script.then(expectMessage("Pelora: QlxLink.so:Specified function has not been found"));
     EXPECT_FALSE(f.bindDeviceLinkIfNeeded());

@@ -29,6 +29,8 @@
 #include "devicelink/LinkTiming.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
+#include "device/DeviceLinkWindow.h"
+#include "device/Download.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
@@ -59,7 +61,7 @@ protected:
         device::DeviceTimings::remoteRefreshMs = saved[3];
         device::setPowerTimeoutsSource({});
         ProgramFolderTest::TearDown();
-        TMainForm::carriedDeviceLinkResource = QStringLiteral(":/QLXDLL");
+        BoundDeviceLink::carriedResource = QStringLiteral(":/QLXDLL");
     }
     static std::array<int, 4> timings()
     {

@@ -218,12 +218,12 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
     TMainForm &f = mainForm();
     startDevice(Model::K3);
     {
-        f.Timer3->start(); // the remote window has just written to the device
+        f.download->Timer3->start(); // the remote window has just written to the device
         ModalScript script;
         script.then(expectMessage("Please wait during the writing of the data"));
         f.DownloadButClick(&f);
         EXPECT_TRUE(sim->receivedPackets().empty()); // not even the port was opened
-        QTRY_VERIFY_WITH_TIMEOUT(!f.Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
+        QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
     }
     f.serialPortName = QStringLiteral("COM31");
     ModalScript script;
@@ -253,7 +253,7 @@ TEST_F(DownloadTest, ABlockThatFailsFiveTimesEndsWithTheCommunicationError)
     script.then(expectMessage("A communication error has occured"));
     f.DownloadButClick(&f); // no file message and no erase offer follow
     expectNothingKept(f);
-    EXPECT_TRUE(f.downloadAbortFlag);
+    EXPECT_TRUE(f.download->downloadAbortFlag);
     EXPECT_FALSE(f.downloadProgressBox->isVisible());
     EXPECT_TRUE(f.menuBar()->isEnabled());
 }
@@ -344,12 +344,12 @@ TEST_F(DownloadTest, CancelDuringTheDetailLogKeepsNothingAndTheProgramRuns)
         if (blocksAtClick >= 0 || !f.CancelDLD->isVisible() || detailBlocks() < 4)
             return;
         // The progress box and the status window under it, as the user sees them.
-        const QRect both = f.downloadProgressBox->frameGeometry().united(f.statusWindow->frameGeometry());
+        const QRect both = f.downloadProgressBox->frameGeometry().united(f.download->statusWindow->frameGeometry());
         progress = QImage(both.size(), QImage::Format_RGB32);
         progress.fill(Qt::darkGray);
         QPainter p(&progress);
         p.drawPixmap(f.downloadProgressBox->geometry().topLeft() - both.topLeft(), f.downloadProgressBox->grab());
-        p.drawPixmap(f.statusWindow->geometry().topLeft() - both.topLeft(), f.statusWindow->grab());
+        p.drawPixmap(f.download->statusWindow->geometry().topLeft() - both.topLeft(), f.download->statusWindow->grab());
         blocksAtClick = detailBlocks();
         f.CancelDLD->click();
         EXPECT_FALSE(f.CancelDLD->isEnabled()); // the button answers at once
@@ -403,7 +403,7 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     f.DownloadButClick(&f);
     // 1136 bytes of 131,072 (0.87); 20,000 of 3,145,728 rounded up; 6,000 of 524,288 (1.14).
     EXPECT_EQ(tickText.toStdString(), "Calendar:0.9 % +Detailed data:1% +Breath data:1.1%");
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(f.download->Timer1->isActive());
     EXPECT_TRUE(f.deviceSessionBusy());
     EXPECT_FALSE(f.menuBar()->isEnabled());
     // The wait says what it waits for, whole, under its own caption and nothing appended to it.
@@ -419,10 +419,10 @@ TEST_F(DownloadTest, EraseIsOfferedOnceTheFileIsSafeAndShownDoneOnceTheLogsReadE
     const auto left = [&f] { return f.eraselab->text().section(QLatin1Char('\n'), 1).section(QLatin1Char(' '), 0, 0).toInt(); };
     QTRY_VERIFY_WITH_TIMEOUT(left() < 70, testing_support::testTimeoutMs(20000));
     EXPECT_GT(left(), 0);
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_TRUE(f.download->Timer1->isActive());
     script.then(expectMessage("PeloraK5: Memory Operation successful"));
-    f.Timer1->start(0);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.Timer1->isActive(), testing_support::testTimeoutMs(20000));
+    f.download->Timer1->start(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer1->isActive(), testing_support::testTimeoutMs(20000));
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(simLog(3).isEmpty());
     EXPECT_TRUE(simLog(2).isEmpty());

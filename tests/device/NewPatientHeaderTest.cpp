@@ -12,6 +12,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
 #include "data_core/CrdFixture.h"
+#include "data_core/UsageLogFileFixture.h"
 
 using namespace device_test;
 using devsim::Fault;
@@ -88,31 +89,22 @@ protected:
     // A file of another patient, opened and left open.
     void openOtherFile(TMainForm &f)
     {
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Lefebvre");
-        h.firstName = QStringLiteral("Hélène");
-        h.socialSecurityNumber = QStringLiteral("2 56 03");
-        h.birthDate = QStringLiteral("20528");
-        h.address = QStringLiteral("1 rue Haute");
-        h.city = QStringLiteral("Lyon");
-        h.phone1 = QStringLiteral("0478");
-        h.age = QStringLiteral("70");
-        h.sex = QStringLiteral("F");
-        h.height = QStringLiteral("162");
-        h.weight = QStringLiteral("58");
-        h.insurance = QStringLiteral("Mutuelle");
-        h.insuranceNumber = QStringLiteral("123456");
-        h.physician = QStringLiteral("Dr Blanc");
-        h.hospital = QStringLiteral("Hôpital Nord");
-        h.mask = QStringLiteral("Nasal");
-        h.notes = QStringLiteral("Sleeps badly");
-        data::LoadedDataSet set;
-        QList<qint32> words;
+        using Tag = data::PatientHeaderTag;
+        const data::PatientHeader h = usage_log_file::header({{Tag::FirstName, "Hélène"},
+                                                              {Tag::SocialSecurityNumber, "2 56 03"},
+                                                              {Tag::BirthDate, "20528"}, {Tag::Address, "1 rue Haute"},
+                                                              {Tag::City, "Lyon"}, {Tag::Phone1, "0478"}, {Tag::Age, "70"},
+                                                              {Tag::Sex, "F"}, {Tag::Height, "162"}, {Tag::Weight, "58"},
+                                                              {Tag::Insurance, "Mutuelle"},
+                                                              {Tag::InsuranceNumber, "123456"},
+                                                              {Tag::Physician, "Dr Blanc"}, {Tag::Hospital, "Hôpital Nord"},
+                                                              {Tag::Notes, "Sleeps badly"}, {Tag::PatientName, "Lefebvre"},
+                                                              {Tag::Mask, "Nasal"}});
+        QList<quint32> words;
         const QByteArray usage = bytesOf(devsim::complianceLogFixture(2));
         for (qsizetype i = 0; i + 4 <= usage.size(); i += 4)
-            words << qFromLittleEndian<qint32>(usage.constData() + i);
-        set.loadComplianceWords(words, false);
-        const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), *data::encodeTdf(h, set));
+            words << qFromLittleEndian<quint32>(usage.constData() + i);
+        const QString path = writeFile(QStringLiteral("Lefebvre.TDF"), usage_log_file::file(h, words));
         ModalScript script;
         EXPECT_EQ(f.ReadTdf(path), 0);
         EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), "Hélène");

@@ -258,7 +258,7 @@ TEST_F(RemoteTest, SettingTheClock)
             r.readoutPanel->SetDateTime->click();
             EXPECT_EQ(base(r.readoutPanel->ADatePick), kMoneyGreen);
             // A write to a K3 to K7 keeps downloads away for a while.
-            EXPECT_EQ(TMainForm::instance()->Timer3->isActive(), c.written && c.model != Model::K2);
+            EXPECT_EQ(TMainForm::instance()->download->Timer3->isActive(), c.written && c.model != Model::K2);
             if (c.written) {
                 EXPECT_EQ(r.readoutPanel->Label3->text(), device::deviceClockText(c.picked.addSecs(1), QStringLiteral("M/d/yyyy")));
             }
@@ -478,40 +478,47 @@ TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
 
 TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
 {
-    mainForm();
-    const struct {
-        const char *name;
-        std::function<int(QDialog &)> answer;
-        int result;
-    } cases[] = {
-        {"ticked and Yes", tickAndYes, 1},
-        {"No", [](QDialog &d) { return press(d, "NoButton"); }, -1},
-        {"closed", [](QDialog &) { return int(QDialog::Rejected); }, -1},
-        {"ticked twice",
-         [](QDialog &d) {
-             auto *yes = d.findChild<QPushButton *>("YesButton");
-             EXPECT_FALSE(yes->isEnabled());
-             tick(d, "ACheckBoxTit");
-             EXPECT_TRUE(yes->isEnabled());
-             tick(d, "ACheckBoxTit");
-             EXPECT_FALSE(yes->isEnabled());
-             return kYes; // Yes without the tick counts as No
-         },
-         -1},
-    };
-    for (const auto &c : cases) {
-        ModalScript script;
-        script.then([&](QDialog &d) {
-            // At least the width the characters give, and as much as the tick caption needs.
-            EXPECT_GE(d.width(), 20 * 5 + 100);
-            EXPECT_EQ(d.height(), 160);
-            auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
-            EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
-            EXPECT_EQ(d.windowTitle(), "Memory");
-            return c.answer(d);
-        });
-        EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
-                  c.result) << c.name;
+    // Over the main window, and with none at all (the style's colours, the English texts).
+    for (const bool mainWindow : {true, false}) {
+        SCOPED_TRACE(mainWindow ? "over the main window" : "without a main window");
+        if (mainWindow)
+            mainForm();
+        else
+            form.reset();
+        const struct {
+            const char *name;
+            std::function<int(QDialog &)> answer;
+            shell::MessageAnswer result;
+        } cases[] = {
+            {"ticked and Yes", tickAndYes, shell::MessageAnswer::Yes},
+            {"No", [](QDialog &d) { return press(d, "NoButton"); }, shell::MessageAnswer::No},
+            {"closed", [](QDialog &) { return int(QDialog::Rejected); }, shell::MessageAnswer::No},
+            {"ticked twice",
+             [](QDialog &d) {
+                 auto *yes = d.findChild<QPushButton *>("YesButton");
+                 EXPECT_FALSE(yes->isEnabled());
+                 tick(d, "ACheckBoxTit");
+                 EXPECT_TRUE(yes->isEnabled());
+                 tick(d, "ACheckBoxTit");
+                 EXPECT_FALSE(yes->isEnabled());
+                 return kYes; // Yes without the tick counts as No
+             },
+             shell::MessageAnswer::No},
+        };
+        for (const auto &c : cases) {
+            ModalScript script;
+            script.then([&](QDialog &d) {
+                // At least the width the characters give, and as much as the tick caption needs.
+                EXPECT_GE(d.width(), 20 * 5 + 100);
+                EXPECT_EQ(d.height(), 160);
+                auto *tickBox = d.findChild<QCheckBox *>("ACheckBoxTit");
+                EXPECT_GE(tickBox->width(), tickBox->sizeHint().width());
+                EXPECT_EQ(d.windowTitle(), "Memory");
+                return c.answer(d);
+            });
+            EXPECT_EQ(TRemote::AskForConfirmation("Sure?", "Calendar:50.0 % ", "Memory", shell::MessageIcon::Question, 20),
+                      c.result) << c.name;
+        }
     }
 }
 
@@ -558,7 +565,7 @@ TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
             return press(d, "NoButton");
         });
         EXPECT_EQ(TRemote::AskForConfirmation(c.text, c.tick, "Memory", shell::MessageIcon::Question, c.widthChars),
-                  -1);
+                  shell::MessageAnswer::No);
     }
 }
 

@@ -48,6 +48,7 @@
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "shell/core/Mlb2.h"
 
 using testing_support::ModalScript;
@@ -169,7 +170,7 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(main.get());
+        window = std::make_unique<TPeloraPatDBForm>(patientsHost(*main), main.get());
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;
@@ -1078,7 +1079,7 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
         switchLanguage(language);
         QFile::remove(db());
         for (const QString &path : paths)
-            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(path));
+            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*main), path));
         TPeloraPatDBForm &w = openWindow();
         ASSERT_EQ(w.gridRowCount(), names.size());
         for (int r = 1; r <= names.size(); ++r)

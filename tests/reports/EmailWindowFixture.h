@@ -15,9 +15,11 @@
 #include "common/ProgramFolderFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
+#include "data_core/UsageLogFileFixture.h"
 #include "platform_core/MailTestSupport.h"
 #include "platform/mail/EmailServer.h"
 #include "reports/PeloraSMTP.h"
+#include "shell/EmailCommand.h"
 #include "shell/MainForm.h"
 
 class EmailWindowTest : public ProgramFolderTest {
@@ -43,22 +45,13 @@ protected:
     static QByteArray annaFile()
     {
         using T = data::ComplianceEventType;
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Meyer");
-        h.firstName = QStringLiteral("Anna");
-        h.firmware = QStringLiteral("PK2 1.50");
-        h.serialNumber = QStringLiteral("S1234");
-        data::LoadedDataSet set;
-        const auto word = [](T type, int month, int day, int hour) {
-            return qint32(quint32(type) << 27 | quint32(month) << 22 | quint32(day) << 17 | quint32(hour) << 12);
-        };
-        set.complianceWords << qint32(quint32(T::NEWYEAR_INFO) << 27 | 2026) << word(T::SESSTART, 3, 10, 22)
-                            << qint32(quint32(T::MODE) << 27 | 2);
-        set.complianceWordsAsRead = set.complianceWords;
-        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
-        return *data::encodeTdf(h, set);
+        using usage_log_file::timeWord, usage_log_file::valueWord;
+        using Tag = data::PatientHeaderTag;
+        const data::PatientHeader h = usage_log_file::header({{Tag::FirstName, "Anna"}, {Tag::Firmware, "PK2 1.50"},
+                                                              {Tag::PatientName, "Meyer"}, {Tag::SerialNumber, "S1234"}});
+        return usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2026), timeWord(T::SESSTART, 3, 10, 22, 0),
+                                        valueWord(T::MODE, 2)});
     }
-
 
     static QByteArray readAll(const QString &path)
     {
@@ -78,7 +71,7 @@ protected:
     TPeloraSMTPForm &emailWindow(const QStringList &attachments)
     {
         TMainForm &f = mainForm();
-        window = std::make_unique<TPeloraSMTPForm>(&f);
+        window = std::make_unique<TPeloraSMTPForm>(emailHost(f), &f);
         window->Memo_Attachment->setPlainText(attachments.join('\n'));
         window->FormShow();
         return *window;

@@ -15,6 +15,7 @@
 #include "common/ProgramFolderFixture.h"
 #include "common/PdfProbe.h"
 #include "data_core/RecordingFixture.h"
+#include "data_core/UsageLogFileFixture.h"
 #include "analysis/StatisticsFixture.h"
 #include "data/core/ComplianceEventType.h"
 #include "data/core/TdfCodec.h"
@@ -24,6 +25,9 @@
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
+
+using usage_log_file::timeWord;
+using usage_log_file::valueWord;
 
 class ReportWindowTest : public ProgramFolderTest {
 protected:
@@ -58,36 +62,20 @@ protected:
             i.writeString(QStringLiteral("REPORT"), QLatin1String(key), QLatin1String(value));
     }
 
-    static quint32 timeWord(data::ComplianceEventType type, int month, int day, int hour, int minute)
-    {
-        return quint32(type) << 27 | quint32(month & 0xF) << 22 | quint32(day & 0x1F) << 17 | quint32(hour & 0x1F) << 12
-            | quint32(minute & 0x3F) << 6;
-    }
-    static quint32 valueWord(data::ComplianceEventType type, int value)
-    {
-        return quint32(type) << 27 | quint32(value & 0xFFFF);
-    }
-
     // A K2 file of Anna Maria with two sessions in March 2009.
     QString writeK2File(const QString &name = QStringLiteral("anna.tdf"))
     {
         using T = data::ComplianceEventType;
-        data::PatientHeader h;
-        h.patientName = QStringLiteral("Anna");
-        h.firstName = QStringLiteral("Maria");
-        h.notes = QStringLiteral("first note\nsecond note");
-        h.firmware = QStringLiteral("PK2 1.50");
-        h.serialNumber = QStringLiteral("SN42");
-        data::LoadedDataSet set;
-        for (quint32 w : {valueWord(T::NEWYEAR_INFO, 2009), timeWord(T::SESSTART, 3, 1, 22, 0), valueWord(T::MODE, 2),
-                          timeWord(T::SESSSTOP, 3, 2, 6, 0)})
-            set.complianceWords << qint32(w);
-        set.complianceWordsAsRead = set.complianceWords;
-        set.complianceByteCount = qint32(set.complianceWords.size() * 4);
+        using Tag = data::PatientHeaderTag;
+        const data::PatientHeader h = usage_log_file::header({{Tag::FirstName, "Maria"},
+                                                              {Tag::Notes, "first note\nsecond note"},
+                                                              {Tag::Firmware, "PK2 1.50"}, {Tag::PatientName, "Anna"},
+                                                              {Tag::SerialNumber, "SN42"}});
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(*data::encodeTdf(h, set));
+        f.write(usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2009), timeWord(T::SESSTART, 3, 1, 22, 0),
+                                         valueWord(T::MODE, 2), timeWord(T::SESSSTOP, 3, 2, 6, 0)}));
         return path;
     }
     void loadK2()

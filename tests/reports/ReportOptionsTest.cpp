@@ -1,5 +1,6 @@
 // The report options dialog: its switches in the ini, the day lists and their ticks.
 #include "ReportFixture.h"
+#include "analysis/DetailPage.h"
 #include "TextRecords.h"
 
 #include <QAction>

@@ -2,6 +2,7 @@
 // with its total, the detail, breath statistics and breath graph texts and pictures, the
 // summary's numbers against the statistics, the page size and the languages.
 #include "ReportFixture.h"
+#include "analysis/DetailPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
@@ -292,7 +293,7 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
         ini().writeString("Config", "LAN", QLatin1String(language));
         TMainForm &f = fullK5Report();
         const QString text = pdfText(f.reportPath).simplified();
-        for (QWidget *page : {f.DetailMEM, f.Graphs, f.DetGraphs})
+        for (QWidget *page : std::initializer_list<QWidget *>{f.DetailMEM, f.Graphs, f.DetGraphs})
             EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
         for (txt::Id record : {txt::leakage, txt::mean, txt::QMode, txt::unit})
             EXPECT_TRUE(text.contains(f.recordText(record).simplified())) << language << " " << txt::position(record);
@@ -434,8 +435,8 @@ struct ViewsSeen {
     static ViewsSeen of(TMainForm &f)
     {
         ViewsSeen v;
-        for (Tsp_XYPlot *p : {f.RealTimePresPlot, f.RealTimeFlowPlot, f.RealTimeLeakPlot, f.RealTimeSpO2Plot, f.PresPlot,
-                              f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailedSpO2Stat}) {
+        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.PresPlot,
+                              f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -448,9 +449,9 @@ struct ViewsSeen {
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
         for (QLabel *l : {f.PmeanLabel, f.P95Label, f.Lmean, f.AHI_Label, f.ARDI_Label, f.SpO2MeanLabel, f.ODI_Label,
-                          f.DetailedSpO2MeanLabel, f.DetailedODI_Label})
+                          f.DetailMEM->DetailedSpO2MeanLabel, f.DetailMEM->DetailedODI_Label})
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {f.fullRecordingRadioBtnBreath, f.tenMinRadioBtnBreath, f.fullRecordingRadioBtnDetail, f.tenMinRadioBtnDetail})
+        for (QRadioButton *b : {f.fullRecordingRadioBtnBreath, f.tenMinRadioBtnBreath, f.DetailMEM->fullRecordingRadioBtnDetail, f.DetailMEM->tenMinRadioBtnDetail})
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -508,7 +509,7 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     auto chooseDetail = [&f] {
         f.PageControl1->setCurrentWidget(f.DetailMEM);
         settle();
-        clickTreeLine(f.TreeView2, dayLine(f.detailTreeLines, 0));
+        clickTreeLine(f.DetailMEM->TreeView2, dayLine(f.DetailMEM->detailTreeLines, 0));
     };
     if (breathLast) {
         chooseDetail();

@@ -9,7 +9,6 @@
 #include "MainWindowFixture.h"
 #include "data/PatientPage.h"
 #include "data_core/RecordingFixture.h"
-#include "platform/core/IniFile.h"
 
 namespace {
 
@@ -41,12 +40,10 @@ TEST_F(MainWindowTest, ToolbarAndPatientTextsAreNotCut)
     file.close();
     for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
         SCOPED_TRACE(lan);
-        platform::IniFile(iniPath()).writeString("Config", "LAN", lan);
+        setStartLanguage(lan);
         form.reset();
         TMainForm &f = mainForm();
-        f.resize(1024, 740);
-        f.show();
-        ASSERT_EQ(f.ReadTdf(path), 0);
+        ASSERT_EQ(showWithFile(f, path), 0);
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
 

@@ -3,72 +3,28 @@
 // ones, and a language change keeps the captions that the loaded data set gave.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
-#include <QFile>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMap>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTemporaryDir>
 
 #include "analysis/CalendarPage.h"
+#include "MainWindowFixture.h"
+#include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
-#include "platform/core/AppPaths.h"
-#include "platform/core/IniFile.h"
-#include "platform/plot/Tsp_XYPlot.h"
-#include "shell/MainForm.h"
-#include "shell/Sett.h"
 #include "shell/core/LanguageTable.h"
 
 namespace {
 
-using Texts = QMap<QString, QString>;
-
-// A control the window shows, on whichever of its tab pages the user chooses.
-bool shown(const QWidget *c, const QWidget &window)
-{
-    for (const QWidget *w = c; w && w != &window; w = w->parentWidget())
-        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
-            return false;
-    return true;
-}
+using Texts = ShownTexts;
 
 // Every text a person can see or point at, by control and kind.
 Texts shownTexts(const QWidget &window)
 {
     Texts t;
     const QString w = window.objectName() + QLatin1Char('/');
-    for (const QWidget *c : window.findChildren<QWidget *>()) {
-        const QString name = w + c->objectName();
-        // What the window shows once it is shown; hidden controls show nothing.
-        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")) || !shown(c, window))
-            continue;
-        if (auto *l = qobject_cast<const QLabel *>(c))
-            t.insert(name + " text", l->text());
-        if (auto *b = qobject_cast<const QAbstractButton *>(c))
-            t.insert(name + " text", b->text());
-        if (auto *g = qobject_cast<const QGroupBox *>(c))
-            t.insert(name + " title", g->title());
-        if (auto *tabs = qobject_cast<const QTabWidget *>(c))
-            for (int i = 0; i < tabs->count(); ++i)
-                t.insert(name + " tab " + tabs->widget(i)->objectName(), tabs->tabText(i));
-        if (auto *p = qobject_cast<const Tsp_XYPlot *>(c)) {
-            t.insert(name + " left axis", const_cast<Tsp_XYPlot *>(p)->leftAxis().caption());
-            t.insert(name + " bottom axis", const_cast<Tsp_XYPlot *>(p)->bottomAxis().caption());
-        }
-        if (auto *grid = qobject_cast<const QTableWidget *>(c))
-            for (int i = 0; i < grid->columnCount(); ++i)
-                if (const QTableWidgetItem *h = grid->horizontalHeaderItem(i))
-                    t.insert(name + " header " + QString::number(i), h->text());
-        t.insert(name + " hint", c->toolTip());
-    }
+    // What the window shows once it is shown; hidden controls show nothing.
+    for (QWidget *c : shownNamedControls(window))
+        addOwnTexts(t, w + c->objectName(), c, false);
     for (const QAction *a : window.findChildren<QAction *>())
         if (!a->objectName().isEmpty() && !a->text().isEmpty())
             t.insert(w + a->objectName() + " text", a->text());
@@ -91,36 +47,28 @@ bool sameInEveryLanguage(const QString &text)
     return true;
 }
 
-class EnglishLeftTest : public ::testing::Test {
+class EnglishLeftTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::AppPaths::setProgramFolder(dir.path());
-        QFile file(dir.filePath("bert.tdf"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(recording_fixture::k5File());
+        ProgramFolderTest::SetUp();
+        writeFile("bert.tdf", recording_fixture::k5File());
     }
-    void TearDown() override { platform::AppPaths::setProgramFolder(QString()); }
 
     // The windows started in a language with the K5 recording loaded, then switched through
     // the language menu to each of `switches`; texts of both windows.
     Texts textsIn(const char *lan, const QList<int> &switches = {})
     {
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
+        setStartLanguage(lan);
         TMainForm f({});
         f.settingsWindow = new TPeloraK2Set(&f);
         EXPECT_EQ(f.ReadTdf(dir.filePath("bert.tdf")), 0);
         for (int tag : switches)
-            for (QAction *item : f.languageMenu)
-                if (item->data().toInt() == tag)
-                    item->trigger();
+            chooseLanguage(f, tag);
         Texts t = shownTexts(f);
         t.insert(shownTexts(*f.settingsWindow));
         return t;
     }
-
-    QTemporaryDir dir;
 };
 
 // Texts the stored layout gives in English for every language, and the language menu's names.
@@ -193,11 +141,9 @@ TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
         }
     };
     auto shownWindow = [this](int lan) {
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
+        setStartLanguage(LanguageTable::columnKeyOf(lan));
         auto f = std::make_unique<TMainForm>(QStringList{});
-        f->resize(1024, 740);
-        f->show();
-        EXPECT_EQ(f->ReadTdf(dir.filePath("bert.tdf")), 0);
+        EXPECT_EQ(showWithFile(*f, dir.filePath("bert.tdf")), 0);
         f->PageControl1->setCurrentWidget(f->Tabuse);
         QApplication::processEvents();
         return f;
@@ -212,9 +158,7 @@ TEST_F(EnglishLeftTest, CalendarAxisCaptionsAreWholeInEveryLanguage)
     const auto f = shownWindow(0x11);
     for (int lan : languages) {
         SCOPED_TRACE(lan);
-        for (QAction *item : f->languageMenu)
-            if (item->data().toInt() == lan)
-                item->trigger();
+        chooseLanguage(*f, lan);
         QApplication::processEvents();
         expectWhole(*f);
     }

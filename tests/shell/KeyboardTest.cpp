@@ -114,16 +114,16 @@ TEST_F(MainWindowTest, DownloadQuestionEnterWaitsForATickedBox)
     f.show();
     // Yes stays disabled until a box is ticked: Enter does nothing, Escape cancels.
     EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
-        return f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
-                                    detail, breath); },
+        return int(f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
+                                        detail, breath)); },
                             {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}),
-              2);
+              int(shell::MessageAnswer::Cancel));
     // Space ticks the focused box, then Enter presses Yes.
     EXPECT_EQ(typeIntoModal([&] { qint32 detail = 10, breath = 10;
-        return f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
-                                    detail, breath); },
+        return int(f.AskForConfirmation("Download?", "Detail", "Breath", "Pelora", shell::MessageIcon::Question, 60, false,
+                                        detail, breath)); },
                             {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}),
-              6);
+              int(shell::MessageAnswer::Yes));
 }
 
 TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)

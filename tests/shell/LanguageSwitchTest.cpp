@@ -3,44 +3,23 @@
 // the pictures of the plots, on every page.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDateTimeEdit>
-#include <QFile>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "MainWindowFixture.h"
+#include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
-#include "platform/core/AppPaths.h"
-#include "platform/core/IniFile.h"
-#include "platform/plot/Tsp_XYPlot.h"
-#include "shell/MainForm.h"
-#include "shell/Sett.h"
 
 namespace {
 
-using PageTexts = QMap<QString, QString>;
-
-bool shownOnSomePage(const QWidget *c, const QWidget &window)
-{
-    for (const QWidget *w = c; w && w != &window; w = w->parentWidget())
-        if (w->isHidden() && !qobject_cast<const QStackedWidget *>(w->parentWidget()))
-            return false;
-    return true;
-}
+using PageTexts = ShownTexts;
 
 void addTreeItems(PageTexts &t, const QString &name, const QTreeWidgetItem *item, const QString &path)
 {
@@ -66,16 +45,9 @@ PageTexts everyPageText(TMainForm &window)
     QApplication::processEvents();
     PageTexts t;
     t.insert("title", window.windowTitle());
-    for (QWidget *c : window.findChildren<QWidget *>()) {
+    for (QWidget *c : shownNamedControls(window)) {
         const QString name = c->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !shownOnSomePage(c, window))
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(c))
-            t.insert(name + " text", l->text());
-        if (auto *b = qobject_cast<QAbstractButton *>(c))
-            t.insert(name + " text", b->text());
-        if (auto *g = qobject_cast<QGroupBox *>(c))
-            t.insert(name + " title", g->title());
+        addOwnTexts(t, name, c, true);
         if (auto *e = qobject_cast<QLineEdit *>(c))
             t.insert(name + " text", e->text());
         if (auto *d = qobject_cast<QDateTimeEdit *>(c))
@@ -85,28 +57,18 @@ PageTexts everyPageText(TMainForm &window)
         if (auto *box = qobject_cast<QComboBox *>(c))
             for (int i = 0; i < box->count(); ++i)
                 t.insert(name + " item " + QString::number(i), box->itemText(i));
-        if (auto *tabs = qobject_cast<QTabWidget *>(c))
-            for (int i = 0; i < tabs->count(); ++i)
-                t.insert(name + " tab " + tabs->widget(i)->objectName(), tabs->tabText(i) + (tabs->isTabVisible(i) ? "" : " (hidden)"));
-        if (auto *grid = qobject_cast<QTableWidget *>(c)) {
-            for (int col = 0; col < grid->columnCount(); ++col)
-                if (const QTableWidgetItem *h = grid->horizontalHeaderItem(col))
-                    t.insert(name + " header " + QString::number(col), h->text());
+        if (auto *grid = qobject_cast<QTableWidget *>(c))
             for (int row = 0; row < grid->rowCount(); ++row)
                 for (int col = 0; col < grid->columnCount(); ++col)
                     if (const QTableWidgetItem *item = grid->item(row, col))
                         t.insert(QStringLiteral("%1 cell %2,%3").arg(name).arg(row).arg(col), item->text());
-        }
         if (auto *tree = qobject_cast<QTreeWidget *>(c))
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 addTreeItems(t, name, tree->topLevelItem(i), QString::number(i));
         if (auto *p = qobject_cast<Tsp_XYPlot *>(c)) {
-            t.insert(name + " left axis", p->leftAxis().caption());
-            t.insert(name + " bottom axis", p->bottomAxis().caption());
             const QImage picture = p->renderToImage(QSize(640, 240));
             t.insert(name + " picture", QString::number(qHashBits(picture.constBits(), picture.sizeInBytes()), 16));
         }
-        t.insert(name + " hint", c->toolTip());
     }
     for (const QAction *a : window.findChildren<QAction *>())
         if (!a->objectName().isEmpty())
@@ -127,41 +89,31 @@ std::string switchDifferences(const PageTexts &fresh, const PageTexts &switched)
     return out;
 }
 
-class LanguageSwitchTest : public ::testing::Test {
+class LanguageSwitchTest : public ProgramFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        platform::AppPaths::setProgramFolder(dir.path());
-        QFile file(dir.filePath("bert.tdf"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(recording_fixture::k5File());
+        ProgramFolderTest::SetUp();
+        writeFile("bert.tdf", recording_fixture::k5File());
     }
-    void TearDown() override { platform::AppPaths::setProgramFolder(QString()); }
 
     // The windows started in `lan` with the K5 recording loaded, switched through the language
     // menu to each of `switches`.
     PageTexts textsAfter(const char *lan, const QList<int> &switches, bool *modified = nullptr)
     {
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
+        setStartLanguage(lan);
         TMainForm f({});
         f.settingsWindow = new TPeloraK2Set(&f);
         // Shown as a user sees it: the layout places the plots' fields.
-        f.resize(1024, 740);
-        f.show();
-        EXPECT_EQ(f.ReadTdf(dir.filePath("bert.tdf")), 0);
+        EXPECT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
         QApplication::processEvents();
         for (int tag : switches)
-            for (QAction *item : f.languageMenu)
-                if (item->data().toInt() == tag)
-                    item->trigger();
+            chooseLanguage(f, tag);
         QApplication::processEvents();
         if (modified)
             *modified = f.DocumentState.modifiedFlag;
         return everyPageText(f);
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(LanguageSwitchTest, EveryPageReadsAsAFreshStartInTheNewLanguage)
@@ -209,12 +161,10 @@ TEST_F(LanguageSwitchTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
         {"0x0007", {0x09}, "Save"},
     };
     for (const Case &c : cases) {
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", c.lan);
+        setStartLanguage(c.lan);
         TMainForm f({});
         for (int tag : c.switches)
-            for (QAction *item : f.languageMenu)
-                if (item->data().toInt() == tag)
-                    item->trigger();
+            chooseLanguage(f, tag);
         if (*c.save) {
             EXPECT_EQ(saveButton(), QString::fromUtf8(c.save)) << c.lan;
         }

@@ -17,6 +17,7 @@
 
 #include "MainWindowFixture.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
 #include "platform/core/IniFile.h"
@@ -85,25 +86,25 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         f.FormResize(&f);
 
         const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-        EXPECT_EQ(f.RealTimePresPlot->geometry(), detail.placements["RealTimePresPlot"]);
-        EXPECT_EQ(f.RealTimeLeakPlot->height(), detail.placements["RealTimeLeakPlot"].height());
-        EXPECT_EQ(f.TreeView2->geometry(), detail.placements["TreeView2"]);
-        EXPECT_EQ(f.ScrollBar2->y(), f.RealTimeLeakPlot->y() + f.RealTimeLeakPlot->height());
-        EXPECT_EQ(f.RealTimeLeakPlot->leftAxis().margin(), 22);
+        EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
+        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->height(), detail.leak.height());
+        EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
+        EXPECT_EQ(f.DetailMEM->ScrollBar2->y(), f.DetailMEM->RealTimeLeakPlot->y() + f.DetailMEM->RealTimeLeakPlot->height());
+        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().margin(), 22);
 
         const auto graphs = MainLayout::graphsPage(f.Graphs->size());
-        EXPECT_EQ(f.PageControl2->geometry(), graphs["PageControl2"]);
+        EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
         const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(f.PresPlot->geometry(), detailed.placements["PresPlot"]);
-        EXPECT_EQ(f.TimePlot->geometry(), detailed.placements["TimePlot"]);
+        EXPECT_EQ(f.PresPlot->geometry(), detailed.pressure);
+        EXPECT_EQ(f.TimePlot->geometry(), detailed.timePlot);
 
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
 
         const auto patient = MainLayout::patientPanel(f.Tabpat->patientPanel()->size());
         EXPECT_EQ(f.Tabpat->patientPanel()->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient["GBoxDevice"]);
-        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient["NameEdit"]);
+        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient.deviceBox);
+        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient.nameEdit);
         EXPECT_EQ(f.Tabpat->sexEdit()->font().pointSize(), MainLayout::kBaseFontSize + 6);
         EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
 
@@ -125,7 +126,7 @@ TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
     const int threePlots = f.PresPlot->height();
     const int threeColumns = f.PresStat->width();
     f.SpO2Plot->setEnabled(true);
-    f.RealTimeSpO2Plot->setEnabled(true);
+    f.DetailMEM->RealTimeSpO2Plot->setEnabled(true);
     f.FormResize(&f);
     const int A = f.DetGraphs->height() - 30;
     EXPECT_EQ(threePlots, A * 4 / 22);
@@ -133,7 +134,7 @@ TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
     EXPECT_EQ(f.PresStat->width(), (f.PresPlot->width() - 10) / 4);
     EXPECT_EQ(threeColumns, (f.PresPlot->width() - 10) / 3);
     EXPECT_EQ(f.SpO2Stat->geometry().width(), f.PresStat->width());
-    EXPECT_EQ(f.RealTimeSpO2Plot->height(), static_cast<int>(f.RealTimePresPlot->height() * 1.25));
+    EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->height(), static_cast<int>(f.DetailMEM->RealTimePresPlot->height() * 1.25));
 }
 
 TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
@@ -196,25 +197,25 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
     };
     Tsp_XYLine *flow = line("FlowLine", f.LeakPlot);
     Tsp_XYLine *flow2 = line("FlowLine2", f.LeakPlot);
-    Tsp_XYLine *leakLine = line("LeakLine", f.RealTimeLeakPlot);
+    Tsp_XYLine *leakLine = line("LeakLine", f.DetailMEM->RealTimeLeakPlot);
     Tsp_XYLine *limit = line("LeakLimitLine", f.LeakPlot);
     Tsp_XYLine *pmax = line("PMaxLine", f.PresPlot);
     Tsp_XYLine *pmin = line("PMinLine", f.PresPlot);
     Tsp_XYLine *spo2 = line("SpO2Line", f.SpO2Plot);
 
     f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
-    EXPECT_EQ(flow2->plot(), f.RealTimeFlowPlot);
-    EXPECT_EQ(limit->plot(), f.RealTimeLeakPlot);
-    EXPECT_EQ(f.RealTimeLeakPlot->seriesList().back(), limit);
-    EXPECT_EQ(pmax->plot(), f.RealTimePresPlot);
-    EXPECT_EQ(f.RealTimePresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_EQ(flow2->plot(), f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_EQ(limit->plot(), f.DetailMEM->RealTimeLeakPlot);
+    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->seriesList().back(), limit);
+    EXPECT_EQ(pmax->plot(), f.DetailMEM->RealTimePresPlot);
+    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->seriesList().back(), pmin);
     // Without oximetry data the SpO2 series stays where it is.
     EXPECT_EQ(spo2->plot(), f.SpO2Plot);
-    EXPECT_EQ(leakLine->plot(), f.RealTimeLeakPlot);
+    EXPECT_EQ(leakLine->plot(), f.DetailMEM->RealTimeLeakPlot);
 
     f.PageControl1->setCurrentWidget(f.Tabuse);
-    EXPECT_EQ(flow->plot(), f.RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
     f.PageControl1->setCurrentWidget(f.Graphs);
     EXPECT_EQ(flow->plot(), f.LeakPlot);
     EXPECT_EQ(limit->plot(), f.LeakPlot);

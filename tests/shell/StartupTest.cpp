@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "analysis/Clips.h"
+#include "analysis/DetailPage.h"
 #include "common/ModalScript.h"
 #include "common/UserFoldersScope.h"
 #include "platform/core/AppPaths.h"

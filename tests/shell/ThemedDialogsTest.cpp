@@ -240,15 +240,15 @@ TEST_F(MainWindowTest, AskForConfirmation)
         bool breathMemory;
         bool tickDetail, tickBreath;
         const char *press;
-        int result;
+        shell::MessageAnswer result;
         qint32 detail, breath;
     } cases[] = {
-        {false, true, false, "confirmYesButton", 6, 100, 200},
-        {true, true, false, "confirmYesButton", 6, 100, 0},
-        {true, false, true, "confirmYesButton", 6, 0, 200},
-        {false, false, false, "NoButton", 7, 0, 0},
-        {true, true, true, "CancelButton", 2, 100, 200},
-        {false, true, false, nullptr, 2, 100, 200},
+        {false, true, false, "confirmYesButton", shell::MessageAnswer::Yes, 100, 200},
+        {true, true, false, "confirmYesButton", shell::MessageAnswer::Yes, 100, 0},
+        {true, false, true, "confirmYesButton", shell::MessageAnswer::Yes, 0, 200},
+        {false, false, false, "NoButton", shell::MessageAnswer::No, 0, 0},
+        {true, true, true, "CancelButton", shell::MessageAnswer::Cancel, 100, 200},
+        {false, true, false, nullptr, shell::MessageAnswer::Cancel, 100, 200},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.breathMemory << c.tickDetail << c.tickBreath << (c.press ? c.press : "close"));
@@ -346,7 +346,7 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
         return press(d, "OkButton");
     });
     QString name = "typed";
-    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), shell::MessageAnswer::Ok);
     EXPECT_EQ(items, (QStringList{"Eva7", "Max 9", "Not Given", "Smith Anna 12", "smith Bob"}));
     EXPECT_EQ(pathShown, "/data/a.tdf");
     EXPECT_EQ(name, "Smith");
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
     QString innerPath, outerPath, outerAfterTyping, innerName;
     ModalScript script;
     script.then([&](QDialog &outer) {
-        EXPECT_EQ(f.InputQueryCol(innerName, shell::MessageIcon::Question, "Card", "Patient name"), 1);
+        EXPECT_EQ(f.InputQueryCol(innerName, shell::MessageIcon::Question, "Card", "Patient name"), shell::MessageAnswer::Ok);
         outerPath = choose(outer, "Max 9");
         auto *list = outer.findChild<QComboBox *>("nameList");
         QTest::keyClick(list, Qt::Key_X);
@@ -398,7 +398,7 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
         return press(inner, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Download", "Patient name"), shell::MessageAnswer::Ok);
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(innerName, "Smith");
     EXPECT_EQ(innerPath, "/data/a.tdf");
@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
         return press(d, "OkButton");
     });
     QString name;
-    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), 1);
+    EXPECT_EQ(f.InputQueryCol(name, shell::MessageIcon::Question, "Card", "Patient name"), shell::MessageAnswer::Ok);
     EXPECT_EQ(name, "Not Given");
     EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
@@ -441,9 +441,11 @@ TEST_F(MainWindowTest, InputQueryColWithoutDatabase)
     ASSERT_FALSE(QFile::exists(f.patientDbPath));
     const struct {
         const char *press;
-        int result;
+        shell::MessageAnswer result;
         const char *name;
-    } cases[] = {{"OkButton", 1, "Doe"}, {"CancelButton", 2, "before"}, {nullptr, 2, "before"}};
+    } cases[] = {{"OkButton", shell::MessageAnswer::Ok, "Doe"},
+                 {"CancelButton", shell::MessageAnswer::Cancel, "before"},
+                 {nullptr, shell::MessageAnswer::Cancel, "before"}};
     for (const auto &c : cases) {
         ModalScript script;
         script.then([&](QDialog &d) {
@@ -472,11 +474,14 @@ TEST_F(MainWindowTest, InputQueryColTakesEnterAsOkAndEscapeAsCancel)
     const struct {
         bool database;
         Qt::Key key;
-        int result;
+        shell::MessageAnswer result;
         const char *name;
     } cases[] = {
-        {false, Qt::Key_Return, 1, "Doe"}, {false, Qt::Key_Enter, 1, "Doe"}, {false, Qt::Key_Escape, 2, "before"},
-        {true, Qt::Key_Return, 1, "Doe"},  {true, Qt::Key_Escape, 2, "before"},
+        {false, Qt::Key_Return, shell::MessageAnswer::Ok, "Doe"},
+        {false, Qt::Key_Enter, shell::MessageAnswer::Ok, "Doe"},
+        {false, Qt::Key_Escape, shell::MessageAnswer::Cancel, "before"},
+        {true, Qt::Key_Return, shell::MessageAnswer::Ok, "Doe"},
+        {true, Qt::Key_Escape, shell::MessageAnswer::Cancel, "before"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.database ? "with" : "without") << " a patient list, key " << c.key);

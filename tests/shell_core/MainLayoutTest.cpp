@@ -2,33 +2,8 @@
 
 #include "shell/core/MainLayout.h"
 
-namespace {
-
-using Sizes = MainLayout::Sizes;
-
-struct Expected {
-    const char *name;
-    QRect rect;
-};
-
-void expectPlaced(const MainLayout::Placements &p, std::initializer_list<Expected> expected)
-{
-    for (const Expected &e : expected) {
-        ASSERT_TRUE(p.contains(e.name)) << e.name;
-        EXPECT_EQ(p.value(e.name), e.rect) << e.name;
-    }
-}
-
-Sizes windowButtons(const char *suffix, QSize size)
-{
-    Sizes s;
-    for (const char *b : {"fullRecordingRadioBtn", "oneHourRadioBtn", "thirtyMinRadioBtn", "tenMinRadioBtn", "fiveMinRadioBtn",
-                          "twoMinRadioBtn", "thirtySecRadioBtn", "freeZoomingRadioBtn"})
-        s[QString::fromLatin1(b) + suffix] = size;
-    return s;
-}
-
-} // namespace
+#include <functional>
+#include <vector>
 
 TEST(MainLayout, DetailPageHeightsForA430)
 {
@@ -44,111 +19,132 @@ TEST(MainLayout, DetailPageHeightsForA430)
         const auto d = MainLayout::detailPage({1000, 500}, 5, {}, flags, {80, 100});
         EXPECT_EQ(d.plotHeight, c.plot);
         EXPECT_EQ(d.statisticsHeight, c.statistics);
-        EXPECT_EQ(d.placements["RealTimePresPlot"].height(), c.plot);
-        EXPECT_EQ(d.placements["RealTimeFlowPlot"].height(), c.plot);
-        EXPECT_EQ(d.placements["RealTimeLeakPlot"].height(), c.leak);
-        EXPECT_EQ(d.placements.contains("RealTimeSpO2Plot"), c.oximetry);
-        EXPECT_EQ(d.placements.value("RealTimeSpO2Plot").height(), c.spo2);
-        EXPECT_EQ(d.placements.contains("DetailedSpO2Stat"), c.oximetry);
+        EXPECT_EQ(d.pressure.height(), c.plot);
+        EXPECT_EQ(d.flow.height(), c.plot);
+        EXPECT_EQ(d.leak.height(), c.leak);
+        EXPECT_EQ(!d.spo2.isNull(), c.oximetry);
+        EXPECT_EQ(d.spo2.height(), c.spo2);
+        EXPECT_EQ(!d.spo2Stat.isNull(), c.oximetry);
     }
 }
 
 TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
 {
-    Sizes own = windowButtons("Detail", {60, 20});
-    own["ScrollBar2"] = {100, 17};
-    own["DetailedSpO2MeanLabel"] = {80, 13};
-    own["LabelValuesT"] = {200, 15};
+    MainLayout::DetailSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(60, 20);
+    own.scrollBar = {100, 17};
+    own.spo2Mean = {80, 13};
+    own.values = {200, 15};
+    own.oximetryTexts = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
     MainLayout::Flags flags;
     flags.detailSpO2 = true;
     const auto d = MainLayout::detailPage({1000, 500}, 5, own, flags, {80, 100});
-    expectPlaced(d.placements, {
-                                   {"TreeView2", {5, 15, 272, 470}},
-                                   {"RealTimePresPlot", {282, 15, 713, 70}},
-                                   {"LabelValuesT", {538, 0, 200, 15}},
-                                   {"RealTimeFlowPlot", {282, 85, 713, 70}},
-                                   {"RealTimeLeakPlot", {282, 155, 713, 70}},
-                                   {"RealTimeSpO2Plot", {282, 225, 713, 87}},
-                                   {"ScrollBar2", {327, 312, 663, 17}},
-                                   {"fullRecordingRadioBtnDetail", {333, 334, 60, 20}},
-                                   {"oneHourRadioBtnDetail", {406, 334, 60, 20}},
-                                   {"thirtyMinRadioBtnDetail", {474, 334, 60, 20}},
-                                   {"tenMinRadioBtnDetail", {547, 334, 60, 20}},
-                                   {"freeZoomingRadioBtnDetail", {839, 334, 60, 20}},
-                                   {"DetailedSpO2MeanLabel", {457, 367, 80, 13}},
-                                   {"DetailedSpO2Stat", {457, 380, 175, 116}},
-                                   {"DetailedOximetry_Label", {702, 406, 0, 0}},
-                                   {"DetailedSpO2Min_Label", {702, 445, 0, 0}},
-                               });
+    const struct {
+        const char *name;
+        QRect placed, expected;
+    } expected[] = {
+        {"TreeView2", d.tree, {5, 15, 272, 470}},
+        {"RealTimePresPlot", d.pressure, {282, 15, 713, 70}},
+        {"LabelValuesT", d.values, {538, 0, 200, 15}},
+        {"RealTimeFlowPlot", d.flow, {282, 85, 713, 70}},
+        {"RealTimeLeakPlot", d.leak, {282, 155, 713, 70}},
+        {"RealTimeSpO2Plot", d.spo2, {282, 225, 713, 87}},
+        {"ScrollBar2", d.scrollBar, {327, 312, 663, 17}},
+        {"fullRecordingRadioBtnDetail", d.buttons.value(0), {333, 334, 60, 20}},
+        {"oneHourRadioBtnDetail", d.buttons.value(1), {406, 334, 60, 20}},
+        {"thirtyMinRadioBtnDetail", d.buttons.value(2), {474, 334, 60, 20}},
+        {"tenMinRadioBtnDetail", d.buttons.value(3), {547, 334, 60, 20}},
+        {"freeZoomingRadioBtnDetail", d.buttons.value(7), {839, 334, 60, 20}},
+        {"DetailedSpO2MeanLabel", d.spo2Mean, {457, 367, 80, 13}},
+        {"DetailedSpO2Stat", d.spo2Stat, {457, 380, 175, 116}},
+        {"DetailedOximetry_Label", d.oximetryTexts.value(0), {702, 406, 0, 0}},
+        {"DetailedSpO2Min_Label", d.oximetryTexts.value(3), {702, 445, 0, 0}},
+    };
+    ASSERT_EQ(d.buttons.size(), 8);
+    ASSERT_EQ(d.oximetryTexts.size(), 4);
+    for (const auto &e : expected)
+        EXPECT_EQ(e.placed, e.expected) << e.name;
     EXPECT_EQ(d.spo2PenWidth, 8); // 175 / (100 - 80), truncated
     EXPECT_EQ(d.leakAxisMargin, 22);
 
     flags.detailSpO2 = false;
     flags.tidalVolume = true;
     const auto plain = MainLayout::detailPage({1000, 500}, 5, own, flags, {});
-    EXPECT_EQ(plain.placements["ScrollBar2"], QRect(327, 444, 663, 17));
+    EXPECT_EQ(plain.scrollBar, QRect(327, 444, 663, 17));
     EXPECT_EQ(plain.leakAxisMargin, 15);
 }
 
 TEST(MainLayout, WideFirstWindowButtonPushesTheSecond)
 {
-    const Sizes own = windowButtons("Detail", {100, 20});
-    MainLayout::Placements p;
-    MainLayout::placeWindowButtons(p,
-                                   {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail"},
-                                   QRect(327, 312, 663, 17), 663 / 9, own);
-    EXPECT_EQ(p["fullRecordingRadioBtnDetail"].x(), 327); // not left of the scroll bar
-    EXPECT_EQ(p["oneHourRadioBtnDetail"].x(), 435);       // 8 right of the first one's right edge
-    EXPECT_EQ(p["thirtyMinRadioBtnDetail"].x(), 503);
+    const QList<QRect> p = MainLayout::windowButtons(QRect(327, 312, 663, 17), 663 / 9, {{100, 20}, {100, 20}, {100, 20}});
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].x(), 327); // not left of the scroll bar
+    EXPECT_EQ(p[1].x(), 435); // 8 right of the first one's right edge
+    EXPECT_EQ(p[2].x(), 503);
 }
 
 TEST(MainLayout, GraphsPages)
 {
     const auto g = MainLayout::graphsPage({1000, 600});
-    expectPlaced(g, {{"TreeView1", {5, 15, 247, 570}}, {"PageControl2", {257, 15, 743, 585}}});
+    EXPECT_EQ(g.tree, QRect(5, 15, 247, 570));
+    EXPECT_EQ(g.pageControl, QRect(257, 15, 743, 585));
 
-    Sizes own = windowButtons("Breath", {40, 20});
-    own["ScrollBar1"] = {100, 17};
-    own["PmeanLabel"] = {50, 13};
+    MainLayout::DetailedGraphsSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(40, 20);
+    own.scrollBar = {100, 17};
+    own.pmean = {50, 13};
+    for (int i = 0; i < 7; ++i)
+        own.texts << QSize(0, 0);
+    using G = MainLayout::DetailedGraphs;
+    const auto text = [](int i) { return [i](const G &d) { return d.texts.value(i); }; };
+    const auto button = [](int i) { return [i](const G &d) { return d.buttons.value(i); }; };
+    struct Expected {
+        const char *name;
+        std::function<QRect(const G &)> placed;
+        QRect rect;
+    };
     const struct {
         bool spo2;
         int plot;
-        std::initializer_list<Expected> placed;
+        std::vector<Expected> placed;
     } cases[] = {
         {false, 90,
-         {{"PresPlot", {5, 12, 535, 90}},
-          {"LeakPlot", {5, 102, 535, 90}},
-          {"BreaPlot", {5, 192, 535, 90}},
-          {"TimePlot", {15, 282, 520, 50}},
-          {"ScrollBar1", {53, 332, 475, 17}},
-          {"fullRecordingRadioBtnBreath", {62, 354, 40, 20}},
-          {"oneHourRadioBtnBreath", {114, 354, 40, 20}},
-          {"PmeanLabel", {5, 379, 50, 13}},
-          {"P95Label", {65, 379, 0, 0}},
-          {"PresStat", {5, 392, 175, 138}},
-          {"Lmean", {185, 379, 0, 0}},
-          {"LeakStat", {185, 392, 175, 138}},
-          {"DurIndex_Label", {365, 379, 0, 0}},
-          {"ARDI_Label", {365, 392, 0, 0}},
-          {"AHI_Label", {365, 405, 0, 0}},
-          {"Oximetry_Label", {365, 431, 0, 0}},
-          {"SpO2Min_Label", {365, 470, 0, 0}}}},
+         {{"PresPlot", &G::pressure, {5, 12, 535, 90}},
+          {"LeakPlot", &G::leak, {5, 102, 535, 90}},
+          {"BreaPlot", &G::breath, {5, 192, 535, 90}},
+          {"TimePlot", &G::timePlot, {15, 282, 520, 50}},
+          {"ScrollBar1", &G::scrollBar, {53, 332, 475, 17}},
+          {"fullRecordingRadioBtnBreath", button(0), {62, 354, 40, 20}},
+          {"oneHourRadioBtnBreath", button(1), {114, 354, 40, 20}},
+          {"PmeanLabel", &G::pmean, {5, 379, 50, 13}},
+          {"P95Label", &G::p95, {65, 379, 0, 0}},
+          {"PresStat", &G::presStat, {5, 392, 175, 138}},
+          {"Lmean", &G::lmean, {185, 379, 0, 0}},
+          {"LeakStat", &G::leakStat, {185, 392, 175, 138}},
+          {"DurIndex_Label", text(0), {365, 379, 0, 0}},
+          {"ARDI_Label", text(1), {365, 392, 0, 0}},
+          {"AHI_Label", text(2), {365, 405, 0, 0}},
+          {"Oximetry_Label", text(3), {365, 431, 0, 0}},
+          {"SpO2Min_Label", text(6), {365, 470, 0, 0}}}},
         {true, 68,
-         {{"PresPlot", {5, 12, 535, 68}},
-          {"SpO2Plot", {5, 216, 535, 68}},
-          {"TimePlot", {15, 284, 520, 50}},
-          {"PresStat", {5, 394, 131, 136}},
-          {"LeakStat", {141, 394, 131, 136}},
-          {"SpO2MeanLabel", {277, 381, 0, 0}},
-          {"SpO2Stat", {277, 394, 131, 136}},
-          {"DurIndex_Label", {413, 381, 0, 0}}}},
+         {{"PresPlot", &G::pressure, {5, 12, 535, 68}},
+          {"SpO2Plot", &G::spo2, {5, 216, 535, 68}},
+          {"TimePlot", &G::timePlot, {15, 284, 520, 50}},
+          {"PresStat", &G::presStat, {5, 394, 131, 136}},
+          {"LeakStat", &G::leakStat, {141, 394, 131, 136}},
+          {"SpO2MeanLabel", &G::spo2Mean, {277, 381, 0, 0}},
+          {"SpO2Stat", &G::spo2Stat, {277, 394, 131, 136}},
+          {"DurIndex_Label", text(0), {413, 381, 0, 0}}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.spo2);
         const auto d = MainLayout::detailedGraphsPage({540, 530}, own, c.spo2, {80, 100});
         EXPECT_EQ(d.plotHeight, c.plot);
-        EXPECT_EQ(d.placements.contains("SpO2Plot"), c.spo2);
-        expectPlaced(d.placements, c.placed);
+        EXPECT_EQ(!d.spo2.isNull(), c.spo2);
+        for (const Expected &e : c.placed)
+            EXPECT_EQ(e.placed(d), e.rect) << e.name;
         EXPECT_EQ(d.spo2PenWidth, c.spo2 ? 6 : 0);
     }
 }
@@ -250,35 +246,49 @@ TEST(MainLayout, UsageProfileColumns)
 
 TEST(MainLayout, PatientPanel)
 {
-    const auto p = MainLayout::patientPanel({900, 600});
-    expectPlaced(p, {{"GBoxPatientId", {0, 0, 900, 225}},
-                     {"Panel1", {5, 15, 890, 41}},
-                     {"Panel5", {5, 179, 890, 41}},
-                     {"NameLabel", {0, 0, 148, 41}},
-                     {"NameEdit", {148, 8, 148, 24}},
-                     {"FirstnameLabel", {296, 0, 148, 41}},
-                     {"SexEdit", {740, 8, 50, 24}},
-                     {"IMCEdit", {740, 8, 148, 24}},
-                     {"GBoxAdminInfo", {0, 225, 900, 148}},
-                     {"Panel8", {5, 15, 890, 42}},
-                     {"InsEdit", {222, 9, 222, 24}},
-                     {"AdmNotesEdit", {666, 9, 222, 24}},
-                     {"GBoxDevice", {0, 373, 900, 76}},
-                     {"firmLabPanel", {5, 15, 890, 56}},
-                     {"FirmwareEdit", {148, 16, 163, 24}},
-                     {"MaskLabel", {311, 0, 148, 56}},
-                     {"SerialNbEdit", {755, 16, 135, 24}},
-                     {"AdressEdit", {148, 8, 296, 24}},
-                     {"CityEdit", {592, 8, 296, 24}},
-                     {"GroupBoxNotes", {0, 449, 900, 150}},
-                     {"NotesMemo", {10, 20, 880, 120}}});
+    using P = MainLayout::PatientPanel;
+    const P p = MainLayout::patientPanel({900, 600});
+    const struct {
+        const char *name;
+        QRect P::*place;
+        QRect rect;
+    } expected[] = {{"GBoxPatientId", &P::patientIdBox, {0, 0, 900, 225}},
+                    {"Panel1", &P::panel1, {5, 15, 890, 41}},
+                    {"Panel5", &P::panel5, {5, 179, 890, 41}},
+                    {"NameLabel", &P::nameLabel, {0, 0, 148, 41}},
+                    {"NameEdit", &P::nameEdit, {148, 8, 148, 24}},
+                    {"FirstnameLabel", &P::firstnameLabel, {296, 0, 148, 41}},
+                    {"SexEdit", &P::sexEdit, {740, 8, 50, 24}},
+                    {"IMCEdit", &P::bmiEdit, {740, 8, 148, 24}},
+                    {"GBoxAdminInfo", &P::adminInfoBox, {0, 225, 900, 148}},
+                    {"Panel8", &P::panel8, {5, 15, 890, 42}},
+                    {"InsEdit", &P::insEdit, {222, 9, 222, 24}},
+                    {"AdmNotesEdit", &P::admNotesEdit, {666, 9, 222, 24}},
+                    {"GBoxDevice", &P::deviceBox, {0, 373, 900, 76}},
+                    {"firmLabPanel", &P::firmLabPanel, {5, 15, 890, 56}},
+                    {"FirmwareEdit", &P::firmwareEdit, {148, 16, 163, 24}},
+                    {"MaskLabel", &P::maskLabel, {311, 0, 148, 56}},
+                    {"SerialNbEdit", &P::serialNbEdit, {755, 16, 135, 24}},
+                    {"AdressEdit", &P::adressEdit, {148, 8, 296, 24}},
+                    {"CityEdit", &P::cityEdit, {592, 8, 296, 24}},
+                    {"GroupBoxNotes", &P::notesBox, {0, 449, 900, 150}},
+                    {"NotesMemo", &P::notesMemo, {10, 20, 880, 120}}};
+    for (const auto &e : expected)
+        EXPECT_EQ(p.*e.place, e.rect) << e.name;
     // Every field and label ends inside its row, at every width.
+    const std::pair<const char *, QRect P::*> rows[] = {{"Panel1", &P::panel1}, {"Panel2", &P::panel2}, {"Panel3", &P::panel3},
+                                                        {"Panel4", &P::panel4}, {"Panel5", &P::panel5}, {"Panel8", &P::panel8},
+                                                        {"Panel9", &P::panel9}, {"Panel10", &P::panel10},
+                                                        {"firmLabPanel", &P::firmLabPanel}};
+    const std::pair<const char *, QRect P::*> lasts[] = {
+        {"SexEdit", &P::sexEdit},     {"SSNBEdit", &P::ssnbEdit},   {"CityEdit", &P::cityEdit},
+        {"Phone2Edit", &P::phone2Edit}, {"IMCEdit", &P::bmiEdit},   {"InsNbEdit", &P::insNbEdit},
+        {"HosEdit", &P::hosEdit},     {"AdmNotesEdit", &P::admNotesEdit}, {"SerialNbEdit", &P::serialNbEdit}};
     for (int width : {780, 900, 1016, 1592}) {
-        const auto q = MainLayout::patientPanel({width, 600});
-        for (const char *row : {"Panel1", "Panel2", "Panel3", "Panel4", "Panel5", "Panel8", "Panel9", "Panel10", "firmLabPanel"})
-            EXPECT_LE(q[row].x() + q[row].width(), width - 5) << row;
-        for (const char *last : {"SexEdit", "SSNBEdit", "CityEdit", "Phone2Edit", "IMCEdit", "InsNbEdit", "HosEdit",
-                                 "AdmNotesEdit", "SerialNbEdit"})
-            EXPECT_LE(q[last].x() + q[last].width(), width - 10) << last << " at " << width;
+        const P q = MainLayout::patientPanel({width, 600});
+        for (const auto &[row, place] : rows)
+            EXPECT_LE((q.*place).x() + (q.*place).width(), width - 5) << row;
+        for (const auto &[last, place] : lasts)
+            EXPECT_LE((q.*place).x() + (q.*place).width(), width - 10) << last << " at " << width;
     }
 }

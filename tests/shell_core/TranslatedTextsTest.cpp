@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include "TextRecords.h"
 
+#include "analysis/core/DetailPageTexts.h"
+#include "device/core/ModelTable.h"
 #include "shell/core/CalendarTexts.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
@@ -182,7 +184,8 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
         EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
-        EXPECT_EQ(controlText(list, "RealTimeLeakPlot", K::LeftAxis), QString::fromLatin1(c.realTimeLeakAxis));
+        const device::ModelDescriptor &model = device::modelDescriptor(device::DeviceModel(c.ctx.model));
+        EXPECT_EQ(analysis::detailPageTexts(t, model, c.ctx.hasDetailData).leakAxis, QString::fromLatin1(c.realTimeLeakAxis));
         const CalendarTexts calendar = calendarTexts(t, c.ctx);
         EXPECT_EQ(calendar.meanAhi, c.ctx.capabilityH ? "Mean AHI" : "");
         EXPECT_EQ(calendar.label1Stat.count('\n'), c.ctx.capabilityB ? 5 : c.ctx.capabilityE ? 6 : 5);
@@ -190,6 +193,34 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
     TranslationContext male;
     male.sexItem = 1;
     EXPECT_EQ(controlText(controlTexts(TranslatedWindow::Main, t, male), "SexEdit", K::Hint), "Male");
+}
+
+// The load and the translation caption the detail view's flow and third plots by one rule.
+TEST(ControlTexts, DetailPlotCaptionsFollowTheModel)
+{
+    const TranslatedTexts t = translated("0x0009");
+    using device::DeviceModel;
+    const struct {
+        DeviceModel model;
+        bool detailData;
+        const char *flow;
+        const char *third;
+    } cases[] = {
+        {DeviceModel::PeloraK2, true, "Flow", "Leakage"},
+        {DeviceModel::PeloraK5, true, "Flow,Leakage", "Abnormal Resp"},
+        {DeviceModel::PeloraK5, false, "Flow", "Abnormal Resp"},
+        {DeviceModel::PeloraK6, true, "Flow", "Leakage"},
+        {DeviceModel::PeloraK7, true, "Flow,Leakage", "Tidal volume"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(device::modelDescriptor(c.model).code) + (c.detailData ? " with detail data" : ""));
+        const DetailPlotCaptions captions = detailPlotCaptions(t, device::modelDescriptor(c.model), c.detailData);
+        EXPECT_EQ(captions.flow, QString::fromLatin1(c.flow));
+        EXPECT_EQ(captions.third, QString::fromLatin1(c.third));
+        const analysis::DetailPageTexts page = analysis::detailPageTexts(t, device::modelDescriptor(c.model), c.detailData);
+        EXPECT_EQ(page.flowAxis, captions.flow);
+        EXPECT_EQ(page.leakAxis, captions.third);
+    }
 }
 
 TEST(TranslatedTexts, InitMainTextsGivesEnglishDefaults)

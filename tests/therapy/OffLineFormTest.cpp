@@ -25,6 +25,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
+#include "shell/OffLineFormHost.h"
 #include "therapy/OffLineRemote.h"
 
 using testing_support::ModalScript;
@@ -41,7 +42,7 @@ protected:
         card = dir.filePath("card");
         QDir().mkpath(card);
         main->configState.cardFolder = card + "/";
-        form = std::make_unique<TOffLineForm>(main.get());
+        form = std::make_unique<TOffLineForm>(offLineFormHost(*main), main.get());
         form->FormShow(form.get());
     }
     void TearDown() override
@@ -242,7 +243,7 @@ TEST_F(OffLineFormTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
     platform::IniFile(ini).writeString("Config", "LAN", "0x000B"); // Finnish
     main = std::make_unique<TMainForm>(QStringList{});
     main->configState.cardFolder = card + "/";
-    form = std::make_unique<TOffLineForm>(main.get());
+    form = std::make_unique<TOffLineForm>(offLineFormHost(*main), main.get());
     form->FormShow(form.get());
     prepare(1, "K123456");
     QFile old(cardFile());
@@ -391,7 +392,7 @@ TEST_F(OffLineFormTest, MainWindowCommandRunsTheWindowModally)
         EXPECT_EQ(d.windowTitle(), main->BtnSaveCard->toolTip());
         return int(QDialog::Rejected);
     });
-    TOffLineForm::run(main.get());
+    TOffLineForm::run(offLineFormHost(*main), main.get());
 }
 
 } // namespace

@@ -287,7 +287,7 @@ TEST_F(RemoteSettingsTest, EachEditorsReleaseWritesItsPoints)
             // Read back from the device.
             EXPECT_EQ(editText(r, c.edit), QString::fromLatin1(c.shown));
             EXPECT_TRUE(confirmed(control(r, c.edit)));
-            EXPECT_EQ(form->Timer3->isActive(), c.lockOut);
+            EXPECT_EQ(form->download->Timer3->isActive(), c.lockOut);
             EXPECT_TRUE(r.Timer2->isActive());
         });
         runRemote(script);
@@ -549,7 +549,7 @@ TEST_F(RemoteSettingsTest, ARunningK5EntersQmodeAtItsPressureAndGetsItsValuesBac
             EXPECT_EQ(writes(), c.entering);
             EXPECT_TRUE(r.settingsEditor->BilevelMode->isChecked());
             EXPECT_TRUE(therapy::qmodeRestoreState().pending);
-            EXPECT_TRUE(form->Timer3->isActive());
+            EXPECT_TRUE(form->download->Timer3->isActive());
             // The window redrew itself for Q-mode.
             EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
             EXPECT_EQ(r.settingsEditor->PMin->EditLabel->text(), "P_cmH2O");
@@ -583,7 +583,7 @@ TEST_F(RemoteSettingsTest, LockingAndUnlockingTheKeypad)
         sim->clearReceived();
         r.settingsEditor->lockbox->click();
         EXPECT_EQ(writes(), QStringList{"20=1"});
-        EXPECT_TRUE(form->Timer3->isActive());
+        EXPECT_TRUE(form->download->Timer3->isActive());
         EXPECT_FALSE(r.settingsEditor->PMinUp->isEnabled());
         EXPECT_FALSE(r.settingsEditor->ResetDefault->isEnabled());
         EXPECT_FALSE(r.settingsEditor->BilevelMode->isEnabled());

@@ -2,13 +2,103 @@
 // line, and what each model and mode shows.
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QSet>
+
+#include <map>
+#include <ostream>
+#include <sstream>
+
 #include "TherapyTestSupport.h"
 #include "therapy/core/RemoteLayout.h"
+
+inline void PrintTo(const QRect &r, std::ostream *os) { *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height(); }
 
 using namespace therapy;
 using M = DeviceModel;
 
 namespace {
+
+// Each control's object name, as the stored layout and the recorded placements name it.
+const RemoteControls<const char *> kNames{
+    .CPAPSet = "CPAPSet", .pk6Mode = "pk6Mode", .CPAPMODE = "CPAPMODE", .BilevelMode = "BilevelMode",
+    .VelviEnabled = "VelviEnabled", .lockbox = "lockbox", .Label5 = "Label5",
+    .PMinDown = "PMinDown", .PMin = "PMin", .PMinUp = "PMinUp", .PMinLabel = "PMinLabel",
+    .PiDown = "PiDown", .PStart = "PStart", .PiUp = "PiUp", .PStartLabel = "PStartLabel",
+    .TrigIDown = "TrigIDown", .TrigI = "TrigI", .TrigIUp = "TrigIUp", .TrigILabel = "TrigILabel",
+    .BackupDown = "BackupDown", .BackUp = "BackUp", .BackupUp = "BackupUp", .BackUpLabel = "BackUpLabel",
+    .PMaxDown = "PMaxDown", .PMax = "PMax", .PMaxUp = "PMaxUp", .PMaxLabel = "PMaxLabel",
+    .TrDown = "TrDown", .TStart = "TStart", .TrUp = "TrUp", .TStartLabel = "TStartLabel",
+    .TrigEDown = "TrigEDown", .TrigE = "TrigE", .TrigEUp = "TrigEUp", .TrigELabel = "TrigELabel",
+    .RiseTimeDown = "RiseTimeDown", .RiseTime = "RiseTime", .RiseTimeUp = "RiseTimeUp", .RiseTimeLabel = "RiseTimeLabel",
+    .humidifierDown = "humidifierDown", .humidifier = "humidifier", .humidifierUp = "humidifierUp",
+    .humidifierLabel = "humidifierLabel",
+    .humidifierOnOffButton = "humidifierOnOffButton", .remainingRampTimeCaption = "remainingRampTimeCaption",
+    .remainingRampTimeValue = "remainingRampTimeValue", .rampOnOffButton = "rampOnOffButton",
+    .ONOFFbutton = "ONOFFbutton", .ResetDefault = "ResetDefault", .saveSettingsOnCard = "saveSettingsOnCard",
+    .MemoryInfo = "MemoryInfo", .Label4 = "Label4", .serviceLabel = "serviceLabel", .serviceEdit = "serviceEdit",
+    .detailLabel = "detailLabel", .detailEdit = "detailEdit", .breathLabel = "breathLabel", .breathEdit = "breathEdit",
+    .EraseMembt = "EraseMembt",
+    .HourMeter = "HourMeter", .machineLabel = "machineLabel", .machineEdit = "machineEdit", .patientLabel = "patientLabel",
+    .patientEdit = "patientEdit", .ClearPatCounter = "ClearPatCounter",
+    .DateTimeBox = "DateTimeBox", .DeviceDateTime = "DeviceDateTime", .Label3 = "Label3", .PCDate = "PCDate",
+    .ADatePick = "ADatePick", .PCTime = "PCTime", .ATimePick = "ATimePick", .SetDateTime = "SetDateTime",
+    .COM1bt = "COM1bt", .Connexionbt = "Connexionbt", .OnlineBtn = "OnlineBtn", .Closebt = "Closebt",
+    .OnlinePresPlot = "OnlinePresPlot", .OnlineFlowPlot = "OnlineFlowPlot", .OnlineLeakPlot = "OnlineLeakPlot",
+    .pressureLabelEdit = "pressureLabelEdit", .flowLabelEdit = "flowLabelEdit", .leakageLabelEdit = "leakageLabelEdit",
+    .volumeLabelEdit = "volumeLabelEdit", .TidalVolume = "TidalVolume", .BRLabelEdit = "BRLabelEdit",
+    .pressureLabelEditLabel = "pressureLabelEditLabel", .flowLabelEditLabel = "flowLabelEditLabel",
+    .leakageLabelEditLabel = "leakageLabelEditLabel", .volumeLabelEditLabel = "volumeLabelEditLabel",
+    .TidalVolumeLabel = "TidalVolumeLabel", .BRLabelEditLabel = "BRLabelEditLabel",
+    .PlayPause = "PlayPause", .Radio10min = "Radio10min", .Radio5min = "Radio5min", .Radio2min = "Radio2min",
+    .Radio1min = "Radio1min", .Radio30sec = "Radio30sec", .Radio15sec = "Radio15sec", .freeZoomRadioBtn = "freeZoomRadioBtn",
+};
+
+// Sizes of the stored layout by name; a control not named is 75 by 25.
+RemoteControls<QSize> sizesByName(const QHash<QString, QSize> &sizes)
+{
+    RemoteControls<QSize> out;
+    forEachRemoteControl([&](const char *name, QSize &size) { size = sizes.value(QLatin1String(name), QSize(75, 25)); }, kNames,
+                         out);
+    return out;
+}
+
+RemoteControls<std::optional<int>> textWidthsByName(const QHash<QString, int> &widths)
+{
+    RemoteControls<std::optional<int>> out;
+    forEachRemoteControl(
+        [&](const char *name, std::optional<int> &width) {
+            if (const auto it = widths.constFind(QLatin1String(name)); it != widths.constEnd())
+                width = *it;
+        },
+        kNames, out);
+    return out;
+}
+
+// The places of a layout by name, and the names it hides.
+QHash<QString, QRect> placesByName(const RemoteLayoutResult &r)
+{
+    QHash<QString, QRect> out;
+    forEachRemoteControl(
+        [&](const char *name, const std::optional<QRect> &place) {
+            if (place)
+                out.insert(QLatin1String(name), *place);
+        },
+        kNames, r.places);
+    return out;
+}
+
+QSet<QString> hiddenByName(const RemoteLayoutResult &r)
+{
+    QSet<QString> out;
+    forEachRemoteControl(
+        [&](const char *name, bool hidden) {
+            if (hidden)
+                out.insert(QLatin1String(name));
+        },
+        kNames, r.hidden);
+    return out;
+}
 
 QHash<QString, QSize> storedSizes()
 {
@@ -30,7 +120,7 @@ RemoteLayoutResult layout(M model, QSize client, bool online, QStringList argume
     in.model = model;
     in.onlineShown = online;
     in.arguments = std::move(arguments);
-    in.stored = storedSizes();
+    in.sizes = sizesByName(storedSizes());
     in.captionTextWidth = 100;
     return remoteFormResize(in);
 }
@@ -57,10 +147,12 @@ TEST_P(FormResize, PlacesTheControlsOfTheModelAndView)
 {
     const LayoutCase &c = GetParam();
     const RemoteLayoutResult r = layout(c.model, c.client, c.online, c.arguments);
+    const QHash<QString, QRect> places = placesByName(r);
+    const QSet<QString> hidden = hiddenByName(r);
     for (const Placement &p : c.placements)
-        EXPECT_EQ(r.geometry.value(QLatin1String(p.control)), p.rect) << p.control;
+        EXPECT_EQ(places.value(QLatin1String(p.control)), p.rect) << p.control;
     for (const char *h : c.hidden)
-        EXPECT_TRUE(r.hidden.contains(QLatin1String(h))) << h;
+        EXPECT_TRUE(hidden.contains(QLatin1String(h))) << h;
     EXPECT_EQ(r.minWidth, c.minWidth);
     EXPECT_EQ(r.maxWidth, c.maxWidth);
     EXPECT_EQ(r.minHeight, c.minHeight);
@@ -192,19 +284,19 @@ TEST(RemoteLayout, TheDateAndTimeGroupAndItsPickersStayInside)
     for (M model : {M::PeloraK2, M::PeloraK5, M::PeloraK7})
         for (int width : {750, 875, 1000, 1200}) {
             SCOPED_TRACE(width);
-            const RemoteLayoutResult r = layout(model, {width, 700}, false);
-            const QRect group = r.geometry.value("DateTimeBox");
+            const QHash<QString, QRect> places = placesByName(layout(model, {width, 700}, false));
+            const QRect group = places.value("DateTimeBox");
             EXPECT_LE(group.left() + group.width(), width);
             const int inner = group.width() - kGroupBorder;
             for (const char *name : {"ADatePick", "ATimePick", "DeviceDateTime", "Label3"}) {
-                const QRect c = r.geometry.value(QLatin1String(name));
+                const QRect c = places.value(QLatin1String(name));
                 EXPECT_LE(c.left() + c.width(), inner) << name;
                 EXPECT_GE(c.width(), 80) << name;
             }
             // Beside their captions or under them, never over them.
             for (auto [caption, picker] : {std::pair{"PCDate", "ADatePick"}, std::pair{"PCTime", "ATimePick"}})
-                EXPECT_FALSE(r.geometry.value(caption).intersects(r.geometry.value(picker))) << picker;
-            EXPECT_FALSE(r.geometry.value("ADatePick").intersects(r.geometry.value("PCTime")));
+                EXPECT_FALSE(places.value(caption).intersects(places.value(picker))) << picker;
+            EXPECT_FALSE(places.value("ADatePick").intersects(places.value("PCTime")));
         }
 }
 
@@ -233,29 +325,179 @@ TEST(RemoteLayout, LongTextsStayWholeInsideTheirGroups)
         in.client = {864, 440};
         in.windowWidth = 880;
         in.model = model;
-        in.stored = storedSizes();
-        in.textWidths = texts;
+        in.sizes = sizesByName(storedSizes());
+        in.textWidths = textWidthsByName(texts);
         in.lineHeight = 15;
-        const RemoteLayoutResult r = remoteFormResize(in);
+        const QHash<QString, QRect> places = placesByName(remoteFormResize(in));
         for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
-            const QRect inner(0, 0, r.geometry.value(g.key()).width() - kGroupBorder, r.geometry.value(g.key()).height());
+            const QRect inner(0, 0, places.value(g.key()).width() - kGroupBorder, places.value(g.key()).height());
             for (const QString &name : g.value()) {
                 // Only the K4 shows its third choice; the others' lock box may take its place.
                 if (name == "VelviEnabled" && model != M::PeloraK4)
                     continue;
-                const QRect c = r.geometry.value(name);
+                const QRect c = places.value(name);
                 EXPECT_TRUE(inner.contains(c)) << name.toStdString() << " outside " << g.key().toStdString();
                 if (texts.contains(name) && !name.endsWith("Button") && name != "ClearPatCounter" && name != "EraseMembt") {
                     EXPECT_GE(c.width(), texts.value(name)) << name.toStdString();
                 }
                 for (const QString &other : g.value())
                     if (name < other && (other != "VelviEnabled" || model == M::PeloraK4)) {
-                        EXPECT_FALSE(c.intersects(r.geometry.value(other))) << name.toStdString() << " on " << other.toStdString();
+                        EXPECT_FALSE(c.intersects(places.value(other))) << name.toStdString() << " on " << other.toStdString();
                     }
             }
         }
         // Buttons whose text is longer than they can be wide take two lines.
         for (const char *name : {"ClearPatCounter", "humidifierOnOffButton"})
-            EXPECT_GE(r.geometry.value(name).height(), 2 * 15) << name;
+            EXPECT_GE(places.value(name).height(), 2 * 15) << name;
     }
 }
+
+namespace {
+
+// Every member of the control set is named and visited once, so none can be left out of the layout's input or output.
+TEST(RemoteControls, EveryControlIsVisitedOnceAndNamed)
+{
+    RemoteControls<char> visits;
+    int count = 0;
+    forEachRemoteControl(
+        [&](char &visited) {
+            ++visited;
+            ++count;
+        },
+        visits);
+    EXPECT_EQ(size_t(count), sizeof(visits));
+    const char *bytes = reinterpret_cast<const char *>(&visits);
+    for (size_t i = 0; i < sizeof(visits); ++i)
+        EXPECT_EQ(bytes[i], 1) << "member " << i;
+    QSet<QString> names;
+    forEachRemoteControl(
+        [&](const char *name) {
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(names.contains(QLatin1String(name))) << name;
+            names.insert(QLatin1String(name));
+        },
+        kNames);
+}
+
+const char kRecorded[] =
+#include "RemoteLayoutRecorded.inc"
+    ;
+
+// One recorded case: its input and the layout recorded for it.
+struct RecordedCase {
+    std::string name;
+    RemoteLayoutInput in;
+    std::vector<std::optional<QRect>> places; // in the order of the recorded control names
+    QSet<QString> hidden;
+    int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+    bool compact = false;
+    std::optional<QPoint> position;
+};
+
+struct Recorded {
+    QStringList controls;
+    std::vector<RecordedCase> cases;
+};
+
+QSize sizeOf(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+}
+
+Recorded readRecorded()
+{
+    Recorded out;
+    std::map<QString, QHash<QString, QSize>> sizeSets;
+    std::map<QString, QHash<QString, int>> widthSets;
+    const QStringList lines = QString::fromLatin1(kRecorded).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList words = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString kind = words.value(0);
+        if (kind == QLatin1String("controls")) {
+            out.controls = words.mid(1);
+        } else if (kind == QLatin1String("sizes") || kind == QLatin1String("widths")) {
+            for (++i; i < lines.size() && lines[i] != QLatin1String("end"); ++i) {
+                const QStringList entry = lines[i].split(QLatin1Char(' '));
+                if (kind == QLatin1String("sizes"))
+                    sizeSets[words.value(1)].insert(entry.value(0), QSize(entry.value(1).toInt(), entry.value(2).toInt()));
+                else
+                    widthSets[words.value(1)].insert(entry.value(0), entry.value(1).toInt());
+            }
+        } else if (kind == QLatin1String("case")) {
+            RecordedCase c;
+            c.name = words.value(1).toStdString();
+            QHash<QString, QString> field;
+            for (const QString &w : words.mid(2))
+                field.insert(w.section(QLatin1Char('='), 0, 0), w.section(QLatin1Char('='), 1));
+            c.in.sizes = sizesByName(sizeSets[field.value("sizes")]);
+            if (field.value("widths") != QLatin1String("-")) {
+                QHash<QString, int> widths = widthSets[field.value("widths")];
+                for (const QString &zero : field.value("zero").split(QLatin1Char(',')))
+                    if (widths.contains(zero))
+                        widths[zero] = 0;
+                c.in.textWidths = textWidthsByName(widths);
+            }
+            c.in.model = DeviceModel(field.value("model").toInt());
+            c.in.client = sizeOf(field.value("client"));
+            c.in.windowWidth = field.value("window").toInt();
+            c.in.onlineShown = field.value("online") == QLatin1String("1");
+            if (field.value("args") != QLatin1String("-"))
+                c.in.arguments = field.value("args").split(QLatin1Char('|'));
+            c.in.captionTextWidth = field.value("caption").toInt();
+            c.in.lineHeight = field.value("line").toInt();
+            c.in.editorLeft = 10;
+            const QStringList places = lines.value(++i).split(QLatin1Char(' '));
+            for (const QString &p : places.mid(1)) {
+                const QStringList v = p.split(QLatin1Char(','));
+                c.places.push_back(v.size() == 4 ? std::optional<QRect>(QRect(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()))
+                                                 : std::nullopt);
+            }
+            for (const QString &h : lines.value(++i).split(QLatin1Char(' ')).mid(1))
+                if (h != QLatin1String("-"))
+                    c.hidden.insert(h);
+            const QStringList bounds = lines.value(++i).split(QLatin1Char(' '));
+            c.minWidth = bounds.value(1).toInt();
+            c.maxWidth = bounds.value(2).toInt();
+            c.minHeight = bounds.value(3).toInt();
+            c.maxHeight = bounds.value(4).toInt();
+            c.compact = bounds.value(5) == QLatin1String("1");
+            if (bounds.size() == 8)
+                c.position = QPoint(bounds[6].toInt(), bounds[7].toInt());
+            out.cases.push_back(std::move(c));
+        }
+    }
+    return out;
+}
+
+// Every model in each of its modes, the compact and the full panels with and without the online
+// view, with the stored sizes and text widths of each interface language: the same places, hidden
+// controls and bounds as recorded.
+TEST(RemoteLayout, PlacesEveryControlAsRecorded)
+{
+    const Recorded recorded = readRecorded();
+    ASSERT_FALSE(recorded.cases.empty());
+    // The recording names every control the layout knows, and nothing else.
+    QSet<QString> known;
+    forEachRemoteControl([&](const char *name) { known.insert(QLatin1String(name)); }, kNames);
+    EXPECT_EQ(QSet<QString>(recorded.controls.cbegin(), recorded.controls.cend()), known);
+    for (const RecordedCase &c : recorded.cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.places.size(), size_t(recorded.controls.size()));
+        const RemoteLayoutResult r = remoteFormResize(c.in);
+        QHash<QString, std::optional<QRect>> places;
+        forEachRemoteControl([&](const char *name, const std::optional<QRect> &place) { places.insert(QLatin1String(name), place); },
+                             kNames, r.places);
+        for (qsizetype i = 0; i < recorded.controls.size(); ++i)
+            EXPECT_EQ(places.value(recorded.controls[i]), c.places[size_t(i)]) << recorded.controls[i].toStdString();
+        EXPECT_EQ(hiddenByName(r), c.hidden);
+        EXPECT_EQ(r.minWidth, c.minWidth);
+        EXPECT_EQ(r.maxWidth, c.maxWidth);
+        EXPECT_EQ(r.minHeight, c.minHeight);
+        EXPECT_EQ(r.maxHeight, c.maxHeight);
+        EXPECT_EQ(r.compact, c.compact);
+        EXPECT_EQ(r.position, c.position);
+    }
+}
+
+} // namespace

@@ -40,62 +40,40 @@ namespace {
 int fifteenPercent(int x) { return int(x - x * 0.85); }
 int tenPercent(int x) { return int(x - x * 0.9); }
 
-class Placer {
-public:
-    explicit Placer(const RemoteLayoutInput &in, RemoteLayoutResult &out) : m_in(in), m_out(out) {}
-    QSize size(const QString &name) const
-    {
-        if (auto it = m_out.geometry.constFind(name); it != m_out.geometry.constEnd())
-            return it->size();
-        return m_in.stored.value(name, QSize(75, 25));
-    }
-    QRect rect(const QString &name) const
-    {
-        if (auto it = m_out.geometry.constFind(name); it != m_out.geometry.constEnd())
-            return *it;
-        return QRect(QPoint(0, 0), size(name));
-    }
-    void place(const QString &name, int left, int top, int width = -1, int height = -1)
-    {
-        const QSize s = size(name);
-        m_out.geometry[name] = QRect(left, top, width < 0 ? s.width() : width, height < 0 ? s.height() : height);
-    }
-    void setTop(const QString &name, int top)
-    {
-        const QRect r = rect(name);
-        place(name, r.left(), top, r.width(), r.height());
-    }
-    void setLeft(const QString &name, int left)
-    {
-        const QRect r = rect(name);
-        place(name, left, r.top(), r.width(), r.height());
-    }
-    // The width the control's text needs, when the window gave it.
-    std::optional<int> need(const QString &name) const
-    {
-        if (auto it = m_in.textWidths.constFind(name); it != m_in.textWidths.constEnd())
-            return *it;
-        return std::nullopt;
-    }
-    // A button `room` wide at most: as wide as its text and padding need, on two lines when the
-    // text is longer than the button.
-    QSize buttonSize(const QString &name, int room) const
-    {
-        QSize s = size(name);
-        if (const std::optional<int> n = need(name)) {
-            s.setWidth(std::min(std::max(s.width(), *n + kButtonTextPadding), room));
-            if (*n > s.width() - 4 && m_in.lineHeight > 0)
-                s.setHeight(std::max(s.height(), 2 * m_in.lineHeight + 8));
-        }
-        return s;
-    }
-    static int right(const QRect &r) { return r.left() + r.width(); }
-    static int bottom(const QRect &r) { return r.top() + r.height(); }
-
-private:
-    const RemoteLayoutInput &m_in;
-    RemoteLayoutResult &m_out;
+// One control as the layout sees it: its stored size, the width its text needs and, once placed, its place.
+struct Slot {
+    QSize stored;
+    std::optional<int> need;
+    std::optional<QRect> placed;
 };
+using Slots = RemoteControls<Slot>;
+
+QSize size(const Slot &s) { return s.placed ? s.placed->size() : s.stored; }
+QRect rect(const Slot &s) { return s.placed ? *s.placed : QRect(QPoint(0, 0), size(s)); }
+void place(Slot &s, int left, int top, int width = -1, int height = -1)
+{
+    const QSize old = size(s);
+    s.placed = QRect(left, top, width < 0 ? old.width() : width, height < 0 ? old.height() : height);
+}
+void setLeft(Slot &s, int left)
+{
+    const QRect r = rect(s);
+    place(s, left, r.top(), r.width(), r.height());
+}
+int right(const QRect &r) { return r.left() + r.width(); }
+int bottom(const QRect &r) { return r.top() + r.height(); }
+// A button `room` wide at most: as wide as its text and padding need, on two lines when the
+// text is longer than the button.
+QSize buttonSize(const Slot &b, int room, int lineHeight)
+{
+    QSize s = size(b);
+    if (b.need) {
+        s.setWidth(std::min(std::max(s.width(), *b.need + kButtonTextPadding), room));
+        if (*b.need > s.width() - 4 && lineHeight > 0)
+            s.setHeight(std::max(s.height(), 2 * lineHeight + 8));
+    }
+    return s;
+}
 
 // Free pixels between a caption and the group's edge or its value.
 constexpr int kCaptionEdge = 4;
@@ -105,29 +83,29 @@ constexpr int kNarrowestValue = 50;
 // Captions beside their values in a group `inner` pixels wide: a caption longer than its room
 // starts further left, as far as the group's edge, and the values move right for what is still
 // missing; the column's header stands over the values, moved left as far as its text needs.
-void fitCaptionColumn(Placer &p, const QList<std::pair<QString, QString>> &rows, int inner, const QString &header = {})
+void fitCaptionColumn(const QList<std::pair<Slot *, Slot *>> &rows, int inner, Slot *header = nullptr)
 {
     int widest = -1;
     for (const auto &[caption, value] : rows)
-        if (const std::optional<int> n = p.need(caption))
-            widest = std::max(widest, *n);
+        if (caption->need)
+            widest = std::max(widest, *caption->need);
     if (widest < 0)
         return;
-    const QRect first = p.rect(rows.first().second);
+    const QRect first = rect(*rows.first().second);
     const int valueLeft = std::max(first.left(), std::min(kCaptionEdge + widest + kCaptionEdge,
                                                           inner - std::min(first.width(), kNarrowestValue) - kCaptionEdge));
     for (const auto &[caption, value] : rows) {
-        const QRect v = p.rect(value);
-        p.place(value, valueLeft, v.top(), std::min(v.width(), inner - kCaptionEdge - valueLeft), v.height());
-        const QRect c = p.rect(caption);
-        const int wanted = p.need(caption).value_or(c.width());
+        const QRect v = rect(*value);
+        place(*value, valueLeft, v.top(), std::min(v.width(), inner - kCaptionEdge - valueLeft), v.height());
+        const QRect c = rect(*caption);
+        const int wanted = caption->need.value_or(c.width());
         const int left = std::max(kCaptionEdge, std::min(c.left(), valueLeft - kCaptionEdge - wanted));
-        p.place(caption, left, c.top(), valueLeft - kCaptionEdge - left, c.height());
+        place(*caption, left, c.top(), valueLeft - kCaptionEdge - left, c.height());
     }
-    if (const std::optional<int> n = header.isEmpty() ? std::nullopt : p.need(header)) {
-        const QRect h = p.rect(header);
-        const int left = std::max(kCaptionEdge, std::min(valueLeft, inner - kCaptionEdge - *n));
-        p.place(header, left, h.top(), inner - kCaptionEdge - left, h.height());
+    if (header && header->need) {
+        const QRect h = rect(*header);
+        const int left = std::max(kCaptionEdge, std::min(valueLeft, inner - kCaptionEdge - *header->need));
+        place(*header, left, h.top(), inner - kCaptionEdge - left, h.height());
     }
 }
 
@@ -137,32 +115,31 @@ namespace {
 
 // The steps of the remote window's layout over one placer, in the order they depend on each other.
 struct FormLayout {
-    Placer &p;
+    Slots &c;
     const RemoteLayoutInput &in;
     RemoteLayoutResult &out;
+    const bool anyTextWidth; // the window gave the width of some control's text
     const int cw = in.client.width(), ch = in.client.height();
     int col2 = 0, col3 = 0; // the editor grid's second and third columns
 
-    QRect R(const char *name) const { return p.rect(QLatin1String(name)); }
-    void place(const char *name, int left, int top, int w = -1, int h = -1) { p.place(QLatin1String(name), left, top, w, h); }
-    static int right(const QRect &r) { return Placer::right(r); }
-    static int bottom(const QRect &r) { return Placer::bottom(r); }
+    static QRect R(const Slot &s) { return rect(s); }
     // The width the control's text needs, when the window says so.
-    int own(const char *name) const { return p.need(QLatin1String(name)).value_or(-1); }
+    static int own(const Slot &s) { return s.need.value_or(-1); }
+    QSize buttonSize(const Slot &s, int room) const { return therapy::buttonSize(s, room, in.lineHeight); }
     // One editor row: down button, edit and up button.
-    void row(const QString &edit, const QString &down, const QString &up, int left, int top)
+    void row(Slot &edit, Slot &down, Slot &up, int left, int top)
     {
-        const QSize button = R("PMinDown").size();
+        const QSize button = R(c.PMinDown).size();
         const int editWidth = button.width() + 5;
-        p.place(down, left, top, button.width(), button.height());
-        p.place(edit, left + button.width(), top, editWidth, button.height());
-        p.place(up, left + button.width() + editWidth, top, button.width(), button.height());
+        place(down, left, top, button.width(), button.height());
+        place(edit, left + button.width(), top, editWidth, button.height());
+        place(up, left + button.width() + editWidth, top, button.width(), button.height());
     }
     // A group's button, centred near its bottom; one whose text takes two lines grows upwards.
-    void groupButton(const char *name, int gw, int gh)
+    void groupButton(Slot &b, int gw, int gh)
     {
-        const QSize s = p.buttonSize(QLatin1String(name), gw - 8);
-        place(name, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
+        const QSize s = buttonSize(b, gw - 8);
+        place(b, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
     }
 
     void settingsAndModeGroups();
@@ -178,33 +155,33 @@ void FormLayout::settingsAndModeGroups()
     out.compact = remoteOnlyMode(in.arguments);
     const int cpapSetHeight = in.onlineShown ? int(ch * 4.5 * 0.1) : ch * 8 / 10;
     if (out.compact) {
-        place("CPAPSet", 5, 30, 300, 400);
-        out.maxHeight = out.minHeight = bottom(R("CPAPSet")) + 35;
-        out.maxWidth = out.minWidth = right(R("CPAPSet")) + 10;
+        place(c.CPAPSet, 5, 30, 300, 400);
+        out.maxHeight = out.minHeight = bottom(R(c.CPAPSet)) + 35;
+        out.maxWidth = out.minWidth = right(R(c.CPAPSet)) + 10;
         out.position = positionOption(in.arguments);
     } else {
         out.minWidth = 750;
-        place("CPAPSet", 5, 30, cw / 2, cpapSetHeight);
+        place(c.CPAPSet, 5, 30, cw / 2, cpapSetHeight);
     }
-    const QRect cpapSet = R("CPAPSet");
+    const QRect cpapSet = R(c.CPAPSet);
 
     // 3: the mode group and its choices.
-    place("pk6Mode", cpapSet.left() + 5, cpapSet.top() + 20, cpapSet.width() - 10, 52);
-    const QRect mode = R("pk6Mode");
+    place(c.pk6Mode, cpapSet.left() + 5, cpapSet.top() + 20, cpapSet.width() - 10, 52);
+    const QRect mode = R(c.pk6Mode);
     const int choiceHeight = mode.height() / 3;
     const int choiceTop = mode.height() / 2 - choiceHeight / 2;
     // The choices and the lock box are as wide as their texts need, when the window says so.
-    place("CPAPMODE", cpapSet.left(), choiceTop, own("CPAPMODE"), choiceHeight);
-    place("BilevelMode", right(R("CPAPMODE")), choiceTop, own("BilevelMode"), choiceHeight);
-    place("VelviEnabled", right(R("BilevelMode")), choiceTop, own("VelviEnabled"), choiceHeight);
+    place(c.CPAPMODE, cpapSet.left(), choiceTop, own(c.CPAPMODE), choiceHeight);
+    place(c.BilevelMode, right(R(c.CPAPMODE)), choiceTop, own(c.BilevelMode), choiceHeight);
+    place(c.VelviEnabled, right(R(c.BilevelMode)), choiceTop, own(c.VelviEnabled), choiceHeight);
     // Models without a mode choice keep the lock box where the choices would stand.
     const device::ModelDescriptor &model = device::modelDescriptor(in.model);
     const bool lockAtLeft = model.family && !model.hasModeChoice();
-    int lockLeft = lockAtLeft ? cpapSet.left() : right(R("VelviEnabled"));
+    int lockLeft = lockAtLeft ? cpapSet.left() : right(R(c.VelviEnabled));
     int lockTop = choiceTop;
-    if (const std::optional<int> lock = p.need(QStringLiteral("lockbox")); lock && !lockAtLeft) {
+    if (const std::optional<int> lock = c.lockbox.need; lock && !lockAtLeft) {
         // Inside the group: over the place of a choice the model does not show, never over one it shows.
-        const int lastShown = model.hasVelvi ? right(R("VelviEnabled")) : right(R("BilevelMode"));
+        const int lastShown = model.hasVelvi ? right(R(c.VelviEnabled)) : right(R(c.BilevelMode));
         const int inner = mode.width() - kGroupBorder;
         lockLeft = std::max(lastShown, std::min(lockLeft, inner - *lock - 5));
         // A row too full for it: the box stands at the group's right edge, on the line of its caption.
@@ -213,192 +190,192 @@ void FormLayout::settingsAndModeGroups()
             lockTop = 0;
         }
     }
-    place("lockbox", lockLeft, lockTop, own("lockbox"), choiceHeight);
+    place(c.lockbox, lockLeft, lockTop, own(c.lockbox), choiceHeight);
     // The narrow window of the remote-only start: a third choice that does not fit beside the
     // others goes under the first, and the group grows by a row.
-    if (const std::optional<int> velvi = p.need(QStringLiteral("VelviEnabled"));
-        out.compact && velvi && model.hasVelvi && right(R("BilevelMode")) + *velvi > mode.width() - kGroupBorder - 5) {
-        place("VelviEnabled", R("CPAPMODE").left(), choiceTop + choiceHeight + 2, *velvi, choiceHeight);
-        place("pk6Mode", mode.left(), mode.top(), mode.width(), mode.height() + choiceHeight + 2);
+    if (const std::optional<int> velvi = c.VelviEnabled.need;
+        out.compact && velvi && model.hasVelvi && right(R(c.BilevelMode)) + *velvi > mode.width() - kGroupBorder - 5) {
+        place(c.VelviEnabled, R(c.CPAPMODE).left(), choiceTop + choiceHeight + 2, *velvi, choiceHeight);
+        place(c.pk6Mode, mode.left(), mode.top(), mode.width(), mode.height() + choiceHeight + 2);
     }
 
     // 4: the first editor row under the mode group.
-    place("PMinDown", in.editorLeft, bottom(R("pk6Mode")), -1, 25);
+    place(c.PMinDown, in.editorLeft, bottom(R(c.pk6Mode)), -1, 25);
 
 }
 
 void FormLayout::memoryGroups()
 {
-    const QRect cpapSet = R("CPAPSet");
+    const QRect cpapSet = R(c.CPAPSet);
     // 5: the logs group.
-    place("MemoryInfo", right(cpapSet), 30, cw / 4, int(cpapSet.height() * 0.6));
+    place(c.MemoryInfo, right(cpapSet), 30, cw / 4, int(cpapSet.height() * 0.6));
     {
-        const QRect g = R("MemoryInfo");
+        const QRect g = R(c.MemoryInfo);
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
-        place("Label4", gw / 2, 25);
-        place("serviceLabel", fifteenPercent(gw), bottom(R("Label4")) + 5);
-        place("serviceEdit", R("Label4").left(), R("serviceLabel").top());
-        place("detailLabel", R("serviceLabel").left(), std::max(bottom(R("serviceLabel")), bottom(R("serviceEdit"))) + 10);
-        place("detailEdit", R("serviceEdit").left(), R("detailLabel").top());
-        place("breathLabel", R("detailLabel").left(), std::max(bottom(R("detailLabel")), bottom(R("detailEdit"))) + 10);
-        place("breathEdit", R("detailEdit").left(), R("breathLabel").top());
-        fitCaptionColumn(p, {{"serviceLabel", "serviceEdit"}, {"detailLabel", "detailEdit"}, {"breathLabel", "breathEdit"}}, gw,
-                         QStringLiteral("Label4"));
-        groupButton("EraseMembt", gw, gh);
+        place(c.Label4, gw / 2, 25);
+        place(c.serviceLabel, fifteenPercent(gw), bottom(R(c.Label4)) + 5);
+        place(c.serviceEdit, R(c.Label4).left(), R(c.serviceLabel).top());
+        place(c.detailLabel, R(c.serviceLabel).left(), std::max(bottom(R(c.serviceLabel)), bottom(R(c.serviceEdit))) + 10);
+        place(c.detailEdit, R(c.serviceEdit).left(), R(c.detailLabel).top());
+        place(c.breathLabel, R(c.detailLabel).left(), std::max(bottom(R(c.detailLabel)), bottom(R(c.detailEdit))) + 10);
+        place(c.breathEdit, R(c.detailEdit).left(), R(c.breathLabel).top());
+        fitCaptionColumn({{&c.serviceLabel, &c.serviceEdit}, {&c.detailLabel, &c.detailEdit}, {&c.breathLabel, &c.breathEdit}}, gw,
+                         &c.Label4);
+        groupButton(c.EraseMembt, gw, gh);
     }
     // 6: the hour counters under it.
     {
-        const QRect m = R("MemoryInfo");
+        const QRect m = R(c.MemoryInfo);
         // Down to the settings group's bottom, as the date and time group beside it.
-        place("HourMeter", m.left(), bottom(m), m.width(), bottom(cpapSet) - bottom(m));
-        const QRect g = R("HourMeter");
+        place(c.HourMeter, m.left(), bottom(m), m.width(), bottom(cpapSet) - bottom(m));
+        const QRect g = R(c.HourMeter);
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
-        place("machineLabel", fifteenPercent(gw), fifteenPercent(gh));
-        place("machineEdit", gw / 2, R("machineLabel").top());
-        place("patientLabel", R("machineLabel").left(), std::max(bottom(R("machineLabel")), bottom(R("machineEdit"))) + 10);
-        place("patientEdit", R("machineEdit").left(), R("patientLabel").top());
-        fitCaptionColumn(p, {{"machineLabel", "machineEdit"}, {"patientLabel", "patientEdit"}}, gw);
-        groupButton("ClearPatCounter", gw, gh);
+        place(c.machineLabel, fifteenPercent(gw), fifteenPercent(gh));
+        place(c.machineEdit, gw / 2, R(c.machineLabel).top());
+        place(c.patientLabel, R(c.machineLabel).left(), std::max(bottom(R(c.machineLabel)), bottom(R(c.machineEdit))) + 10);
+        place(c.patientEdit, R(c.machineEdit).left(), R(c.patientLabel).top());
+        fitCaptionColumn({{&c.machineLabel, &c.machineEdit}, {&c.patientLabel, &c.patientEdit}}, gw);
+        groupButton(c.ClearPatCounter, gw, gh);
     }
     // 7: the date and time group.
     {
-        const QRect m = R("MemoryInfo");
+        const QRect m = R(c.MemoryInfo);
         // The group ends inside the window, and the pickers inside the group.
-        place("DateTimeBox", right(m), m.top(), std::min(cw / 4, cw - right(m) - 5), cpapSet.height());
-        const QRect g = R("DateTimeBox");
+        place(c.DateTimeBox, right(m), m.top(), std::min(cw / 4, cw - right(m) - 5), cpapSet.height());
+        const QRect g = R(c.DateTimeBox);
         const int gw = g.width() - kGroupBorder, gh = g.height() - kGroupCaption;
         const int memoryClientW = m.width() - kGroupBorder;
         int textLeft = fifteenPercent(memoryClientW);
         // A longer clock caption starts further left, as far as the group's edge.
-        const int clockText = std::max(p.need(QStringLiteral("DeviceDateTime")).value_or(0), p.need(QStringLiteral("Label3")).value_or(0));
+        const int clockText = std::max(c.DeviceDateTime.need.value_or(0), c.Label3.need.value_or(0));
         textLeft = std::max(kCaptionEdge, std::min(textLeft, gw - 5 - clockText));
-        place("DeviceDateTime", textLeft, tenPercent(gh), gw - textLeft - 5);
-        place("Label3", R("DeviceDateTime").left(), bottom(R("DeviceDateTime")) + 5, gw - textLeft - 5);
-        place("PCDate", fifteenPercent(memoryClientW), R("breathLabel").top(), own("PCDate"));
+        place(c.DeviceDateTime, textLeft, tenPercent(gh), gw - textLeft - 5);
+        place(c.Label3, R(c.DeviceDateTime).left(), bottom(R(c.DeviceDateTime)) + 5, gw - textLeft - 5);
+        place(c.PCDate, fifteenPercent(memoryClientW), R(c.breathLabel).top(), own(c.PCDate));
         // The pickers keep their own widths: beside their captions when the group has room,
         // else under them.
         constexpr int kDatePickWidth = 110, kTimePickWidth = 100;
-        const int captionsRight = std::max(right(R("PCDate")), R("PCDate").left() + p.need(QStringLiteral("PCTime")).value_or(0));
+        const int captionsRight = std::max(right(R(c.PCDate)), R(c.PCDate).left() + c.PCTime.need.value_or(0));
         const int besideLeft = std::max(captionsRight + 5, std::min(gw / 2, gw - kDatePickWidth - 5));
         if (besideLeft + kDatePickWidth + 5 <= gw) {
-            place("ADatePick", besideLeft, R("PCDate").top(), kDatePickWidth);
-            place("PCTime", R("PCDate").left(), bottom(R("PCDate")) + 10, own("PCTime"), R("PCDate").height());
-            place("ATimePick", besideLeft, R("PCTime").top(), kTimePickWidth);
+            place(c.ADatePick, besideLeft, R(c.PCDate).top(), kDatePickWidth);
+            place(c.PCTime, R(c.PCDate).left(), bottom(R(c.PCDate)) + 10, own(c.PCTime), R(c.PCDate).height());
+            place(c.ATimePick, besideLeft, R(c.PCTime).top(), kTimePickWidth);
         } else {
-            const int left = R("PCDate").left();
+            const int left = R(c.PCDate).left();
             const int room = gw - left - 5;
-            place("ADatePick", left, bottom(R("PCDate")) + 2, std::min(kDatePickWidth, room));
-            place("PCTime", left, bottom(R("ADatePick")) + 10, own("PCTime"), R("PCDate").height());
-            place("ATimePick", left, bottom(R("PCTime")) + 2, std::min(kTimePickWidth, room));
+            place(c.ADatePick, left, bottom(R(c.PCDate)) + 2, std::min(kDatePickWidth, room));
+            place(c.PCTime, left, bottom(R(c.ADatePick)) + 10, own(c.PCTime), R(c.PCDate).height());
+            place(c.ATimePick, left, bottom(R(c.PCTime)) + 2, std::min(kTimePickWidth, room));
             // A caption over its picker longer than the room right of it starts further left.
-            for (const char *caption : {"PCDate", "PCTime"})
-                if (const std::optional<int> n = p.need(QLatin1String(caption))) {
-                    const QRect c = R(caption);
-                    const int captionLeft = std::max(kCaptionEdge, std::min(c.left(), gw - 5 - *n));
-                    place(caption, captionLeft, c.top(), std::min(*n, gw - 5 - captionLeft), c.height());
+            for (Slot *caption : {&c.PCDate, &c.PCTime})
+                if (const std::optional<int> n = caption->need) {
+                    const QRect r = R(*caption);
+                    const int captionLeft = std::max(kCaptionEdge, std::min(r.left(), gw - 5 - *n));
+                    place(*caption, captionLeft, r.top(), std::min(*n, gw - 5 - captionLeft), r.height());
                 }
         }
-        groupButton("SetDateTime", gw, gh);
+        groupButton(c.SetDateTime, gw, gh);
     }
 
 }
 
 void FormLayout::editorGrid()
 {
-    const int cpapClientW = R("CPAPSet").width() - kGroupBorder;
+    const int cpapClientW = R(c.CPAPSet).width() - kGroupBorder;
     // 8: the editor grid, each row down button, edit and up button.
-    const QSize button = R("PMinDown").size();
-    const int col1 = R("PMinDown").left();
-    const int row1 = R("PMinDown").top();
+    const QSize button = R(c.PMinDown).size();
+    const int col1 = R(c.PMinDown).left();
+    const int row1 = R(c.PMinDown).top();
     const int rowStep = button.height() + 20;
-    row(QStringLiteral("PMin"), QStringLiteral("PMinDown"), QStringLiteral("PMinUp"), col1, row1);
-    row(QStringLiteral("PStart"), QStringLiteral("PiDown"), QStringLiteral("PiUp"), col1, row1 + rowStep);
-    row(QStringLiteral("TrigI"), QStringLiteral("TrigIDown"), QStringLiteral("TrigIUp"), col1, row1 + 2 * rowStep);
-    row(QStringLiteral("BackUp"), QStringLiteral("BackupDown"), QStringLiteral("BackupUp"), col1, row1 + 3 * rowStep);
+    row(c.PMin, c.PMinDown, c.PMinUp, col1, row1);
+    row(c.PStart, c.PiDown, c.PiUp, col1, row1 + rowStep);
+    row(c.TrigI, c.TrigIDown, c.TrigIUp, col1, row1 + 2 * rowStep);
+    row(c.BackUp, c.BackupDown, c.BackupUp, col1, row1 + 3 * rowStep);
     // A column starts 30 right of the one before, or further when a caption of that one needs it.
-    auto widestCaption = [&](std::initializer_list<const char *> edits) {
+    auto widestCaption = [](std::initializer_list<const Slot *> captions) {
         int widest = 0;
-        for (const char *e : edits)
-            widest = std::max(widest, p.need(QLatin1String(e) + QStringLiteral("Label")).value_or(0));
+        for (const Slot *caption : captions)
+            widest = std::max(widest, caption->need.value_or(0));
         return widest;
     };
-    col2 = std::max(right(R("PMinUp")) + 30, col1 + widestCaption({"PMin", "PStart", "TrigI", "BackUp"}) + 5);
-    row(QStringLiteral("PMax"), QStringLiteral("PMaxDown"), QStringLiteral("PMaxUp"), col2, row1);
-    row(QStringLiteral("TStart"), QStringLiteral("TrDown"), QStringLiteral("TrUp"), col2, row1 + rowStep);
-    row(QStringLiteral("TrigE"), QStringLiteral("TrigEDown"), QStringLiteral("TrigEUp"), col2, row1 + 2 * rowStep);
-    row(QStringLiteral("RiseTime"), QStringLiteral("RiseTimeDown"), QStringLiteral("RiseTimeUp"), col2, row1 + 3 * rowStep);
-    col3 = std::max(right(R("PMaxUp")) + 30, col2 + widestCaption({"PMax", "TStart", "TrigE", "RiseTime"}) + 5);
-    row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"), col3, row1);
+    col2 = std::max(right(R(c.PMinUp)) + 30, col1 + widestCaption({&c.PMinLabel, &c.PStartLabel, &c.TrigILabel, &c.BackUpLabel}) + 5);
+    row(c.PMax, c.PMaxDown, c.PMaxUp, col2, row1);
+    row(c.TStart, c.TrDown, c.TrUp, col2, row1 + rowStep);
+    row(c.TrigE, c.TrigEDown, c.TrigEUp, col2, row1 + 2 * rowStep);
+    row(c.RiseTime, c.RiseTimeDown, c.RiseTimeUp, col2, row1 + 3 * rowStep);
+    col3 = std::max(right(R(c.PMaxUp)) + 30, col2 + widestCaption({&c.PMaxLabel, &c.TStartLabel, &c.TrigELabel, &c.RiseTimeLabel}) + 5);
+    row(c.humidifier, c.humidifierDown, c.humidifierUp, col3, row1);
     // The third column's buttons and caption reach at most to the group's edge.
     const int col3Room = cpapClientW - col3 - 5;
-    auto columnButton = [&](const char *name, int top) {
-        const QSize s = p.buttonSize(QLatin1String(name), col3Room);
-        place(name, col3, top, s.width(), s.height());
+    auto columnButton = [&](Slot &b, int top) {
+        const QSize s = buttonSize(b, col3Room);
+        place(b, col3, top, s.width(), s.height());
     };
-    columnButton("humidifierOnOffButton", R("TrUp").top());
-    const std::optional<int> rampCaption = p.need(QStringLiteral("remainingRampTimeCaption"));
-    const int rampCaptionWidth = R("remainingRampTimeCaption").width();
-    place("remainingRampTimeCaption", col3, R("TrigEUp").top(),
+    columnButton(c.humidifierOnOffButton, R(c.TrUp).top());
+    const std::optional<int> rampCaption = c.remainingRampTimeCaption.need;
+    const int rampCaptionWidth = R(c.remainingRampTimeCaption).width();
+    place(c.remainingRampTimeCaption, col3, R(c.TrigEUp).top(),
           rampCaption ? std::min(std::max(rampCaptionWidth, *rampCaption), col3Room) : rampCaptionWidth);
-    place("remainingRampTimeValue", col3, bottom(R("remainingRampTimeCaption")));
-    columnButton("rampOnOffButton", R("RiseTimeUp").top());
+    place(c.remainingRampTimeValue, col3, bottom(R(c.remainingRampTimeCaption)));
+    columnButton(c.rampOnOffButton, R(c.RiseTimeUp).top());
 
 }
 
 void FormLayout::compactOrWideButtons()
 {
-    const QRect cpapSet = R("CPAPSet");
+    const QRect cpapSet = R(c.CPAPSet);
     const int cpapClientW = cpapSet.width() - kGroupBorder;
     const int cpapClientH = cpapSet.height() - kGroupCaption;
-    const QRect mode = R("pk6Mode");
+    const QRect mode = R(c.pk6Mode);
     // 9: the compact layout, or the wide buttons under the editors.
     if (out.compact) {
-        out.hidden << QStringLiteral("Label5");
-        p.setLeft(QStringLiteral("lockbox"), mode.width() + 10);
-        const QRect velvi = R("VelviEnabled");
-        place("VelviEnabled", velvi.left(), velvi.top(), (mode.width() - kGroupBorder) - velvi.left() - 5, velvi.height());
-        const int onOffHeight = R("ONOFFbutton").height();
-        place("ONOFFbutton", 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
-        const QRect onOff = R("ONOFFbutton");
-        const int humidifierButtonHeight = R("humidifierOnOffButton").height();
+        out.hidden.Label5 = true;
+        setLeft(c.lockbox, mode.width() + 10);
+        const QRect velvi = R(c.VelviEnabled);
+        place(c.VelviEnabled, velvi.left(), velvi.top(), (mode.width() - kGroupBorder) - velvi.left() - 5, velvi.height());
+        const int onOffHeight = R(c.ONOFFbutton).height();
+        place(c.ONOFFbutton, 5, cpapClientH - onOffHeight - 10, cpapClientW - 15);
+        const QRect onOff = R(c.ONOFFbutton);
+        const int humidifierButtonHeight = R(c.humidifierOnOffButton).height();
         if (device::modelDescriptor(in.model).hasHumidifierLevel) {
             const int top = onOff.top() - humidifierButtonHeight - 5;
-            row(QStringLiteral("humidifier"), QStringLiteral("humidifierDown"), QStringLiteral("humidifierUp"),
+            row(c.humidifier, c.humidifierDown, c.humidifierUp,
                 onOff.left(), top);
         } else {
-            out.hidden << QStringLiteral("humidifier") << QStringLiteral("humidifierDown") << QStringLiteral("humidifierUp");
+            out.hidden.humidifier = out.hidden.humidifierDown = out.hidden.humidifierUp = true;
         }
-        place("humidifierOnOffButton", onOff.left(), onOff.top() - humidifierButtonHeight - 5, onOff.width());
-        const QRect hum = R("humidifierOnOffButton");
-        place("rampOnOffButton", hum.left(), hum.top() - R("rampOnOffButton").height() - 5, hum.width());
-        const QRect ramp = R("rampOnOffButton");
-        place("remainingRampTimeCaption", ramp.left(), ramp.top() - R("remainingRampTimeCaption").height() - 5);
-        const QRect caption = R("remainingRampTimeCaption");
-        place("remainingRampTimeValue", caption.left() + in.captionTextWidth + 5, caption.top());
+        place(c.humidifierOnOffButton, onOff.left(), onOff.top() - humidifierButtonHeight - 5, onOff.width());
+        const QRect hum = R(c.humidifierOnOffButton);
+        place(c.rampOnOffButton, hum.left(), hum.top() - R(c.rampOnOffButton).height() - 5, hum.width());
+        const QRect ramp = R(c.rampOnOffButton);
+        place(c.remainingRampTimeCaption, ramp.left(), ramp.top() - R(c.remainingRampTimeCaption).height() - 5);
+        const QRect caption = R(c.remainingRampTimeCaption);
+        place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5, caption.top());
     } else {
         // These two end before the third column, where the on/off button stands.
-        const int room = col3 - R("PMinDown").left() - 5;
-        place("ResetDefault", R("PMinDown").left(), cpapClientH - 35, p.buttonSize(QStringLiteral("ResetDefault"), room).width());
-        place("ONOFFbutton", R("humidifierOnOffButton").left(), R("ResetDefault").top());
-        place("saveSettingsOnCard", R("ResetDefault").left(), R("ResetDefault").top() - R("saveSettingsOnCard").height() - 5,
-              p.buttonSize(QStringLiteral("saveSettingsOnCard"), room).width());
+        const int room = col3 - R(c.PMinDown).left() - 5;
+        place(c.ResetDefault, R(c.PMinDown).left(), cpapClientH - 35, buttonSize(c.ResetDefault, room).width());
+        place(c.ONOFFbutton, R(c.humidifierOnOffButton).left(), R(c.ResetDefault).top());
+        place(c.saveSettingsOnCard, R(c.ResetDefault).left(), R(c.ResetDefault).top() - R(c.saveSettingsOnCard).height() - 5,
+              buttonSize(c.saveSettingsOnCard, room).width());
     }
 
     // Each editor's caption over its row, up to the next column or the group's edge.
-    if (!in.textWidths.isEmpty()) {
-        const char *editors[] = {"PMin", "PStart", "TrigI", "BackUp", "PMax", "TStart", "TrigE", "RiseTime", "humidifier"};
-        const char *downs[] = {"PMinDown", "PiDown", "TrigIDown", "BackupDown", "PMaxDown", "TrDown", "TrigEDown", "RiseTimeDown",
-                               "humidifierDown"};
-        for (int i = 0; i < 9; ++i) {
-            const QRect down = R(downs[i]);
+    if (anyTextWidth) {
+        const std::pair<Slot *, const Slot *> captions[] = {
+            {&c.PMinLabel, &c.PMinDown},         {&c.PStartLabel, &c.PiDown},     {&c.TrigILabel, &c.TrigIDown},
+            {&c.BackUpLabel, &c.BackupDown},     {&c.PMaxLabel, &c.PMaxDown},     {&c.TStartLabel, &c.TrDown},
+            {&c.TrigELabel, &c.TrigEDown},       {&c.RiseTimeLabel, &c.RiseTimeDown}, {&c.humidifierLabel, &c.humidifierDown}};
+        for (const auto &[caption, downButton] : captions) {
+            const QRect down = R(*downButton);
             int next = cpapClientW;
-            for (int c : {col2, col3})
-                if (c > down.left()) {
-                    next = c;
+            for (int col : {col2, col3})
+                if (col > down.left()) {
+                    next = col;
                     break;
                 }
-            p.place(QLatin1String(editors[i]) + QStringLiteral("Label"), down.left(), down.top() - kEditCaptionHeight - 1,
-                    next - down.left() - 5, kEditCaptionHeight);
+            place(*caption, down.left(), down.top() - kEditCaptionHeight - 1, next - down.left() - 5, kEditCaptionHeight);
         }
     }
 
@@ -406,53 +383,54 @@ void FormLayout::compactOrWideButtons()
 
 void FormLayout::buttonRowAndOnlineView()
 {
-    const QRect cpapSet = R("CPAPSet");
+    const QRect cpapSet = R(c.CPAPSet);
     // 10: the button row under the settings group.
     const int W = in.windowWidth;
     const int rowTop = bottom(cpapSet) + 10;
     // Each as wide as its text needs, within its third of the window.
-    auto rowButton = [&](const char *name) { return p.buttonSize(QLatin1String(name), W / 3 - 10).width(); };
-    place("COM1bt", (W / 3) / 2 - rowButton("COM1bt") / 2, rowTop, rowButton("COM1bt"));
-    place("Connexionbt", W / 2 - rowButton("Connexionbt") / 2, rowTop, rowButton("Connexionbt"));
-    place("OnlineBtn", R("Connexionbt").left(), rowTop, rowButton("OnlineBtn"));
-    place("Closebt", R("Connexionbt").left() + W / 3, rowTop, rowButton("Closebt"));
+    auto rowButton = [&](const Slot &b) { return buttonSize(b, W / 3 - 10).width(); };
+    place(c.COM1bt, (W / 3) / 2 - rowButton(c.COM1bt) / 2, rowTop, rowButton(c.COM1bt));
+    place(c.Connexionbt, W / 2 - rowButton(c.Connexionbt) / 2, rowTop, rowButton(c.Connexionbt));
+    place(c.OnlineBtn, R(c.Connexionbt).left(), rowTop, rowButton(c.OnlineBtn));
+    place(c.Closebt, R(c.Connexionbt).left() + W / 3, rowTop, rowButton(c.Closebt));
 
     // 11.
     out.minHeight = 340;
 
     // 12: the online view under the button row.
     if (in.onlineShown) {
-        const int plotTop = bottom(R("COM1bt")) + 10;
-        const int plotHeight = (ch - plotTop - R("Radio15sec").height() - 20) / 3;
+        const int plotTop = bottom(R(c.COM1bt)) + 10;
+        const int plotHeight = (ch - plotTop - R(c.Radio15sec).height() - 20) / 3;
         // The value boxes right of the plots have room for their captions.
         int valueCaption = 0;
-        for (const char *box : {"pressureLabelEdit", "flowLabelEdit", "leakageLabelEdit", "volumeLabelEdit", "TidalVolume", "BRLabelEdit"})
-            valueCaption = std::max(valueCaption, p.need(QLatin1String(box) + QStringLiteral("Label")).value_or(0));
+        for (const Slot *caption : {&c.pressureLabelEditLabel, &c.flowLabelEditLabel, &c.leakageLabelEditLabel,
+                                    &c.volumeLabelEditLabel, &c.TidalVolumeLabel, &c.BRLabelEditLabel})
+            valueCaption = std::max(valueCaption, caption->need.value_or(0));
         const int plotWidth = cw - std::max(100, valueCaption + 15);
-        place("OnlinePresPlot", 2, plotTop, plotWidth, plotHeight);
-        place("OnlineFlowPlot", 2, bottom(R("OnlinePresPlot")), plotWidth, plotHeight);
-        place("OnlineLeakPlot", 2, bottom(R("OnlineFlowPlot")), plotWidth, plotHeight);
-        const int boxLeft = R("OnlineFlowPlot").width() + 10;
-        auto above = [&](const char *box, const QRect &plot, int gap) {
+        place(c.OnlinePresPlot, 2, plotTop, plotWidth, plotHeight);
+        place(c.OnlineFlowPlot, 2, bottom(R(c.OnlinePresPlot)), plotWidth, plotHeight);
+        place(c.OnlineLeakPlot, 2, bottom(R(c.OnlineFlowPlot)), plotWidth, plotHeight);
+        const int boxLeft = R(c.OnlineFlowPlot).width() + 10;
+        auto above = [&](Slot &box, const QRect &plot, int gap) {
             place(box, boxLeft, bottom(plot) - R(box).height() - gap);
         };
-        above("flowLabelEdit", R("OnlineFlowPlot"), 10);
-        above("pressureLabelEdit", R("OnlinePresPlot"), 10);
-        above("leakageLabelEdit", R("OnlineLeakPlot"), 10);
+        above(c.flowLabelEdit, R(c.OnlineFlowPlot), 10);
+        above(c.pressureLabelEdit, R(c.OnlinePresPlot), 10);
+        above(c.leakageLabelEdit, R(c.OnlineLeakPlot), 10);
         if (device::modelDescriptor(in.model).hasTidalVolume) {
-            above("pressureLabelEdit", R("OnlinePresPlot"), 30);
-            place("leakageLabelEdit", boxLeft, R("flowLabelEdit").top() - R("flowLabelEdit").height() - 15);
-            place("BRLabelEdit", boxLeft, R("leakageLabelEdit").top() - R("leakageLabelEdit").height() - 15);
-            place("volumeLabelEdit", boxLeft, bottom(R("OnlineLeakPlot")) - R("leakageLabelEdit").height() - 15);
-            place("TidalVolume", boxLeft, R("volumeLabelEdit").top() - R("volumeLabelEdit").height() - 15);
+            above(c.pressureLabelEdit, R(c.OnlinePresPlot), 30);
+            place(c.leakageLabelEdit, boxLeft, R(c.flowLabelEdit).top() - R(c.flowLabelEdit).height() - 15);
+            place(c.BRLabelEdit, boxLeft, R(c.leakageLabelEdit).top() - R(c.leakageLabelEdit).height() - 15);
+            place(c.volumeLabelEdit, boxLeft, bottom(R(c.OnlineLeakPlot)) - R(c.leakageLabelEdit).height() - 15);
+            place(c.TidalVolume, boxLeft, R(c.volumeLabelEdit).top() - R(c.volumeLabelEdit).height() - 15);
         }
-        place("PlayPause", R("pressureLabelEdit").left(), R("OnlinePresPlot").top());
-        const char *radios[] = {"Radio10min", "Radio5min", "Radio2min", "Radio1min", "Radio30sec", "Radio15sec",
-                                "freeZoomRadioBtn"};
-        const QRect pres = R("OnlinePresPlot");
-        const int first = (pres.width() / 7 - R("Radio15sec").width()) / 2 + pres.left();
+        place(c.PlayPause, R(c.pressureLabelEdit).left(), R(c.OnlinePresPlot).top());
+        Slot *const spans[] = {&c.Radio10min, &c.Radio5min,  &c.Radio2min,       &c.Radio1min,
+                               &c.Radio30sec, &c.Radio15sec, &c.freeZoomRadioBtn};
+        const QRect pres = R(c.OnlinePresPlot);
+        const int first = (pres.width() / 7 - R(c.Radio15sec).width()) / 2 + pres.left();
         for (int i = 0; i < 7; ++i)
-            place(radios[i], first + i * (pres.width() / 7), bottom(R("OnlineLeakPlot")) + 10);
+            place(*spans[i], first + i * (pres.width() / 7), bottom(R(c.OnlineLeakPlot)) + 10);
         out.minHeight = 650;
     }
 }
@@ -462,13 +440,22 @@ void FormLayout::buttonRowAndOnlineView()
 RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
 {
     RemoteLayoutResult out;
-    Placer p(in, out);
-    FormLayout f{p, in, out};
+    Slots controls;
+    bool anyTextWidth = false;
+    forEachRemoteControl(
+        [&](Slot &slot, const QSize &stored, const std::optional<int> &need) {
+            slot.stored = stored;
+            slot.need = need;
+            anyTextWidth = anyTextWidth || need.has_value();
+        },
+        controls, in.sizes, in.textWidths);
+    FormLayout f{controls, in, out, anyTextWidth};
     f.settingsAndModeGroups();
     f.memoryGroups();
     f.editorGrid();
     f.compactOrWideButtons();
     f.buttonRowAndOnlineView();
+    forEachRemoteControl([](const Slot &slot, std::optional<QRect> &place) { place = slot.placed; }, controls, out.places);
     return out;
 }
 

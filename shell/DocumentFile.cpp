@@ -19,6 +19,7 @@
 #include "data/core/ReplacedFile.h"
 #include "data/core/TdfCodec.h"
 #include "patients/PeloraPatDBSrce.h"
+#include "shell/PatientDatabaseCommand.h"
 #include "patients/core/PatientDatabase.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
@@ -225,7 +226,7 @@ void TMainForm::Open1Click(QObject *)
 
 bool TMainForm::writeTdfReporting(const QString &path)
 {
-    const data::TdfStatus status = data::writeTdfFile(path, patientHeaderFromFields(), loadedDataSet);
+    const data::TdfStatus status = data::writeTdfFile(path, Tabpat->header(), loadedDataSet);
     MyMessageBox(data::tdfMessage(status, true, path, tdfMessageTexts()));
     activateWindow();
     return status == data::TdfStatus::Ok;
@@ -248,7 +249,7 @@ void TMainForm::Save1Click(QObject *)
         return; // the data stay unsaved when the file could not be written
     const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
                                                                         interfaceCodePage(*this));
-    TPeloraPatDBForm::reportDamage(*this, patientDbPath, added);
+    TPeloraPatDBForm::reportDamage(patientsHost(*this), patientDbPath, added);
     reportWrite(databaseKept(added), patientDbPath);
     reportWrite(ProgramIni(configState.iniPath).setAppliclose(true), configState.iniPath);
     DocumentState.modifiedFlag = false;
@@ -296,7 +297,7 @@ void TMainForm::SaveAs1Click(QObject *)
     DocumentState.unsavedDeviceDataFlag = false;
     const int codePage = interfaceCodePage(*this);
     const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
-    TPeloraPatDBForm::reportDamage(*this, patientDbPath, added);
+    TPeloraPatDBForm::reportDamage(patientsHost(*this), patientDbPath, added);
     reportWrite(databaseKept(added), patientDbPath);
 
     const QString deviceFile = DocumentState.deviceDataFile;

@@ -2,6 +2,7 @@
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
 #include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
@@ -216,8 +217,8 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
-        loadedDataSet.recordingStart = detailSpanStart = load.detailRecording.start;
-        loadedDataSet.recordingEnd = detailSpanEnd = load.detailRecording.end;
+        loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
+        loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
         showDetailLog();
         leakPlotShowsFlow = true;
         setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
@@ -256,21 +257,13 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     FormResize(this);
     Tabpat->layOut();
 
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
-        a->setEnabled(true);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
-        w->show();
+    showDocumentCommands(true);
 
     if (loadedDataSet.detailByteCount > 0) {
-        if (loadedDataSet.model().leakOnFlowPlot()) {
-            setLeftCaption(RealTimeFlowPlot, flowText + QLatin1Char(',') + leakText);
-            setLeftCaption(RealTimeLeakPlot, recordText(loadedDataSet.model().hasTidalVolume ? txt::tidalVolume : txt::response));
-        } else {
-            setLeftCaption(RealTimeFlowPlot, flowText);
-            setLeftCaption(RealTimeLeakPlot, leakText);
-        }
-        setLeftCaption(RealTimeSpO2Plot, QStringLiteral("SpO2"));
+        const DetailPlotCaptions captions = detailPlotCaptions(translatedTexts, loadedDataSet.model(), true);
+        setLeftCaption(DetailMEM->RealTimeFlowPlot, captions.flow);
+        setLeftCaption(DetailMEM->RealTimeLeakPlot, captions.third);
+        setLeftCaption(DetailMEM->RealTimeSpO2Plot, QStringLiteral("SpO2"));
         setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
         // Default axes, the leak series' plot and both oximetry panels.
         showLoadedDetailView();

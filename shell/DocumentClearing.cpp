@@ -1,5 +1,6 @@
 // Returning the main window to its empty state before new data are loaded.
 #include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
@@ -46,6 +47,15 @@ void TMainForm::clearbuffers()
     usageProfileDays.clear();
 }
 
+void TMainForm::showDocumentCommands(bool shown)
+{
+    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+        a->setEnabled(shown);
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
+                                                       PrintPrevTDF, BtnClip, CloseFileButt})
+        w->setVisible(shown);
+}
+
 void TMainForm::clear_prev_info()
 {
     clear_edit();
@@ -55,17 +65,15 @@ void TMainForm::clear_prev_info()
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     leakPlotShowsFlow = false;
-    detailSpanStart = detailSpanEnd = 0;
     showGraphSeriesStates();
+    DetailMEM->clear();
 
-    for (QRadioButton *b : {fullRecordingRadioBtnDetail, fullRecordingRadioBtnBreath})
-        if (b)
-            b->setChecked(true);
-    for (QScrollBar *s : {ScrollBar2, ScrollBar1})
-        if (s) {
-            s->setValue(0);
-            s->setEnabled(false);
-        }
+    if (fullRecordingRadioBtnBreath)
+        fullRecordingRadioBtnBreath->setChecked(true);
+    if (ScrollBar1) {
+        ScrollBar1->setValue(0);
+        ScrollBar1->setEnabled(false);
+    }
     clearbuffers();
     Tabuse->clearStatistics();
     Tabserv->forgetTips();
@@ -80,11 +88,7 @@ void TMainForm::clear_prev_info()
     for (QWidget *w : std::initializer_list<QWidget *>{Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
         PageControl1->setTabVisible(PageControl1->indexOf(w), false);
     PageControl1->hide();
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
-        a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
-        w->hide();
+    showDocumentCommands(false);
 
     setWindowTitle(kProgramCaption);
     configState.messagePrefix = QStringLiteral("Pelora:");

@@ -1,16 +1,22 @@
 // The main window's e-mail command: save what needs saving, offer the report, then the
-// e-mail window with the data file and the report as its attachments.
+// e-mail window with the data file and the report as its attachments; and the window's
+// answers to the e-mail window.
+#include "shell/EmailCommand.h"
+
 #include <QAction>
 #include "TextRecords.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/DesktopApps.h"
 #include "platform/core/IniFile.h"
+#include "data/PatientPage.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportWindow.h"
 #include "shell/LanguageFonts.h"
@@ -37,6 +43,22 @@ bool answerSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &flagToC
 }
 
 } // namespace
+
+EmailHost emailHost(TMainForm &f)
+{
+    EmailHost host;
+    host.text = [&f](txt::Id record) { return f.recordText(record); };
+    host.languageId = [&f] { return f.configState.uiLanguageId; };
+    host.iniPath = [&f] { return f.configState.iniPath; };
+    host.message = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
+    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    host.windowColour = [&f] { return f.themeColours.windowColour; };
+    host.buttonFace = [&f] { return f.themeColours.shadeColour; };
+    host.notesCaption = [&f] { return f.Tabpat->notesBox() ? f.Tabpat->notesBox()->title() : QString(); };
+    host.closeCaption = [&f] { return f.CloseFile->text(); };
+    host.settingsCaption = [&f] { return f.Edition1->title(); };
+    return host;
+}
 
 void TMainForm::connectEmailCommand()
 {
@@ -69,7 +91,7 @@ void TMainForm::SendByEmail1Click(QObject *)
     if (!goOn)
         return;
 
-    TPeloraSMTPForm form(this);
+    TPeloraSMTPForm form(emailHost(*this), this);
     PeloraSMTPForm = &form;
     form.setWindowIcon(windowIcon());
     QPalette pal = form.palette();

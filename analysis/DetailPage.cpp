@@ -1,0 +1,565 @@
+// The Detail page: its controls, the span a tree selection chooses, the plots that follow the
+// pressure plot, the cursor read-out, the value boxes, the flow rate rule and the oximetry panel.
+#include "analysis/DetailPage.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "analysis/PlotSetup.h"
+#include "analysis/core/Readouts.h"
+#include "analysis/core/WindowStats.h"
+#include "data/SessionTreeView.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/SessionDays.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/InterfaceNumbers.h"
+#include "platform/plot/Tsp_LineMarker.h"
+#include "platform/plot/Tsp_SpectrLines.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "shell/PageScroll.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/TranslatedTexts.h"
+
+using namespace graphviews;
+
+DetailPage::DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent)
+    : QWidget(parent), m_set(set), m_host(std::move(host))
+{
+    setObjectName(QStringLiteral("DetailMEM"));
+}
+
+namespace {
+
+template <typename T>
+T *make(QWidget *parent, const char *name)
+{
+    auto *w = new T(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A day and session tree: a line longer than the tree is as wide as its text, and the tree
+// scrolls sideways to it rather than cutting it.
+QTreeWidget *sessionTree(QWidget *page, const char *name)
+{
+    auto *tree = make<QTreeWidget>(page, name);
+    tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return tree;
+}
+
+} // namespace
+
+void DetailPage::buildControls()
+{
+    QWidget *page = shell::PageScroll::contentOf(this);
+    TreeView2 = sessionTree(page, "TreeView2");
+    TreeView2->move(5, 15);
+    RealTimePresPlot = make<Tsp_XYPlot>(page, "RealTimePresPlot");
+    RealTimeFlowPlot = make<Tsp_XYPlot>(page, "RealTimeFlowPlot");
+    RealTimeLeakPlot = make<Tsp_XYPlot>(page, "RealTimeLeakPlot");
+    RealTimeSpO2Plot = make<Tsp_XYPlot>(page, "RealTimeSpO2Plot");
+    RealTimeSpO2Plot->setEnabled(false);
+    RealTimeSpO2Plot->hide();
+    LabelValuesT = make<QLabel>(page, "LabelValuesT");
+    ScrollBar2 = make<QScrollBar>(page, "ScrollBar2");
+    ScrollBar2->setOrientation(Qt::Horizontal);
+    const char *names[] = {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
+                           "tenMinRadioBtnDetail",        "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
+                           "thirtySecRadioBtnDetail",     "freeZoomingRadioBtnDetail"};
+    QRadioButton **buttons[] = {&fullRecordingRadioBtnDetail, &oneHourRadioBtnDetail, &thirtyMinRadioBtnDetail,
+                                &tenMinRadioBtnDetail,        &fiveMinRadioBtnDetail, &twoMinRadioBtnDetail,
+                                &thirtySecRadioBtnDetail,     &freeZoomingRadioBtnDetail};
+    for (int i = 0; i < 8; ++i) {
+        *buttons[i] = make<QRadioButton>(page, names[i]);
+        (*buttons[i])->setText(kWindowButtonTexts[i]);
+    }
+    fullRecordingRadioBtnDetail->setChecked(true);
+    DetailedSpO2MeanLabel = make<QLabel>(page, "DetailedSpO2MeanLabel");
+    DetailedSpO2Stat = make<Tsp_XYPlot>(page, "DetailedSpO2Stat");
+    DetailedOximetry_Label = make<QLabel>(page, "DetailedOximetry_Label");
+    DetailedODI_Label = make<QLabel>(page, "DetailedODI_Label");
+    DetailedDesatDur_Label = make<QLabel>(page, "DetailedDesatDur_Label");
+    DetailedSpO2Min_Label = make<QLabel>(page, "DetailedSpO2Min_Label");
+    DetailedSpO2Stat->hide();
+    for (QLabel *l : oximetryLabels())
+        l->hide();
+    // The time axes show the coming day until data are loaded.
+    const double now = platform::DateTime::now();
+    RealTimePresPlot->bottomAxis().setMinMax(now, now + 1);
+}
+
+QList<Tsp_XYPlot *> DetailPage::plots() const
+{
+    return {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot};
+}
+
+QList<QRadioButton *> DetailPage::windowButtons() const
+{
+    return {fullRecordingRadioBtnDetail, oneHourRadioBtnDetail, thirtyMinRadioBtnDetail, tenMinRadioBtnDetail,
+            fiveMinRadioBtnDetail,       twoMinRadioBtnDetail,  thirtySecRadioBtnDetail, freeZoomingRadioBtnDetail};
+}
+
+QList<QLabel *> DetailPage::oximetryLabels() const
+{
+    return {DetailedSpO2MeanLabel, DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label};
+}
+
+void DetailPage::setUpPlots()
+{
+    QFont bold = LabelValuesT->font();
+    bold.setBold(true);
+    LabelValuesT->setFont(bold);
+    for (Tsp_XYPlot *p : plots()) {
+        setTimeZoomAndPan(p);
+        p->setPanCursor(QCursor(Qt::SplitVCursor));
+        p->setXCursorOn(true);
+        p->OnMouseMove = [this](Tsp_XYPlot &plot, Qt::KeyboardModifiers k, int x, int y) { mouseMove(&plot, k, x, y); };
+        p->OnMouseDown = [this](Tsp_XYPlot &, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { mouseDown(x, y); };
+        p->OnDblClick = [this](Tsp_XYPlot &, Qt::KeyboardModifiers k) { doubleClick(k); };
+        p->OnAxisZoom = [this](Tsp_Axis &a, double lo, double hi, bool &) { dragZoom(a, lo, hi); };
+    }
+    setTimeLabels(RealTimePresPlot, 6, false);
+    setTimeLabels(RealTimeFlowPlot, 6, false);
+    setTimeLabels(RealTimeLeakPlot, 6, true);
+    setTimeLabels(RealTimeSpO2Plot, 5, true);
+    RealTimePresPlot->leftAxis().setLabelFormat(QStringLiteral("#0"));
+    RealTimePresPlot->OnDrawEnd = [this](Tsp_XYPlot &, QPainter &) { pressureDrawEnd(); };
+    // A release in a following plot hands its time range to the others.
+    for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
+        p->OnMouseUp = [this](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { copyTimeRange(&plot, plots()); };
+    RealTimeFlowPlot->OnFieldDraw = [this](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(*this, &plot); };
+    // The pressure plot never shows time labels; its default labels stay.
+    for (Tsp_XYPlot *p : {RealTimeFlowPlot, RealTimeLeakPlot, RealTimeSpO2Plot})
+        p->OnGetTickLabel = [this](Tsp_Axis &a, int i, double v, QString &l) {
+            labelTimeTick(m_host.tickContext(), analysis::TimeAxisPlot::Detail, a, i, v, l);
+        };
+    Tsp_Axis &a = DetailedSpO2Stat->bottomAxis();
+    a.setMinMax(70, 100);
+    a.setTickCount(7);
+    a.setLabelFormat(QStringLiteral("##0"));
+    DetailedSpO2Stat->leftAxis().setMinMax(0, 10);
+    addSeries();
+    connectNavigation();
+    m_aligner = new FieldAligner(this, plots(), nullptr, kWidestValueLabel);
+    // A press in the tree shows the chosen span whole, also the one the view opened in.
+    connect(TreeView2, &QTreeWidget::itemPressed, this, [this] {
+        detailSpanStart = detailSpanEnd = 0;
+        showTreeSelection();
+    });
+    setDefaultAxes();
+    showTimeAxisOnLowestPlot();
+}
+
+void DetailPage::alignFields()
+{
+    if (m_aligner)
+        m_aligner->alignTimeStrip();
+}
+
+// The series drawn once the decoders fill them; the flow, leak limit, pressure limits and SpO2
+// series and the SpO2 histogram are lent to the breath view while it is on view.
+void DetailPage::addSeries()
+{
+    curve(this, "PressLine", RealTimePresPlot, winColour(31694));
+    Tsp_XYLine *pmin = curve(this, "PMinLine", RealTimePresPlot, Qt::blue, Qt::DotLine);
+    pmin->setPointKind(Tsp_XYLine::DownTriangle);
+    Tsp_XYLine *pmax = curve(this, "PMaxLine", RealTimePresPlot, Qt::red, Qt::DotLine);
+    pmax->setPointKind(Tsp_XYLine::Triangle);
+    curve(this, "FlowLine", RealTimeFlowPlot, Qt::blue);
+    curve(this, "FlowLine2", RealTimeFlowPlot, Qt::blue);
+    curve(this, "LeakLine", RealTimeLeakPlot, Qt::red);
+    curve(this, "LeakLimitLine", RealTimeLeakPlot, kMaroon, Qt::DotLine);
+    curve(this, "Volume", RealTimeLeakPlot, winColour(9745736));
+    curve(this, "Response", RealTimeLeakPlot, kPurple);
+    curve(this, "SpO2Line", RealTimeSpO2Plot, kFuchsia);
+}
+
+void DetailPage::takeSharedSeries(bool oximetry)
+{
+    lendSeries(series(*this, "FlowLine"), RealTimeFlowPlot);
+    lendSeries(series(*this, "FlowLine2"), RealTimeFlowPlot);
+    PlotSeries *leak = series(*this, "LeakLine");
+    drawOnTop(leak);
+    lendSeries(series(*this, "LeakLimitLine"), leak && leak->plot() ? leak->plot() : RealTimeLeakPlot);
+    drawOnTop(series(*this, "LeakLimitLine"));
+    lendSeries(series(*this, "PMinLine"), RealTimePresPlot);
+    lendSeries(series(*this, "PMaxLine"), RealTimePresPlot);
+    drawOnTop(series(*this, "PMaxLine"));
+    drawOnTop(series(*this, "PMinLine"));
+    if (oximetry) {
+        lendSeries(series(*this, "SpO2Line"), RealTimeSpO2Plot);
+        drawOnTop(series(*this, "SpO2Line"));
+    }
+}
+
+void DetailPage::fill()
+{
+    showDays();
+    fillTree();
+}
+
+void DetailPage::regroupDays()
+{
+    data::detailedDays(m_set, m_host.dayStart(), platform::DateTime::now());
+    detailSpanStart = m_set.recordingStart;
+    detailSpanEnd = m_set.recordingEnd;
+    showDays();
+    fillTree();
+}
+
+void DetailPage::showDays()
+{
+    const data::LoadedDataSet &set = m_set;
+    // The axes always take this data set's span: a session without length still gets its second,
+    // and a log without a session shows its own empty moment, never the dates of the data before.
+    double start = set.recordingStart, end = set.recordingStart;
+    if (set.firstDetailSession >= 0) {
+        const data::DetailSession &first = set.detailSessions[set.firstDetailSession];
+        start = first.startTime;
+        end = first.endTime;
+    }
+    end = std::max(end, start + 1.0 / 86400);
+    for (Tsp_XYPlot *plot : {RealTimePresPlot, RealTimeLeakPlot, RealTimeFlowPlot, RealTimeSpO2Plot})
+        plot->bottomAxis().setMinMax(start, end);
+    ScrollBar2->setValue(0);
+    ScrollBar2->setEnabled(false);
+}
+
+void DetailPage::prepareTree()
+{
+    if (m_treePrepared)
+        return;
+    m_treePrepared = true;
+    prepareSessionTree(*TreeView2, false);
+    connect(TreeView2, &QTreeWidget::itemSelectionChanged, this, [this] {
+        int first = 0, last = 0;
+        if (!selectedSessionTreeLines(*TreeView2, first, last))
+            return;
+        detailSpanStart = detailSpanEnd = 0; // what the user picks is shown whole
+        applyTreeSelection(data::detailTreeSelection(m_set, detailTreeLines, first, last));
+    });
+}
+
+void DetailPage::fillTree()
+{
+    prepareTree();
+    detailTreeLines = data::detailTreeLines(m_set, m_host.treeTexts());
+    fillSessionTree(*TreeView2, detailTreeLines);
+    selectSessionTreeLine(*TreeView2, 0);
+    applyTreeSelection(data::detailTreeSelection(m_set, detailTreeLines, 0, 0));
+}
+
+void DetailPage::clear()
+{
+    detailSpanStart = detailSpanEnd = 0;
+    fullRecordingRadioBtnDetail->setChecked(true);
+    ScrollBar2->setValue(0);
+    ScrollBar2->setEnabled(false);
+}
+
+void DetailPage::retranslate()
+{
+    if (!ZoomInDetail)
+        return;
+    const analysis::DetailPageTexts t = m_host.pageTexts();
+    const QList<QRadioButton *> buttons = windowButtons();
+    for (qsizetype i = 0; i < t.windowButtons.size() && i < buttons.size(); ++i)
+        buttons[i]->setText(t.windowButtons[i]);
+    ZoomInDetail->setText(t.zoomIn);
+    AutoscaleDetail->setText(t.autoscale);
+    ZoomOutDetail->setText(t.zoomOut);
+    RealTimePresPlot->setToolTip(t.pressureHint);
+    RealTimeFlowPlot->setToolTip(t.flowHint);
+    RealTimeLeakPlot->setToolTip(t.leakHint);
+    const std::pair<Tsp_XYPlot *, QString> axes[] = {
+        {RealTimePresPlot, t.pressureAxis}, {RealTimeFlowPlot, t.flowAxis}, {RealTimeLeakPlot, t.leakAxis}, {RealTimeSpO2Plot, t.spo2Axis}};
+    for (const auto &[plot, caption] : axes) {
+        plot->leftAxis().setCaption(caption);
+        plot->update();
+    }
+    DetailedSpO2Stat->bottomAxis().setCaption(t.spo2StatAxis);
+    DetailedSpO2Stat->update();
+}
+
+void DetailPage::applyTreeSelection(const data::TreeSelection &selection)
+{
+    detailTreeSelection = selection;
+    showTreeSelection();
+}
+
+void DetailPage::showTreeSelection()
+{
+    const data::TreeSelection &sel = detailTreeSelection;
+    if (sel.level < 0 || sel.level >= 4)
+        return;
+    const data::LoadedDataSet &set = m_set;
+    const int c = sel.firstSession, n = sel.lastSession;
+    if (set.model().leakOnFlowPlot()) {
+        // A range whose sessions are all CPAP has no third curve to show.
+        bool cpapOnly = c >= 0 && n >= c && n < set.detailSessions.size();
+        if (cpapOnly && sel.level <= 1) {
+            for (int i = c; i <= n && cpapOnly; ++i)
+                cpapOnly = set.detailSessions[i].mode == 2;
+        } else if (cpapOnly) {
+            cpapOnly = set.detailSessions[c].mode == 2;
+        }
+        updateVolumeGraph(cpapOnly);
+    }
+    if (!sel.hasSpan())
+        return;
+    if (sel.start != detailSpanStart || sel.end != detailSpanEnd) {
+        setTimeRange(RealTimePresPlot, sel.start, sel.end);
+        m_set.recordingStart = detailSpanStart = sel.start;
+        m_set.recordingEnd = detailSpanEnd = sel.end;
+        fullRecordingRadioBtnDetail->setChecked(true);
+        resetBar(ScrollBar2);
+    }
+    // The read-out of the span shown before (of this data set or the one loaded before) goes.
+    for (Tsp_XYPlot *p : plots()) {
+        p->setXCursorPosition(0);
+        p->unsetCursor();
+    }
+    LabelValuesT->clear();
+}
+
+void DetailPage::updateVolumeGraph(bool cpapOnly)
+{
+    setPlotEnabledLook(RealTimeLeakPlot, !cpapOnly);
+    if (auto *volume = series(*this, "Volume"))
+        volume->setActive(!cpapOnly);
+}
+
+void DetailPage::setDefaultAxes()
+{
+    struct Axes {
+        double presMax;
+        int presTicks;
+        double leakMax;
+        int leakTicks;
+    };
+    const device::ModelDescriptor &m = m_set.model();
+    const Axes a = m.hasTidalVolume ? Axes{25, 6, 2000, 5}
+                   : m.hasQmode     ? Axes{20, 5, 100, 5}
+                                    : Axes{20, 5, 150, 4};
+    RealTimePresPlot->leftAxis().setMinMax(0, a.presMax);
+    RealTimePresPlot->leftAxis().setTickCount(a.presTicks);
+    RealTimeLeakPlot->leftAxis().setMinMax(0, a.leakMax);
+    RealTimeLeakPlot->leftAxis().setTickCount(a.leakTicks);
+    RealTimeFlowPlot->leftAxis().setMinMax(-100, 150);
+    RealTimeSpO2Plot->leftAxis().setMinMax(80, 100);
+}
+
+bool DetailPage::showLoaded()
+{
+    setDefaultAxes();
+    Tsp_XYPlot *leakPlot = m_set.model().leakOnFlowPlot() ? RealTimeFlowPlot : RealTimeLeakPlot;
+    for (const char *name : {"LeakLine", "LeakLimitLine"})
+        if (PlotSeries *s = series(*this, name))
+            s->setPlot(leakPlot);
+    // Over the detail sessions from the first to the last in list order.
+    const QList<data::DetailSession> &sessions = m_set.detailSessions;
+    const bool spo2 = !sessions.isEmpty() && analysis::hasSpO2InWindow(m_set, sessions.first().startTime, sessions.last().endTime);
+    updateOximetryPanel(spo2);
+    return spo2;
+}
+
+void DetailPage::pressureDrawEnd()
+{
+    const analysis::TimeWindow w = timeRange(RealTimePresPlot);
+    const bool spo2 = analysis::hasSpO2InWindow(m_set, w.lo, w.hi);
+    updateOximetryPanel(spo2);
+    if (spo2)
+        drawOximetryStat();
+    for (Tsp_XYPlot *p : {RealTimeLeakPlot, RealTimeFlowPlot, RealTimeSpO2Plot})
+        setTimeRange(p, w.lo, w.hi);
+}
+
+void DetailPage::mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int X, int Y)
+{
+    const int level = TreeView2->selectedItems().isEmpty() ? -1 : detailTreeSelection.level;
+    double t = 0;
+    const bool active = (level == 2 || level == 3) && !(shift & (Qt::AltModifier | Qt::ControlModifier))
+        && timeInRange(RealTimePresPlot, X, &t) && valueInRange(RealTimeFlowPlot, Y);
+    if (!active) {
+        for (Tsp_XYPlot *p : plots())
+            p->unsetCursor();
+        return;
+    }
+    if (under)
+        under->setCursor(Qt::PointingHandCursor);
+    RealTimePresPlot->setXCursorPosition(t);
+    setCentredText(LabelValuesT, cursorTimeText(t), RealTimePresPlot);
+    RealTimeFlowPlot->setXCursorPosition(RealTimeFlowPlot->bottomAxis().pixelToValue(X));
+    RealTimeLeakPlot->setXCursorPosition(RealTimeLeakPlot->bottomAxis().pixelToValue(X));
+
+    analysis::DetailReadoutInput in;
+    in.t = t;
+    in.fullRateFlow = series(*this, "FlowLine") && series(*this, "FlowLine")->active();
+    in.leakOnFlowPlot = m_set.model().leakOnFlowPlot();
+    in.volume = m_set.model().hasTidalVolume;
+    in.response = m_set.model().hasQmode && !in.volume;
+    in.thirdPlotEnabled = RealTimeLeakPlot->isEnabled();
+    in.oximetry = m_set.hasOximetryData();
+    if (in.oximetry) {
+        in.spo2Time = RealTimeSpO2Plot->bottomAxis().pixelToValue(X);
+        RealTimeSpO2Plot->setXCursorPosition(in.spo2Time);
+    }
+    drawReadouts({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, nullptr, RealTimeSpO2Plot},
+                 analysis::detailReadout(m_set.graphSeries, in, m_host.text), in.leakOnFlowPlot);
+}
+
+void DetailPage::drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName)
+{
+    graphviews::drawValueBox(plot, text, seriesName, m_set.model().leakOnFlowPlot());
+}
+
+void DetailPage::updateOximetryPanel(bool show)
+{
+    const bool changed = show != RealTimeSpO2Plot->isEnabled();
+    if (show) {
+        if (changed)
+            resetTimeAxisPlots();
+        for (Tsp_XYPlot *p : {RealTimeSpO2Plot, DetailedSpO2Stat}) {
+            setPlotEnabledLook(p, true);
+            p->show();
+        }
+        for (QLabel *l : oximetryLabels()) {
+            l->setEnabled(true);
+            l->show();
+        }
+    } else {
+        for (Tsp_XYPlot *p : {RealTimeSpO2Plot, DetailedSpO2Stat}) {
+            p->setEnabled(false);
+            p->hide();
+        }
+        if (auto *mean = m_host.spo2Histogram().mean; mean && mean->plot() == DetailedSpO2Stat)
+            mean->setPosition(0);
+        for (QLabel *l : oximetryLabels()) {
+            l->setEnabled(false);
+            setLabelText(l, QString());
+            l->hide();
+        }
+        if (changed)
+            showTimeAxisOnLowestPlot();
+    }
+    if (changed)
+        m_host.relayout();
+}
+
+void DetailPage::drawOximetryStat()
+{
+    // The SpO2 histogram and its mean marker are the breath view's, lent to this page.
+    const Spo2Histogram histogram = m_host.spo2Histogram();
+    Tsp_SpectrLines *bars = histogram.bars;
+    Tsp_LineMarker *mean = histogram.mean;
+    if (!bars || !mean)
+        return;
+    moveHistogramBars(bars, DetailedSpO2Stat);
+    bars->lockRepaint();
+    bars->clear();
+    mean->setPlot(DetailedSpO2Stat);
+    const analysis::TimeWindow w = timeRange(RealTimePresPlot);
+    analysis::WindowHistograms histograms;
+    const analysis::SpO2Stats s = analysis::calcSpO2Stats(m_set, w.lo, w.hi, &histograms);
+    for (const QPointF &p : std::as_const(histograms.spo2))
+        bars->append(p.x(), p.y());
+    if (s.spo2SampleCount > 0) {
+        DetailedSpO2Stat->leftAxis().setMinMax(0, std::max(1, histograms.spo2CountMax));
+        mean->setPosition(s.meanSpO2);
+        const QLocale locale = platform::InterfaceNumbers::locale();
+        const auto text = m_host.text;
+        setLabelText(DetailedSpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
+        setLabelText(DetailedOximetry_Label, withoutAmpersands(text(txt::OximetryString)));
+        setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")
+                                            + (s.odi > 0 ? analysis::localeNumber("%3.2f", s.odi, locale) : QStringLiteral("--")));
+        setLabelText(DetailedDesatDur_Label,
+                     withoutAmpersands(text(txt::DesatDurMeanString)) + QStringLiteral(": ")
+                         + (s.meanDesatDuration > 0 ? analysis::localeNumber("%3.1f", s.meanDesatDuration, locale) + QStringLiteral(" s")
+                                                    : QStringLiteral("--")));
+        setLabelText(DetailedSpO2Min_Label,
+                     withoutAmpersands(text(txt::SpO2MinString)) + QStringLiteral(": ") + QString::number(s.minSpO2) + QStringLiteral(" %"));
+    }
+    bars->unlockRepaint();
+}
+
+int DetailPage::showTimeAxisOnLowestPlot()
+{
+    if (RealTimeSpO2Plot->isEnabled())
+        return 4;
+    Tsp_XYPlot *target = RealTimeLeakPlot->isEnabled() ? RealTimeLeakPlot : RealTimeFlowPlot;
+    Tsp_Axis &a = target->bottomAxis();
+    a.setNoTicksLabel(false);
+    a.setTicksAdjusted(false);
+    a.setMargin(20);
+    return target == RealTimeLeakPlot ? 3 : 2;
+}
+
+void DetailPage::resetTimeAxisPlots()
+{
+    if (RealTimeSpO2Plot->isEnabled())
+        return;
+    for (Tsp_XYPlot *p : {RealTimeLeakPlot, RealTimeFlowPlot}) {
+        Tsp_Axis &a = p->bottomAxis();
+        a.setNoTicksLabel(true);
+        a.setTicksAdjusted(true);
+        a.setMargin(4);
+    }
+}
+
+void DetailPage::fillPlotsForWindow(double start, double end)
+{
+    for (Tsp_XYPlot *p : plots())
+        setTimeRange(p, start, end);
+    pressureDrawEnd();
+}
+
+void DetailPage::layOut()
+{
+    if (!TreeView2)
+        return;
+    MainLayout::DetailSizes own;
+    own.values = controlSize(LabelValuesT);
+    own.scrollBar = controlSize(ScrollBar2);
+    for (QRadioButton *b : windowButtons())
+        own.buttons << controlSize(b);
+    own.spo2Mean = controlSize(DetailedSpO2MeanLabel);
+    const QList<QLabel *> texts{DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label};
+    for (QLabel *l : texts)
+        own.oximetryTexts << controlSize(l);
+    MainLayout::Flags flags;
+    flags.tidalVolume = m_set.model().hasTidalVolume;
+    flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
+
+    const QSize room = shell::PageScroll::laidOut(this)->contentsRect().size();
+    const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
+    placeControl(TreeView2, d.tree);
+    placeControl(RealTimePresPlot, d.pressure);
+    placeControl(RealTimeFlowPlot, d.flow);
+    placeControl(RealTimeLeakPlot, d.leak);
+    placeControl(LabelValuesT, d.values);
+    placeControl(ScrollBar2, d.scrollBar);
+    const QList<QRadioButton *> buttons = windowButtons();
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        placeControl(buttons[i], d.buttons[i]);
+    if (flags.detailSpO2) {
+        placeControl(RealTimeSpO2Plot, d.spo2);
+        placeControl(DetailedSpO2MeanLabel, d.spo2Mean);
+        placeControl(DetailedSpO2Stat, d.spo2Stat);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            placeControl(texts[i], d.oximetryTexts[i]);
+    }
+    // The four plots keep one field edge over their shared time axis.
+    for (Tsp_XYPlot *p : plots())
+        p->leftAxis().setMargin(d.leakAxisMargin);
+    if (flags.detailSpO2)
+        setHistogramPen(DetailedSpO2Stat);
+}

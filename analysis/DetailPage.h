@@ -1,0 +1,172 @@
+#pragma once
+// The Detail page: the detail log's session tree, the pressure, flow, leak and SpO2 plots that
+// follow the pressure plot's time range, the cursor read-out, the window-length buttons with
+// their scroll bar, the flow plot's zoom menu and the oximetry panel under the plots.
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+
+#include "TextRecords.h"
+#include "analysis/GraphViewParts.h"
+#include "analysis/core/DetailPageTexts.h"
+#include "data/core/SessionTree.h"
+
+namespace data {
+struct LoadedDataSet;
+}
+
+class QAction;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QTreeWidget;
+class Tsp_Axis;
+class Tsp_LineMarker;
+class Tsp_SpectrLines;
+class Tsp_XYPlot;
+namespace graphviews {
+class FieldAligner;
+}
+
+class DetailPage : public QWidget {
+    Q_OBJECT
+public:
+    // The breath view's SpO2 histogram bars and mean marker.
+    struct Spo2Histogram {
+        Tsp_SpectrLines *bars = nullptr;
+        Tsp_LineMarker *mean = nullptr;
+    };
+    // What the page asks of the window it stands in.
+    struct Host {
+        // A record of the language table in the interface language.
+        std::function<QString(txt::Id)> text;
+        // What the session tree's lines are written with.
+        std::function<data::TreeTexts()> treeTexts;
+        // The therapy day's start, by which the detail sessions are grouped into days.
+        std::function<QTime()> dayStart;
+        // What the time axes' tick labels read of the window.
+        std::function<graphviews::TickContext()> tickContext;
+        // The page's control texts in the interface language, for the loaded model.
+        std::function<analysis::DetailPageTexts()> pageTexts;
+        // The breath view's SpO2 histogram, lent to the oximetry panel while it draws.
+        std::function<Spo2Histogram()> spo2Histogram;
+        // The oximetry panel came or went: the window's pages are laid out again.
+        std::function<void()> relayout;
+    };
+
+    // The page itself (object name DetailMEM); its controls come with buildControls().
+    DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent);
+
+    // The tree, the plots, the labels, the scroll bar and the buttons in the page's scrolled
+    // content; the oximetry panel hidden.
+    void buildControls();
+    // The plots' axes and handlers, the series drawn on them, the zoom menu, the buttons and the
+    // scroll bar; once, after the controls are built.
+    void setUpPlots();
+    // The stacked plots take one field edge again (new axis captions).
+    void alignFields();
+
+    // The detail log just read: its days, then the tree with its first line selected.
+    void fill();
+    // The days grouped again (a new day start or minimum treatment), then the tree.
+    void regroupDays();
+    // The plots' time axes on the first session, the scroll bar back at its start.
+    void showDays();
+    // The tree built again from the set's sessions, its first line selected and shown.
+    void fillTree();
+    // The default value axes, the leak series on its model's plot and the oximetry panel;
+    // true when the detail sessions carry SpO2.
+    bool showLoaded();
+    // The data closed: the span forgotten, the whole recording checked, the scroll bar reset.
+    void clear();
+    // The captions, hints and axis texts in the interface language.
+    void retranslate();
+    // The controls placed for the page's room.
+    void layOut();
+    // The series the breath view shares are drawn on this page's plots again.
+    void takeSharedSeries(bool oximetry);
+
+    // A selection of the tree applied: its span is shown whole unless shown already.
+    void applyTreeSelection(const data::TreeSelection &selection);
+    void showTreeSelection();
+    // The leak plot greyed (with its volume curve off) for a span of CPAP sessions only.
+    void updateVolumeGraph(bool cpapOnly);
+    void setDefaultAxes();
+    // The plots show [start, end] and the oximetry panel follows it.
+    void fillPlotsForWindow(double start, double end);
+    // The oximetry panel shown or hidden with the SpO2 plot, the page laid out again on a change.
+    void updateOximetryPanel(bool show);
+    void drawOximetryStat();
+    // The time labels go to the lowest plot shown; gives how many plots are shown.
+    int showTimeAxisOnLowestPlot();
+    void resetTimeAxisPlots();
+    // Back to the whole span.
+    void resetGraphs();
+    // A value box in the top right of a plot, in its series' colour.
+    void drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName);
+    // The window length the checked button chooses, in seconds; 0 the full recording.
+    int windowLengthSeconds() const;
+
+    // The page's controls, by their object names.
+    QTreeWidget *TreeView2 = nullptr;
+    Tsp_XYPlot *RealTimePresPlot = nullptr;
+    Tsp_XYPlot *RealTimeFlowPlot = nullptr;
+    Tsp_XYPlot *RealTimeLeakPlot = nullptr;
+    Tsp_XYPlot *RealTimeSpO2Plot = nullptr;
+    QLabel *LabelValuesT = nullptr;
+    QScrollBar *ScrollBar2 = nullptr;
+    QRadioButton *fullRecordingRadioBtnDetail = nullptr;
+    QRadioButton *oneHourRadioBtnDetail = nullptr;
+    QRadioButton *thirtyMinRadioBtnDetail = nullptr;
+    QRadioButton *tenMinRadioBtnDetail = nullptr;
+    QRadioButton *fiveMinRadioBtnDetail = nullptr;
+    QRadioButton *twoMinRadioBtnDetail = nullptr;
+    QRadioButton *thirtySecRadioBtnDetail = nullptr;
+    QRadioButton *freeZoomingRadioBtnDetail = nullptr;
+    QLabel *DetailedSpO2MeanLabel = nullptr;
+    Tsp_XYPlot *DetailedSpO2Stat = nullptr;
+    QLabel *DetailedOximetry_Label = nullptr;
+    QLabel *DetailedODI_Label = nullptr;
+    QLabel *DetailedDesatDur_Label = nullptr;
+    QLabel *DetailedSpO2Min_Label = nullptr;
+    QMenu *ZoomPopUpMenuDetail = nullptr;
+    QAction *ZoomInDetail = nullptr;
+    QAction *AutoscaleDetail = nullptr;
+    QAction *ZoomOutDetail = nullptr;
+
+    QList<Tsp_XYPlot *> plots() const;
+    QList<QRadioButton *> windowButtons() const;
+    QList<QLabel *> oximetryLabels() const;
+
+    QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
+    data::TreeSelection detailTreeSelection; // the last selection handed to the page
+    int detailWindowSeconds = 0;             // length of the last free zoom; 0 none
+    // The span the tree chose; 0 until one is chosen.
+    double detailSpanStart = 0, detailSpanEnd = 0;
+
+private:
+    void prepareTree();
+    void pressureDrawEnd();
+    void mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int x, int y);
+    void mouseDown(int x, int y);
+    void doubleClick(Qt::KeyboardModifiers shift);
+    void zoomPlots();
+    void windowButtonClicked(QRadioButton *button);
+    void scrolled(int position);
+    void dragZoom(Tsp_Axis &axis, double newMin, double newMax);
+    void scaleFlowToFit();
+    void connectNavigation();
+    void addSeries();
+    analysis::NavigationView view() const;
+
+    data::LoadedDataSet &m_set;
+    Host m_host;
+    graphviews::FieldAligner *m_aligner = nullptr;
+    bool m_treePrepared = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+};

@@ -1,0 +1,35 @@
+#include "analysis/core/DetailPageTexts.h"
+
+#include "TextRecords.h"
+#include "device/core/ModelTable.h"
+#include "shell/core/TranslatedTextsTable.h"
+
+namespace analysis {
+
+DetailPageTexts detailPageTexts(const TranslatedTexts &t, const device::ModelDescriptor &model, bool hasDetailData)
+{
+    DetailPageTexts d;
+    d.windowButtons = {t.text(txt::full_recording),
+                       QStringLiteral("1 ") + t.text(txt::Main_hour_325),
+                       QStringLiteral("30 ") + t.text(txt::Main_hour_326),
+                       QStringLiteral("10 ") + t.text(txt::Main_hour_326),
+                       QStringLiteral("5 ") + t.text(txt::Main_hour_326),
+                       QStringLiteral("2 ") + t.text(txt::Main_hour_326),
+                       QStringLiteral("30 ") + t.text(txt::sec)};
+    d.zoomIn = t.text(txt::zoomin);
+    d.autoscale = t.text(txt::autoscale);
+    d.zoomOut = t.text(txt::zoomout);
+    // The pressure plot has no zoom menu, so its hint offers none.
+    d.pressureHint = t.text(txt::graphsZoom_Hint);
+    d.flowHint = t.text(txt::Main_hint_344) + QStringLiteral("\n") + t.text(txt::graphsZoom_Hint);
+    d.leakHint = t.text(txt::graphsZoom_Hint);
+    d.pressureAxis = t.text(txt::pressure);
+    const DetailPlotCaptions captions = detailPlotCaptions(t, model, hasDetailData);
+    d.flowAxis = captions.flow;
+    d.leakAxis = captions.third;
+    d.spo2Axis = QStringLiteral("SpO2");
+    d.spo2StatAxis = QStringLiteral("SpO2 %");
+    return d;
+}
+
+} // namespace analysis

@@ -1,0 +1,121 @@
+// Reading a TDF file into the document: the codec works on bytes, this file hands its header to
+// the patient page and its logs to the data set, and shows its messages.
+#include "shell/MainForm.h"
+#include "TextRecords.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTabWidget>
+
+#include "data/PatientPage.h"
+#include "data/core/TdfMessage.h"
+#include "patients/PeloraPatDBSrce.h"
+#include "shell/PatientDatabaseCommand.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/IniFile.h"
+#include "shell/core/ApplicationTitle.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/MenuAccelerators.h"
+
+data::TdfMessageTexts TMainForm::tdfMessageTexts() const
+{
+    data::TdfMessageTexts t;
+    t.messagePrefix = configState.messagePrefix;
+    t.programCaption = kProgramCaption;
+    t.save1Caption = shell::plainCaption(Save1->text());
+    t.saveAs1Caption = shell::plainCaption(SaveAs1->text());
+    t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
+    t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
+    t.NOTopenZentoFiles = recordText(txt::NOTopenZentoFiles);
+    t.loading = recordText(txt::loading);
+    t.non_valid_info = recordText(txt::non_valid_info);
+    t.failed_open_file = recordText(txt::failed_open_file);
+    return t;
+}
+
+void TMainForm::showHeader(const data::PatientHeader &header)
+{
+    Tabpat->fill(header);
+    // The device the file came from names the model; the tool bar names the patient and the device.
+    if (!header.firmware.isEmpty()) {
+        GetWhichMachine(header.firmware);
+        loadedDataSet.firmwareVersionText = getFWversion(header.firmware);
+    }
+    if (!header.patientName.isEmpty())
+        Labelpat->setText(Tabpat->patientName());
+    if (!header.serialNumber.isEmpty())
+        SernbLabel->setText(Tabpat->serialNumber());
+}
+
+void TMainForm::createErrorFile()
+{
+    // Failures of this file are ignored: it is a note for the service staff.
+    platform::IniFile ini(configState.errorIniPath, platform::CodePage::forLanguage(configState.uiLanguageId));
+    const QString file = DocumentState.deviceDataFile.isEmpty() ? DocumentState.currentFile : DocumentState.deviceDataFile;
+    ini.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), file);
+    ini.writeInteger(QStringLiteral("DateTimeProblem"), translatedTexts.invalidDatesKeyText, DocumentState.invalidDateCount);
+}
+
+int TMainForm::ReadTdf(const QString &path)
+{
+    const ExclusiveWork work(*this);
+    data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog);
+    const data::TdfMessageTexts texts = tdfMessageTexts();
+    switch (r.status) {
+    case data::TdfStatus::CannotOpen:
+    case data::TdfStatus::BadMagic:
+    case data::TdfStatus::OlderVersion:
+    case data::TdfStatus::UnknownVersion:
+        MyMessageBox(data::tdfMessage(r.status, false, path, texts));
+        return 1;
+    default:
+        break;
+    }
+    if (r.endWordMisplaced)
+        MyMessageBox(data::tdfEndWordMessage(path, texts));
+
+    showHeader(r.header);
+    // The firmware field may have named the model: later messages carry its prefix.
+    const data::TdfMessageTexts modelTexts = tdfMessageTexts();
+
+    const data::TdfStatus bodyStatus = r.status;
+    const bool loadingBox = r.needsLoadingBox();
+    r.moveBodyInto(loadedDataSet);
+    if (bodyStatus != data::TdfStatus::Ok) {
+        MyMessageBox(data::tdfMessage(bodyStatus, false, path, modelTexts));
+        return 1;
+    }
+
+    if (loadingBox && downloadProgressBox) {
+        downloadProgressBox->setFixedSize(300, 130);
+        eraselab->setText(data::tdfLoadingText(modelTexts));
+        eraselab->adjustSize();
+        eraselab->show();
+        HourGlass->show();
+        setEnabled(false);
+        downloadProgressBox->show();
+    }
+
+    ReadTDFService();
+    DocumentState.currentFile = path;
+    if (DocumentState.invalidDateCount > 0)
+        createErrorFile();
+
+    DocumentState.modifiedFlag = false;
+    setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+    setApplicationTitle(path);
+    PatientHeaderFields fields;
+    for (const QString &line : r.headerLines) {
+        bool ok = false;
+        const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
+        if (ok)
+            fields.append({tag, line.section(QLatin1Char('='), 1)});
+    }
+    if (path != DocumentState.decipheredFile)
+        reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*this), path, fields), patientDbPath);
+    PageControl1->setCurrentWidget(Tabpat);
+    return 0;
+}

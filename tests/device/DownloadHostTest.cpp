@@ -1,0 +1,162 @@
+// The download stands on its Host alone: with no main window, what it asks is answered by a
+// small stand-in, and what it fetches or refuses lands there.
+#include "DeviceWindowFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "data/PatientPage.h"
+#include "data/core/DocumentState.h"
+#include "data/core/LoadedDataSet.h"
+#include "device/core/ModelIdentification.h"
+
+using devsim::Model;
+
+namespace {
+
+// Everything the download may ask of a window, kept where the test can look.
+struct StandInWindow {
+    QWidget window;
+    PatientPage *page = nullptr;
+    QMessageBox *box = nullptr;
+    QLabel *hourGlass = nullptr;
+    QLabel *text = nullptr;
+    QPushButton *cancel = nullptr;
+    data::LoadedDataSet set;
+    data::DocumentState document;
+    device::DeviceLinkTable table;
+    QString port;
+    QStringList messages;
+    QString patientShown = QStringLiteral("before");
+    QString serialShown = QStringLiteral("before");
+    int patientPageShown = 0;
+    int cleared = 0;
+    QList<bool> locks;
+    QStringList written;
+
+    StandInWindow()
+    {
+        PatientPage::Host pageHost;
+        pageHost.dateFormat = [] { return QStringLiteral("dd/MM/yyyy"); };
+        pageHost.modified = [] {};
+        pageHost.reportError = [](const QString &) {};
+        pageHost.invalidFieldText = [](int) { return QString(); };
+        pageHost.sexHints = [] { return std::pair{QStringLiteral("M"), QStringLiteral("F")}; };
+        page = new PatientPage(pageHost, &window);
+        page->buildPanel();
+        page->buildControls();
+        box = new QMessageBox(&window);
+        hourGlass = new QLabel(box);
+        text = new QLabel(box);
+        cancel = new QPushButton(box);
+    }
+
+    BoundDeviceLink::Host linkHost()
+    {
+        BoundDeviceLink::Host host;
+        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
+        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
+        host.message = [this](const shell::Message &m) { messages << m.text; };
+        return host;
+    }
+
+    DeviceDownload::Host downloadHost()
+    {
+        DeviceDownload::Host host;
+        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
+        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
+        host.message = [this](const shell::Message &m) {
+            messages << m.text;
+            return shell::MessageAnswer::Yes;
+        };
+        host.portName = [this] { return port; };
+        host.commandCaption = [] { return QStringLiteral("Download"); };
+        host.buttonTip = [] { return QStringLiteral("Download data"); };
+        host.confirmLoadingText = [] { return QStringLiteral("Download?"); };
+        host.askPatientName = [](QString &name, const QString &, const QString &) {
+            name = QStringLiteral("Anna");
+            return shell::MessageAnswer::Ok;
+        };
+        host.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+                          qint32 &) { return shell::MessageAnswer::Yes; };
+        host.patientPage = [this]() -> PatientPage & { return *page; };
+        host.showPatientName = [this](const QString &name) { patientShown = name; };
+        host.showSerialNumber = [this](const QString &serial) { serialShown = serial; };
+        host.showPatientPage = [this] { ++patientPageShown; };
+        host.identify = [this](const QString &identification) {
+            set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
+            return set.capabilityFlags;
+        };
+        host.dataSet = [this]() -> data::LoadedDataSet & { return set; };
+        host.document = [this]() -> data::DocumentState & { return document; };
+        host.minUsageLogBytes = [] { return 8; };
+        host.mayClearData = [] { return true; };
+        host.clearData = [this] { ++cleared; };
+        host.showDownloaded = [] {};
+        host.writeFile = [this](const QString &path) {
+            written << path;
+            return false;
+        };
+        host.warnPowerTimeouts = [](int) {};
+        host.progressBox = [this] { return DeviceDownload::ProgressBox{box, hourGlass, text, cancel}; };
+        host.lockWindow = [this](bool locked) { locks << locked; };
+        host.noteLogsErased = [] {};
+        return host;
+    }
+};
+
+} // namespace
+
+class DownloadHostTest : public DeviceWindowTest {};
+
+TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
+{
+    struct Case {
+        const char *name;
+        bool deviceOnPort;
+    };
+    for (const Case &c : {Case{"a K2 on the port", true}, Case{"no device on the port", false}}) {
+        SCOPED_TRACE(c.name);
+        StandInWindow w;
+        BoundDeviceLink link(w.linkHost(), w.table, nullptr);
+        DeviceDownload download(w.downloadHost(), link, &w.window);
+        if (c.deviceOnPort)
+            startDevice(Model::K2);
+        w.port = c.deviceOnPort ? port() : dir.filePath(QStringLiteral("no-such-port"));
+
+        download.run();
+
+        EXPECT_FALSE(download.Timer1->isActive());
+        EXPECT_FALSE(link.callRunning());
+        EXPECT_EQ(w.patientPageShown, 1);
+        // The window is locked only while the transfer runs, and free again after it.
+        EXPECT_TRUE(w.locks.isEmpty() || !w.locks.last()) << w.locks.size();
+        EXPECT_FALSE(w.box->isVisible());
+        if (c.deviceOnPort) {
+            const auto usage = sim->genericLog(0);
+            EXPECT_EQ(w.set.complianceByteCount, qint32(usage.size()));
+            EXPECT_EQ(w.set.complianceWords.size(), qsizetype(usage.size() / 4));
+            EXPECT_EQ(w.page->nameEdit()->text(), "Anna");
+            EXPECT_EQ(w.patientShown, "Anna");
+            const QString serial = QString::fromStdString(sim->stringValue(0));
+            EXPECT_EQ(w.page->serialNbEdit()->text(), serial);
+            EXPECT_EQ(w.serialShown, serial);
+            EXPECT_TRUE(w.document.unsavedDeviceDataFlag);
+            ASSERT_EQ(w.written.size(), 1);
+            EXPECT_EQ(w.document.deviceDataFile, w.written.first());
+            EXPECT_FALSE(download.downloadAbortFlag);
+        } else {
+            // The refusal is told, and nothing named for the download stays.
+            EXPECT_FALSE(w.messages.isEmpty());
+            EXPECT_TRUE(w.written.isEmpty());
+            EXPECT_EQ(w.set.complianceByteCount, 0);
+            EXPECT_TRUE(w.patientShown.isEmpty());
+            EXPECT_TRUE(w.serialShown.isEmpty());
+            EXPECT_GE(w.cleared, 2);
+        }
+        link.free();
+    }
+}
