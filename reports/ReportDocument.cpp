@@ -34,6 +34,7 @@
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
+#include "reports/core/ReportDays.h"
 #include "reports/core/ReportText.h"
 #include "shell/Sett.h"
 #include "shell/core/ProgramCaption.h"
@@ -100,11 +101,11 @@ ReportPageInputs pageInputs(TMainForm &f)
     in.capabilityD = f.capabilityFlags.hasDetailLog;
     in.hasBreathLog = f.loadedDataSet.model().hasBreathLog;
     in.detailByteCount = f.loadedDataSet.detailByteCount;
-    in.detailSessionCount = f.reportDetailSessionCount();
+    in.detailSessionCount = f.loadedDataSet.detailSessionCount();
     in.breathByteCount = f.loadedDataSet.breathByteCount;
     for (bool breath : {false, true})
-        for (int i = 0; i < f.reportDayCount(breath); ++i)
-            if (f.reportDay(breath, i).reportSelected)
+        for (int i = 0; i < reportDayCount(f.loadedDataSet, breath); ++i)
+            if (reportDay(f.loadedDataSet, breath, i).reportSelected)
                 ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
     in.clipCount = static_cast<int>(f.ClipList->files().size());
     return in;
@@ -185,38 +186,6 @@ void layoutPagesForReport(TMainForm &f)
 
 using namespace reports;
 
-int TMainForm::reportDayCount(bool breath) const
-{
-    return breath ? loadedDataSet.breathDayCount() : loadedDataSet.detailDayCount();
-}
-
-TMainForm::ReportDay TMainForm::reportDay(bool breath, int index) const
-{
-    if (index < 0 || index >= reportDayCount(breath))
-        return ReportDay{};
-    if (breath) {
-        const data::BreathDay &d = loadedDataSet.breathDays.at(index);
-        return ReportDay{d.dayStart, d.dayEnd, d.breathSeconds, d.reportSelected};
-    }
-    const data::DetailDay &d = loadedDataSet.detailDays.at(index);
-    return ReportDay{d.dayStart, d.dayEnd, d.detailSeconds, d.reportSelected};
-}
-
-void TMainForm::setReportDaySelected(bool breath, int index, bool on)
-{
-    if (index < 0 || index >= reportDayCount(breath))
-        return;
-    if (breath)
-        loadedDataSet.breathDays[index].reportSelected = on;
-    else
-        loadedDataSet.detailDays[index].reportSelected = on;
-}
-
-int TMainForm::reportDetailSessionCount() const
-{
-    return loadedDataSet.detailSessionCount();
-}
-
 QSizeF TMainForm::getPrintableSize(PdfWriter &) const
 {
     const PageGeometry g = parsePageBox(reportPageBox);
@@ -291,9 +260,7 @@ int TMainForm::CreateReport()
     }
     pdf.closeDocument();
     reportPath = fileName;
-    for (bool breath : {false, true})
-        for (int i = 0; i < reportDayCount(breath); ++i)
-            setReportDaySelected(breath, i, false);
+    clearReportDays(loadedDataSet);
     finish();
     return 1;
 }
@@ -432,14 +399,4 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
         pdf.endPage(page);
     }
     return lastPage;
-}
-
-void TMainForm::connectReportCommands()
-{
-    connect(Print1, &QAction::triggered, this, [this] { Print1Click(Print1); });
-    Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    connect(PrintPrevTDF, &QToolButton::clicked, this, [this] { Print1Click(PrintPrevTDF); });
-    connect(Index1, &QAction::triggered, this, [this] { Index1Click(Index1); });
-    Index1->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(Tutorial1); });
 }

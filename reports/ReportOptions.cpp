@@ -1,5 +1,5 @@
-// The report options dialog, built at run time before every report, and the print command.
-#include "reports/ReportWindow.h"
+// The report options dialog, built at run time before every report.
+#include "reports/ReportOptions.h"
 #include "TextRecords.h"
 
 #include <QApplication>
@@ -20,16 +20,16 @@
 
 #include "analysis/Clips.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
-#include "platform/ShellOpen.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/IniFile.h"
+#include "reports/core/ReportDays.h"
+#include "reports/core/ReportFrame.h"
 #include "shell/LanguageFonts.h"
-#include "shell/Sett.h"
-#include "shell/core/ProgramCaption.h"
 
-using namespace reports;
+namespace reports {
 
 namespace {
 
@@ -39,17 +39,6 @@ constexpr int kFrameAllowance = 40;
 // The sheet keeps these beside the right edges of the detail and breath day lists.
 constexpr int kDetailListMargin = 25;
 constexpr int kBreathListMargin = 35;
-
-void writeSwitch(TMainForm &f, const QString &key, bool on)
-{
-    f.reportWrite(platform::IniFile(f.configState.iniPath).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")),
-                  f.configState.iniPath);
-}
-
-bool readSwitch(TMainForm &f, const QString &key)
-{
-    return platform::IniFile(f.configState.iniPath).readInteger(kReportSection, key, 0) != 0;
-}
 
 void setFontSize(QWidget *w, int size)
 {
@@ -83,8 +72,23 @@ public:
     }
 };
 
+} // namespace
+
+ReportOptions::ReportOptions(ReportHost host) : m_host(std::move(host)) {}
+
+void ReportOptions::writeSwitch(const QString &key, bool on)
+{
+    const QString path = m_host.iniPath();
+    m_host.reportWrite(platform::IniFile(path).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")), path);
+}
+
+bool ReportOptions::readSwitch(const QString &key) const
+{
+    return platform::IniFile(m_host.iniPath()).readInteger(kReportSection, key, 0) != 0;
+}
+
 // One checkable entry a day; a day shorter than the minimum treatment cannot be chosen.
-QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
+QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name)
 {
     auto *list = new QListWidget(form);
     list->setObjectName(QLatin1String(name));
@@ -97,26 +101,26 @@ QListWidget *dayList(TMainForm &f, QWidget *form, bool breath, const char *name)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
-    const int minimumSeconds = f.programSettings.sessions.minTreatmentHours * 3600;
-    for (int i = 0; i < f.reportDayCount(breath); ++i) {
-        const TMainForm::ReportDay day = f.reportDay(breath, i);
-        f.setReportDaySelected(breath, i, false);
-        auto *item = new QListWidgetItem(reportDayEntry(shortDate(f, platform::DateTime::toDate(day.dayStart)), day.seconds, breath), list);
+    const int minimumSeconds = m_host.minTreatmentHours() * 3600;
+    data::LoadedDataSet &set = m_host.dataSet();
+    const QString dateFormat = m_host.dateFormat();
+    for (int i = 0; i < reportDayCount(set, breath); ++i) {
+        const ReportDay day = reportDay(set, breath, i);
+        setReportDaySelected(set, breath, i, false);
+        auto *item = new QListWidgetItem(reportDayEntry(platform::DateTime::toDate(day.dayStart).toString(dateFormat), day.seconds, breath), list);
         item->setFlags(Qt::ItemIsUserCheckable | (day.seconds < minimumSeconds ? Qt::NoItemFlags : Qt::ItemIsEnabled));
         item->setCheckState(Qt::Unchecked);
     }
     if (breath)
         list->setItemDelegate(new BreathDayDelegate(list));
-    QObject::connect(list, &QListWidget::itemChanged, form, [&f, list, breath](QListWidgetItem *item) {
-        const bool on = item->checkState() == Qt::Checked;
-        if (breath)
-            f.CheckBrSessionInList(list->row(item), on);
-        else
-            f.CheckSessionInList(list->row(item), on);
+    QObject::connect(list, &QListWidget::itemChanged, form, [this, list, breath](QListWidgetItem *item) {
+        setReportDaySelected(m_host.dataSet(), breath, list->row(item), item->checkState() == Qt::Checked);
     });
     list->hide();
     return list;
 }
+
+namespace {
 
 // Columns of rowsPerColumn entries (one more than the entries fill), each as wide as the widest
 // entry with its tick box, so that no entry is cut.
@@ -174,129 +178,85 @@ void resizeSheet(QWidget *sheet, int width, int height)
         placeWindow(window);
 }
 
+} // namespace
+
 // The sheet's width: its own, or wider for the day lists on view with their margins (a hidden
 // list takes no room).
-int sheetWidth(const TMainForm &f)
+int ReportOptions::sheetWidth() const
 {
-    int width = f.reportOptionsForm->property("baseWidth").toInt();
-    for (auto [list, margin] : {std::pair{f.reportDetailList, kDetailListMargin}, std::pair{f.reportBreathList, kBreathListMargin}})
+    int width = m_form->property("baseWidth").toInt();
+    for (auto [list, margin] : {std::pair{m_detailList, kDetailListMargin}, std::pair{m_breathList, kBreathListMargin}})
         if (list && !list->isHidden())
             width = std::max(width, list->x() + list->width() + margin);
     return width;
 }
 
-} // namespace
-
-void TMainForm::SimplifiedReportChecked(QObject *sender)
-{
-    if (auto *box = qobject_cast<QCheckBox *>(sender))
-        writeSwitch(*this, kSimplifiedReportKey, box->isChecked());
-}
-
-void TMainForm::UsageGraphsChecked(QObject *sender)
-{
-    if (auto *box = qobject_cast<QCheckBox *>(sender))
-        writeSwitch(*this, kUsageGraphsKey, box->isChecked());
-}
-
-void TMainForm::BreathChecked(QObject *sender)
-{
-    if (auto *box = qobject_cast<QCheckBox *>(sender))
-        writeSwitch(*this, kBreathKey, box->isChecked());
-}
-
-void TMainForm::ClipCheck(QObject *sender)
-{
-    if (auto *box = qobject_cast<QCheckBox *>(sender))
-        writeSwitch(*this, kClipImagesKey, box->isChecked());
-}
-
-namespace {
-
 // OK at 5 above the client bottom, Cancel beside it.
-void placeButtons(TMainForm &f)
+void ReportOptions::placeButtons()
 {
-    if (!f.reportOkButton || !f.reportOptionsForm)
+    if (!m_okButton || !m_form)
         return;
-    f.reportOkButton->move(f.reportOkButton->x(), f.reportOptionsForm->height() - f.reportOkButton->height() - 5);
-    f.reportCancelButton->move(f.reportCancelButton->x(), f.reportOkButton->y());
+    m_okButton->move(m_okButton->x(), m_form->height() - m_okButton->height() - 5);
+    m_cancelButton->move(m_cancelButton->x(), m_okButton->y());
 }
 
 // The breath boxes and list below the detail list (or the detail box while the list is hidden).
-void placeBreathControls(TMainForm &f)
+void ReportOptions::placeBreathControls()
 {
-    if (!f.reportBreathBox)
+    if (!m_breathBox)
         return;
     int y = 90;
-    if (f.reportDetailList)
-        y = !f.reportDetailList->isHidden() ? f.reportDetailList->y() + f.reportDetailList->height() + 5
-                                             : f.reportDetailBox->y() + f.reportDetailBox->height() + 5;
-    f.reportBreathBox->move(40, y);
-    f.reportBrGraphsBox->move(40, f.reportBreathBox->y() + f.reportBreathBox->height());
-    f.reportBreathList->move(40, f.reportBrGraphsBox->y() + f.reportBrGraphsBox->height());
+    if (m_detailList)
+        y = !m_detailList->isHidden() ? m_detailList->y() + m_detailList->height() + 5 : m_detailBox->y() + m_detailBox->height() + 5;
+    m_breathBox->move(40, y);
+    m_brGraphsBox->move(40, m_breathBox->y() + m_breathBox->height());
+    m_breathList->move(40, m_brGraphsBox->y() + m_brGraphsBox->height());
 }
 
-} // namespace
-
-void TMainForm::DetailSessionsList(QObject *)
+void ReportOptions::showDetailDays()
 {
-    if (!reportDetailBox || !reportDetailList || !reportOptionsForm)
+    if (!m_detailBox || !m_detailList || !m_form)
         return;
-    const bool show = reportDetailBox->isChecked();
-    if (show == reportDetailList->isHidden()) {
-        reportDetailList->setVisible(show);
-        const int grow = reportDetailList->height() + 10;
-        resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
+    const bool show = m_detailBox->isChecked();
+    if (show == m_detailList->isHidden()) {
+        m_detailList->setVisible(show);
+        const int grow = m_detailList->height() + 10;
+        resizeSheet(m_form, sheetWidth(), m_form->height() + (show ? grow : -grow));
     }
-    if (data::breathLogToRead(loadedDataSet))
-        placeBreathControls(*this);
-    placeButtons(*this);
-    writeSwitch(*this, kDetailKey, show);
+    if (data::breathLogToRead(m_host.dataSet()))
+        placeBreathControls();
+    placeButtons();
+    writeSwitch(kDetailKey, show);
 }
 
-void TMainForm::BreathDaysList(QObject *)
+void ReportOptions::showBreathDays()
 {
-    if (!reportBrGraphsBox || !reportBreathList || !reportOptionsForm)
+    if (!m_brGraphsBox || !m_breathList || !m_form)
         return;
-    const bool show = reportBrGraphsBox->isChecked();
-    if (show == reportBreathList->isHidden()) {
-        reportBreathList->setVisible(show);
-        const int grow = reportBreathList->height();
-        resizeSheet(reportOptionsForm, sheetWidth(*this), reportOptionsForm->height() + (show ? grow : -grow));
+    const bool show = m_brGraphsBox->isChecked();
+    if (show == m_breathList->isHidden()) {
+        m_breathList->setVisible(show);
+        const int grow = m_breathList->height();
+        resizeSheet(m_form, sheetWidth(), m_form->height() + (show ? grow : -grow));
     }
-    placeButtons(*this);
-    writeSwitch(*this, kBrGraphsKey, show);
-}
-
-void TMainForm::CheckSessionInList(int index, bool checked)
-{
-    setReportDaySelected(false, index, checked);
-}
-
-void TMainForm::CheckBrSessionInList(int index, bool checked)
-{
-    setReportDaySelected(true, index, checked);
-}
-
-void TMainForm::ClipViewClick(QObject *)
-{
-    ClipList->browse();
+    placeButtons();
+    writeSwitch(kBrGraphsKey, show);
 }
 
 namespace {
 
 // The dialog's window in the theme's colours and the language's font, with a sheet for the
 // controls that the window scrolls over when it is smaller.
-QWidget *optionsSheet(TMainForm &f, QDialog &dialog, const QString &caption)
+QWidget *optionsSheet(const ReportHost &host, QDialog &dialog, const QString &caption)
 {
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
     dialog.setWindowTitle(caption);
     QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, f.themeColours.windowColour);
-    pal.setColor(QPalette::WindowText, f.themeColours.textColour);
+    pal.setColor(QPalette::Window, host.windowColour());
+    pal.setColor(QPalette::WindowText, host.textColour());
     dialog.setPalette(pal);
     // The controls take the language's font family from the start, so that they are sized in it.
-    ApplyLanguageFont(&dialog, f.configState.uiLanguageId);
+    ApplyLanguageFont(&dialog, host.languageId());
     auto *scroll = new QScrollArea(&dialog);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
@@ -313,29 +273,30 @@ QWidget *optionsSheet(TMainForm &f, QDialog &dialog, const QString &caption)
 
 // Ten pixels a character of the longer text, and at least what the prompt and the boxes'
 // texts take in the language's font, so that none of them is cut.
-int sheetBaseWidth(const TMainForm &f, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
+int sheetBaseWidth(const ReportHost &host, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
                    bool breathDays)
 {
     QFont textFont = dialog.font();
     textFont.setPointSize(kFontSize);
     const QFontMetrics metrics(textFont);
-    const int tick = f.style()->pixelMetric(QStyle::PM_IndicatorWidth) + f.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
+    const QStyle *style = host.window()->style();
+    const int tick = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
     int width = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
-    QStringList boxTexts{f.recordText(txt::SimplifiedReport), f.recordText(txt::UsageGraphs)};
+    QStringList boxTexts{host.text(txt::SimplifiedReport), host.text(txt::UsageGraphs)};
     if (detailDays)
-        boxTexts << f.recordText(txt::DetailedDataGraphs);
+        boxTexts << host.text(txt::DetailedDataGraphs);
     if (breathDays)
-        boxTexts << f.recordText(txt::breath) << f.recordText(txt::therapyGraphs);
+        boxTexts << host.text(txt::breath) << host.text(txt::therapyGraphs);
     for (const QString &t : std::as_const(boxTexts))
         width = std::max(width, metrics.horizontalAdvance(t) + tick + 80);
     return width;
 }
 
 // The question icon with the prompt beside it; gives the icon, under which the boxes start.
-QLabel *addPrompt(const TMainForm &f, QWidget &form, const QString &prompt, int width)
+QLabel *addPrompt(const QWidget &window, QWidget &form, const QString &prompt, int width)
 {
     auto *icon = new QLabel(&form);
-    const QPixmap question = f.style()->standardPixmap(QStyle::SP_MessageBoxQuestion);
+    const QPixmap question = window.style()->standardPixmap(QStyle::SP_MessageBoxQuestion);
     icon->setPixmap(question);
     icon->setGeometry(10, 15, question.width(), question.height());
     auto *text = new QLabel(prompt, &form);
@@ -355,188 +316,152 @@ QCheckBox *optionBox(QWidget &form, const QString &label, const char *name, int 
     return b;
 }
 
+} // namespace
+
 // OK (result 1) and Cancel (result 2) at a quarter from each side, top pixels down.
-void addOkCancel(TMainForm &f, QDialog &dialog, QWidget &form, int width, int top)
+void ReportOptions::addOkCancel(QDialog &dialog, QWidget &form, int width, int top)
 {
     auto button = [&](const QString &label, const char *name, int result) {
         auto *b = new platform::ColorButton(label, &form);
         b->setObjectName(QLatin1String(name));
         setFontSize(b, kFontSize);
-        b->setFaceColour(f.themeColours.shadeColour);
-        b->setTextColour(f.themeColours.textColour);
+        b->setFaceColour(m_host.buttonFace());
+        b->setTextColour(m_host.textColour());
         b->resize(60, 25);
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    f.reportOkButton = button(f.recordText(txt::ok), "ReportOK", 1);
-    f.reportCancelButton = button(f.recordText(txt::cancel), "ReportCancel", 2);
-    f.reportOkButton->move(int(std::ceil(width / 4)) - 30, top);
-    f.reportCancelButton->move(int(std::ceil(width - width / 4)) - 30, top);
+    m_okButton = button(m_host.text(txt::ok), "ReportOK", 1);
+    m_cancelButton = button(m_host.text(txt::cancel), "ReportCancel", 2);
+    m_okButton->move(int(std::ceil(width / 4)) - 30, top);
+    m_cancelButton->move(int(std::ceil(width - width / 4)) - 30, top);
 }
 
 // The detail box and, while it is ticked, the list of detail days under it.
-void addDetailDays(TMainForm &f, QWidget &form, int width)
+void ReportOptions::addDetailDays(QWidget &form, int width)
 {
-    f.reportDetailBox = optionBox(form, f.recordText(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, width - 80);
-    f.reportDetailBox->setChecked(readSwitch(f, kDetailKey));
-    f.reportDetailList = dayList(f, &form, false, "DetailDaysList");
-    f.reportDetailList->move(40, f.reportDetailBox->y() + f.reportDetailBox->height());
-    f.reportDetailList->resize(width - 80, f.reportDetailList->height());
-    sizeDayList(f.reportDetailList, 10);
-    fitDayListToScreen(f.reportDetailList, workArea(&f), kDetailListMargin);
-    if (f.reportDetailBox->isChecked()) {
-        f.reportDetailList->show();
-        resizeSheet(&form, sheetWidth(f), form.height() + f.reportDetailList->height() + 10);
+    m_detailBox = optionBox(form, m_host.text(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, width - 80);
+    m_detailBox->setChecked(readSwitch(kDetailKey));
+    m_detailList = dayList(&form, false, "DetailDaysList");
+    m_detailList->move(40, m_detailBox->y() + m_detailBox->height());
+    m_detailList->resize(width - 80, m_detailList->height());
+    sizeDayList(m_detailList, 10);
+    fitDayListToScreen(m_detailList, workArea(m_host.window()), kDetailListMargin);
+    if (m_detailBox->isChecked()) {
+        m_detailList->show();
+        resizeSheet(&form, sheetWidth(), form.height() + m_detailList->height() + 10);
     }
-    TMainForm *self = &f;
-    QObject::connect(f.reportDetailBox, &QCheckBox::clicked, self, [self] { self->DetailSessionsList(self->reportDetailBox); });
-    placeButtons(f);
+    QObject::connect(m_detailBox, &QCheckBox::clicked, &form, [this] { showDetailDays(); });
+    placeButtons();
 }
 
 // The breath statistics and breath graphs boxes and, while the latter is ticked, the list of
 // breath days.
-void addBreathDays(TMainForm &f, QWidget &form, int width)
+void ReportOptions::addBreathDays(QWidget &form, int width)
 {
-    f.reportBreathBox = optionBox(form, f.recordText(txt::breath), "Breath", 40, 90, width - 80);
-    f.reportBreathBox->setChecked(readSwitch(f, kBreathKey));
-    f.reportBrGraphsBox = optionBox(form, f.recordText(txt::therapyGraphs), "BrGraphs", 40, 90, width - 80);
-    f.reportBrGraphsBox->setChecked(readSwitch(f, kBrGraphsKey));
-    f.reportBreathList = dayList(f, &form, true, "BreathDaysList");
-    f.reportBreathList->resize(width - 80, f.reportBreathList->height());
-    sizeDayList(f.reportBreathList, 13);
-    placeBreathControls(f);
-    fitDayListToScreen(f.reportBreathList, workArea(&f), kBreathListMargin);
-    if (f.reportBrGraphsBox->isChecked()) {
-        f.reportBreathList->show();
-        resizeSheet(&form, sheetWidth(f), form.height() + f.reportBreathList->height());
+    m_breathBox = optionBox(form, m_host.text(txt::breath), "Breath", 40, 90, width - 80);
+    m_breathBox->setChecked(readSwitch(kBreathKey));
+    m_brGraphsBox = optionBox(form, m_host.text(txt::therapyGraphs), "BrGraphs", 40, 90, width - 80);
+    m_brGraphsBox->setChecked(readSwitch(kBrGraphsKey));
+    m_breathList = dayList(&form, true, "BreathDaysList");
+    m_breathList->resize(width - 80, m_breathList->height());
+    sizeDayList(m_breathList, 13);
+    placeBreathControls();
+    fitDayListToScreen(m_breathList, workArea(m_host.window()), kBreathListMargin);
+    if (m_brGraphsBox->isChecked()) {
+        m_breathList->show();
+        resizeSheet(&form, sheetWidth(), form.height() + m_breathList->height());
     }
-    TMainForm *self = &f;
-    QCheckBox *breath = f.reportBreathBox;
-    QObject::connect(breath, &QCheckBox::clicked, self, [self, breath] { self->BreathChecked(breath); });
-    QObject::connect(f.reportBrGraphsBox, &QCheckBox::clicked, self, [self] { self->BreathDaysList(self->reportBrGraphsBox); });
-    placeButtons(f);
+    QCheckBox *breath = m_breathBox;
+    QObject::connect(breath, &QCheckBox::clicked, &form, [this, breath] { writeSwitch(kBreathKey, breath->isChecked()); });
+    QObject::connect(m_brGraphsBox, &QCheckBox::clicked, &form, [this] { showBreathDays(); });
+    placeButtons();
 }
 
 // The clips box beside the summary box, with the button that shows the clips.
-void addClipBox(TMainForm &f, QWidget &form, const QCheckBox *summary)
+void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
 {
-    const QString clipCaption = f.recordText(txt::clipboardCaption);
+    const QString clipCaption = m_host.text(txt::clipboardCaption);
     const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
-    f.reportClipBox = optionBox(form, clipCaption, "ClipImages", x, summary->y(),
-                                QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
-    TMainForm *self = &f;
-    QCheckBox *clips = f.reportClipBox;
-    QObject::connect(clips, &QCheckBox::clicked, self, [self, clips] { self->ClipCheck(clips); });
+    m_clipBox = optionBox(form, clipCaption, "ClipImages", x, summary->y(), QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
+    QCheckBox *clips = m_clipBox;
+    QObject::connect(clips, &QCheckBox::clicked, &form, [this, clips] { writeSwitch(kClipImagesKey, clips->isChecked()); });
     auto *view = new platform::ColorButton(&form);
     view->setObjectName(QStringLiteral("ClipView"));
-    view->setFaceColour(f.themeColours.shadeColour);
-    view->setIcon(f.IconList(84));
+    view->setFaceColour(m_host.buttonFace());
+    view->setIcon(m_host.toolIcon(84));
     const int iconWidth = view->iconSize().width();
     view->resize(iconWidth + 10, iconWidth + 10);
     view->move(clips->x() + clips->width(), clips->y() + (clips->height() - view->height()) / 2);
-    QObject::connect(view, &QPushButton::clicked, self, [self, view] { self->ClipViewClick(view); });
+    QObject::connect(view, &QPushButton::clicked, &form, [this] { m_host.clips().browse(); });
 }
 
-// The dialog's controls live only while it is open.
-void forgetOptionControls(TMainForm &f)
+int ReportOptions::exec(const QString &caption, const QString &prompt, int widthChars)
 {
-    f.reportOptionsForm = nullptr;
-    f.reportDetailBox = f.reportBreathBox = f.reportBrGraphsBox = f.reportClipBox = nullptr;
-    f.reportDetailList = f.reportBreathList = nullptr;
-    f.reportOkButton = f.reportCancelButton = nullptr;
-}
-
-} // namespace
-
-int TMainForm::ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars)
-{
-    const bool breathDays = data::breathLogToRead(loadedDataSet);
-    const bool detailDays = capabilityFlags.hasDetailLog && loadedDataSet.detailByteCount > 0 && reportDetailSessionCount() > 0;
-    QDialog dialog(this, Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QWidget &form = *optionsSheet(*this, dialog, caption);
-    const int W = sheetBaseWidth(*this, dialog, prompt, widthChars, detailDays, breathDays);
+    data::LoadedDataSet &set = m_host.dataSet();
+    const bool breathDays = data::breathLogToRead(set);
+    const bool detailDays = set.capabilityFlags.hasDetailLog && set.detailByteCount > 0 && set.detailSessionCount() > 0;
+    QDialog dialog(m_host.window(), Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QWidget &form = *optionsSheet(m_host, dialog, caption);
+    const int W = sheetBaseWidth(m_host, dialog, prompt, widthChars, detailDays, breathDays);
     form.setProperty("baseWidth", W);
     resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
-    reportOptionsForm = &form;
+    m_form = &form;
 
-    const QLabel *icon = addPrompt(*this, form, prompt, W);
-    QCheckBox *summary = optionBox(form, recordText(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
-    writeSwitch(*this, kSimplifiedReportKey, true);
+    const QLabel *icon = addPrompt(*m_host.window(), form, prompt, W);
+    QCheckBox *summary = optionBox(form, m_host.text(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    writeSwitch(kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
-    QCheckBox *usage = optionBox(form, recordText(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
-    usage->setChecked(readSwitch(*this, kUsageGraphsKey));
-    connect(usage, &QCheckBox::clicked, this, [this, usage] { UsageGraphsChecked(usage); });
-    addOkCancel(*this, dialog, form, W, usage->y() + usage->height() + 20);
+    QCheckBox *usage = optionBox(form, m_host.text(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
+    usage->setChecked(readSwitch(kUsageGraphsKey));
+    QObject::connect(usage, &QCheckBox::clicked, &form, [this, usage] { writeSwitch(kUsageGraphsKey, usage->isChecked()); });
+    addOkCancel(dialog, form, W, usage->y() + usage->height() + 20);
 
-    platform::IniFile ini(configState.iniPath);
-    if (loadedDataSet.breathByteCount <= 0)
+    const QString iniPath = m_host.iniPath();
+    platform::IniFile ini(iniPath);
+    if (set.breathByteCount <= 0)
         ini.deleteKey(kReportSection, kBreathKey);
 
-    reportDetailBox = nullptr;
-    reportDetailList = nullptr;
-    reportBreathBox = reportBrGraphsBox = reportClipBox = nullptr;
-    reportBreathList = nullptr;
     if (detailDays)
-        addDetailDays(*this, form, W);
+        addDetailDays(form, W);
     if (breathDays)
-        addBreathDays(*this, form, W);
-    if (!ClipList->files().isEmpty())
-        addClipBox(*this, form, summary);
-    if (loadedDataSet.model().hasK2UsageLog())
+        addBreathDays(form, W);
+    Clips &clips = m_host.clips();
+    if (!clips.files().isEmpty())
+        addClipBox(form, summary);
+    if (set.model().hasK2UsageLog())
         ini.deleteKey(kReportSection, kDetailKey);
 
-    reportCancelButton->move(reportCancelButton->x(), reportOkButton->y());
+    m_cancelButton->move(m_cancelButton->x(), m_okButton->y());
     placeWindow(&dialog);
-    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    ApplyLanguageFont(&dialog, m_host.languageId());
     // "Abbrechen" and its like need more than the 60 pixels "Cancel" was given.
     platform::fitButtonTexts(form);
     int result = platform::execModal(dialog);
     if (result != 1)
         result = 2;
 
-    reportWrite(ini.writeString(kReportSection, kClipImagesKey,
-                                ClipList->files().isEmpty() || !reportClipBox || !reportClipBox->isChecked()
-                                    ? QStringLiteral("0")
-                                    : QStringLiteral("1")),
-                configState.iniPath);
-    forgetOptionControls(*this);
+    m_host.reportWrite(ini.writeString(kReportSection, kClipImagesKey,
+                                       clips.files().isEmpty() || !m_clipBox || !m_clipBox->isChecked() ? QStringLiteral("0")
+                                                                                                        : QStringLiteral("1")),
+                       iniPath);
+    // The dialog's controls live only while it is open.
+    m_form = nullptr;
+    m_detailBox = m_breathBox = m_brGraphsBox = m_clipBox = nullptr;
+    m_detailList = m_breathList = nullptr;
+    m_okButton = m_cancelButton = nullptr;
     return result;
 }
 
-QString reports::reportOptionsCaption(const TMainForm &f)
+QString reportOptionsCaption(const ReportHost &host)
 {
-    return f.recordText(txt::ReportContents);
+    return host.text(txt::ReportContents);
 }
 
-QString reports::reportOptionsPrompt(const TMainForm &f)
+QString reportOptionsPrompt(const ReportHost &host)
 {
-    return f.recordText(txt::ChooseContents) + QLatin1Char(':');
+    return host.text(txt::ChooseContents) + QLatin1Char(':');
 }
 
-void TMainForm::Print1Click(QObject *)
-{
-    const QString caption = reportOptionsCaption(*this);
-    const QString prompt = reportOptionsPrompt(*this);
-    if (ReportOptionsDialog(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
-        return;
-    // Painted where the options were, before the report keeps the window busy; no event runs here.
-    repaint();
-    const ReportSwitches switches = readReportSwitches(platform::IniFile(configState.iniPath));
-    if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = CreateReport();
-    QApplication::restoreOverrideCursor();
-    const QString title = reportCaption(*this);
-    if (result == 1) {
-        if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
-            noPdfViewerMessage(*this, reportPath, title);
-    } else {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
-        MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));
-    }
-    // The report drew some plots in black; the theme's colours come back.
-    reportDrawing = false;
-    FontColor();
-}
+} // namespace reports

@@ -31,9 +31,6 @@ QString shortDate(const TMainForm &f, const QDate &date);
 QString tabCaption(const TMainForm &f, QWidget *page);
 // appTitle + ": " + the "Report" text: the caption of the report's messages.
 QString reportCaption(const TMainForm &f);
-// The title and the prompt of the report options dialog in the interface language.
-QString reportOptionsCaption(const TMainForm &f);
-QString reportOptionsPrompt(const TMainForm &f);
 bool writeJpeg(const QImage &image, const QString &path);
 // The message when the desktop could not show a PDF: where it was written and that no PDF
 // viewer is set up.

@@ -18,9 +18,11 @@
 #include "platform/core/IniFile.h"
 #include "data/PatientPage.h"
 #include "reports/PeloraSMTP.h"
+#include "reports/ReportOptions.h"
 #include "reports/ReportWindow.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/ReportCommand.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -124,9 +126,10 @@ bool TMainForm::AskForReport()
     if (answer == shell::MessageAnswer::No && !previewReportChecked)
         return true;
 
-    const QString optionsCaption = reports::reportOptionsCaption(*this);
-    const QString optionsPrompt = reports::reportOptionsPrompt(*this);
-    if (ReportOptionsDialog(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
+    const reports::ReportHost host = reportHost(*this);
+    const QString optionsCaption = reports::reportOptionsCaption(host);
+    const QString optionsPrompt = reports::reportOptionsPrompt(host);
+    if (reports::ReportOptions(host).exec(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
     const platform::IniFile ini(configState.iniPath);
     bool anyContent = false;

@@ -545,41 +545,8 @@ public:
     QString reportPicturesFolder;           // private folder of the current report's pictures
     QStringList *reportTempFiles = nullptr; // the current report's pictures
 
-    // The data set's detail days (breath false) or breath days (breath true) as the report offers
-    // them, each with its report tick.
-    struct ReportDay {
-        double dayStart = 0;
-        double dayEnd = 0;
-        qint32 seconds = 0;
-        bool reportSelected = false;
-    };
-    int reportDayCount(bool breath) const;
-    ReportDay reportDay(bool breath, int index) const;
-    void setReportDaySelected(bool breath, int index, bool on);
-    int reportDetailSessionCount() const;
-
-    // Report options dialog and the print command.
-    int ReportOptionsDialog(const QString &caption, const QString &prompt, int widthChars);
-    void SimplifiedReportChecked(QObject *sender);
-    void UsageGraphsChecked(QObject *sender);
-    void BreathChecked(QObject *sender);
-    void ClipCheck(QObject *sender);
-    void DetailSessionsList(QObject *sender);
-    void BreathDaysList(QObject *sender);
-    void CheckSessionInList(int index, bool checked);
-    void CheckBrSessionInList(int index, bool checked);
-    void ClipViewClick(QObject *sender);
+    // The print command: the report options, then the report.
     void Print1Click(QObject *sender);
-    // The options dialog's sheet of controls (the dialog scrolls over it) and its controls, kept while it is open.
-    QWidget *reportOptionsForm = nullptr;
-    class QCheckBox *reportDetailBox = nullptr;
-    class QCheckBox *reportBreathBox = nullptr;
-    class QCheckBox *reportBrGraphsBox = nullptr;
-    class QCheckBox *reportClipBox = nullptr;
-    class QListWidget *reportDetailList = nullptr;
-    class QListWidget *reportBreathList = nullptr;
-    QPushButton *reportOkButton = nullptr;
-    QPushButton *reportCancelButton = nullptr;
 
     // User guide and tutorial.
     void Index1Click(QObject *sender);

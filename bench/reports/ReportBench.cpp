@@ -19,6 +19,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
+#include "reports/core/ReportDays.h"
 #include "shell/MainForm.h"
 #include "shell/Sett.h"
 
@@ -66,8 +67,8 @@ int main(int argc, char **argv)
         f.Tabpat->nameEdit()->setText(QString::fromUtf8("Dvo\u0159\u00E1k \u0418\u0432\u0430\u043D\u043E\u0432\u0430 H\u00E9l\u00E8ne \u738B\u82B3"));
         QApplication::processEvents();
         for (int d = 0; d < 10; ++d) {
-            f.setReportDaySelected(false, d, true);
-            f.setReportDaySelected(true, d, true);
+            reports::setReportDaySelected(f.loadedDataSet, false, d, true);
+            reports::setReportDaySelected(f.loadedDataSet, true, d, true);
         }
         for (int c = 0; c < 3; ++c) {
             QImage clip(900, 600, QImage::Format_RGB888);

@@ -30,7 +30,7 @@ protected:
                 use(*browser);
             return 1;
         });
-        f.ClipViewClick(nullptr);
+        f.ClipList->browse();
     }
     static void press(QPushButton *b)
     {

@@ -12,6 +12,7 @@
 #include "InspectMainWindow.h"
 #include "platform/ExecModal.h"
 #include "platform/core/IniFile.h"
+#include "reports/core/ReportDays.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/MainForm.h"
 #include "shell/core/ProgramIni.h"
@@ -47,8 +48,8 @@ void tickAllDays(TMainForm &f)
 {
     const qint64 minimum = qint64(f.statsSettings().minTreatmentHours) * 3600;
     for (bool breath : {false, true})
-        for (int i = 0; i < f.reportDayCount(breath); ++i)
-            f.setReportDaySelected(breath, i, f.reportDay(breath, i).seconds >= minimum);
+        for (int i = 0; i < reports::reportDayCount(f.loadedDataSet, breath); ++i)
+            reports::setReportDaySelected(f.loadedDataSet, breath, i, reports::reportDay(f.loadedDataSet, breath, i).seconds >= minimum);
 }
 
 } // namespace

@@ -23,7 +23,10 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
+#include "reports/ReportOptions.h"
+#include "reports/core/ReportDays.h"
 #include "shell/MainForm.h"
+#include "shell/ReportCommand.h"
 #include "shell/Sett.h"
 
 using usage_log_file::timeWord;

@@ -47,7 +47,7 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
         EXPECT_EQ(d.windowTitle(), "Report contents");
         return 0;
     });
-    EXPECT_EQ(mainForm().ReportOptionsDialog("Report contents", "Choose:", 30), 2);
+    EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
     EXPECT_EQ(iniValue(i, "DetailOption"), "<none>"); // a K2 has no detail pages
@@ -63,8 +63,8 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
     loadK5({{at(2024, 3, 1, 22), 9, 9000, 60}, {at(2024, 3, 2, 22), 9, 2 * 3600 + 59 * 60 + 40, 60},
             {at(2024, 3, 3, 22), 9, 3 * 3600, 60}});
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.reportDayCount(false), 3);
-    f.setReportDaySelected(false, 0, true);
+    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, false), 3);
+    reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
     setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}});
     testing_support::ModalScript script;
     script.then([](QDialog &d) {
@@ -89,9 +89,9 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
         box->click();
         return 1;
     });
-    ASSERT_EQ(f.ReportOptionsDialog("Report contents", "Choose:", 30), 1);
-    EXPECT_FALSE(f.reportDay(false, 0).reportSelected); // cleared when listed
-    EXPECT_TRUE(f.reportDay(false, 2).reportSelected);
+    ASSERT_EQ(reports::ReportOptions(reportHost(f)).exec("Report contents", "Choose:", 30), 1);
+    EXPECT_FALSE(reports::reportDay(f.loadedDataSet, false, 0).reportSelected); // cleared when listed
+    EXPECT_TRUE(reports::reportDay(f.loadedDataSet, false, 2).reportSelected);
     EXPECT_EQ(iniValue(ini(), "DetailOption"), "1");
 
     ASSERT_EQ(f.CreateReport(), 1);
@@ -100,7 +100,7 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
     EXPECT_TRUE(pages[1].contains(f.PageControl1->tabText(f.PageControl1->indexOf(f.DetailMEM)).trimmed()));
     EXPECT_TRUE(pages[1].contains("2/2"));
     // After the report no day is ticked, so a report without the dialog has no detail page.
-    EXPECT_FALSE(f.reportDay(false, 2).reportSelected);
+    EXPECT_FALSE(reports::reportDay(f.loadedDataSet, false, 2).reportSelected);
     ASSERT_EQ(f.CreateReport(), 1);
     EXPECT_EQ(testing_support::pdfPageTexts(f.reportPath).size(), 1);
 }
@@ -109,7 +109,7 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
 {
     loadK5();
     TMainForm &f = mainForm();
-    ASSERT_EQ(f.reportDayCount(true), 4); // the third night runs into a fourth day
+    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, true), 4); // the third night runs into a fourth day
     f.ClipList->add(writeJpeg("clip.jpg", 100, 60));
     setSwitches({{"Breath", "1"}, {"BrGraphs", "1"}});
     testing_support::ModalScript script;
@@ -129,9 +129,9 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
         EXPECT_NE(d.findChild<QPushButton *>("ClipView"), nullptr);
         return 1;
     });
-    ASSERT_EQ(f.ReportOptionsDialog("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(reportHost(f)).exec("Report contents", "Choose:", 30), 1);
     EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
-    EXPECT_TRUE(f.reportDay(true, 2).reportSelected);
+    EXPECT_TRUE(reports::reportDay(f.loadedDataSet, true, 2).reportSelected);
     ASSERT_EQ(f.CreateReport(), 1);
     // Summary, breath statistics, one breath day, one clip.
     const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
@@ -167,7 +167,7 @@ TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
         EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
         return 2;
     });
-    EXPECT_EQ(mainForm().ReportOptionsDialog("Report contents", "Choose the contents of the report:", 34), 2);
+    EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose the contents of the report:", 34), 2);
 }
 
 } // namespace

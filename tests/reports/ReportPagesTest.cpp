@@ -83,10 +83,10 @@ protected:
         f.Tabpat->notesMemo()->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
-        f.setReportDaySelected(false, 0, true);
-        f.setReportDaySelected(false, 1, true);
-        f.setReportDaySelected(true, 0, true);
-        f.setReportDaySelected(true, 2, true);
+        reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
+        reports::setReportDaySelected(f.loadedDataSet, false, 1, true);
+        reports::setReportDaySelected(f.loadedDataSet, true, 0, true);
+        reports::setReportDaySelected(f.loadedDataSet, true, 2, true);
         breathPlotWasEnabled = f.BreaPlot->isEnabled();
         EXPECT_EQ(f.CreateReport(), 1);
         return f;
@@ -143,8 +143,8 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     // The window is as before: no tick left, the breath-index plot as the view had it, though
     // the Q-mode day enabled it and the CPAP day disabled it.
     for (bool breath : {false, true})
-        for (int d = 0; d < f.reportDayCount(breath); ++d)
-            EXPECT_FALSE(f.reportDay(breath, d).reportSelected);
+        for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, breath); ++d)
+            EXPECT_FALSE(reports::reportDay(f.loadedDataSet, breath, d).reportSelected);
     EXPECT_EQ(f.BreaPlot->isEnabled(), breathPlotWasEnabled);
     EXPECT_TRUE(f.reportDrawing); // until the command that ran the report ends
 }
@@ -176,9 +176,9 @@ TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
     TMainForm &f = mainForm();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"DetailOption", "1"}, {"Breath", "1"},
                  {"BrGraphs", "1"}, {"ClipImages", "0"}});
-    ASSERT_EQ(f.reportDayCount(false), 2);
-    f.setReportDaySelected(false, 0, true);
-    f.setReportDaySelected(false, 1, true);
+    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, false), 2);
+    reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
+    reports::setReportDaySelected(f.loadedDataSet, false, 1, true);
     ASSERT_EQ(f.CreateReport(), 1);
     const QStringList pages = pdfPageTexts(f.reportPath);
     ASSERT_EQ(pages.size(), 3);
@@ -523,10 +523,10 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
 
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                  {"BrGraphs", "1"}, {"ClipImages", "0"}});
-    for (int d = 0; d < f.reportDayCount(false); ++d)
-        f.setReportDaySelected(false, d, true);
-    for (int d = 0; d < f.reportDayCount(true); ++d)
-        f.setReportDaySelected(true, d, true);
+    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, false); ++d)
+        reports::setReportDaySelected(f.loadedDataSet, false, d, true);
+    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, true); ++d)
+        reports::setReportDaySelected(f.loadedDataSet, true, d, true);
     ASSERT_EQ(f.CreateReport(), 1);
     settle();
     const QStringList after = ViewsSeen::of(f).values;
