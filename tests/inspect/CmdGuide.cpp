@@ -4,7 +4,7 @@
 #include "InspectCommands.h"
 #include "InspectContext.h"
 #include "InspectMainWindow.h"
-#include "reports/UserGuide.h"
+#include "shell/UserGuide.h"
 
 namespace inspect {
 
@@ -13,7 +13,7 @@ void cmdGuide(InspectContext &context, const QStringList &arguments)
     InspectContext::requireArguments(arguments, 1, "guide", "OUT.pdf");
     InspectMainWindow window(context);
     const QString written = window.folder() + QStringLiteral("/Help.pdf");
-    if (!reports::writeUserGuide(window.form(), written))
+    if (!shell::writeUserGuide(window.form(), written))
         InspectContext::fail(QStringLiteral("the user guide could not be written"));
     QFile file(written);
     if (!file.open(QIODevice::ReadOnly))

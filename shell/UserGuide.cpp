@@ -1,6 +1,6 @@
 // The user guide: two PDF pages written at run time from the window's own icons and texts,
 // so it speaks the current language; and the tutorial page.
-#include "reports/UserGuide.h"
+#include "shell/UserGuide.h"
 #include "analysis/DetailPage.h"
 #include "TextRecords.h"
 #include "analysis/DataSummaryPage.h"
@@ -337,7 +337,7 @@ void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
     pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 
-namespace reports {
+namespace shell {
 
 bool writeUserGuide(TMainForm &f, const QString &path)
 {
@@ -375,13 +375,13 @@ bool writeUserGuide(TMainForm &f, const QString &path)
     }
 }
 
-} // namespace reports
+} // namespace shell
 
 void TMainForm::Index1Click(QObject *)
 {
     const QString path = platform::AppPaths::besideProgram(QStringLiteral("Help.pdf"));
     const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
-    if (!writeUserGuide(*this, path)) {
+    if (!shell::writeUserGuide(*this, path)) {
         const QString text = configState.messagePrefix + recordText(txt::OpenHelp);
         MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         return;
