@@ -22,17 +22,7 @@ analysis::NavigationView breathView(const TMainForm &f)
             f.PresPlot->bottomAxis().max()};
 }
 
-QList<Tsp_XYPlot *> breathTimePlots(const TMainForm &f)
-{
-    return {f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot};
-}
-
 } // namespace
-
-void TMainForm::fullRecordingRadioBtnBreathClick(QObject *sender)
-{
-    RadioBtnClickBreathView(sender);
-}
 
 void TMainForm::RadioBtnClickBreathView(QObject *sender)
 {
@@ -98,49 +88,9 @@ void TMainForm::zoomPlotsInBreathView()
     adaptScrollBar1AfterZooming(breathZoomWidth);
 }
 
-void TMainForm::LeakPlotMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    copyTimeRange(LeakPlot, breathTimePlots(*this));
-}
-
-void TMainForm::BreaPlotMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    copyTimeRange(BreaPlot, breathTimePlots(*this));
-}
-
-void TMainForm::SpO2PlotMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{
-    copyTimeRange(SpO2Plot, breathTimePlots(*this));
-}
-
-void TMainForm::PresPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
+void TMainForm::breathDragZoom(Tsp_Axis &axis, double newMin, double newMax)
 {
     dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
-}
-
-void TMainForm::LeakPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
-}
-
-void TMainForm::BreaPlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
-}
-
-void TMainForm::SpO2PlotAxisZoom(Tsp_Axis &axis, double newMin, double newMax, bool &)
-{
-    dragZoom(loadedDataSet.recordingStart, loadedDataSet.recordingEnd, axis, newMin, newMax, freeZoomingRadioBtnBreath, breathZoomWidth, ScrollBar1);
-}
-
-void TMainForm::zoomInLeakageBtnClick(QObject *)
-{
-    zoomLeftAxis(LeakPlot, true);
-}
-
-void TMainForm::zoomOutLeakageBtnClick(QObject *)
-{
-    zoomLeftAxis(LeakPlot, false);
 }
 
 void TMainForm::scaleToFitLeakageBtnClick(QObject *)

@@ -11,7 +11,6 @@
 #include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
-#include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "data/core/AhiText.h"
@@ -354,27 +353,6 @@ void TMainForm::fillBreathPlotsForWindow(double start, double end)
         setTimeRange(p, start, end);
     if (!loadedDataSet.graphSeries.Pres->isEmpty())
         DrawBreathStat();
-}
-
-analysis::DataSummaryInput TMainForm::dataSummaryInput() const
-{
-    analysis::DataSummaryInput in;
-    in.dayRecords = &dayRecords;
-    in.period = &periodStats;
-    in.minSessionMinutes = statsSettings().minSessionMinutes;
-    analysis::DataSummaryTexts &t = in.texts;
-    t.dateFormat = shortDateFormat();
-    t.date = recordText(txt::date);
-    t.maskCaption = Tabpat->maskLabel() ? Tabpat->maskLabel()->text() : recordText(txt::mask) + QLatin1Char(':');
-    t.pmax = recordText(txt::PMax);
-    t.pmin = recordText(txt::PMin);
-    t.abnormalResp = recordText(txt::response);
-    t.leakage = recordText(txt::leakage);
-    t.ahi = recordText(txt::index);
-    t.session = recordText(txt::sessions);
-    t.day = recordText(txt::day_abbreviation);
-    t.codePage932 = CodePageOfLocale(configState.uiLanguageId) == 932;
-    return in;
 }
 
 void TMainForm::chooseBreathDays(int first, int last)

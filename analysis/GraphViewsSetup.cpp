@@ -20,6 +20,7 @@
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
+#include "shell/DetailPageHost.h"
 #include "shell/MainForm.h"
 
 using namespace graphviews;
@@ -49,24 +50,17 @@ void setupBreathPlots(TMainForm &f, const QList<Tsp_XYPlot *> &breathPlots)
         p->OnDblClick = [self](Tsp_XYPlot &plot, Qt::KeyboardModifiers k) { self->PresPlotDblClick(&plot, k); };
     }
     f.PresPlot->OnDrawEnd = [self](Tsp_XYPlot &plot, QPainter &) { self->PresPlotDrawEnd(&plot); };
-    f.LeakPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->LeakPlotMouseUp(&plot, b, k, x, y);
-    };
-    f.BreaPlot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->BreaPlotMouseUp(&plot, b, k, x, y);
-    };
-    f.SpO2Plot->OnMouseUp = [self](Tsp_XYPlot &plot, Qt::MouseButton b, Qt::KeyboardModifiers k, int x, int y) {
-        self->SpO2PlotMouseUp(&plot, b, k, x, y);
-    };
-    f.PresPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->PresPlotAxisZoom(a, lo, hi, ok); };
-    f.LeakPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->LeakPlotAxisZoom(a, lo, hi, ok); };
-    f.BreaPlot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->BreaPlotAxisZoom(a, lo, hi, ok); };
-    f.SpO2Plot->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &ok) { self->SpO2PlotAxisZoom(a, lo, hi, ok); };
+    // A release in a following plot hands its time range to the others; a drag on any time axis zooms them all.
+    const QList<Tsp_XYPlot *> timePlots{f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot};
+    for (Tsp_XYPlot *p : {f.LeakPlot, f.BreaPlot, f.SpO2Plot})
+        p->OnMouseUp = [timePlots](Tsp_XYPlot &plot, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { copyTimeRange(&plot, timePlots); };
+    for (Tsp_XYPlot *p : breathPlots)
+        p->OnAxisZoom = [self](Tsp_Axis &a, double lo, double hi, bool &) { self->breathDragZoom(a, lo, hi); };
     f.LeakPlot->OnFieldDraw = [self](Tsp_XYPlot &plot, QPainter &) { chooseFlowRate(*self, &plot); };
-    f.LeakPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->LeakPlotGetTickLabel(a, i, v, l); };
-    f.BreaPlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->BreaPlotGetTickLabel(a, i, v, l); };
-    f.SpO2Plot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->SpO2PlotGetTickLabel(a, i, v, l); };
-    f.TimePlot->OnGetTickLabel = [self](Tsp_Axis &a, int i, double v, QString &l) { self->TimePlotGetTickLabel(a, i, v, l); };
+    // One tick-label rule for the time axes; the time strip keeps its own place for the right-hand text.
+    for (auto [plot, kind] : {std::pair{f.LeakPlot, analysis::TimeAxisPlot::Breath}, std::pair{f.BreaPlot, analysis::TimeAxisPlot::Breath},
+                              std::pair{f.SpO2Plot, analysis::TimeAxisPlot::Breath}, std::pair{f.TimePlot, analysis::TimeAxisPlot::TimeStrip}})
+        plot->OnGetTickLabel = [self, kind](Tsp_Axis &a, int i, double v, QString &l) { labelTimeTick(tickContext(*self), kind, a, i, v, l); };
     f.TimePlot->setXCursorOn(true);
     f.TimePlot->topAxis().setMargin(0);
     f.TimePlot->leftAxis().setVisible(false);
@@ -107,8 +101,8 @@ void connectBreathNavigation(TMainForm &f)
     f.ZoomPopupMenuBreath = zoomMenu(&f, f.LeakPlot, "ZoomPopupMenuBreath", &f.ZoomInBreath, &f.AutoscaleBreath, &f.ZoomOutBreath,
                                      "ZoomInBreath", "AutoscaleBreath", "ZoomOutBreath");
     f.LeakPlot->setToolTip(QStringLiteral("Right-Click for Zoom options"));
-    QObject::connect(f.ZoomInBreath, &QAction::triggered, self, [self] { self->zoomInLeakageBtnClick(self->ZoomInBreath); });
-    QObject::connect(f.ZoomOutBreath, &QAction::triggered, self, [self] { self->zoomOutLeakageBtnClick(self->ZoomOutBreath); });
+    QObject::connect(f.ZoomInBreath, &QAction::triggered, self, [self] { zoomLeftAxis(self->LeakPlot, true); });
+    QObject::connect(f.ZoomOutBreath, &QAction::triggered, self, [self] { zoomLeftAxis(self->LeakPlot, false); });
     QObject::connect(f.AutoscaleBreath, &QAction::triggered, self, [self] { self->scaleToFitLeakageBtnClick(self->AutoscaleBreath); });
     const QList<QRadioButton *> breathButtons{f.fullRecordingRadioBtnBreath, f.oneHourRadioBtnBreath, f.thirtyMinRadioBtnBreath,
                                               f.tenMinRadioBtnBreath,        f.fiveMinRadioBtnBreath, f.twoMinRadioBtnBreath,
@@ -117,7 +111,7 @@ void connectBreathNavigation(TMainForm &f)
     for (QRadioButton *b : breathButtons.mid(0, 7))
         QObject::connect(b, &QRadioButton::toggled, self, [self, b](bool on) {
             if (on)
-                self->fullRecordingRadioBtnBreathClick(b);
+                self->RadioBtnClickBreathView(b);
         });
     prepareScrollBar(f.ScrollBar1);
     QObject::connect(f.ScrollBar1, &QScrollBar::actionTriggered, self, [self] {

@@ -6,12 +6,14 @@
 #include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
 
 #include "data/PatientPage.h"
 #include "shell/LanguageFonts.h"
+#include "shell/core/FontNames.h"
 
 void TMainForm::setupUsageProfileGrid()
 {
@@ -41,6 +43,27 @@ analysis::TipContext TMainForm::tipContext() const
     c.model = machineModelFlags;
     c.capabilities = capabilityFlags;
     return c;
+}
+
+analysis::DataSummaryInput TMainForm::dataSummaryInput() const
+{
+    analysis::DataSummaryInput in;
+    in.dayRecords = &dayRecords;
+    in.period = &periodStats;
+    in.minSessionMinutes = statsSettings().minSessionMinutes;
+    analysis::DataSummaryTexts &t = in.texts;
+    t.dateFormat = shortDateFormat();
+    t.date = recordText(txt::date);
+    t.maskCaption = Tabpat->maskLabel() ? Tabpat->maskLabel()->text() : recordText(txt::mask) + QLatin1Char(':');
+    t.pmax = recordText(txt::PMax);
+    t.pmin = recordText(txt::PMin);
+    t.abnormalResp = recordText(txt::response);
+    t.leakage = recordText(txt::leakage);
+    t.ahi = recordText(txt::index);
+    t.session = recordText(txt::sessions);
+    t.day = recordText(txt::day_abbreviation);
+    t.codePage932 = CodePageOfLocale(configState.uiLanguageId) == 932;
+    return in;
 }
 
 analysis::StatsSettings TMainForm::statsSettings() const

@@ -458,21 +458,13 @@ public:
     int showTimeAxisOnLowestBreathPlot();
     void resetTimeAxisBreathPlots();
     // Breath-log navigation.
-    void fullRecordingRadioBtnBreathClick(QObject *sender);
     void RadioBtnClickBreathView(QObject *sender);
     void ScrollBar1Scroll(QObject *sender, int scrollCode, int &scrollPos);
     void PresPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
     void PresPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
     void PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    void LeakPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void BreaPlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void SpO2PlotMouseUp(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void PresPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void LeakPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void BreaPlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void SpO2PlotAxisZoom(class Tsp_Axis &axis, double newMin, double newMax, bool &canZoom);
-    void zoomInLeakageBtnClick(QObject *sender);
-    void zoomOutLeakageBtnClick(QObject *sender);
+    // A drag on a time axis zooms every breath plot to the dragged range.
+    void breathDragZoom(class Tsp_Axis &axis, double newMin, double newMax);
     void scaleToFitLeakageBtnClick(QObject *sender);
     void zoomPlotsInBreathView();
     void adaptScrollBar1AfterZooming(int seconds);
@@ -484,12 +476,6 @@ public:
     QAction *ZoomInBreath = nullptr;
     QAction *AutoscaleBreath = nullptr;
     QAction *ZoomOutBreath = nullptr;
-
-    // Tick labels of the time axes.
-    void TimePlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void LeakPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void BreaPlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
-    void SpO2PlotGetTickLabel(class Tsp_Axis &axis, int index, double value, QString &label);
 
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();

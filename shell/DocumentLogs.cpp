@@ -1,5 +1,5 @@
-// The detail and breath logs of a loaded data set: decoding, therapy days and the two session
-// trees, and the plot series that draw the decoded points.
+// The document's detail and breath logs handed to the window: the breath log's therapy days and
+// session tree, the tree texts, and the plot series that draw the decoded points.
 #include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
