@@ -7,7 +7,8 @@
 // The one table of which translated text goes to which control of which window. Each window
 // adds its rows to this table; the window layer applies them to the controls that exist.
 
-enum class TranslatedWindow { Main, Settings };
+// The settings window words its controls itself (shell/Sett.cpp).
+enum class TranslatedWindow { Main };
 
 enum class ControlTextKind {
     Caption,      // menu item, label, button, group box, tab page (its tab text)

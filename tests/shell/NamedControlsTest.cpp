@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, EveryTranslatedTextNamesOneControlOfItsWindow)
         const char *name;
         TranslatedWindow window;
         const QWidget *widget;
-    } windows[] = {{"main window", TranslatedWindow::Main, &f}, {"settings window", TranslatedWindow::Settings, f.settingsWindow}};
+    } windows[] = {{"main window", TranslatedWindow::Main, &f}};
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name);
         const QStringList names = rowNames(w.window, f.translatedTexts);
