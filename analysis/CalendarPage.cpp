@@ -1,6 +1,7 @@
 // The calendar page: its controls, the period and its statistics, the day bars, the plots'
 // mouse, zoom, legend and tick labels, and the export of the event log.
 #include "analysis/CalendarPage.h"
+#include "platform/NamedChild.h"
 #include "TextRecords.h"
 
 #include <QApplication>
@@ -48,17 +49,9 @@ void setPickerDate(QDateEdit *picker, QDate date)
     picker->blockSignals(blocked);
 }
 
-template <typename T>
-T *control(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel *captionLabel(QWidget *parent, const char *name, const QString &text)
 {
-    QLabel *l = control<QLabel>(parent, name);
+    QLabel *l = platform::namedChild<QLabel>(parent, name);
     l->setText(text);
     return l;
 }
@@ -82,20 +75,20 @@ CalendarPage::CalendarPage(data::LoadedDataSet &set, analysis::PeriodAnalysis &a
 void CalendarPage::buildControls()
 {
     QWidget *page = shell::PageScroll::contentOf(this);
-    m_start = control<QDateEdit>(page, "CompDateStart");
-    m_end = control<QDateEdit>(page, "CompDateEnd");
+    m_start = platform::namedChild<QDateEdit>(page, "CompDateStart");
+    m_end = platform::namedChild<QDateEdit>(page, "CompDateEnd");
     m_dataLabel = captionLabel(page, "DataLabel", QStringLiteral("Data from"));
     m_auLabel = captionLabel(page, "AuLabel", QStringLiteral("to"));
     m_start->setCalendarPopup(true);
     m_end->setCalendarPopup(true);
-    m_reset = control<platform::ColorButton>(page, "ResetButton");
+    m_reset = platform::namedChild<platform::ColorButton>(page, "ResetButton");
     m_reset->setText(QStringLiteral("Reset"));
     for (auto [member, name] : {std::pair{&m_label1Stat, "Label1Stat"}, {&m_label3Stat, "Label3Stat"}, {&m_label4Stat, "Label4Stat"},
                                 {&m_episodes, "noOfEpisodesLabel"}, {&m_averageDuration, "averageDurationLabel"},
                                 {&m_averageUsage, "averageUsageLabel"}, {&m_averageMaskOff, "averageMaskOffLabel"},
                                 {&m_meanAhi, "meanAHILabel"}, {&m_daysOfUsage, "daysOfUsageLabel"}}) {
         // Captions and values share one row height, so each value stands on its caption's row.
-        *member = control<RowTextLabel>(page, name);
+        *member = platform::namedChild<RowTextLabel>(page, name);
         (*member)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     QPalette red = m_daysOfUsage->palette();
@@ -104,15 +97,15 @@ void CalendarPage::buildControls()
     m_useTitle = captionLabel(page, "UseTimeLabel", QStringLiteral("Usage"));
     m_pressureTitle = captionLabel(page, "PresLabel", QStringLiteral("Pressure"));
     m_ahiTitle = captionLabel(page, "AHIPlotLabel", QStringLiteral("AHI"));
-    m_usePlot = control<Tsp_XYPlot>(page, "sp_XYPlot5");
-    m_pressurePlot = control<Tsp_XYPlot>(page, "sp_XYPlot4");
-    m_ahiPlot = control<Tsp_XYPlot>(page, "AHIPlot");
+    m_usePlot = platform::namedChild<Tsp_XYPlot>(page, "sp_XYPlot5");
+    m_pressurePlot = platform::namedChild<Tsp_XYPlot>(page, "sp_XYPlot4");
+    m_ahiPlot = platform::namedChild<Tsp_XYPlot>(page, "AHIPlot");
     m_useDate = captionLabel(page, "Labelx5", QStringLiteral("Date"));
     m_pressureDate = captionLabel(page, "Labelx4", QStringLiteral("Date"));
     m_ahiDate = captionLabel(page, "dateLabelAHIPlot", QStringLiteral("Date"));
     m_useUnit = captionLabel(page, "Labely5", QStringLiteral("Hours"));
     m_pressureUnit = captionLabel(page, "Labely4", QStringLiteral("Pressure"));
-    m_legend = control<QWidget>(page, "PanelLegendCal");
+    m_legend = platform::namedChild<QWidget>(page, "PanelLegendCal");
     m_legendMask = captionLabel(m_legend, "legendmask", QStringLiteral("__ Mask on"));
     m_legendDevice = captionLabel(m_legend, "legenddevice", QStringLiteral("__ Device on"));
     m_legendMinimum = captionLabel(m_legend, "MinTreatmentPerDay", QStringLiteral("__ Minimum treatment per day"));

@@ -1,6 +1,7 @@
 // The Detail page: its controls, the span a tree selection chooses, the plots that follow the
 // pressure plot, the cursor read-out, the value boxes, the flow rate rule and the oximetry panel.
 #include "analysis/DetailPage.h"
+#include "platform/NamedChild.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -37,19 +38,11 @@ DetailPage::DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent)
 
 namespace {
 
-template <typename T>
-T *make(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 // A day and session tree: a line longer than the tree is as wide as its text, and the tree
 // scrolls sideways to it rather than cutting it.
 QTreeWidget *sessionTree(QWidget *page, const char *name)
 {
-    auto *tree = make<QTreeWidget>(page, name);
+    auto *tree = platform::namedChild<QTreeWidget>(page, name);
     tree->setHeaderHidden(true);
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -63,14 +56,14 @@ void DetailPage::buildControls()
     QWidget *page = shell::PageScroll::contentOf(this);
     TreeView2 = sessionTree(page, "TreeView2");
     TreeView2->move(5, 15);
-    RealTimePresPlot = make<Tsp_XYPlot>(page, "RealTimePresPlot");
-    RealTimeFlowPlot = make<Tsp_XYPlot>(page, "RealTimeFlowPlot");
-    RealTimeLeakPlot = make<Tsp_XYPlot>(page, "RealTimeLeakPlot");
-    RealTimeSpO2Plot = make<Tsp_XYPlot>(page, "RealTimeSpO2Plot");
+    RealTimePresPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimePresPlot");
+    RealTimeFlowPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimeFlowPlot");
+    RealTimeLeakPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimeLeakPlot");
+    RealTimeSpO2Plot = platform::namedChild<Tsp_XYPlot>(page, "RealTimeSpO2Plot");
     RealTimeSpO2Plot->setEnabled(false);
     RealTimeSpO2Plot->hide();
-    LabelValuesT = make<QLabel>(page, "LabelValuesT");
-    ScrollBar2 = make<QScrollBar>(page, "ScrollBar2");
+    LabelValuesT = platform::namedChild<QLabel>(page, "LabelValuesT");
+    ScrollBar2 = platform::namedChild<QScrollBar>(page, "ScrollBar2");
     ScrollBar2->setOrientation(Qt::Horizontal);
     const char *names[] = {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
                            "tenMinRadioBtnDetail",        "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
@@ -79,16 +72,16 @@ void DetailPage::buildControls()
                                 &tenMinRadioBtnDetail,        &fiveMinRadioBtnDetail, &twoMinRadioBtnDetail,
                                 &thirtySecRadioBtnDetail,     &freeZoomingRadioBtnDetail};
     for (int i = 0; i < 8; ++i) {
-        *buttons[i] = make<QRadioButton>(page, names[i]);
+        *buttons[i] = platform::namedChild<QRadioButton>(page, names[i]);
         (*buttons[i])->setText(kWindowButtonTexts[i]);
     }
     fullRecordingRadioBtnDetail->setChecked(true);
-    DetailedSpO2MeanLabel = make<QLabel>(page, "DetailedSpO2MeanLabel");
-    DetailedSpO2Stat = make<Tsp_XYPlot>(page, "DetailedSpO2Stat");
-    DetailedOximetry_Label = make<QLabel>(page, "DetailedOximetry_Label");
-    DetailedODI_Label = make<QLabel>(page, "DetailedODI_Label");
-    DetailedDesatDur_Label = make<QLabel>(page, "DetailedDesatDur_Label");
-    DetailedSpO2Min_Label = make<QLabel>(page, "DetailedSpO2Min_Label");
+    DetailedSpO2MeanLabel = platform::namedChild<QLabel>(page, "DetailedSpO2MeanLabel");
+    DetailedSpO2Stat = platform::namedChild<Tsp_XYPlot>(page, "DetailedSpO2Stat");
+    DetailedOximetry_Label = platform::namedChild<QLabel>(page, "DetailedOximetry_Label");
+    DetailedODI_Label = platform::namedChild<QLabel>(page, "DetailedODI_Label");
+    DetailedDesatDur_Label = platform::namedChild<QLabel>(page, "DetailedDesatDur_Label");
+    DetailedSpO2Min_Label = platform::namedChild<QLabel>(page, "DetailedSpO2Min_Label");
     DetailedSpO2Stat->hide();
     for (QLabel *l : oximetryLabels())
         l->hide();

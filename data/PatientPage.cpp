@@ -1,4 +1,5 @@
 #include "data/PatientPage.h"
+#include "platform/NamedChild.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,17 +38,9 @@ PatientPage::PatientPage(Host host, QWidget *parent) : QWidget(parent), m_host(s
     setObjectName(QStringLiteral("Tabpat"));
 }
 
-template <typename T>
-T *PatientPage::make(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 QLabel *PatientPage::fieldLabel(QWidget *parent, const char *name, const QString &text)
 {
-    QLabel *l = make<QLabel>(parent, name);
+    QLabel *l = platform::namedChild<QLabel>(parent, name);
     l->setText(text);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
@@ -55,13 +48,13 @@ QLabel *PatientPage::fieldLabel(QWidget *parent, const char *name, const QString
 
 void PatientPage::buildPanel()
 {
-    m_patientPanel = make<QWidget>(shell::PageScroll::contentOf(this), "PatientPanel");
+    m_patientPanel = platform::namedChild<QWidget>(shell::PageScroll::contentOf(this), "PatientPanel");
 }
 
 void PatientPage::buildControls()
 {
     auto box = [&](const char *name, const QString &caption, const QString &hint) {
-        QGroupBox *g = make<QGroupBox>(m_patientPanel, name);
+        QGroupBox *g = platform::namedChild<QGroupBox>(m_patientPanel, name);
         g->setTitle(caption);
         g->setToolTip(hint);
         return g;
@@ -70,27 +63,27 @@ void PatientPage::buildControls()
     m_adminInfoBox = box("GBoxAdminInfo", QStringLiteral("Administrative Information"), QStringLiteral("Enter Administrative information"));
     m_deviceBox = box("GBoxDevice", QStringLiteral("Pelora  Information"), QStringLiteral("Enter Device Information"));
     m_notesBox = box("GroupBoxNotes", QStringLiteral("Notes"), QStringLiteral("Enter Notes that will appear in the Report"));
-    m_panel1 = make<QWidget>(m_patientIdBox, "Panel1");
-    m_panel2 = make<QWidget>(m_patientIdBox, "Panel2");
-    m_panel3 = make<QWidget>(m_patientIdBox, "Panel3");
-    m_panel4 = make<QWidget>(m_patientIdBox, "Panel4");
-    m_panel5 = make<QWidget>(m_patientIdBox, "Panel5");
-    m_panel8 = make<QWidget>(m_adminInfoBox, "Panel8");
-    m_panel9 = make<QWidget>(m_adminInfoBox, "Panel9");
-    m_panel10 = make<QWidget>(m_adminInfoBox, "Panel10");
-    m_firmLabPanel = make<QWidget>(m_deviceBox, "firmLabPanel");
+    m_panel1 = platform::namedChild<QWidget>(m_patientIdBox, "Panel1");
+    m_panel2 = platform::namedChild<QWidget>(m_patientIdBox, "Panel2");
+    m_panel3 = platform::namedChild<QWidget>(m_patientIdBox, "Panel3");
+    m_panel4 = platform::namedChild<QWidget>(m_patientIdBox, "Panel4");
+    m_panel5 = platform::namedChild<QWidget>(m_patientIdBox, "Panel5");
+    m_panel8 = platform::namedChild<QWidget>(m_adminInfoBox, "Panel8");
+    m_panel9 = platform::namedChild<QWidget>(m_adminInfoBox, "Panel9");
+    m_panel10 = platform::namedChild<QWidget>(m_adminInfoBox, "Panel10");
+    m_firmLabPanel = platform::namedChild<QWidget>(m_deviceBox, "firmLabPanel");
 
-    auto edit = [&](QWidget *owner, const char *name) { return make<QLineEdit>(owner, name); };
+    auto edit = [&](QWidget *owner, const char *name) { return platform::namedChild<QLineEdit>(owner, name); };
     m_nameLabel = fieldLabel(m_panel1, "NameLabel", QStringLiteral("Name"));
     m_nameEdit = edit(m_panel1, "NameEdit");
     m_firstnameLabel = fieldLabel(m_panel1, "FirstnameLabel", QStringLiteral("Firstname"));
     m_firstNameEdit = edit(m_panel1, "FirstNameEdit");
     m_sexLabel = fieldLabel(m_panel1, "SexLabel", QStringLiteral("Sex"));
-    m_sexEdit = make<QComboBox>(m_panel1, "SexEdit");
+    m_sexEdit = platform::namedChild<QComboBox>(m_panel1, "SexEdit");
     m_sexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
     m_birthDateLabel = fieldLabel(m_panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
     m_birthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
-    m_birthDatePicker = make<QDateEdit>(m_panel2, "DateTimePickerBirthDate");
+    m_birthDatePicker = platform::namedChild<QDateEdit>(m_panel2, "DateTimePickerBirthDate");
     // 1 January 1900 marks "no birth date" and shows as an empty field.
     m_birthDatePicker->setMinimumDate(QDate(1900, 1, 1));
     m_birthDatePicker->setSpecialValueText(QStringLiteral(" "));
@@ -138,7 +131,7 @@ void PatientPage::buildControls()
     m_serialNbEdit = edit(m_firmLabPanel, "SerialNbEdit");
     for (QLineEdit *e : {m_firmwareEdit, m_serialNbEdit})
         e->setToolTip(QStringLiteral("The sourcefield data of this field is readonly"));
-    m_notesMemo = make<QPlainTextEdit>(m_notesBox, "NotesMemo");
+    m_notesMemo = platform::namedChild<QPlainTextEdit>(m_notesBox, "NotesMemo");
     m_notesMemo->setTabChangesFocus(true); // Tab moves on, as in every field of the window
     m_notesMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_notesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));

@@ -167,8 +167,6 @@ private:
     // Each placed control with its place in the panel's layout.
     QList<std::pair<QWidget *, QRect MainLayout::PatientPanel::*>> places() const;
 
-    template <typename T>
-    T *make(QWidget *parent, const char *name);
     QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
 
     Host m_host;

@@ -1,6 +1,7 @@
 // The e-mail window itself: layout, texts, colours, the settings it starts with and the
 // sent log grid with its file.
 #include "reports/PeloraSMTP.h"
+#include "platform/NamedChild.h"
 #include "reports/PeloraSMTPSend.h"
 #include "TextRecords.h"
 
@@ -64,14 +65,6 @@ void setBackground(QWidget *w, const QColor &colour)
     pal.setColor(QPalette::Base, colour);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
-}
-
-template <typename T>
-T *named(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 // Columns 1 to 3 centred on one line ("&&" shows as one "&"), column 0 the status picture.
@@ -138,32 +131,32 @@ void TPeloraSMTPForm::buildLayout()
 // body and attachments.
 void TPeloraSMTPForm::buildMessageFields()
 {
-    GroupBox1 = named<QGroupBox>(this, "GroupBox1");
+    GroupBox1 = platform::namedChild<QGroupBox>(this, "GroupBox1");
     GroupBox1->setGeometry(5, 8, 620, 281);
     const auto label = [this](const char *name, int left, int top) {
-        auto *l = named<QLabel>(GroupBox1, name);
+        auto *l = platform::namedChild<QLabel>(GroupBox1, name);
         l->move(left, top);
         return l;
     };
     Label_Mail_Subject = label("Label_Mail_Subject", 8, 20);
-    edtSubject = named<QLineEdit>(GroupBox1, "edtSubject");
+    edtSubject = platform::namedChild<QLineEdit>(GroupBox1, "edtSubject");
     edtSubject->setGeometry(90, 16, 519, 21);
     Label_Mail_From = label("Label_Mail_From", 8, 44);
-    edtMailFrom = named<QLineEdit>(GroupBox1, "edtMailFrom");
+    edtMailFrom = platform::namedChild<QLineEdit>(GroupBox1, "edtMailFrom");
     edtMailFrom->setGeometry(90, 40, 519, 21);
     Label_Mail_To = label("Label_Mail_To", 8, 68);
-    Memo_MailTo = named<QPlainTextEdit>(GroupBox1, "Memo_MailTo");
+    Memo_MailTo = platform::namedChild<QPlainTextEdit>(GroupBox1, "Memo_MailTo");
     Memo_MailTo->setGeometry(90, 64, 487, 41);
     Memo_MailTo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    EmailDirBtn = named<platform::ColorButton>(GroupBox1, "EmailDirBtn");
+    EmailDirBtn = platform::namedChild<platform::ColorButton>(GroupBox1, "EmailDirBtn");
     EmailDirBtn->setGeometry(584, 62, 27, 25);
     EmailDirBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Label_Mail_Body = label("Label_Mail_Body", 8, 116);
-    Memo_Message = named<QPlainTextEdit>(GroupBox1, "Memo_Message");
+    Memo_Message = platform::namedChild<QPlainTextEdit>(GroupBox1, "Memo_Message");
     Memo_Message->setGeometry(90, 112, 519, 121);
     Memo_Message->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Label_Mail_Attach = label("Label_Mail_Attach", 3, 241);
-    Memo_Attachment = named<QPlainTextEdit>(GroupBox1, "Memo_Attachment");
+    Memo_Attachment = platform::namedChild<QPlainTextEdit>(GroupBox1, "Memo_Attachment");
     Memo_Attachment->setGeometry(90, 240, 519, 33);
     Memo_Attachment->setReadOnly(true);
     Memo_Attachment->setFrameShape(QFrame::NoFrame);
@@ -177,7 +170,7 @@ void TPeloraSMTPForm::buildMessageFields()
 void TPeloraSMTPForm::buildButtonsAndStatusBar()
 {
     const auto button = [this](const char *name, QStyle::StandardPixmap glyph, const QRect &r) {
-        auto *b = named<platform::ColorButton>(this, name);
+        auto *b = platform::namedChild<platform::ColorButton>(this, name);
         b->setGeometry(r);
         b->setIcon(style()->standardIcon(glyph));
         b->setAutoDefault(false);
@@ -190,12 +183,12 @@ void TPeloraSMTPForm::buildButtonsAndStatusBar()
     SettingsBtn = button("SettingsBtn", QStyle::SP_FileDialogDetailedView, QRect(232, 296, 150, 37));
     CloseBtn = button("CloseBtn", QStyle::SP_DialogCloseButton, QRect(472, 296, 150, 37));
 
-    StatusBar1 = named<QStatusBar>(this, "StatusBar1");
+    StatusBar1 = platform::namedChild<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
-    statusPanel0 = named<QLabel>(StatusBar1, "statusPanel0");
+    statusPanel0 = platform::namedChild<QLabel>(StatusBar1, "statusPanel0");
     statusPanel0->setFixedWidth(kStatusPanel0Width);
     statusPanel0->setTextFormat(Qt::PlainText);
-    statusPanel1 = named<QLabel>(StatusBar1, "statusPanel1");
+    statusPanel1 = platform::namedChild<QLabel>(StatusBar1, "statusPanel1");
     statusPanel1->setAlignment(Qt::AlignCenter);
     // Server replies land here: never read as rich text.
     statusPanel1->setTextFormat(Qt::PlainText);
@@ -207,8 +200,8 @@ void TPeloraSMTPForm::buildButtonsAndStatusBar()
 // The sent log grid with its menu that clears it.
 void TPeloraSMTPForm::buildLogGrid()
 {
-    Panel1 = named<QWidget>(this, "Panel1");
-    EmailLog_SG = named<QTableWidget>(Panel1, "EmailLog_SG");
+    Panel1 = platform::namedChild<QWidget>(this, "Panel1");
+    EmailLog_SG = platform::namedChild<QTableWidget>(Panel1, "EmailLog_SG");
     EmailLog_SG->setColumnCount(reports::kLogColumns);
     EmailLog_SG->verticalHeader()->hide();
     EmailLog_SG->verticalHeader()->setDefaultSectionSize(kGridRowHeight);
