@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/GraphViewParts.h"
@@ -110,20 +111,20 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
 void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
     useFont(pdf, f, FontStyle::Bold, -1);
-    labelText(pdf, f.PmeanLabel, 30, Y - 20, f.recordText(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    labelText(pdf, f.DetGraphs->PmeanLabel, 30, Y - 20, f.recordText(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
     pdf.setColour(0.45f, 0.27f, 0.09f);
-    labelText(pdf, f.P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
+    labelText(pdf, f.DetGraphs->P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
     pdf.setGrey(0);
-    labelText(pdf, f.Lmean, 170, Y - 20, f.recordText(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
+    labelText(pdf, f.DetGraphs->Lmean, 170, Y - 20, f.recordText(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
     if (st.spo2SampleCount > 0)
-        labelText(pdf, f.SpO2MeanLabel, 310, Y - 20, f.recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
-    pdf.drawTextPt(450, Y - 20, 0, f.DurIndex_Label->text());
+        labelText(pdf, f.DetGraphs->SpO2MeanLabel, 310, Y - 20, f.recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+    pdf.drawTextPt(450, Y - 20, 0, f.DetGraphs->DurIndex_Label->text());
     useFont(pdf, f, FontStyle::Roman, -1);
-    labelText(pdf, f.ARDI_Label, 450, Y - 30,
+    labelText(pdf, f.DetGraphs->ARDI_Label, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
     const QString ahi = f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::index);
-    labelText(pdf, f.AHI_Label, 450, Y - 40,
+    labelText(pdf, f.DetGraphs->AHI_Label, 450, Y - 40,
               // A recording's AHI of 0 counts as none here.
               ahi + QStringLiteral(": ")
                   + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
@@ -134,32 +135,32 @@ void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowSt
 void writeOximetryTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
     useFont(pdf, f, FontStyle::Bold, -1);
-    pdf.drawTextPt(450, Y - 60, 0, f.Oximetry_Label->text());
+    pdf.drawTextPt(450, Y - 60, 0, f.DetGraphs->Oximetry_Label->text());
     useFont(pdf, f, FontStyle::Roman, -1);
-    labelText(pdf, f.ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
+    labelText(pdf, f.DetGraphs->ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
     const QString desat = f.recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
-    labelText(pdf, f.DesatDur_Label, 450, Y - 80,
+    labelText(pdf, f.DetGraphs->DesatDur_Label, 450, Y - 80,
               st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QStringLiteral(" s") : desat + QStringLiteral("--"));
     const QString minimum = f.recordText(txt::SpO2MinString) + QStringLiteral(": ");
-    labelText(pdf, f.SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
+    labelText(pdf, f.DetGraphs->SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
 }
 
 // The pressure, leak and (with oximetry) SpO2 histograms in black under the texts; the SpO2
 // bars drawn wider for the page.
 void drawBreathStatPlots(TMainForm &f, PdfWriter &pdf, bool spo2, float Y)
 {
-    for (TMainForm::PlotControl *p : {f.PresStat, f.LeakStat})
+    for (TMainForm::PlotControl *p : {f.DetGraphs->PresStat, f.DetGraphs->LeakStat})
         p->setFontColor(Qt::black);
     if (f.HasOximetryData())
-        for (TMainForm::PlotControl *p : {f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat})
+        for (TMainForm::PlotControl *p : {f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat})
             p->setFontColor(Qt::black);
-    f.drawPlotIntoReport(pdf, f.PresStat, 25, Y - 130, newReportPicture(f), 130, 100);
-    f.drawPlotIntoReport(pdf, f.LeakStat, 165, Y - 130, newReportPicture(f), 130, 100);
+    f.drawPlotIntoReport(pdf, f.DetGraphs->PresStat, 25, Y - 130, newReportPicture(f), 130, 100);
+    f.drawPlotIntoReport(pdf, f.DetGraphs->LeakStat, 165, Y - 130, newReportPicture(f), 130, 100);
     if (spo2) {
         PlotSeries *bars = graphviews::series(f, "SpO2StatLine");
         if (bars)
             bars->setLineWidth(bars->lineWidth() + 2);
-        f.drawPlotIntoReport(pdf, f.SpO2Stat, 305, Y - 130, newReportPicture(f), 130, 100);
+        f.drawPlotIntoReport(pdf, f.DetGraphs->SpO2Stat, 305, Y - 130, newReportPicture(f), 130, 100);
         if (bars)
             bars->setLineWidth(bars->lineWidth() - 2);
     }
@@ -209,10 +210,10 @@ int TMainForm::WriteBreathGraphsReportPage(PdfWriter &pdf, QStringList &, const 
         return lastPage;
     reportDrawing = true;
     moveSharedSeries(Graphs);
-    for (PlotControl *p : {PresPlot, LeakPlot, BreaPlot})
+    for (PlotControl *p : {DetGraphs->PresPlot, DetGraphs->LeakPlot, DetGraphs->BreaPlot})
         p->setFontColor(Qt::black);
     if (HasOximetryData())
-        SpO2Plot->setFontColor(Qt::black);
+        DetGraphs->SpO2Plot->setFontColor(Qt::black);
 
     const DayPageTexts texts = dayPageTexts(*this);
     const int minSession = statsSettings().minSessionMinutes;
@@ -227,10 +228,10 @@ int TMainForm::WriteBreathGraphsReportPage(PdfWriter &pdf, QStringList &, const 
         const analysis::WindowStats st = calcWindowStats(false, w.start, w.end);
         const BreathDayText text = breathDayText(loadedDataSet.breathSessions, day, minSession, st, texts);
         useFont(pdf, *this, FontStyle::Roman, 0);
-        const bool breaWasEnabled = BreaPlot->isEnabled();
+        const bool breaWasEnabled = DetGraphs->BreaPlot->isEnabled();
         if (text.breathPlot != BreathPlotState::AsIs) {
             const bool on = text.breathPlot == BreathPlotState::Enabled;
-            graphviews::setPlotEnabledLook(BreaPlot, on);
+            graphviews::setPlotEnabledLook(DetGraphs->BreaPlot, on);
             if (brea)
                 brea->setActive(on);
         }
@@ -240,20 +241,20 @@ int TMainForm::WriteBreathGraphsReportPage(PdfWriter &pdf, QStringList &, const 
         writeReportPageFooter(pdf, page, total);
         pdf.endTextBlock();
 
-        if (TimePlot->bottomAxis().min() != w.start || TimePlot->bottomAxis().max() != w.end)
-            fillBreathPlotsForWindow(w.start, w.end);
-        showTimeAxisOnLowestBreathPlot();
-        const QList<PlotControl *> plots = shownPlots(*this, {PresPlot, LeakPlot, BreaPlot, SpO2Plot});
+        if (DetGraphs->TimePlot->bottomAxis().min() != w.start || DetGraphs->TimePlot->bottomAxis().max() != w.end)
+            DetGraphs->fillPlotsForWindow(w.start, w.end);
+        DetGraphs->showTimeAxisOnLowestPlot();
+        const QList<PlotControl *> plots = shownPlots(*this, {DetGraphs->PresPlot, DetGraphs->LeakPlot, DetGraphs->BreaPlot, DetGraphs->SpO2Plot});
         constexpr float kStretch = 1.28f;
         drawPlotStack(*this, pdf, plots, 590, kStretch, kStretch);
 
-        graphviews::setPlotEnabledLook(BreaPlot, breaWasEnabled);
+        graphviews::setPlotEnabledLook(DetGraphs->BreaPlot, breaWasEnabled);
         if (brea)
             brea->setActive(breaWasEnabled);
         pdf.endPage(page);
-        resetTimeAxisBreathPlots();
+        DetGraphs->resetTimeAxisPlots();
     }
-    fillBreathPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
+    DetGraphs->fillPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
     moveSharedSeries(PageControl1->currentWidget());
     return lastPage;
 }

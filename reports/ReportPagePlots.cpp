@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
@@ -87,7 +88,7 @@ namespace {
 
 QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
 {
-    return {f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot};
+    return {f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot};
 }
 
 } // namespace
@@ -95,10 +96,10 @@ QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
 ViewsKept::ViewsKept(TMainForm &f) : m_f(f)
 {
     m_detailRange = qMakePair(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), f.DetailMEM->RealTimePresPlot->bottomAxis().max());
-    m_breathRange = qMakePair(f.PresPlot->bottomAxis().min(), f.PresPlot->bottomAxis().max());
+    m_breathRange = qMakePair(f.DetGraphs->PresPlot->bottomAxis().min(), f.DetGraphs->PresPlot->bottomAxis().max());
     for (TMainForm::PlotControl *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot,
-                                      f.DetailMEM->RealTimeSpO2Plot, f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot,
-                                      f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
+                                      f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot,
+                                      f.DetGraphs->PresStat, f.DetGraphs->LeakStat, f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
         const Tsp_Axis &a = p->bottomAxis();
         m_plots << PlotLook{p, p->isEnabled(), p->fontColor(), p->fieldColor(), a.noTicksLabel(), a.ticksAdjusted(), a.margin()};
     }
@@ -125,7 +126,7 @@ ViewsKept::~ViewsKept()
     if (set.detailByteCount > 0)
         m_f.DetailMEM->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
     if (set.breathByteCount > 0)
-        m_f.fillBreathPlotsForWindow(m_breathRange.first, m_breathRange.second);
+        m_f.DetGraphs->fillPlotsForWindow(m_breathRange.first, m_breathRange.second);
     // The shared series where the view on show keeps them.
     for (const SeriesState &s : std::as_const(m_series)) {
         if (s.series->plot() != s.plot)
@@ -138,7 +139,7 @@ BreathStatWindow::BreathStatWindow(TMainForm &f, double start, double end) : m_f
 {
     for (TMainForm::PlotControl *p : breathPlots(f))
         m_ranges << qMakePair(p->bottomAxis().min(), p->bottomAxis().max());
-    f.fillBreathPlotsForWindow(start, end);
+    f.DetGraphs->fillPlotsForWindow(start, end);
     m_stats = f.calcWindowStats(false, start, end);
 }
 

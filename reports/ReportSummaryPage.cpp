@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
@@ -55,12 +56,12 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
         BreathStatWindow window(f, start, end);
         st = window.stats();
         window.showMarkers();
-        for (TMainForm::PlotControl *p : {f.PresStat, f.LeakStat})
+        for (TMainForm::PlotControl *p : {f.DetGraphs->PresStat, f.DetGraphs->LeakStat})
             p->setFontColor(Qt::black);
-        f.PresStat->setFieldColor(Qt::white);
+        f.DetGraphs->PresStat->setFieldColor(Qt::white);
         constexpr float kHistogramY = 180 - 11 * kStatLeading;
-        f.drawPlotIntoReport(pdf, f.PresStat, w - 270, kHistogramY, newReportPicture(f), 120, 120);
-        f.drawPlotIntoReport(pdf, f.LeakStat, w - 150, kHistogramY, newReportPicture(f), 120, 120);
+        f.drawPlotIntoReport(pdf, f.DetGraphs->PresStat, w - 270, kHistogramY, newReportPicture(f), 120, 120);
+        f.drawPlotIntoReport(pdf, f.DetGraphs->LeakStat, w - 150, kHistogramY, newReportPicture(f), 120, 120);
     }
 
     pdf.beginTextBlock();
