@@ -266,6 +266,32 @@ void BreathPage::showFlowOnLeakPlot(const QString &caption)
     LeakPlot->leftAxis().setCaption(caption);
 }
 
+void BreathPage::retranslate()
+{
+    if (!ZoomInBreath)
+        return;
+    const BreathTexts t = m_host.pageTexts();
+    const QList<QRadioButton *> buttons = windowButtons();
+    for (qsizetype i = 0; i < t.windowButtons.size() && i < buttons.size(); ++i)
+        buttons[i]->setText(t.windowButtons[i]);
+    ZoomInBreath->setText(t.zoomIn);
+    AutoscaleBreath->setText(t.autoscale);
+    ZoomOutBreath->setText(t.zoomOut);
+    DurIndex_Label->setText(t.indexEvents);
+    LeakPlot->setToolTip(t.leakHint);
+    PresPlot->setToolTip(t.pressureHint);
+    BreaPlot->setToolTip(t.breathHint);
+    const std::pair<Tsp_Axis *, QString> axes[] = {
+        {&PresPlot->leftAxis(), t.pressureAxis},         {&LeakPlot->leftAxis(), t.leakAxis},
+        {&BreaPlot->leftAxis(), t.breathAxis},           {&SpO2Plot->leftAxis(), t.spo2Axis},
+        {&PresStat->bottomAxis(), t.pressureStatAxis}, {&LeakStat->bottomAxis(), t.leakStatAxis},
+        {&SpO2Stat->bottomAxis(), t.spo2StatAxis}};
+    for (const auto &[axis, caption] : axes) {
+        axis->setCaption(caption);
+        axis->plot().update();
+    }
+}
+
 void BreathPage::takeSharedSeries(bool oximetry)
 {
     // The shared series are the Detail page's; the page's own leak curve comes to the front.

@@ -14,6 +14,7 @@
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/WindowStats.h"
 #include "data/core/SessionTree.h"
+#include "shell/core/BreathTexts.h"
 
 namespace data {
 struct LoadedDataSet;
@@ -49,6 +50,8 @@ public:
         std::function<graphviews::TickContext()> tickContext;
         // The window statistics of [start, end] with their histograms.
         std::function<analysis::WindowStats(double start, double end, analysis::WindowHistograms &histograms)> windowStats;
+        // The page's control texts in the interface language, for the loaded data set.
+        std::function<BreathTexts()> pageTexts;
         // The Data Summary page shows the days first .. last as chosen (`whole`: the whole log).
         std::function<void(int first, int last, bool whole)> showSummarySelection;
         // The Data Summary page takes the chosen last day into its selected row.
@@ -89,6 +92,8 @@ public:
     void clear();
     // The leak plot also carries the flow curve (detail data loaded), its caption says so.
     void showFlowOnLeakPlot(const QString &caption);
+    // The captions, hints and axis texts in the interface language.
+    void retranslate();
     // The series the Detail page shares are drawn on this page's plots.
     void takeSharedSeries(bool oximetry);
     // The controls placed for the page's room.

@@ -20,6 +20,7 @@ BreathPage::Host breathPageHost(TMainForm &f)
         histograms = f.windowHistograms;
         return stats;
     };
+    host.pageTexts = [&f] { return breathTexts(f.translatedTexts, f.currentTranslationContext()); };
     host.showSummarySelection = [&f](int first, int last, bool whole) { f.DataSum->showSelection(first, last, whole); };
     host.copySummaryDay = [&f](int day) { f.DataSum->copyDayToSelectedRow(day); };
     host.onView = [&f] { return f.PageControl2->currentWidget() == f.DetGraphs; };

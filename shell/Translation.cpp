@@ -295,6 +295,7 @@ void TMainForm::Translation(const QString &columnKey)
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
     Tabuse->retranslate();
     DetailMEM->retranslate();
+    DetGraphs->retranslate();
     shell::markMenuAccelerators(menuBar());
 }
 
