@@ -105,9 +105,10 @@ QList<QLabel *> BreathPage::oximetryLabels() const
 
 QList<QWidget *> BreathPage::placedControls() const
 {
-    QList<QWidget *> controls{PresPlot,   TimeLabel, LeakPlot, BreaPlot,      TimePlot,       ScrollBar1, PmeanLabel, P95Label,
-                              PresStat,   Lmean,     LeakStat, SpO2Plot,      SpO2MeanLabel,  SpO2Stat,   DurIndex_Label,
-                              ARDI_Label, AHI_Label, Oximetry_Label, ODI_Label, DesatDur_Label, SpO2Min_Label};
+    QList<QWidget *> controls{TreeView1, PresPlot, TimeLabel, LeakPlot, BreaPlot, TimePlot, ScrollBar1, SpO2Plot,
+                              PmeanLabel, P95Label, PresStat, Lmean, LeakStat, SpO2MeanLabel, SpO2Stat};
+    for (QLabel *l : {DurIndex_Label, ARDI_Label, AHI_Label, Oximetry_Label, ODI_Label, DesatDur_Label, SpO2Min_Label})
+        controls << l;
     for (QRadioButton *b : windowButtons())
         controls << b;
     return controls;

@@ -157,7 +157,7 @@ public:
     QList<Tsp_XYPlot *> plots() const; // pressure, leak, breath index, SpO2
     QList<QRadioButton *> windowButtons() const;
     QList<QLabel *> oximetryLabels() const;
-    // The controls layOut places (the tree is placed by the window beside the page control).
+    // The controls placed on the page's room and the tree the window places beside it.
     QList<QWidget *> placedControls() const;
     // The SpO2 histogram bars and mean marker, lent to the Detail page's oximetry panel.
     Tsp_SpectrLines *spo2Bars() const;

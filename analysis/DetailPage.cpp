@@ -82,6 +82,18 @@ QList<QLabel *> DetailPage::oximetryLabels() const
     return {DetailedSpO2MeanLabel, DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label};
 }
 
+QList<QWidget *> DetailPage::placedControls() const
+{
+    QList<QWidget *> controls{TreeView2, LabelValuesT, ScrollBar2, DetailedSpO2Stat};
+    for (Tsp_XYPlot *p : plots())
+        controls << p;
+    for (QRadioButton *b : windowButtons())
+        controls << b;
+    for (QLabel *l : oximetryLabels())
+        controls << l;
+    return controls;
+}
+
 void DetailPage::setUpPlots()
 {
     QFont bold = LabelValuesT->font();
