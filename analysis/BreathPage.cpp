@@ -256,6 +256,8 @@ void BreathPage::fillTree()
 void BreathPage::clear()
 {
     leakPlotShowsFlow = false;
+    if (!ScrollBar1)
+        return;
     fullRecordingRadioBtnBreath->setChecked(true);
     ScrollBar1->setValue(0);
     ScrollBar1->setEnabled(false);
