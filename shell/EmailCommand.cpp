@@ -19,7 +19,7 @@
 #include "data/PatientPage.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
@@ -161,7 +161,7 @@ bool TMainForm::AskForReport()
     if (previewReportChecked) {
         // Without a viewer the report is still attached and the e-mail goes on.
         if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
-            reports::noPdfViewerMessage(*this, reportPath, reportCaption);
+            reports::noPdfViewerMessage(reportHost(*this), reportPath, reportCaption);
     }
     if (answer == shell::MessageAnswer::Yes && PeloraSMTPForm) {
         const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();
