@@ -1,31 +1,30 @@
 // The breath pages of the report: the breath statistics page (the Data Summary table and the
 // histograms of the whole breath recording) and one graph page for every ticked breath day.
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "TextRecords.h"
 
 #include <QLabel>
 #include <QTableWidget>
 
-#include "analysis/BreathPage.h"
-#include "analysis/DetailPage.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
-#include "platform/plot/Tsp_SpectrLines.h"
+#include "data/core/LoadedDataSet.h"
+#include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PdfWriter.h"
-
-using namespace reports;
+#include "shell/core/ProgramSettings.h"
 
 namespace reports {
 
-void windowLine(TMainForm &f, PdfWriter &pdf, double start, double end);
 void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines);
 
-DataSummaryRows dataSummaryRows(const TMainForm &f)
+DataSummaryRows ReportWriter::dataSummaryRows() const
 {
     DataSummaryRows rows;
-    const QTableWidget *grid = f.DataSum ? f.DataSum->grid() : nullptr;
+    const DataSummaryPage *page = m_host.pages().dataSummary;
+    const QTableWidget *grid = page ? page->grid() : nullptr;
     if (!grid)
         return rows;
     // Row 0 is the header, whether the grid keeps it as a row or as its header items.
@@ -51,8 +50,6 @@ DataSummaryRows dataSummaryRows(const TMainForm &f)
     return rows;
 }
 
-} // namespace reports
-
 namespace {
 
 QString number(const char *format, double value)
@@ -69,16 +66,17 @@ void labelText(PdfWriter &pdf, QLabel *label, float x, float y, const QString &t
 
 // The Data Summary table: columns 8 to 15 as their boxes show them, the statistics row of the
 // selected days left out, the all days' row in red, at most 40 rows. Gives the height under it.
-float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
+float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
 {
-    const DataSummaryRows grid = dataSummaryRows(f);
+    const DataSummaryRows grid = r.dataSummaryRows();
+    const DataSummaryPage &dataSummary = *r.host().pages().dataSummary;
     const float offsets[16] = {0, 50, 80, 120, 150, 180, 210, 240, 270, 300, 330, 360, 390, 420, 450, 480};
-    auto columnShown = [&](int c) { return f.DataSum->columnShown(c); };
+    auto columnShown = [&](int c) { return dataSummary.columnShown(c); };
     for (int c = 0; c < 16; ++c)
         if (columnShown(c))
             pdf.drawTextPt(30 + offsets[c], 680, 0, grid.header.value(c));
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Roman, -1);
+    r.useFont(pdf, FontStyle::Roman, -1);
     const int rows = int(grid.cells.size());
     float y = 660;
     int written = 0;
@@ -96,7 +94,7 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
         ++written;
     }
     // The red row averages the days, not the recording: the grid's own legend line says so.
-    const QStringList legend = f.recordText(txt::Main_hint_317).split(QLatin1Char('\n'));
+    const QStringList legend = r.host().text(txt::Main_hint_317).split(QLatin1Char('\n'));
     if (rows > 0 && grid.shown.value(rows - 1) && legend.size() > 4) {
         pdf.setColour(1, 0.1f, 0.1f);
         pdf.drawTextPt(30, y, 0, legend.at(4).trimmed());
@@ -108,23 +106,25 @@ float writeDataSummaryTable(TMainForm &f, PdfWriter &pdf)
 
 // The statistics of the whole breath recording under the table, as the breath view's labels
 // show them.
-void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
+void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    useFont(pdf, f, FontStyle::Bold, -1);
-    labelText(pdf, f.DetGraphs->PmeanLabel, 30, Y - 20, f.recordText(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    const BreathLabels l = r.host().breathLabels();
+    const auto text = r.host().text;
+    r.useFont(pdf, FontStyle::Bold, -1);
+    labelText(pdf, l.meanPressure, 30, Y - 20, text(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
     pdf.setColour(0.45f, 0.27f, 0.09f);
-    labelText(pdf, f.DetGraphs->P95Label, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
+    labelText(pdf, l.p95, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
     pdf.setGrey(0);
-    labelText(pdf, f.DetGraphs->Lmean, 170, Y - 20, f.recordText(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
+    labelText(pdf, l.meanLeak, 170, Y - 20, text(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
     if (st.spo2SampleCount > 0)
-        labelText(pdf, f.DetGraphs->SpO2MeanLabel, 310, Y - 20, f.recordText(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
-    pdf.drawTextPt(450, Y - 20, 0, f.DetGraphs->DurIndex_Label->text());
-    useFont(pdf, f, FontStyle::Roman, -1);
-    labelText(pdf, f.DetGraphs->ARDI_Label, 450, Y - 30,
+        labelText(pdf, l.meanSpO2, 310, Y - 20, text(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+    pdf.drawTextPt(450, Y - 20, 0, l.durationIndex->text());
+    r.useFont(pdf, FontStyle::Roman, -1);
+    labelText(pdf, l.ardi, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
-    const QString ahi = f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::index);
-    labelText(pdf, f.DetGraphs->AHI_Label, 450, Y - 40,
+    const QString ahi = text(txt::mean) + QLatin1Char(' ') + text(txt::index);
+    labelText(pdf, l.ahi, 450, Y - 40,
               // A recording's AHI of 0 counts as none here.
               ahi + QStringLiteral(": ")
                   + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
@@ -132,35 +132,39 @@ void writeBreathStatTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowSt
 }
 
 // The oximetry figures of the recording under its statistics.
-void writeOximetryTexts(TMainForm &f, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
+void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    useFont(pdf, f, FontStyle::Bold, -1);
-    pdf.drawTextPt(450, Y - 60, 0, f.DetGraphs->Oximetry_Label->text());
-    useFont(pdf, f, FontStyle::Roman, -1);
-    labelText(pdf, f.DetGraphs->ODI_Label, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
-    const QString desat = f.recordText(txt::DesatDurMeanString) + QStringLiteral(": ");
-    labelText(pdf, f.DetGraphs->DesatDur_Label, 450, Y - 80,
+    const BreathLabels l = r.host().breathLabels();
+    const auto text = r.host().text;
+    r.useFont(pdf, FontStyle::Bold, -1);
+    pdf.drawTextPt(450, Y - 60, 0, l.oximetry->text());
+    r.useFont(pdf, FontStyle::Roman, -1);
+    labelText(pdf, l.odi, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
+    const QString desat = text(txt::DesatDurMeanString) + QStringLiteral(": ");
+    labelText(pdf, l.desatDuration, 450, Y - 80,
               st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QStringLiteral(" s") : desat + QStringLiteral("--"));
-    const QString minimum = f.recordText(txt::SpO2MinString) + QStringLiteral(": ");
-    labelText(pdf, f.DetGraphs->SpO2Min_Label, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
+    const QString minimum = text(txt::SpO2MinString) + QStringLiteral(": ");
+    labelText(pdf, l.minSpO2, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
 }
 
 // The pressure, leak and (with oximetry) SpO2 histograms in black under the texts; the SpO2
 // bars drawn wider for the page.
-void drawBreathStatPlots(TMainForm &f, PdfWriter &pdf, bool spo2, float Y)
+void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
 {
-    for (TMainForm::PlotControl *p : {f.DetGraphs->PresStat, f.DetGraphs->LeakStat})
+    const ReportHost &host = r.host();
+    const BreathPlots b = host.breathPlots();
+    for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
         p->setFontColor(Qt::black);
-    if (f.HasOximetryData())
-        for (TMainForm::PlotControl *p : {f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat})
+    if (host.dataSet().hasOximetryData())
+        for (Tsp_XYPlot *p : {b.spo2Stat, host.pages().detail->DetailedSpO2Stat})
             p->setFontColor(Qt::black);
-    f.drawPlotIntoReport(pdf, f.DetGraphs->PresStat, 25, Y - 130, newReportPicture(f), 130, 100);
-    f.drawPlotIntoReport(pdf, f.DetGraphs->LeakStat, 165, Y - 130, newReportPicture(f), 130, 100);
+    r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
+    r.drawPlot(pdf, b.leakStat, 165, Y - 130, 130, 100);
     if (spo2) {
-        PlotSeries *bars = graphviews::series(f, "SpO2StatLine");
+        PlotSeries *bars = r.series("SpO2StatLine");
         if (bars)
             bars->setLineWidth(bars->lineWidth() + 2);
-        f.drawPlotIntoReport(pdf, f.DetGraphs->SpO2Stat, 305, Y - 130, newReportPicture(f), 130, 100);
+        r.drawPlot(pdf, b.spo2Stat, 305, Y - 130, 130, 100);
         if (bars)
             bars->setLineWidth(bars->lineWidth() - 2);
     }
@@ -168,25 +172,24 @@ void drawBreathStatPlots(TMainForm &f, PdfWriter &pdf, bool spo2, float Y)
 
 } // namespace
 
-int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
-                                         int lastPage, float)
+int ReportWriter::writeBreathStatPage(PdfWriter &pdf, int lastPage)
 {
     double start = 0, end = 0;
-    if (!breathStatPageWanted(pageInputs(*this)) || !wholeBreathWindow(*this, start, end))
+    if (!breathStatPageWanted(pageInputs()) || !wholeBreathWindow(start, end))
         return lastPage;
     const int page = ++lastPage;
-    commonPageTop(*this, pdf, page, tabCaption(*this, Graphs));
+    commonPageTop(pdf, page, m_host.tabCaption(m_host.pages().breath));
     pdf.setSolid();
-    useFont(pdf, *this, FontStyle::Roman, 0);
+    useFont(pdf, FontStyle::Roman, 0);
     const float y = writeDataSummaryTable(*this, pdf);
 
     const float Y = y - 30;
-    const QSizeF size = getPrintableSize(pdf);
+    const QSizeF size = printableSize();
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Bold, 0);
+    useFont(pdf, FontStyle::Bold, 0);
     pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,
-                        pageDateTime(*this, start) + QStringLiteral("->") + pageDateTime(*this, end) + QLatin1Char(' ')
-                            + recordText(txt::includingRamp).replace(QStringLiteral("%s"), recordText(txt::Ramp)) + QLatin1Char(':'));
+                        pageDateTime(start) + QStringLiteral("->") + pageDateTime(end) + QLatin1Char(' ')
+                            + m_host.text(txt::includingRamp).replace(QStringLiteral("%s"), m_host.text(txt::Ramp)) + QLatin1Char(':'));
 
     // The window over the whole recording stays until its histograms are drawn.
     BreathStatWindow window(*this, start, end);
@@ -194,7 +197,7 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     const bool spo2 = st.spo2SampleCount > 0;
     window.showMarkers();
     writeBreathStatTexts(*this, pdf, st, Y);
-    writeReportPageFooter(pdf, page, total);
+    writePageFooter(pdf, page);
     if (spo2)
         writeOximetryTexts(*this, pdf, st, Y);
     pdf.endTextBlock();
@@ -203,58 +206,62 @@ int TMainForm::WriteBreathStatReportPage(PdfWriter &pdf, QStringList &, const QS
     return lastPage;
 }
 
-int TMainForm::WriteBreathGraphsReportPage(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total,
-                                           int lastPage, float)
+int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
 {
-    if (!breathGraphPagesWanted(pageInputs(*this)))
+    if (!breathGraphPagesWanted(pageInputs()))
         return lastPage;
-    reportDrawing = true;
-    moveSharedSeries(Graphs);
-    for (PlotControl *p : {DetGraphs->PresPlot, DetGraphs->LeakPlot, DetGraphs->BreaPlot})
+    m_host.setReportDrawing(true);
+    const ReportPages pages = m_host.pages();
+    m_host.moveSharedSeries(pages.breath);
+    const data::LoadedDataSet &set = m_host.dataSet();
+    const BreathPlots b = m_host.breathPlots();
+    for (Tsp_XYPlot *p : {b.pressure, b.leak, b.breath})
         p->setFontColor(Qt::black);
-    if (HasOximetryData())
-        DetGraphs->SpO2Plot->setFontColor(Qt::black);
+    if (set.hasOximetryData())
+        b.spo2->setFontColor(Qt::black);
 
-    const DayPageTexts texts = dayPageTexts(*this);
-    const int minSession = statsSettings().minSessionMinutes;
-    PlotSeries *brea = graphviews::series(*this, "Brea");
-    for (const data::BreathDay &day : std::as_const(loadedDataSet.breathDays)) {
+    const DayPageTexts texts = dayPageTexts();
+    const int minSession = m_host.settings().sessions.minSessionMinutes;
+    PlotSeries *brea = series("Brea");
+    for (const data::BreathDay &day : std::as_const(set.breathDays)) {
         if (!day.reportSelected)
             continue;
         const int page = ++lastPage;
-        commonPageTop(*this, pdf, page, tabCaption(*this, DetGraphs));
-        const DayWindow w = breathDayWindow(loadedDataSet.breathSessions, day, minSession);
-        windowLine(*this, pdf, w.start, w.end);
-        const analysis::WindowStats st = calcWindowStats(false, w.start, w.end);
-        const BreathDayText text = breathDayText(loadedDataSet.breathSessions, day, minSession, st, texts);
-        useFont(pdf, *this, FontStyle::Roman, 0);
-        const bool breaWasEnabled = DetGraphs->BreaPlot->isEnabled();
+        commonPageTop(pdf, page, m_host.tabCaption(pages.breathGraphs));
+        const DayWindow w = breathDayWindow(set.breathSessions, day, minSession);
+        windowLine(pdf, w.start, w.end);
+        const analysis::WindowStats st = m_host.breathWindowStats(w.start, w.end);
+        const BreathDayText text = breathDayText(set.breathSessions, day, minSession, st, texts);
+        useFont(pdf, FontStyle::Roman, 0);
+        const bool breaWasEnabled = b.breath->isEnabled();
         if (text.breathPlot != BreathPlotState::AsIs) {
             const bool on = text.breathPlot == BreathPlotState::Enabled;
-            graphviews::setPlotEnabledLook(DetGraphs->BreaPlot, on);
+            graphviews::setPlotEnabledLook(b.breath, on);
             if (brea)
                 brea->setActive(on);
         }
         writeLinesDown(pdf, 0.4f, 9.2f, text.lines);
         writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
         pdf.setGrey(0);
-        writeReportPageFooter(pdf, page, total);
+        writePageFooter(pdf, page);
         pdf.endTextBlock();
 
-        if (DetGraphs->TimePlot->bottomAxis().min() != w.start || DetGraphs->TimePlot->bottomAxis().max() != w.end)
-            DetGraphs->fillPlotsForWindow(w.start, w.end);
-        DetGraphs->showTimeAxisOnLowestPlot();
-        const QList<PlotControl *> plots = shownPlots(*this, {DetGraphs->PresPlot, DetGraphs->LeakPlot, DetGraphs->BreaPlot, DetGraphs->SpO2Plot});
+        if (b.time->bottomAxis().min() != w.start || b.time->bottomAxis().max() != w.end)
+            m_host.fillBreathPlots(w.start, w.end);
+        m_host.showBreathTimeAxis();
+        const QList<Tsp_XYPlot *> plots = shownPlots({b.pressure, b.leak, b.breath, b.spo2});
         constexpr float kStretch = 1.28f;
-        drawPlotStack(*this, pdf, plots, 590, kStretch, kStretch);
+        drawPlotStack(pdf, plots, 590, kStretch, kStretch);
 
-        graphviews::setPlotEnabledLook(DetGraphs->BreaPlot, breaWasEnabled);
+        graphviews::setPlotEnabledLook(b.breath, breaWasEnabled);
         if (brea)
             brea->setActive(breaWasEnabled);
         pdf.endPage(page);
-        DetGraphs->resetTimeAxisPlots();
+        m_host.resetBreathTimeAxes();
     }
-    DetGraphs->fillPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
-    moveSharedSeries(PageControl1->currentWidget());
+    m_host.fillBreathPlots(set.recordingStart, set.recordingEnd);
+    m_host.sharedSeriesBack();
     return lastPage;
 }
+
+} // namespace reports

@@ -1,26 +1,21 @@
 // The detail pages of the report: one page for every ticked detail day, with the day's
 // settings, means and oximetry, and the detail plots drawn for the day's window.
-#include "reports/ReportWindow.h"
-
-#include <QTabWidget>
+#include "reports/ReportWriter.h"
 
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
+#include "data/core/LoadedDataSet.h"
 #include "reports/core/PdfWriter.h"
-#include "shell/Sett.h"
-
-using namespace reports;
+#include "shell/core/ProgramSettings.h"
 
 namespace reports {
 
-// The window line of a page: start, "->", end and ":", bold and centred at 9.4 inches.
-void windowLine(TMainForm &f, PdfWriter &pdf, double start, double end)
+void ReportWriter::windowLine(PdfWriter &pdf, double start, double end)
 {
-    const QSizeF size = f.getPrintableSize(pdf);
+    const QSizeF size = printableSize();
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Bold, 0);
-    pdf.drawAlignedText(float(size.width() / 2), 9.4f, 0, 1,
-                        pageDateTime(f, start) + QStringLiteral("->") + pageDateTime(f, end) + QLatin1Char(':'));
+    useFont(pdf, FontStyle::Bold, 0);
+    pdf.drawAlignedText(float(size.width() / 2), 9.4f, 0, 1, pageDateTime(start) + QStringLiteral("->") + pageDateTime(end) + QLatin1Char(':'));
 }
 
 // Lines at x 0.4 inch from y, 0.2 inch apart.
@@ -32,71 +27,71 @@ void writeLinesDown(PdfWriter &pdf, float x, float y, const QStringList &lines)
     }
 }
 
-} // namespace reports
-
 namespace {
 
 // The third detail plot of a K7 follows the mode of the page's first session.
-void setLeakPlotState(TMainForm &f, LeakPlotState state)
+void setLeakPlotState(const ReportWriter &report, DetailPage &detail, LeakPlotState state)
 {
     if (state == LeakPlotState::AsIs)
         return;
     const bool on = state == LeakPlotState::Enabled;
-    graphviews::setPlotEnabledLook(f.DetailMEM->RealTimeLeakPlot, on);
-    if (PlotSeries *volume = graphviews::series(f, "Volume"))
+    graphviews::setPlotEnabledLook(detail.RealTimeLeakPlot, on);
+    if (PlotSeries *volume = report.series("Volume"))
         volume->setActive(on);
 }
 
 } // namespace
 
-int TMainForm::WriteDetailReportPages(PdfWriter &pdf, QStringList &, const QString &, const QString &, int total, int lastPage,
-                                      float)
+int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
 {
-    if (!detailPagesWanted(pageInputs(*this)))
+    if (!detailPagesWanted(pageInputs()))
         return lastPage;
-    reportDrawing = true;
-    moveSharedSeries(DetailMEM);
-    DetailPage &detail = *DetailMEM;
-    for (PlotControl *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot})
+    m_host.setReportDrawing(true);
+    DetailPage &detail = *m_host.pages().detail;
+    m_host.moveSharedSeries(&detail);
+    const data::LoadedDataSet &set = m_host.dataSet();
+    for (Tsp_XYPlot *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot})
         p->setFontColor(Qt::black);
-    if (HasOximetryData())
+    if (set.hasOximetryData())
         detail.RealTimeSpO2Plot->setFontColor(Qt::black);
 
     DetailDayModel model;
-    model.model = machineModelFlags;
-    model.capabilities = capabilityFlags;
-    model.oximetry = HasOximetryData();
-    model.minSessionMinutes = statsSettings().minSessionMinutes;
-    const DayPageTexts texts = dayPageTexts(*this);
-    const QList<data::DetailSession> &sessions = loadedDataSet.detailSessions;
-    for (const data::DetailDay &day : std::as_const(loadedDataSet.detailDays)) {
+    model.model = set.machineModelFlags;
+    model.capabilities = set.capabilityFlags;
+    model.oximetry = set.hasOximetryData();
+    model.minSessionMinutes = m_host.settings().sessions.minSessionMinutes;
+    const DayPageTexts texts = dayPageTexts();
+    const QList<data::DetailSession> &sessions = set.detailSessions;
+    for (const data::DetailDay &day : std::as_const(set.detailDays)) {
         if (!day.reportSelected)
             continue;
         const int page = ++lastPage;
-        commonPageTop(*this, pdf, page, tabCaption(*this, DetailMEM));
+        commonPageTop(pdf, page, m_host.tabCaption(&detail));
         const DetailDayText text = detailDayText(sessions, day, model, texts);
-        windowLine(*this, pdf, text.window.start, text.window.end);
-        useFont(pdf, *this, FontStyle::Roman, 0);
-        setLeakPlotState(*this, text.leakPlot);
+        windowLine(pdf, text.window.start, text.window.end);
+        useFont(pdf, FontStyle::Roman, 0);
+        setLeakPlotState(*this, detail, text.leakPlot);
         pdf.drawText(0.4f, 9.2f, 0, text.settingsLine);
         writeLinesDown(pdf, 0.4f, 9.0f, text.lines);
         writeLinesDown(pdf, 5.4f, 9.2f, text.oximetryLines);
-        useFont(pdf, *this, FontStyle::Bold, 0);
+        useFont(pdf, FontStyle::Bold, 0);
         pdf.setGrey(0);
-        writeReportPageFooter(pdf, page, total);
+        writePageFooter(pdf, page);
         pdf.endTextBlock();
 
         const Tsp_Axis &time = detail.RealTimePresPlot->bottomAxis();
         if (time.min() != text.window.start || time.max() != text.window.end)
             detail.fillPlotsForWindow(text.window.start, text.window.end);
         detail.showTimeAxisOnLowestPlot();
-        const QList<PlotControl *> plots = shownPlots(*this, {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot});
+        const QList<Tsp_XYPlot *> plots = shownPlots({detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot});
         constexpr float kStretch = 1.18f;
-        drawPlotStack(*this, pdf, plots, 580, kStretch, plots.last() == detail.RealTimeSpO2Plot ? 0.8f * kStretch : kStretch);
+        drawPlotStack(pdf, plots, 580, kStretch, plots.last() == detail.RealTimeSpO2Plot ? 0.8f * kStretch : kStretch);
         pdf.endPage(page);
         detail.resetTimeAxisPlots();
     }
-    detail.fillPlotsForWindow(loadedDataSet.recordingStart, loadedDataSet.recordingEnd);
-    moveSharedSeries(PageControl1->currentWidget());
+    detail.fillPlotsForWindow(set.recordingStart, set.recordingEnd);
+    m_host.sharedSeriesBack();
     return lastPage;
 }
+
+} // namespace reports

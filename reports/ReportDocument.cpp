@@ -1,13 +1,11 @@
 // The report document: file name, page order and total, the header, footer and logos every
 // page shares, plot pictures and the clip pages.
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "TextRecords.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
 
-#include <QAction>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +14,11 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
-#include <QShortcut>
-#include <QLayout>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QToolButton>
 
 #include <cmath>
 
 #include "data/PatientPage.h"
+#include "data/core/LoadedDataSet.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/IniFile.h"
@@ -36,42 +29,27 @@
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportText.h"
-#include "shell/Sett.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace reports {
 
-ReportFontSet fontsOf(const TMainForm &f)
+ReportFontSet fontsOf(const ReportHost &host)
 {
-    return reportFontsFor(f.reportFontSet, CodePageOfLocale(f.configState.uiLanguageId));
+    return reportFontsFor(host.fontSet(), CodePageOfLocale(host.languageId()));
 }
 
-void useFont(PdfWriter &pdf, const TMainForm &f, FontStyle style, float step)
+void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step)
 {
-    const ReportFontSet fonts = fontsOf(f);
     const QString &name = style == FontStyle::Italic ? fonts.italic : style == FontStyle::Bold ? fonts.bold : fonts.regular;
     pdf.selectFont(name, fonts.encoding, fonts.size + step);
 }
 
-QString shortDate(const TMainForm &f, const QDate &date)
+QString reportCaption(const ReportHost &host)
 {
-    return date.toString(f.translatedTexts.languageDateFormat);
-}
-
-QString tabCaption(const TMainForm &f, QWidget *page)
-{
-    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2}) {
-        const int index = tabs ? tabs->indexOf(page) : -1;
-        if (index >= 0)
-            return tabs->tabText(index);
-    }
-    return QString();
-}
-
-QString reportCaption(const TMainForm &f)
-{
-    return kProgramCaption + QStringLiteral(": ") + f.recordText(txt::REPORT);
+    return kProgramCaption + QStringLiteral(": ") + host.text(txt::REPORT);
 }
 
 bool writeJpeg(const QImage &image, const QString &path)
@@ -82,239 +60,13 @@ bool writeJpeg(const QImage &image, const QString &path)
     return !jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption)
+void noPdfViewerMessage(const ReportHost &host, const QString &path, const QString &caption, txt::Id textRecord)
 {
-    noPdfViewerMessage(f, path, caption, txt::pdf_written_no_viewer);
+    host.message(pdfWrittenMessage(host.messagePrefix(), host.text(textRecord), QDir::toNativeSeparators(path), caption));
 }
 
-void noPdfViewerMessage(TMainForm &f, const QString &path, const QString &caption, txt::Id textRecord)
+void drawLogos(const ReportHost &host, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
 {
-    f.MyMessageBox(pdfWrittenMessage(f.configState.messagePrefix, f.recordText(textRecord), QDir::toNativeSeparators(path),
-                                     caption));
-}
-
-ReportPageInputs pageInputs(TMainForm &f)
-{
-    ReportPageInputs in;
-    platform::IniFile ini(f.configState.iniPath);
-    in.switches = readReportSwitches(ini);
-    in.capabilityD = f.capabilityFlags.hasDetailLog;
-    in.hasBreathLog = f.loadedDataSet.model().hasBreathLog;
-    in.detailByteCount = f.loadedDataSet.detailByteCount;
-    in.detailSessionCount = f.loadedDataSet.detailSessionCount();
-    in.breathByteCount = f.loadedDataSet.breathByteCount;
-    for (bool breath : {false, true})
-        for (int i = 0; i < reportDayCount(f.loadedDataSet, breath); ++i)
-            if (reportDay(f.loadedDataSet, breath, i).reportSelected)
-                ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
-    in.clipCount = static_cast<int>(f.ClipList->files().size());
-    return in;
-}
-
-QString newReportPicture(TMainForm &f)
-{
-    return f.reportTempFiles ? newPictureFile(*f.reportTempFiles, f.reportPicturesFolder) : QString();
-}
-
-void beginRuledPage(TMainForm &f, PdfWriter &pdf, int page)
-{
-    const PageGeometry g = parsePageBox(f.reportPageBox);
-    pdf.beginPage(page, 0, f.reportPaperBox, f.reportPaperBox);
-    pdf.selectPage(page);
-    if (f.reportPageScale != 1)
-        pdf.scalePage(f.reportPageScale);
-    pdf.setGrey(0);
-    pdf.setLineWidth(1);
-    pdf.moveTo(120.0f / 72, 9.7f);
-    pdf.lineTo((g.width() - 120) / 72, 9.7f);
-}
-
-void commonPageTop(TMainForm &f, PdfWriter &pdf, int page, const QString &title)
-{
-    beginRuledPage(f, pdf, page);
-    pdf.strokePath();
-    pdf.setSolid();
-    headerAndTitle(f, pdf, title);
-}
-
-void headerAndTitle(TMainForm &f, PdfWriter &pdf, const QString &title)
-{
-    const PageGeometry g = parsePageBox(f.reportPageBox);
-    f.writeReportPageHeader(pdf);
-    pdf.beginTextBlock();
-    pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, f, FontStyle::Roman, 3);
-    pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, title);
-}
-
-namespace {
-
-// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
-QRect pageArea(QTabWidget *tabs)
-{
-    QWidget *current = tabs->currentWidget();
-    if (current && current->isVisible())
-        return current->geometry();
-    const QSize bar = tabs->tabBar()->sizeHint();
-    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
-    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
-    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
-}
-
-void givePagesTheirArea(QTabWidget *tabs)
-{
-    const QRect area = pageArea(tabs);
-    for (int i = 0; i < tabs->count(); ++i)
-        if (QWidget *page = tabs->widget(i); page->geometry() != area)
-            page->setGeometry(area);
-}
-
-} // namespace
-
-void layoutPagesForReport(TMainForm &f)
-{
-    // A window not yet shown lays out its central control first.
-    if (QLayout *layout = f.layout(); layout && !f.isVisible())
-        layout->activate();
-    givePagesTheirArea(f.PageControl1);
-    f.FormResize(&f);
-    givePagesTheirArea(f.PageControl2);
-    f.FormResize(&f);
-}
-
-} // namespace reports
-
-using namespace reports;
-
-QSizeF TMainForm::getPrintableSize(PdfWriter &) const
-{
-    const PageGeometry g = parsePageBox(reportPageBox);
-    return QSizeF(g.width() / 72.0, (g.height() - 100.0) / 72.0);
-}
-
-int TMainForm::CreateReport()
-{
-    reportPath.clear();
-    reportDrawing = false;
-    const ViewsKept views(*this);
-    layoutPagesForReport(*this);
-    ReportTempFolder pictures;
-    if (!pictures.isValid())
-        return 0;
-    const QString productLogo = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
-    if (!QFileInfo::exists(productLogo))
-        QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
-
-    ProgramIni ini(configState.iniPath);
-    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
-    const QString fileName = reportFileName(folder, Tabpat->nameEdit()->text(), Tabpat->serialNbEdit()->text());
-    reportPath = fileName;
-    const ReportPageInputs inputs = pageInputs(*this);
-    reportPageTotal = reports::reportPageTotal(inputs);
-
-    PdfWriter pdf;
-    pdfDocument = &pdf;
-    reportTempFiles = &pictures.files();
-    reportPicturesFolder = pictures.path();
-    auto finish = [this] {
-        pdfDocument = nullptr;
-        reportTempFiles = nullptr;
-        reportPicturesFolder.clear();
-    };
-    try {
-        pdf.openDocument(reportDocLimits());
-        pdf.setCompression(1);
-        pdf.startDocument();
-        pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        reportPaperBox = systemPageBox();
-        const ReportLayout layout = reportLayoutFor(reportPaperBox);
-        reportPageBox = layout.pageBox;
-        reportPageScale = layout.scale;
-        const QString report = recordText(txt::REPORT);
-        const QString calendar = tabCaption(*this, Tabuse);
-        pdf.setInfo(kProgramCaption, configState.messagePrefix + QLatin1Char(' ') + report,
-                    configState.messagePrefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
-                    tabCaption(*this, Tabpat) + QStringLiteral(", ") + calendar + QStringLiteral(", ") + tabCaption(*this, Tabserv));
-        int page = 0;
-        if (inputs.switches.any()) {
-            if (inputs.switches.summary)
-                page = writeSummaryPage(pdf, page);
-            if (inputs.switches.usage)
-                page = writeUsagePages(pdf, page);
-            const float step = kReportLineStep;
-            page = WriteDetailReportPages(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
-            page = WriteBreathStatReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
-            page = WriteBreathGraphsReportPage(pdf, pictures.files(), reportPaperBox, reportPaperBox, reportPageTotal, page, step);
-            if (clipPagesWanted(inputs))
-                page = writeClipPages(pdf, page);
-        }
-        pdf.finishDocument();
-        // A report that is not on disk is no report: the callers neither open nor attach it.
-        if (!pdf.saveAs(fileName)) {
-            finish();
-            return 0;
-        }
-    } catch (const ReportFailure &) {
-        finish();
-        return 0;
-    }
-    pdf.closeDocument();
-    reportPath = fileName;
-    clearReportDays(loadedDataSet);
-    finish();
-    return 1;
-}
-
-void TMainForm::writeReportPageHeader(PdfWriter &pdf)
-{
-    const PageGeometry g = parsePageBox(reportPageBox);
-    ProgramIni ini(configState.iniPath);
-    DrawLogo(pdf, ini.providerLogo().left(260));
-
-    pdf.beginTextBlock();
-    useFont(pdf, *this, FontStyle::Italic, 0);
-    const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
-    pdf.setLeading(l1);
-    pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    const ProviderSettings &provider = programSettings.provider;
-    pdf.nextLine();
-    pdf.showText(provider.name);
-    pdf.nextLineShow(provider.address);
-    pdf.showText(QStringLiteral("      "));
-    pdf.showText(provider.town);
-    pdf.nextLineShow(provider.tel);
-    pdf.nextLineShow(provider.web);
-
-    useFont(pdf, *this, FontStyle::Bold, 4);
-    const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
-    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
-                          QStringLiteral("%1 %2").arg(Tabpat->nameEdit()->text(), Tabpat->firstNameEdit()->text()));
-    pdf.endTextBlock();
-
-    pdf.setGrey(0);
-    pdf.setSolid();
-    pdf.setLineWidth(1.2f);
-    pdf.addRectPt(30, g.height() - 100 - 0.75f * l2, g.width() - 60, l2);
-    pdf.moveToPt(30, 40);
-    pdf.lineToPt(g.width() - 30, 40);
-    pdf.strokePath();
-    pdf.setSolid();
-}
-
-void TMainForm::writeReportPageFooter(PdfWriter &pdf, int page, int total)
-{
-    const PageGeometry g = parsePageBox(reportPageBox);
-    useFont(pdf, *this, FontStyle::Italic, 0);
-    if (!DocumentState.currentFile.isEmpty())
-        pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, DocumentState.currentFile);
-    const QDateTime now = platform::Clock::now();
-    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));
-    pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(total));
-}
-
-void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
-{
-    const PageGeometry g = parsePageBox(reportPageBox);
     const QString extension = QLatin1Char('.') + QFileInfo(logoPath).suffix().toUpper();
     if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile() && (extension == QLatin1String(".BMP") || extension == QLatin1String(".JPG"))) {
         QImageReader reader(logoPath);
@@ -328,18 +80,17 @@ void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
         QString placed = logoPath;
         bool ok = true;
         if (extension == QLatin1String(".BMP")) {
-            placed = QDir(reportPicturesFolder).filePath(QStringLiteral("logo.jpg"));
-            if (reportPicturesFolder.isEmpty())
+            placed = QDir(picturesFolder).filePath(QStringLiteral("logo.jpg"));
+            if (picturesFolder.isEmpty())
                 ok = false;
             else if (!QFileInfo::exists(placed))
                 ok = writeJpeg(picture.convertToFormat(QImage::Format_RGB888), placed);
         }
         if (ok) {
-            pdf.placeJpeg(placed, 0, 30, float(g.height() - boxH - 30), 0, float(boxW), float(boxH));
+            pdf.placeJpeg(placed, 0, 30, float(pageHeight - boxH - 30), 0, float(boxW), float(boxH));
         } else {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.imageOpenErrorText;
-            const QString caption = reportCaption(*this);
-            MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
+            const QString text = host.messagePrefix() + QLatin1Char(' ') + host.translatedTexts().imageOpenErrorText;
+            host.message(shell::notice(text, reportCaption(host), shell::MessageIcon::Error, 30));
         }
     }
     const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
@@ -349,9 +100,202 @@ void TMainForm::DrawLogo(PdfWriter &pdf, const QString &logoPath)
         pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
 }
 
-void TMainForm::drawPlotIntoReport(PdfWriter &pdf, PlotControl *plot, float x, float y, const QString &picturePath,
-                                   float width, float height)
+ReportWriter::ReportWriter(ReportHost host) : m_host(std::move(host)) {}
+
+void ReportWriter::useFont(PdfWriter &pdf, FontStyle style, float step) const
 {
+    reports::useFont(pdf, m_fonts, style, step);
+}
+
+QString ReportWriter::shortDate(const QDate &date) const
+{
+    return date.toString(m_host.dateFormat());
+}
+
+ReportPageInputs ReportWriter::pageInputs() const
+{
+    ReportPageInputs in;
+    platform::IniFile ini(m_host.iniPath());
+    const data::LoadedDataSet &set = m_host.dataSet();
+    in.switches = readReportSwitches(ini);
+    in.capabilityD = set.capabilityFlags.hasDetailLog;
+    in.hasBreathLog = set.model().hasBreathLog;
+    in.detailByteCount = set.detailByteCount;
+    in.detailSessionCount = set.detailSessionCount();
+    in.breathByteCount = set.breathByteCount;
+    for (bool breath : {false, true})
+        for (int i = 0; i < reportDayCount(set, breath); ++i)
+            if (reportDay(set, breath, i).reportSelected)
+                ++(breath ? in.selectedBreathDays : in.selectedDetailDays);
+    in.clipCount = static_cast<int>(m_host.clips().files().size());
+    return in;
+}
+
+QString ReportWriter::newPicture()
+{
+    return m_pictures ? newPictureFile(*m_pictures, m_picturesFolder) : QString();
+}
+
+void ReportWriter::beginRuledPage(PdfWriter &pdf, int page)
+{
+    const PageGeometry g = parsePageBox(m_pageBox);
+    pdf.beginPage(page, 0, m_paperBox, m_paperBox);
+    pdf.selectPage(page);
+    if (m_pageScale != 1)
+        pdf.scalePage(m_pageScale);
+    pdf.setGrey(0);
+    pdf.setLineWidth(1);
+    pdf.moveTo(120.0f / 72, 9.7f);
+    pdf.lineTo((g.width() - 120) / 72, 9.7f);
+}
+
+void ReportWriter::commonPageTop(PdfWriter &pdf, int page, const QString &title)
+{
+    beginRuledPage(pdf, page);
+    pdf.strokePath();
+    pdf.setSolid();
+    headerAndTitle(pdf, title);
+}
+
+void ReportWriter::headerAndTitle(PdfWriter &pdf, const QString &title)
+{
+    const PageGeometry g = parsePageBox(m_pageBox);
+    writePageHeader(pdf);
+    pdf.beginTextBlock();
+    pdf.setColour(0, 0.1f, 1);
+    useFont(pdf, FontStyle::Roman, 3);
+    pdf.drawAlignedText(g.width() / 144, reportTitleY(g.height()), 0, 1, title);
+}
+
+QSizeF ReportWriter::printableSize() const
+{
+    const PageGeometry g = parsePageBox(m_pageBox);
+    return QSizeF(g.width() / 72.0, (g.height() - 100.0) / 72.0);
+}
+
+bool ReportWriter::write()
+{
+    m_path.clear();
+    m_host.setReportDrawing(false);
+    const ViewsKept views(*this);
+    m_host.layOutPages();
+    m_fonts = fontsOf(m_host);
+    ReportTempFolder pictures;
+    if (!pictures.isValid())
+        return false;
+    const QString productLogo = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
+    if (!QFileInfo::exists(productLogo))
+        QFile::copy(QStringLiteral(":/PeloraJPG"), productLogo);
+
+    ProgramIni ini(m_host.iniPath());
+    const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
+    const ReportPages pages = m_host.pages();
+    const QString fileName = reportFileName(folder, pages.patient->nameEdit()->text(), pages.patient->serialNbEdit()->text());
+    m_path = fileName;
+    const ReportPageInputs inputs = pageInputs();
+    m_pageTotal = reportPageTotal(inputs);
+
+    PdfWriter pdf;
+    m_pictures = &pictures.files();
+    m_picturesFolder = pictures.path();
+    auto finish = [this] {
+        m_pictures = nullptr;
+        m_picturesFolder.clear();
+    };
+    try {
+        pdf.openDocument(reportDocLimits());
+        pdf.setCompression(1);
+        pdf.startDocument();
+        pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
+        m_paperBox = systemPageBox();
+        const ReportLayout layout = reportLayoutFor(m_paperBox);
+        m_pageBox = layout.pageBox;
+        m_pageScale = layout.scale;
+        const QString report = m_host.text(txt::REPORT);
+        const QString calendar = m_host.tabCaption(pages.calendar);
+        const QString prefix = m_host.messagePrefix();
+        pdf.setInfo(kProgramCaption, prefix + QLatin1Char(' ') + report, prefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
+                    m_host.tabCaption(pages.patient) + QStringLiteral(", ") + calendar + QStringLiteral(", ")
+                        + m_host.tabCaption(pages.usageProfile));
+        int page = 0;
+        if (inputs.switches.any()) {
+            if (inputs.switches.summary)
+                page = writeSummaryPage(pdf, page);
+            if (inputs.switches.usage)
+                page = writeUsagePages(pdf, page);
+            page = writeDetailPages(pdf, page);
+            page = writeBreathStatPage(pdf, page);
+            page = writeBreathGraphPages(pdf, page);
+            if (clipPagesWanted(inputs))
+                page = writeClipPages(pdf, page);
+        }
+        pdf.finishDocument();
+        // A report that is not on disk is no report: the callers neither open nor attach it.
+        if (!pdf.saveAs(fileName)) {
+            finish();
+            return false;
+        }
+    } catch (const ReportFailure &) {
+        finish();
+        return false;
+    }
+    pdf.closeDocument();
+    clearReportDays(m_host.dataSet());
+    finish();
+    return true;
+}
+
+void ReportWriter::writePageHeader(PdfWriter &pdf)
+{
+    const PageGeometry g = parsePageBox(m_pageBox);
+    ProgramIni ini(m_host.iniPath());
+    drawLogos(m_host, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
+
+    pdf.beginTextBlock();
+    useFont(pdf, FontStyle::Italic, 0);
+    const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    pdf.setLeading(l1);
+    pdf.startLinesPt(g.width() / 2, g.height() - 30);
+    const ProviderSettings &provider = m_host.settings().provider;
+    pdf.nextLine();
+    pdf.showText(provider.name);
+    pdf.nextLineShow(provider.address);
+    pdf.showText(QStringLiteral("      "));
+    pdf.showText(provider.town);
+    pdf.nextLineShow(provider.tel);
+    pdf.nextLineShow(provider.web);
+
+    useFont(pdf, FontStyle::Bold, 4);
+    const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
+    const PatientPage &patient = *m_host.pages().patient;
+    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
+                          QStringLiteral("%1 %2").arg(patient.nameEdit()->text(), patient.firstNameEdit()->text()));
+    pdf.endTextBlock();
+
+    pdf.setGrey(0);
+    pdf.setSolid();
+    pdf.setLineWidth(1.2f);
+    pdf.addRectPt(30, g.height() - 100 - 0.75f * l2, g.width() - 60, l2);
+    pdf.moveToPt(30, 40);
+    pdf.lineToPt(g.width() - 30, 40);
+    pdf.strokePath();
+    pdf.setSolid();
+}
+
+void ReportWriter::writePageFooter(PdfWriter &pdf, int page)
+{
+    const PageGeometry g = parsePageBox(m_pageBox);
+    useFont(pdf, FontStyle::Italic, 0);
+    if (const QString file = m_host.currentFile(); !file.isEmpty())
+        pdf.drawAlignedTextPt(g.width() - 30, 0.35f * 72, 0, 8, file);
+    const QDateTime now = platform::Clock::now();
+    pdf.drawAlignedTextPt(g.width() / 2, 0.4f * 72, 0, 1, shortDate(now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale::ShortFormat));
+    pdf.drawAlignedTextPt(g.width() - 30, 0.4f * 72, 0, 2, QStringLiteral("%1/%2").arg(page).arg(m_pageTotal));
+}
+
+void ReportWriter::drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, float width, float height)
+{
+    const QString picturePath = newPicture();
     if (!plot || picturePath.isEmpty())
         throw ReportFailure{QStringLiteral("no plot or no picture file")};
     const QSize size(std::max(1, int(std::ceil(1.4 * plot->width()))), std::max(1, int(std::ceil(1.4 * plot->height()))));
@@ -372,16 +316,16 @@ void TMainForm::drawPlotIntoReport(PdfWriter &pdf, PlotControl *plot, float x, f
     pdf.placeJpeg(picturePath, 0, x, y, 0, width, height);
 }
 
-int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
+int ReportWriter::writeClipPages(PdfWriter &pdf, int lastPage)
 {
-    const PageGeometry g = parsePageBox(reportPageBox);
-    for (const QString &clip : ClipList->files()) {
+    const PageGeometry g = parsePageBox(m_pageBox);
+    for (const QString &clip : m_host.clips().files()) {
         const int page = ++lastPage;
-        beginRuledPage(*this, pdf, page);
+        beginRuledPage(pdf, page);
         pdf.strokePath();
         pdf.setSolid();
-        headerAndTitle(*this, pdf, QStringLiteral("Clipboard"));
-        writeReportPageFooter(pdf, page, reportPageTotal);
+        headerAndTitle(pdf, QStringLiteral("Clipboard"));
+        writePageFooter(pdf, page);
         pdf.endTextBlock();
         QFile file(clip);
         int w = 0, h = 0;
@@ -400,3 +344,5 @@ int TMainForm::writeClipPages(PdfWriter &pdf, int lastPage)
     }
     return lastPage;
 }
+
+} // namespace reports

@@ -1,24 +1,66 @@
 #pragma once
-// What the report window asks of the main window it stands in, read when it asks: texts,
-// settings, the loaded data set, the clips, colours and the window itself.
+// What the report window and the report's writer ask of the main window they stand in, read
+// when they ask: texts, settings, the loaded data set, the pages and their plots, the clips,
+// colours, messages and the window itself.
 #include "TextRecords.h"
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+#include "shell/core/Message.h"
+#include "shell/core/FontNames.h"
+
+class CalendarPage;
 class Clips;
+class DataSummaryPage;
+class DetailPage;
+class PatientPage;
+class QLabel;
 class QWidget;
+class Tsp_XYPlot;
+class UsageProfilePage;
+struct ProgramSettings;
+struct TranslatedTexts;
+namespace analysis {
+struct UsageProfileDays;
+struct WindowStats;
+} // namespace analysis
 namespace data {
 struct LoadedDataSet;
 }
 
 namespace reports {
 
+// The pages a report draws from: the breath page and, on it, the tab of its graphs.
+struct ReportPages {
+    PatientPage *patient = nullptr;
+    CalendarPage *calendar = nullptr;
+    UsageProfilePage *usageProfile = nullptr;
+    DataSummaryPage *dataSummary = nullptr;
+    DetailPage *detail = nullptr;
+    QWidget *breath = nullptr;
+    QWidget *breathGraphs = nullptr;
+};
+
+// The breath view's plots: the four time plots over the time strip, and the three histograms.
+struct BreathPlots {
+    Tsp_XYPlot *pressure = nullptr, *leak = nullptr, *breath = nullptr, *spo2 = nullptr, *time = nullptr;
+    Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
+};
+
+// The breath view's read-out labels the report writes its figures into.
+struct BreathLabels {
+    QLabel *meanPressure = nullptr, *p95 = nullptr, *meanLeak = nullptr, *meanSpO2 = nullptr;
+    QLabel *durationIndex = nullptr, *ardi = nullptr, *ahi = nullptr;
+    QLabel *oximetry = nullptr, *odi = nullptr, *desatDuration = nullptr, *minSpO2 = nullptr;
+};
+
 struct ReportHost {
     std::function<QString(txt::Id record)> text;
-    // The interface language (fonts of the dialogs).
+    // The interface language (fonts of the dialogs and the report).
     std::function<int()> languageId;
     std::function<QString()> iniPath;
     // The date format of the interface language.
@@ -38,6 +80,47 @@ struct ReportHost {
     std::function<Clips &()> clips;
     // Picture n of the tool bar's image list.
     std::function<QIcon(int index)> toolIcon;
+
+    // ---- what the report's writer reads ----
+    // The prefix of every message's text.
+    std::function<QString()> messagePrefix;
+    std::function<const TranslatedTexts &()> translatedTexts;
+    std::function<const ProgramSettings &()> settings;
+    // The report fonts of the interface language's code page.
+    std::function<ReportFontSet()> fontSet;
+    // The short date format of the detail and breath views.
+    std::function<QString()> shortDateFormat;
+    // The settings menu's caption.
+    std::function<QString()> settingsCaption;
+    // The file the loaded data came from.
+    std::function<QString()> currentFile;
+    // The period statistics' texts as the calendar shows them, and the usage profile's days.
+    std::function<QStringList()> periodStatTexts;
+    std::function<const analysis::UsageProfileDays &()> usageProfileDays;
+    std::function<shell::MessageAnswer(const shell::Message &message)> message;
+    std::function<ReportPages()> pages;
+    // The caption of a tab page of the main window.
+    std::function<QString(QWidget *page)> tabCaption;
+    // Pages never shown have no size: every page gets the size of the one on view and the
+    // window lays them out, so that the plots are drawn into the report as a user sees them.
+    std::function<void()> layOutPages;
+    // The plots draw for the report (black texts, the report's time labels) from when a page
+    // turns it on until the command that ran the report ends.
+    std::function<void(bool on)> setReportDrawing;
+    // The series the views share go to the plots of a page, and back to the page on view.
+    std::function<void(QWidget *page)> moveSharedSeries;
+    std::function<void()> sharedSeriesBack;
+
+    // ---- the breath view, as the report draws it ----
+    std::function<BreathPlots()> breathPlots;
+    std::function<BreathLabels()> breathLabels;
+    // The breath plots, histograms, markers and labels filled for a window.
+    std::function<void(double start, double end)> fillBreathPlots;
+    // The breath statistics of a window (the histograms as they are).
+    std::function<analysis::WindowStats(double start, double end)> breathWindowStats;
+    // The time axis labels on the lowest shown breath plot, and back on the time strip.
+    std::function<void()> showBreathTimeAxis;
+    std::function<void()> resetBreathTimeAxes;
 };
 
 } // namespace reports

@@ -1,50 +1,48 @@
 // What the detail, breath and summary pages share: the texts of their lines, the stacked plot
 // pictures and the breath statistics drawn for a window.
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "platform/core/InterfaceNumbers.h"
-
-#include <QMenu>
 
 #include <cmath>
 
-#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
-#include "data/core/SessionTree.h"
-#include "platform/core/CodePage.h"
+#include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_LineMarker.h"
-#include "platform/plot/Tsp_SpectrLines.h"
-#include "platform/plot/Tsp_XYLine.h"
-#include "shell/core/FontNames.h"
-#include "shell/core/MenuAccelerators.h"
+#include "platform/plot/Tsp_XYPlot.h"
 
 namespace reports {
 
-QString pageDateTime(const TMainForm &f, double days)
+QString ReportWriter::pageDateTime(double days) const
 {
     const QDateTime t = platform::DateTime::toQDateTime(days);
-    return t.date().toString(f.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(analysis::longTimeFormat(QLocale()));
+    return t.date().toString(m_host.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(analysis::longTimeFormat(QLocale()));
 }
 
-DayPageTexts dayPageTexts(const TMainForm &f)
+DayPageTexts ReportWriter::dayPageTexts() const
 {
     DayPageTexts t;
-    t.record = [&f](txt::Id record) { return f.recordText(record); };
-    t.settingsCaption = shell::plainCaption(f.Edition1->title());
-    t.dateTime = [&f](double days) { return pageDateTime(f, days); };
+    t.record = m_host.text;
+    t.settingsCaption = m_host.settingsCaption();
+    t.dateTime = [this](double days) { return pageDateTime(days); };
     t.locale = platform::InterfaceNumbers::locale();
     return t;
 }
 
-QList<TMainForm::PlotControl *> shownPlots(TMainForm &f, const std::array<TMainForm::PlotControl *, 4> &view)
+PlotSeries *ReportWriter::series(const char *name) const
 {
-    QList<TMainForm::PlotControl *> plots{view[0], view[1]};
+    return graphviews::series(*m_host.window(), name);
+}
+
+QList<Tsp_XYPlot *> ReportWriter::shownPlots(const std::array<Tsp_XYPlot *, 4> &view)
+{
+    QList<Tsp_XYPlot *> plots{view[0], view[1]};
     if (view[2]->isEnabled())
         plots << view[2];
     if (view[3]->isEnabled()) {
-        if (PlotSeries *spo2 = graphviews::series(f, "SpO2Line")) {
+        if (PlotSeries *spo2 = series("SpO2Line")) {
             spo2->setPlot(view[3]);
             spo2->bringToFront();
         }
@@ -53,30 +51,29 @@ QList<TMainForm::PlotControl *> shownPlots(TMainForm &f, const std::array<TMainF
     return plots;
 }
 
-void drawPlotStack(TMainForm &f, PdfWriter &pdf, const QList<TMainForm::PlotControl *> &plots, float top, float stretch,
-                   float controlStretch)
+void ReportWriter::drawPlotStack(PdfWriter &pdf, const QList<Tsp_XYPlot *> &plots, float top, float stretch, float controlStretch)
 {
     constexpr float kLeft = 20, kWidth = 550, kGap = 25, kBottom = 50;
     const float h = (top - kBottom - 3 * kGap) / (3 + stretch);
-    TMainForm::PlotControl *lowest = plots.isEmpty() ? nullptr : plots.last();
+    Tsp_XYPlot *lowest = plots.isEmpty() ? nullptr : plots.last();
     const int lowestHeight = lowest ? lowest->height() : 0;
     float y = top + kGap;
-    for (TMainForm::PlotControl *plot : plots) {
+    for (Tsp_XYPlot *plot : plots) {
         const bool last = plot == lowest;
         const float height = last && plots.size() > 1 ? stretch * h : h;
         y -= height + kGap;
         if (last && plots.size() > 1)
             plot->resize(plot->width(), int(lowestHeight * controlStretch));
-        f.drawPlotIntoReport(pdf, plot, kLeft, y, newReportPicture(f), kWidth, height);
+        drawPlot(pdf, plot, kLeft, y, kWidth, height);
     }
     // The control gets its own height back, not one shrunk by truncation.
     if (lowest && plots.size() > 1)
         lowest->resize(lowest->width(), lowestHeight);
 }
 
-bool wholeBreathWindow(const TMainForm &f, double &start, double &end)
+bool ReportWriter::wholeBreathWindow(double &start, double &end) const
 {
-    const QList<data::BreathSession> &sessions = f.loadedDataSet.breathSessions;
+    const QList<data::BreathSession> &sessions = m_host.dataSet().breathSessions;
     if (sessions.isEmpty())
         return false;
     start = sessions.first().startTime;
@@ -86,25 +83,27 @@ bool wholeBreathWindow(const TMainForm &f, double &start, double &end)
 
 namespace {
 
-QList<TMainForm::PlotControl *> breathPlots(const TMainForm &f)
+QList<Tsp_XYPlot *> breathTimePlots(const BreathPlots &b)
 {
-    return {f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot};
+    return {b.pressure, b.leak, b.breath, b.spo2, b.time};
 }
 
 } // namespace
 
-ViewsKept::ViewsKept(TMainForm &f) : m_f(f)
+ViewsKept::ViewsKept(const ReportWriter &report) : m_report(report)
 {
-    m_detailRange = qMakePair(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), f.DetailMEM->RealTimePresPlot->bottomAxis().max());
-    m_breathRange = qMakePair(f.DetGraphs->PresPlot->bottomAxis().min(), f.DetGraphs->PresPlot->bottomAxis().max());
-    for (TMainForm::PlotControl *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot,
-                                      f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot,
-                                      f.DetGraphs->PresStat, f.DetGraphs->LeakStat, f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
+    const ReportHost &host = report.host();
+    DetailPage &detail = *host.pages().detail;
+    const BreathPlots b = host.breathPlots();
+    m_detailRange = qMakePair(detail.RealTimePresPlot->bottomAxis().min(), detail.RealTimePresPlot->bottomAxis().max());
+    m_breathRange = qMakePair(b.pressure->bottomAxis().min(), b.pressure->bottomAxis().max());
+    for (Tsp_XYPlot *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot, detail.RealTimeSpO2Plot, b.pressure,
+                          b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat, detail.DetailedSpO2Stat}) {
         const Tsp_Axis &a = p->bottomAxis();
         m_plots << PlotLook{p, p->isEnabled(), p->fontColor(), p->fieldColor(), a.noTicksLabel(), a.ticksAdjusted(), a.margin()};
     }
     for (const char *name : {"Volume", "Brea", "PresStatCum", "SpO2Line", "SpO2StatLine", "SpO2MeanMarker", "PresP95Mark", "presMeanMarker"})
-        if (PlotSeries *s = graphviews::series(f, name))
+        if (PlotSeries *s = report.series(name))
             m_series << SeriesState{s, s->plot(), s->active()};
 }
 
@@ -122,11 +121,12 @@ ViewsKept::~ViewsKept()
     for (const SeriesState &s : std::as_const(m_series))
         s.series->setActive(s.active);
     // Each view's statistics, histograms and oximetry panel again for the window it shows.
-    const data::LoadedDataSet &set = m_f.loadedDataSet;
+    const ReportHost &host = m_report.host();
+    const data::LoadedDataSet &set = host.dataSet();
     if (set.detailByteCount > 0)
-        m_f.DetailMEM->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
+        host.pages().detail->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
     if (set.breathByteCount > 0)
-        m_f.DetGraphs->fillPlotsForWindow(m_breathRange.first, m_breathRange.second);
+        host.fillBreathPlots(m_breathRange.first, m_breathRange.second);
     // The shared series where the view on show keeps them.
     for (const SeriesState &s : std::as_const(m_series)) {
         if (s.series->plot() != s.plot)
@@ -135,38 +135,39 @@ ViewsKept::~ViewsKept()
     }
 }
 
-BreathStatWindow::BreathStatWindow(TMainForm &f, double start, double end) : m_f(f)
+BreathStatWindow::BreathStatWindow(const ReportWriter &report, double start, double end) : m_report(report)
 {
-    for (TMainForm::PlotControl *p : breathPlots(f))
+    const ReportHost &host = report.host();
+    for (Tsp_XYPlot *p : breathTimePlots(host.breathPlots()))
         m_ranges << qMakePair(p->bottomAxis().min(), p->bottomAxis().max());
-    f.DetGraphs->fillPlotsForWindow(start, end);
-    m_stats = f.calcWindowStats(false, start, end);
+    host.fillBreathPlots(start, end);
+    m_stats = host.breathWindowStats(start, end);
 }
 
 BreathStatWindow::~BreathStatWindow()
 {
-    const QList<TMainForm::PlotControl *> plots = breathPlots(m_f);
+    const QList<Tsp_XYPlot *> plots = breathTimePlots(m_report.host().breathPlots());
     for (int i = 0; i < plots.size(); ++i)
         graphviews::setTimeRange(plots[i], m_ranges[i].first, m_ranges[i].second);
 }
 
 void BreathStatWindow::showMarkers()
 {
-    using graphviews::series;
-    if (auto *p95 = series<Tsp_LineMarker>(m_f, "PresP95Mark")) {
+    auto marker = [this](const char *name) { return graphviews::series<Tsp_LineMarker>(*m_report.host().window(), name); };
+    if (auto *p95 = marker("PresP95Mark")) {
         p95->setPosition(std::floor(m_stats.p95));
         p95->setVisible(true);
     }
-    if (auto *mean = series<Tsp_LineMarker>(m_f, "presMeanMarker")) {
+    if (auto *mean = marker("presMeanMarker")) {
         mean->setPosition(std::floor(m_stats.meanPressure));
         mean->setVisible(true);
     }
-    if (auto *cumulative = series(m_f, "PresStatCum"))
+    if (auto *cumulative = m_report.series("PresStatCum"))
         cumulative->setActive(true);
-    if (auto *leak = series<Tsp_LineMarker>(m_f, "LeakAMark"))
+    if (auto *leak = marker("LeakAMark"))
         leak->setPosition(std::floor(m_stats.meanLeak));
-    if (m_f.HasOximetryData())
-        if (auto *spo2 = series<Tsp_LineMarker>(m_f, "SpO2MeanMarker"))
+    if (m_report.host().dataSet().hasOximetryData())
+        if (auto *spo2 = marker("SpO2MeanMarker"))
             spo2->setPosition(std::floor(m_stats.meanSpO2));
 }
 

@@ -1,6 +1,6 @@
 // The summary page of the report: patient, administrative and device fields, the period
 // statistics, the device's last settings and the notes.
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "TextRecords.h"
 #include "platform/core/InterfaceNumbers.h"
 
@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
-#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
@@ -21,15 +20,16 @@
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
 #include "reports/core/ReportText.h"
-#include "shell/core/FontNames.h"
-#include "shell/core/MenuAccelerators.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/TranslatedTexts.h"
 
-using namespace reports;
+namespace reports {
 
 namespace {
 
@@ -47,43 +47,46 @@ QString pairs(std::initializer_list<std::pair<const QLabel *, QString>> items)
 // The breath block of a K5 with breath data: the histograms of the whole breath recording, the
 // label and value columns of the Data Summary's all days' row and the two means. Opens the text
 // block the rest of the page writes in.
-void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
+void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
 {
     double start = 0, end = 0;
-    const bool sessions = wholeBreathWindow(f, start, end);
+    const ReportHost &host = r.host();
+    const bool sessions = r.wholeBreathWindow(start, end);
     analysis::WindowStats st;
     if (sessions) {
-        BreathStatWindow window(f, start, end);
+        BreathStatWindow window(r, start, end);
         st = window.stats();
         window.showMarkers();
-        for (TMainForm::PlotControl *p : {f.DetGraphs->PresStat, f.DetGraphs->LeakStat})
+        const BreathPlots b = host.breathPlots();
+        for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
             p->setFontColor(Qt::black);
-        f.DetGraphs->PresStat->setFieldColor(Qt::white);
+        b.pressureStat->setFieldColor(Qt::white);
         constexpr float kHistogramY = 180 - 11 * kStatLeading;
-        f.drawPlotIntoReport(pdf, f.DetGraphs->PresStat, w - 270, kHistogramY, newReportPicture(f), 120, 120);
-        f.drawPlotIntoReport(pdf, f.DetGraphs->LeakStat, w - 150, kHistogramY, newReportPicture(f), 120, 120);
+        r.drawPlot(pdf, b.pressureStat, w - 270, kHistogramY, 120, 120);
+        r.drawPlot(pdf, b.leakStat, w - 150, kHistogramY, 120, 120);
     }
 
     pdf.beginTextBlock();
-    const TranslatedTexts &t = f.translatedTexts;
+    const TranslatedTexts &t = host.translatedTexts();
     const QString ramp = t.text(txt::Ramp);
     const QString mean = t.text(txt::mean);
     const QString unit = t.text(txt::unit);
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Bold, 0);
+    r.useFont(pdf, FontStyle::Bold, 0);
     if (sessions)
-        pdf.drawTextPt(30, 178, 0, tabCaption(f, f.Graphs) + QStringLiteral(": ") + shortDate(f, platform::DateTime::toDate(start))
-                                       + QStringLiteral("->") + shortDate(f, platform::DateTime::toDate(end))
+        pdf.drawTextPt(30, 178, 0, host.tabCaption(host.pages().breath) + QStringLiteral(": ") + r.shortDate(platform::DateTime::toDate(start))
+                                       + QStringLiteral("->") + r.shortDate(platform::DateTime::toDate(end))
                                        + QLatin1Char(' ') + QString(t.text(txt::includingRamp)).replace(QStringLiteral("%s"), ramp));
 
     // One line a label: the value column keeps the same lines.
-    const QString settings = shell::plainCaption(f.Edition1->title());
+    const QString settings = host.settingsCaption();
     const QString rampLabel = settings + QStringLiteral(" (") + ramp + QStringLiteral(" Pi/Ti)");
-    const bool ardi = f.DataSum->columnShown(DataSummaryPage::kArdiColumn);
-    const bool ahi = f.DataSum->columnShown(DataSummaryPage::kAhiColumn);
-    auto roman = [&] { pdf.setGrey(0); useFont(pdf, f, FontStyle::Roman, 0); };
-    auto italic = [&] { useFont(pdf, f, FontStyle::Italic, 0); };
-    auto redBold = [&] { pdf.setColour(1, 0.1f, 0); useFont(pdf, f, FontStyle::Bold, 0); };
+    const DataSummaryPage &dataSummary = *host.pages().dataSummary;
+    const bool ardi = dataSummary.columnShown(DataSummaryPage::kArdiColumn);
+    const bool ahi = dataSummary.columnShown(DataSummaryPage::kAhiColumn);
+    auto roman = [&] { pdf.setGrey(0); r.useFont(pdf, FontStyle::Roman, 0); };
+    auto italic = [&] { r.useFont(pdf, FontStyle::Italic, 0); };
+    auto redBold = [&] { pdf.setColour(1, 0.1f, 0); r.useFont(pdf, FontStyle::Bold, 0); };
     roman();
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 160);
@@ -105,7 +108,7 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
 
     roman();
     const float x = 66 + pdf.textWidth(rampLabel);
-    const DataSummaryRows grid = dataSummaryRows(f);
+    const DataSummaryRows grid = r.dataSummaryRows();
     const QStringList all = grid.cells.isEmpty() ? QStringList() : grid.cells.last();
     pdf.startLinesPt(x, 160);
     pdf.showText(all.value(0));
@@ -136,18 +139,16 @@ void writeBreathBlock(TMainForm &f, PdfWriter &pdf, float w)
 
 } // namespace
 
-namespace reports {
-
 // The period statistics lines of the summary and usage pages, in the order the columns show them.
 struct StatLines {
     QString useTime, therapyPeriod, daysWithUse, meanPressure, meanLeak, daysAboveMinimum;
     QString episodes, meanLength, meanUse, maskOff, shareAboveMinimum, meanAhi;
 };
 
-StatLines statLines(const TMainForm &f)
+StatLines statLines(const ReportHost &host)
 {
-    const TranslatedTexts &t = f.translatedTexts;
-    const QStringList texts = f.periodStats.texts();
+    const TranslatedTexts &t = host.translatedTexts();
+    const QStringList texts = host.periodStatTexts();
     // Two texts of the statistics end with their label's line break; the pages break lines themselves.
     auto v = [&texts](int i) {
         QString text = texts.value(i);
@@ -173,9 +174,10 @@ StatLines statLines(const TMainForm &f)
 }
 
 // The two statistic columns from (30, top) and (315, top); the usage page starts each with a line move.
-void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
+void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool moveFirst)
 {
-    const StatLines s = statLines(f);
+    const StatLines s = statLines(r.host());
+    const device::CapabilityFlags &capabilities = r.host().dataSet().capabilityFlags;
     pdf.setLeading(kStatLeading);
     auto line = [&pdf](const QString &text, bool first, bool moveFirstLine) {
         if (first && !moveFirstLine)
@@ -183,8 +185,8 @@ void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
         else
             pdf.nextLineShow(text);
     };
-    auto roman = [&] { pdf.setGrey(0); useFont(pdf, f, FontStyle::Roman, 0); };
-    auto boldRed = [&] { pdf.setColour(1, 0.1f, 0); useFont(pdf, f, FontStyle::Bold, 0); };
+    auto roman = [&] { pdf.setGrey(0); r.useFont(pdf, FontStyle::Roman, 0); };
+    auto boldRed = [&] { pdf.setColour(1, 0.1f, 0); r.useFont(pdf, FontStyle::Bold, 0); };
 
     roman();
     pdf.startLinesPt(30, top);
@@ -194,9 +196,9 @@ void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
     line(s.daysWithUse, false, moveFirst);
     roman();
     QStringList rest;
-    if (f.capabilityFlags.hasPressureAndLeak)
+    if (capabilities.hasPressureAndLeak)
         rest = {s.meanPressure, s.meanLeak, s.daysAboveMinimum};
-    else if (f.capabilityFlags.isBilevelGroup)
+    else if (capabilities.isBilevelGroup)
         rest = {s.meanLeak, s.daysAboveMinimum};
     else
         rest = {s.meanPressure, s.daysAboveMinimum};
@@ -210,11 +212,11 @@ void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
     line(s.meanUse, false, moveFirst);
     roman();
     line(s.maskOff, false, moveFirst);
-    if (f.capabilityFlags.hasAhi) {
+    if (capabilities.hasAhi) {
         line(s.meanAhi, false, moveFirst);
         boldRed();
         line(s.shareAboveMinimum, false, moveFirst);
-        useFont(pdf, f, FontStyle::Roman, 0);
+        r.useFont(pdf, FontStyle::Roman, 0);
     } else {
         pdf.setColour(1, 0.1f, 0);
         line(s.shareAboveMinimum, false, moveFirst);
@@ -222,24 +224,23 @@ void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst)
     pdf.setGrey(0);
 }
 
-QString periodLine(const TMainForm &f)
+QString periodLine(const ReportWriter &r)
 {
-    const CalendarPage &c = *f.Tabuse;
-    return c.dataLabel()->text() + QStringLiteral("  \n") + shortDate(f, c.startPicker()->date()) + QLatin1Char('\n')
-        + c.auLabel()->text() + QLatin1Char('\n') + shortDate(f, c.endPicker()->date()) + QStringLiteral("\n\n");
+    const CalendarPage &c = *r.host().pages().calendar;
+    return c.dataLabel()->text() + QStringLiteral("  \n") + r.shortDate(c.startPicker()->date()) + QLatin1Char('\n')
+        + c.auLabel()->text() + QLatin1Char('\n') + r.shortDate(c.endPicker()->date()) + QStringLiteral("\n\n");
 }
 
-} // namespace reports
-
-QString TMainForm::getLastSettings() const
+QString ReportWriter::lastSettings() const
 {
-    if (loadedDataSet.sessionRecords.isEmpty())
+    const data::LoadedDataSet &set = m_host.dataSet();
+    if (set.sessionRecords.isEmpty())
         return QString();
-    const data::SessionRecord &last = loadedDataSet.sessionRecords.last();
-    const TranslatedTexts &t = translatedTexts;
+    const data::SessionRecord &last = set.sessionRecords.last();
+    const TranslatedTexts &t = m_host.translatedTexts();
     const QString unit = t.text(txt::unit);
     const QDateTime end = platform::DateTime::toQDateTime(last.startTime + last.durationSeconds / 86400.0);
-    QString text = QStringLiteral("%1 (%2) :").arg(t.text(txt::LASTPressure), shortDate(*this, end.date()) + QLatin1Char(' ') + QLocale().toString(end.time(), QLocale::ShortFormat));
+    QString text = QStringLiteral("%1 (%2) :").arg(t.text(txt::LASTPressure), shortDate(end.date()) + QLatin1Char(' ') + QLocale().toString(end.time(), QLocale::ShortFormat));
     // The record holds tenths of cmH2O; the text shows cmH2O as its unit says.
     auto cm = [](qint32 tenths) { return floatText(tenths / 10.0); };
     switch (last.mode) {
@@ -249,7 +250,7 @@ QString TMainForm::getLastSettings() const
         break;
     case 2:
         text += t.text(txt::CPAP) + QStringLiteral(" = ") + cm(last.cpapPressure) + QLatin1Char(' ') + unit;
-        if (loadedDataSet.model().hasVelvi) {
+        if (set.model().hasVelvi) {
             const QStringList velvi{t.text(txt::VelviDisabled), t.text(txt::VelviRampOnly), t.text(txt::VelviEnabled)};
             text += QStringLiteral(", ") + t.text(txt::Velvi) + QStringLiteral(": ") + velvi.value(last.velviSetting)
                 + QStringLiteral(", ") + t.text(txt::VelviLevel) + QStringLiteral(": ")
@@ -267,30 +268,32 @@ QString TMainForm::getLastSettings() const
     return text;
 }
 
-int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
+int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 {
     const int page = lastPage + 1;
-    const PageGeometry g = parsePageBox(reportPageBox);
+    const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
-    const bool breathBlock = data::breathLogToRead(loadedDataSet);
+    const bool breathBlock = data::breathLogToRead(m_host.dataSet());
+    const ReportPages pages = m_host.pages();
+    const PatientPage *patient = pages.patient;
 
-    const QString birth = Tabpat->birthDate() == 2.5 ? QString() : shortDate(*this, Tabpat->birthDatePicker()->date());
-    const QString sexText = Tabpat->sexEdit()->currentText();
-    const QString sex = sexText == QLatin1String("M") ? recordText(txt::Main_ReportSex_125) : sexText == QLatin1String("F") ? recordText(txt::Main_ReportSex_126) : sexText;
+    const QString birth = patient->birthDate() == 2.5 ? QString() : shortDate(patient->birthDatePicker()->date());
+    const QString sexText = patient->sexEdit()->currentText();
+    const QString sex = sexText == QLatin1String("M") ? m_host.text(txt::Main_ReportSex_125) : sexText == QLatin1String("F") ? m_host.text(txt::Main_ReportSex_126) : sexText;
     const QString blocks[6] = {
-        pairs({{Tabpat->nameLabel(), Tabpat->nameEdit()->text()}, {Tabpat->birthDateLabel(), birth}, {Tabpat->adressLabel(), Tabpat->adressEdit()->text()},
-               {Tabpat->cityLabel(), Tabpat->cityEdit()->text()}, {Tabpat->phone1Label(), Tabpat->phone1Edit()->text()}, {Tabpat->phone2Label(), Tabpat->phone2Edit()->text()}}),
-        pairs({{Tabpat->firstnameLabel(), Tabpat->firstNameEdit()->text()}, {Tabpat->ageLabel(), Tabpat->ageEdit()->text()}, {Tabpat->sexLabel(), sex},
-               {Tabpat->ssNumberLabel(), Tabpat->ssnbEdit()->text()}, {Tabpat->heightLabel(), Tabpat->heightEdit()->text()}})
-            + Tabpat->weightLabel()->text() + QLatin1Char('\n') + Tabpat->weightEdit()->text() + QStringLiteral("       ") + Tabpat->bmiLabel()->text()
-            + QLatin1Char('\n') + Tabpat->bmiEdit()->text() + QStringLiteral("\n\n"),
-        pairs({{Tabpat->insuranceLabel(), Tabpat->insEdit()->text()}, {Tabpat->phyLabel(), Tabpat->phyEdit()->text()}, {Tabpat->employLabel(), Tabpat->employEdit()->text()}}),
-        pairs({{Tabpat->insNbLabel(), Tabpat->insNbEdit()->text()}, {Tabpat->hospitalLabel(), Tabpat->hosEdit()->text()}, {Tabpat->admNotesLabel(), Tabpat->admNotesEdit()->text()}}),
-        pairs({{Tabpat->firmwareLabel(), Tabpat->firmwareEdit()->text()}, {Tabpat->maskLabel(), Tabpat->maskEdit()->text()}}),
-        pairs({{Tabpat->serialLabel(), Tabpat->serialNbEdit()->text()}}),
+        pairs({{patient->nameLabel(), patient->nameEdit()->text()}, {patient->birthDateLabel(), birth}, {patient->adressLabel(), patient->adressEdit()->text()},
+               {patient->cityLabel(), patient->cityEdit()->text()}, {patient->phone1Label(), patient->phone1Edit()->text()}, {patient->phone2Label(), patient->phone2Edit()->text()}}),
+        pairs({{patient->firstnameLabel(), patient->firstNameEdit()->text()}, {patient->ageLabel(), patient->ageEdit()->text()}, {patient->sexLabel(), sex},
+               {patient->ssNumberLabel(), patient->ssnbEdit()->text()}, {patient->heightLabel(), patient->heightEdit()->text()}})
+            + patient->weightLabel()->text() + QLatin1Char('\n') + patient->weightEdit()->text() + QStringLiteral("       ") + patient->bmiLabel()->text()
+            + QLatin1Char('\n') + patient->bmiEdit()->text() + QStringLiteral("\n\n"),
+        pairs({{patient->insuranceLabel(), patient->insEdit()->text()}, {patient->phyLabel(), patient->phyEdit()->text()}, {patient->employLabel(), patient->employEdit()->text()}}),
+        pairs({{patient->insNbLabel(), patient->insNbEdit()->text()}, {patient->hospitalLabel(), patient->hosEdit()->text()}, {patient->admNotesLabel(), patient->admNotesEdit()->text()}}),
+        pairs({{patient->firmwareLabel(), patient->firmwareEdit()->text()}, {patient->maskLabel(), patient->maskEdit()->text()}}),
+        pairs({{patient->serialLabel(), patient->serialNbEdit()->text()}}),
     };
 
-    beginRuledPage(*this, pdf, page);
+    beginRuledPage(pdf, page);
     pdf.moveToPt(120, 335);
     pdf.lineToPt(w - 120, 335);
     if (breathBlock) {
@@ -308,50 +311,52 @@ int TMainForm::writeSummaryPage(PdfWriter &pdf, int lastPage)
     pdf.setSolid();
     pdf.setGrey(0);
 
-    headerAndTitle(*this, pdf, tabCaption(*this, Tabpat));
+    headerAndTitle(pdf, m_host.tabCaption(pages.patient));
 
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Bold, 1);
-    pdf.drawTextPt(30, 680, 0, Tabpat->patientIdBox()->title());
-    pdf.drawTextPt(30, 560, 0, Tabpat->adminInfoBox()->title());
-    pdf.drawTextPt(30, 495, 0, Tabpat->deviceBox()->title());
-    pdf.drawTextPt(30, 438, 0, Tabpat->notesBox()->title());
+    useFont(pdf, FontStyle::Bold, 1);
+    pdf.drawTextPt(30, 680, 0, patient->patientIdBox()->title());
+    pdf.drawTextPt(30, 560, 0, patient->adminInfoBox()->title());
+    pdf.drawTextPt(30, 495, 0, patient->deviceBox()->title());
+    pdf.drawTextPt(30, 438, 0, patient->notesBox()->title());
 
-    useFont(pdf, *this, FontStyle::Roman, 0);
+    useFont(pdf, FontStyle::Roman, 0);
     const QPointF corners[6] = {{30, 592}, {315, 592}, {30, 472}, {315, 472}, {30, 407}, {315, 407}};
     for (int i = 0; i < 6; ++i)
         pdf.fillTextBoxPt(float(corners[i].x()), float(corners[i].y()), 400, 80, 0, -1.1f, kBlockAttr, blocks[i]);
 
     pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, *this, FontStyle::Roman, 3);
-    pdf.drawAlignedTextPt(w / 2, 340, 0, 1, tabCaption(*this, Tabuse));
+    useFont(pdf, FontStyle::Roman, 3);
+    pdf.drawAlignedTextPt(w / 2, 340, 0, 1, m_host.tabCaption(pages.calendar));
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Bold, 0);
+    useFont(pdf, FontStyle::Bold, 0);
     pdf.drawTextPt(30, 315, 0, periodLine(*this));
 
     writeStatColumns(*this, pdf, 300, false);
 
     if (breathBlock) {
         pdf.setColour(0, 0.1f, 1);
-        useFont(pdf, *this, FontStyle::Roman, 3);
-        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, recordText(txt::Titration));
+        useFont(pdf, FontStyle::Roman, 3);
+        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, m_host.text(txt::Titration));
         pdf.endTextBlock();
         writeBreathBlock(*this, pdf, w);
     }
 
     pdf.setGrey(0);
-    useFont(pdf, *this, FontStyle::Roman, 0);
-    pdf.fillTextBoxPt(30, 350, 400, 80, 0, -1.1f, PdfTextBoxAttr{0, 0, 0.5f}, getLastSettings());
+    useFont(pdf, FontStyle::Roman, 0);
+    pdf.fillTextBoxPt(30, 350, 400, 80, 0, -1.1f, PdfTextBoxAttr{0, 0, 0.5f}, lastSettings());
 
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 424);
-    const QStringList notes = notesLines(Tabpat->notesMemo()->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
+    const QStringList notes = notesLines(patient->notesMemo()->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
     for (QString line : notes)
         pdf.nextLineShow(line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
 
     pdf.setGrey(0);
-    writeReportPageFooter(pdf, page, reportPageTotal);
+    writePageFooter(pdf, page);
     pdf.endTextBlock();
     pdf.endPage(page);
     return page;
 }
+
+} // namespace reports

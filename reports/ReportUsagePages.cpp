@@ -1,6 +1,6 @@
 // The usage pages of the report: the calendar plots with the period statistics, and the
 // usage profile drawn again as one bar row a day.
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "TextRecords.h"
 #include "platform/core/InterfaceNumbers.h"
 
@@ -12,19 +12,18 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/core/AhiText.h"
+#include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
 #include "reports/core/UsageProfile.h"
-#include "shell/Sett.h"
+#include "shell/core/ProgramSettings.h"
 
 namespace reports {
-void writeStatColumns(TMainForm &f, PdfWriter &pdf, float top, bool moveFirst);
-QString periodLine(const TMainForm &f);
-} // namespace reports
 
-using namespace reports;
+void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool moveFirst);
+QString periodLine(const ReportWriter &r);
 
 namespace {
 
@@ -47,14 +46,16 @@ void fillRect(PdfWriter &pdf, const ProfileBar &bar)
     pdf.fillPath();
 }
 
+} // namespace
+
 // The usage graphs page: the calendar plots with the period and its statistics.
-void writeUsageGraphsPage(TMainForm &f, PdfWriter &pdf, int page)
+void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
 {
-    const PageGeometry g = parsePageBox(f.reportPageBox);
+    const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
-    const CalendarPage &c = *f.Tabuse;
+    const CalendarPage &c = *m_host.pages().calendar;
     const bool ahiPlot = c.ahiPlot() && c.ahiPlot()->isEnabled();
-    beginRuledPage(f, pdf, page);
+    beginRuledPage(pdf, page);
     pdf.moveToPt(30, 676);
     pdf.lineToPt(200, 676);
     QList<float> shortRules{572, 432};
@@ -65,33 +66,36 @@ void writeUsageGraphsPage(TMainForm &f, PdfWriter &pdf, int page)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    headerAndTitle(f, pdf, f.recordText(txt::UsageGraphs));
+    headerAndTitle(pdf, m_host.text(txt::UsageGraphs));
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Bold, 0);
-    pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(f));
+    useFont(pdf, FontStyle::Bold, 0);
+    pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
     pdf.drawTextPt(20, 576, 0, c.useTitle()->text());
     pdf.drawTextPt(20, 436, 0, c.pressureTitle()->text());
     if (ahiPlot)
         pdf.drawTextPt(20, 296, 0, c.ahiTitle()->text());
-    writeStatColumns(f, pdf, 676, true);
+    writeStatColumns(*this, pdf, 676, true);
     pdf.setGrey(0);
-    f.writeReportPageFooter(pdf, page, f.reportPageTotal);
+    writePageFooter(pdf, page);
     pdf.endTextBlock();
-    for (TMainForm::PlotControl *plot : {c.pressurePlot(), c.usePlot(), c.ahiPlot()})
+    for (Tsp_XYPlot *plot : {c.pressurePlot(), c.usePlot(), c.ahiPlot()})
         if (plot)
             plot->setFontColor(Qt::black);
-    f.drawPlotIntoReport(pdf, c.usePlot(), 30, 452, newReportPicture(f), w - 60, 100);
-    f.drawPlotIntoReport(pdf, c.pressurePlot(), 30, 312, newReportPicture(f), w - 60, 100);
+    drawPlot(pdf, c.usePlot(), 30, 452, w - 60, 100);
+    drawPlot(pdf, c.pressurePlot(), 30, 312, w - 60, 100);
     if (ahiPlot)
-        f.drawPlotIntoReport(pdf, c.ahiPlot(), 30, 172, newReportPicture(f), w - 60, 100);
+        drawPlot(pdf, c.ahiPlot(), 30, 172, w - 60, 100);
     pdf.endPage(page);
 }
 
+namespace {
+
 // The usage profile's days as the grid shows them (row d + 1 is day d; a row lower than 3 is hidden).
-QList<ProfileDay> profileDays(const TMainForm &f)
+QList<ProfileDay> profileDays(const ReportHost &host)
 {
     QList<ProfileDay> days;
-    const analysis::UsageProfileDays &p = f.usageProfileDays;
+    const analysis::UsageProfileDays &p = host.usageProfileDays();
+    const QTableWidget *grid = host.pages().usageProfile->grid();
     for (int d = 0; d < p.profileDayCount; ++d) {
         ProfileDay day;
         day.start = p.profileDayStarts.value(d);
@@ -99,22 +103,22 @@ QList<ProfileDay> profileDays(const TMainForm &f)
         day.meanPressure = p.profilePressure.value(d);
         day.meanLeak = p.profileLeak.value(d);
         day.ahi = p.profileAhi.value(d, data::kNoAhi);
-        day.hidden = d + 1 < f.Tabserv->grid()->rowCount() && f.Tabserv->grid()->rowHeight(d + 1) < 3;
+        day.hidden = d + 1 < grid->rowCount() && grid->rowHeight(d + 1) < 3;
         days << day;
     }
     return days;
 }
 
 // What the profile's bars are drawn from: the model's groups, the sessions and the alerts.
-ProfileModel profileModel(const TMainForm &f)
+ProfileModel profileModel(const data::LoadedDataSet &set)
 {
     ProfileModel model;
-    model.capabilityB = f.capabilityFlags.isBilevelGroup;
-    model.capabilityH = f.capabilityFlags.hasAhi;
-    model.leakNotLogged = f.loadedDataSet.model().hasK2UsageLog();
-    for (const data::SessionRecord &s : std::as_const(f.loadedDataSet.sessionRecords))
+    model.capabilityB = set.capabilityFlags.isBilevelGroup;
+    model.capabilityH = set.capabilityFlags.hasAhi;
+    model.leakNotLogged = set.model().hasK2UsageLog();
+    for (const data::SessionRecord &s : std::as_const(set.sessionRecords))
         model.sessions << ProfileSession{s.startTime, s.durationSeconds, s.rampStartTimes};
-    model.alarmTimes = f.loadedDataSet.alarmTimes;
+    model.alarmTimes = set.alarmTimes;
     return model;
 }
 
@@ -149,22 +153,25 @@ void drawProfileRows(PdfWriter &pdf, const ProfileLayout &layout)
 }
 
 // The column heads as the grid paints them, and the hours of the day start and noon.
-void writeProfileHeads(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns)
+void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns)
 {
+    const ReportHost &host = r.host();
+    const QTableWidget *grid = host.pages().usageProfile->grid();
+    const device::CapabilityFlags &capabilities = host.dataSet().capabilityFlags;
     const float headY = layout.top + 10;
-    useFont(pdf, f, FontStyle::Roman, 0);
-    pdf.drawTextPt(55, headY, 0, gridHead(f.Tabserv->grid(), 0));
-    useFont(pdf, f, FontStyle::Roman, -1);
-    if (f.capabilityFlags.hasPressureAndLeak) {
-        pdf.drawTextPt(columns.leak, headY, 0, gridHead(f.Tabserv->grid(), 4));
-        pdf.drawTextPt(535, headY, 0, gridHead(f.Tabserv->grid(), 5));
+    r.useFont(pdf, FontStyle::Roman, 0);
+    pdf.drawTextPt(55, headY, 0, gridHead(grid, 0));
+    r.useFont(pdf, FontStyle::Roman, -1);
+    if (capabilities.hasPressureAndLeak) {
+        pdf.drawTextPt(columns.leak, headY, 0, gridHead(grid, 4));
+        pdf.drawTextPt(535, headY, 0, gridHead(grid, 5));
     }
-    if (f.capabilityFlags.hasAhiSingleValue)
-        pdf.drawTextPt(535, headY, 0, gridHead(f.Tabserv->grid(), 4));
-    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(f.Tabserv->grid(), 2));
-    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(f.Tabserv->grid(), 3));
-    useFont(pdf, f, FontStyle::Roman, 0);
-    const QTime dayStart = f.programSettings.sessions.dayStart;
+    if (capabilities.hasAhiSingleValue)
+        pdf.drawTextPt(535, headY, 0, gridHead(grid, 4));
+    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(grid, 2));
+    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(grid, 3));
+    r.useFont(pdf, FontStyle::Roman, 0);
+    const QTime dayStart = host.settings().sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');
     pdf.drawTextPt(columns.midDayLabel, headY, 0, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat));
     pdf.drawTextPt(105, headY, 0, startText);
@@ -172,20 +179,21 @@ void writeProfileHeads(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout
 }
 
 // Each shown row's date, use time, pressure (leak for bi-level), leak and AHI.
-void writeProfileRowTexts(TMainForm &f, PdfWriter &pdf, const ProfileLayout &layout, const QList<ProfileDay> &days,
+void writeProfileRowTexts(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const QList<ProfileDay> &days,
                           const ProfileColumns &columns)
 {
+    const device::CapabilityFlags &capabilities = r.host().dataSet().capabilityFlags;
     for (const ProfileRow &row : layout.rows) {
         if (row.hidden)
             continue;
         const ProfileDay &day = days.at(row.day);
         const float y = row.y0 + kProfileTextRise;
-        pdf.drawTextPt(55, y, 0, shortDate(f, platform::DateTime::toDate(day.start)));
+        pdf.drawTextPt(55, y, 0, r.shortDate(platform::DateTime::toDate(day.start)));
         const HoursMinutes hm = roundedHoursMinutes(day.useSeconds);
         pdf.drawTextPt(columns.useTime + 5, y, 0, QString::asprintf("%02u:%02u", unsigned(hm.hours), unsigned(hm.minutes)));
-        pdf.drawTextPt(columns.pressure + 2, y, 0, oneDecimalOrDashes(f.capabilityFlags.isBilevelGroup ? day.meanLeak : day.meanPressure));
-        if (f.capabilityFlags.hasAhi) {
-            if (f.capabilityFlags.hasPressureAndLeak)
+        pdf.drawTextPt(columns.pressure + 2, y, 0, oneDecimalOrDashes(capabilities.isBilevelGroup ? day.meanLeak : day.meanPressure));
+        if (capabilities.hasAhi) {
+            if (capabilities.hasPressureAndLeak)
                 pdf.drawTextPt(485, y, 0, oneDecimalOrDashes(day.meanLeak));
             pdf.drawTextPt(535, y, 0, data::ahiText(day.ahi, profileAhiNumber));
         }
@@ -194,26 +202,29 @@ void writeProfileRowTexts(TMainForm &f, PdfWriter &pdf, const ProfileLayout &lay
 
 } // namespace
 
-int TMainForm::writeUsagePages(PdfWriter &pdf, int lastPage)
+int ReportWriter::writeUsagePages(PdfWriter &pdf, int lastPage)
 {
     int page = lastPage + 1;
-    writeUsageGraphsPage(*this, pdf, page);
+    writeUsageGraphsPage(pdf, page);
 
     // The usage profile page.
     page += 1;
-    const ProfileColumns columns = profileColumns(capabilityFlags.hasPressureAndLeak, capabilityFlags.hasAhiSingleValue);
-    const QList<ProfileDay> days = profileDays(*this);
-    const ProfileLayout layout = layoutUsageProfile(days, profileModel(*this), columns);
-    beginRuledPage(*this, pdf, page);
+    const data::LoadedDataSet &set = m_host.dataSet();
+    const ProfileColumns columns = profileColumns(set.capabilityFlags.hasPressureAndLeak, set.capabilityFlags.hasAhiSingleValue);
+    const QList<ProfileDay> days = profileDays(m_host);
+    const ProfileLayout layout = layoutUsageProfile(days, profileModel(set), columns);
+    beginRuledPage(pdf, page);
     pdf.strokePath();
     drawProfileRows(pdf, layout);
     pdf.setGrey(0);
-    headerAndTitle(*this, pdf, tabCaption(*this, Tabserv));
+    headerAndTitle(pdf, m_host.tabCaption(m_host.pages().usageProfile));
     pdf.setGrey(0);
     writeProfileHeads(*this, pdf, layout, columns);
     writeProfileRowTexts(*this, pdf, layout, days, columns);
-    writeReportPageFooter(pdf, page, reportPageTotal);
+    writePageFooter(pdf, page);
     pdf.endTextBlock();
     pdf.endPage(page);
     return page;
 }
+
+} // namespace reports

@@ -19,7 +19,7 @@
 #include "data/PatientPage.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
@@ -152,7 +152,7 @@ bool TMainForm::AskForReport()
     reportDrawing = false;
     FontColor();
 
-    const QString reportCaption = kProgramCaption + QStringLiteral(": ") + recordText(txt::REPORT);
+    const QString reportCaption = reports::reportCaption(host);
     if (created != 1) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::print_error);
         MyMessageBox(shell::notice(text, reportCaption, shell::MessageIcon::Information, 30));
@@ -161,7 +161,7 @@ bool TMainForm::AskForReport()
     if (previewReportChecked) {
         // Without a viewer the report is still attached and the e-mail goes on.
         if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
-            reports::noPdfViewerMessage(*this, reportPath, reportCaption);
+            reports::noPdfViewerMessage(host, reportPath, reportCaption);
     }
     if (answer == shell::MessageAnswer::Yes && PeloraSMTPForm) {
         const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();

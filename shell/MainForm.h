@@ -424,34 +424,6 @@ public:
     // ---- reports and user guide ----
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
     int CreateReport();
-    // Parts every report page shares; the footer is written inside an open text block.
-    void writeReportPageHeader(class PdfWriter &pdf);
-    void writeReportPageFooter(class PdfWriter &pdf, int page, int total);
-    void DrawLogo(class PdfWriter &pdf, const QString &logoPath);
-    // A plot of the window as a picture on the current page; x, y, width, height in points.
-    void drawPlotIntoReport(class PdfWriter &pdf, PlotControl *plot, float x, float y, const QString &picturePath,
-                            float width, float height);
-    // Page writers: each takes the next page number and returns the last one it wrote.
-    int writeSummaryPage(class PdfWriter &pdf, int lastPage);
-    int writeUsagePages(class PdfWriter &pdf, int lastPage);
-    int WriteDetailReportPages(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox, const QString &cropBox,
-                               int total, int lastPage, float lineStep);
-    int WriteBreathStatReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
-                                  const QString &cropBox, int total, int lastPage, float lineStep);
-    int WriteBreathGraphsReportPage(class PdfWriter &pdf, QStringList &pictures, const QString &mediaBox,
-                                    const QString &cropBox, int total, int lastPage, float lineStep);
-    int writeClipPages(class PdfWriter &pdf, int lastPage);
-    // Width and height in inches of the report's page box (the height less 100 points).
-    QSizeF getPrintableSize(class PdfWriter &pdf) const;
-    // The device's settings at the end of the last session, as the summary page prints them.
-    QString getLastSettings() const;
-    class PdfWriter *pdfDocument = nullptr; // the document while a report or the guide is written
-    QString reportPaperBox;                 // the paper of the locale, chosen once per document
-    QString reportPageBox;                  // the box the pages are laid out in (reportLayoutFor)
-    float reportPageScale = 1;              // from the layout box to the paper
-    int reportPageTotal = 0;
-    QString reportPicturesFolder;           // private folder of the current report's pictures
-    QStringList *reportTempFiles = nullptr; // the current report's pictures
 
     // The print command: the report options, then the report.
     void Print1Click(QObject *sender);
@@ -459,10 +431,8 @@ public:
     // User guide and tutorial.
     void Index1Click(QObject *sender);
     void Tutorial1Click(QObject *sender);
-    // Picture N of the toolbar's image list (IconList) as a JPEG in the report's picture folder.
-    QString saveToolIconAsJpeg(int index);
+    // Picture N of the toolbar's image list.
     QIcon IconList(int index) const;
-    void writeHelpPageFooter(class PdfWriter &pdf, int page, int total);
     // Binds the print, guide and tutorial commands.
     void connectReportCommands();
 

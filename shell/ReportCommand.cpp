@@ -4,18 +4,75 @@
 #include "TextRecords.h"
 
 #include <QAction>
+#include <QLayout>
+#include <QMenu>
 #include <QApplication>
 #include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
+#include "analysis/BreathPage.h"
 #include "analysis/Clips.h"
+#include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/IniFile.h"
 #include "reports/ReportOptions.h"
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/MainForm.h"
+
+namespace shell {
+
+QString pageCaption(const TMainForm &f, QWidget *page)
+{
+    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2}) {
+        const int index = tabs ? tabs->indexOf(page) : -1;
+        if (index >= 0)
+            return tabs->tabText(index);
+    }
+    return QString();
+}
+
+} // namespace shell
+
+namespace {
+
+// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
+QRect pageArea(QTabWidget *tabs)
+{
+    QWidget *current = tabs->currentWidget();
+    if (current && current->isVisible())
+        return current->geometry();
+    const QSize bar = tabs->tabBar()->sizeHint();
+    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
+    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
+    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
+}
+
+void givePagesTheirArea(QTabWidget *tabs)
+{
+    const QRect area = pageArea(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (QWidget *page = tabs->widget(i); page->geometry() != area)
+            page->setGeometry(area);
+}
+
+// Pages never shown have no size: every page gets the size of the one on view and the window
+// lays them out, so that the plots are drawn into the report as a user sees them.
+void layOutPagesForReport(TMainForm &f)
+{
+    // A window not yet shown lays out its central control first.
+    if (QLayout *layout = f.layout(); layout && !f.isVisible())
+        layout->activate();
+    givePagesTheirArea(f.PageControl1);
+    f.FormResize(&f);
+    givePagesTheirArea(f.PageControl2);
+    f.FormResize(&f);
+}
+
+} // namespace
 
 reports::ReportHost reportHost(TMainForm &f)
 {
@@ -33,7 +90,49 @@ reports::ReportHost reportHost(TMainForm &f)
     host.minTreatmentHours = [&f] { return f.programSettings.sessions.minTreatmentHours; };
     host.clips = [&f]() -> Clips & { return *f.ClipList; };
     host.toolIcon = [&f](int index) { return f.IconList(index); };
+
+    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
+    host.translatedTexts = [&f]() -> const TranslatedTexts & { return f.translatedTexts; };
+    host.settings = [&f]() -> const ProgramSettings & { return f.programSettings; };
+    host.fontSet = [&f] { return f.reportFontSet; };
+    host.shortDateFormat = [&f] { return f.shortDateFormat(); };
+    host.settingsCaption = [&f] { return shell::plainCaption(f.Edition1->title()); };
+    host.currentFile = [&f] { return f.DocumentState.currentFile; };
+    host.periodStatTexts = [&f] { return f.periodStats.texts(); };
+    host.usageProfileDays = [&f]() -> const analysis::UsageProfileDays & { return f.usageProfileDays; };
+    host.message = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
+    host.pages = [&f] {
+        return reports::ReportPages{f.Tabpat, f.Tabuse, f.Tabserv, f.DataSum, f.DetailMEM, f.Graphs, f.DetGraphs};
+    };
+    host.tabCaption = [&f](QWidget *page) { return shell::pageCaption(f, page); };
+    host.layOutPages = [&f] { layOutPagesForReport(f); };
+    host.setReportDrawing = [&f](bool on) { f.reportDrawing = on; };
+    host.moveSharedSeries = [&f](QWidget *page) { f.moveSharedSeries(page); };
+    host.sharedSeriesBack = [&f] { f.moveSharedSeries(f.PageControl1->currentWidget()); };
+
+    host.breathPlots = [&f] {
+        const BreathPage &b = *f.DetGraphs;
+        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
+    };
+    host.breathLabels = [&f] {
+        const BreathPage &b = *f.DetGraphs;
+        return reports::BreathLabels{b.PmeanLabel, b.P95Label,       b.Lmean,     b.SpO2MeanLabel,  b.DurIndex_Label, b.ARDI_Label,
+                                     b.AHI_Label,  b.Oximetry_Label, b.ODI_Label, b.DesatDur_Label, b.SpO2Min_Label};
+    };
+    host.fillBreathPlots = [&f](double start, double end) { f.DetGraphs->fillPlotsForWindow(start, end); };
+    host.breathWindowStats = [&f](double start, double end) { return f.calcWindowStats(false, start, end); };
+    host.showBreathTimeAxis = [&f] { f.DetGraphs->showTimeAxisOnLowestPlot(); };
+    host.resetBreathTimeAxes = [&f] { f.DetGraphs->resetTimeAxisPlots(); };
     return host;
+}
+
+int TMainForm::CreateReport()
+{
+    reportPath.clear();
+    reports::ReportWriter report(reportHost(*this));
+    const bool written = report.write();
+    reportPath = report.path();
+    return written ? 1 : 0;
 }
 
 void TMainForm::connectReportCommands()
@@ -61,10 +160,10 @@ void TMainForm::Print1Click(QObject *)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = CreateReport();
     QApplication::restoreOverrideCursor();
-    const QString title = reports::reportCaption(*this);
+    const QString title = reports::reportCaption(host);
     if (result == 1) {
         if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
-            reports::noPdfViewerMessage(*this, reportPath, title);
+            reports::noPdfViewerMessage(host, reportPath, title);
     } else {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
         MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));

@@ -1,8 +1,19 @@
 #pragma once
-// The main window's answers to the report window.
+// The main window's answers to the report window and the report's writer.
+#include <QString>
+
 #include "reports/ReportHost.h"
 
+class QWidget;
 class TMainForm;
 
-// Reads the window's texts, settings, data set and colours as they are when the report window asks.
+// Reads the window's texts, settings, data set, pages and colours as they are when the report
+// window or the report's writer asks.
 reports::ReportHost reportHost(TMainForm &f);
+
+namespace shell {
+
+// The caption of a page of either of the window's tab controls.
+QString pageCaption(const TMainForm &f, QWidget *page);
+
+} // namespace shell

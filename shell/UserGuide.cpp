@@ -22,12 +22,14 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
-#include "reports/ReportWindow.h"
+#include "reports/ReportWriter.h"
 #include "reports/core/PageBox.h"
 #include "reports/core/PdfWriter.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
+#include "shell/MainForm.h"
+#include "shell/ReportCommand.h"
 
 using namespace reports;
 
@@ -71,7 +73,10 @@ GuideItem textOnly(const QString &text, float x, float y)
 
 class GuideWriter {
 public:
-    GuideWriter(TMainForm &f, PdfWriter &pdf, ReportTempFolder &pictures) : f(f), pdf(pdf), pictures(pictures) {}
+    GuideWriter(TMainForm &f, PdfWriter &pdf, ReportTempFolder &pictures, const QString &pageBox)
+        : f(f), pdf(pdf), pictures(pictures), pageBox(pageBox), fonts(fontsOf(reportHost(f)))
+    {
+    }
 
     void placeIcons(const QList<GuideItem> &items)
     {
@@ -82,7 +87,7 @@ public:
             if (i.control)
                 path = saveIcon(i.control->icon(), QStringLiteral("icon") + i.control->objectName() + QStringLiteral(".jpg"));
             else
-                path = f.saveToolIconAsJpeg(i.image);
+                path = saveIcon(f.IconList(i.image), QStringLiteral("icon%1.jpg").arg(i.image));
             if (path.isEmpty())
                 throw ReportFailure{QStringLiteral("cannot write the icon pictures")};
             pdf.placeJpeg(path, 0, i.ix, i.iy, 0, 20, 20);
@@ -109,10 +114,14 @@ public:
 
     void writeFirstPage(const QString &logo, const QString &guide);
     void writeSecondPage();
+    // The footer of page n: the guide's name, the date and time, the page number.
+    void writeFooter(int page, int total);
 
     TMainForm &f;
     PdfWriter &pdf;
     ReportTempFolder &pictures;
+    const QString pageBox;
+    const ReportFontSet fonts;
 
 private:
     // Where the zoom texts of the first page stand: lower when the tab list is longer.
@@ -129,16 +138,16 @@ QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 {
     const TranslatedTexts &t = f.translatedTexts;
     QList<GuideItem> tabs{
-        item(29, 380, 680, tabCaption(f, f.Tabpat)),
+        item(29, 380, 680, shell::pageCaption(f, f.Tabpat)),
         item(31, 380, 655, t.text(txt::calendar)),
-        item(22, 380, 630, tabCaption(f, f.Tabserv)),
+        item(22, 380, 630, shell::pageCaption(f, f.Tabserv)),
     };
     if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
-        tabs << item(33, 380, 605, tabCaption(f, f.DetailMEM));
+        tabs << item(33, 380, 605, shell::pageCaption(f, f.DetailMEM));
         zoom.at[0] = 585, zoom.at[1] = 560, zoom.at[2] = 545, zoom.at[3] = 525, zoom.hint = 510;
     } else if (data::breathLogToRead(f.loadedDataSet)) {
-        tabs << item(33, 380, 605, tabCaption(f, f.Graphs)) << item(33, 380, 580, tabCaption(f, f.DetGraphs));
-        GuideItem dataSum = item(32, 380, 555, tabCaption(f, f.DataSum));
+        tabs << item(33, 380, 605, shell::pageCaption(f, f.Graphs)) << item(33, 380, 580, shell::pageCaption(f, f.DetGraphs));
+        GuideItem dataSum = item(32, 380, 555, shell::pageCaption(f, f.DataSum));
         dataSum.ty = 555;
         tabs << dataSum;
         zoom.at[0] = 525, zoom.at[1] = 500, zoom.at[2] = 485, zoom.at[3] = 465, zoom.hint = 450;
@@ -152,9 +161,9 @@ QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
 {
     const TranslatedTexts &t = f.translatedTexts;
-    pdf.beginPage(1, 0, f.reportPageBox, f.reportPageBox);
+    pdf.beginPage(1, 0, pageBox, pageBox);
     pdf.selectPage(1);
-    f.DrawLogo(pdf, logo);
+    drawLogos(reportHost(f), pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
     QList<GuideItem> left{
         controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
         controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
@@ -180,18 +189,18 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     placeIcons(lower);
     pdf.beginTextBlock();
     pdf.setColour(0, 0.1f, 1);
-    useFont(pdf, f, FontStyle::Roman, 3);
+    useFont(pdf, fonts, FontStyle::Roman, 3);
     pdf.drawText(3.5f, 10.5f, 0, shell::plainCaption(guide));
     pdf.setColour(1, 0.1f, 0);
-    useFont(pdf, f, FontStyle::Roman, 2);
+    useFont(pdf, fonts, FontStyle::Roman, 2);
     texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
            textOnly(heading(f.SetBtn), 80, 225), textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Bold, 1);
+    useFont(pdf, fonts, FontStyle::Bold, 1);
     texts({textOnly(t.text(txt::flowGraphsYZoom), 380, zoomAt.at[1]), textOnly(t.text(txt::allGraphsXZoom), 380, zoomAt.at[3])});
-    useFont(pdf, f, FontStyle::Italic, 0);
+    useFont(pdf, fonts, FontStyle::Italic, 0);
     pdf.drawTextPt(450, 780, 0, kProgramCaption);
-    useFont(pdf, f, FontStyle::Roman, 1);
+    useFont(pdf, fonts, FontStyle::Roman, 1);
     texts(left);
     texts(tabs);
     texts(lower);
@@ -200,7 +209,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     for (int i = 0; i < 5; ++i)
         zoom << textOnly(t.text(hints[i]), 380, zoomAt.hint - 15 * i);
     texts(zoom);
-    f.writeHelpPageFooter(pdf, 1, 2);
+    writeFooter(1, 2);
     pdf.endTextBlock();
     pdf.endPage(1);
 }
@@ -250,22 +259,34 @@ QList<GuideItem> GuideWriter::secondPageItems() const
 // Page 2: the control panel and the patient database.
 void GuideWriter::writeSecondPage()
 {
-    pdf.beginPage(2, 0, f.reportPageBox, f.reportPageBox);
+    pdf.beginPage(2, 0, pageBox, pageBox);
     pdf.selectPage(2);
     const QList<GuideItem> items = secondPageItems();
     placeIcons(items);
     pdf.beginTextBlock();
     pdf.setColour(1, 0.1f, 0);
-    useFont(pdf, f, FontStyle::Roman, 2);
+    useFont(pdf, fonts, FontStyle::Roman, 2);
     texts({textOnly(heading(f.SetButton), 80, 730), textOnly(heading(f.DBPatientButt), 80, 420)});
     pdf.setGrey(0);
-    useFont(pdf, f, FontStyle::Italic, 0);
+    useFont(pdf, fonts, FontStyle::Italic, 0);
     pdf.drawTextPt(450, 780, 0, kProgramCaption);
-    useFont(pdf, f, FontStyle::Roman, 1);
+    useFont(pdf, fonts, FontStyle::Roman, 1);
     texts(items);
-    f.writeHelpPageFooter(pdf, 2, 2);
+    writeFooter(2, 2);
     pdf.endTextBlock();
     pdf.endPage(2);
+}
+
+void GuideWriter::writeFooter(int page, int total)
+{
+    useFont(pdf, fonts, FontStyle::Italic, 0);
+    // Right of the product logo, which takes the corner below 37 points up to x 93.
+    pdf.drawText(1.5f, 0.4f, 0, shell::plainCaption(f.Index1->text()));
+    const QDateTime now = platform::Clock::now();
+    pdf.drawText(4.0f, 0.4f, 0,
+                 now.date().toString(f.translatedTexts.languageDateFormat) + QLatin1Char(' ')
+                     + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
+    pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 
 } // namespace
@@ -316,27 +337,6 @@ QIcon TMainForm::IconList(int index) const
     return style()->standardIcon(glyph);
 }
 
-QString TMainForm::saveToolIconAsJpeg(int index)
-{
-    if (reportPicturesFolder.isEmpty())
-        return QString();
-    const QString path = QDir(reportPicturesFolder).filePath(QStringLiteral("icon%1.jpg").arg(index));
-    if (QFileInfo::exists(path) || writeJpeg(iconPicture(IconList(index)), path))
-        return path;
-    return QString();
-}
-
-void TMainForm::writeHelpPageFooter(PdfWriter &pdf, int page, int total)
-{
-    useFont(pdf, *this, FontStyle::Italic, 0);
-    // Right of the product logo, which takes the corner below 37 points up to x 93.
-    pdf.drawText(1.5f, 0.4f, 0, shell::plainCaption(Index1->text()));
-    const QDateTime now = platform::Clock::now();
-    pdf.drawText(4.0f, 0.4f, 0,
-                 shortDate(*this, now.date()) + QLatin1Char(' ') + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
-    pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
-}
-
 namespace shell {
 
 bool writeUserGuide(TMainForm &f, const QString &path)
@@ -345,12 +345,6 @@ bool writeUserGuide(TMainForm &f, const QString &path)
     if (!pictures.isValid())
         return false;
     PdfWriter pdf;
-    f.pdfDocument = &pdf;
-    f.reportPicturesFolder = pictures.path();
-    auto finish = [&f] {
-        f.pdfDocument = nullptr;
-        f.reportPicturesFolder.clear();
-    };
     const QString guide = shell::plainCaption(f.Index1->text());
     try {
         pdf.openDocument(PdfLimits{});
@@ -358,19 +352,14 @@ bool writeUserGuide(TMainForm &f, const QString &path)
         pdf.startDocument();
         // The Cyrillic fonts lie beside the program, as for the report.
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        f.reportPageBox = f.reportPaperBox = systemPageBox();
-        f.reportPageScale = 1;
         pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
-        GuideWriter w(f, pdf, pictures);
+        GuideWriter w(f, pdf, pictures, systemPageBox());
         const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);
         w.writeFirstPage(logo, guide);
         w.writeSecondPage();
         pdf.finishDocument();
-        const bool saved = pdf.saveAs(path);
-        finish();
-        return saved;
+        return pdf.saveAs(path);
     } catch (const ReportFailure &) {
-        finish();
         return false;
     }
 }
@@ -388,7 +377,7 @@ void TMainForm::Index1Click(QObject *)
     }
     if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
         // The guide was written: no error, only no viewer to show it.
-        noPdfViewerMessage(*this, path, caption, txt::guide_written_no_viewer);
+        noPdfViewerMessage(reportHost(*this), path, caption, txt::guide_written_no_viewer);
 }
 
 void TMainForm::Tutorial1Click(QObject *)

@@ -19,8 +19,10 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
+#include "reports/ReportWriter.h"
 #include "reports/core/ReportDays.h"
 #include "shell/MainForm.h"
+#include "shell/ReportCommand.h"
 #include "shell/Sett.h"
 
 namespace {
@@ -79,11 +81,13 @@ int main(int argc, char **argv)
         }
         QElapsedTimer timer;
         timer.start();
-        const int result = f.CreateReport();
+        reports::ReportWriter report(reportHost(f));
+        const int result = report.write() ? 1 : 0;
         const qint64 ms = timer.elapsed();
+        f.reportPath = report.path();
         const qint64 bytes = QFileInfo(f.reportPath).size();
         std::printf("report %s: result %d, %lld ms, %lld bytes (%.2f MB), %d pages (%d detail days, %d breath days)\n", language,
-                    result, static_cast<long long>(ms), static_cast<long long>(bytes), bytes / 1048576.0, f.reportPageTotal,
+                    result, static_cast<long long>(ms), static_cast<long long>(bytes), bytes / 1048576.0, report.pageTotal(),
                     int(f.loadedDataSet.detailDays.size()), int(f.loadedDataSet.breathDays.size()));
         // A folder given on the command line keeps the reports for a look at their pages.
         if (argc > 1)

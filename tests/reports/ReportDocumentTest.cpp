@@ -17,7 +17,9 @@
 #include <QTabWidget>
 
 #include "data/PatientPage.h"
+#include "reports/ReportWriter.h"
 #include "reports/core/LogoBox.h"
+#include "shell/ReportCommand.h"
 #include "shell/core/ProgramIni.h"
 
 using namespace testing_support;
@@ -208,7 +210,7 @@ TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
     const QString text = pdfText(f.reportPath);
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    EXPECT_TRUE(f.getLastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
+    EXPECT_TRUE(reports::ReportWriter(reportHost(f)).lastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
     EXPECT_TRUE(text.contains(f.recordText(txt::LASTPressure)));
 }
 
@@ -369,7 +371,8 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         loadCompliance(c.model, c.mode, 60, 120);
         TMainForm &f = mainForm();
         const QString expected = QString::fromUtf8(c.settings);
-        EXPECT_TRUE(f.getLastSettings().endsWith(expected)) << c.language << " " << f.getLastSettings().toStdString();
+        const QString lastSettings = reports::ReportWriter(reportHost(f)).lastSettings();
+        EXPECT_TRUE(lastSettings.endsWith(expected)) << c.language << " " << lastSettings.toStdString();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1);
         // A reader gives the Latin letters of the GB font as their full-width forms.
