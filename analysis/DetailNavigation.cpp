@@ -26,16 +26,8 @@ void DetailPage::connectNavigation()
     connect(ZoomInDetail, &QAction::triggered, this, [this] { zoomLeftAxis(RealTimeFlowPlot, true); });
     connect(ZoomOutDetail, &QAction::triggered, this, [this] { zoomLeftAxis(RealTimeFlowPlot, false); });
     connect(AutoscaleDetail, &QAction::triggered, this, [this] { scaleFlowToFit(); });
-    const QList<QRadioButton *> buttons = windowButtons();
-    tagButtons(buttons);
-    // A radio button raises its click only when it becomes checked, also when checked from code.
-    for (QRadioButton *b : buttons.mid(0, 7))
-        connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
-            if (on)
-                windowButtonClicked(b);
-        });
-    prepareScrollBar(ScrollBar2);
-    connect(ScrollBar2, &QScrollBar::actionTriggered, this, [this] { scrolled(ScrollBar2->sliderPosition()); });
+    connectWindowControls(this, windowButtons(), [this](QRadioButton *b) { windowButtonClicked(b); }, ScrollBar2,
+                          [this](int position) { scrolled(position); });
 }
 
 int DetailPage::windowLengthSeconds() const
@@ -96,28 +88,18 @@ void DetailPage::mouseDown(int x, int y)
 
 void DetailPage::doubleClick(Qt::KeyboardModifiers shift)
 {
-    freeZoomingRadioBtnDetail->setChecked(true);
-    if (shift & kGraphZoomKeys) {
-        fullRecordingRadioBtnDetail->setChecked(true);
+    const DoubleClickZoom zoom = doubleClickZoom(shift, freeZoomingRadioBtnDetail, fullRecordingRadioBtnDetail, RealTimePresPlot,
+                                                 RealTimeFlowPlot, RealTimePresPlot, {m_pressX, m_pressY}, detailWindowSeconds);
+    if (zoom == DoubleClickZoom::WholeSpan)
         resetGraphs();
-        return;
-    }
-    if (!timeInRange(RealTimePresPlot, m_pressX) || !valueInRange(RealTimeFlowPlot, m_pressY))
-        return;
-    const analysis::TimeWindow w = timeRange(RealTimePresPlot);
-    detailWindowSeconds = analysis::doubleClickZoomSeconds(analysis::wholeSeconds(w.lo, w.hi), shift & Qt::ShiftModifier);
-    zoomPlots();
+    else if (zoom == DoubleClickZoom::Window)
+        zoomPlots();
 }
 
 void DetailPage::zoomPlots()
 {
-    if (detailWindowSeconds == 0)
-        return;
-    const double centre = RealTimeLeakPlot->bottomAxis().pixelToValue(m_pressX);
-    const analysis::TimeWindow w = analysis::windowAround(centre, detailWindowSeconds);
-    for (Tsp_XYPlot *p : {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot})
-        setTimeRange(p, w.lo, w.hi);
-    applyBarState(ScrollBar2, analysis::adaptScrollBarAfterZooming(barState(ScrollBar2), detailWindowSeconds, view()));
+    zoomAround(RealTimeLeakPlot, m_pressX, detailWindowSeconds, {RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot}, ScrollBar2,
+               [this] { return view(); });
 }
 
 void DetailPage::dragZoom(Tsp_Axis &axis, double newMin, double newMax)

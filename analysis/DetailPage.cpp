@@ -4,7 +4,6 @@
 #include "platform/NamedChild.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -36,25 +35,10 @@ DetailPage::DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent)
     setObjectName(QStringLiteral("DetailMEM"));
 }
 
-namespace {
-
-// A day and session tree: a line longer than the tree is as wide as its text, and the tree
-// scrolls sideways to it rather than cutting it.
-QTreeWidget *sessionTree(QWidget *page, const char *name)
-{
-    auto *tree = platform::namedChild<QTreeWidget>(page, name);
-    tree->setHeaderHidden(true);
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return tree;
-}
-
-} // namespace
-
 void DetailPage::buildControls()
 {
     QWidget *page = shell::PageScroll::contentOf(this);
-    TreeView2 = sessionTree(page, "TreeView2");
+    TreeView2 = newSessionTree(page, "TreeView2");
     TreeView2->move(5, 15);
     RealTimePresPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimePresPlot");
     RealTimeFlowPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimeFlowPlot");
@@ -65,17 +49,9 @@ void DetailPage::buildControls()
     LabelValuesT = platform::namedChild<QLabel>(page, "LabelValuesT");
     ScrollBar2 = platform::namedChild<QScrollBar>(page, "ScrollBar2");
     ScrollBar2->setOrientation(Qt::Horizontal);
-    const char *names[] = {"fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail", "thirtyMinRadioBtnDetail",
-                           "tenMinRadioBtnDetail",        "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
-                           "thirtySecRadioBtnDetail",     "freeZoomingRadioBtnDetail"};
-    QRadioButton **buttons[] = {&fullRecordingRadioBtnDetail, &oneHourRadioBtnDetail, &thirtyMinRadioBtnDetail,
-                                &tenMinRadioBtnDetail,        &fiveMinRadioBtnDetail, &twoMinRadioBtnDetail,
-                                &thirtySecRadioBtnDetail,     &freeZoomingRadioBtnDetail};
-    for (int i = 0; i < 8; ++i) {
-        *buttons[i] = platform::namedChild<QRadioButton>(page, names[i]);
-        (*buttons[i])->setText(kWindowButtonTexts[i]);
-    }
-    fullRecordingRadioBtnDetail->setChecked(true);
+    makeWindowButtons(page, "Detail",
+                      {&fullRecordingRadioBtnDetail, &oneHourRadioBtnDetail, &thirtyMinRadioBtnDetail, &tenMinRadioBtnDetail,
+                       &fiveMinRadioBtnDetail, &twoMinRadioBtnDetail, &thirtySecRadioBtnDetail, &freeZoomingRadioBtnDetail});
     DetailedSpO2MeanLabel = platform::namedChild<QLabel>(page, "DetailedSpO2MeanLabel");
     DetailedSpO2Stat = platform::namedChild<Tsp_XYPlot>(page, "DetailedSpO2Stat");
     DetailedOximetry_Label = platform::namedChild<QLabel>(page, "DetailedOximetry_Label");
@@ -104,6 +80,18 @@ QList<QRadioButton *> DetailPage::windowButtons() const
 QList<QLabel *> DetailPage::oximetryLabels() const
 {
     return {DetailedSpO2MeanLabel, DetailedOximetry_Label, DetailedODI_Label, DetailedDesatDur_Label, DetailedSpO2Min_Label};
+}
+
+QList<QWidget *> DetailPage::placedControls() const
+{
+    QList<QWidget *> controls{TreeView2, LabelValuesT, ScrollBar2, DetailedSpO2Stat};
+    for (Tsp_XYPlot *p : plots())
+        controls << p;
+    for (QRadioButton *b : windowButtons())
+        controls << b;
+    for (QLabel *l : oximetryLabels())
+        controls << l;
+    return controls;
 }
 
 void DetailPage::setUpPlots()
@@ -382,13 +370,8 @@ void DetailPage::mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int X
     double t = 0;
     const bool active = (level == 2 || level == 3) && !(shift & (Qt::AltModifier | Qt::ControlModifier))
         && timeInRange(RealTimePresPlot, X, &t) && valueInRange(RealTimeFlowPlot, Y);
-    if (!active) {
-        for (Tsp_XYPlot *p : plots())
-            p->unsetCursor();
+    if (!pointAtReadout(active, under, plots()))
         return;
-    }
-    if (under)
-        under->setCursor(Qt::PointingHandCursor);
     RealTimePresPlot->setXCursorPosition(t);
     setCentredText(LabelValuesT, cursorTimeText(t), RealTimePresPlot);
     RealTimeFlowPlot->setXCursorPosition(RealTimeFlowPlot->bottomAxis().pixelToValue(X));

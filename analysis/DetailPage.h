@@ -141,6 +141,8 @@ public:
     QList<Tsp_XYPlot *> plots() const;
     QList<QRadioButton *> windowButtons() const;
     QList<QLabel *> oximetryLabels() const;
+    // The controls layOut places.
+    QList<QWidget *> placedControls() const;
 
     QList<data::TreeLine> detailTreeLines;   // the lines TreeView2 shows
     data::TreeSelection detailTreeSelection; // the last selection handed to the page

@@ -133,6 +133,44 @@ void dragZoom(double spanStart, double spanEnd, const Tsp_Axis &axis, double new
     applyBarState(bar, analysis::adaptScrollBarAfterZooming(barState(bar), width, view));
 }
 
+DoubleClickZoom doubleClickZoom(Qt::KeyboardModifiers shift, QAbstractButton *freeZoom, QAbstractButton *full, Tsp_XYPlot *timePlot,
+                                Tsp_XYPlot *valuePlot, Tsp_XYPlot *spanPlot, QPoint press, int &width)
+{
+    freeZoom->setChecked(true);
+    if (shift & kGraphZoomKeys) {
+        full->setChecked(true);
+        return DoubleClickZoom::WholeSpan;
+    }
+    if (!timeInRange(timePlot, press.x()) || !valueInRange(valuePlot, press.y()))
+        return DoubleClickZoom::None;
+    const analysis::TimeWindow w = timeRange(spanPlot);
+    width = analysis::doubleClickZoomSeconds(analysis::wholeSeconds(w.lo, w.hi), shift & Qt::ShiftModifier);
+    return DoubleClickZoom::Window;
+}
+
+void zoomAround(Tsp_XYPlot *centrePlot, int x, int width, const QList<Tsp_XYPlot *> &plots, QScrollBar *bar,
+                const std::function<analysis::NavigationView()> &view)
+{
+    if (width == 0)
+        return;
+    const analysis::TimeWindow w = analysis::windowAround(centrePlot->bottomAxis().pixelToValue(x), width);
+    for (Tsp_XYPlot *p : plots)
+        setTimeRange(p, w.lo, w.hi);
+    applyBarState(bar, analysis::adaptScrollBarAfterZooming(barState(bar), width, view()));
+}
+
+bool pointAtReadout(bool active, Tsp_XYPlot *under, const QList<Tsp_XYPlot *> &plots)
+{
+    if (!active) {
+        for (Tsp_XYPlot *p : plots)
+            p->unsetCursor();
+        return false;
+    }
+    if (under)
+        under->setCursor(Qt::PointingHandCursor);
+    return true;
+}
+
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn)
 {
     Tsp_Axis &a = plot->leftAxis();

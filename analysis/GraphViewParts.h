@@ -78,6 +78,18 @@ int checkedWindowLength(const QList<QAbstractButton *> &fixed, const QAbstractBu
 // keeps the dragged whole seconds as its free-zoom length and fits the scroll bar to them.
 void dragZoom(double spanStart, double spanEnd, const Tsp_Axis &axis, double newMin, double newMax, QAbstractButton *freeZoom, int &width,
               QScrollBar *bar);
+// What a double click on a view's plots asks for.
+enum class DoubleClickZoom { None, WholeSpan, Window };
+// A double click pressed at `press`: the free-zoom button checked; with Alt or Ctrl the
+// full-recording button checked and the whole span asked for; else, when the press lies in
+// `timePlot`'s time range and `valuePlot`'s value range, `width` takes the zoom the click gives
+// over `spanPlot`'s time range (Shift zooms out) and a window of it is asked for.
+DoubleClickZoom doubleClickZoom(Qt::KeyboardModifiers shift, QAbstractButton *freeZoom, QAbstractButton *full, Tsp_XYPlot *timePlot,
+                                Tsp_XYPlot *valuePlot, Tsp_XYPlot *spanPlot, QPoint press, int &width);
+// The plots show `width` seconds around the time under pixel x of `centrePlot`; the scroll bar
+// then pages windows of that width over the view as it is after the zoom.
+void zoomAround(Tsp_XYPlot *centrePlot, int x, int width, const QList<Tsp_XYPlot *> &plots, QScrollBar *bar,
+                const std::function<analysis::NavigationView()> &view);
 // A value axis zoomed in or out by a fifth of its range.
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
 
@@ -91,6 +103,10 @@ bool valueInRange(Tsp_XYPlot *plot, int y);
 
 // Runs `run` whenever `widget` receives an event of `type`; the event goes on as usual.
 void onEvent(QObject *widget, QEvent::Type type, std::function<void()> run);
+
+// The pointing hand on the plot `under` the mouse while a read-out is `active`; otherwise no
+// plot of the view keeps a cursor of its own. Gives `active`.
+bool pointAtReadout(bool active, Tsp_XYPlot *under, const QList<Tsp_XYPlot *> &plots);
 
 // A read-out's time as the labels above the plots show it.
 QString cursorTimeText(double t);

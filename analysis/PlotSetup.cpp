@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "analysis/GraphViewParts.h"
+#include "platform/NamedChild.h"
 
 namespace graphviews {
 
@@ -110,6 +111,30 @@ QMenu *zoomMenu(QWidget *owner, Tsp_XYPlot *plot, const char *menuName, QAction 
     QObject::connect(plot, &QWidget::customContextMenuRequested, menu,
                      [menu, plot](const QPoint &at) { menu->popup(plot->mapToGlobal(at)); });
     return menu;
+}
+
+void makeWindowButtons(QWidget *page, const char *view, QRadioButton **const (&buttons)[8])
+{
+    static const char *const lengths[] = {"fullRecording", "oneHour", "thirtyMin", "tenMin", "fiveMin", "twoMin", "thirtySec", "freeZooming"};
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = QByteArray(lengths[i]) + "RadioBtn" + view;
+        *buttons[i] = platform::namedChild<QRadioButton>(page, name.constData());
+        (*buttons[i])->setText(kWindowButtonTexts[i]);
+    }
+    (*buttons[0])->setChecked(true);
+}
+
+void connectWindowControls(QObject *context, const QList<QRadioButton *> &buttons, const std::function<void(QRadioButton *)> &clicked,
+                           QScrollBar *bar, const std::function<void(int)> &scrolled)
+{
+    tagButtons(buttons);
+    for (QRadioButton *b : buttons.mid(0, buttons.size() - 1))
+        QObject::connect(b, &QRadioButton::toggled, context, [clicked, b](bool on) {
+            if (on)
+                clicked(b);
+        });
+    prepareScrollBar(bar);
+    QObject::connect(bar, &QScrollBar::actionTriggered, context, [scrolled, bar] { scrolled(bar->sliderPosition()); });
 }
 
 void tagButtons(const QList<QRadioButton *> &buttons)

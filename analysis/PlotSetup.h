@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
@@ -79,10 +81,20 @@ private:
 QMenu *zoomMenu(QWidget *owner, Tsp_XYPlot *plot, const char *menuName, QAction **in, QAction **fit, QAction **out,
                 const char *inName, const char *fitName, const char *outName);
 
+// The eight window-length buttons of a view made under `page`, named <length>RadioBtn<view>
+// (fullRecording, oneHour .. thirtySec, freeZooming) with their English texts; the first checked.
+void makeWindowButtons(QWidget *page, const char *view, QRadioButton **const (&buttons)[8]);
+
 // The radio buttons carry their window length in seconds as their tag.
 void tagButtons(const QList<QRadioButton *> &buttons);
 
 void prepareScrollBar(QScrollBar *bar);
+
+// A view's window-length buttons tagged with their lengths: each but the free-zoom button (the
+// last) runs `clicked` when it becomes checked, also when checked from code; the scroll bar is
+// prepared and runs `scrolled` with its slider's position on every action.
+void connectWindowControls(QObject *context, const QList<QRadioButton *> &buttons, const std::function<void(QRadioButton *)> &clicked,
+                           QScrollBar *bar, const std::function<void(int)> &scrolled);
 
 // The plots under `root` write in the small type of the window's statistics.
 void setPlotFonts(QWidget &root);

@@ -1,8 +1,10 @@
 #include "data/SessionTreeView.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "data/SessionTreeIcons.h"
+#include "platform/NamedChild.h"
 
 namespace {
 
@@ -79,6 +81,15 @@ void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
             option->palette.setColor(g, QPalette::HighlightedText, Qt::white);
         }
     }
+}
+
+QTreeWidget *newSessionTree(QWidget *parent, const char *name)
+{
+    auto *tree = platform::namedChild<QTreeWidget>(parent, name);
+    tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return tree;
 }
 
 void prepareSessionTree(QTreeWidget &tree, bool breathTree)

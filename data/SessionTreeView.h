@@ -7,6 +7,7 @@
 #include "data/core/SessionTree.h"
 
 class QTreeWidget;
+class QWidget;
 class QTreeWidgetItem;
 
 // Item roles the trees keep beside the text and icon.
@@ -22,6 +23,9 @@ QTreeWidgetItem *sessionTreeItem(QTreeWidget &tree, int line);
 // The first and the last selected line in tree order; false when nothing is selected.
 bool selectedSessionTreeLines(const QTreeWidget &tree, int &first, int &last);
 
+// A session tree made under `parent` with its object name: a line longer than the tree is as
+// wide as its text, and the tree scrolls sideways to it rather than cutting it.
+QTreeWidget *newSessionTree(QWidget *parent, const char *name);
 // Multi-selection, black selection colours and the drawing delegate of a session tree.
 void prepareSessionTree(QTreeWidget &tree, bool breathTree);
 // Selects one line without raising the tree's own selection signal.

@@ -2,6 +2,7 @@
 // asks; the window's load follow-up hands the detail log to the page here.
 #include "shell/DetailPageHost.h"
 
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewParts.h"
 #include "device/core/ModelTable.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -30,8 +31,7 @@ DetailPage::Host detailPageHost(TMainForm &f)
         return analysis::detailPageTexts(f.translatedTexts, model, f.loadedDataSet.detailByteCount > 0);
     };
     host.spo2Histogram = [&f] {
-        return DetailPage::Spo2Histogram{graphviews::series<Tsp_SpectrLines>(f, "SpO2StatLine"),
-                                         graphviews::series<Tsp_LineMarker>(f, "SpO2MeanMarker")};
+        return DetailPage::Spo2Histogram{f.DetGraphs->spo2Bars(), f.DetGraphs->spo2Mean()};
     };
     host.relayout = [&f] { f.FormResize(&f); };
     return host;
@@ -47,5 +47,5 @@ void TMainForm::showDetailLog()
 void TMainForm::showLoadedDetailView()
 {
     const bool spo2 = DetailMEM->showLoaded();
-    updateOximetryPanelBreath(spo2);
+    DetGraphs->updateOximetryPanel(spo2);
 }

@@ -1,4 +1,5 @@
 // Returning the main window to its empty state before new data are loaded.
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
@@ -64,20 +65,13 @@ void TMainForm::clear_prev_info()
     Tabpat->forgetNotesAsRead();
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
-    leakPlotShowsFlow = false;
     showGraphSeriesStates();
     DetailMEM->clear();
 
-    if (fullRecordingRadioBtnBreath)
-        fullRecordingRadioBtnBreath->setChecked(true);
-    if (ScrollBar1) {
-        ScrollBar1->setValue(0);
-        ScrollBar1->setEnabled(false);
-    }
+    DetGraphs->clear();
     clearbuffers();
     Tabuse->clearStatistics();
     Tabserv->forgetTips();
-    leakPlotShowsFlow = false;
     reportPath.clear();
     discardTemporaryFiles();
 

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "analysis/BreathPage.h"
 #include "data/PatientPage.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/ReplacedFile.h"

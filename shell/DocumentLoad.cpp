@@ -1,6 +1,7 @@
 // What runs after a data set was filled by a file, a card or a download: the load's decodings
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
@@ -220,8 +221,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
         loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
         loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
         showDetailLog();
-        leakPlotShowsFlow = true;
-        setLeftCaption(LeakPlot, leakText + QLatin1Char(',') + flowText);
+        DetGraphs->showFlowOnLeakPlot(leakText + QLatin1Char(',') + flowText);
         showPatientTab(*this);
     }
     if (load.breathRead) {
@@ -264,7 +264,7 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
         setLeftCaption(DetailMEM->RealTimeFlowPlot, captions.flow);
         setLeftCaption(DetailMEM->RealTimeLeakPlot, captions.third);
         setLeftCaption(DetailMEM->RealTimeSpO2Plot, QStringLiteral("SpO2"));
-        setLeftCaption(SpO2Plot, QStringLiteral("SpO2"));
+        setLeftCaption(DetGraphs->SpO2Plot, QStringLiteral("SpO2"));
         // Default axes, the leak series' plot and both oximetry panels.
         showLoadedDetailView();
     }

@@ -1,6 +1,7 @@
-// The document's detail and breath logs handed to the window: the breath log's therapy days and
-// session tree, the tree texts, and the plot series that draw the decoded points.
+// The days of the detail and breath logs grouped again after new settings, the session trees'
+// texts, and the plot series that draw the decoded points.
 #include "shell/MainForm.h"
+#include "analysis/BreathPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 
@@ -24,60 +25,15 @@
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/core/FontNames.h"
 
-namespace {
-
-using platform::DateTime;
-
-void setTimeAxis(Tsp_XYPlot *plot, double start, double end)
-{
-    if (plot && end > start)
-        plot->bottomAxis().setMinMax(start, end);
-}
-
-void resetScrollBar(QScrollBar *bar)
-{
-    if (!bar)
-        return;
-    bar->setValue(0);
-    bar->setEnabled(false);
-}
-
-} // namespace
-
 void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
     if (data::detailLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged))
         DetailMEM->regroupDays();
     if (data::breathLogToRead(loadedDataSet) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
-        BreathDays();
+        DetGraphs->regroupDays();
         DataSum->fill();
-        BreathTreeview();
+        DetGraphs->fillTree();
     }
-}
-
-void TMainForm::showBreathLog()
-{
-    bindGraphSeries();
-    showGraphSeriesStates();
-    showBreathDays();
-    DataSum->fill();
-    BreathTreeview();
-}
-
-void TMainForm::BreathDays()
-{
-    data::breathDays(loadedDataSet, programSettings.sessions.dayStart, DateTime::now());
-    showBreathDays();
-}
-
-void TMainForm::showBreathDays()
-{
-    const data::LoadedDataSet &set = loadedDataSet;
-    if (set.firstBreathSession >= 0) {
-        const data::BreathSession &first = set.breathSessions[set.firstBreathSession];
-        setTimeAxis(PresPlot, first.startTime, first.endTime);
-    }
-    resetScrollBar(ScrollBar1);
 }
 
 data::TreeTexts TMainForm::sessionTreeTexts() const
@@ -91,34 +47,6 @@ data::TreeTexts TMainForm::sessionTreeTexts() const
     t.minSessionMinutes = programSettings.sessions.minSessionMinutes;
     t.minTreatmentHours = programSettings.sessions.minTreatmentHours;
     return t;
-}
-
-namespace {
-
-// Multi-selection, the drawing delegate and the hand-off of every selection change, once.
-void prepareBreathTree(TMainForm &f)
-{
-    if (f.sessionTreesPrepared)
-        return;
-    f.sessionTreesPrepared = true;
-    prepareSessionTree(*f.TreeView1, true);
-    QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
-        int first = 0, last = 0;
-        if (selectedSessionTreeLines(*f.TreeView1, first, last))
-            f.applyBreathTreeSelection(data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, first, last));
-    });
-}
-
-} // namespace
-
-void TMainForm::BreathTreeview()
-{
-    prepareBreathTree(*this);
-    breathTreeLines = data::breathTreeLines(loadedDataSet, sessionTreeTexts());
-    fillSessionTree(*TreeView1, breathTreeLines);
-    const int last = int(breathTreeLines.size()) - 1;
-    selectSessionTreeLine(*TreeView1, last);
-    applyBreathTreeSelection(data::breathTreeSelection(loadedDataSet, breathTreeLines, last, last));
 }
 
 namespace {
@@ -145,11 +73,11 @@ void TMainForm::bindGraphSeries()
         {"SpO2Line", DetailMEM->RealTimeSpO2Plot, QColor(130, 0, 160), false},
         {"Volume", DetailMEM->RealTimeLeakPlot, QColor(0, 130, 130), false},
         {"Response", DetailMEM->RealTimeLeakPlot, QColor(140, 80, 0), false},
-        {"Pres", PresPlot, QColor(0, 0, 200), false},
-        {"Leak", LeakPlot, QColor(200, 0, 0), false},
-        {"Brea", BreaPlot, QColor(0, 120, 120), false},
-        {"sessevt", TimePlot, QColor(150, 150, 150), true},
-        {"SsTiEvt", TimePlot, QColor(230, 140, 0), true},
+        {"Pres", DetGraphs->PresPlot, QColor(0, 0, 200), false},
+        {"Leak", DetGraphs->LeakPlot, QColor(200, 0, 0), false},
+        {"Brea", DetGraphs->BreaPlot, QColor(0, 120, 120), false},
+        {"sessevt", DetGraphs->TimePlot, QColor(150, 150, 150), true},
+        {"SsTiEvt", DetGraphs->TimePlot, QColor(230, 140, 0), true},
         {"EventLog", nullptr, QColor(Qt::black), false},
     };
     loadedDataSet.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {

@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
@@ -44,6 +45,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
+#include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/ApplicationTitle.h"
@@ -428,10 +430,11 @@ void TMainForm::buildPages()
     Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
     PageControl2 = new QTabWidget(Graphs);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    DetGraphs = page(PageControl2, "DetGraphs", QStringLiteral("Therapy graphs"));
+    DetGraphs = new BreathPage(loadedDataSet, breathPageHost(*this), PageControl2);
+    PageControl2->addTab(DetGraphs, QStringLiteral("Therapy graphs"));
     DataSum = new DataSummaryPage(loadedDataSet, dataSummaryHost(*this), PageControl2);
     PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
-    connect(DataSum, &DataSummaryPage::daysChosen, this, &TMainForm::chooseBreathDays);
+    connect(DataSum, &DataSummaryPage::daysChosen, DetGraphs, &BreathPage::chooseDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
     connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.

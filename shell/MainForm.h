@@ -148,7 +148,7 @@ public:
     class DetailPage *DetailMEM = nullptr;
     QWidget *Graphs = nullptr;
     QTabWidget *PageControl2 = nullptr;
-    QWidget *DetGraphs = nullptr;
+    class BreathPage *DetGraphs = nullptr;
     class DataSummaryPage *DataSum = nullptr;
     QLabel *HourGlass = nullptr;
     QLabel *eraselab = nullptr;
@@ -250,38 +250,6 @@ public:
     // The bound device-link library's version text; empty while it is not bound.
     QString deviceLinkVersionText() const;
 
-    // Graphs page.
-    class QTreeWidget *TreeView1 = nullptr;
-    PlotControl *PresPlot = nullptr;
-    PlotControl *LeakPlot = nullptr;
-    PlotControl *BreaPlot = nullptr;
-    PlotControl *SpO2Plot = nullptr;
-    PlotControl *TimePlot = nullptr;
-    QLabel *TimeLabel = nullptr;
-    class QScrollBar *ScrollBar1 = nullptr;
-    class QRadioButton *fullRecordingRadioBtnBreath = nullptr;
-    class QRadioButton *oneHourRadioBtnBreath = nullptr;
-    class QRadioButton *thirtyMinRadioBtnBreath = nullptr;
-    class QRadioButton *tenMinRadioBtnBreath = nullptr;
-    class QRadioButton *fiveMinRadioBtnBreath = nullptr;
-    class QRadioButton *twoMinRadioBtnBreath = nullptr;
-    class QRadioButton *thirtySecRadioBtnBreath = nullptr;
-    class QRadioButton *freeZoomingRadioBtnBreath = nullptr;
-    QLabel *PmeanLabel = nullptr;
-    QLabel *P95Label = nullptr;
-    PlotControl *PresStat = nullptr;
-    QLabel *Lmean = nullptr;
-    PlotControl *LeakStat = nullptr;
-    QLabel *SpO2MeanLabel = nullptr;
-    PlotControl *SpO2Stat = nullptr;
-    QLabel *DurIndex_Label = nullptr;
-    QLabel *ARDI_Label = nullptr;
-    QLabel *AHI_Label = nullptr;
-    QLabel *Oximetry_Label = nullptr;
-    QLabel *ODI_Label = nullptr;
-    QLabel *DesatDur_Label = nullptr;
-    QLabel *SpO2Min_Label = nullptr;
-    QLabel *DEBUG_Label = nullptr;
     // Patient tab: boxes, row panels, labels and fields.
     // Every control the passes place, by name.
     QHash<QString, QWidget *> layoutControls;
@@ -379,7 +347,6 @@ public:
     // Shows the loading text for a page in the progress box.
     void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.
-    bool leakPlotShowsFlow = false;   // the breath view's leak plot also carries the flow curve
     QString userCountryName;          // English name of the user's country; "United States" orders month first
     QString cardOfferJustAnswered; // the card just offered, until pending events have run
 
@@ -388,22 +355,13 @@ public:
     // The detail and breath logs on the window after their decoding: plot series, days and trees.
     void showDetailLog();
     void showBreathLog();
-    // The days of each log grouped again (after new settings) and shown.
-    void BreathDays();
-    void BreathTreeview();
-    void showBreathDays();
     // After the settings window saved new values: the days and trees that depend on them.
     void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    // Where a tree selection reaches the breath view: the chosen sessions, days and span.
-    void applyBreathTreeSelection(const data::TreeSelection &selection);
     // Plot series named as the decoded series draw their points (made on first use when the
     // views have not made them); their drawn state follows the decoders.
     void bindGraphSeries();
     void showGraphSeriesStates();
     data::TreeTexts sessionTreeTexts() const;
-    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
-    data::TreeSelection breathTreeSelection; // the last selection handed to the breath view
-    bool sessionTreesPrepared = false;
 
     // ---- statistics and grids ----
     // Period statistics (analysis/core): day records, usage-profile tables and period texts; the
@@ -439,43 +397,7 @@ public:
     // The load follow-up's last step for detail data: default axes, the leak series' plot and
     // both oximetry panels.
     void showLoadedDetailView();
-    // The plots of a view filled for a time window without the window being shown (the report).
-    void fillBreathPlotsForWindow(double start, double end);
     bool reportPlotMode() const { return reportDrawing; }
-
-
-    // Breath-log view.
-    void TreeView1EvtHandler();
-    // The Data Summary page's click chose the breath days firstDay .. lastDay: the breath tree
-    // selects them and the breath view follows.
-    void chooseBreathDays(int firstDay, int lastDay);
-    void updateIndicesHistograms(bool noBreathIndex);
-    void PresPlotDrawEnd(QObject *sender);
-    void DrawBreathStat();
-    void updateOximetryPanelBreath(bool show);
-    void setDefaultAxesBreathView();
-    void ResetGraphsBreathView();
-    int showTimeAxisOnLowestBreathPlot();
-    void resetTimeAxisBreathPlots();
-    // Breath-log navigation.
-    void RadioBtnClickBreathView(QObject *sender);
-    void ScrollBar1Scroll(QObject *sender, int scrollCode, int &scrollPos);
-    void PresPlotDblClick(QObject *sender, Qt::KeyboardModifiers shift);
-    void PresPlotMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int X, int Y);
-    void PresPlotMouseMove(QObject *sender, Qt::KeyboardModifiers shift, int X, int Y);
-    // A drag on a time axis zooms every breath plot to the dragged range.
-    void breathDragZoom(class Tsp_Axis &axis, double newMin, double newMax);
-    void scaleToFitLeakageBtnClick(QObject *sender);
-    void zoomPlotsInBreathView();
-    void adaptScrollBar1AfterZooming(int seconds);
-    int breathZoomWidth = 0;       // length of the last free zoom of the breath view; 0 none
-    int graphPressX = 0;
-    int graphPressY = 0;
-    bool breathPageHidden = false; // the selection is too short to show the breath graphs
-    class QMenu *ZoomPopupMenuBreath = nullptr;
-    QAction *ZoomInBreath = nullptr;
-    QAction *AutoscaleBreath = nullptr;
-    QAction *ZoomOutBreath = nullptr;
 
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();

@@ -13,11 +13,14 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <array>
 
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
@@ -35,96 +38,13 @@
 
 namespace {
 
-template <typename T>
-T *make(TMainForm &form, QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    form.layoutControls.insert(QLatin1String(name), w);
-    return w;
-}
-
-QLabel *label(TMainForm &form, QWidget *parent, const char *name, const QString &text = QString())
-{
-    QLabel *l = make<QLabel>(form, parent, name);
-    l->setText(text);
-    return l;
-}
-
-Tsp_XYPlot *newPlot(TMainForm &form, QWidget *parent, const char *name)
-{
-    return make<Tsp_XYPlot>(form, parent, name);
-}
-
-QRadioButton *windowButton(TMainForm &form, QWidget *parent, const char *name, const QString &text)
-{
-    QRadioButton *b = make<QRadioButton>(form, parent, name);
-    b->setText(text);
-    return b;
-}
-
-// The eight window-length buttons of a view, named <length>RadioBtn<view>; the first is checked.
-void windowButtons(TMainForm &f, QWidget *page, const char *view, const std::array<QRadioButton **, 8> &members)
-{
-    static const char *const lengths[] = {"fullRecording", "oneHour", "thirtyMin", "tenMin", "fiveMin", "twoMin", "thirtySec", "freeZooming"};
-    for (int i = 0; i < 8; ++i) {
-        const QByteArray name = QByteArray(lengths[i]) + "RadioBtn" + view;
-        *members[size_t(i)] = windowButton(f, page, name.constData(), graphviews::kWindowButtonTexts[i]);
-    }
-    (*members[0])->setChecked(true);
-}
-
-// A day and session tree: a line longer than the tree is as wide as its text, and the tree
-// scrolls sideways to it rather than cutting it.
-QTreeWidget *sessionTree(TMainForm &f, QWidget *page, const char *name)
-{
-    auto *tree = make<QTreeWidget>(f, page, name);
-    tree->setHeaderHidden(true);
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return tree;
-}
-
-// Graphs page: the breath tree, and the inner page control with its tabs on the left holding
-// the breath plots, their scroll bar and window-length buttons and the statistics they fill.
+// Graphs page: the inner page control with its tabs on the left, holding the breath view and
+// the Data Summary; the breath tree beside it is the breath view's.
 void buildGraphsPage(TMainForm &f)
 {
-    QWidget *breath = shell::PageScroll::contentOf(f.DetGraphs);
-    f.TreeView1 = sessionTree(f, f.Graphs, "TreeView1");
     f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
     f.PageControl2->setTabPosition(QTabWidget::West);
-    f.PresPlot = newPlot(f, breath, "PresPlot");
-    f.LeakPlot = newPlot(f, breath, "LeakPlot");
-    f.BreaPlot = newPlot(f, breath, "BreaPlot");
-    f.SpO2Plot = newPlot(f, breath, "SpO2Plot");
-    f.SpO2Plot->setEnabled(false);
-    f.SpO2Plot->hide();
-    f.TimeLabel = label(f, breath, "TimeLabel");
-    f.TimePlot = newPlot(f, breath, "TimePlot");
-    f.ScrollBar1 = make<QScrollBar>(f, breath, "ScrollBar1");
-    f.ScrollBar1->setOrientation(Qt::Horizontal);
-    windowButtons(f, breath, "Breath",
-                  {&f.fullRecordingRadioBtnBreath, &f.oneHourRadioBtnBreath, &f.thirtyMinRadioBtnBreath, &f.tenMinRadioBtnBreath,
-                   &f.fiveMinRadioBtnBreath, &f.twoMinRadioBtnBreath, &f.thirtySecRadioBtnBreath, &f.freeZoomingRadioBtnBreath});
-    // The statistics of the breath view fill these labels.
-    f.PmeanLabel = label(f, breath, "PmeanLabel");
-    f.P95Label = label(f, breath, "P95Label", QStringLiteral("P95"));
-    f.PresStat = newPlot(f, breath, "PresStat");
-    f.Lmean = label(f, breath, "Lmean");
-    f.LeakStat = newPlot(f, breath, "LeakStat");
-    f.SpO2MeanLabel = label(f, breath, "SpO2MeanLabel");
-    f.SpO2Stat = newPlot(f, breath, "SpO2Stat");
-    f.SpO2Stat->setEnabled(false);
-    f.SpO2Stat->hide();
-    f.DurIndex_Label = label(f, breath, "DurIndex_Label");
-    f.ARDI_Label = label(f, breath, "ARDI_Label");
-    f.AHI_Label = label(f, breath, "AHI_Label");
-    f.Oximetry_Label = label(f, breath, "Oximetry_Label");
-    f.ODI_Label = label(f, breath, "ODI_Label");
-    f.DesatDur_Label = label(f, breath, "DesatDur_Label");
-    f.SpO2Min_Label = label(f, breath, "SpO2Min_Label");
-    f.DEBUG_Label = label(f, breath, "DEBUG_Label");
-    f.DEBUG_Label->hide();
+    f.DetGraphs->buildControls(f.Graphs);
 }
 
 // Start ranges: the time axes show the coming day until data are loaded.
@@ -132,52 +52,6 @@ void setStartRanges(TMainForm &f)
 {
     const double now = platform::DateTime::now();
     f.Tabuse->showStartRanges(now);
-    f.PresPlot->bottomAxis().setMinMax(now, now + 1);
-}
-
-} // namespace
-
-namespace {
-
-// The breath graphs, their scroll bar and buttons, and the statistics under them.
-void layOutBreathGraphs(TMainForm &f, bool spo2)
-{
-    using graphviews::controlSize;
-    using graphviews::placeControl;
-    const QList<QRadioButton *> buttons{f.fullRecordingRadioBtnBreath, f.oneHourRadioBtnBreath, f.thirtyMinRadioBtnBreath,
-                                        f.tenMinRadioBtnBreath,        f.fiveMinRadioBtnBreath, f.twoMinRadioBtnBreath,
-                                        f.thirtySecRadioBtnBreath,     f.freeZoomingRadioBtnBreath};
-    const QList<QLabel *> texts{f.DurIndex_Label, f.ARDI_Label, f.AHI_Label, f.Oximetry_Label, f.ODI_Label, f.DesatDur_Label, f.SpO2Min_Label};
-    MainLayout::DetailedGraphsSizes own;
-    own.timeLabel = controlSize(f.TimeLabel);
-    own.scrollBar = controlSize(f.ScrollBar1);
-    for (QRadioButton *b : buttons)
-        own.buttons << controlSize(b);
-    own.pmean = controlSize(f.PmeanLabel);
-    own.p95 = controlSize(f.P95Label);
-    own.lmean = controlSize(f.Lmean);
-    own.spo2Mean = controlSize(f.SpO2MeanLabel);
-    for (QLabel *l : texts)
-        own.texts << controlSize(l);
-
-    const QSize room = shell::PageScroll::laidOut(f.DetGraphs)->contentsRect().size();
-    const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, spo2, {});
-    const std::pair<QWidget *, QRect> placed[] = {
-        {f.PresPlot, g.pressure}, {f.TimeLabel, g.timeLabel}, {f.LeakPlot, g.leak}, {f.BreaPlot, g.breath},
-        {f.TimePlot, g.timePlot}, {f.ScrollBar1, g.scrollBar}, {f.PmeanLabel, g.pmean}, {f.P95Label, g.p95},
-        {f.PresStat, g.presStat}, {f.Lmean, g.lmean},         {f.LeakStat, g.leakStat}};
-    for (const auto &[w, r] : placed)
-        placeControl(w, r);
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        placeControl(buttons[i], g.buttons[i]);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        placeControl(texts[i], g.texts[i]);
-    if (spo2) {
-        placeControl(f.SpO2Plot, g.spo2);
-        placeControl(f.SpO2MeanLabel, g.spo2Mean);
-        placeControl(f.SpO2Stat, g.spo2Stat);
-        graphviews::setHistogramPen(f.SpO2Stat);
-    }
 }
 
 } // namespace
@@ -227,7 +101,7 @@ void TMainForm::FormResize(QObject *)
     MainLayout::Flags flags;
     layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
     flags.detailSpO2 = DetailMEM->RealTimeSpO2Plot->isEnabled();
-    flags.breathSpO2 = SpO2Plot->isEnabled();
+    flags.breathSpO2 = DetGraphs->SpO2Plot->isEnabled();
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
@@ -248,11 +122,25 @@ void TMainForm::FormResize(QObject *)
 
     // Graphs page and its two inner pages.
     const MainLayout::GraphsPage graphs = MainLayout::graphsPage(Graphs->contentsRect().size());
-    graphviews::placeControl(TreeView1, graphs.tree);
+    graphviews::placeControl(DetGraphs->TreeView1, graphs.tree);
     graphviews::placeControl(PageControl2, graphs.pageControl);
-    layOutBreathGraphs(*this, flags.breathSpO2);
+    DetGraphs->layOut();
     DataSum->layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
+}
+
+void TMainForm::setupGraphViews()
+{
+    graphviews::setPlotFonts(*this);
+
+    Tabuse->setUpPlots();
+    DetailMEM->setUpPlots();
+    DetGraphs->setUpPlots();
+    connect(this, &TMainForm::languageChanged, DetGraphs, &BreathPage::alignFields);
+    connect(PageControl2, &QTabWidget::currentChanged, DetGraphs, &BreathPage::pageControlChanged);
+    connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
+
+    DetGraphs->setDefaultAxes();
 }

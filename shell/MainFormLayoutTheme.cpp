@@ -20,9 +20,9 @@
 #include "platform/ColorButton.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "shell/MainForm.h"
-#include "shell/SharedSeries.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
@@ -200,26 +200,12 @@ void TMainForm::PageControl1Change(QObject *)
 
 void TMainForm::moveSharedSeries(QWidget *activePage)
 {
-    // The views create the shared series under their given names; absent ones are skipped.
-    using S = shell::SharedSeries;
-    auto series = [this](S s) { return findChild<PlotSeries *>(QLatin1String(shell::sharedSeriesName(s))); };
+    // The page on view draws the shared series on its own plots.
     const bool oximetry = oximetryLoaded(*this);
-    if (activePage == DetailMEM) {
+    if (activePage == DetailMEM)
         DetailMEM->takeSharedSeries(oximetry);
-    } else if (activePage == Graphs) {
-        graphviews::lendSeries(series(S::Flow), LeakPlot);
-        graphviews::lendSeries(series(S::ReducedFlow), LeakPlot);
-        graphviews::drawOnTop(series(S::BreathLeak));
-        graphviews::lendSeries(series(S::LeakLimit), LeakPlot);
-        graphviews::lendSeries(series(S::PMin), PresPlot);
-        graphviews::lendSeries(series(S::PMax), PresPlot);
-        graphviews::drawOnTop(series(S::PMax));
-        graphviews::drawOnTop(series(S::PMin));
-        if (oximetry) {
-            graphviews::lendSeries(series(S::SpO2), SpO2Plot);
-            graphviews::drawOnTop(series(S::SpO2));
-        }
-    }
+    else if (activePage == Graphs)
+        DetGraphs->takeSharedSeries(oximetry);
 }
 
 void TMainForm::Settings1Click(QObject *sender)
@@ -245,9 +231,10 @@ void TMainForm::UpdateFontBck()
     }
     for (Tsp_XYPlot *plotControl : Tabuse->plots())
         plotControl->setColor(window);
-    for (Tsp_XYPlot *plotControl : {DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot, PresPlot,
-                                    LeakPlot, BreaPlot, TimePlot, PresStat, LeakStat, DetailMEM->RealTimeSpO2Plot, SpO2Plot, SpO2Stat,
-                                    DetailMEM->DetailedSpO2Stat})
+    const BreathPage &b = *DetGraphs;
+    for (Tsp_XYPlot *plotControl : {DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot, b.PresPlot,
+                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, DetailMEM->RealTimeSpO2Plot, b.SpO2Plot,
+                                    b.SpO2Stat, DetailMEM->DetailedSpO2Stat})
         plotControl->setColor(window);
 
     themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
@@ -286,13 +273,14 @@ void TMainForm::FontColor()
     QList<QWidget *> themed = Tabuse->themedTexts();
     themed << DetailMEM->RealTimePresPlot << DetailMEM->RealTimeFlowPlot << DetailMEM->RealTimeLeakPlot;
     if (oximetryLoaded(*this))
-        themed << DetailMEM->RealTimeSpO2Plot << SpO2Plot << SpO2Stat << DetailMEM->DetailedSpO2Stat;
-    themed << PresPlot << LeakPlot << BreaPlot << TimePlot << PresStat << LeakStat << DurIndex_Label << ARDI_Label << AHI_Label
-           << PmeanLabel << Lmean << DataSum->themedTexts();
+        themed << DetailMEM->RealTimeSpO2Plot << DetGraphs->SpO2Plot << DetGraphs->SpO2Stat << DetailMEM->DetailedSpO2Stat;
+    themed << DetGraphs->PresPlot << DetGraphs->LeakPlot << DetGraphs->BreaPlot << DetGraphs->TimePlot << DetGraphs->PresStat
+           << DetGraphs->LeakStat << DetGraphs->DurIndex_Label << DetGraphs->ARDI_Label << DetGraphs->AHI_Label << DetGraphs->PmeanLabel
+           << DetGraphs->Lmean << DataSum->themedTexts();
     for (QRadioButton *b : DetailMEM->windowButtons().mid(0, 7))
         themed << b;
-    themed << fullRecordingRadioBtnBreath << oneHourRadioBtnBreath << thirtyMinRadioBtnBreath << tenMinRadioBtnBreath
-           << fiveMinRadioBtnBreath << twoMinRadioBtnBreath << thirtySecRadioBtnBreath;
+    for (QRadioButton *b : DetGraphs->windowButtons().mid(0, 7))
+        themed << b;
     for (QWidget *w : themed)
         setTextColour(w, text);
     // Group box captions take the text colour; their fields keep the label colours set above.
@@ -301,7 +289,7 @@ void TMainForm::FontColor()
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, DetailMEM->LabelValuesT, TimeLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, DetailMEM->LabelValuesT, DetGraphs->TimeLabel})
         setTextColour(w, text);
 
     const struct {

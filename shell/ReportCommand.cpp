@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "analysis/BreathPage.h"
 #include "analysis/Clips.h"
 #include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
@@ -110,16 +111,18 @@ reports::ReportHost reportHost(TMainForm &f)
     host.sharedSeriesBack = [&f] { f.moveSharedSeries(f.PageControl1->currentWidget()); };
 
     host.breathPlots = [&f] {
-        return reports::BreathPlots{f.PresPlot, f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat};
+        const BreathPage &b = *f.DetGraphs;
+        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
     };
     host.breathLabels = [&f] {
-        return reports::BreathLabels{f.PmeanLabel, f.P95Label,   f.Lmean,          f.SpO2MeanLabel, f.DurIndex_Label, f.ARDI_Label,
-                                     f.AHI_Label,  f.Oximetry_Label, f.ODI_Label, f.DesatDur_Label, f.SpO2Min_Label};
+        const BreathPage &b = *f.DetGraphs;
+        return reports::BreathLabels{b.PmeanLabel, b.P95Label,       b.Lmean,     b.SpO2MeanLabel,  b.DurIndex_Label, b.ARDI_Label,
+                                     b.AHI_Label,  b.Oximetry_Label, b.ODI_Label, b.DesatDur_Label, b.SpO2Min_Label};
     };
-    host.fillBreathPlots = [&f](double start, double end) { f.fillBreathPlotsForWindow(start, end); };
+    host.fillBreathPlots = [&f](double start, double end) { f.DetGraphs->fillPlotsForWindow(start, end); };
     host.breathWindowStats = [&f](double start, double end) { return f.calcWindowStats(false, start, end); };
-    host.showBreathTimeAxis = [&f] { f.showTimeAxisOnLowestBreathPlot(); };
-    host.resetBreathTimeAxes = [&f] { f.resetTimeAxisBreathPlots(); };
+    host.showBreathTimeAxis = [&f] { f.DetGraphs->showTimeAxisOnLowestPlot(); };
+    host.resetBreathTimeAxes = [&f] { f.DetGraphs->resetTimeAxisPlots(); };
     return host;
 }
 

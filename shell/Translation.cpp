@@ -21,6 +21,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
+#include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
@@ -260,7 +261,7 @@ TranslationContext TMainForm::currentTranslationContext() const
     // The data-set captions of the graph views survive a language change.
     context.hasDetailData = loadedDataSet.detailByteCount > 0;
     context.hasBreathData = loadedDataSet.breathByteCount > 0;
-    context.leakPlotShowsFlow = leakPlotShowsFlow;
+    context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
     context.sexItem = Tabpat->sexEdit() ? Tabpat->sexEdit()->currentIndex() : -1;
     return context;
 }
@@ -294,6 +295,7 @@ void TMainForm::Translation(const QString &columnKey)
     applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
     Tabuse->retranslate();
     DetailMEM->retranslate();
+    DetGraphs->retranslate();
     shell::markMenuAccelerators(menuBar());
 }
 

@@ -9,13 +9,7 @@ namespace analysis {
 DetailPageTexts detailPageTexts(const TranslatedTexts &t, const device::ModelDescriptor &model, bool hasDetailData)
 {
     DetailPageTexts d;
-    d.windowButtons = {t.text(txt::full_recording),
-                       QStringLiteral("1 ") + t.text(txt::Main_hour_325),
-                       QStringLiteral("30 ") + t.text(txt::Main_hour_326),
-                       QStringLiteral("10 ") + t.text(txt::Main_hour_326),
-                       QStringLiteral("5 ") + t.text(txt::Main_hour_326),
-                       QStringLiteral("2 ") + t.text(txt::Main_hour_326),
-                       QStringLiteral("30 ") + t.text(txt::sec)};
+    d.windowButtons = windowButtonTexts(t);
     d.zoomIn = t.text(txt::zoomin);
     d.autoscale = t.text(txt::autoscale);
     d.zoomOut = t.text(txt::zoomout);

@@ -31,11 +31,6 @@ Recipe bare(txt::Id n)
     return [n](const Texts &t, const Ctx &) { return withoutAmpersands(t.text(n)); };
 }
 
-Recipe fixed(const char *text)
-{
-    return [text](const Texts &, const Ctx &) { return QString::fromUtf8(text); };
-}
-
 Recipe recPlus(txt::Id n, const char *suffix)
 {
     return [n, suffix](const Texts &t, const Ctx &) { return t.text(n) + QString::fromUtf8(suffix); };
@@ -45,8 +40,6 @@ Recipe prefixRec(const char *prefix, txt::Id n)
 {
     return [n, prefix](const Texts &t, const Ctx &) { return QString::fromUtf8(prefix) + t.text(n); };
 }
-
-const QString kNewLine = QStringLiteral("\n");
 
 // The model of the loaded data, from its number.
 const device::ModelDescriptor &modelOf(const Ctx &c) { return device::modelDescriptor(device::DeviceModel(c.model)); }
@@ -60,6 +53,17 @@ DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device
     c.flow = model.leakOnFlowPlot() && hasDetailData ? flow + QStringLiteral(",") + leak : flow;
     c.third = model.hasTidalVolume ? texts.text(txt::tidalVolume) : model.hasQmode ? texts.text(txt::response) : leak;
     return c;
+}
+
+QList<QString> windowButtonTexts(const TranslatedTexts &t)
+{
+    return {t.text(txt::full_recording),
+            QStringLiteral("1 ") + t.text(txt::Main_hour_325),
+            QStringLiteral("30 ") + t.text(txt::Main_hour_326),
+            QStringLiteral("10 ") + t.text(txt::Main_hour_326),
+            QStringLiteral("5 ") + t.text(txt::Main_hour_326),
+            QStringLiteral("2 ") + t.text(txt::Main_hour_326),
+            QStringLiteral("30 ") + t.text(txt::sec)};
 }
 
 namespace {
@@ -90,10 +94,6 @@ const std::vector<Row> &rows()
         {W::Main, "Index1", K::Caption, rec(txt::usersGuide)},
         {W::Main, "Tutorial1", K::Caption, rec(txt::tutorial)},
         {W::Main, "Apropos1", K::Caption, rec(txt::about)},
-        // Zoom pop-up menus.
-        {W::Main, "ZoomInBreath", K::Caption, rec(txt::zoomin)},
-        {W::Main, "ZoomOutBreath", K::Caption, rec(txt::zoomout)},
-        {W::Main, "AutoscaleBreath", K::Caption, rec(txt::autoscale)},
         // Tabs.
         {W::Main, "Tabpat", K::Caption, rec(txt::patientInformation)},
         {W::Main, "Tabuse", K::Caption, rec(txt::calendar)},
@@ -163,32 +163,6 @@ const std::vector<Row> &rows()
         {W::Main, "LabelGreen", K::Caption, rec(txt::sessions)},
         {W::Main, "LabelOrange", K::Caption, rec(txt::Ramp)},
         {W::Main, "LabelRed", K::Caption, rec(txt::Alarm)},
-        // Detail and breath views.
-        {W::Main, "fullRecordingRadioBtnBreath", K::Caption, rec(txt::full_recording)},
-        {W::Main, "oneHourRadioBtnBreath", K::Caption, prefixRec("1 ", txt::Main_hour_325)},
-        {W::Main, "thirtyMinRadioBtnBreath", K::Caption, prefixRec("30 ", txt::Main_hour_326)},
-        {W::Main, "tenMinRadioBtnBreath", K::Caption, prefixRec("10 ", txt::Main_hour_326)},
-        {W::Main, "fiveMinRadioBtnBreath", K::Caption, prefixRec("5 ", txt::Main_hour_326)},
-        {W::Main, "twoMinRadioBtnBreath", K::Caption, prefixRec("2 ", txt::Main_hour_326)},
-        {W::Main, "thirtySecRadioBtnBreath", K::Caption, prefixRec("30 ", txt::sec)},
-        {W::Main, "DurIndex_Label", K::Caption, rec(txt::indexEvents)},
-        {W::Main, "LeakPlot", K::Hint,
-         [](const Texts &t, const Ctx &) { return t.text(txt::Main_hint_344) + kNewLine + t.text(txt::graphsZoom_Hint); }},
-        {W::Main, "PresPlot", K::Hint, rec(txt::graphsZoom_Hint)},
-        {W::Main, "BreaPlot", K::Hint, rec(txt::graphsZoom_Hint)},
-        // Plot axis captions.
-        {W::Main, "PresPlot", K::LeftAxis, rec(txt::pressure)},
-        {W::Main, "LeakPlot", K::LeftAxis,
-         [](const Texts &t, const Ctx &c) {
-             const bool flow = modelOf(c).hasBreathLog && c.hasBreathData && c.leakPlotShowsFlow;
-             return flow ? t.text(txt::leakage) + QStringLiteral(",") + t.text(txt::Flow) : t.text(txt::leakage);
-         }},
-        {W::Main, "BreaPlot", K::LeftAxis, rec(txt::response)},
-        {W::Main, "SpO2Plot", K::LeftAxis, fixed("SpO2")},
-        {W::Main, "PresStat", K::BottomAxis,
-         [](const Texts &t, const Ctx &) { return t.text(txt::pressure) + QStringLiteral(" ") + t.text(txt::unit); }},
-        {W::Main, "LeakStat", K::BottomAxis, recPlus(txt::leakage, " l/min")},
-        {W::Main, "SpO2Stat", K::BottomAxis, fixed("SpO2 %")},
         // Download progress box.
         {W::Main, "CancelDLD", K::Caption, rec(txt::cancel)},
     };

@@ -52,6 +52,9 @@ struct DetailPlotCaptions {
 };
 DetailPlotCaptions detailPlotCaptions(const TranslatedTexts &texts, const device::ModelDescriptor &model, bool hasDetailData);
 
+// The captions of a view's window-length buttons: full recording, 1 hour .. 30 s.
+QList<QString> windowButtonTexts(const TranslatedTexts &texts);
+
 // Every control text of a window for the texts of one translation.
 QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &texts,
                                 const TranslationContext &context = {});

@@ -1,4 +1,5 @@
 // Clips of the pages on view, the clip browser, and the clip files' life.
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 

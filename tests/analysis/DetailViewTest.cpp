@@ -1,5 +1,6 @@
 // The Detail tab: tree spans, window lengths and paging, zooms, the read-out, the flow rate
 // rule, the oximetry panel and the flow plot's value-axis menu.
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 
@@ -306,9 +307,9 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
         curve = picture.pixelColor(350, y) == QColor(255, 0, 255);
     EXPECT_TRUE(curve);
 
-    f.fillBreathPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
-    EXPECT_EQ(f.TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
-    EXPECT_TRUE(f.PmeanLabel->text().startsWith("Pmean: "));
+    f.DetGraphs->fillPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
+    EXPECT_EQ(f.DetGraphs->TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
+    EXPECT_TRUE(f.DetGraphs->PmeanLabel->text().startsWith("Pmean: "));
     EXPECT_GT(f.findChild<PointSeries *>("LeakStatLine")->count(), 0);
 }
 
@@ -317,7 +318,7 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
 TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 {
     TMainForm &f = loaded(&TMainForm::Graphs);
-    clickLine(f.TreeView1, lineOf(f.breathTreeLines, 2, 2)); // the third night's breath session
+    clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 2, 2)); // the third night's breath session
     f.PageControl1->setCurrentWidget(f.DetailMEM);
     settle();
     expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session

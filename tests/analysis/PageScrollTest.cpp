@@ -1,5 +1,7 @@
 // The main window's pages on a small screen: every control of a page is either in view or
 // reachable by the page's scroll bar, and on a screen where everything fits no scroll bar shows.
+#include "analysis/BreathPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/GraphViewsFixture.h"
 
 #include <QLabel>
@@ -51,7 +53,7 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
     placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls()
-           << f.Tabuse->placedControls();
+           << f.Tabuse->placedControls() << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

@@ -1,5 +1,6 @@
 // What stays on screen when other data replace the loaded ones: the titles, the tool bar's
 // patient name and the read-outs of the graph views all belong to the new data.
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 
@@ -83,18 +84,18 @@ TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
 
     f.PageControl1->setCurrentWidget(f.Graphs);
     settle();
-    clickLine(f.TreeView1, lineOf(f.breathTreeLines, 2, 0));
-    sendMouse(f.PresPlot, QEvent::MouseMove, pointAt(f.PresPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.TimeLabel->text().isEmpty());
+    clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 2, 0));
+    sendMouse(f.DetGraphs->PresPlot, QEvent::MouseMove, pointAt(f.DetGraphs->PresPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.DetGraphs->TimeLabel->text().isEmpty());
 
     // Other data of the same nights: no time, value or cursor of the data before stays.
     ASSERT_TRUE(f.Clear_Prev_Action());
     ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
     settle();
     EXPECT_TRUE(f.DetailMEM->LabelValuesT->text().isEmpty());
-    EXPECT_TRUE(f.TimeLabel->text().isEmpty());
-    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.PresPlot,
-                          f.LeakPlot, f.BreaPlot, f.SpO2Plot})
+    EXPECT_TRUE(f.DetGraphs->TimeLabel->text().isEmpty());
+    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot,
+                          f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
 }
 

@@ -1,5 +1,6 @@
 // Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
 // names a folder.
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 #include "analysis/Clips.h"

@@ -1,3 +1,4 @@
+#include "analysis/BreathPage.h"
 #include "data/TdfWindowFixture.h"
 #include "TextRecords.h"
 
@@ -246,9 +247,9 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
 
     // The rows the inspector prints are the rows the window holds.
-    f.BreathTreeview();
-    const int lastLine = int(f.breathTreeLines.size()) - 1;
-    const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.breathTreeLines, lastLine, lastLine);
+    f.DetGraphs->fillTree();
+    const int lastLine = int(f.DetGraphs->breathTreeLines.size()) - 1;
+    const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.DetGraphs->breathTreeLines, lastLine, lastLine);
     f.DataSum->showSelection(sel.firstDay, sel.lastDay, false);
     QStringList shown;
     for (int r = 0; r < g->rowCount(); ++r)
@@ -262,19 +263,19 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     f.PageControl2->setCurrentWidget(f.DataSum);
     QApplication::processEvents();
     QTableWidget *g = f.DataSum->grid();
-    QObject::connect(f.TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
+    QObject::connect(f.DetGraphs->TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
         // The breath view's hand-off, as far as the grid sees it.
-        const QList<QTreeWidgetItem *> items = f.TreeView1->selectedItems();
-        if (items.size() == 1 && f.breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
-            const int day = f.breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
+        const QList<QTreeWidgetItem *> items = f.DetGraphs->TreeView1->selectedItems();
+        if (items.size() == 1 && f.DetGraphs->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
+            const int day = f.DetGraphs->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
             f.DataSum->showSelection(day, day, false);
         }
     });
     g->selectRow(4);
     f.DataSum->takeClickedRows();
     QList<int> selectedDays;
-    for (QTreeWidgetItem *item : f.TreeView1->selectedItems())
-        selectedDays << f.breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
+    for (QTreeWidgetItem *item : f.DetGraphs->TreeView1->selectedItems())
+        selectedDays << f.DetGraphs->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
     EXPECT_EQ(selectedDays, QList<int>{3});
     EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
 
@@ -283,7 +284,7 @@ TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
     g->selectRow(9);
     f.DataSum->takeClickedRows();
     EXPECT_EQ(rowOf(g, 8), before);
-    EXPECT_EQ(f.TreeView1->selectedItems().size(), 1);
+    EXPECT_EQ(f.DetGraphs->TreeView1->selectedItems().size(), 1);
 }
 
 TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)

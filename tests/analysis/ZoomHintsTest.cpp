@@ -1,6 +1,7 @@
 // The hints of the graph views and the user guide's lines say what the mouse does on the
 // plots: a drag with the zoom key zooms, a plain drag moves, and only a plot with a zoom menu
 // offers one.
+#include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 #include "TextRecords.h"
@@ -15,7 +16,7 @@ namespace {
 
 QList<Tsp_XYPlot *> timePlots(TMainForm &f)
 {
-    return {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.PresPlot, f.LeakPlot, f.BreaPlot};
+    return {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot};
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "analysis/BreathPage.h"
 #include "data/DocumentRoadFixture.h"
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
@@ -179,13 +180,13 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)), c.detailTab) << c.firmware;
         EXPECT_EQ(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)), c.breathTab) << c.firmware;
         EXPECT_EQ(!f.PageControl2->isHidden(), c.breathTab) << c.firmware;
-        EXPECT_EQ(f.leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
+        EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(f.Tabserv->grid()->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
             EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
             EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
             EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
-            EXPECT_EQ(f.LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
+            EXPECT_EQ(f.DetGraphs->LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
         }
         for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
             EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();

@@ -1,3 +1,4 @@
+#include "analysis/BreathPage.h"
 #include "data/TdfWindowFixture.h"
 #include "analysis/DetailPage.h"
 
@@ -77,14 +78,14 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
     EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
     EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
-    EXPECT_TRUE(f.leakPlotShowsFlow);
+    EXPECT_TRUE(f.DetGraphs->leakPlotShowsFlow);
 
     // Three nights of detail data in three days; the breath data of the third night run on into a fourth.
     ASSERT_EQ(f.loadedDataSet.detailSessions.size(), 3);
     EXPECT_EQ(f.loadedDataSet.detailDays.size(), 3);
     EXPECT_EQ(f.loadedDataSet.breathDays.size(), 4);
     expectTreeShowsLines(f.DetailMEM->TreeView2, f.DetailMEM->detailTreeLines);
-    expectTreeShowsLines(f.TreeView1, f.breathTreeLines);
+    expectTreeShowsLines(f.DetGraphs->TreeView1, f.DetGraphs->breathTreeLines);
     EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->text(0), "Bert");
     EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->isExpanded());
 
@@ -93,10 +94,10 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_EQ(f.DetailMEM->detailTreeSelection.level, 0);
     EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstSession, 0);
     EXPECT_EQ(f.DetailMEM->detailTreeSelection.lastSession, 2);
-    EXPECT_EQ(lineOf(f.TreeView1->currentItem()), f.breathTreeLines.size() - 1);
-    EXPECT_EQ(f.breathTreeSelection.level, 3);
-    EXPECT_EQ(f.breathTreeSelection.firstSession, 2);
-    EXPECT_EQ(f.breathTreeSelection.firstDay, 3);
+    EXPECT_EQ(lineOf(f.DetGraphs->TreeView1->currentItem()), f.DetGraphs->breathTreeLines.size() - 1);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.level, 3);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstSession, 2);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstDay, 3);
 
     // The plot series draw the decoded points themselves.
     auto *flow = f.findChild<PointSeries *>("FlowLine2");
@@ -107,13 +108,13 @@ TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_GT(flow->count(), 1800);
     EXPECT_FALSE(f.findChild<PointSeries *>("FlowLine")->active());
     EXPECT_TRUE(f.findChild<PointSeries *>("SpO2Line")->active());
-    EXPECT_EQ(f.findChild<PointSeries *>("Pres")->plot(), f.PresPlot);
+    EXPECT_EQ(f.findChild<PointSeries *>("Pres")->plot(), f.DetGraphs->PresPlot);
 
     // Closing the data empties and hides them.
     f.clear_prev_info();
     EXPECT_EQ(flow->count(), 0);
     EXPECT_FALSE(flow->active());
-    EXPECT_FALSE(f.leakPlotShowsFlow);
+    EXPECT_FALSE(f.DetGraphs->leakPlotShowsFlow);
 }
 
 TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
@@ -141,21 +142,21 @@ TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
     // A line of a session in the breath tree selects that session within its day.
     f.PageControl1->setCurrentWidget(f.Graphs);
     QApplication::processEvents();
-    QTreeWidgetItem *firstSession = f.TreeView1->topLevelItem(0)->child(0)->child(0);
+    QTreeWidgetItem *firstSession = f.DetGraphs->TreeView1->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
-    clickItem(f.TreeView1, settingsLine);
-    EXPECT_EQ(f.breathTreeSelection.level, 3);
-    EXPECT_EQ(f.breathTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.breathTreeSelection.lastSession, 0);
-    EXPECT_EQ(f.breathTreeSelection.start, f.loadedDataSet.breathSessions[0].startTime);
-    EXPECT_EQ(f.breathTreeSelection.end, f.loadedDataSet.breathSessions[0].endTime);
+    clickItem(f.DetGraphs->TreeView1, settingsLine);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.level, 3);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.lastSession, 0);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.start, f.loadedDataSet.breathSessions[0].startTime);
+    EXPECT_EQ(f.DetGraphs->breathTreeSelection.end, f.loadedDataSet.breathSessions[0].endTime);
 }
 
 TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
 {
     TMainForm &f = loaded(&TMainForm::DetailMEM);
     f.DetailMEM->TreeView2->expandAll();
-    f.TreeView1->expandAll();
+    f.DetGraphs->TreeView1->expandAll();
     f.DetailMEM->TreeView2->setCurrentItem(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
@@ -169,7 +170,7 @@ TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     TMainForm &f = loaded();
     QStringList shown;
-    for (QTreeWidget *tree : {f.DetailMEM->TreeView2, f.TreeView1})
+    for (QTreeWidget *tree : {f.DetailMEM->TreeView2, f.DetGraphs->TreeView1})
         for (const QTreeWidgetItem *item : itemsOf(tree))
             shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
 
@@ -202,9 +203,9 @@ TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     f.programSettings.sessions.minSessionMinutes = 5;
     f.rerunAnalysisForSettings(true, false, false);
     EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
-    EXPECT_EQ(f.breathTreeLines[0].text, "Bert");
-    const auto shortSession = std::find_if(f.breathTreeLines.begin(), f.breathTreeLines.end(),
+    EXPECT_EQ(f.DetGraphs->breathTreeLines[0].text, "Bert");
+    const auto shortSession = std::find_if(f.DetGraphs->breathTreeLines.begin(), f.DetGraphs->breathTreeLines.end(),
                                            [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });
-    ASSERT_NE(shortSession, f.breathTreeLines.end());
+    ASSERT_NE(shortSession, f.DetGraphs->breathTreeLines.end());
     EXPECT_EQ(shortSession->image, data::TreeImage::Session);
 }

@@ -1,6 +1,7 @@
 // The report's pages on real K5 and K6 files as a reader sees them: every page kind in order
 // with its total, the detail, breath statistics and breath graph texts and pictures, the
 // summary's numbers against the statistics, the page size and the languages.
+#include "analysis/BreathPage.h"
 #include "ReportFixture.h"
 #include "analysis/DetailPage.h"
 #include "analysis/Clips.h"
@@ -87,7 +88,7 @@ protected:
         reports::setReportDaySelected(f.loadedDataSet, false, 1, true);
         reports::setReportDaySelected(f.loadedDataSet, true, 0, true);
         reports::setReportDaySelected(f.loadedDataSet, true, 2, true);
-        breathPlotWasEnabled = f.BreaPlot->isEnabled();
+        breathPlotWasEnabled = f.DetGraphs->BreaPlot->isEnabled();
         EXPECT_EQ(f.CreateReport(), 1);
         return f;
     }
@@ -145,7 +146,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     for (bool breath : {false, true})
         for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, breath); ++d)
             EXPECT_FALSE(reports::reportDay(f.loadedDataSet, breath, d).reportSelected);
-    EXPECT_EQ(f.BreaPlot->isEnabled(), breathPlotWasEnabled);
+    EXPECT_EQ(f.DetGraphs->BreaPlot->isEnabled(), breathPlotWasEnabled);
     EXPECT_TRUE(f.reportDrawing); // until the command that ran the report ends
 }
 
@@ -406,14 +407,14 @@ TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
     f.resize(1280, 860);
     f.show();
     f.PageControl1->setCurrentWidget(f.Graphs);
-    QTreeWidgetItem *root = f.TreeView1->topLevelItem(0);
+    QTreeWidgetItem *root = f.DetGraphs->TreeView1->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    QTest::mouseClick(f.TreeView1->viewport(), Qt::LeftButton, {}, f.TreeView1->visualItemRect(root).center());
+    QTest::mouseClick(f.DetGraphs->TreeView1->viewport(), Qt::LeftButton, {}, f.DetGraphs->TreeView1->visualItemRect(root).center());
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
-    const QString leak = f.Lmean->text().simplified();
+    const QString leak = f.DetGraphs->Lmean->text().simplified();
     EXPECT_EQ(leak, "Lmean: 14.0");
-    const QString ahi = f.AHI_Label->text().section(':', 1).simplified();
+    const QString ahi = f.DetGraphs->AHI_Label->text().section(':', 1).simplified();
     for (int p = 0; p < 2; ++p) {
         const QString page = pages[p].simplified();
         EXPECT_TRUE(page.contains(leak)) << p << "\n" << page.toStdString();
@@ -435,8 +436,8 @@ struct ViewsSeen {
     static ViewsSeen of(TMainForm &f)
     {
         ViewsSeen v;
-        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.PresPlot,
-                              f.LeakPlot, f.BreaPlot, f.SpO2Plot, f.TimePlot, f.PresStat, f.LeakStat, f.SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
+        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot,
+                              f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot, f.DetGraphs->PresStat, f.DetGraphs->LeakStat, f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -448,10 +449,10 @@ struct ViewsSeen {
                             .arg(p->isEnabled())
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
-        for (QLabel *l : {f.PmeanLabel, f.P95Label, f.Lmean, f.AHI_Label, f.ARDI_Label, f.SpO2MeanLabel, f.ODI_Label,
+        for (QLabel *l : {f.DetGraphs->PmeanLabel, f.DetGraphs->P95Label, f.DetGraphs->Lmean, f.DetGraphs->AHI_Label, f.DetGraphs->ARDI_Label, f.DetGraphs->SpO2MeanLabel, f.DetGraphs->ODI_Label,
                           f.DetailMEM->DetailedSpO2MeanLabel, f.DetailMEM->DetailedODI_Label})
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {f.fullRecordingRadioBtnBreath, f.tenMinRadioBtnBreath, f.DetailMEM->fullRecordingRadioBtnDetail, f.DetailMEM->tenMinRadioBtnDetail})
+        for (QRadioButton *b : {f.DetGraphs->fullRecordingRadioBtnBreath, f.DetGraphs->tenMinRadioBtnBreath, f.DetailMEM->fullRecordingRadioBtnDetail, f.DetailMEM->tenMinRadioBtnDetail})
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -502,8 +503,8 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     auto chooseBreath = [&f] {
         f.PageControl1->setCurrentWidget(f.Graphs);
         settle();
-        clickTreeLine(f.TreeView1, dayLine(f.breathTreeLines, 2));
-        QTest::mouseClick(f.tenMinRadioBtnBreath, Qt::LeftButton);
+        clickTreeLine(f.DetGraphs->TreeView1, dayLine(f.DetGraphs->breathTreeLines, 2));
+        QTest::mouseClick(f.DetGraphs->tenMinRadioBtnBreath, Qt::LeftButton);
         settle();
     };
     auto chooseDetail = [&f] {
@@ -518,7 +519,7 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
         chooseBreath();
         chooseDetail();
     }
-    ASSERT_TRUE(f.tenMinRadioBtnBreath->isChecked());
+    ASSERT_TRUE(f.DetGraphs->tenMinRadioBtnBreath->isChecked());
     const ViewsSeen before = ViewsSeen::of(f);
 
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "analysis/BreathPage.h"
 #include "MainWindowFixture.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
@@ -95,8 +96,8 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         const auto graphs = MainLayout::graphsPage(f.Graphs->size());
         EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
         const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(f.PresPlot->geometry(), detailed.pressure);
-        EXPECT_EQ(f.TimePlot->geometry(), detailed.timePlot);
+        EXPECT_EQ(f.DetGraphs->PresPlot->geometry(), detailed.pressure);
+        EXPECT_EQ(f.DetGraphs->TimePlot->geometry(), detailed.timePlot);
 
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
@@ -123,17 +124,17 @@ TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
     f.PageControl1->setCurrentWidget(f.Graphs);
     QCoreApplication::processEvents();
     f.FormResize(&f);
-    const int threePlots = f.PresPlot->height();
-    const int threeColumns = f.PresStat->width();
-    f.SpO2Plot->setEnabled(true);
+    const int threePlots = f.DetGraphs->PresPlot->height();
+    const int threeColumns = f.DetGraphs->PresStat->width();
+    f.DetGraphs->SpO2Plot->setEnabled(true);
     f.DetailMEM->RealTimeSpO2Plot->setEnabled(true);
     f.FormResize(&f);
     const int A = f.DetGraphs->height() - 30;
     EXPECT_EQ(threePlots, A * 4 / 22);
-    EXPECT_EQ(f.PresPlot->height(), A * 3 / 22);
-    EXPECT_EQ(f.PresStat->width(), (f.PresPlot->width() - 10) / 4);
-    EXPECT_EQ(threeColumns, (f.PresPlot->width() - 10) / 3);
-    EXPECT_EQ(f.SpO2Stat->geometry().width(), f.PresStat->width());
+    EXPECT_EQ(f.DetGraphs->PresPlot->height(), A * 3 / 22);
+    EXPECT_EQ(f.DetGraphs->PresStat->width(), (f.DetGraphs->PresPlot->width() - 10) / 4);
+    EXPECT_EQ(threeColumns, (f.DetGraphs->PresPlot->width() - 10) / 3);
+    EXPECT_EQ(f.DetGraphs->SpO2Stat->geometry().width(), f.DetGraphs->PresStat->width());
     EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->height(), static_cast<int>(f.DetailMEM->RealTimePresPlot->height() * 1.25));
 }
 
@@ -156,7 +157,7 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.textColour, c.text);
         EXPECT_EQ(f.Tabpat->nameLabel()->palette().color(QPalette::WindowText), c.label);
         EXPECT_EQ(f.Tabuse->dataLabel()->palette().color(QPalette::WindowText), c.text);
-        EXPECT_EQ(f.PresPlot->color(), c.window);
+        EXPECT_EQ(f.DetGraphs->PresPlot->color(), c.window);
         EXPECT_EQ(f.Tabuse->pressurePlot()->fontColor(), c.text);
         EXPECT_EQ(f.Tabserv->legendLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(f.Tabuse->legendLabels().value(0)->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
@@ -195,13 +196,13 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
         s->setPlot(plot);
         return s;
     };
-    Tsp_XYLine *flow = line("FlowLine", f.LeakPlot);
-    Tsp_XYLine *flow2 = line("FlowLine2", f.LeakPlot);
+    Tsp_XYLine *flow = line("FlowLine", f.DetGraphs->LeakPlot);
+    Tsp_XYLine *flow2 = line("FlowLine2", f.DetGraphs->LeakPlot);
     Tsp_XYLine *leakLine = line("LeakLine", f.DetailMEM->RealTimeLeakPlot);
-    Tsp_XYLine *limit = line("LeakLimitLine", f.LeakPlot);
-    Tsp_XYLine *pmax = line("PMaxLine", f.PresPlot);
-    Tsp_XYLine *pmin = line("PMinLine", f.PresPlot);
-    Tsp_XYLine *spo2 = line("SpO2Line", f.SpO2Plot);
+    Tsp_XYLine *limit = line("LeakLimitLine", f.DetGraphs->LeakPlot);
+    Tsp_XYLine *pmax = line("PMaxLine", f.DetGraphs->PresPlot);
+    Tsp_XYLine *pmin = line("PMinLine", f.DetGraphs->PresPlot);
+    Tsp_XYLine *spo2 = line("SpO2Line", f.DetGraphs->SpO2Plot);
 
     f.PageControl1->setCurrentWidget(f.DetailMEM);
     EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
@@ -211,16 +212,16 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
     EXPECT_EQ(pmax->plot(), f.DetailMEM->RealTimePresPlot);
     EXPECT_EQ(f.DetailMEM->RealTimePresPlot->seriesList().back(), pmin);
     // Without oximetry data the SpO2 series stays where it is.
-    EXPECT_EQ(spo2->plot(), f.SpO2Plot);
+    EXPECT_EQ(spo2->plot(), f.DetGraphs->SpO2Plot);
     EXPECT_EQ(leakLine->plot(), f.DetailMEM->RealTimeLeakPlot);
 
     f.PageControl1->setCurrentWidget(f.Tabuse);
     EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
     f.PageControl1->setCurrentWidget(f.Graphs);
-    EXPECT_EQ(flow->plot(), f.LeakPlot);
-    EXPECT_EQ(limit->plot(), f.LeakPlot);
-    EXPECT_EQ(pmin->plot(), f.PresPlot);
-    EXPECT_EQ(f.PresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), f.DetGraphs->LeakPlot);
+    EXPECT_EQ(limit->plot(), f.DetGraphs->LeakPlot);
+    EXPECT_EQ(pmin->plot(), f.DetGraphs->PresPlot);
+    EXPECT_EQ(f.DetGraphs->PresPlot->seriesList().back(), pmin);
 }
 
 TEST_F(MainWindowTest, RecentFilesMenu)

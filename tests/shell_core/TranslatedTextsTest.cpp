@@ -5,6 +5,7 @@
 
 #include "analysis/core/DetailPageTexts.h"
 #include "device/core/ModelTable.h"
+#include "shell/core/BreathTexts.h"
 #include "shell/core/CalendarTexts.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/TranslatedTexts.h"
@@ -149,9 +150,9 @@ TEST(ControlTexts, MainWindowCaptionsAndHints)
     EXPECT_EQ(controlText(list, "Phone2Label", K::Caption), "Phone 2:");
     EXPECT_EQ(controlText(list, "DownloadBut", K::Hint), "Download data");
     EXPECT_EQ(controlText(list, "IMCEdit", K::Hint), QString::fromUtf8("Weight (kg)/(Height (cm)/100)²"));
-    EXPECT_EQ(controlText(list, "thirtySecRadioBtnBreath", K::Caption), "30 s");
+    EXPECT_EQ(breathTexts(t).windowButtons.value(6), "30 s");
     EXPECT_EQ(calendarTexts(t).useHint, "Hours of use per day\n___ Minimum treatment per day");
-    EXPECT_EQ(controlText(list, "LeakStat", K::BottomAxis), "Leakage l/min");
+    EXPECT_EQ(breathTexts(t).leakStatAxis, "Leakage l/min");
     EXPECT_EQ(controlText(list, "SexEdit", K::Hint), "<missing>") << "no selection leaves the hint";
 }
 
@@ -183,7 +184,7 @@ TEST(ControlTexts, DataSetDecidesAxesGridAndStatistics)
         EXPECT_EQ(columns, c.columns);
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, c.columns - 1), QString::fromLatin1(c.lastHeader));
         EXPECT_EQ(controlText(list, "CompGrid", K::GridHeader, 0), "Date");
-        EXPECT_EQ(controlText(list, "LeakPlot", K::LeftAxis), QString::fromLatin1(c.leakAxis));
+        EXPECT_EQ(breathTexts(t, c.ctx).leakAxis, QString::fromLatin1(c.leakAxis));
         const device::ModelDescriptor &model = device::modelDescriptor(device::DeviceModel(c.ctx.model));
         EXPECT_EQ(analysis::detailPageTexts(t, model, c.ctx.hasDetailData).leakAxis, QString::fromLatin1(c.realTimeLeakAxis));
         const CalendarTexts calendar = calendarTexts(t, c.ctx);

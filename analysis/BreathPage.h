@@ -1,0 +1,195 @@
+#pragma once
+// The breath view (the window's DetGraphs): the breath log's session tree, the pressure, leak,
+// breath-index and SpO2 plots that follow the pressure plot's time range with the time strip
+// under them, the cursor read-out, the window-length buttons with their scroll bar, the leak
+// plot's zoom menu, and the histograms and statistics of the range on view.
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QWidget>
+
+#include <functional>
+
+#include "TextRecords.h"
+#include "analysis/GraphViewParts.h"
+#include "analysis/core/WindowStats.h"
+#include "data/core/SessionTree.h"
+#include "shell/core/BreathTexts.h"
+
+namespace data {
+struct LoadedDataSet;
+}
+
+class QAction;
+class QColor;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QScrollBar;
+class QTreeWidget;
+class Tsp_Axis;
+class Tsp_LineMarker;
+class Tsp_SpectrLines;
+class Tsp_XYPlot;
+namespace graphviews {
+class FieldAligner;
+}
+
+class BreathPage : public QWidget {
+    Q_OBJECT
+public:
+    // What the page asks of the window it stands in.
+    struct Host {
+        // A record of the language table in the interface language.
+        std::function<QString(txt::Id)> text;
+        // What the session tree's lines are written with.
+        std::function<data::TreeTexts()> treeTexts;
+        // The therapy day's start, by which the breath sessions are grouped into days.
+        std::function<QTime()> dayStart;
+        // What the time axes' tick labels read of the window.
+        std::function<graphviews::TickContext()> tickContext;
+        // The window statistics of [start, end] with their histograms.
+        std::function<analysis::WindowStats(double start, double end, analysis::WindowHistograms &histograms)> windowStats;
+        // The page's control texts in the interface language, for the loaded data set.
+        std::function<BreathTexts()> pageTexts;
+        // The Data Summary page shows the days first .. last as chosen (`whole`: the whole log).
+        std::function<void(int first, int last, bool whole)> showSummarySelection;
+        // The Data Summary page takes the chosen last day into its selected row.
+        std::function<void(int day)> copySummaryDay;
+        // The page is the one its page control shows.
+        std::function<bool()> onView;
+        // The text colour of the window's theme, for a plot shown enabled.
+        std::function<QColor()> textColour;
+        // The oximetry panel came or went: the window's pages are laid out again.
+        std::function<void()> relayout;
+        // Where every view's series are found: the Detail page's flow rates, leak limit, pressure
+        // limits and SpO2 are lent to this page's plots.
+        std::function<const QObject &()> seriesOwner;
+    };
+
+    // The page itself (object name DetGraphs); its controls come with buildControls().
+    BreathPage(data::LoadedDataSet &set, Host host, QWidget *parent);
+
+    // The plots, labels, scroll bar and buttons in the page's scrolled content, and the breath
+    // tree on `treeParent` (the tab that holds the tree beside this page's page control).
+    void buildControls(QWidget *treeParent);
+    // The SpO2 histogram, the plots' axes and handlers, the series drawn on them, the zoom menu,
+    // the buttons and the scroll bar; once, after the controls are built.
+    void setUpPlots();
+    // The stacked plots take one field edge again (new axis captions).
+    void alignFields();
+    // Kept hidden when its page control turns to it while the selection is too short.
+    void pageControlChanged();
+
+    // The days grouped again (a new day start or session length), then their span.
+    void regroupDays();
+    // The pressure plot's time axis on the first session, the scroll bar back at its start.
+    void showDays();
+    // The tree built again from the set's sessions (after the Data Summary page is filled from
+    // them), its last line selected and applied.
+    void fillTree();
+    // The data closed: the whole recording checked, the scroll bar reset, the flow off the leak plot.
+    void clear();
+    // The leak plot also carries the flow curve (detail data loaded), its caption says so.
+    void showFlowOnLeakPlot(const QString &caption);
+    // The captions, hints and axis texts in the interface language.
+    void retranslate();
+    // The series the Detail page shares are drawn on this page's plots.
+    void takeSharedSeries(bool oximetry);
+    // The controls placed for the page's room.
+    void layOut();
+
+    // A selection of the tree applied: the chosen sessions, days and span.
+    void applyTreeSelection(const data::TreeSelection &selection);
+    void showTreeSelection();
+    // The Data Summary page's click chose the days first .. last: the tree selects them and the
+    // view follows.
+    void chooseDays(int first, int last);
+    void updateIndicesHistograms(bool noBreathIndex);
+    void drawStatistics();
+    void updateOximetryPanel(bool show);
+    void setDefaultAxes();
+    // Back to the whole span.
+    void resetGraphs();
+    // The time labels go to the lowest plot shown; gives how many plots are shown.
+    int showTimeAxisOnLowestPlot();
+    void resetTimeAxisPlots();
+    // The plots show [start, end] with its statistics, without the page being shown (the report).
+    void fillPlotsForWindow(double start, double end);
+
+    // The page's controls, by their object names.
+    QTreeWidget *TreeView1 = nullptr;
+    Tsp_XYPlot *PresPlot = nullptr;
+    Tsp_XYPlot *LeakPlot = nullptr;
+    Tsp_XYPlot *BreaPlot = nullptr;
+    Tsp_XYPlot *SpO2Plot = nullptr;
+    Tsp_XYPlot *TimePlot = nullptr;
+    QLabel *TimeLabel = nullptr;
+    QScrollBar *ScrollBar1 = nullptr;
+    QRadioButton *fullRecordingRadioBtnBreath = nullptr;
+    QRadioButton *oneHourRadioBtnBreath = nullptr;
+    QRadioButton *thirtyMinRadioBtnBreath = nullptr;
+    QRadioButton *tenMinRadioBtnBreath = nullptr;
+    QRadioButton *fiveMinRadioBtnBreath = nullptr;
+    QRadioButton *twoMinRadioBtnBreath = nullptr;
+    QRadioButton *thirtySecRadioBtnBreath = nullptr;
+    QRadioButton *freeZoomingRadioBtnBreath = nullptr;
+    QLabel *PmeanLabel = nullptr;
+    QLabel *P95Label = nullptr;
+    Tsp_XYPlot *PresStat = nullptr;
+    QLabel *Lmean = nullptr;
+    Tsp_XYPlot *LeakStat = nullptr;
+    QLabel *SpO2MeanLabel = nullptr;
+    Tsp_XYPlot *SpO2Stat = nullptr;
+    QLabel *DurIndex_Label = nullptr;
+    QLabel *ARDI_Label = nullptr;
+    QLabel *AHI_Label = nullptr;
+    QLabel *Oximetry_Label = nullptr;
+    QLabel *ODI_Label = nullptr;
+    QLabel *DesatDur_Label = nullptr;
+    QLabel *SpO2Min_Label = nullptr;
+    QLabel *DEBUG_Label = nullptr;
+    QMenu *ZoomPopupMenuBreath = nullptr;
+    QAction *ZoomInBreath = nullptr;
+    QAction *AutoscaleBreath = nullptr;
+    QAction *ZoomOutBreath = nullptr;
+
+    QList<Tsp_XYPlot *> plots() const; // pressure, leak, breath index, SpO2
+    QList<QRadioButton *> windowButtons() const;
+    QList<QLabel *> oximetryLabels() const;
+    // The controls placed on the page's room and the tree the window places beside it.
+    QList<QWidget *> placedControls() const;
+    // The SpO2 histogram bars and mean marker, lent to the Detail page's oximetry panel.
+    Tsp_SpectrLines *spo2Bars() const;
+    Tsp_LineMarker *spo2Mean() const;
+
+    QList<data::TreeLine> breathTreeLines;   // the lines TreeView1 shows
+    data::TreeSelection breathTreeSelection; // the last selection handed to the page
+    bool leakPlotShowsFlow = false;          // the leak plot also carries the flow curve
+    bool breathPageHidden = false;           // the selection is too short to show the graphs
+    int breathZoomWidth = 0;                 // length of the last free zoom; 0 none
+
+private:
+    void prepareTree();
+    void setUpAxes();
+    void addSeries();
+    void connectNavigation();
+    void showPage(bool shown);
+    void pressureDrawEnd();
+    void mouseMove(Tsp_XYPlot *under, int x, int y);
+    void mouseDown(int x, int y);
+    void doubleClick(Qt::KeyboardModifiers shift);
+    void zoomPlots();
+    void windowButtonClicked(QRadioButton *button);
+    void scrolled(int position);
+    void dragZoom(Tsp_Axis &axis, double newMin, double newMax);
+    void scaleLeakToFit();
+    analysis::NavigationView view() const;
+
+    data::LoadedDataSet &m_set;
+    Host m_host;
+    graphviews::FieldAligner *m_aligner = nullptr;
+    bool m_treePrepared = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+};
