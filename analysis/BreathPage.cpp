@@ -22,7 +22,7 @@
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -47,7 +47,7 @@ BreathPage::BreathPage(data::LoadedDataSet &set, Host host, QWidget *parent)
 
 void BreathPage::buildControls(QWidget *treeParent)
 {
-    QWidget *page = shell::PageScroll::contentOf(this);
+    QWidget *page = platform::PageScroll::contentOf(this);
     TreeView1 = newSessionTree(treeParent, "TreeView1");
     PresPlot = platform::namedChild<Tsp_XYPlot>(page, "PresPlot");
     LeakPlot = platform::namedChild<Tsp_XYPlot>(page, "LeakPlot");
@@ -674,7 +674,7 @@ void BreathPage::layOut()
         own.texts << controlSize(l);
 
     const bool spo2 = SpO2Plot->isEnabled();
-    const QSize room = shell::PageScroll::laidOut(this)->contentsRect().size();
+    const QSize room = platform::PageScroll::laidOut(this)->contentsRect().size();
     const MainLayout::DetailedGraphs g = MainLayout::detailedGraphsPage(room, own, spo2, {});
     const std::pair<QWidget *, QRect> placed[] = {
         {PresPlot, g.pressure}, {TimeLabel, g.timeLabel}, {LeakPlot, g.leak}, {BreaPlot, g.breath},

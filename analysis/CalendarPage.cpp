@@ -21,9 +21,9 @@
 #include "platform/ShellOpen.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
-#include "shell/LayoutSizes.h"
-#include "shell/PageScroll.h"
-#include "shell/RowTextLabel.h"
+#include "platform/LayoutSizes.h"
+#include "platform/PageScroll.h"
+#include "platform/RowTextLabel.h"
 #include "shell/core/MainLayout.h"
 
 using namespace graphviews;
@@ -74,7 +74,7 @@ CalendarPage::CalendarPage(data::LoadedDataSet &set, analysis::PeriodAnalysis &a
 
 void CalendarPage::buildControls()
 {
-    QWidget *page = shell::PageScroll::contentOf(this);
+    QWidget *page = platform::PageScroll::contentOf(this);
     m_start = platform::namedChild<QDateEdit>(page, "CompDateStart");
     m_end = platform::namedChild<QDateEdit>(page, "CompDateEnd");
     m_dataLabel = captionLabel(page, "DataLabel", QStringLiteral("Data from"));
@@ -514,11 +514,11 @@ void CalendarPage::layOut()
                                                        m_averageUsage, m_averageMaskOff, m_meanAhi, m_daysOfUsage, m_useDate,
                                                        m_pressureDate, m_ahiDate, m_useUnit, m_pressureUnit, m_legendMask,
                                                        m_legendDevice, m_legendMinimum})
-        shell::setPointSize(w, base);
+        platform::setPointSize(w, base);
     for (QWidget *w : std::initializer_list<QWidget *>{m_start, m_end, m_reset})
-        shell::setPointSize(w, base + 1);
+        platform::setPointSize(w, base + 1);
     for (QWidget *w : std::initializer_list<QWidget *>{m_dataLabel, m_auLabel, m_useTitle, m_pressureTitle, m_ahiTitle})
-        shell::setPointSize(w, base + 3);
+        platform::setPointSize(w, base + 3);
 
     // One row height for every statistics caption and value.
     const QList<QLabel *> statistics = QList<QLabel *>{m_label1Stat, m_label3Stat, m_label4Stat} + statisticsRows();
@@ -545,7 +545,7 @@ void CalendarPage::layOut()
     own.rowHeight = statisticsRow;
 
     const bool ahi = m_set.capabilityFlags.hasAhi;
-    const QWidget *room = shell::PageScroll::laidOut(this);
+    const QWidget *room = platform::PageScroll::laidOut(this);
     const MainLayout::CalendarPlaces p = MainLayout::calendarPage(room->contentsRect().size(), room->size(), own, ahi);
     QList<std::pair<QWidget *, QRect>> placed{{m_dataLabel, p.dataLabel},   {m_start, p.startPicker},     {m_auLabel, p.auLabel},
                                               {m_end, p.endPicker},         {m_reset, p.reset},           {m_label1Stat, p.label1Stat},

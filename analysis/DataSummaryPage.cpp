@@ -13,7 +13,7 @@
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/IniFile.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ DataSummaryPage::DataSummaryPage(const data::LoadedDataSet &set, Host host, QWid
 
 void DataSummaryPage::buildControls()
 {
-    m_content = shell::PageScroll::contentOf(this);
+    m_content = platform::PageScroll::contentOf(this);
     m_grid = new QTableWidget(m_content);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,7 +104,7 @@ void DataSummaryPage::layOut()
     for (QCheckBox *box : std::as_const(m_boxes))
         sizes << box->sizeHint();
     const analysis::DataSummaryPlaces places =
-        analysis::dataSummaryPlaces(shell::PageScroll::laidOut(this)->contentsRect().size(), sizes);
+        analysis::dataSummaryPlaces(platform::PageScroll::laidOut(this)->contentsRect().size(), sizes);
     auto place = [](QWidget *w, const QRect &r) {
         if (w->geometry() != r)
             w->setGeometry(r);

@@ -23,7 +23,7 @@
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -37,7 +37,7 @@ DetailPage::DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent)
 
 void DetailPage::buildControls()
 {
-    QWidget *page = shell::PageScroll::contentOf(this);
+    QWidget *page = platform::PageScroll::contentOf(this);
     TreeView2 = newSessionTree(page, "TreeView2");
     TreeView2->move(5, 15);
     RealTimePresPlot = platform::namedChild<Tsp_XYPlot>(page, "RealTimePresPlot");
@@ -515,7 +515,7 @@ void DetailPage::layOut()
     flags.tidalVolume = m_set.model().hasTidalVolume;
     flags.detailSpO2 = RealTimeSpO2Plot->isEnabled();
 
-    const QSize room = shell::PageScroll::laidOut(this)->contentsRect().size();
+    const QSize room = platform::PageScroll::laidOut(this)->contentsRect().size();
     const MainLayout::DetailPage d = MainLayout::detailPage(room, TreeView2->x(), own, flags, {});
     placeControl(TreeView2, d.tree);
     placeControl(RealTimePresPlot, d.pressure);

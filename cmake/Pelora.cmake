@@ -117,6 +117,8 @@ function(pelora_check_core_links)
   endif()
   add_test(NAME CoreLinksDeclared COMMAND ${Python3_EXECUTABLE} ${script} includes ${CMAKE_SOURCE_DIR} ${file})
   set_tests_properties(CoreLinksDeclared PROPERTIES LABELS core)
+  add_test(NAME AreaWindowsReachNoMainWindow COMMAND ${Python3_EXECUTABLE} ${script} windows ${CMAKE_SOURCE_DIR})
+  set_tests_properties(AreaWindowsReachNoMainWindow PROPERTIES LABELS core)
 endfunction()
 
 function(pelora_version_header)

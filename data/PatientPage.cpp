@@ -18,7 +18,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ QLabel *PatientPage::fieldLabel(QWidget *parent, const char *name, const QString
 
 void PatientPage::buildPanel()
 {
-    m_patientPanel = platform::namedChild<QWidget>(shell::PageScroll::contentOf(this), "PatientPanel");
+    m_patientPanel = platform::namedChild<QWidget>(platform::PageScroll::contentOf(this), "PatientPanel");
 }
 
 void PatientPage::buildControls()
@@ -137,7 +137,7 @@ void PatientPage::buildControls()
     m_notesMemo->setToolTip(QStringLiteral("Enter information , it will appear in the report"));
 
     // The page lays itself out again when the room for its controls changes.
-    for (QWidget *w : {shell::PageScroll::contentOf(this), m_patientPanel})
+    for (QWidget *w : {platform::PageScroll::contentOf(this), m_patientPanel})
         w->installEventFilter(this);
 }
 
@@ -154,8 +154,8 @@ void PatientPage::setFontSizes(int base, int caption, int sexChoice)
 bool PatientPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && m_patientPanel) {
-        if (watched == shell::PageScroll::contentOf(this))
-            m_patientPanel->setGeometry(shell::PageScroll::contentOf(this)->rect());
+        if (watched == platform::PageScroll::contentOf(this))
+            m_patientPanel->setGeometry(platform::PageScroll::contentOf(this)->rect());
         else if (watched == m_patientPanel)
             layOut();
     }

@@ -12,7 +12,7 @@
 
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
-#include "shell/ConfirmationWidth.h"
+#include "platform/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 
 namespace {

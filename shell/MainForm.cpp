@@ -1,5 +1,5 @@
 #include "shell/MainForm.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 #include "TextRecords.h"
 
@@ -439,7 +439,7 @@ void TMainForm::buildPages()
     connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
     for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
-        shell::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
+        platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
     Tabpat->buildPanel();
 }
 

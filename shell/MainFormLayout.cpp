@@ -31,9 +31,9 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/LayoutSizes.h"
+#include "platform/LayoutSizes.h"
 #include "shell/MainForm.h"
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 
 namespace {
@@ -70,7 +70,7 @@ void TMainForm::buildLayoutControls()
 
     // Each page lays itself out again when the room for its controls changes.
     for (QWidget *page : std::initializer_list<QWidget *>{Tabuse, DetailMEM, Graphs, DetGraphs})
-        shell::PageScroll::contentOf(page)->installEventFilter(this);
+        platform::PageScroll::contentOf(page)->installEventFilter(this);
 }
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
@@ -86,7 +86,7 @@ void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &cap
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        const auto room = [](QWidget *page) { return shell::PageScroll::contentOf(page); };
+        const auto room = [](QWidget *page) { return platform::PageScroll::contentOf(page); };
         if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
                  || watched == room(DetGraphs))
             FormResize(watched);
@@ -105,7 +105,7 @@ void TMainForm::FormResize(QObject *)
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
-        shell::setPointSize(w, base + 3);
+        platform::setPointSize(w, base + 3);
     // The box captions grow; every label and field inside keeps the base size.
     Tabpat->setFontSizes(base, base + 3, base + 6);
 

@@ -1,5 +1,6 @@
 #include "shell/Sett.h"
 #include "TextRecords.h"
+#include "platform/LayoutSizes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,15 +71,6 @@ void setText(QWidget *w, const QColor &colour)
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, colour);
     w->setPalette(pal);
-}
-
-void setPoints(QWidget *w, int points)
-{
-    QFont f = w->font();
-    if (f.pointSize() != points) {
-        f.setPointSize(points);
-        w->setFont(f);
-    }
 }
 
 // A folder that could not be made, under the program's caption; the box is as wide as the text.
@@ -575,7 +567,7 @@ void TPeloraK2Set::FormResize(QObject *)
                                                        MinDuration, MinTreat, StartTimeL, ProviderNameLabel, ProviderAdress,
                                                        SplashScreen, BckColor, DefaultColor, DayFiltTreat, DayFiltMin, DayStart,
                                                        logoChoice, logodelete, Path})
-        setPoints(w, m_fontSize);
+        platform::setPointSize(w, m_fontSize);
     Panel1Resize(Panel1);
     Panel3Resize(Panel3);
 }

@@ -24,7 +24,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
-#include "shell/ConfirmationWidth.h"
+#include "platform/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "patients/core/PatientDbColumns.h"
@@ -75,7 +75,7 @@ void centreOnDesktop(QWidget &w)
         w.move(screen->geometry().center() - QPoint(w.width() / 2, w.height() / 2));
 }
 
-void setPointSize(QWidget *w, int points)
+void setDialogPoints(QWidget *w, int points)
 {
     QFont f = w->font();
     f.setPointSize(points);
@@ -103,7 +103,7 @@ platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString
     auto *b = new platform::ColorButton(text, &dialog);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, top, kButtonWidth, kButtonHeight);
-    setPointSize(b, kDialogFontPoints);
+    setDialogPoints(b, kDialogFontPoints);
     b->setFaceColour(form.themeColours.shadeColour);
     b->setTextColour(form.themeColours.textColour);
     // Enter presses the focused button (the first one when the window opens), Escape gives Cancel.
@@ -144,7 +144,7 @@ QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRe
     label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setGeometry(geometry);
-    setPointSize(label, kDialogFontPoints);
+    setDialogPoints(label, kDialogFontPoints);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, form.themeColours.textColour);
     label->setPalette(pal);
@@ -194,7 +194,7 @@ QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, con
     auto *box = new QCheckBox(text, &dialog);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
-    setPointSize(box, kDialogFontPoints);
+    setDialogPoints(box, kDialogFontPoints);
     QPalette pal = box->palette();
     pal.setColor(QPalette::WindowText, form.themeColours.textColour);
     box->setPalette(pal);
@@ -497,7 +497,7 @@ PatientList listPatients(TMainForm &form, QDialog &dialog, const NameQuery &q, c
     pathLabel->setObjectName(QStringLiteral("nameQueryPathLabel"));
     pathLabel->setWordWrap(true);
     pathLabel->setGeometry(5, names->y() + names->height(), dialog.width() - 50, 30);
-    setPointSize(pathLabel, 8);
+    setDialogPoints(pathLabel, 8);
     PatientList list;
     list.table = newTable();
     // An unreadable file gives an empty list.

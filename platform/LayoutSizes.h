@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QWidget>
 
-namespace shell {
+namespace platform {
 
 inline void setPointSize(QWidget *w, int points)
 {
@@ -16,4 +16,4 @@ inline void setPointSize(QWidget *w, int points)
     }
 }
 
-} // namespace shell
+} // namespace platform

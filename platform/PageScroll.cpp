@@ -1,10 +1,10 @@
-#include "shell/PageScroll.h"
+#include "platform/PageScroll.h"
 
 #include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace shell {
+namespace platform {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool PageScroll::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace shell
+} // namespace platform

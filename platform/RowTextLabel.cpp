@@ -1,4 +1,4 @@
-#include "shell/RowTextLabel.h"
+#include "platform/RowTextLabel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "shell/ConfirmationWidth.h"
+#include "platform/ConfirmationWidth.h"
 
 #include <QGuiApplication>
 #include <QScreen>

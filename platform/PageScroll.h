@@ -7,7 +7,7 @@
 class QScrollArea;
 class QWidget;
 
-namespace shell {
+namespace platform {
 
 class PageScroll : public QObject {
 public:
@@ -31,4 +31,4 @@ private:
     QSize m_leastWindow;
 };
 
-} // namespace shell
+} // namespace platform
