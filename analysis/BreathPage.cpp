@@ -263,10 +263,11 @@ void BreathPage::clear()
     ScrollBar1->setEnabled(false);
 }
 
-void BreathPage::showFlowOnLeakPlot(const QString &caption)
+void BreathPage::showFlowOnLeakPlot(bool shown)
 {
-    leakPlotShowsFlow = true;
-    LeakPlot->leftAxis().setCaption(caption);
+    leakPlotShowsFlow = shown;
+    const QString leak = m_host.text(txt::leakage);
+    LeakPlot->leftAxis().setCaption(shown ? leak + QLatin1Char(',') + m_host.text(txt::Flow) : leak);
 }
 
 void BreathPage::retranslate()
@@ -342,12 +343,7 @@ void BreathPage::showTreeSelection()
     int p = -1, r = -1, q = -1, s = -1;
     bool noBreathIndex = false;
     bool checks = false;
-    leakPlotShowsFlow = false;
-    LeakPlot->leftAxis().setCaption(m_host.text(txt::leakage));
-    auto flowCaption = [this] {
-        leakPlotShowsFlow = true;
-        LeakPlot->leftAxis().setCaption(m_host.text(txt::leakage) + QLatin1Char(',') + m_host.text(txt::Flow));
-    };
+    showFlowOnLeakPlot(false);
     auto rangeChecks = [&] {
         bool allCpap = true, allDetail = true;
         for (int i = p; i <= r; ++i) {
@@ -356,12 +352,12 @@ void BreathPage::showTreeSelection()
         }
         noBreathIndex = allCpap;
         if (allDetail)
-            flowCaption();
+            showFlowOnLeakPlot(true);
         checks = true;
     };
     auto sessionChecks = [&] {
         if (set.breathSessions[p].hasDetailData)
-            flowCaption();
+            showFlowOnLeakPlot(true);
         noBreathIndex = set.breathSessions[p].mode == 2;
         checks = true;
     };

@@ -90,8 +90,8 @@ public:
     void fillTree();
     // The data closed: the whole recording checked, the scroll bar reset, the flow off the leak plot.
     void clear();
-    // The leak plot also carries the flow curve (detail data loaded), its caption says so.
-    void showFlowOnLeakPlot(const QString &caption);
+    // Whether the leak plot also carries the flow curve (detail data loaded); its caption says so.
+    void showFlowOnLeakPlot(bool shown);
     // The captions, hints and axis texts in the interface language.
     void retranslate();
     // The series the Detail page shares are drawn on this page's plots.

@@ -215,13 +215,12 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
     PageControl1->setCurrentWidget(Tabpat);
     PageControl1->show();
 
-    const QString flowText = recordText(txt::Flow), leakText = recordText(txt::leakage);
     // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
     if (load.detailRead) {
         loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
         loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
         showDetailLog();
-        DetGraphs->showFlowOnLeakPlot(leakText + QLatin1Char(',') + flowText);
+        DetGraphs->showFlowOnLeakPlot(true);
         showPatientTab(*this);
     }
     if (load.breathRead) {
