@@ -211,6 +211,58 @@ void DeviceSimulator::clearWrittenPoints()
 {
     std::lock_guard lock(mutex_);
     written_.clear();
+    exchanges_.clear();
+}
+
+void DeviceSimulator::changeOnKeysAtExchange(int n, int point, int32_t value)
+{
+    std::lock_guard lock(mutex_);
+    if (keysChanges_.empty())
+        exchangesSeen_ = 0;
+    keysChanges_.push_back({exchangesSeen_ + n, point, value});
+    traceLocked("keys change set: point %d := %d before exchange %d", point, int(value), n);
+}
+
+std::vector<PointExchange> DeviceSimulator::pointExchanges() const
+{
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+}
+
+void DeviceSimulator::keysBeforeExchange()
+{
+    ++exchangesSeen_;
+    for (auto it = keysChanges_.begin(); it != keysChanges_.end();) {
+        if (it->atExchange != exchangesSeen_) {
+            ++it;
+            continue;
+        }
+        profile_.points[it->point] = it->value;
+        exchanges_.push_back({PointExchange::Kind::Keys, it->point, it->value, true});
+        traceLocked("keys: point %d := %d", it->point, int(it->value));
+        it = keysChanges_.erase(it);
+    }
+}
+
+void DeviceSimulator::noteExchange(const QlxPacket &packet, bool taken)
+{
+    const int point = packet.length >= 2 ? int(qlx::getLe16(packet.data)) - 1 : -1;
+    const int32_t value = packet.length >= 6 ? int32_t(qlx::getLe32(packet.data + 2)) : 0;
+    const bool write = packet.code == qlx::kSetMeasurePointValue;
+    exchanges_.push_back({write ? PointExchange::Kind::Write : PointExchange::Kind::Read, point, value, taken});
+}
+
+void DeviceSimulator::noteRead(const QlxPacket &packet, const Response &r, bool answered)
+{
+    const int point = packet.length >= 2 ? int(qlx::getLe16(packet.data)) - 1 : -1;
+    int32_t value = 0;
+    const bool data = r.type == Response::Type::Data && !r.data.empty();
+    if (data) {
+        uint8_t bytes[4] = {0, 0, 0, 0};
+        std::copy_n(r.data.begin(), std::min<std::size_t>(4, r.data.size()), bytes);
+        value = r.data.size() == 2 ? int32_t(int16_t(qlx::getLe16(bytes))) : int32_t(qlx::getLe32(bytes));
+    }
+    exchanges_.push_back({PointExchange::Kind::Read, point, value, answered && data});
 }
 
 void DeviceSimulator::setPacing(bool on) { pacing_.store(on); }
@@ -536,9 +588,16 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         }
         if (answerLimit_ > 0)
             --answerLimit_;
+        const bool pointExchange = packet.code == qlx::kGetMeasurePointValue || packet.code == qlx::kSetMeasurePointValue;
+        if (pointExchange)
+            keysBeforeExchange();
+        if (packet.code == qlx::kGetMeasurePointInfo)
+            exchanges_.push_back({PointExchange::Kind::Identify, 0, 0, true});
         Fault fault;
         const bool faulty = takeFault(packet.code, fault);
         if (faulty && fault.kind == FaultKind::Drop) {
+            if (pointExchange)
+                noteExchange(packet, false);
             traceLocked("rx code 0x%02X seq %u, %u bytes: dropped (fault)", packet.code, unsigned(packet.sequence), unsigned(packet.length));
             return;
         }
@@ -550,9 +609,22 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         }
         const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
         // A refused write is not carried out.
+        const std::size_t writtenBefore = written_.size();
         Response r = refused && packet.code == qlx::kSetMeasurePointValue ? Response{} : respond(packet);
         if (faulty)
             applyFault(r, fault);
+        if (pointExchange) {
+            const bool answeredAsAsked = !(faulty && fault.kind != FaultKind::Repeat && fault.kind != FaultKind::Noise);
+            if (packet.code == qlx::kSetMeasurePointValue)
+                noteExchange(packet, written_.size() > writtenBefore);
+            else
+                noteRead(packet, r, answeredAsAsked);
+        }
+        if (faulty && fault.kind == FaultKind::LoseReply) {
+            traceLocked("rx code 0x%02X seq %u, %u bytes: carried out, reply lost (fault)", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length));
+            return;
+        }
         const bool corrupt = faulty && fault.kind == FaultKind::Corrupt;
         const uint8_t sequence = (faulty && fault.kind == FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7)
                                                                                    : packet.sequence;

@@ -437,18 +437,21 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
         // Nothing is written without the lock; the device's own value is read back.
         {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
          "info 86 19 20", "3", true, {"PeloraK6: Communication error."}},
-        // The device did not take the pressure: its own value is read back.
+        // The device did not take the pressure: read back at once, it holds its own value.
         {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
-         "info 86 36 19 20 39 10 set10=105", "10", true,
+         "info 86 36 19 20 39 10 set10=105 info 10", "10", true,
          {"PeloraK3: Communication error. Pressure was not written to the device."}},
-        // Nothing can be read back: neither the value chosen nor the one before stands.
+        // Nothing can be read back: the message cannot say the pressure was not written, and
+        // neither the value chosen nor the one before stands.
         {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
          [](auto &s) {
              s.refuseNthWrite(1);
              s.stopAnsweringAfter(8);
          },
          "info 86 36 19 20 39 10 set10=105", "--", false,
-         {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
+         {"PeloraK3: Communication error. Pressure may or may not have been written: the device's answer was lost and it "
+          "could not be read back.",
+          "No response from"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -645,7 +648,7 @@ TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
             EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
     });
-    script.then(expectMessage("PeloraK6: Communication error. IPAP was not written to the device."));
+    script.then(expectMessage("PeloraK6: Communication error. Not written to the device: IPAP, Ramp Time."));
     runRemote(script);
 }
 

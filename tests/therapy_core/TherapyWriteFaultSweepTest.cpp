@@ -108,7 +108,7 @@ public:
             m_sim->setPoint(n, v);
         m_view.lockTicked = false;
         m_view.selectedChoice = m_shared.deviceMode == 1 || m_shared.deviceMode == 3 ? ModeChoice::Bilevel
-            : modelNumber(model()) >= 4                                              ? ModeChoice::Cpap
+            : device::modelDescriptor(model()).hasModeChoice()                       ? ModeChoice::Cpap
                                                                                      : ModeChoice::None;
         m_sim->clearWrittenPoints();
         m_sim->clearReceived();
@@ -194,7 +194,7 @@ QList<Action> actionsOf(M model)
                               SettingsView &v = s.view();
                               const SettingsModel &held = s.controller().settingsModel();
                               if (!unheldControls(held, s.shared().deviceMode).stepButtons.contains(button)) {
-                                  const StepOutcome o = stepSetting(button, StepPhase::First, s.model(), s.shared().deviceMode,
+                                  const StepOutcome o = stepSetting(button, StepPhase::First, device::modelDescriptor(s.model()), s.shared().deviceMode,
                                                                     v.edits, englishTexts());
                                   if (o.kind != StepOutcome::Stepped)
                                       return false;
@@ -205,7 +205,7 @@ QList<Action> actionsOf(M model)
                               return false;
                           }};
     }
-    if (modelNumber(model) >= 4) {
+    if (device::modelDescriptor(model).hasModeChoice()) {
         for (ModeChoice choice : {ModeChoice::Cpap, ModeChoice::Bilevel, ModeChoice::Velvi}) {
             if (choice == ModeChoice::Velvi && model != M::PeloraK4)
                 continue;
@@ -227,7 +227,7 @@ QList<Action> actionsOf(M model)
                           s.controller().lockClick(s.view());
                           return true;
                       }};
-    if (modelNumber(model) >= 3) {
+    if (!device::modelDescriptor(model).inK2Family()) {
         actions << Action{QStringLiteral("ramp switch"), [](Sweep &s) {
                               s.controller().rampSwitchClick(s.view());
                               return true;

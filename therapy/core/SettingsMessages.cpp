@@ -67,10 +67,20 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
             const bool one = !m.text.contains(QLatin1Char(',')) && m.text != t.settingsMenu;
             s.text += QLatin1Char(' ') + QString(one ? t.valueNotWritten : t.notWrittenList).replace(QStringLiteral("%s"), m.text);
         }
+        // A write whose answer was lost and could not be read back: neither written nor not.
+        if (!m.third.isEmpty())
+            s.text += QLatin1Char(' ') + QString(t.valueUnconfirmed).replace(QStringLiteral("%s"), m.third);
         s.caption = c.windowTitle + QStringLiteral(" - COM");
         s.icon = platform::MessageIcon::Error;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 50;
+        return s;
+    case MessageKind::QmodeKept:
+        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(t.qmodeKept).replace(QStringLiteral("%s"), m.text);
+        s.caption = c.settingsCaption;
+        s.icon = platform::MessageIcon::Information;
+        s.widthChars = longer(s.text, s.caption);
+        s.extraHeight = 40;
         return s;
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
