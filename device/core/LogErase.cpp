@@ -38,7 +38,8 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     if (!k2SettingsValid(settings))
         return EraseOutcome::SettingsInvalid;
     const ModelFamily f = ModelFamily::K2;
-    bool taken = link.clearLogInfo() == 1;
+    // A clear whose answer was lost is taken when the usage log already reads empty.
+    bool taken = link.clearLogInfo() == 1 || logsReadEmpty(link, DeviceModel::PeloraK2);
     const std::pair<MeasurePoint, qint32> writes[] = {
         {MeasurePoint::RampState, 0},
         {MeasurePoint::CpapPressureWrite, settings.pressure},
@@ -48,9 +49,18 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     };
     // The settings go back even when the clear was refused: they are the device's own. An
     // apply after a refused write would take values staged earlier, never confirmed.
-    for (const auto &[meaning, value] : writes)
-        if (link.setMeasurePointValue(catalogue(f, meaning), value) != 1)
+    for (const auto &[meaning, value] : writes) {
+        const qint32 point = catalogue(f, meaning);
+        if (link.setMeasurePointValue(point, value) == 1)
+            continue;
+        // A write whose answer was lost is read back: staged values as staged, the apply by
+        // the pressure it makes effective.
+        const bool apply = meaning == MeasurePoint::ApplySettings;
+        const qint32 readPoint = apply ? catalogue(f, MeasurePoint::CpapPressure) : point;
+        const std::optional<qint32> held = link.readPoint(readPoint);
+        if (!held || *held != (apply ? settings.pressure : value))
             return taken ? EraseOutcome::SettingsNotGivenBack : EraseOutcome::CommandFailed;
+    }
     if (!taken)
         return EraseOutcome::CommandFailed;
     return logsReadEmpty(link, DeviceModel::PeloraK2) ? EraseOutcome::Erased : EraseOutcome::NotVerified;

@@ -503,9 +503,12 @@ TEST_F(LinkCoreTest, K2EraseWithEachExchangeFaulted)
             EXPECT_EQ(sim->point(14), 20);
             const std::vector<devsim::PointWrite> journal = sim->writtenPoints();
             const auto apply = std::find_if(journal.begin(), journal.end(), [](const devsim::PointWrite &w) { return w.point == 26; });
+            // An apply follows only settings the device holds: taken, or read back as held.
             if (apply != journal.end()) {
-                EXPECT_EQ(std::vector<devsim::PointWrite>(journal.begin(), apply),
-                          (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}}));
+                const std::vector<devsim::PointWrite> before(journal.begin(), apply);
+                for (const devsim::PointWrite w : {devsim::PointWrite{13, 0}, {22, 85}, {25, 45}, {24, 20}})
+                    EXPECT_TRUE(std::find(before.begin(), before.end(), w) != before.end() || sim->point(w.point) == w.value)
+                        << w.point;
             }
             if (outcome == EraseOutcome::Erased) {
                 EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());

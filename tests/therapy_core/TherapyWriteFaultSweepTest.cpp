@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "DeviceSimulator.h"
+#include "SettingsOnDevice.h"
 #include "LinkedQlxFunctions.h"
 #include "TherapyTestSupport.h"
 #include "TherapyWriteCheck.h"
@@ -264,22 +265,6 @@ QStringList check(Sweep &s, const std::map<int, qint32> &asked)
     faults << shownUnlikeDevice(s.model(), s.shared().deviceMode, s.view().edits, [&](int p) { return s.sim().point(p); });
     return faults;
 }
-
-// Sets the link's time scale for one scope and puts back what was there: the tests after
-// this one in the same process keep the link's own time-outs.
-class TimeScaleForScope {
-public:
-    explicit TimeScaleForScope(const char *scale)
-    {
-        if (const char *old = std::getenv("QLX_TIME_SCALE"))
-            m_old = old;
-        setenv("QLX_TIME_SCALE", scale, 1);
-    }
-    ~TimeScaleForScope() { setenv("QLX_TIME_SCALE", m_old.empty() ? "1" : m_old.c_str(), 1); }
-
-private:
-    std::string m_old;
-};
 
 // The exchanges a pass faults: every one when refused; when dropped, each write and the read
 // just before it, where a lost exchange decides what is written.
