@@ -73,15 +73,22 @@ LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalo
     LogEraseWait erase;
     erase.model = model;
     erase.command = sendEraseCommand(link, catalogue, model) ? StepStatus::Done : StepStatus::Refused;
-    // A command whose answer was lost is taken when the logs already read empty.
-    if (erase.command == StepStatus::Refused && logsReadEmpty(link, model))
-        erase.command = StepStatus::Done;
+    // A command whose answer was lost is taken when the logs already read empty; when they
+    // cannot be read it is not known, and the wait's end tells.
+    if (erase.command == StepStatus::Refused) {
+        const std::optional<bool> empty = logsEmpty(link, model);
+        erase.command = !empty ? StepStatus::Unconfirmed : *empty ? StepStatus::Done : StepStatus::Refused;
+    }
     return erase;
 }
 
 StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase)
 {
-    return erase.command == StepStatus::Done && logsReadEmpty(link, erase.model) ? StepStatus::Done : StepStatus::Refused;
+    if (erase.command == StepStatus::Refused || erase.command == StepStatus::Invalid)
+        return StepStatus::Refused;
+    // Logs that cannot be read say nothing: the erase is not known, not failed.
+    const std::optional<bool> empty = logsEmpty(link, erase.model);
+    return !empty ? StepStatus::Unconfirmed : *empty ? StepStatus::Done : StepStatus::Refused;
 }
 
 } // namespace device

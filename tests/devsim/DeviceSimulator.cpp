@@ -565,6 +565,35 @@ std::vector<uint8_t> DeviceSimulator::replyFrame(const QlxPacket &packet, const 
     return frame(replyCode, sequence, chunk.data(), chunk.size(), corrupt);
 }
 
+void DeviceSimulator::assembleReply(const QlxPacket &packet, const Response &r, const Fault *fault,
+                                    std::vector<uint8_t> &out, Scheduled &item)
+{
+    auto is = [fault](FaultKind kind) { return fault && fault->kind == kind; };
+    const uint8_t sequence = is(FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7) : packet.sequence;
+    if (is(FaultKind::Noise)) {
+        static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
+        out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
+    }
+    const std::vector<uint8_t> f = replyFrame(packet, r, sequence, is(FaultKind::Corrupt));
+    if (!f.empty()) {
+        out.insert(out.end(), repeatPending_.begin(), repeatPending_.end());
+        repeatPending_.clear();
+        const bool everyKth = repeatEvery_ > 0 && ++repliesMade_ % uint64_t(repeatEvery_) == 0;
+        if (is(FaultKind::Repeat) || everyKth)
+            repeatPending_ = f;
+    }
+    out.insert(out.end(), f.begin(), f.end());
+    if (is(FaultKind::Late))
+        item.due += milliseconds(fault->delayMs);
+    // A device answers in order: behind a delayed reply the others wait.
+    if (is(FaultKind::Delay)) {
+        item.due += milliseconds(fault->delayMs);
+        inOrderUntil_ = item.due;
+    } else if (!out.empty() && inOrderUntil_ > item.due) {
+        item.due = inOrderUntil_;
+    }
+}
+
 void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point readyAt)
 {
     std::vector<uint8_t> out;
@@ -625,31 +654,7 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
                         unsigned(packet.sequence), unsigned(packet.length));
             return;
         }
-        const bool corrupt = faulty && fault.kind == FaultKind::Corrupt;
-        const uint8_t sequence = (faulty && fault.kind == FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7)
-                                                                                   : packet.sequence;
-        if (faulty && fault.kind == FaultKind::Noise) {
-            static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
-            out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
-        }
-        const std::vector<uint8_t> f = replyFrame(packet, r, sequence, corrupt);
-        if (!f.empty()) {
-            out.insert(out.end(), repeatPending_.begin(), repeatPending_.end());
-            repeatPending_.clear();
-            const bool everyKth = repeatEvery_ > 0 && ++repliesMade_ % uint64_t(repeatEvery_) == 0;
-            if ((faulty && fault.kind == FaultKind::Repeat) || everyKth)
-                repeatPending_ = f;
-        }
-        out.insert(out.end(), f.begin(), f.end());
-        if (faulty && fault.kind == FaultKind::Late)
-            item.due += milliseconds(fault.delayMs);
-        // A device answers in order: behind a delayed reply the others wait.
-        if (faulty && fault.kind == FaultKind::Delay) {
-            item.due += milliseconds(fault.delayMs);
-            inOrderUntil_ = item.due;
-        } else if (!out.empty() && inOrderUntil_ > item.due) {
-            item.due = inOrderUntil_;
-        }
+        assembleReply(packet, r, faulty ? &fault : nullptr, out, item);
         item.newBaud = r.newBaud;
         if (r.progOk) {
             Fault lost;

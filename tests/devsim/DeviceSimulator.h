@@ -179,6 +179,10 @@ private:
     void handle(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
     static void applyFault(Response &r, const Fault &fault);
     std::vector<uint8_t> replyFrame(const qlx::QlxPacket &packet, const Response &r, uint8_t sequence, bool corrupt);
+    // The bytes of the reply with the fault that shapes them, and when they leave; the caller
+    // holds mutex_.
+    void assembleReply(const qlx::QlxPacket &packet, const Response &r, const Fault *fault, std::vector<uint8_t> &out,
+                       Scheduled &item);
     Response respond(const qlx::QlxPacket &packet);
     // The answers to each request, as respond hands them out.
     std::optional<Response> continuation(const qlx::QlxPacket &p);

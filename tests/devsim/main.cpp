@@ -112,6 +112,28 @@ void answerUntilInputCloses(devsim::DeviceSimulator &sim, bool journal)
         printJournal();
 }
 
+// A fault of the command line.
+struct Option {
+    enum Kind { RefuseRead, RefuseWrite, DropWrite, LoseReply, CorruptReply, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
+    int n;
+    int ms;
+};
+
+void applyFault(devsim::DeviceSimulator &sim, const Option &o)
+{
+    switch (o.kind) {
+    case Option::RefuseRead: sim.refuseNthRead(o.n); break;
+    case Option::RefuseWrite: sim.refuseNthWrite(o.n); break;
+    case Option::DropWrite: sim.dropNthWrite(o.n); break;
+    case Option::LoseReply: sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::LoseReply, 1, o.n - 1}); break;
+    case Option::CorruptReply: sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::Corrupt, 1, o.n - 1}); break;
+    case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
+    case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
+    case Option::RepeatRead: sim.repeatNthRead(o.n); break;
+    case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,11 +144,6 @@ int main(int argc, char **argv)
     bool journal = false;
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
-    struct Option {
-        enum Kind { RefuseRead, RefuseWrite, DropWrite, LoseReply, CorruptReply, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
-        int n;
-        int ms;
-    };
     std::vector<Option> faults;
     std::vector<std::pair<int, int32_t>> points;
     for (int i = 1; i < argc; ++i) {
@@ -191,23 +208,8 @@ int main(int argc, char **argv)
     devsim::DeviceSimulator sim(std::move(profile));
     sim.setPacing(pace);
     sim.setPacketLogging(false);
-    for (const Option &o : faults) {
-        switch (o.kind) {
-        case Option::RefuseRead: sim.refuseNthRead(o.n); break;
-        case Option::RefuseWrite: sim.refuseNthWrite(o.n); break;
-        case Option::DropWrite: sim.dropNthWrite(o.n); break;
-        case Option::LoseReply:
-            sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::LoseReply, 1, o.n - 1});
-            break;
-        case Option::CorruptReply:
-            sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::Corrupt, 1, o.n - 1});
-            break;
-        case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
-        case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
-        case Option::RepeatRead: sim.repeatNthRead(o.n); break;
-        case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
-        }
-    }
+    for (const Option &o : faults)
+        applyFault(sim, o);
     if (!sim.start()) {
         std::perror("devsim: openpty");
         return 1;

@@ -221,7 +221,8 @@ TEST_F(SettingsOnDevice, RefusedLockReadWritesNothing)
     view.activeControl = A::PMinUp;
     sim->injectFault(qlx::kGetMeasurePointValue, {devsim::FaultKind::Refuse, 1, 2}); // ramp and mode pass
     const Effects fx = controller->program(view, false, 9.0f, 0, 0, 0);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
+    // The pressure depended on what could not be read: named, not written.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Pressure)"});
     EXPECT_EQ(setRequests(), 0);
     EXPECT_EQ(sim->point(10), 100);
 }

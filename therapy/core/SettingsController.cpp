@@ -214,7 +214,10 @@ bool SettingsController::read(int point, qint32 &value)
     if (m_failed || !m_linkOpen || point == kNoPoint)
         return false;
     if (!m_link.read(point, value)) {
+        // The session is in doubt: what it read before stands no more, and nothing that
+        // depends on it is written.
         m_failed = true;
+        m_justRead.forgetAll();
         return false;
     }
     m_justRead.set(point, value);
@@ -228,42 +231,45 @@ bool SettingsController::readBack(int point, qint32 &value)
 
 SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
 {
-    if (plan.refused() || m_failed || !m_linkOpen) // guard: a refused plan writes nothing
+    if (plan.refused() || !m_linkOpen)
         return PlanRun::Refused;
     for (qsizetype i = 0; i < plan.writes.size(); ++i) {
         const PointWrite &w = plan.writes[i];
         const PointWrite confirm = plan.confirmation(w);
         bool taken = w.point != kNoPoint && m_link.write(w.point, w.value);
         qint32 held = 0;
-        // guard: an unanswered write is read back before anything else is sent
+        // An unanswered write is read back before anything else is sent: it may have been taken.
         const bool readBackDone = !taken && w.point != kNoPoint && readBack(confirm.point, held);
         if (readBackDone)
             taken = held == confirm.value;
-        if (!taken) {
-            // guard: nothing more after a write not taken
-            m_failed = true;
-            m_justRead.forget(w.point);
-            m_settings.forget(w.point);
-            m_justRead.forget(confirm.point);
-            m_settings.forget(confirm.point);
-            if (readBackDone) {
-                m_notWritten << pointName(w.point);
-                m_notWrittenPoints << w.point;
-            } else {
-                m_unconfirmed << pointName(w.point);
-                m_unconfirmedPoints << w.point;
-            }
-            for (qsizetype j = i + 1; j < plan.writes.size(); ++j) {
-                m_notWritten << pointName(plan.writes[j].point);
-                m_notWrittenPoints << plan.writes[j].point;
-            }
-            return readBackDone ? PlanRun::NotTaken : PlanRun::Unconfirmed;
-        }
+        if (!taken) return writeNotTaken(plan, i, readBackDone); // guard: nothing more after a write not taken
         m_justRead.set(w.point, w.value);
         if (confirm.point != w.point)
             m_justRead.set(confirm.point, confirm.value);
     }
     return PlanRun::Written;
+}
+
+SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone)
+{
+    // The session is in doubt: nothing it read stands, and the write's point is not known.
+    const PointWrite &w = plan.writes[failed];
+    m_failed = true;
+    m_justRead.forgetAll();
+    m_settings.forget(w.point);
+    m_settings.forget(plan.confirmation(w).point);
+    if (readBackDone) {
+        m_notWritten << pointName(w.point);
+        m_notWrittenPoints << w.point;
+    } else {
+        m_unconfirmed << pointName(w.point);
+        m_unconfirmedPoints << w.point;
+    }
+    for (qsizetype j = failed + 1; j < plan.writes.size(); ++j) {
+        m_notWritten << pointName(plan.writes[j].point);
+        m_notWrittenPoints << plan.writes[j].point;
+    }
+    return readBackDone ? PlanRun::NotTaken : PlanRun::Unconfirmed;
 }
 
 void SettingsController::reportFailure()

@@ -171,6 +171,9 @@ private:
     // is lost or damaged is read back at once: taken, the plan goes on; not taken or not read,
     // nothing more is sent, and the messages name what was not written and what is unknown.
     PlanRun runPlan(const WritePlan &plan);
+    // The write at failed was not taken (or not known): the session stops, and the messages
+    // name it and the writes after it.
+    PlanRun writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone);
     // Points read back outside the model: a staged K1/K2 value is no setting the device holds.
     bool readBack(int point, qint32 &value);
     // The limit message of a plan refused for its order or limits.

@@ -103,6 +103,13 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
                 const bool off = setSwitchValue(pt.humidifierOnOff, 0, m_justRead);
                 enable(ControlGroup::HumidifierButton, false);
                 emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(off ? 0 : humidifier));
+                // Where one point is the level as well (a K2), the level shown is what it now holds.
+                if (pt.humidifierOnOff == pt.humidifierLevel) {
+                    EditState &level = view.edits[SettingEdit::humidifier];
+                    if (off)
+                        view.edits.set(SettingEdit::humidifier, 0, levelText(0, m_row->hasHumidifierLevel, m_texts.stringOff));
+                    level.confirmed = off;
+                }
             }
         } else if (isK3toK7()) {
             rampAndHumidifierRefresh(false);

@@ -41,18 +41,44 @@ WritePlan limitRefusal(const PointWrite &w)
     return p;
 }
 
+WritePlan orderRefusal(const QList<int> &chain, const QHash<int, qint32> &final, int link)
+{
+    WritePlan p = refusal(PlanRefusal::OutOfOrder);
+    p.link = link;
+    p.chain = chain;
+    p.final = final;
+    return p;
+}
+
 // The first point the write depends on that was not read, or was read otherwise than shown.
+// Each guard stands on a line of its own: a check on an unknown value has nothing to compare.
 std::optional<WritePlan> dependsRefusal(const SettingsModel &asShown, const SettingsModel &justRead, const QList<int> &points)
 {
     for (int point : points) {
         const Known now = justRead.value(point);
-        if (!now)
-            return refusal(PlanRefusal::Unread, point); // guard: point unknown
+        if (!now) return refusal(PlanRefusal::Unread, point); // guard: point unknown
         // The change was chosen against the value shown: a device holding another now gets
         // nothing of it, and the read-out that follows shows what it holds.
         const Known shown = asShown.value(point);
-        if (shown && *shown != *now)
-            return refusal(PlanRefusal::DeviceChanged, point); // guard: device changed since read
+        if (now && shown && *shown != *now) return refusal(PlanRefusal::DeviceChanged, point); // guard: device changed since read
+    }
+    return std::nullopt;
+}
+
+// The mode and running state the change was chosen in, against what was just read.
+std::optional<WritePlan> stateRefusal(const SettingsModel &justRead, std::optional<qint32> expectedMode,
+                                      std::optional<bool> expectedRunning)
+{
+    const SettingsPoints &pt = justRead.points();
+    if (expectedMode) {
+        const Known mode = justRead.mode();
+        if (!mode) return refusal(PlanRefusal::Unread, pt.mode); // guard: point unknown
+        if (mode && *mode != *expectedMode) return refusal(PlanRefusal::ModeChanged, pt.mode); // guard: mode changed
+    }
+    if (expectedRunning) {
+        const Known running = justRead.runningState();
+        if (!running) return refusal(PlanRefusal::Unread, pt.runningState); // guard: point unknown
+        if (running && (*running != 0) != *expectedRunning) return refusal(PlanRefusal::RunningChanged, pt.runningState); // guard: running state changed
     }
     return std::nullopt;
 }
@@ -85,22 +111,10 @@ WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &j
 {
     const device::ModelDescriptor &row = justRead.row();
     const SettingsPoints &pt = justRead.points();
-    if (change.expectedMode) {
-        const Known mode = justRead.mode();
-        if (!mode)
-            return refusal(PlanRefusal::Unread, pt.mode); // guard: point unknown
-        if (*mode != *change.expectedMode)
-            return refusal(PlanRefusal::ModeChanged, pt.mode); // guard: mode changed
-    }
-    if (change.expectedRunning) {
-        const Known running = justRead.runningState();
-        if (!running)
-            return refusal(PlanRefusal::Unread, pt.runningState); // guard: point unknown
-        if ((*running != 0) != *change.expectedRunning)
-            return refusal(PlanRefusal::RunningChanged, pt.runningState); // guard: running state changed
-    }
-    if (const std::optional<PointWrite> w = outOfLimits(row, pt, change))
-        return limitRefusal(*w); // guard: rule broken
+    if (const std::optional<WritePlan> refused = stateRefusal(justRead, change.expectedMode, change.expectedRunning))
+        return *refused;
+    const std::optional<PointWrite> beyond = outOfLimits(row, pt, change);
+    if (beyond) return limitRefusal(*beyond); // guard: rule broken
     WritePlan plan;
     plan.confirmBy = change.confirmBy;
     QList<int> depends = change.depends;
@@ -113,17 +127,12 @@ WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &j
     if (!change.pressures.isEmpty()) {
         QHash<int, qint32> current;
         for (int point : plan.chain)
-            current[point] = *justRead.value(point);
+            current[point] = justRead.value(point).value_or(0);
         plan.final = current;
         for (const PointWrite &t : change.pressures)
             plan.final[t.point] = t.value;
-        if (const std::optional<int> link = brokenLink(plan.chain, plan.final)) {
-            WritePlan refused = refusal(PlanRefusal::OutOfOrder); // guard: rule broken
-            refused.link = *link;
-            refused.chain = plan.chain;
-            refused.final = plan.final;
-            return refused;
-        }
+        const std::optional<int> link = brokenLink(plan.chain, plan.final);
+        if (link) return orderRefusal(plan.chain, plan.final, *link); // guard: rule broken
         plan.writes = orderChainWrites(plan.chain, current, change.pressures);
     }
     plan.writes += change.others;
@@ -135,31 +144,20 @@ WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRea
 {
     const SettingsPoints &pt = justRead.points();
     const device::ModelDescriptor &row = justRead.row();
-    if (expectedRunning) {
-        const Known running = justRead.runningState();
-        if (!running)
-            return refusal(PlanRefusal::Unread, pt.runningState); // guard: point unknown
-        if ((*running != 0) != *expectedRunning)
-            return refusal(PlanRefusal::RunningChanged, pt.runningState); // guard: running state changed
-    }
+    if (const std::optional<WritePlan> refused = stateRefusal(justRead, std::nullopt, expectedRunning))
+        return *refused;
     for (const auto &[point, value] : {std::pair{pt.cpapPressureWrite, pressure}, std::pair{pt.cpapRampStartWrite, rampStart}}) {
         const auto [low, high] = pressureLimits(row, point);
-        if (value < low || value > high)
-            return limitRefusal({point, value}); // guard: rule broken
+        if (value < low || value > high) return limitRefusal({point, value}); // guard: rule broken
     }
-    if (rampTime < 0 || rampTime > kRampTimeMax)
-        return limitRefusal({pt.rampTimeWrite, rampTime}); // guard: rule broken
+    if (rampTime < 0 || rampTime > kRampTimeMax) return limitRefusal({pt.rampTimeWrite, rampTime}); // guard: rule broken
     if (const std::optional<WritePlan> refused =
             dependsRefusal(asShown, justRead, {pt.cpapPressureRead, pt.cpapRampStartRead, pt.rampTimeRead}))
         return *refused;
     WritePlan plan;
     plan.chain = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
     plan.final = {{pt.cpapRampStartWrite, rampStart}, {pt.cpapPressureWrite, pressure}};
-    if (rampStart > pressure) {
-        plan.refusal = PlanRefusal::OutOfOrder; // guard: rule broken
-        plan.link = 0;
-        return plan;
-    }
+    if (rampStart > pressure) return orderRefusal(plan.chain, plan.final, 0); // guard: rule broken
     plan.writes = {{pt.rampState, 0}, {pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart},
                    {pt.rampTimeWrite, rampTime}, {pt.apply, 1}};
     // The staged values are read back as staged; the apply by the pressure it made effective.
@@ -178,13 +176,11 @@ SettingsChange qmodeCarry(const SettingsModel &justRead)
     SettingsChange change;
     change.chainMode = kQmodeMode;
     change.depends = {pt.cpapPressureRead};
-    const Known cpap = justRead.value(pt.cpapPressureRead);
-    const Known max = justRead.value(pt.qmodeMaxPressure);
-    if (!cpap || !max)
-        return change;
-    change.pressures = {{pt.qmodeMinPressure, *cpap}, {pt.qmodeRampStart, *cpap}};
-    if (*cpap > *max)
-        change.pressures << PointWrite{pt.qmodeMaxPressure, *cpap};
+    const qint32 cpap = justRead.value(pt.cpapPressureRead).value_or(0);
+    const qint32 max = justRead.value(pt.qmodeMaxPressure).value_or(0);
+    change.pressures = {{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
+    if (cpap > max)
+        change.pressures << PointWrite{pt.qmodeMaxPressure, cpap};
     return change;
 }
 
@@ -194,8 +190,7 @@ WritePlan planQmodeCarry(const SettingsModel &justRead)
 {
     const SettingsPoints &pt = justRead.points();
     for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
-        if (!justRead.known(point))
-            return refusal(PlanRefusal::Unread, point); // guard: point unknown
+        if (!justRead.known(point)) return refusal(PlanRefusal::Unread, point); // guard: point unknown
     return planSettingsWrite(SettingsModel(justRead.row()), justRead, qmodeCarry(justRead));
 }
 
@@ -206,8 +201,7 @@ WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &jus
     SettingsChange change;
     if (carry) {
         for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
-            if (!justRead.known(point))
-                return refusal(PlanRefusal::Unread, point); // guard: point unknown
+            if (!justRead.known(point)) return refusal(PlanRefusal::Unread, point); // guard: point unknown
         change = qmodeCarry(justRead);
     }
     change.expectedMode = shownMode;
@@ -238,13 +232,12 @@ WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &re
         if (!g.carriedInto)
             continue;
         const Known now = justRead.value(g.point);
-        if (!now)
-            return refusal(PlanRefusal::Unread, g.point); // guard: point unknown
+        if (!now) return refusal(PlanRefusal::Unread, g.point); // guard: point unknown
         // A value changed on the device since the carry is the user's: it stands. One that
         // holds its own value again (a carry not taken) needs nothing.
-        if (*now == g.saved)
+        if (now && *now == g.saved)
             continue;
-        if (*now != g.carried)
+        if (now && *now != g.carried)
             left << g.point;
         else if (g.saved != g.carried)
             change.pressures << PointWrite{g.point, g.saved};
