@@ -388,9 +388,10 @@ void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, co
 
 void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
 {
+    // The edits' colours are the operation's view, shown before the effects: a value read
+    // after the layout changed stands as read.
     switch (layout) {
     case therapy::ModeLayout::Cpap:
-        setWindowColorOnCPAPSettings();
         setCPAPPressureLabelsAndHints();
         enableSettingsForBilevelPK6(false);
         showSettingsForBilevelPK6(false);
@@ -400,19 +401,16 @@ void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
         showSettingsForBilevelPK7(false);
         break;
     case therapy::ModeLayout::BilevelK6:
-        setWindowColorOnPK6Settings();
         enableSettingsForBilevelPK6(true);
         showSettingsForBilevelPK6(true);
         setBilevelPressureLabelsAndHints();
         break;
     case therapy::ModeLayout::QmodeK5:
-        setWindowColorOnPK5_Velvi_Settings();
         enableSettingsForQmodePK5_Velvi(true);
         showSettingsForQmodePK5_Velvi(true);
         setQmodePressureLabelsAndHints();
         break;
     case therapy::ModeLayout::BilevelK7:
-        setWindowColorOnPK7Settings();
         enableSettingsForBilevelPK7(true);
         showSettingsForBilevelPK7(true);
         setPK7BilevelPressureLabelsAndHints();
