@@ -1256,6 +1256,31 @@ TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnother
     }
 }
 
+// The device was put into Q-mode on its own keys while the window showed CPAP: a step button
+// pressed and released finds it there, shows the Q-mode choice and its values as read, and
+// writes nothing, the mode least of all.
+TEST_F(RemoteSettingsTest, AModeFoundOnTheKeysIsShownAndNothingIsWritten)
+{
+    startWith(Model::K5, {{19, 2}, {10, 100}, {39, 40}, {17, 60}, {18, 120}, {41, 50}, {21, 10}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.settingsEditor->CPAPMODE->isChecked());
+        sim->setPoint(19, 3);
+        sim->clearReceived();
+        press(r.settingsEditor->PMinUp);
+        release(r.settingsEditor->PMinUp);
+        EXPECT_TRUE(writes().isEmpty()) << writes().join(' ').toStdString();
+        EXPECT_TRUE(r.settingsEditor->BilevelMode->isChecked());
+        EXPECT_FALSE(r.settingsEditor->CPAPMODE->isChecked());
+        EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
+        for (LabeledEdit *e : {r.settingsEditor->PMin, r.settingsEditor->PMax, r.settingsEditor->PStart})
+            EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+        expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 17}, {r.settingsEditor->PMax, 18}, {r.settingsEditor->PStart, 41}});
+    });
+    script.then(expectMessage("PeloraK5: The mode changed"));
+    runRemote(script);
+}
+
 // A stopped K5 whose running state cannot be read is shown neither running nor stopped: the
 // on/off button, Online and the ramp switch take no click.
 TEST_F(RemoteSettingsTest, AnUnreadRunningStateOffersNothingThatNeedsIt)
