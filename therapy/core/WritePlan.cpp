@@ -41,6 +41,15 @@ WritePlan limitRefusal(const PointWrite &w)
     return p;
 }
 
+// The first of the points not read, kNoPoint when every one was.
+int firstUnknown(const SettingsModel &justRead, std::initializer_list<int> points)
+{
+    for (int point : points)
+        if (!justRead.known(point))
+            return point;
+    return kNoPoint;
+}
+
 WritePlan orderRefusal(const QList<int> &chain, const QHash<int, qint32> &final, int link)
 {
     WritePlan p = refusal(PlanRefusal::OutOfOrder);
@@ -113,8 +122,7 @@ WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &j
     const SettingsPoints &pt = justRead.points();
     if (const std::optional<WritePlan> refused = stateRefusal(justRead, change.expectedMode, change.expectedRunning))
         return *refused;
-    const std::optional<PointWrite> beyond = outOfLimits(row, pt, change);
-    if (beyond) return limitRefusal(*beyond); // guard: rule broken
+    if (const std::optional<PointWrite> w = outOfLimits(row, pt, change)) return limitRefusal(*w); // guard: rule broken
     WritePlan plan;
     plan.confirmBy = change.confirmBy;
     QList<int> depends = change.depends;
@@ -131,8 +139,7 @@ WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &j
         plan.final = current;
         for (const PointWrite &t : change.pressures)
             plan.final[t.point] = t.value;
-        const std::optional<int> link = brokenLink(plan.chain, plan.final);
-        if (link) return orderRefusal(plan.chain, plan.final, *link); // guard: rule broken
+        if (const std::optional<int> link = brokenLink(plan.chain, plan.final)) return orderRefusal(plan.chain, plan.final, *link); // guard: rule broken
         plan.writes = orderChainWrites(plan.chain, current, change.pressures);
     }
     plan.writes += change.others;
@@ -189,8 +196,7 @@ SettingsChange qmodeCarry(const SettingsModel &justRead)
 WritePlan planQmodeCarry(const SettingsModel &justRead)
 {
     const SettingsPoints &pt = justRead.points();
-    for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
-        if (!justRead.known(point)) return refusal(PlanRefusal::Unread, point); // guard: point unknown
+    if (const int p = firstUnknown(justRead, {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure}); p != kNoPoint) return refusal(PlanRefusal::Unread, p); // guard: point unknown
     return planSettingsWrite(SettingsModel(justRead.row()), justRead, qmodeCarry(justRead));
 }
 
@@ -200,8 +206,7 @@ WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &jus
     const SettingsPoints &pt = justRead.points();
     SettingsChange change;
     if (carry) {
-        for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
-            if (!justRead.known(point)) return refusal(PlanRefusal::Unread, point); // guard: point unknown
+        if (const int p = firstUnknown(justRead, {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure}); p != kNoPoint) return refusal(PlanRefusal::Unread, p); // guard: point unknown
         change = qmodeCarry(justRead);
     }
     change.expectedMode = shownMode;
