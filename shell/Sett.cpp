@@ -1,5 +1,6 @@
 #include "shell/Sett.h"
 #include "TextRecords.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/LayoutSizes.h"
 
 #include <QApplication>
@@ -412,6 +413,7 @@ void TPeloraK2Set::logoChoiceClick(QObject *)
     QFileDialog dialog(this, logoChoice->text(), QString(), QStringLiteral("Images (JPG) (*.JPG *.jpg *.jpeg)"));
     dialog.setObjectName(QStringLiteral("logoOpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -478,6 +480,7 @@ void TPeloraK2Set::PathClick(QObject *)
     QFileDialog dialog(this, DefaultFolder->title(), start);
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

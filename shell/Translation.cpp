@@ -2,7 +2,7 @@
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
 #include "TextRecords.h"
-#include "platform/core/InterfaceNumbers.h"
+#include "platform/InterfaceLocale.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -191,8 +191,9 @@ void TMainForm::applyLanguageDateFormat()
     const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
     translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
-    // Shown and typed numbers take the language's decimal sign from here on.
-    platform::InterfaceNumbers::setLanguage(localeId);
+    // Qt's own widgets, dates and numbers speak the language from here on; shown and typed
+    // numbers take its decimal sign.
+    platform::applyInterfaceLanguage(localeId);
     for (QDateEdit *period : Tabuse->pickers())
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);

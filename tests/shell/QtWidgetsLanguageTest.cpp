@@ -1,0 +1,102 @@
+// The widgets Qt draws itself speak the interface language from the start and after a switch:
+// the period pickers' calendar, the settings window's spin boxes, the file dialog's dates.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "MainWindowFixture.h"
+#include "analysis/CalendarPage.h"
+#include "common/ModalScript.h"
+#include "shell/Sett.h"
+
+namespace {
+
+// The month the calendar of a period picker shows when it drops down, opened as a person does
+// with the mouse on the picker's arrow.
+QString poppedUpMonth(QDateEdit *picker, Qt::DayOfWeek *firstDay)
+{
+    picker->setDate(QDate(2024, 3, 1));
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker->width() - 6, picker->height() / 2));
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return QStringLiteral("no pop-up");
+    const auto *month = popup->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    const auto *calendar = popup->findChild<QCalendarWidget *>();
+    *firstDay = calendar ? calendar->firstDayOfWeek() : Qt::Sunday;
+    const QString text = month ? month->text() : QStringLiteral("no month");
+    QTest::keyClick(popup, Qt::Key_Escape);
+    return text;
+}
+
+// The date column of the Open dialog for the file, once the dialog's model has read the folder.
+QString dialogDateOf(QFileDialog &dialog, const QString &fileName)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return QStringLiteral("no view");
+    QString date;
+    (void)QTest::qWaitFor([&] {
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+            if (m->index(r, 0, view->rootIndex()).data().toString() == fileName)
+                date = m->index(r, 3, view->rootIndex()).data().toString();
+        return !date.isEmpty();
+    }, 20000);
+    return date;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
+{
+    const QString file = writeFile(QStringLiteral("dated.tdf"), QByteArray(16, '\0'));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 3, 1), QTime(10, 5)), QFileDevice::FileModificationTime));
+    }
+    platform::IniFile(iniPath()).writeString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), dir.path() + QLatin1Char('/'));
+    setStartLanguage(QStringLiteral("0x0013"));
+    TMainForm &f = mainForm();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.PageControl1->setCurrentWidget(f.Tabuse);
+    QDateEdit *start = f.Tabuse->pickers().first();
+
+    const struct {
+        int tag;
+        QLocale::Language language;
+        const char *month;
+        const char *fileDate;
+    } looks[] = {{0x13, QLocale::Dutch, "maart", "1-3-2024 10:05"},
+                 {0x0B, QLocale::Finnish, "maaliskuu", "1.3.2024 10.05"},
+                 {0x11, QLocale::Japanese, "3\u6708", "2024/03/01 10:05"}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.tag);
+        chooseLanguage(f, look.tag); // the first one is the language the window started in
+        EXPECT_EQ(QLocale().language(), look.language);
+        Qt::DayOfWeek firstDay = Qt::Sunday;
+        EXPECT_EQ(poppedUpMonth(start, &firstDay), QString::fromUtf8(look.month));
+        EXPECT_EQ(firstDay, QLocale().firstDayOfWeek());
+        // The settings window was made before the switch.
+        EXPECT_EQ(f.settingsWindow->DayFiltMin->locale().language(), look.language);
+
+        testing_support::ModalScript script;
+        script.then([&](QDialog &d) {
+            auto *dialog = qobject_cast<QFileDialog *>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) {
+                EXPECT_EQ(dialogDateOf(*dialog, QStringLiteral("dated.tdf")), QString::fromUtf8(look.fileDate));
+            }
+            return int(QDialog::Rejected);
+        });
+        f.Open1->trigger();
+        EXPECT_TRUE(script.allUsed());
+    }
+}
