@@ -257,3 +257,32 @@ TEST_F(MainWindowTest, WorkAreaSmallerThanTheLeastWindowTakesItWhole)
     EXPECT_TRUE(area.contains(f.frameGeometry())) << f.width() << "x" << f.height();
     EXPECT_EQ(f.minimumSize(), area.size() - (f.frameGeometry().size() - f.size()));
 }
+
+// Save As and Quit answer their keys through the shortcut map on a desktop that names no keyboard
+// scheme (here, as under a plain X11 session), and the menu shows them beside the commands.
+TEST_F(MainWindowTest, SaveAsAndQuitAnswerTheirKeysOnAnyDesktop)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(f.SaveAs1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Shift+S");
+    EXPECT_EQ(f.Exit1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Q");
+
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "SaveDialog");
+        return int(QDialog::Rejected);
+    });
+    QSignalSpy savedAs(f.SaveAs1, &QAction::triggered);
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(savedAs.size(), 1);
+    EXPECT_TRUE(script.allUsed());
+
+    // Ctrl+Q asks before the window closes; No keeps it open.
+    script.then([](QDialog &) { return int(shell::MessageAnswer::No); });
+    QSignalSpy quit(f.Exit1, &QAction::triggered);
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.size(), 1);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(f.isVisible());
+}
