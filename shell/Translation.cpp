@@ -1,6 +1,7 @@
 // The main window's language: the table file, the language menu, the translation of the
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
+#include <QActionGroup>
 #include "TextRecords.h"
 #include "platform/InterfaceLocale.h"
 #include <QApplication>
@@ -8,14 +9,11 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTranslator>
-#include <QWidgetAction>
 
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
@@ -31,8 +29,6 @@
 #include "shell/core/ProgramIni.h"
 
 namespace {
-
-constexpr int kLanguagesPerColumn = 10;
 
 bool isKnownLanguage(int languageId)
 {
@@ -97,12 +93,6 @@ void installQtTranslations(int languageId)
     }
 }
 
-void closeOpenMenus()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
-}
-
 } // namespace
 
 void TMainForm::WriteLanguageTable()
@@ -125,42 +115,22 @@ void TMainForm::BuildLanguageMenu()
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
-    Chooselanguage1->clear(); // deletes the holder of the old grid and the grid with it
-    languageMenuGrid = nullptr;
-
-    languageMenuGrid = new QWidget;
-    languageMenuGrid->setObjectName(QStringLiteral("languageMenuGrid"));
-    // The check mark of the chosen language: a checked item reads bold.
-    languageMenuGrid->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 10px; } QToolButton:checked { font-weight: bold; }"));
-    auto *layout = new QGridLayout(languageMenuGrid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
+    qDeleteAll(Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    Chooselanguage1->clear();
+    // Plain menu items, at most one checked (none for a language the table lacks): arrows,
+    // letters, Space and Return reach them as any other item.
+    auto *choice = new QActionGroup(Chooselanguage1);
+    choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int id : table.languageIds()) {
-        const int n = static_cast<int>(languageMenu.size());
         auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
         item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
         item->setData(id);
         item->setCheckable(true);
-        // Every tenth item opens a new column.
-        item->setProperty("barBreak", n > 0 && n % kLanguagesPerColumn == 0);
-        connect(item, &QAction::triggered, this, [this, item] {
-            closeOpenMenus();
-            LingoClick(item);
-        });
-        auto *button = new QToolButton(languageMenuGrid);
-        button->setObjectName(item->objectName() + QStringLiteral("Button"));
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        layout->addWidget(button, n % kLanguagesPerColumn, n / kLanguagesPerColumn);
-        languageMenuGrid->addAction(item);
+        item->setActionGroup(choice);
+        connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });
+        Chooselanguage1->addAction(item);
         languageMenu << item;
     }
-    auto *holder = new QWidgetAction(Chooselanguage1);
-    holder->setObjectName(QStringLiteral("languageMenuHolder"));
-    holder->setDefaultWidget(languageMenuGrid);
-    Chooselanguage1->addAction(holder);
 }
 
 void TMainForm::XlateStrings()

@@ -22,6 +22,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/ExecModal.h"
 #include "shell/WorkAreaFit.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
@@ -285,4 +286,38 @@ TEST_F(MainWindowTest, SaveAsAndQuitAnswerTheirKeysOnAnyDesktop)
     EXPECT_EQ(quit.size(), 1);
     EXPECT_TRUE(script.allUsed());
     EXPECT_TRUE(f.isVisible());
+}
+
+// The language is chosen from the keyboard as any menu item: the Settings menu's letter, the
+// Language menu's letter, then arrows and Return or Enter, in English and then in German.
+TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const auto letter = [](const QMenu *menu) { return Qt::Key(QKeySequence::mnemonic(menu->menuAction()->text())[0].key()); };
+    const struct {
+        int from;
+        int steps; // Down presses from the first item
+        Qt::Key choose;
+        const char *chosen;
+    } walks[] = {{0x09, 1, Qt::Key_Return, "0x0007"}, {0x07, 5, Qt::Key_Enter, "0x0013"}};
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.chosen);
+        ASSERT_EQ(f.translatedTexts.languageColumnKey, LanguageTable::columnKeyOf(w.from));
+        QTest::keyClick(&f, letter(f.Edition1), Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Edition1);
+        QTest::keyClick(f.Edition1, letter(f.Chooselanguage1));
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Chooselanguage1);
+        for (int i = 0; i < w.steps; ++i)
+            QTest::keyClick(f.Chooselanguage1, Qt::Key_Down);
+        QTest::keyClick(f.Chooselanguage1, w.choose);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.translatedTexts.languageColumnKey, w.chosen);
+        QStringList checked;
+        for (QAction *a : f.languageMenu)
+            if (a->isChecked())
+                checked << LanguageTable::columnKeyOf(a->data().toInt());
+        EXPECT_EQ(checked, QStringList{w.chosen});
+    }
 }
