@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -320,4 +321,37 @@ TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
                 checked << LanguageTable::columnKeyOf(a->data().toInt());
         EXPECT_EQ(checked, QStringList{w.chosen});
     }
+}
+
+// The report contents open with the focus shown on the first box one can change; Tab goes down
+// the boxes as they stand, then to OK and Cancel, and round again.
+TEST_F(MainWindowTest, ReportContentsTabGoesDownTheBoxesThenToOkAndCancel)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
+    QApplication::setActiveWindow(&f);
+    bool focusShown = false;
+    QStringList focus;
+    Keys keys{{Qt::Key_Shift, Qt::NoModifier}}; // a key that moves nothing: where the focus starts
+    for (int i = 0; i < 6; ++i)
+        keys.append({Qt::Key_Tab, Qt::NoModifier});
+    keys.append({Qt::Key_Backtab, Qt::ShiftModifier});
+    keys.append({Qt::Key_Escape, Qt::NoModifier});
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isActiveWindow() || !w->focusWidget())
+            return;
+        look.stop();
+        // What the style reads to draw the focus frame of the focused box.
+        QStyleOption o;
+        o.initFrom(w->focusWidget());
+        focusShown = (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
+    });
+    look.start();
+    typeIntoModal([&] { f.Print1Click(f.Print1); return 0; }, keys, &focus);
+    EXPECT_TRUE(focusShown);
+    EXPECT_EQ(focus, QStringList({"UsageGraphs", "DetailedDataGraphs", "Breath", "BrGraphs", "ReportOK", "ReportCancel", "UsageGraphs",
+                                  "ReportCancel"}));
 }
