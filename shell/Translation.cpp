@@ -178,8 +178,13 @@ void TMainForm::reshowLoadedData()
         return;
     QWidget *page = PageControl1 ? PageControl1->currentWidget() : nullptr;
     const bool modified = DocumentState.modifiedFlag;
+    // The period the user chose stays; the load puts the pickers on the whole data.
+    const analysis::PeriodDates period = Tabuse->chosenPeriod();
     loadFollowUp(false);
     DocumentState.modifiedFlag = modified;
+    const analysis::PeriodDates loaded = Tabuse->chosenPeriod();
+    if (period.start != loaded.start || period.end != loaded.end)
+        Tabuse->showPeriod(period);
     if (page && PageControl1->indexOf(page) >= 0 && PageControl1->isTabVisible(PageControl1->indexOf(page)))
         PageControl1->setCurrentWidget(page);
 }
