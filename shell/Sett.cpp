@@ -296,8 +296,12 @@ void TPeloraK2Set::TransSett()
     MinTreat->setText(record(txt::MinDurTreat, "Minimum treatment per day (h)"));
     StartTimeL->setText(record(txt::DayStartTime, "Start of the day"));
     DefaultFolder->setTitle(record(txt::chooseDefaultFolder, "\u2019Save as\u2019 folder"));
-    DayFiltMin->setToolTip(record(txt::HintMinDurTreat, ""));
-    DayFiltTreat->setToolTip(record(txt::HintMinDurSess, ""));
+    // Each hint says what its own field does.
+    DayFiltMin->setToolTip(record(txt::HintMinDurSess, ""));
+    DayFiltTreat->setToolTip(record(txt::HintMinDurTreat, ""));
+    // The fields say their units.
+    DayFiltMin->setSuffix(QLatin1Char(' ') + record(txt::Main_hour_326, "min"));
+    DayFiltTreat->setSuffix(QLatin1Char(' ') + record(txt::Main_hour_325, "h"));
     DayStart->setToolTip(record(txt::HintDayStartTime, ""));
     logoChoice->setText(record(txt::selectLogo, "Select logo"));
     const QString choose = record(txt::Select, "Select") + QLatin1Char(' ') + backgroundColourWord;

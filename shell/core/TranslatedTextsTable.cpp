@@ -2,6 +2,8 @@
 #include "TextRecords.h"
 
 #include "device/core/ModelTable.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/LanguageTable.h"
 
 #include <functional>
 #include <vector>
@@ -127,6 +129,9 @@ const std::vector<Row> &rows()
         {W::Main, "SexLabel", K::Caption, recPlus(txt::sex, ":")},
         {W::Main, "SSNumberLabel", K::Caption, rec(txt::id)},
         {W::Main, "BirthDateLabel", K::Caption, rec(txt::dateOfBirth)},
+        // The date as the language writes it, in its own letters ("d-m-jjjj").
+        {W::Main, "BirthDateLabel", K::Hint,
+         [](const Texts &t, const Ctx &) { return platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(t.languageColumnKey)); }},
         {W::Main, "Phone1Label", K::Caption, recPlus(txt::phone, " 1:")},
         {W::Main, "Phone2Label", K::Caption, recPlus(txt::phone, " 2:")},
         {W::Main, "AgeLabel", K::Caption, rec(txt::age)},

@@ -13,6 +13,7 @@
 #include "MainWindowFixture.h"
 #include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
+#include "data/PatientPage.h"
 #include "shell/Sett.h"
 
 namespace {
@@ -98,5 +99,29 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
         });
         f.Open1->trigger();
         EXPECT_TRUE(script.allUsed());
+    }
+}
+
+// The birth date's hint writes the date as the language does, in its letters; the preferences'
+// minimum durations say their units, and each field's hint says what that field does.
+TEST_F(MainWindowTest, DateHintAndDurationUnitsSpeakTheLanguage)
+{
+    TMainForm &f = mainForm();
+    const struct {
+        int tag;
+        const char *dateHint, *minutes, *hours, *sessionHint;
+    } looks[] = {{0x13, "d-m-jjjj", "30 min", "3 u", "Kortere sessies worden niet meegeteld"},
+                 {0x19, "\u0434\u0434.\u043C\u043C.\u0433\u0433\u0433\u0433", "30 \u043C\u0438\u043D", "3 \u0447", nullptr},
+                 {0x0B, "p.k.vvvv", "30 min", "3 h", nullptr},
+                 {0x09, "m/d/yyyy", "30 min", "3 h", "Shorter sessions are not counted"}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.tag);
+        chooseLanguage(f, look.tag);
+        EXPECT_EQ(f.Tabpat->birthDateLabel()->toolTip(), QString::fromUtf8(look.dateHint));
+        EXPECT_EQ(f.settingsWindow->DayFiltMin->text(), QString::fromUtf8(look.minutes));
+        EXPECT_EQ(f.settingsWindow->DayFiltTreat->text(), QString::fromUtf8(look.hours));
+        if (look.sessionHint) {
+            EXPECT_EQ(f.settingsWindow->DayFiltMin->toolTip(), QString::fromUtf8(look.sessionHint));
+        }
     }
 }
