@@ -18,6 +18,7 @@
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/CarriedQtWords.h"
 #include "shell/LanguageFonts.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
@@ -83,13 +84,22 @@ void installQtTranslations(int languageId)
     const QLocale locale = platform::LanguageLocale::localeFor(languageId);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // "qt" names the whole of Qt (it pulls in "qtbase"); some languages have only one of the two.
-    for (const char *catalogue : {"qt", "qtbase"}) {
+    QTranslator *catalogue = nullptr;
+    for (const char *name : {"qt", "qtbase"}) {
         auto *t = new QTranslator;
-        if (t->load(locale, QLatin1String(catalogue), QStringLiteral("_"), folder) && QCoreApplication::installTranslator(t)) {
-            installed << t;
+        if (t->load(locale, QLatin1String(name), QStringLiteral("_"), folder)) {
+            catalogue = t;
             break;
         }
         delete t;
+    }
+    // The words the catalogue lacks come from the program, asked after the catalogue.
+    auto *carried = new CarriedQtWords(languageId, catalogue);
+    QCoreApplication::installTranslator(carried);
+    installed << carried;
+    if (catalogue) {
+        QCoreApplication::installTranslator(catalogue);
+        installed << catalogue;
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(LanguageSwitchTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
         {"0x0007", {}, "Speichern"},
         {"0x0009", {0x19}, "\u0421\u043E\u0445\u0440\u0430\u043D\u0438\u0442\u044C"},
         {"0x0011", {}, "\u4FDD\u5B58"},
-        {"0x001D", {}, ""},
+        {"0x001D", {}, "Spara"}, // a word the catalogue lacks, carried by the program
         {"0x0007", {0x09}, "Save"},
     };
     for (const Case &c : cases) {

@@ -2,6 +2,11 @@
 // the period pickers' calendar, the settings window's spin boxes, the file dialog's dates.
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +19,7 @@
 #include "analysis/CalendarPage.h"
 #include "common/ModalScript.h"
 #include "data/PatientPage.h"
+#include "platform/ColorButton.h"
 #include "shell/Sett.h"
 
 namespace {
@@ -50,6 +56,21 @@ QString dialogDateOf(QFileDialog &dialog, const QString &fileName)
         return !date.isEmpty();
     }, 20000);
     return date;
+}
+
+// The type column of the file dialog for an entry, once the dialog's model has read the folder.
+QString dialogType(QFileDialog &dialog, const QString &name)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QString type;
+    (void)QTest::qWaitFor([&] {
+        const QAbstractItemModel *m = view->model();
+        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
+            if (m->index(r, 0, view->rootIndex()).data().toString() == name)
+                type = m->index(r, 2, view->rootIndex()).data().toString();
+        return !type.isEmpty();
+    }, 20000);
+    return type;
 }
 
 } // namespace
@@ -123,5 +144,44 @@ TEST_F(MainWindowTest, DateHintAndDurationUnitsSpeakTheLanguage)
         if (look.sessionHint) {
             EXPECT_EQ(f.settingsWindow->DayFiltMin->toolTip(), QString::fromUtf8(look.sessionHint));
         }
+    }
+}
+
+// The file dialogs leave no English where the system's Qt catalogue of the language lacks a
+// word: the "Look in" label, the computer in the side bar, the choose button of a folder
+// dialog, a folder's type.
+TEST_F(MainWindowTest, FileDialogsCarryTheWordsTheCatalogueLacks)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("Nights"));
+    platform::IniFile(iniPath()).writeString(QStringLiteral("Dir"), QStringLiteral("LastOpen"), dir.path() + QLatin1Char('/'));
+    TMainForm &f = mainForm();
+    const struct {
+        int tag;
+        const char *lookIn, *computer, *choose, *folder;
+    } looks[] = {{0x16, "Procurar em:", "Computador", "Escolher", "Pasta"},
+                 {0x1D, "Leta i:", "Dator", "V\u00E4lj", "Mapp"},
+                 {0x0C, "Voir dans :", "Ordinateur", "Choisir", "Dossier"}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.tag);
+        chooseLanguage(f, look.tag);
+        testing_support::ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QString::fromUtf8(look.lookIn));
+            QStringList sideBar;
+            const QAbstractItemModel *places = d.findChild<QListView *>(QStringLiteral("sidebar"))->model();
+            for (int r = 0; r < places->rowCount(); ++r)
+                sideBar << places->index(r, 0).data().toString();
+            EXPECT_TRUE(sideBar.contains(QString::fromUtf8(look.computer))) << sideBar.join(", ").toStdString();
+            EXPECT_EQ(dialogType(static_cast<QFileDialog &>(d), QStringLiteral("Nights")), QString::fromUtf8(look.folder));
+            return int(QDialog::Rejected);
+        });
+        f.Open1->trigger();
+        script.then([&](QDialog &d) {
+            const auto *box = d.findChild<QDialogButtonBox *>();
+            EXPECT_EQ(box ? box->button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')) : QString(), QString::fromUtf8(look.choose));
+            return int(QDialog::Rejected);
+        });
+        f.settingsWindow->Path->click();
+        EXPECT_TRUE(script.allUsed());
     }
 }
