@@ -11,10 +11,9 @@
 #include "TextRecords.h"
 #include "shell/core/Message.h"
 
-class PatientPage;
 class QWidget;
 namespace data {
-struct LoadedDataSet;
+class Document;
 }
 
 class CardWindow {
@@ -54,7 +53,8 @@ public:
         std::function<void(bool decoded)> cardRead;
     };
 
-    CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page);
+    // The card's logs go into the document's data set; the name and device into its patient.
+    CardWindow(Host host, data::Document &document);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -67,7 +67,9 @@ private:
     void read(const QString &folder);
     void notice(txt::Id record);
 
+    // The patient with what the card or the prompt names.
+    void namePatient(const QString *name, const QString *identification, const QString *serial);
+
     Host m_host;
-    data::LoadedDataSet &m_set;
-    PatientPage &m_page;
+    data::Document &m_document;
 };

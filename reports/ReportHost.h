@@ -29,8 +29,9 @@ struct UsageProfileDays;
 struct WindowStats;
 } // namespace analysis
 namespace data {
+class Document;
 struct LoadedDataSet;
-}
+} // namespace data
 
 namespace reports {
 
@@ -75,6 +76,8 @@ struct ReportHost {
     std::function<QColor()> buttonFace;
     // The loaded data set: its days carry the report ticks.
     std::function<data::LoadedDataSet &()> dataSet;
+    // The document: the patient the report names and describes.
+    std::function<const data::Document &()> document;
     // Days of less treatment cannot be chosen for a report.
     std::function<int()> minTreatmentHours;
     std::function<Clips &()> clips;

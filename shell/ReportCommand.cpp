@@ -87,6 +87,7 @@ reports::ReportHost reportHost(TMainForm &f)
     host.textColour = [&f] { return f.themeColours.textColour; };
     host.buttonFace = [&f] { return f.themeColours.shadeColour; };
     host.dataSet = [&f]() -> data::LoadedDataSet & { return f.loadedDataSet; };
+    host.document = [&f]() -> const data::Document & { return f.document; };
     host.minTreatmentHours = [&f] { return f.programSettings.sessions.minTreatmentHours; };
     host.clips = [&f]() -> Clips & { return *f.ClipList; };
     host.toolIcon = [&f](int index) { return f.IconList(index); };
