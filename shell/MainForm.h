@@ -174,8 +174,6 @@ public:
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                       int widthChars);
-    // The system's self-closing message box; 0 where the system has none, as here.
-    int DelayedConfirmMsg();
     // The standard buttons of the other message boxes take the captions of the themed ones.
     void installStandardButtonTexts();
     class QTranslator *standardButtonTexts = nullptr;
@@ -202,7 +200,6 @@ public:
     // Everything the loaded data set shows, drawn again from it in the current language.
     void reshowLoadedData();
     QByteArray GetFontName(const QString &path) const;
-    int GetDllVersion() const;
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;
     TranslatedTexts translatedTexts;
@@ -226,8 +223,6 @@ public:
     void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
     void PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
     void PageControl1Change(QObject *sender);
-    void Settings1Click(QObject *sender);
-    void confKeyPressed(QObject *sender, QChar &key);
     // The views move their shared series between the Detail and Graphs plots here.
     void moveSharedSeries(QWidget *activePage);
     void AddMRUmenu(const QString &path);

@@ -115,10 +115,9 @@ reports::ReportHost reportHost(TMainForm &f)
         const BreathPage &b = *f.DetGraphs;
         return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
     };
-    host.breathLabels = [&f] {
+    host.breathCaptions = [&f] {
         const BreathPage &b = *f.DetGraphs;
-        return reports::BreathLabels{b.PmeanLabel, b.P95Label,       b.Lmean,     b.SpO2MeanLabel,  b.DurIndex_Label, b.ARDI_Label,
-                                     b.AHI_Label,  b.Oximetry_Label, b.ODI_Label, b.DesatDur_Label, b.SpO2Min_Label};
+        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
     };
     host.fillBreathPlots = [&f](double start, double end) { f.DetGraphs->fillPlotsForWindow(start, end); };
     host.breathWindowStats = [&f](double start, double end) { return f.calcWindowStats(false, start, end); };

@@ -680,8 +680,3 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     platform::fitButtonTexts(dialog);
     platform::execModal(dialog);
 }
-
-int TMainForm::DelayedConfirmMsg()
-{
-    return 0;
-}

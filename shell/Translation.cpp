@@ -326,8 +326,3 @@ void TMainForm::InstallSymbolFont()
         Tabpat->sexEdit()->setFont(f);
     }
 }
-
-int TMainForm::GetDllVersion() const
-{
-    return platform::LanguageLocale::systemLanguageId();
-}

@@ -520,7 +520,6 @@ TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
     });
     f.FwMessageBox("New firmware", "Do not show again", "Firmware", shell::MessageIcon::Information, 10);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
-    EXPECT_EQ(f.DelayedConfirmMsg(), 0);
 }
 
 namespace {
