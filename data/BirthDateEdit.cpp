@@ -84,6 +84,9 @@ QAbstractSpinBox::StepEnabled BirthDateEdit::stepEnabled() const
 {
     if (isReadOnly())
         return StepNone;
+    // An empty field steps up into its first date only, as the first day of a calendar would.
+    if (lineEdit()->text().trimmed().isEmpty())
+        return StepUpEnabled;
     return StepUpEnabled | StepDownEnabled;
 }
 
