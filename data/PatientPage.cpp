@@ -20,6 +20,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/PageScroll.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -460,19 +461,12 @@ void PatientPage::setPending(QWidget *field, bool pending)
 
 QString PatientPage::refusalText(const QWidget *field) const
 {
-    if (field == m_birthDatePicker) {
-        QString word = m_host.text(txt::dateNotAfterToday);
-        word.replace(QLatin1String("%s"), today().toString(m_host.dateFormat()));
-        return m_host.invalidFieldText(0) + QLatin1Char('\n') + word;
-    }
+    if (field == m_birthDatePicker)
+        return m_host.invalidFieldText(0) + QLatin1Char('\n')
+            + substitutePlaceholders(m_host.text(txt::dateNotAfterToday), {today().toString(m_host.dateFormat())});
     const Limits limits = limitsOf(field);
-    QString word = m_host.text(txt::wholeNumberRange);
-    for (int bound : {limits.min, limits.max}) {
-        const qsizetype at = word.indexOf(QLatin1String("%s"));
-        if (at >= 0)
-            word.replace(at, 2, QString::number(bound));
-    }
-    return m_host.invalidFieldText(limits.fieldText) + QLatin1Char('\n') + word;
+    return m_host.invalidFieldText(limits.fieldText) + QLatin1Char('\n')
+        + substitutePlaceholders(m_host.text(txt::wholeNumberRange), {QString::number(limits.min), QString::number(limits.max)});
 }
 
 void PatientPage::refuse(QWidget *field)

@@ -24,6 +24,7 @@
 #include "platform/core/FileFilter.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
@@ -236,22 +237,14 @@ void TPeloraPatDBForm::WeightEditKeyUp()
 
 QString TPeloraPatDBForm::refusedEntry() const
 {
-    const auto range = [this](const QLabel *label, int min, int max) {
-        QString word = m_host.text(txt::wholeNumberRange);
-        for (int bound : {min, max}) {
-            const qsizetype at = word.indexOf(QLatin1String("%s"));
-            if (at >= 0)
-                word.replace(at, 2, QString::number(bound));
-        }
-        return m_host.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n') + word;
+    const auto refusal = [this](const QLabel *label, txt::Id rule, const QStringList &values) {
+        return m_host.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n')
+            + substitutePlaceholders(m_host.text(rule), values);
     };
     const QDate today = platform::Clock::now().date();
     const data::TypedBirthDate birth = data::parseTypedBirthDate(PickerBirthDate->shownText(), shortDateFormat(), today);
-    if (birth.status == data::TypedBirthDate::NotADate || birth.status == data::TypedBirthDate::OutOfRange) {
-        QString word = m_host.text(txt::dateNotAfterToday);
-        word.replace(QLatin1String("%s"), shortDate(today));
-        return m_host.text(txt::invalid_data) + QLatin1Char('\n') + BirthdateLabel->text() + QLatin1Char('\n') + word;
-    }
+    if (birth.status == data::TypedBirthDate::NotADate || birth.status == data::TypedBirthDate::OutOfRange)
+        return refusal(BirthdateLabel, txt::dateNotAfterToday, {shortDate(today)});
     const struct {
         const QLineEdit *edit;
         const QLabel *label;
@@ -261,7 +254,7 @@ QString TPeloraPatDBForm::refusedEntry() const
                    {WeightEdit, WeightLabel, data::kWeightMinKg, data::kWeightMaxKg}};
     for (const auto &n : numbers)
         if (!n.edit->text().trimmed().isEmpty() && !takenWhole(n.edit, n.min, n.max))
-            return range(n.label, n.min, n.max);
+            return refusal(n.label, txt::wholeNumberRange, {QString::number(n.min), QString::number(n.max)});
     return QString();
 }
 

@@ -40,8 +40,7 @@ void TMainForm::discardTemporaryFiles()
     // Downloaded data whose logs the device no longer holds are the patient's only copy.
     if (DocumentState.downloadedFromDevice && DocumentState.deviceLogsErased && !DocumentState.deviceDataFile.isEmpty()
         && QFileInfo::exists(DocumentState.deviceDataFile)) {
-        QString text = recordText(txt::downloadKeptIn);
-        text.replace(QLatin1String("%s"), QDir::toNativeSeparators(DocumentState.deviceDataFile));
+        const QString text = substitutePlaceholders(recordText(txt::downloadKeptIn), {QDir::toNativeSeparators(DocumentState.deviceDataFile)});
         MyMessageBox(shell::notice(configState.messagePrefix + QLatin1Char(' ') + text, kProgramCaption,
                                    shell::MessageIcon::Information, 50));
         DocumentState.deviceDataFile.clear();

@@ -89,6 +89,37 @@ protected:
         f.write(bytes);
     }
 
+    // A patient database of one row, its cells given by column position (0 "NO" to 23 "FOLDER"),
+    // as the name prompt lists it.
+    static void writePatientDatabase(const QString &path, const QList<std::pair<int, QByteArray>> &cells)
+    {
+        const QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
+                                       "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT", "AI_INSURANCE_COMPANY",
+                                       "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL", "AI_ADMISSION_NOTE",
+                                       "MASKTYPE", "X22", "X23", "FOLDER"};
+        QList<QByteArray> row(24);
+        for (const auto &[column, cell] : cells)
+            row[column] = cell;
+        QFile db(path);
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
+    }
+
+    // Chooses the listed patient whose line starts with `name` in the name prompt, then OK.
+    static testing_support::DialogAnswer choosePatient(const QString &name)
+    {
+        return [name](QDialog &d) {
+            auto *list = d.findChild<QComboBox *>("nameList");
+            const int index = list ? list->findText(name, Qt::MatchStartsWith) : -1;
+            EXPECT_GE(index, 0);
+            if (index < 0)
+                return int(QDialog::Rejected);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            return 1;
+        };
+    }
+
     // The deciphered name the program gives the device data of this test's clock.
     QString deviceDataFile(const QString &serial) const
     {

@@ -63,6 +63,20 @@ void pressSave(TMainForm &f)
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
 }
 
+// Ctrl+S with the question that comes answered Cancel: the question's text.
+QString saveCancelled(TMainForm &f)
+{
+    ModalScript script;
+    QString question;
+    script.then([&](QDialog &d) {
+        question = testing_support::dialogText(d);
+        return kCancel;
+    });
+    pressSave(f);
+    EXPECT_TRUE(script.allUsed());
+    return question;
+}
+
 } // namespace
 
 // The other patient's data that replaced the file stay whole unless the user chooses to
@@ -77,17 +91,8 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     replaceFromOutside(path, other);
     typeNote(f, "\nseen today");
 
-    {
-        ModalScript script;
-        QString question;
-        script.then([&](QDialog &d) {
-            question = testing_support::dialogText(d);
-            return kCancel;
-        });
-        pressSave(f);
-        EXPECT_TRUE(script.allUsed());
-        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
-    }
+    const QString question = saveCancelled(f);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
     EXPECT_EQ(readAll(path), other); // Cancel wrote nothing
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
 
@@ -128,17 +133,8 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
 
     showActive(a);
     typeNote(a, "\nseen today");
-    {
-        ModalScript script;
-        QString question;
-        script.then([&](QDialog &d) {
-            question = testing_support::dialogText(d);
-            return kCancel;
-        });
-        pressSave(a);
-        EXPECT_TRUE(script.allUsed());
-        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
-    }
+    const QString question = saveCancelled(a);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
     EXPECT_EQ(data::readTdfHeaderFile(path).header.insurance.toStdString(), "Mutual");
     {
         ModalScript script;
