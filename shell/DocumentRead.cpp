@@ -128,6 +128,5 @@ int TMainForm::ReadTdf(const QString &path)
     if (path != DocumentState.decipheredFile)
         reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*this), path, fields), patientDbPath);
     PageControl1->setCurrentWidget(Tabpat);
-    document.announceLoaded();
     return 0;
 }

@@ -176,8 +176,11 @@ TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)
     script.thenReturn(kOk);
     script.then(choosePatient("Schroeder"));
     script.thenReturn(kOk); // the temporary file's message
+    int loaded = 0;
+    QObject::connect(&f.document, &data::Document::loaded, [&loaded] { ++loaded; });
     f.OpenFlashCardClick(f.OpenFlashCard);
     EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(loaded, 1); // the card's data are the document's
     // Born 14 March 1956, on 13 December 2026: 70.
     EXPECT_EQ(field(f, "AgeEdit")->property("text").toString().toStdString(), "70");
     const QString written = f.DocumentState.deviceDataFile;
