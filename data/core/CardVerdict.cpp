@@ -62,9 +62,10 @@ QList<qint32> wordsOf(const QByteArray &records)
     return words;
 }
 
-// Leaves out the sessions of a detail or breath log that start outside the usage log's dates;
-// a session runs from its start record to the next one. Records before the first start, and
-// starts whose date is no date, stay. True when something was left out.
+// Leaves out the sessions of a detail or breath log that start outside the usage log's dates
+// (all of them when it has none); a session runs from its start record to the next one.
+// Records before the first start, and starts whose date is no date, stay. True when something
+// was left out.
 bool leaveOutOtherNights(QByteArray &log, int recordBytes, const UsageLogDates &dates)
 {
     QByteArray kept;
@@ -76,7 +77,7 @@ bool leaveOutOtherNights(QByteArray &log, int recordBytes, const UsageLogDates &
         if (n == recordBytes && qint8(record[0]) == kSessionStartType) {
             const std::optional<double> start = logRecordDateTime(record);
             keeping = !start
-                || (platform::DateTime::compare(*start, dates.earliest) >= 0
+                || (dates.count > 0 && platform::DateTime::compare(*start, dates.earliest) >= 0
                     && platform::DateTime::compare(*start, dates.latest) <= 0);
         }
         if (keeping)
@@ -138,12 +139,10 @@ public:
             if (std::optional<QByteArray> records = sameDevice(readLog(m_images.breath, kBreathKind), kBreathKind, files.breath))
                 card.breathBytes = std::move(*records);
         }
-        if (dates.count > 0) {
-            if (leaveOutOtherNights(card.detailBytes, kCrdDetailRecordBytes, dates))
-                note(CardLog::Detail, files.detail, CardFault::OtherNights);
-            if (leaveOutOtherNights(card.breathBytes, kCrdBreathRecordBytes, dates))
-                note(CardLog::Breath, files.breath, CardFault::OtherNights);
-        }
+        if (leaveOutOtherNights(card.detailBytes, kCrdDetailRecordBytes, dates))
+            note(CardLog::Detail, files.detail, CardFault::OtherNights);
+        if (leaveOutOtherNights(card.breathBytes, kCrdBreathRecordBytes, dates))
+            note(CardLog::Breath, files.breath, CardFault::OtherNights);
         return m_verdict;
     }
 

@@ -88,13 +88,14 @@ TEST(CrdLogFile, EventWordsAreWholeWordsAndShortFilesAreBounded)
     EXPECT_FALSE(readCrdLogFile(QStringLiteral("/nonexistent/EVENT.CRD"), 4, true, kEventCrdMaxBytes).opened);
 }
 
+// The logs' records here start no session: the usage words give no year to date one by.
 TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
 {
     QTemporaryDir dir;
     const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
     ASSERT_TRUE(writeFile(dir.filePath("event.crd"), crdFile("PK5 1.00", "K5SERIAL", 16, words + erased(64))));
-    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK5 1.10", "K5SERIAL", 32, records(0, 2, 16) + erased(32))));
-    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16))));
+    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK5 1.10", "K5SERIAL", 32, records(10, 2, 16) + erased(32))));
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK5 1.00", "K5SERIAL", 8, records(10, 1, 8) + erased(16))));
     ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), "settings"));
 
     CardFiles files = findCardFiles(dir.path());
@@ -106,8 +107,8 @@ TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
     EXPECT_EQ(card.identification, "PK5 1.10"); // the detail log's, of the same device
     EXPECT_EQ(card.serial, "K5SERIAL");
     EXPECT_EQ(card.complianceWords, (QList<qint32>{1, 2, 3, 4}));
-    EXPECT_EQ(card.detailBytes, records(0, 2, 16));
-    EXPECT_EQ(card.breathBytes, records(0, 1, 8)); // a Pelora K5 keeps a breath log
+    EXPECT_EQ(card.detailBytes, records(10, 2, 16));
+    EXPECT_EQ(card.breathBytes, records(10, 1, 8)); // a Pelora K5 keeps a breath log
 
     LoadedDataSet set;
     moveCardIntoDataSet(std::move(card), set, true);
@@ -123,7 +124,7 @@ TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.write("PK3 1.23");
     }
-    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("XYZ", "other", 8, records(0, 1, 8))));
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("XYZ", "other", 8, records(10, 1, 8))));
     verdict = readCard(dir.path(), findCardFiles(dir.path()));
     EXPECT_EQ(verdict.outcome, CardOutcome::Imported);
     EXPECT_TRUE(verdict.findings.isEmpty());
@@ -143,8 +144,8 @@ TEST(CardImport, EmptyOrCutLogFilesAreNamed)
 {
     const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
     const QByteArray event = crdFile("PK5 1.00", "K5SERIAL", 16, words + erased(64));
-    const QByteArray detail = crdFile("PK5 1.00", "K5SERIAL", 32, records(0, 2, 16) + erased(32));
-    const QByteArray breath = crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16));
+    const QByteArray detail = crdFile("PK5 1.00", "K5SERIAL", 32, records(10, 2, 16) + erased(32));
+    const QByteArray breath = crdFile("PK5 1.00", "K5SERIAL", 8, records(10, 1, 8) + erased(16));
     const struct {
         const char *name;
         int eventBytes, detailBytes, breathBytes; // -1: whole

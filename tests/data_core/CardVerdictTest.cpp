@@ -78,6 +78,8 @@ TEST(CardVerdict, EachFileIsJudgedAgainstTheModelsTheUsageLogAndItsOwnLength)
     year1752[1] = qint32(recording_fixture::valueWord(21, 1752));
     year2064[1] = qint32(recording_fixture::valueWord(21, 2064));
     year2062[1] = qint32(recording_fixture::valueWord(21, 2062));
+    QList<qint32> noYear = k5.words;
+    noYear[1] = qint32(recording_fixture::valueWord(18, 3));
     const QByteArray languageTable = "SectionCol;NameCol;Index;0x000C;0x0007;0x0009;0x000A\r\n" + QByteArray(600, 'x');
     using F = CardFault;
     using L = CardLog;
@@ -102,6 +104,9 @@ TEST(CardVerdict, EachFileIsJudgedAgainstTheModelsTheUsageLogAndItsOwnLength)
         // A year the clock holds; the other logs' nights are then all outside the usage log's dates.
         {"usage dates in 2062", CardLogs::log(littleEndianWords(year2062)), k5.detailFile(), k5.breathFile(), CardOutcome::Imported,
          {{L::Detail, F::OtherNights}, {L::Breath, F::OtherNights}}},
+        // Without a year the usage log dates no night: the calendar shows none, nor do the other logs.
+        {"usage log without a year", CardLogs::log(littleEndianWords(noYear)), k5.detailFile(), k5.breathFile(),
+         CardOutcome::Imported, {{L::Detail, F::OtherNights}, {L::Breath, F::OtherNights}}},
         {"detail log of another serial number", k5.event(), CardLogs::log(k5.detail, "PK5 1.20", "K5-8"), k5.breathFile(),
          CardOutcome::Imported, {{L::Detail, F::OtherDevice}}},
         {"detail log of another model", k5.event(), CardLogs::log(k5.detail, "PK3 1.23"), k5.breathFile(),
