@@ -10,6 +10,33 @@ namespace data {
 namespace {
 
 constexpr int kCardMessageHeight = 50;
+// The widest box in characters; longer lines wrap inside it.
+constexpr int kWidestLine = 110;
+constexpr int kPixelsPerRow = 17;
+
+// Characters of the wide scripts (Japanese) take about two Latin ones.
+int lineUnits(QStringView line)
+{
+    int units = 0;
+    for (QChar c : line)
+        units += c.unicode() >= 0x2E80 ? 2 : 1;
+    return units;
+}
+
+// A box as wide as its longest line, at most kWidestLine characters, and as high as its lines
+// take once they wrap (the box's font runs a fifth wider than its character count).
+shell::Message cardBox(const QString &text, const QString &caption, shell::MessageIcon icon, int leastHeight)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = int(caption.size());
+    for (const QString &line : lines)
+        widest = std::max(widest, lineUnits(line));
+    const int width = std::min(widest * 6 / 5, kWidestLine);
+    int rows = 0;
+    for (const QString &line : lines)
+        rows += std::max(1, (lineUnits(line) * 6 / 5 + width - 1) / width);
+    return shell::notice(text, caption, icon, width, std::max(leastHeight, rows * kPixelsPerRow + kPixelsPerRow / 2));
+}
 
 QString withPath(const QString &text, const QString &path)
 {
@@ -86,16 +113,16 @@ shell::Message cardRefusalMessage(const CardVerdict &verdict, const CardMessageT
     const QString head = t.messagePrefix + QLatin1Char(' ');
     if (verdict.outcome == CardOutcome::ForeignFolder) {
         const QString folder = verdict.folder.endsWith(QLatin1Char('/')) ? verdict.folder : verdict.folder + QLatin1Char('/');
-        return shell::notice(head + withPath(t.text(txt::cardFolderForeign), folder) + QLatin1Char('\n') + t.text(txt::DataCopied),
-                             t.caption, shell::MessageIcon::Error, kCardMessageHeight);
+        return cardBox(head + withPath(t.text(txt::cardFolderForeign), folder) + QLatin1Char('\n') + t.text(txt::DataCopied),
+                       t.caption, shell::MessageIcon::Error, kCardMessageHeight);
     }
     const CardFinding finding = verdict.findings.value(0);
     // A file larger than any card log is not the card's at all: its name and why, nothing more.
     if (finding.fault == CardFault::Oversized)
         return shell::notice(head + finding.path + QLatin1Char('\n') + t.text(txt::non_valid_info), t.caption,
                              shell::MessageIcon::Error, 40);
-    return shell::notice(head + withPath(t.text(faultText(finding.fault)), finding.path) + QLatin1Char('\n') + t.text(txt::DataCopied),
-                         t.caption, shell::MessageIcon::Error, kCardMessageHeight);
+    return cardBox(head + withPath(t.text(faultText(finding.fault)), finding.path) + QLatin1Char('\n') + t.text(txt::DataCopied),
+                   t.caption, shell::MessageIcon::Error, kCardMessageHeight);
 }
 
 shell::Message cardFindingsMessage(const QList<CardFinding> &findings, const LoadedDataSet &set, const CardMessageTexts &t)
@@ -109,8 +136,8 @@ shell::Message cardFindingsMessage(const QList<CardFinding> &findings, const Loa
     }
     if (lines.isEmpty())
         return {};
-    return shell::notice(t.messagePrefix + QLatin1Char(' ') + lines.join(QLatin1Char('\n')), t.caption, shell::MessageIcon::Warning,
-                         kCardMessageHeight);
+    return cardBox(t.messagePrefix + QLatin1Char(' ') + lines.join(QLatin1Char('\n')), t.caption, shell::MessageIcon::Warning,
+                   kCardMessageHeight);
 }
 
 } // namespace data

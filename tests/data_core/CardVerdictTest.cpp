@@ -215,7 +215,7 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
     CardVerdict v;
     v.folder = QStringLiteral("/media/card");
     v.outcome = CardOutcome::ForeignFolder;
-    EXPECT_EQ(cardRefusalMessage(v, t), shell::notice("PeloraK5: Foreign /media/card/.\nCopy again.", "Card", shell::MessageIcon::Error, 50));
+    EXPECT_EQ(cardRefusalMessage(v, t), shell::notice("PeloraK5: Foreign /media/card/.\nCopy again.", "Card", shell::MessageIcon::Error, 37, 50));
     v.outcome = CardOutcome::Refused;
     v.findings = {{CardLog::Event, "/c/EVENT.CRD", CardFault::DatesOutsideClock}};
     EXPECT_EQ(cardRefusalMessage(v, t).text, "PeloraK5: /c/EVENT.CRD has strange dates.\nCopy again.");
@@ -243,4 +243,10 @@ TEST(CardVerdict, MessagesNameTheFileAndWhatWasKept)
                       "/c/DETAIL.CRD is another device's.\nImported without it.");
     EXPECT_EQ(m.icon, shell::MessageIcon::Warning);
     EXPECT_EQ(m.caption, "Card");
+    // As wide as the longest line allows, as high as its nine lines and their wraps.
+    EXPECT_EQ(m.widthChars, 42);
+    EXPECT_EQ(m.extraHeight, 9 * 17 + 8);
+    // Japanese characters count twice; a long line wraps inside the widest box.
+    const QString wide = QString(60, QChar(0x30C7));
+    EXPECT_EQ(cardRefusalMessage(v = {CardOutcome::ForeignFolder, wide, {}, {}}, t).widthChars, 110);
 }
