@@ -26,7 +26,7 @@
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/ProgramCaption.h"

@@ -24,7 +24,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"

@@ -16,7 +16,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "reports/core/UsageProfile.h"
 #include "shell/core/ProgramSettings.h"
 
