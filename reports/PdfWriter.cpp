@@ -525,6 +525,12 @@ void PdfWriter::selectFont(const QString &name, const QString &, float size)
 
 QFont PdfWriter::fontFor(const QString &text) const
 {
+    // No face here has Arabic letters in italics; the line stands upright rather than in boxes.
+    if (m_font.italic() && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; })) {
+        QFont upright = m_font;
+        upright.setItalic(false);
+        return upright;
+    }
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isMark(); }))
         return m_font;
     // A letter with marks is drawn whole by the first face that has them all and places them

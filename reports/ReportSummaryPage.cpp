@@ -168,7 +168,7 @@ StatLines statLines(const ReportHost &host)
     s.meanUse = label(txt::averagePowerOn) + v(7);
     s.maskOff = label(txt::averageMaskOff) + v(8) + QStringLiteral(" %");
     s.shareAboveMinimum = t.usageDaysPercentText + v(9) + QStringLiteral(" %");
-    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10);
+    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10) + QStringLiteral(" l/min");
     s.meanAhi = t.text(txt::mean) + QLatin1Char(' ') + t.text(txt::index) + QStringLiteral(" : ") + v(11);
     return s;
 }
