@@ -256,7 +256,14 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    const ProviderSettings &provider = m_host.settings().provider;
+    // A provider field left at its caption is an empty field: the letterhead leaves it blank.
+    ProviderSettings provider = m_host.settings().provider;
+    if (m_host.settingsDefaults) {
+        const ProviderSettings blank = m_host.settingsDefaults().provider;
+        for (auto [value, caption] : {std::pair{&provider.address, blank.address}, {&provider.town, blank.town}, {&provider.tel, blank.tel}})
+            if (value->trimmed() == caption.trimmed())
+                value->clear();
+    }
     pdf.nextLine();
     pdf.showText(provider.name);
     pdf.nextLineShow(provider.address);

@@ -33,7 +33,7 @@ QString iniValue(const platform::IniFile &ini, const char *key)
     return ini.readString(QStringLiteral("REPORT"), QLatin1String(key), QStringLiteral("<none>"));
 }
 
-TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
+TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotUse)
 {
     loadK2();
     setSwitches({{"DetailOption", "1"}, {"Breath", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "1"}});
@@ -50,10 +50,14 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
     EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
-    EXPECT_EQ(iniValue(i, "DetailOption"), "<none>"); // a K2 has no detail pages
-    EXPECT_EQ(iniValue(i, "Breath"), "<none>");       // no breath data loaded
-    EXPECT_EQ(iniValue(i, "ClipImages"), "0");        // no clips
+    // A K2 has no detail pages and no breath data: the user's choices stay for the next file.
+    EXPECT_EQ(iniValue(i, "DetailOption"), "1");
+    EXPECT_EQ(iniValue(i, "Breath"), "1");
+    EXPECT_EQ(iniValue(i, "ClipImages"), "0"); // no clips
     EXPECT_EQ(iniValue(i, "UsageGraphsOption"), "1");
+    // The report of this file still holds only the pages its data give.
+    ASSERT_EQ(mainForm().CreateReport(), 1);
+    EXPECT_EQ(testing_support::pdfInfo(mainForm().reportPath).value("Pages"), "3");
 }
 
 TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
