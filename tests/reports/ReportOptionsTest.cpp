@@ -202,8 +202,9 @@ TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
     }
 }
 
-// The report header follows the language on view, also after the settings window was opened
-// in another one: provider texts never saved are the labels of the current language.
+// The settings follow the language on view, also after the settings window was opened in
+// another one: provider texts never saved are the labels of the current language, which the
+// letterhead leaves out as the empty fields they stand for.
 TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
 {
     ini().writeString("Config", "LAN", "0x0019");
@@ -224,8 +225,9 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
     ASSERT_EQ(f.CreateReport(), 1);
     const QString header = testing_support::pdfText(f.reportPath, 1, 1).section("Anna", 0, 0);
-    EXPECT_TRUE(header.contains(japaneseAddress)) << header.toStdString();
+    EXPECT_FALSE(header.contains(japaneseAddress)) << header.toStdString();
     EXPECT_FALSE(header.contains(russianAddress)) << header.toStdString();
+    EXPECT_TRUE(header.contains(f.programSettings.provider.web)) << header.toStdString();
     // A provider text the user saved stays as saved.
     platform::IniFile(ini().path()).writeString("Provider", "ProviderTown", "Lyon");
     QAction english;

@@ -34,11 +34,8 @@ TEST_F(ReportWindowTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
         ASSERT_EQ(mainForm().CreateReport(), 1) << c.language;
         const QString summary = pdfText(mainForm().reportPath, 1, 1).simplified();
         EXPECT_TRUE(summary.contains(QString::fromUtf8(c.daysAbove))) << c.language << "\n" << summary.toStdString();
-        static const QRegularExpression leak(QStringLiteral("([^ ]+) l/min"));
-        const qsizetype at = summary.indexOf(QString::fromUtf8(c.meanLeak));
-        ASSERT_GE(at, 0) << c.language << "\n" << summary.toStdString();
-        const QString figure = summary.mid(at + qsizetype(strlen(c.meanLeak))).section(QLatin1Char(' '), 0, 1);
-        EXPECT_TRUE(leak.match(figure).hasMatch()) << c.language << ": " << figure.toStdString();
+        const QRegularExpression leak(QRegularExpression::escape(QString::fromUtf8(c.meanLeak)) + QStringLiteral("[0-9.,]+ l/min"));
+        EXPECT_TRUE(leak.match(summary).hasMatch()) << c.language << "\n" << summary.toStdString();
         // The usage profile's leak column says its unit too.
         EXPECT_TRUE(pdfText(mainForm().reportPath, 3, 3).contains(QLatin1String("(l/min)"))) << c.language;
     }
