@@ -531,11 +531,21 @@ QFont PdfWriter::fontFor(const QString &text) const
         upright.setItalic(false);
         return upright;
     }
+    // The CJK faces hold Greek and Cyrillic letters only as full-width forms: such a text takes
+    // its letters from the serif first, its CJK letters still from the CJK face.
+    const QStringList families = m_font.families();
+    const bool cjkFirst = !families.isEmpty() && families.first() != QLatin1String(kFallbackFamilies[0]);
+    if (cjkFirst && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() < 0x0530; })) {
+        QFont font = m_font;
+        QStringList order = families;
+        order.move(order.indexOf(QLatin1String(kFallbackFamilies[0])), 0);
+        font.setFamilies(order);
+        return font;
+    }
     if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isMark(); }))
         return m_font;
     // A letter with marks is drawn whole by the first face that has them all and places them
     // on it: a mark from another face, or one its face does not place, stands beside its letter.
-    const QStringList families = m_font.families();
     const QList<uint> letters = text.toUcs4();
     for (qsizetype i = 0; i < letters.size();) {
         qsizetype n = 1;

@@ -100,6 +100,12 @@ protected:
                      {"BrGraphs", "0"}, {"ClipImages", "0"}});
         EXPECT_EQ(f.CreateReport(), 1) << language;
         paths << folder + QLatin1Char('/') + file;
+        // The report for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
+            const QString kept = QDir(shots).filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(language)));
+            QFile::remove(kept);
+            QFile::copy(f.reportPath, kept);
+        }
         return f.reportPath;
     }
     QStringList paths;
