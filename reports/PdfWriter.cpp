@@ -256,6 +256,16 @@ QTransform PdfWriter::pageTransform() const
     return QTransform(k * m_scale, 0, 0, -k * m_scale, 0, m_pageSize.height() * k);
 }
 
+QTransform PdfWriter::placedAt(float x, float y, int angle) const
+{
+    const QPointF at = pageTransform().map(QPointF(x, y));
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.scale(m_deviceScale * m_scale, m_deviceScale * m_scale);
+    t.rotate(-angle);
+    return t;
+}
+
 void PdfWriter::scalePage(float factor)
 {
     if (painter("scaling"))
@@ -285,31 +295,12 @@ void PdfWriter::finishDocument()
 
 namespace {
 
-QByteArray escapedInfo(const QString &text)
-{
-    QByteArray hex = "<FEFF";
-    for (QChar c : text)
-        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return hex + '>';
-}
-
 // A document without pages, which the PDF engine does not write.
 QByteArray emptyDocument(const QString &creator, const QString &title)
 {
-    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
-                              "<< /Creator " + escapedInfo(creator) + " /Title " + escapedInfo(title) + " >>"};
-    QByteArray out = "%PDF-1.4\n";
-    QList<qint64> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qint64 xref = out.size();
-    out += "xref\n0 4\n0000000000 65535 f \n";
-    for (qint64 o : offsets)
-        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size 4 /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return reports::pdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+                                  "<< /Creator " + reports::pdfTextString(creator) + " /Title " + reports::pdfTextString(title) + " >>"},
+                                 3);
 }
 
 } // namespace
@@ -601,13 +592,8 @@ void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
     }
     const QString clean = printableText(text);
     if (!clean.isEmpty()) {
-        const QPointF at = pageTransform().map(QPointF(x, y));
-        QTransform t;
-        t.translate(at.x(), at.y());
-        t.scale(m_deviceScale * m_scale, m_deviceScale * m_scale);
-        t.rotate(-angle);
         p->save();
-        p->setWorldTransform(t);
+        p->setWorldTransform(placedAt(x, y, angle));
         p->setFont(fontFor(clean));
         p->setPen(m_fill);
         p->drawText(QPointF(0, 0), clean);
@@ -744,13 +730,8 @@ bool PdfWriter::placeJpeg(const QString &path, int, float x, float y, int angle,
         }
         m_images.insert(key, image);
     }
-    const QPointF at = pageTransform().map(QPointF(x, y));
-    QTransform t;
-    t.translate(at.x(), at.y());
-    t.scale(m_deviceScale * m_scale, m_deviceScale * m_scale);
-    t.rotate(-angle);
     p->save();
-    p->setWorldTransform(t);
+    p->setWorldTransform(placedAt(x, y, angle));
     p->drawImage(QRectF(0, -h, w, h), image);
     p->restore();
     return true;

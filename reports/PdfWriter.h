@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -128,6 +129,8 @@ public:
 private:
     QPainter *painter(const char *what);
     QTransform pageTransform() const;
+    // From the page's points to the device, upright text and pictures at (x, y) turned by angle.
+    QTransform placedAt(float x, float y, int angle) const;
     void strokeOrFill(bool fill);
     void showLine(const QString &text);
     void drawRun(float x, float y, int angle, const QString &text);

@@ -148,6 +148,29 @@ QString mendedGlyphText(const QString &text)
     return mended;
 }
 
+QByteArray pdfTextString(const QString &text)
+{
+    return "<FEFF" + toUtf16Hex(text) + '>';
+}
+
+QByteArray pdfOfObjects(const QList<QByteArray> &objects, int info)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    const QByteArray size = QByteArray::number(objects.size() + 1);
+    out += "xref\n0 " + size + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + size + " /Root 1 0 R" + (info > 0 ? " /Info " + QByteArray::number(info) + " 0 R" : QByteArray())
+           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
 namespace {
 
 struct PdfObject {
@@ -206,11 +229,6 @@ QByteArray mendedMapObject(const PdfObject &o)
     const QByteArray cmap = writeToUnicodeMap(texts);
     return QByteArray::number(o.number) + " 0 obj\n<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap
            + "endstream\nendobj\n";
-}
-
-QByteArray pdfTextString(const QString &text)
-{
-    return "<FEFF" + toUtf16Hex(text) + '>';
 }
 
 QByteArray withInfo(const PdfObject &o, const PdfInfoExtras &extras)

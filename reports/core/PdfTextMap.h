@@ -3,6 +3,7 @@
 // letter back as typed, and the document information completed.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 namespace reports {
@@ -24,6 +25,12 @@ struct PdfInfoExtras {
     QString subject;
     QString keywords;
 };
+
+// A text string of a PDF dictionary: UTF-16 with its byte-order mark, in hexadecimal.
+QByteArray pdfTextString(const QString &text);
+// A document of the given objects (numbered from 1, the first the catalogue) with its
+// cross-reference table and a trailer naming the catalogue and, when info > 0, that Info object.
+QByteArray pdfOfObjects(const QList<QByteArray> &objects, int info);
 
 // The document with every text map mended and the information added, its objects and
 // cross-reference table written anew; the bytes as given when they are no PDF read this way

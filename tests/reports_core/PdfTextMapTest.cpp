@@ -56,23 +56,9 @@ TEST(PdfTextMapTest, RangesAndArraysReadAndWriteBackAsSingleEntries)
 // A document of three objects whose text map names an Arabic final form and the tab.
 QByteArray smallPdf()
 {
-    const QList<QByteArray> objects = {
-        "<< /Creator (x) >>",
-        "<< /Type /Catalog >>",
-        "<< /Length 60 >>\nstream\n/CMapName /Adobe-Identity-UCS def\n1 beginbfrange\n<0001> <0002> [<FEF2> <0009>]\nendbfrange\n\nendstream",
-    };
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 4\n0000000000 65535 f \n";
-    for (qsizetype o : offsets)
-        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size 4 /Info 1 0 R /Root 2 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return pdfOfObjects({"<< /Type /Catalog >>", "<< /Creator (x) >>",
+                         "<< /Length 60 >>\nstream\n/CMapName /Adobe-Identity-UCS def\n1 beginbfrange\n<0001> <0002> [<FEF2> <0009>]\nendbfrange\n\nendstream"},
+                        2);
 }
 
 TEST(PdfTextMapTest, ADocumentIsWrittenAnewWithItsMapsMendedAndItsOffsetsTrue)
