@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "TextRecords.h"
+#include "data/core/CardMessages.h"
 #include "shell/core/Message.h"
 
 class QWidget;
@@ -51,6 +52,8 @@ public:
         std::function<void(const QString &serial)> deviceNamed;
         // The card's data are the document's now; `decoded` when its usage log was decoded.
         std::function<void(bool decoded)> cardRead;
+        // The short date of the interface language the logs' moments are told in.
+        std::function<QString()> dateFormat;
     };
 
     // The card's logs go into the document's data set; the name and device into its patient.
@@ -64,8 +67,9 @@ public:
 
 private:
     void importFolder(const QString &folder);
-    void read(const QString &folder);
+    void read(data::CardVerdict &&verdict);
     void notice(txt::Id record);
+    data::CardMessageTexts messageTexts() const;
 
     // The patient with what the card or the prompt names.
     void namePatient(const QString *name, const QString *identification, const QString *serial);
