@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QtEndian>
 
+#include "data/PatientPage.h"
 #include "data/core/CrdLogFile.h"
 #include "data_core/CrdFixture.h"
 #include "data/core/TefFile.h"
@@ -87,6 +89,17 @@ protected:
         QFile f(QDir(folder).filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    // The patient page of the data on view at 1024 x 740, the window active, as a person finds it.
+    static void showPatientPage(TMainForm &f)
+    {
+        f.resize(1024, 740);
+        f.show();
+        f.PageControl1->setCurrentWidget(f.Tabpat);
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QCoreApplication::processEvents();
     }
 
     // A patient database of one row, its cells given by column position (0 "NO" to 23 "FOLDER"),

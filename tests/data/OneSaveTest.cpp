@@ -28,15 +28,6 @@ T *control(TMainForm &f, const char *name)
     return w;
 }
 
-void showActive(TMainForm &f)
-{
-    f.resize(1024, 740);
-    f.show();
-    f.PageControl1->setCurrentWidget(f.Tabpat);
-    f.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-}
-
 // The file replaced whole by another program, as a copy or a download of another file lands.
 void replaceFromOutside(const QString &path, const QByteArray &bytes)
 {
@@ -86,7 +77,7 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     const QString path = writeFile("anna.tdf", annaFile());
     TMainForm &f = mainForm();
     ASSERT_EQ(showWithFile(f, path), 0);
-    showActive(f);
+    showPatientPage(f);
     const QByteArray other = k5File();
     replaceFromOutside(path, other);
     typeNote(f, "\nseen today");
@@ -121,7 +112,7 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
     TMainForm &b = *second;
     ASSERT_EQ(showWithFile(b, path), 0);
 
-    showActive(b);
+    showPatientPage(b);
     QTest::keyClicks(control(b, "InsEdit"), "Mutual");
     {
         ModalScript script;
@@ -131,7 +122,7 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
     }
     ASSERT_EQ(data::readTdfHeaderFile(path).header.insurance.toStdString(), "Mutual");
 
-    showActive(a);
+    showPatientPage(a);
     typeNote(a, "\nseen today");
     const QString question = saveCancelled(a);
     EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
@@ -172,7 +163,7 @@ TEST_F(DocumentRoadTest, AReadOnlyFileStaysReadOnly)
     ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     TMainForm &f = mainForm();
     ASSERT_EQ(showWithFile(f, path), 0);
-    showActive(f);
+    showPatientPage(f);
     QTest::keyClicks(control(f, "MaskEdit"), "Nasal");
     ModalScript script;
     script.thenReturn(kOk);

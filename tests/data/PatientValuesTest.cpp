@@ -34,17 +34,6 @@ void clickAt(QWidget *w, int x)
     QCoreApplication::processEvents();
 }
 
-// The patient page of a file on view, the window active, as a person finds it.
-void showPatientPage(TMainForm &f)
-{
-    f.resize(1024, 740);
-    f.show();
-    f.PageControl1->setCurrentWidget(f.Tabpat);
-    f.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-    QCoreApplication::processEvents();
-}
-
 data::PatientHeader savedHeader(const QString &path)
 {
     return data::readTdfHeaderFile(path).header;
