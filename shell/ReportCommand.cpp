@@ -1,6 +1,7 @@
 // The main window's print command and the report, guide and tutorial commands' bindings; and
 // the window's answers to the report window.
 #include "shell/ReportCommand.h"
+#include "data/PatientPage.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -148,6 +149,9 @@ void TMainForm::connectReportCommands()
 
 void TMainForm::Print1Click(QObject *)
 {
+    // The report prints the patient's values: a field that holds no value is said first.
+    if (!Tabpat->commitEdits())
+        return;
     const reports::ReportHost host = reportHost(*this);
     const QString caption = reports::reportOptionsCaption(host);
     const QString prompt = reports::reportOptionsPrompt(host);

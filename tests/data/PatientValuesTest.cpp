@@ -129,6 +129,14 @@ TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
             EXPECT_TRUE(saveRefused.texts().first().contains(QLatin1String(c.weightCaption)));
         }
         EXPECT_EQ(savedHeader(path).weight.toStdString(), "70");
+        // Nor does a report print another weight: the word comes before the report's options.
+        {
+            ModalScript printRefused;
+            printRefused.thenReturn(kOk);
+            f.Print1Click(f.Print1);
+            ASSERT_EQ(printRefused.texts().size(), 1);
+            EXPECT_TRUE(printRefused.texts().first().contains(QLatin1String(c.weightCaption)));
+        }
 
         // A triple click selects the full field; what is typed then replaces it.
         weight->setFocus();
