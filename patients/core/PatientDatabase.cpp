@@ -193,16 +193,26 @@ PatientDbResult changeExisting(const QString &dbPath, int codePage, Change chang
     return result;
 }
 
+// A saved file is always entered: the first one of a fresh installation creates the database.
 PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
                               int codePage)
 {
-    return changeExisting(dbPath, codePage, [&](TMlb2 &table, PatientDbResult &result) {
-        PatientDatabase::repairColumns(table);
-        const PatientDbResult added = addRecord(table, tdfPath, given);
-        result.headerResult = added.headerResult;
-        result.rowAdded = added.rowAdded;
-        result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
-    });
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    PatientDbResult result;
+    TMlb2 table;
+    if (const Load loaded = loadDatabase(dbPath, table, codePage, &result); loaded != Load::Loaded && loaded != Load::Missing) {
+        result.status = statusOf(loaded);
+        return result;
+    }
+    PatientDatabase::repairColumns(table);
+    const PatientDbResult added = addRecord(table, tdfPath, given);
+    result.headerResult = added.headerResult;
+    result.rowAdded = added.rowAdded;
+    result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
+    result.status = write(table, dbPath);
+    return result;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
     static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
                                                     const PatientHeaderFields &lines);
 
-    // After a save: adds the file's row to an existing database, replacing every row with its key.
+    // After a save: adds the file's row, replacing every row with its key; creates a missing database.
     static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
                                                 int codePage = kDefaultCodePage);
     static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,

@@ -33,6 +33,7 @@
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "patients/DiskScan.h"
 #include "patients/core/DiskScanThread.h"
@@ -50,6 +51,8 @@
 #include "shell/MainForm.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "shell/core/Mlb2.h"
+#include "data/core/TdfCodec.h"
+#include "platform/core/DateTime.h"
 
 using testing_support::ModalScript;
 
@@ -1234,6 +1237,52 @@ TEST_F(PatientWindowTest, ADatabaseThatCannotBeReadIsToldWhenTheWindowOpens)
     window.reset();
 }
 
+// The explorer's new patient: a birth date typed whole into the empty field, wherever the click
+// fell, is the date the file holds; a decimal weight is refused with a word and nothing is written.
+TEST_F(PatientWindowTest, ANewPatientsTypedValuesAreTheFilesOrRefused)
+{
+    window.reset();
+    main.reset();
+    platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QStringLiteral("0x0007"));
+    main = std::make_unique<TMainForm>(QStringList{});
+    writeDatabase(3);
+    const auto newPatient = [&](const QString &file, double where, const char *weight, bool refused) {
+        window.reset();
+        TPeloraPatDBForm &w = openWindow();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EditFieldsClick(w.EditFields);
+        QWidget *picker = w.findChild<QWidget *>(QStringLiteral("PickerBirthDate"));
+        const QPoint at(int(picker->width() * where), picker->height() / 2);
+        QWidget *target = picker->childAt(at) ? picker->childAt(at) : picker;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(picker, at));
+        QTest::keyClicks(picker, QStringLiteral("14.03.1956"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClicks(w.WeightEdit, QLatin1String(weight));
+        w.NameBox->setText(QStringLiteral("Nova"));
+        const QString path = QDir(data).filePath(file);
+        ModalScript script;
+        if (refused)
+            script.thenReturn(1); // the word, and no file dialog
+        else
+            script.then(testing_support::chooseFile(path)).thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        return std::pair{path, script.texts().value(0)};
+    };
+    for (const double where : {0.1, 0.5, 0.8}) {
+        SCOPED_TRACE(where);
+        const auto [path, said] = newPatient(QStringLiteral("Nova%1.TDF").arg(int(where * 10)), where, "74", false);
+        bool whole = false;
+        const int day = data::readTdfHeaderFile(path).header.birthDate.toInt(&whole);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(platform::DateTime::toDate(day).toString(Qt::ISODate).toStdString(), "1956-03-14");
+        EXPECT_EQ(data::readTdfHeaderFile(path).header.weight.toStdString(), "74");
+    }
+    const auto [path, said] = newPatient(QStringLiteral("NovaDecimal.TDF"), 0.1, "74,5", true);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(said.contains(QStringLiteral("Gewicht"))) << said.toStdString();
+}
+
 #include "PatientWindowTest.moc"
 
 // A new patient's birth date typed as the language writes dates, key by key after a click into
@@ -1255,7 +1304,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         TPeloraPatDBForm &w = openWindow();
         w.activateWindow();
         w.EditFieldsClick(w.EditFields);
-        QDateEdit *picker = w.PickerBirthDate;
+        BirthDateEdit *picker = w.PickerBirthDate;
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
         QCoreApplication::processEvents();
         ASSERT_TRUE(picker->hasFocus());
@@ -1270,7 +1319,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         // The main window's field, the same way.
         main->show();
         main->PageControl1->show();
-        QDateEdit *mainPicker = main->Tabpat->birthDatePicker();
+        BirthDateEdit *mainPicker = main->Tabpat->birthDatePicker();
         main->PageControl1->setCurrentWidget(main->Tabpat);
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));

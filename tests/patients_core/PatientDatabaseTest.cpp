@@ -100,12 +100,17 @@ TEST_F(PatientDb, FirstOpenCreatesDatabaseWithOneRow)
     EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}, {4, "Anna"}, {24, folder()}}));
 }
 
-TEST_F(PatientDb, SaveOnMissingDatabaseCreatesNothing)
+// The first file saved in a fresh installation creates the database with its row; removing
+// from a database that does not exist creates none.
+TEST_F(PatientDb, SaveOnMissingDatabaseCreatesItWithTheRow)
 {
     const QString tdf = patient("A.TDF", "Smith");
-    EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), tdf).status, PatientDbStatus::NoDatabase);
     EXPECT_EQ(RemoveTDFFileFromDatabase(db(), tdf).status, PatientDbStatus::NoDatabase);
     EXPECT_FALSE(QFile::exists(db()));
+    const PatientDbResult result = PatientDatabase::AddTDFFileToDatabase(db(), tdf);
+    EXPECT_EQ(result.status, PatientDbStatus::Written);
+    EXPECT_TRUE(result.rowAdded);
+    EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}, {4, "Anna"}, {24, folder()}}));
 }
 
 TEST_F(PatientDb, OpenOfKnownKeyKeepsOlderRow)
