@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "shell/core/LikeMatcher.h"
+#include "shell/core/TextLikeMatcher.h"
 #include "shell/core/MlbText.h"
 
 namespace {
@@ -514,7 +516,12 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         cur += step;
 
     const int field = fieldIndex(table, name);
-    const LikeMatcher like(table.concordances, kind == Op::Like ? value : QByteArray(), table.utf8Cells);
+    std::optional<LikeMatcher> likeBytes;
+    std::optional<TextLikeMatcher> likeText;
+    if (kind == Op::Like && table.utf8Cells)
+        likeText.emplace(table.concordances, value);
+    else if (kind == Op::Like)
+        likeBytes.emplace(table.concordances, value);
     static const QByteArray noCell;
     auto matches = [&](int r) {
         const QByteArray &cell = field >= 1 && field <= fieldCount(table) ? table.rows.at(r).at(field) : noCell;
@@ -524,7 +531,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         case Op::Equal: return compareBytes(cell, value) == 0;
         case Op::LessEqual: return compareBytes(cell, value) <= 0;
         case Op::GreaterEqual: return compareBytes(cell, value) >= 0;
-        case Op::Like: return like.matches(cell);
+        case Op::Like: return likeText ? likeText->matches(cell) : likeBytes->matches(cell);
         case Op::None: return false;
         }
         return false;
@@ -732,6 +739,11 @@ bool sortRows(TMlb2 &table, const QByteArray &name, int ascending, int first, in
 bool sortTable(TMlb2 &table, const QByteArray &name, int ascending)
 {
     return sortRows(table, name, ascending, 1, rowCount(table));
+}
+
+bool arrangeRows(TMlb2 &table, const std::vector<int> &order)
+{
+    return table.rows.arrange(order);
 }
 
 bool rowsEqual(TMlb2 &table, int a, int b)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "shell/core/Concordances.h"
 #include "shell/core/MlbList.h"
@@ -33,7 +34,9 @@ struct TMlb2 {
     bool searchFromCurrent = false; // the next seek examines the current row before moving
     char separator = ';';
     TConcordances concordances{true, true, true};
-    bool utf8Cells = false; // cells are UTF-8: a LIKE "?" stands for one character, not one byte
+    // Cells are UTF-8: a LIKE compares characters ("?" is one) and folds the case and accents of
+    // every letter as the options say.
+    bool utf8Cells = false;
     // Set by a load that dropped bytes; such a table is not written until acceptLoadFlaw.
     TMlb2Flaw loadFlaw;
 };
@@ -106,5 +109,8 @@ bool keepDamagedFile(const QString &path, QString *keptPath);
 
 bool sortRows(TMlb2 &table, const QByteArray &fieldName, int ascending, int first, int last);
 bool sortTable(TMlb2 &table, const QByteArray &fieldName, int ascending);
+// Puts the rows in an order the caller worked out (a language's collation, say): order[k] is the
+// row that comes k + 1-th, every row once; false, changing nothing, when it is no such list.
+bool arrangeRows(TMlb2 &table, const std::vector<int> &order);
 bool rowsEqual(TMlb2 &table, int a, int b);
 void removeDuplicateRows(TMlb2 &table);

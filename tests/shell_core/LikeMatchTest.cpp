@@ -3,6 +3,8 @@
 
 #include "shell/core/LikeMatch.h"
 #include "shell/core/MlbText.h"
+#include "shell/core/TextFold.h"
+#include "shell/core/TextLikeMatcher.h"
 
 namespace {
 
@@ -158,6 +160,69 @@ TEST(LikeCompare, LeavesArgumentsUntouched)
     EXPECT_EQ(pattern, "a b*");
     EXPECT_EQ(text, "a bc");
     EXPECT_EQ(shared, "a bc");
+}
+
+// Case folding for every letter, accents as canonical decomposition splits them; what a letter
+// is without its accent stays (the stroke of ł and ø, the voicing mark of kana).
+TEST(TextFold, CaseAndAccentsApart)
+{
+    const struct {
+        const char *text;
+        bool foldCase, foldAccents;
+        const char *folded;
+    } cases[] = {
+        {"Dvořák", true, true, "dvorak"},
+        {"Dvořák", true, false, "dvořák"},
+        {"DVOŘÁK", false, true, "DVORAK"},
+        {"Ёлка", true, true, "елка"},
+        {"Йод", true, true, "иод"},
+        {"ΠΑΠΑΔΌΠΟΥΛΟΣ ς", true, true,
+         "παπαδοπουλοσ σ"},
+        {"Straße ẞ ﬁ", true, true, "strasse ss fi"},
+        {"Straße", false, true, "Straße"},
+        {"Żółć Ø", true, true, "zołc ø"},
+        {"İstanbul", true, true, "istanbul"},
+        {"e\u0301", false, false, "é"},
+        {"ガカ\u3099 가", true, true, "ガガ 가"},
+        {"*?#[!a-z] 12", true, true, "*?#[!a-z] 12"},
+        {"😀 Smïle", true, true, "😀 smile"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foldText(QString::fromUtf8(c.text), c.foldCase, c.foldAccents), QString::fromUtf8(c.folded));
+    }
+}
+
+// The comparison over UTF-8 characters takes each option on its own, and classes hold characters.
+TEST(TextLikeMatcher, OptionsOverCharacters)
+{
+    const struct {
+        const char *name;
+        TConcordances options;
+        const char *pattern;
+        const char *text;
+        bool match;
+    } cases[] = {
+        {"case only", {true, false, true, true}, "dvořák", "DVOŘÁK", true},
+        {"case only keeps accents", {true, false, true, true}, "dvorak", "Dvořák", false},
+        {"accents only", {true, true, true, false}, "Dvorak", "Dvořák", true},
+        {"accents only keeps case", {true, true, true, false}, "dvorak", "Dvořák", false},
+        {"one character however encoded", {true, true, true, true}, "He\u0301l?ne", "Hélène", true},
+        {"accents count", {true, true, true, true}, "Helene", "Hélène", false},
+        {"exact, folded", {true, false, false, false}, "HELENE", "hélène", true},
+        {"exact takes no wildcard", {true, false, false, false}, "hel*", "hélène", false},
+        {"blanks left out", {false, false, true, false}, " Ива нова", "иванова ", true},
+        {"class of letters", {true, true, true, true}, "[жз]ук", "жук", true},
+        {"class range", {true, true, true, true}, "[а-я]", "ё", false},
+        {"class range, ё as е", {true, true, true, false}, "[а-я]", "ё", true},
+        {"negated class", {true, true, true, true}, "[!а-я]*", "Жук", true},
+        {"digit", {true, true, true, true}, "№#", "№7", true},
+        {"one emoji", {true, false, true, false}, "Smile?", "Smile😀", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLikeMatcher(c.options, c.pattern).matches(c.text), c.match);
+    }
 }
 
 TEST(MlbText, ToUpperAsciiFoldsOnlyAtoZ)
