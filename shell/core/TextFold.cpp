@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <array>
+
 namespace {
 
 // The blocks of combining diacritical marks: the accents of Latin, Greek and Cyrillic letters.
@@ -43,6 +45,78 @@ bool asciiText(const QString &text)
     return true;
 }
 
+// The characters below U+0800 folded one by one. A text of such characters that holds no
+// combining mark folds to its characters' foldings side by side: each decomposes on its own, and
+// nothing composes across two of them.
+constexpr char32_t kTableEnd = 0x800;
+struct Folded {
+    std::array<char32_t, 3> units{};
+    quint8 count = 0;
+    bool tabled = false; // a combining mark, or a folding longer than units: the text takes the long way
+};
+using FoldTable = std::array<Folded, kTableEnd>;
+
+FoldTable buildTable(bool foldCase, bool foldAccents)
+{
+    FoldTable table;
+    for (char32_t c = 0; c < kTableEnd; ++c) {
+        if (QChar::combiningClass(c) != 0)
+            continue;
+        const QList<uint> folded = QStringView(foldText(QString(QChar(char16_t(c))), foldCase, foldAccents)).toUcs4();
+        Folded &entry = table[c];
+        if (folded.size() > qsizetype(entry.units.size()))
+            continue;
+        for (const uint u : folded)
+            entry.units[entry.count++] = char32_t(u);
+        entry.tabled = true;
+    }
+    return table;
+}
+
+const FoldTable &tableFor(bool foldCase, bool foldAccents)
+{
+    static const FoldTable plain = buildTable(false, false);
+    static const FoldTable caseless = buildTable(true, false);
+    static const FoldTable accentless = buildTable(false, true);
+    static const FoldTable both = buildTable(true, true);
+    if (foldCase)
+        return foldAccents ? both : caseless;
+    return foldAccents ? accentless : plain;
+}
+
+// Decodes the UTF-8 character at p[i] and steps over it; false at bytes that are no UTF-8.
+bool decode(const unsigned char *p, qsizetype n, qsizetype &i, char32_t &c)
+{
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+        c = b;
+        ++i;
+        return true;
+    }
+    int more = 0;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1, c = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2, c = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3, c = b & 0x07, least = 0x10000;
+    } else {
+        return false;
+    }
+    if (n - i <= more)
+        return false;
+    for (int k = 1; k <= more; ++k) {
+        if ((p[i + k] & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (p[i + k] & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    i += more + 1;
+    return true;
+}
+
 } // namespace
 
 QString foldText(const QString &text, bool foldCase, bool foldAccents)
@@ -65,4 +139,28 @@ QString foldText(const QString &text, bool foldCase, bool foldAccents)
         }
     }
     return out.normalized(QString::NormalizationForm_C);
+}
+
+void foldUtf8(const QByteArray &utf8, bool foldCase, bool foldAccents, bool dropBlanks, std::u32string &out)
+{
+    out.clear();
+    const FoldTable &table = tableFor(foldCase, foldAccents);
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
+    const qsizetype n = utf8.size();
+    bool tabled = true;
+    for (qsizetype i = 0; i < n && tabled;) {
+        char32_t c = 0;
+        tabled = decode(p, n, i, c) && c < kTableEnd && table[c].tabled;
+        if (tabled && !(c == ' ' && dropBlanks))
+            out.append(table[c].units.data(), table[c].count);
+    }
+    if (tabled)
+        return;
+    // Marks, letters beyond the table or bytes that are no UTF-8: the whole text the long way.
+    out.clear();
+    QString text = QString::fromUtf8(utf8);
+    if (dropBlanks)
+        text.remove(QLatin1Char(' '));
+    for (const uint u : QStringView(foldText(text, foldCase, foldAccents)).toUcs4())
+        out.push_back(char32_t(u));
 }

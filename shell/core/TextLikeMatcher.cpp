@@ -1,18 +1,20 @@
 #include "shell/core/TextLikeMatcher.h"
 
-#include <QString>
-#include <QStringView>
+#include <algorithm>
+#include <string>
 
 #include "shell/core/TextFold.h"
 
 namespace {
 
-bool asciiBytes(const QByteArray &bytes)
+bool asciiOnly(const QByteArray &bytes)
 {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+inline unsigned char lowerByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 } // namespace
@@ -21,35 +23,32 @@ TextLikeMatcher::TextLikeMatcher(const TConcordances &options, const QByteArray 
     : m_options(options)
 {
     m_pattern = prepared(utf8Pattern);
-    if (m_options.wildcards)
-        m_tokens = LikeTokens<char32_t>(m_pattern.data(), static_cast<qsizetype>(m_pattern.size()));
+    if (!m_options.wildcards)
+        return;
+    m_tokens = LikeTokens<char32_t>(m_pattern.data(), static_cast<qsizetype>(m_pattern.size()));
+    m_asciiPattern = std::all_of(m_pattern.cbegin(), m_pattern.cend(), [](char32_t c) { return c < 0x80; });
+    if (m_asciiPattern) {
+        const std::string bytes(m_pattern.cbegin(), m_pattern.cend());
+        m_asciiTokens = LikeTokens<unsigned char>(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size()));
+    }
 }
 
 const std::u32string &TextLikeMatcher::prepared(const QByteArray &utf8Text) const
 {
-    const bool keepBlanks = m_options.spacesSignificant;
-    m_scratch.clear();
-    if (asciiBytes(utf8Text)) {
-        // Most cells are numbers and plain names: their folding is the ASCII one, without a QString.
-        const bool lower = !m_options.caseSignificant;
-        for (const char c : utf8Text) {
-            if (c == ' ' && !keepBlanks)
-                continue;
-            m_scratch.push_back(char32_t(lower && c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
-        }
-        return m_scratch;
-    }
-    QString text = QString::fromUtf8(utf8Text);
-    if (!keepBlanks)
-        text.remove(QLatin1Char(' '));
-    text = foldText(text, !m_options.caseSignificant, !m_options.accentsSignificant);
-    for (const uint c : QStringView(text).toUcs4())
-        m_scratch.push_back(char32_t(c));
+    foldUtf8(utf8Text, !m_options.caseSignificant, !m_options.accentsSignificant, !m_options.spacesSignificant, m_scratch);
     return m_scratch;
 }
 
 bool TextLikeMatcher::matches(const QByteArray &utf8Text) const
 {
+    const bool blanksKept = m_options.spacesSignificant || !utf8Text.contains(' ');
+    if (m_asciiPattern && blanksKept && asciiOnly(utf8Text)) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(utf8Text.constData());
+        if (m_options.caseSignificant)
+            return m_asciiTokens.match(bytes, utf8Text.size(), [](unsigned char c) { return c; });
+        return m_asciiTokens.match(bytes, utf8Text.size(), lowerByte);
+    }
     const std::u32string &text = prepared(utf8Text);
     if (!m_options.wildcards)
         return text == m_pattern;

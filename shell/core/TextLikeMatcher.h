@@ -22,5 +22,8 @@ private:
     TConcordances m_options;
     std::u32string m_pattern;
     LikeTokens<char32_t> m_tokens;
+    // A pattern that folds to ASCII also matches ASCII cells byte by byte, without a copy.
+    bool m_asciiPattern = false;
+    LikeTokens<unsigned char> m_asciiTokens;
     mutable std::u32string m_scratch;
 };
