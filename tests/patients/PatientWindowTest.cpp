@@ -1242,12 +1242,9 @@ TEST_F(PatientWindowTest, ChangesThatCannotReachTheDatabaseSaySoInTheUsersLangua
 // language does; the tree follows the grid.
 TEST_F(PatientWindowTest, HeaderPressSortsNamesAsTheLanguageDoes)
 {
-    const QStringList names = QString::fromUtf8("Zander Åström Müller Mueller Öberg Ärlig Adams "
-                                                 "Иванова Ёлкина "
-                                                 "Адамова")
+    const QStringList names = QString::fromUtf8("Zander Åström Müller Mueller Öberg Ärlig Adams Иванова Ёлкина Адамова")
                                   .split(QLatin1Char(' '));
-    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина "
-                                               "Иванова");
+    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина Иванова");
     const struct {
         int language;
         QString order;

@@ -421,26 +421,21 @@ TEST_F(PatientDb, SortRewritesTheFileInOrder)
 // ё with е; case does not count, and rows with equal names keep their order.
 TEST_F(PatientDb, SortOrdersNamesAsTheLanguageDoes)
 {
-    const QStringList names = QString::fromUtf8("Zander Åström Müller Mueller Muller Öberg Ärlig "
-                                                 "Adams ölund Ümit Yilmaz Иванова "
-                                                 "Ёлкина Адамова "
-                                                 "петрова adams")
-                                  .split(QLatin1Char(' '));
-    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина "
-                                               "Иванова петрова");
+    const QStringList names =
+        QString::fromUtf8("Zander Åström Müller Mueller Muller Öberg Ärlig Adams ölund Ümit Yilmaz Иванова Ёлкина "
+                          "Адамова петрова adams")
+            .split(QLatin1Char(' '));
+    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина Иванова петрова");
     const struct {
         QLocale language;
         QString order;
     } cases[] = {
         {QLocale(QLocale::German, QLocale::Germany),
-         QString::fromUtf8("Adams adams Ärlig Åström Mueller Muller Müller Öberg ölund Ümit "
-                           "Yilmaz Zander ") + cyrillic},
+         QString::fromUtf8("Adams adams Ärlig Åström Mueller Muller Müller Öberg ölund Ümit Yilmaz Zander ") + cyrillic},
         {QLocale(QLocale::Swedish, QLocale::Sweden),
-         QString::fromUtf8("Adams adams Mueller Muller Müller Yilmaz Ümit Zander Åström Ärlig "
-                           "Öberg ölund ") + cyrillic},
+         QString::fromUtf8("Adams adams Mueller Muller Müller Yilmaz Ümit Zander Åström Ärlig Öberg ölund ") + cyrillic},
         {QLocale(QLocale::Russian, QLocale::Russia),
-         cyrillic + QString::fromUtf8(" Adams adams Ärlig Åström Mueller Muller Müller Öberg "
-                                      "ölund Ümit Yilmaz Zander")},
+         cyrillic + QString::fromUtf8(" Adams adams Ärlig Åström Mueller Muller Müller Öberg ölund Ümit Yilmaz Zander")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language.name().toStdString());
