@@ -486,6 +486,39 @@ bool setSearchDirection(TMlb2 &table, quint8 direction)
     return true;
 }
 
+// A LIKE pattern prepared for the table's cells and options.
+struct TMlb2Like {
+    TConcordances options;
+    bool utf8 = false;
+    QByteArray pattern;
+    std::optional<LikeMatcher> bytes;
+    std::optional<TextLikeMatcher> text;
+
+    bool matches(const QByteArray &cell) const { return text ? text->matches(cell) : bytes->matches(cell); }
+};
+
+namespace {
+
+// A search sequence seeks with one pattern again and again: it is prepared once.
+const TMlb2Like &preparedLike(TMlb2 &table, const QByteArray &pattern)
+{
+    const TMlb2Like *last = table.preparedLike.get();
+    if (last && last->options == table.concordances && last->utf8 == table.utf8Cells && last->pattern == pattern)
+        return *last;
+    auto like = std::make_shared<TMlb2Like>();
+    like->options = table.concordances;
+    like->utf8 = table.utf8Cells;
+    like->pattern = pattern;
+    if (table.utf8Cells)
+        like->text.emplace(table.concordances, pattern);
+    else
+        like->bytes.emplace(table.concordances, pattern);
+    table.preparedLike = like;
+    return *like;
+}
+
+} // namespace
+
 bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByteArray &value)
 {
     enum class Op { Less, Greater, Equal, LessEqual, GreaterEqual, Like, None };
@@ -516,12 +549,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         cur += step;
 
     const int field = fieldIndex(table, name);
-    std::optional<LikeMatcher> likeBytes;
-    std::optional<TextLikeMatcher> likeText;
-    if (kind == Op::Like && table.utf8Cells)
-        likeText.emplace(table.concordances, value);
-    else if (kind == Op::Like)
-        likeBytes.emplace(table.concordances, value);
+    const TMlb2Like *like = kind == Op::Like ? &preparedLike(table, value) : nullptr;
     static const QByteArray noCell;
     auto matches = [&](int r) {
         const QByteArray &cell = field >= 1 && field <= fieldCount(table) ? table.rows.at(r).at(field) : noCell;
@@ -531,7 +559,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         case Op::Equal: return compareBytes(cell, value) == 0;
         case Op::LessEqual: return compareBytes(cell, value) <= 0;
         case Op::GreaterEqual: return compareBytes(cell, value) >= 0;
-        case Op::Like: return likeText ? likeText->matches(cell) : likeBytes->matches(cell);
+        case Op::Like: return like->matches(cell);
         case Op::None: return false;
         }
         return false;

@@ -22,6 +22,8 @@ struct TMlb2Flaw {
     bool whole() const { return kind == Kind::None; }
 };
 
+struct TMlb2Like;
+
 // The small in-memory table of byte-text cells behind the language table and the patient
 // database, stored as a ';'-separated flat file. Cells are bytes in whatever code page the
 // file uses; callers convert at their boundary (platform::CodePage).
@@ -39,6 +41,8 @@ struct TMlb2 {
     bool utf8Cells = false;
     // Set by a load that dropped bytes; such a table is not written until acceptLoadFlaw.
     TMlb2Flaw loadFlaw;
+    // The LIKE pattern the last seek prepared, for the next seek of the same search.
+    std::shared_ptr<const TMlb2Like> preparedLike;
 };
 
 using TMlb2Ptr = std::unique_ptr<TMlb2>;

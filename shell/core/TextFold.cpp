@@ -73,15 +73,19 @@ FoldTable buildTable(bool foldCase, bool foldAccents)
     return table;
 }
 
+// Each table is built when a search first needs it.
+template <bool foldCase, bool foldAccents>
+const FoldTable &foldTable()
+{
+    static const FoldTable built = buildTable(foldCase, foldAccents);
+    return built;
+}
+
 const FoldTable &tableFor(bool foldCase, bool foldAccents)
 {
-    static const FoldTable plain = buildTable(false, false);
-    static const FoldTable caseless = buildTable(true, false);
-    static const FoldTable accentless = buildTable(false, true);
-    static const FoldTable both = buildTable(true, true);
     if (foldCase)
-        return foldAccents ? both : caseless;
-    return foldAccents ? accentless : plain;
+        return foldAccents ? foldTable<true, true>() : foldTable<true, false>();
+    return foldAccents ? foldTable<false, true>() : foldTable<false, false>();
 }
 
 // Decodes the UTF-8 character at p[i] and steps over it; false at bytes that are no UTF-8.
@@ -144,15 +148,15 @@ QString foldText(const QString &text, bool foldCase, bool foldAccents)
 void foldUtf8(const QByteArray &utf8, bool foldCase, bool foldAccents, bool dropBlanks, std::u32string &out)
 {
     out.clear();
-    const FoldTable &table = tableFor(foldCase, foldAccents);
+    const FoldTable &folds = tableFor(foldCase, foldAccents);
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.constData());
     const qsizetype n = utf8.size();
     bool tabled = true;
     for (qsizetype i = 0; i < n && tabled;) {
         char32_t c = 0;
-        tabled = decode(p, n, i, c) && c < kTableEnd && table[c].tabled;
+        tabled = decode(p, n, i, c) && c < kTableEnd && folds[c].tabled;
         if (tabled && !(c == ' ' && dropBlanks))
-            out.append(table[c].units.data(), table[c].count);
+            out.append(folds[c].units.data(), folds[c].count);
     }
     if (tabled)
         return;
