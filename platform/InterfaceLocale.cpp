@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QWidget>
 
@@ -14,6 +17,8 @@ namespace {
 
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
+// Room a column keeps beside its text.
+constexpr int kColumnMargin = 16;
 
 class InterfaceLanguageFileModel : public QIdentityProxyModel {
 public:
@@ -50,6 +55,16 @@ void applyInterfaceLanguage(int languageId)
 void showFileDetailsInInterfaceLanguage(QFileDialog &dialog)
 {
     dialog.setProxyModel(new InterfaceLanguageFileModel(&dialog));
+    // The date column as wide as the language's date and time, the size column as its sizes.
+    if (auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QLocale locale;
+        const QFontMetrics metrics(view->font());
+        const QDateTime sample(QDate(2028, 12, 28), QTime(23, 58));
+        const QString date = LanguageLocale::shortDate(sample.date(), LanguageLocale::interfaceLanguage()) + QLatin1Char(' ')
+            + locale.toString(sample.time(), QLocale::ShortFormat);
+        view->header()->resizeSection(kSizeColumn, metrics.horizontalAdvance(locale.formattedDataSize(888888888)) + kColumnMargin);
+        view->header()->resizeSection(kDateColumn, metrics.horizontalAdvance(date) + kColumnMargin);
+    }
 }
 
 } // namespace platform

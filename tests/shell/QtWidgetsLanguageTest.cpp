@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -114,7 +115,11 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
             auto *dialog = qobject_cast<QFileDialog *>(&d);
             EXPECT_NE(dialog, nullptr);
             if (dialog) {
-                EXPECT_EQ(dialogDateOf(*dialog, QStringLiteral("dated.tdf")), QString::fromUtf8(look.fileDate));
+                const QString date = dialogDateOf(*dialog, QStringLiteral("dated.tdf"));
+                EXPECT_EQ(date, QString::fromUtf8(look.fileDate));
+                // Whole in its column, not cut short.
+                const auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+                EXPECT_LE(view->fontMetrics().horizontalAdvance(date) + 8, view->header()->sectionSize(3));
             }
             return int(QDialog::Rejected);
         });
