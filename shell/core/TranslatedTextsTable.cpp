@@ -129,9 +129,6 @@ const std::vector<Row> &rows()
         {W::Main, "SexLabel", K::Caption, recPlus(txt::sex, ":")},
         {W::Main, "SSNumberLabel", K::Caption, rec(txt::id)},
         {W::Main, "BirthDateLabel", K::Caption, rec(txt::dateOfBirth)},
-        // The date as the language writes it, in its own letters ("d-m-jjjj").
-        {W::Main, "BirthDateLabel", K::Hint,
-         [](const Texts &t, const Ctx &) { return platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(t.languageColumnKey)); }},
         {W::Main, "Phone1Label", K::Caption, recPlus(txt::phone, " 1:")},
         {W::Main, "Phone2Label", K::Caption, recPlus(txt::phone, " 2:")},
         {W::Main, "AgeLabel", K::Caption, rec(txt::age)},
@@ -207,6 +204,9 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
         else if (context.sexItem == 1 || context.sexItem == 2)
             out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
         appendProfileGridTexts(out, texts, context);
+        // The birth date as the language writes it, in its own letters ("d-m-jjjj").
+        out.append({QStringLiteral("BirthDateLabel"), K::Hint,
+                    platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(texts.languageColumnKey))});
     }
     return out;
 }

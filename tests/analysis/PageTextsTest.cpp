@@ -33,7 +33,17 @@ QByteArray longTextsFile()
 
 } // namespace
 
-class PageTextsTest : public GraphViewsTest {};
+class PageTextsTest : public GraphViewsTest {
+protected:
+    // A fresh window in the language, shown at 1024 x 740 with the file read; null when the read failed.
+    TMainForm *startedIn(int language, const QString &path)
+    {
+        setStartLanguage(LanguageTable::columnKeyOf(language));
+        form.reset();
+        TMainForm &f = mainForm();
+        return showWithFile(f, path) == 0 ? &f : nullptr;
+    }
+};
 
 TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
 {
@@ -41,10 +51,9 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
     for (int lan : platform::LanguageLocale::knownLanguages()) {
         const QString key = LanguageTable::columnKeyOf(lan);
         SCOPED_TRACE(key.toStdString());
-        setStartLanguage(key);
-        form.reset();
-        TMainForm &f = mainForm();
-        ASSERT_EQ(showWithFile(f, path), 0);
+        TMainForm *started = startedIn(lan, path);
+        ASSERT_NE(started, nullptr);
+        TMainForm &f = *started;
         // The first night in each view, whose oximetry brings every read-out on view.
         f.PageControl1->setCurrentWidget(f.DetailMEM);
         settle();
@@ -95,12 +104,10 @@ TEST_F(PageTextsTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
     data::PatientHeader h = recording_fixture::k5Header();
     const QString path = writeFile("month.tdf", *data::encodeTdf(h, recording_fixture::k5Recording(nights)));
     for (int lan : platform::LanguageLocale::knownLanguages()) {
-        const QString key = LanguageTable::columnKeyOf(lan);
-        SCOPED_TRACE(key.toStdString());
-        setStartLanguage(key);
-        form.reset();
-        TMainForm &f = mainForm();
-        ASSERT_EQ(showWithFile(f, path), 0);
+        SCOPED_TRACE(lan);
+        TMainForm *started = startedIn(lan, path);
+        ASSERT_NE(started, nullptr);
+        TMainForm &f = *started;
         f.PageControl1->setCurrentWidget(f.Graphs);
         f.PageControl2->setCurrentWidget(f.DataSum);
         settle();

@@ -42,36 +42,22 @@ QString poppedUpMonth(QDateEdit *picker, Qt::DayOfWeek *firstDay)
     return text;
 }
 
-// The date column of the Open dialog for the file, once the dialog's model has read the folder.
-QString dialogDateOf(QFileDialog &dialog, const QString &fileName)
+// A column of the file dialog for an entry (3 its date, 2 its type), once the dialog's model has
+// read the folder.
+QString dialogColumn(QFileDialog &dialog, const QString &name, int column)
 {
     auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!view)
         return QStringLiteral("no view");
-    QString date;
-    (void)QTest::qWaitFor([&] {
-        const QAbstractItemModel *m = view->model();
-        for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
-            if (m->index(r, 0, view->rootIndex()).data().toString() == fileName)
-                date = m->index(r, 3, view->rootIndex()).data().toString();
-        return !date.isEmpty();
-    }, 20000);
-    return date;
-}
-
-// The type column of the file dialog for an entry, once the dialog's model has read the folder.
-QString dialogType(QFileDialog &dialog, const QString &name)
-{
-    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
-    QString type;
+    QString text;
     (void)QTest::qWaitFor([&] {
         const QAbstractItemModel *m = view->model();
         for (int r = 0; r < m->rowCount(view->rootIndex()); ++r)
             if (m->index(r, 0, view->rootIndex()).data().toString() == name)
-                type = m->index(r, 2, view->rootIndex()).data().toString();
-        return !type.isEmpty();
+                text = m->index(r, column, view->rootIndex()).data().toString();
+        return !text.isEmpty();
     }, 20000);
-    return type;
+    return text;
 }
 
 } // namespace
@@ -115,7 +101,7 @@ TEST_F(MainWindowTest, QtsOwnWidgetsSpeakTheInterfaceLanguage)
             auto *dialog = qobject_cast<QFileDialog *>(&d);
             EXPECT_NE(dialog, nullptr);
             if (dialog) {
-                const QString date = dialogDateOf(*dialog, QStringLiteral("dated.tdf"));
+                const QString date = dialogColumn(*dialog, QStringLiteral("dated.tdf"), 3);
                 EXPECT_EQ(date, QString::fromUtf8(look.fileDate));
                 // Whole in its column, not cut short.
                 const auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -177,7 +163,7 @@ TEST_F(MainWindowTest, FileDialogsCarryTheWordsTheCatalogueLacks)
             for (int r = 0; r < places->rowCount(); ++r)
                 sideBar << places->index(r, 0).data().toString();
             EXPECT_TRUE(sideBar.contains(QString::fromUtf8(look.computer))) << sideBar.join(", ").toStdString();
-            EXPECT_EQ(dialogType(static_cast<QFileDialog &>(d), QStringLiteral("Nights")), QString::fromUtf8(look.folder));
+            EXPECT_EQ(dialogColumn(static_cast<QFileDialog &>(d), QStringLiteral("Nights"), 2), QString::fromUtf8(look.folder));
             return int(QDialog::Rejected);
         });
         f.Open1->trigger();

@@ -5,6 +5,21 @@
 #include <functional>
 #include <vector>
 
+namespace {
+
+// The breath view's own controls: eight window buttons, the scroll bar, the pressure mean label.
+MainLayout::DetailedGraphsSizes breathViewSizes()
+{
+    MainLayout::DetailedGraphsSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(40, 20);
+    own.scrollBar = {100, 17};
+    own.pmean = {50, 13};
+    return own;
+}
+
+} // namespace
+
 TEST(MainLayout, DetailPageHeightsForA430)
 {
     // Client height 500 gives A = 430.
@@ -111,11 +126,7 @@ TEST(MainLayout, GraphsPages)
     EXPECT_EQ(g.tree, QRect(5, 15, 247, 570));
     EXPECT_EQ(g.pageControl, QRect(257, 15, 743, 585));
 
-    MainLayout::DetailedGraphsSizes own;
-    for (int i = 0; i < 8; ++i)
-        own.buttons << QSize(40, 20);
-    own.scrollBar = {100, 17};
-    own.pmean = {50, 13};
+    MainLayout::DetailedGraphsSizes own = breathViewSizes();
     for (int i = 0; i < 7; ++i)
         own.texts << QSize(0, 0);
     using G = MainLayout::DetailedGraphs;
@@ -318,11 +329,7 @@ TEST(MainLayout, PatientPanel)
 // them the room they lack, down to a least width.
 TEST(MainLayout, BreathStatisticsTextsKeepTheirLongestTextWhole)
 {
-    MainLayout::DetailedGraphsSizes own;
-    for (int i = 0; i < 8; ++i)
-        own.buttons << QSize(40, 20);
-    own.scrollBar = {100, 17};
-    own.pmean = {50, 13};
+    MainLayout::DetailedGraphsSizes own = breathViewSizes();
     for (const int longest : {0, 170, 400}) {
         SCOPED_TRACE(longest);
         own.texts.clear();
