@@ -180,7 +180,8 @@ void TPeloraSMTPForm::SettingsBtnClick()
     mailServer->setText(stored.mailServer);
     forceMapi->setChecked(stored.forceMapi);
     DynamicSetOptionForm(forceMapi);
-    bodyMemo->setPlainText(stored.bodyLines.join(QLatin1Char('\n')));
+    const QStringList shownBody = isDefaultBody(stored.bodyLines) ? proposal.bodyLines : stored.bodyLines;
+    bodyMemo->setPlainText(shownBody.join(QLatin1Char('\n')));
 
     platform::fitButtonTexts(dialog);
     if (platform::execModal(dialog) != kResultOk)
@@ -189,17 +190,21 @@ void TPeloraSMTPForm::SettingsBtnClick()
     chosen.username = username->text();
     chosen.mailServer = mailServer->text();
     chosen.forceMapi = forceMapi->isChecked();
-    chosen.bodyLines = bodyMemo->toPlainText().isEmpty() ? QStringList() : bodyMemo->toPlainText().split(QLatin1Char('\n'));
+    const QStringList bodyLines = bodyMemo->toPlainText().isEmpty() ? QStringList() : bodyMemo->toPlainText().split(QLatin1Char('\n'));
+    // The default body is not stored: it follows the interface language.
+    if (!isDefaultBody(bodyLines))
+        chosen.bodyLines = bodyLines;
+    const QString previousSender = DSMTPServer->username();
     DSMTPServer->setUsername(chosen.username);
     DSMTPServer->setHost(chosen.mailServer);
-    edtMailFrom->setText(chosen.username);
+    // A sender or body typed for this mail stays; the fields follow the settings where they
+    // still show what the settings gave them.
+    const QString from = edtMailFrom->text();
+    if (!chosen.username.isEmpty() && (from.trimmed().isEmpty() || from == previousSender))
+        edtMailFrom->setText(chosen.username);
     m_host.reportWrite(reports::writeEmailSettings(ini, chosen), m_host.iniPath());
-    const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
-    QStringList lines;
-    for (const QString &line : chosen.bodyLines)
-        lines << reports::expandBodyLine(line, names, now);
-    Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
+    if (Memo_Message->toPlainText() == m_filledBody)
+        fillBody(bodyLines.isEmpty() ? proposal.bodyLines : bodyLines);
 }
 
 void TPeloraSMTPForm::DynamicSetOptionForm(QCheckBox *forceMapiBox)

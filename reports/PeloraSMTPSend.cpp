@@ -5,6 +5,8 @@
 #include "TextRecords.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,14 @@ const std::pair<int, txt::Id> kTransportErrorRecords[] = {
 QStringList memoLines(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The enciphered copies of the document's temporary files wait here for the mail or the
+// desktop's mail client until the program ends.
+QDir copiesFolder()
+{
+    static const QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("PeloraMail-XXXXXX")));
+    return QDir(folder.isValid() ? folder.path() : QDir::tempPath());
 }
 
 } // namespace
@@ -146,13 +156,18 @@ bool EmailSend::headerFieldsValid(const QStringList &recipients)
     return true;
 }
 
+QList<reports::MailAttachment> EmailSend::attachments() const
+{
+    return reports::mailAttachments(memoLines(m_window.attachments), m_host.patientFileName);
+}
+
 bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
 {
-    QStringList attachments;
-    for (const QString &line : memoLines(m_window.attachments))
-        if (!line.isEmpty())
-            attachments << line;
-    m_window.attachments->setPlainText(attachments.join(QLatin1Char('\n')));
+    const QList<reports::MailAttachment> attachments = this->attachments();
+    QStringList lines;
+    for (const reports::MailAttachment &a : attachments)
+        lines << a.source;
+    m_window.attachments->setPlainText(lines.join(QLatin1Char('\n')));
     if (attachments.isEmpty())
         return true;
     if (!recipientsPresent) {
@@ -160,8 +175,8 @@ bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFil
         return false;
     }
     QString prompt = text(txt::EMAilPSSWD);
-    for (const QString &path : attachments)
-        prompt += QStringLiteral("\n\r\t") + path;
+    for (const reports::MailAttachment &a : attachments)
+        prompt += QStringLiteral("\n\r\t") + (a.isCopy() ? a.patientFileName : a.source);
     QString password;
     if (!m_window.askPassword(password, prompt))
         return false;
@@ -170,24 +185,26 @@ bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFil
         return false;
     }
     // Every attachment goes enciphered or the mail does not go at all: all are checked first.
-    for (const QString &source : attachments)
-        if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
-            sendMessage(source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
+    for (const reports::MailAttachment &a : attachments)
+        if (!QFileInfo::exists(a.source) || a.sentName().isEmpty()) {
+            sendMessage(a.source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
             return false;
         }
-    for (const QString &source : attachments) {
-        const QString target = reports::encipheredName(source);
-        if (!encipherAttachment(source, target, password))
+    for (const reports::MailAttachment &a : attachments) {
+        // A copy's enciphered file takes the patient's file name in a folder of its own, beside
+        // no file of the user's; a file of its own is enciphered beside it.
+        const QString target = a.isCopy() ? copiesFolder().filePath(a.sentName()) : reports::encipheredName(a.source);
+        if (!encipherAttachment(a.source, target, password, !a.isCopy()))
             return false;
         sendFiles << target;
     }
     return true;
 }
 
-bool EmailSend::encipherAttachment(const QString &source, const QString &target, const QString &password)
+bool EmailSend::encipherAttachment(const QString &source, const QString &target, const QString &password, bool mayKeepTarget)
 {
     // An enciphered file already there is kept and sent when the user says so.
-    if (QFileInfo::exists(target)) {
+    if (mayKeepTarget && QFileInfo::exists(target)) {
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
         shell::Message keep = sendBoxMessage(question, kIconError, 30);
         keep.buttons = shell::MessageButtons::YesNo;
@@ -302,9 +319,9 @@ void EmailSend::send()
 
 void EmailSend::addSendRow()
 {
-    const QStringList attachments = reports::attachmentNames(memoLines(m_window.attachments));
+    const QStringList documents = reports::documentNames(attachments());
     m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()),
-                        memoLines(m_window.to).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
+                        memoLines(m_window.to).join(QStringLiteral(", ")), documents.join(QStringLiteral(" && ")),
                         QStringLiteral("1")});
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "reports/EmailHost.h"
+#include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
 
 class QLabel;
@@ -87,7 +88,9 @@ private:
     QStringList cleanAndRememberRecipients();
     bool headerFieldsValid(const QStringList &recipients);
     bool encipherAttachments(bool recipientsPresent, QStringList &sendFiles);
-    bool encipherAttachment(const QString &source, const QString &target, const QString &password);
+    // mayKeepTarget: an enciphered file already at target may be sent as it is, if the user says so.
+    bool encipherAttachment(const QString &source, const QString &target, const QString &password, bool mayKeepTarget);
+    QList<reports::MailAttachment> attachments() const;
     void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
     void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
 

@@ -38,8 +38,9 @@ TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.edtMailFrom->text(), QString());
     EXPECT_EQ(w.DSMTPServer->host(), QString());
     EXPECT_EQ(w.Memo_Message->toPlainText(),
-              "Please find attached file Meyer_S1234.TDF & Meyer_S1234.pdf dated 12/13/2026 09:00:00.");
-    EXPECT_EQ(w.edtSubject->text(), "Message subject");
+              "Please find attached file Meyer_S1234.TEF & Meyer_S1234.XDF dated 12/13/2026 09:00:00.");
+    EXPECT_EQ(w.edtSubject->text(), QString());
+    EXPECT_EQ(w.edtSubject->placeholderText(), "Message subject");
     EXPECT_EQ(w.GroupBox1->title(), "Message");
     EXPECT_EQ(w.SendSMTPBtn->text(), "Send Email");
     EXPECT_EQ(w.AbortBtn->text(), "Abort");
@@ -94,7 +95,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
     EXPECT_EQ(ini.readString("Email", "BodyMemo1", "?"), "Files: $F$");
     EXPECT_EQ(w.edtMailFrom->text(), "Anna Meyer <anna@clinic.example>");
     EXPECT_EQ(w.DSMTPServer->host(), "relay.clinic.example");
-    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TDF\nSent 12/13/2026 09:00:00");
+    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TEF\nSent 12/13/2026 09:00:00");
 
     ModalScript again;
     again.then([](QDialog &d) {
@@ -299,7 +300,7 @@ TEST_F(EmailWindowTest, TheDesktopMailClientTakesTheEncipheredFiles)
         }
         EXPECT_EQ(programs.arguments("xdg-email"),
                   (QStringList{"--utf8", "--subject", "Data", "--body",
-                               "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.\n", "--attach",
+                               "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.\n", "--attach",
                                dir.filePath("Meyer_S1234.TEF"), "--to", "bob@lab.example"}));
         ASSERT_EQ(w.EmailLog_SG->rowCount(), 1);
         EXPECT_EQ(w.EmailLog_SG->item(0, 0)->text(), c.status);
