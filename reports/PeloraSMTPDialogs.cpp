@@ -28,6 +28,7 @@
 #include "reports/core/PrivateTextFile.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -140,30 +141,30 @@ void TPeloraSMTPForm::SettingsBtnClick()
         label->setBuddy(edit);
         return edit;
     };
-    QLineEdit *username = labelled("Username", Label_Mail_From->text() + QLatin1Char(' ') + text(txt::bydefault), 60);
-    QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(txt::Server), 85);
+    // Each caption is a phrase of its language, not words of the window put side by side.
+    QLineEdit *username = labelled("Username", text(txt::fromByDefault), 60);
+    QLineEdit *mailServer = labelled("MailServer", text(txt::smtpServer), 85);
     auto *bodyMemo = new QPlainTextEdit(&dialog);
     bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
     bodyMemo->setTabChangesFocus(true);
     bodyMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bodyMemo->setGeometry(cw / 3, 110, cw * 2 / 3 - 5, 100);
     blackText(bodyMemo);
-    auto *bodyLabel = new QLabel(Label_Mail_Body->text() + QLatin1Char(' ') + text(txt::bydefault) + QStringLiteral("\n($F$ = ")
-                                     + text(txt::file_name) + QLatin1Char(' ') + text(txt::and_) + QStringLiteral("\n $D$ = ")
-                                     + text(txt::datetime) + QStringLiteral(") "),
-                                 &dialog);
+    auto *bodyLabel = new QLabel(text(txt::bodyByDefault), &dialog);
     bodyLabel->setObjectName(QStringLiteral("BodyMemoLabel"));
     bodyLabel->setTextFormat(Qt::PlainText);
     bodyLabel->setWordWrap(true);
     bodyLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     bodyLabel->setGeometry(5, bodyMemo->y(), cw / 3 - 10, bodyMemo->height());
-    auto *forceMapi = new QCheckBox(QStringLiteral("»» ") + account.clientName + QLatin1Char(' ') + text(txt::bydefault), &dialog);
+    const QString client = account.clientName.isEmpty() ? QStringLiteral("xdg-email") : account.clientName;
+    auto *forceMapi = new QCheckBox(substitutePlaceholders(text(txt::clientByDefault), {client}), &dialog);
     forceMapi->setObjectName(QStringLiteral("ForceMAPI"));
     forceMapi->setGeometry(5, bodyMemo->geometry().bottom() + 1, cw - 5, 21);
     connect(forceMapi, &QCheckBox::clicked, &dialog, [this, forceMapi] { DynamicSetOptionForm(forceMapi); });
 
     platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
-    platform::ColorButton *cancel = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    // The dialog's Cancel closes it; Abort is the send's.
+    platform::ColorButton *cancel = addDialogButton(dialog, text(txt::cancel), kResultCancel, "CancelButton");
     placeButtonPair(dialog, ok, cancel, forceMapi->geometry().bottom() + 1 + 10);
     dialog.setFixedSize(cw, ok->geometry().bottom() + 1 + 40);
     centre(dialog);
@@ -271,7 +272,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     import->setAutoDefault(false);
     addressOkButton = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
     addressOkButton->setEnabled(false);
-    addressCancelButton = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    addressCancelButton = addDialogButton(dialog, text(txt::cancel), kResultCancel, "CancelButton");
     connect(list, &QListWidget::itemChanged, &dialog, [this, list] { ACheckListClicked(list); });
     connect(import, &QPushButton::clicked, &dialog, [this, &dialog] { UpdateEmailList(&dialog); });
     resizeAddressDialog(dialog);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -77,7 +78,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
         }
         EXPECT_EQ(username->text(), QString()) << "no account to propose";
         EXPECT_EQ(body->toPlainText(), "Please find attached file $F$ dated $D$.") << "the template, tokens kept";
-        EXPECT_EQ(forceMapi->text(), QString::fromUtf8("»» postbox By default"));
+        EXPECT_EQ(forceMapi->text(), QString::fromUtf8("»» postbox by default"));
         EXPECT_TRUE(server->isEnabled());
         forceMapi->click();
         EXPECT_FALSE(server->isEnabled()) << "the client's road needs no server";
@@ -356,4 +357,79 @@ TEST_F(EmailWindowTest, PicturesOfTheWindowAndItsDialogs)
         return 3;
     });
     f.SendByEmail1Click(&f);
+}
+
+// The settings dialog in Portuguese, Italian and Spanish: each caption is a phrase of its
+// language, and the button that closes the dialog cancels it (it sends nothing to abort).
+TEST_F(EmailWindowTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
+{
+    const struct {
+        const char *lan;
+        const char *from, *server, *body, *cancel, *abort;
+    } cases[] = {
+        {"0x0016", "Remetente predefinido", "Servidor SMTP", "Comentários predefinidos", "Cancelar", "Abortar"},
+        {"0x0010", "Mittente predefinito", "Server SMTP", "Commenti predefiniti", "Annulla", "Interrompi"},
+        {"0x000A", "Remitente predeterminado", "Servidor SMTP", "Comentarios predeterminados", "Cancelar", "Cancelar envío"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setStartLanguage(c.lan);
+        form.reset();
+        TPeloraSMTPForm &w = emailWindow({dir.filePath("Meyer_S1234.TDF")});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.AbortBtn->text(), QString::fromUtf8(c.abort));
+        ModalScript script;
+        script.then([&c](QDialog &d) {
+            d.show();
+            EXPECT_EQ(d.findChild<QLabel *>("UsernameLabel")->text(), QString::fromUtf8(c.from));
+            EXPECT_EQ(d.findChild<QLabel *>("MailServerLabel")->text(), QString::fromUtf8(c.server));
+            EXPECT_TRUE(d.findChild<QLabel *>("BodyMemoLabel")->text().startsWith(QString::fromUtf8(c.body)))
+                << d.findChild<QLabel *>("BodyMemoLabel")->text().toStdString();
+            auto *cancel = d.findChild<QPushButton *>("CancelButton");
+            EXPECT_EQ(cancel->text(), QString::fromUtf8(c.cancel));
+            d.findChild<QLineEdit *>("Username")->setText("x@y.example");
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        });
+        QTest::mouseClick(w.SettingsBtn, Qt::LeftButton);
+        EXPECT_EQ(script.seen(), 1);
+        EXPECT_FALSE(platform::IniFile(iniPath()).valueExists("Email", "Username")) << "Cancel stores nothing";
+        window.reset();
+    }
+}
+
+// The default body follows the interface language: confirming the settings does not store it,
+// and one the older program stored in another language reads in the language now chosen.
+TEST_F(EmailWindowTest, TheDefaultBodyFollowsTheLanguageChosen)
+{
+    setStartLanguage("0x0016");
+    const QString tdf = loadAnna();
+    TPeloraSMTPForm &pt = emailWindow({tdf});
+    EXPECT_EQ(pt.Memo_Message->toPlainText(), "Segue em anexo o ficheiro Meyer_S1234.TEF de 13/12/2026 09:00:00.");
+    ModalScript confirm;
+    confirm.then([](QDialog &d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>("OkButton"), Qt::LeftButton);
+        d.hide();
+        return d.result();
+    });
+    pt.SettingsBtnClick();
+    EXPECT_EQ(confirm.seen(), 1);
+    EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Email", "BodyMemo0", -1), 0);
+    window.reset();
+
+    chooseLanguage(mainForm(), 0x0010);
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "In allegato il file Meyer_S1234.TEF del 13/12/2026 09:00:00.");
+    window.reset();
+
+    // Stored by the older program while it spoke Portuguese.
+    platform::IniFile(iniPath()).writeStrings(
+        "Email", {{"BodyMemo0", "1"}, {"BodyMemo1", QString::fromUtf8("Segue em anexo o ficheiro $F$ de $D$.")}});
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "In allegato il file Meyer_S1234.TEF del 13/12/2026 09:00:00.");
+    // A body of the user's own stays as written.
+    window.reset();
+    platform::IniFile(iniPath()).writeStrings("Email", {{"BodyMemo1", "Dati di $F$"}});
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "Dati di Meyer_S1234.TEF");
 }
