@@ -69,14 +69,15 @@ private:
     void connected();
     void progressMessage(const QString &message);
     void sent();
-    void processed(int mailIndex, int errorCode);
+    void processed(int mailIndex, int errorCode, int recipientIndex);
     void finished(bool aborted);
 
     QString text(txt::Id record) const;
     int codePage() const;
-    // A failure of the mail transport as the window shows it (its code, or its text at the start).
-    QString mailErrorText(int code) const;
-    QString mailStartErrorText(const QString &error) const;
+    // A failure of the mail transport as the window shows it, naming the server; at the start,
+    // by its code when it has one, else its text.
+    QString mailErrorText(int code, const QString &server) const;
+    QString mailStartErrorText(int code, const QString &error) const;
     // A message of the send, captioned with the program and the Send button; windowMessage's take
     // the program caption alone.
     shell::Message sendBoxMessage(const QString &text, shell::MessageIcon icon, int extraHeight) const;

@@ -171,16 +171,39 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
     }
 }
 
-TEST_F(EmailSendTest, AnUnreachableServerEndsWithItsMessageAndTheButtonsBack)
+// A server that cannot be reached is named in words, with no error number: the recipient's mail
+// host, or the relay as the user typed it when no host is found for the recipient.
+TEST_F(EmailSendTest, AnUnreachableServerIsNamedAndTheButtonsComeBack)
 {
-    SmtpTestServer server;
-    TPeloraSMTPForm &w = windowFor(server, {}, mailtest::closedPort());
-    ModalScript script;
-    script.then(expectMessage("Error 1001  : Could not connect to the mail server"));
-    w.SendSMTPBtn->click();
-    ASSERT_TRUE(waitUntilSendEnds(w));
-    EXPECT_EQ(status(w), "1");
-    EXPECT_TRUE(w.AbortBtn->isHidden());
+    const int closed = mailtest::closedPort();
+    const QString relay = QStringLiteral("127.0.0.1:%1").arg(closed);
+    const struct {
+        const char *road;
+        bool exchanger;
+        QString server;
+    } cases[] = {{"recipient's host", true, "127.0.0.1"}, {"relay", false, relay}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        SmtpTestServer server;
+        TPeloraSMTPForm &w = windowFor(server, {}, closed);
+        if (!c.exchanger) {
+            useNetwork(w);
+            w.DSMTPServer->setHost(relay);
+        }
+        ModalScript script;
+        QString told;
+        script.then([&](QDialog &d) {
+            told = testing_support::dialogText(d);
+            return 1;
+        });
+        w.SendSMTPBtn->click();
+        ASSERT_TRUE(waitUntilSendEnds(w));
+        EXPECT_TRUE(told.contains("Could not connect to the mail server " + c.server + ": the mail was not sent")) << told.toStdString();
+        EXPECT_FALSE(told.contains("1001")) << told.toStdString();
+        EXPECT_EQ(status(w), "1");
+        EXPECT_TRUE(w.AbortBtn->isHidden());
+        window.reset();
+    }
 }
 
 // The transport's own failures speak the interface language like the box around them.
@@ -190,8 +213,7 @@ TEST_F(EmailSendTest, TransportFailuresSpeakTheInterfaceLanguage)
     SmtpTestServer server;
     TPeloraSMTPForm &w = windowFor(server, {}, mailtest::closedPort());
     ModalScript script;
-    script.then(expectMessage(QString::fromUtf8("1001  : \u041D\u0435 \u0443\u0434\u0430\u043B\u043E\u0441\u044C "
-                                                "\u043F\u043E\u0434\u043A\u043B\u044E\u0447\u0438\u0442\u044C\u0441\u044F")));
+    script.then(expectMessage(QString::fromUtf8("Не удалось подключиться к почтовому серверу 127.0.0.1: письмо не отправлено")));
     w.SendSMTPBtn->click();
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_TRUE(script.allUsed());
@@ -205,7 +227,7 @@ TEST_F(EmailSendTest, ARefusedStartTlsSendsNothingAndSaysSo)
     QFile::remove(dir.filePath("Meyer_S1234.TEF"));
     ModalScript script;
     script.then(typePassword("s3cret"));
-    script.then(expectMessage("Error 1007  : The mail server offered a secure connection and then refused it: nothing was sent"));
+    script.then(expectMessage("The mail server 127.0.0.1 offered a secure connection and then refused it: nothing was sent"));
     w.SendSMTPBtn->click();
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_EQ(script.seen(), 2);
@@ -225,13 +247,13 @@ TEST_F(EmailSendTest, TheWatchdogEndsAStalledSendOnce)
     TPeloraSMTPForm &w = windowFor(server, {});
     w.DSMTPServer->setTimeOut(3);
     ModalScript script;
-    script.then(expectMessage("Transaction Failed"));
+    script.then(expectMessage("The mail server 127.0.0.1 did not answer in time: the mail was not sent"));
     w.SendSMTPBtn->click();
     EXPECT_FALSE(w.AbortBtn->isHidden());
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_EQ(script.seen(), 1) << "one message, no cancel message after it";
     EXPECT_EQ(status(w), "1");
-    EXPECT_EQ(w.statusPanel1->text(), "Transaction Failed");
+    EXPECT_EQ(w.statusPanel1->text(), "The mail server 127.0.0.1 did not answer in time: the mail was not sent");
     EXPECT_TRUE(w.AbortBtn->isHidden());
     EXPECT_TRUE(server.messages().isEmpty());
 }
