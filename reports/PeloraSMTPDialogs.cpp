@@ -122,7 +122,10 @@ void TPeloraSMTPForm::SettingsBtnClick()
     dialog.setPalette(palette());
     dialog.setAutoFillBackground(true);
     dialog.setFont(font());
-    dialog.resize(dialogWidth(dialog, int(hint.size()), caption), 300);
+    // The captions stand in the left third: the dialog is wide enough for the longer one whole.
+    const QString fromCaption = text(txt::fromByDefault), serverCaption = text(txt::smtpServer);
+    const int captionWidth = std::max(dialog.fontMetrics().horizontalAdvance(fromCaption), dialog.fontMetrics().horizontalAdvance(serverCaption));
+    dialog.resize(std::min(std::max(dialogWidth(dialog, int(hint.size()), caption), 3 * (captionWidth + 10) + 3), workAreaWidth()), 300);
     const int cw = dialog.width();
 
     addQuestionIcon(dialog);
@@ -142,8 +145,8 @@ void TPeloraSMTPForm::SettingsBtnClick()
         return edit;
     };
     // Each caption is a phrase of its language, not words of the window put side by side.
-    QLineEdit *username = labelled("Username", text(txt::fromByDefault), 60);
-    QLineEdit *mailServer = labelled("MailServer", text(txt::smtpServer), 85);
+    QLineEdit *username = labelled("Username", fromCaption, 60);
+    QLineEdit *mailServer = labelled("MailServer", serverCaption, 85);
     auto *bodyMemo = new QPlainTextEdit(&dialog);
     bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
     bodyMemo->setTabChangesFocus(true);

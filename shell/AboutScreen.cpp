@@ -182,6 +182,8 @@ void TAboutForm::getSystemInfo()
     if (!linkVersion.isEmpty())
         Memo1->appendPlainText(QStringLiteral("%1: %2 ").arg(QString::fromLatin1(device::kDeviceLinkFileName), linkVersion));
     Memo1->appendPlainText(m_main->recordText(txt::aboutTables));
+    // The memo opens on its first line, also when a longer language makes it scroll.
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TAboutForm::AboutFormCloseTimerTimer(QObject *)

@@ -386,6 +386,11 @@ TEST_F(EmailWindowTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
             EXPECT_EQ(d.findChild<QLabel *>("MailServerLabel")->text(), QString::fromUtf8(c.server));
             EXPECT_TRUE(d.findChild<QLabel *>("BodyMemoLabel")->text().startsWith(QString::fromUtf8(c.body)))
                 << d.findChild<QLabel *>("BodyMemoLabel")->text().toStdString();
+            // Each caption stands whole in its column.
+            for (const char *name : {"UsernameLabel", "MailServerLabel"}) {
+                const QLabel *label = d.findChild<QLabel *>(name);
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+            }
             auto *cancel = d.findChild<QPushButton *>("CancelButton");
             EXPECT_EQ(cancel->text(), QString::fromUtf8(c.cancel));
             d.findChild<QLineEdit *>("Username")->setText("x@y.example");
