@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 
 #include "data/PatientPage.h"
 #include "data/core/CardImport.h"
+#include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "platform/ExecModal.h"
@@ -70,20 +72,14 @@ void CardWindow::importFolder(const QString &given)
         }
     }
 
-    // A log larger than a card can hold is refused before anything is asked or read.
-    const data::CardFiles files = data::findCardFiles(folder);
-    const QString oversized = data::oversizedCardFile(files);
-    if (!oversized.isEmpty()) {
-        const QString text = data::oversizedCardFileText(m_host.messagePrefix(), oversized, m_host.text(txt::non_valid_info));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Error, 40));
-        return;
+    // The card is judged whole before anything is asked: a card that cannot be imported says why.
+    data::CardVerdict verdict;
+    {
+        const ImportRun run;
+        verdict = data::readCard(folder, data::findCardFiles(folder));
     }
-    // Without its usage log a card has no nights to import, whatever its other logs hold.
-    const QString cutUsage = data::cutUsageCardFile(files);
-    if (!cutUsage.isEmpty()) {
-        const QString text = data::cutCardFileText(m_host.messagePrefix(), cutUsage, m_host.text(txt::cardFileCut),
-                                                   m_host.text(txt::DataCopied));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Error, 50));
+    if (verdict.outcome != data::CardOutcome::Imported) {
+        m_host.show(data::cardRefusalMessage(verdict, messageTexts()));
         return;
     }
 
@@ -99,21 +95,26 @@ void CardWindow::importFolder(const QString &given)
         return;
     // The tool bar shows the name as the field keeps it, without the characters file names cannot hold.
     m_host.patientNamed(m_page.setPatientName(name));
-    read(folder);
+    read(std::move(verdict));
 }
 
-void CardWindow::read(const QString &folder)
+data::CardMessageTexts CardWindow::messageTexts() const
+{
+    data::CardMessageTexts t;
+    t.text = m_host.text;
+    t.messagePrefix = m_host.messagePrefix();
+    t.caption = m_host.caption();
+    t.dateFormat = m_host.dateFormat();
+    t.timeFormat = data::logTimeFormat(QLocale());
+    return t;
+}
+
+void CardWindow::read(data::CardVerdict &&verdict)
 {
     const ImportRun run;
-    data::CardRead card = data::readCardFiles(data::findCardFiles(folder));
+    data::CardRead &card = verdict.card;
     m_host.identify(card.identification);
     const QString identification = card.identification, serial = card.serial;
-    // A log file that is empty or cut is left out, and the user is told which one.
-    for (const QString &cut : card.cutFiles) {
-        const QString text = data::cutCardFileText(m_host.messagePrefix(), cut, m_host.text(txt::cardFileCut),
-                                                   m_host.text(txt::cardImportedWithoutFile));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Warning, 50));
-    }
     const bool decode = qint64(card.complianceWords.size()) * 4 > m_host.minUsageLogBytes();
     m_set.clearPrevInfo();
     data::moveCardIntoDataSet(std::move(card), m_set, decode);
@@ -132,6 +133,10 @@ void CardWindow::read(const QString &folder)
         m_host.discard();
         return;
     }
+    // Each cut, damaged or strange file is named with what the pages now show of it.
+    const shell::Message findings = data::cardFindingsMessage(verdict.findings, m_set, messageTexts());
+    if (!findings.text.isEmpty())
+        m_host.show(findings);
 
     m_page.setFirmware(identification);
     m_page.setSerialNumber(serial);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "TextRecords.h"
+#include "data/core/CardMessages.h"
 #include "shell/core/Message.h"
 
 class PatientPage;
@@ -52,6 +53,8 @@ public:
         std::function<void(const QString &serial)> deviceNamed;
         // The card's data are the document's now; `decoded` when its usage log was decoded.
         std::function<void(bool decoded)> cardRead;
+        // The short date of the interface language the logs' moments are told in.
+        std::function<QString()> dateFormat;
     };
 
     CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page);
@@ -64,8 +67,9 @@ public:
 
 private:
     void importFolder(const QString &folder);
-    void read(const QString &folder);
+    void read(data::CardVerdict &&verdict);
     void notice(txt::Id record);
+    data::CardMessageTexts messageTexts() const;
 
     Host m_host;
     data::LoadedDataSet &m_set;

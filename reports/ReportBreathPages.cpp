@@ -13,7 +13,7 @@
 #include "data/core/AhiText.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "shell/core/ProgramSettings.h"
 
 namespace reports {

@@ -86,6 +86,9 @@ struct ReportHost {
     std::function<QString()> messagePrefix;
     std::function<const TranslatedTexts &()> translatedTexts;
     std::function<const ProgramSettings &()> settings;
+    // What the settings hold before the user types anything: the provider's fields hold the
+    // captions of their lines ("Address:"), which name an empty field.
+    std::function<ProgramSettings()> settingsDefaults;
     // The report fonts of the interface language's code page.
     std::function<ReportFontSet()> fontSet;
     // The short date format of the detail and breath views.

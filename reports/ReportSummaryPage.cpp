@@ -24,7 +24,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
@@ -168,7 +168,7 @@ StatLines statLines(const ReportHost &host)
     s.meanUse = label(txt::averagePowerOn) + v(7);
     s.maskOff = label(txt::averageMaskOff) + v(8) + QStringLiteral(" %");
     s.shareAboveMinimum = t.usageDaysPercentText + v(9) + QStringLiteral(" %");
-    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10);
+    s.meanLeak = t.text(txt::meanleakage) + QStringLiteral(": ") + v(10) + QStringLiteral(" l/min");
     s.meanAhi = t.text(txt::mean) + QLatin1Char(' ') + t.text(txt::index) + QStringLiteral(" : ") + v(11);
     return s;
 }

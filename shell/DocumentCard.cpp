@@ -113,6 +113,7 @@ CardWindow::Host cardWindowHost(TMainForm &f)
     host.patientNamed = [&f](const QString &name) { f.Labelpat->setText(name); };
     host.deviceNamed = [&f](const QString &serial) { f.SernbLabel->setText(serial); };
     host.cardRead = [&f](bool decoded) { keepCardData(f, decoded); };
+    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
     return host;
 }
 

@@ -94,6 +94,7 @@ reports::ReportHost reportHost(TMainForm &f)
     host.messagePrefix = [&f] { return f.configState.messagePrefix; };
     host.translatedTexts = [&f]() -> const TranslatedTexts & { return f.translatedTexts; };
     host.settings = [&f]() -> const ProgramSettings & { return f.programSettings; };
+    host.settingsDefaults = [&f] { return f.settingsDefaults(); };
     host.fontSet = [&f] { return f.reportFontSet; };
     host.shortDateFormat = [&f] { return f.shortDateFormat(); };
     host.settingsCaption = [&f] { return shell::plainCaption(f.Edition1->title()); };

@@ -94,8 +94,14 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
     version2[3] = 2;
     QByteArray version4 = annaFile();
     version4[3] = 4;
+    QByteArray version99 = annaFile();
+    version99[3] = 99;
     QByteArray badMagic = annaFile();
     badMagic[0] = 0x12;
+    QByteArray noHeaderLength = annaFile();
+    noHeaderLength[4] = noHeaderLength[5] = 0;
+    QByteArray longestHeaderLength = annaFile();
+    longestHeaderLength[4] = longestHeaderLength[5] = char(0xFF);
     // A K5 file whose detail block is cut short.
     QByteArray shortDetail = k5File();
     shortDetail.chop(2 + 10);
@@ -109,6 +115,9 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         {"magic", badMagic, "TDF file reading"},
         {"older", version2, "Zento7/7n"},
         {"newer", version4, "TDF file reading"},
+        {"version 99", version99, "TDF file reading"},
+        {"header length 0", noHeaderLength, "TDF file reading"},
+        {"header length 0xFFFF", longestHeaderLength, "TDF file reading"},
         {"detail", shortDetail, "PeloraK5: "},
         {"detail", shortDetail, "(Length of Detail Data is not OK)"},
     };
@@ -124,6 +133,10 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         });
         EXPECT_EQ(f.ReadTdf(path), 1) << c.name;
         EXPECT_TRUE(seen.contains(QString::fromLatin1(c.expected))) << c.name << ": " << seen.toStdString();
+        // Every file that cannot be read is named, but the older models' files, which are refused by their kind.
+        if (QString::fromLatin1(c.name) != "older") {
+            EXPECT_TRUE(seen.contains(path)) << c.name << ": " << seen.toStdString();
+        }
         EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
         f.clear_prev_info();
     }
