@@ -68,7 +68,7 @@ EmailHost emailHost(TMainForm &f)
             return data::decipheredPatientFileName(path);
         // Device or card data not saved travel under the name Save As would give them.
         if (path == f.DocumentState.deviceDataFile)
-            return data::saveAsProposedName(f.Tabpat->nameEdit()->text(), f.Tabpat->serialNbEdit()->text()) + QStringLiteral(".TDF");
+            return data::saveAsProposedName(f.document.patient().name, f.document.patient().serialNumber) + QStringLiteral(".TDF");
         return QString();
     };
     host.textInEveryLanguage = [&f](txt::Id record) {
