@@ -14,6 +14,7 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 
 namespace {
@@ -68,6 +69,7 @@ void CardWindow::importFolder(const QString &given)
         QFileDialog choice(m_host.window(), m_host.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(choice);
         choice.setFileMode(QFileDialog::Directory);
         choice.setOption(QFileDialog::ShowDirsOnly);
         if (platform::execModal(choice) != QDialog::Accepted || choice.selectedFiles().isEmpty())

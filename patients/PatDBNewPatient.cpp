@@ -17,6 +17,7 @@
 #include "data/core/PatientRules.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/NewPatientFile.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -141,6 +142,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     dialog.setNameFilters(platform::qtNameFilters(m_host.dataFileFilter()));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("TDF"));

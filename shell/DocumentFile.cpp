@@ -22,6 +22,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "patients/core/PatientDatabase.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -92,6 +93,7 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
     dialog.setNameFilters(filters);
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);

@@ -316,11 +316,12 @@ void TMainForm::buildMenus()
     Tutorial1 = action(Aide1, "Tutorial1", QStringLiteral("Tutorial"));
     Apropos1 = action(Aide1, "Apropos1", QStringLiteral("About..."));
 
-    // The desktop's standard keys where the program names none of its own.
+    // The desktop's standard keys where the program names none of its own; Save As and Quit have
+    // none on a desktop without a keyboard scheme, so they are named here.
     Open1->setShortcut(QKeySequence::Open);
     Save1->setShortcut(QKeySequence::Save);
-    SaveAs1->setShortcut(QKeySequence::SaveAs);
-    Exit1->setShortcut(QKeySequence::Quit);
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     shell::addMenuBarKey(this);
 
     connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });

@@ -208,7 +208,6 @@ public:
     ReportFontSet reportFontSet;
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
-    QWidget *languageMenuGrid = nullptr; // shows languageMenu in columns of ten
     QString symbolFontPath;
     QString symbolFontName;
 Q_SIGNALS:

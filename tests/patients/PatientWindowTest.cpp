@@ -1462,8 +1462,8 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
     }
 }
 
-// Every text of the window whole at 1024 x 740 in every language, a patient with long texts
-// selected: each field shows its text from the first character.
+// Every text of the window whole as it opens and at 1024 x 740 and 800 x 600 in every language,
+// a patient with long texts selected: each field shows its text from the first character.
 TEST_F(PatientWindowTest, EveryTextOfTheWindowIsWholeInEveryLanguage)
 {
     writeDatabase(4);
@@ -1482,12 +1482,18 @@ TEST_F(PatientWindowTest, EveryTextOfTheWindowIsWholeInEveryLanguage)
         SCOPED_TRACE(lan);
         switchLanguage(lan);
         TPeloraPatDBForm &w = openWindow();
-        w.resize(1024, 740);
-        selectPatient(w, "Smith");
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QStringList cut = testing_support::cutTexts(&w);
-        EXPECT_TRUE(cut.isEmpty()) << w.width() << "x" << w.height() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+        // As it opens, then at the sizes a person gives it.
+        QList<QSize> sizes{w.size()};
+        for (const QSize size : testing_support::kLooks)
+            sizes << size;
+        for (const QSize size : sizes) {
+            w.resize(size);
+            selectPatient(w, "Smith");
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QStringList cut = testing_support::cutTexts(&w);
+            EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(w).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+        }
         window.reset();
     }
 }

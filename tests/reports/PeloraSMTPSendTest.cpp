@@ -123,13 +123,13 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         const char *recipient;
         const char *subject;
         const char *body; // the default body as that language writes it
-        const char *date; // the language's short date, as in the body and the sent log
+        const char *date; // the language's short date and long time, as in the body and the sent log
     } cases[] = {
         {"0x0009", "Anna Meyer", "Bob O'Neil Jr.", "Therapy data of A. Meyer",
-         "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.", "12/13/2026"},
+         "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.", "12/13/2026 09:00:00"},
         {"0x0019", "Анна Мейер", "Пётр Иванов", "Данные терапии пациента Мейер — отчёт за декабрь",
-         nullptr, "13.12.2026"},
-        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13"},
+         nullptr, "13.12.2026 09:00:00"},
+        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13 9時00分00秒"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -146,7 +146,7 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         if (c.body) {
             EXPECT_EQ(body, QString::fromUtf8(c.body));
         }
-        const QString dateTime = QString::fromLatin1(c.date) + " 09:00:00";
+        const QString dateTime = QString::fromUtf8(c.date);
         EXPECT_TRUE(body.contains(dateTime) && body.contains("Meyer_S1234.TEF")) << "the tokens are filled in every language";
         EXPECT_EQ(w.statusPanel0->text(), dateTime);
         ModalScript script;

@@ -227,10 +227,14 @@ TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
                 if (way == "arrow key") {
                     QTest::keyClick(box, Qt::Key_Up);
                 } else if (way.starts_with("typed")) {
-                    // Over the first two characters: the hour of the day start, the number of a filter.
+                    // Over the hour of the day start, the number of a filter (up to its unit).
                     QTest::keyClick(box, Qt::Key_Home);
-                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
-                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    if (box == s.DayStart) {
+                        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    } else {
+                        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+                    }
                     QTest::keyClicks(box, box == s.DayStart ? "13" : "2");
                     // Enter confirms the number and opens nothing (a dialog here fails the test).
                     if (way.ends_with("Enter"))
