@@ -83,7 +83,8 @@ private:
     void setUpGrid();
     void showColumnOfBox(QCheckBox *box);
     void boxClicked(QCheckBox *box);
-    void fitColumns(int column);
+    void fitShownColumns();
+    void fitColumns(int column, bool shownOnly = false);
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     class Delegate;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/InterfaceNumbers.h"
 #include "platform/core/LanguageLocale.h"
 
 using platform::LanguageLocale;
@@ -31,4 +32,35 @@ TEST(LanguageLocale, ShortDateOfEveryLanguageHasAFourDigitYear)
         EXPECT_EQ(QDate::fromString(LanguageLocale::shortDate(QDate(1961, 5, 14), c.id), LanguageLocale::shortDateFormat(c.id)),
                   QDate(1961, 5, 14)) << c.id;
     }
+}
+
+// The hint of a date field names the parts of the language's short date in its own letters.
+TEST(LanguageLocale, ShortDateHintInTheLanguagesLetters)
+{
+    const struct {
+        int id;
+        const char *hint;
+    } cases[] = {
+        {0x0009, "m/d/yyyy"},   {0x000C, "jj/mm/aaaa"}, {0x0007, "TT.MM.JJJJ"}, {0x000A, "dd/mm/aaaa"},
+        {0x001D, "\u00E5\u00E5\u00E5\u00E5-mm-dd"}, {0x0013, "d-m-jjjj"}, {0x0016, "dd/mm/aaaa"}, {0x0010, "gg/mm/aaaa"},
+        {0x0019, "\u0434\u0434.\u043C\u043C.\u0433\u0433\u0433\u0433"}, {0x0011, "yyyy/mm/dd"}, {0x000B, "p.k.vvvv"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LanguageLocale::shortDateHint(c.id), QString::fromUtf8(c.hint)) << c.id;
+}
+
+// The interface language is the default locale: Qt's own texts, dates and numbers follow it,
+// without group separators.
+TEST(LanguageLocale, InterfaceLanguageIsTheDefaultLocale)
+{
+    const QLocale before;
+    for (const auto &[id, language] : {std::pair{0x13, QLocale::Dutch}, std::pair{0x0B, QLocale::Finnish}, std::pair{0x09, QLocale::English}}) {
+        LanguageLocale::setInterfaceLanguage(id);
+        EXPECT_EQ(QLocale().language(), language) << id;
+        EXPECT_EQ(LanguageLocale::interfaceLanguage(), id);
+        EXPECT_FALSE(QLocale().toString(12345.5).contains(QLocale().groupSeparator())) << id;
+    }
+    EXPECT_EQ(QLocale().territory(), QLocale::UnitedKingdom); // English UK, as the table names it
+    QLocale::setDefault(before);
+    platform::InterfaceNumbers::reset();
 }
