@@ -50,6 +50,10 @@ TEST(NewModelRow, IsReadPlannedAndWrittenAsItsFamily)
     EXPECT_EQ(pressureLimits(new_model::kK5FamilyRow, 17), (std::pair<qint32, qint32>{40, 200}));
     EXPECT_EQ(pressureChain(new_model::kK5FamilyRow, 3), (QList<int>{41, 17, 18}));
     EXPECT_TRUE(hasOnlineView(new_model::kK5FamilyRow));
+    // Its delivery settings are the Q-mode model's: a ramp of 15 minutes in CPAP.
+    const std::optional<DeliverySettings> delivery = deliverySettingsFor(new_model::kK5FamilyRow, 2);
+    ASSERT_TRUE(delivery);
+    EXPECT_EQ(delivery->rampTime, 15.0f);
     SettingsReaders readers(new_model::kK5FamilyRow, [](int point) { return std::optional<qint32>(point == 19 ? 3 : 100); });
     EXPECT_EQ(readers.getMode(), 3);
     EXPECT_FLOAT_EQ(readers.getCPAPPressure(), 10.0f);

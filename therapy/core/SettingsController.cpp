@@ -25,24 +25,27 @@ DeliverySettings values(float main, float rampStart, float rampTime, float secon
 
 } // namespace
 
-std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
+std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode)
 {
+    if (!row.known())
+        return std::nullopt;
     const bool bilevelOrQ = mode == 1 || mode == 3;
+    const bool bilevel = row.isBilevel && mode == 1;
     DeliverySettings d;
-    if (model != M::PeloraK4 && model != M::PeloraK5 && !bilevelOrQ) {
+    if (!row.hasVelvi && !row.hasQmode && !bilevelOrQ) {
         d = values(8.0f, 4.0f, 10, 0);
-    } else if (model == M::PeloraK5 && mode == 2) {
+    } else if (row.hasQmode && mode == 2) {
         d = values(8.0f, 4.0f, 15, 0);
-    } else if (model == M::PeloraK6 && mode == 1) {
+    } else if (bilevel && !row.hasBackupRate) {
         d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 3;
-    } else if (model == M::PeloraK7 && mode == 1) {
+    } else if (bilevel) {
         d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 0;
         d.bilevelK7 = true;
     } else if (mode == 3) {
         d = values(4.0f, 4.0f, 15, 10.0f);
-    } else if (model == M::PeloraK4) {
+    } else if (row.hasVelvi) {
         d = values(8.0f, 4.0f, 10, 0);
         d.velviSetting = 2;
     } else {
@@ -53,7 +56,7 @@ std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
 
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
 {
-    const std::optional<DeliverySettings> d = deliverySettingsFor(row.model, mode);
+    const std::optional<DeliverySettings> d = deliverySettingsFor(row, mode);
     if (!d)
         return {};
     const SettingsPoints &pt = settingsPoints(row);

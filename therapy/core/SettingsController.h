@@ -46,8 +46,9 @@ struct DeliverySettings {
     std::optional<int> velviSetting; // the Velvi setting written afterwards
     bool bilevelK7 = false;          // expiration trigger 0, backup rate 4, rise time 2 written afterwards
 };
-// Nothing for a model and mode no row of the table serves.
-std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
+// Nothing for a model and mode no row of the table serves. The row's facts choose: Velvi,
+// Q-mode, bi-level with or without the backup rate.
+std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode);
 // The points the delivery settings of a model write in the mode the device holds, numbered as
 // the write numbers them; empty where no row of the table serves.
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode);
@@ -220,6 +221,7 @@ private:
     void doModeClick(SettingsView &view, ModeChoice choice, const SettingsModel &asShown);
     void doLockClick(SettingsView &view);
     void showUnlocked(SettingsView &view, qint32 ramp);
+    ControlGroup modeEditors() const;
     bool showLocked(SettingsView &view, qint32 ramp, int remembered);
     // Step 10 of the write routines: the lock box follows the lock value read; the controls
     // follow it as the lock handler shows them, and nothing is written.

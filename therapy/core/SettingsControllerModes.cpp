@@ -342,10 +342,9 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         emitEffect(EffectKind::StartClock);
     if (start == Start::Ready) {
         const SettingsPoints &pt = points();
-        if (family() == ModelFamily::K2 || is(M::PeloraK3) || is(M::PeloraK4) || is(M::PeloraK5)
-            || is(M::PeloraK6) || is(M::PeloraK7))
+        if (m_row->known())
             read(pt.runningState, running);
-        if (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))
+        if (valuesFollowMode())
             read(pt.mode, mode);
         if (!m_failed && view.connected) {
             if (running != 0 && !view.shownRunning) {
@@ -368,24 +367,23 @@ Effects SettingsController::deliverySettings(SettingsView &view)
     if (failed)
         return std::exchange(m_fx, {});
     if (view.connected && mode != m_shared.deviceMode) {
-        if ((is(M::PeloraK6) && mode != 1) || (is(M::PeloraK5) && mode != 3) || (is(M::PeloraK7) && mode != 1)) {
+        // The row's facts say which mode lays the window out otherwise than CPAP.
+        const bool bilevel = m_row->isBilevel, qmode = m_row->hasQmode;
+        if ((bilevel && mode != 1) || (qmode && mode != 3)) {
             layout(ModeLayout::Cpap, view);
             modeChanged = true;
-        } else if (is(M::PeloraK6)) {
-            layout(ModeLayout::BilevelK6, view);
+        } else if (bilevel) {
+            layout(m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
             modeChanged = true;
-        } else if (is(M::PeloraK5)) {
+        } else if (qmode) {
             layout(ModeLayout::QmodeK5, view);
-            modeChanged = true;
-        } else if (is(M::PeloraK7)) {
-            layout(ModeLayout::BilevelK7, view);
             modeChanged = true;
         }
         if (modeChanged)
             m_shared.deviceMode = mode;
     }
     if (running == 0 && view.connected) {
-        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_row->model, m_shared.deviceMode)) {
+        if (const std::optional<DeliverySettings> d = deliverySettingsFor(*m_row, m_shared.deviceMode)) {
             bool ok = doProgram(view, programValues(true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure));
             if (ok && d->inspTrigger)
                 ok = doProgramTrigger(view, *d->inspTrigger);
@@ -403,7 +401,7 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         if (m == 1 || m == 3) {
             name = m == 1 ? m_texts.psv : m_texts.qmode;
             selectChoice(view, ModeChoice::Bilevel);
-        } else if (m == 2 && !is(M::PeloraK4)) {
+        } else if (m == 2 && !m_row->hasVelvi) {
             name = m_texts.cpap;
             selectChoice(view, ModeChoice::Cpap);
         }
@@ -479,6 +477,14 @@ void SettingsController::doLockClick(SettingsView &view)
         showModeChange(view, false);
 }
 
+// The editors of the mode that lays the values out otherwise than CPAP, by the row's facts.
+ControlGroup SettingsController::modeEditors() const
+{
+    if (m_row->hasQmode || m_row->hasVelvi)
+        return ControlGroup::QmodeVelviEditor;
+    return m_row->hasBackupRate ? ControlGroup::BilevelK7Editors : ControlGroup::BilevelK6Editors;
+}
+
 // The controls an unlocked device offers again.
 void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
 {
@@ -487,15 +493,11 @@ void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
         enable(ControlGroup::CpapButtons, true);
         enable(ControlGroup::RampTimeButtons, true);
     }
-    if (m == 1 || m == 3 || is(M::PeloraK4)) {
-        if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
-            enable(ControlGroup::QmodeVelviEditor, true);
-        if (is(M::PeloraK6))
-            enable(ControlGroup::BilevelK6Editors, true);
-        if (is(M::PeloraK7))
-            enable(ControlGroup::BilevelK7Editors, true);
-    }
-    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+    // The K4's Velvi level takes input unless Velvi is disabled.
+    const bool velviLevel = m_row->hasVelvi && view.selectedChoice != ModeChoice::Cpap;
+    if ((m == 1 || m == 3 || m_row->hasVelvi) && (valuesFollowMode() || velviLevel))
+        enable(modeEditors(), true);
+    if (m_row->known() && m_row->hasModeChoice()) {
         enable(ControlGroup::ModeGroup, true);
         enable(ControlGroup::ModeChoices, true);
     }
@@ -511,30 +513,21 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
         enable(ControlGroup::RampTimeButtons, ramp == 0);
     else if (ramp == 2 || ramp == 5)
         enable(ControlGroup::RampTimeButtons, false);
+    const ModeLayout modeLayout = m_row->hasQmode ? ModeLayout::QmodeK5
+        : m_row->hasBackupRate                   ? ModeLayout::BilevelK7
+                                                 : ModeLayout::BilevelK6;
     if (m == 1 || m == 3) {
-        if (m != remembered) {
-            if (is(M::PeloraK6)) {
-                layout(ModeLayout::BilevelK6, view, false);
-                modeChanged = true;
-            } else if (is(M::PeloraK5)) {
-                layout(ModeLayout::QmodeK5, view, false);
-                modeChanged = true;
-            } else if (is(M::PeloraK7)) {
-                layout(ModeLayout::BilevelK7, view, false);
-                modeChanged = true;
-            }
+        if (m != remembered && valuesFollowMode()) {
+            layout(modeLayout, view, false);
+            modeChanged = true;
         }
-        if (is(M::PeloraK5))
-            enable(ControlGroup::QmodeVelviEditor, false);
-        if (is(M::PeloraK6))
-            enable(ControlGroup::BilevelK6Editors, false);
-        if (is(M::PeloraK7))
-            enable(ControlGroup::BilevelK7Editors, false);
-    } else if (m != remembered && (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))) {
+        if (valuesFollowMode())
+            enable(modeEditors(), false);
+    } else if (m != remembered && valuesFollowMode()) {
         layout(ModeLayout::Cpap, view, false);
         modeChanged = true;
     }
-    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+    if (m_row->known() && m_row->hasModeChoice()) {
         enable(ControlGroup::ModeChoices, false);
         enable(ControlGroup::LockBox, true);
     }
