@@ -213,7 +213,7 @@ void DataSummaryPage::fill()
             value = 1;
         // Column 8 starts hidden after every rebuild.
         b->setChecked(i != 0 && value != 0);
-        showColumnOfBox(b);
+        showColumnOfBox(b, true);
         // Every load stores the boxes; one whose state is stored already leaves the file alone.
         if (stored != boxStateText(b))
             changed.append({b->objectName(), boxStateText(b)});
@@ -249,13 +249,13 @@ void DataSummaryPage::boxClicked(QCheckBox *b)
     m_host.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
 }
 
-void DataSummaryPage::showColumnOfBox(QCheckBox *b)
+void DataSummaryPage::showColumnOfBox(QCheckBox *b, bool fitted)
 {
     const int c = kFirstOptionalColumn + int(m_boxes.indexOf(b));
-    if (b->isChecked())
-        fitColumns(c);
-    else
+    if (!b->isChecked())
         m_grid->setColumnWidth(c, 0);
+    else if (!fitted)
+        fitColumns(c);
 }
 
 void DataSummaryPage::drawCell(int col, int row, const QRect &rect, QPainter &painter) const

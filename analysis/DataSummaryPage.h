@@ -81,7 +81,8 @@ protected:
 
 private:
     void setUpGrid();
-    void showColumnOfBox(QCheckBox *box);
+    // fitted: the column's width was just measured with every other one.
+    void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);
     void fitColumns(int column);
     void fillSelectedRow();
