@@ -130,8 +130,20 @@ PatientDbResult reported(const TPeloraPatDBForm::Host &host, const PatientDbResu
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields)
 {
-    return holdsRow(reported(
-        host, PatientDatabase::AddTDFFileToDatabaseOpen(host.databasePath(), path, fields, interfaceCodePage(host))));
+    return reportTDFFileAdd(host, tdfFileAdd(host, path, fields)());
+}
+
+std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const Host &host, const QString &path,
+                                                              const PatientHeaderFields &fields)
+{
+    return [dbPath = host.databasePath(), path, fields, codePage = interfaceCodePage(host)] {
+        return PatientDatabase::AddTDFFileToDatabaseOpen(dbPath, path, fields, codePage);
+    };
+}
+
+bool TPeloraPatDBForm::reportTDFFileAdd(const Host &host, const PatientDbResult &added)
+{
+    return holdsRow(reported(host, added));
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path)
