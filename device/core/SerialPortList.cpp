@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -105,8 +106,11 @@ QStringList GetComPorts(const QStringList &list, const QString &configured, cons
 
 bool isUsablePortName(const QString &portName)
 {
-    if (portName.startsWith(QLatin1Char('/')))
-        return true;
+    // A device path names a port only while its device is there.
+    if (portName.startsWith(QLatin1Char('/'))) {
+        struct stat file {};
+        return ::stat(QFile::encodeName(portName).constData(), &file) == 0 && S_ISCHR(file.st_mode);
+    }
     if (portName.left(3).toUpper() != QLatin1String("COM"))
         return false;
     bool ok = false;
@@ -117,14 +121,7 @@ bool isUsablePortName(const QString &portName)
 QString typedPortName(const QString &text)
 {
     const QString name = text.trimmed();
-    if (!isUsablePortName(name))
-        return QString();
-    if (name.startsWith(QLatin1Char('/'))) {
-        const QFileInfo file(name);
-        if (!file.exists() || file.isDir())
-            return QString();
-    }
-    return name;
+    return isUsablePortName(name) ? name : QString();
 }
 
 QString remoteLinkPortText(const QString &portName)

@@ -392,7 +392,9 @@ void FormLayout::compactOrWideButtons()
         place(c.remainingRampTimeCaption, ramp.left(), ramp.top() - R(c.remainingRampTimeCaption).height() - 5,
               captionText ? std::min(*captionText, cpapClientW - ramp.left() - 5) : -1);
         const QRect caption = R(c.remainingRampTimeCaption);
-        place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5, caption.top());
+        // On the caption's line: both texts stand in the middle of their boxes' height.
+        place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5,
+              caption.top() + std::max(0, (caption.height() - R(c.remainingRampTimeValue).height()) / 2));
         compactStackUnderRows();
         // The lock box stands right of the mode group, out of the narrow window's sight.
         out.hidden.lockbox = true;
