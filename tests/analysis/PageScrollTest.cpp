@@ -11,41 +11,15 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "common/ShownPart.h"
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
 
-QRect rectIn(const QWidget *w, const QWidget *top)
-{
-    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-}
-
-// What a control draws: a left-aligned label no more than its text, any other control all of itself.
-QRect drawnIn(const QWidget *w, const QWidget *top)
-{
-    QRect drawn = rectIn(w, top);
-    if (const auto *l = qobject_cast<const QLabel *>(w); l && (l->alignment() & Qt::AlignLeft) && l->pixmap().isNull())
-        drawn.setWidth(std::min(drawn.width(), l->sizeHint().width()));
-    return drawn;
-}
-
-// The part of a control a person sees: its rectangle clipped by every parent up to the page.
-QRect shownPart(const QWidget *w, const QWidget *page)
-{
-    QRect shown = drawnIn(w, page);
-    for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        shown &= rectIn(p, page);
-    return shown & page->rect();
-}
-
-QScrollArea *scrollingParent(const QWidget *w, const QWidget *page)
-{
-    for (QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p))
-            return area;
-    return nullptr;
-}
+using testing_support::drawnIn;
+using testing_support::scrollingParent;
+using testing_support::shownPart;
 
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)

@@ -256,16 +256,7 @@ TEST_F(DownloadTest, APortSetThatIsNotThereGetsThePortChooser)
     expectNothingKept(f);
 
     ModalScript script;
-    script.then([&](QDialog &d) {
-        EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
-        // Shown, so that Enter reaches the default button as the user's key does.
-        d.show();
-        auto *list = d.findChild<QComboBox *>("portList");
-        list->lineEdit()->clear();
-        QTest::keyClicks(list, port());
-        QTest::keyClick(list, Qt::Key_Return);
-        return d.result();
-    });
+    script.then(typePortThenEnter(port()));
     queueDownload(script, Model::K3);
     script.then([](QDialog &d) { return press(d, "NoButton"); }); // keep the device's logs
     f.DownloadButClick(&f);

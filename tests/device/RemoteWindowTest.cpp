@@ -504,13 +504,7 @@ TEST_F(RemoteTest, APortSetThatIsNotThereGetsThePortChooser)
         ModalScript script;
         script.then([&](QDialog &d) {
             chooser(d);
-            // Shown, so that Enter reaches the default button as the user's key does.
-            d.show();
-            auto *list = d.findChild<QComboBox *>("portList");
-            list->lineEdit()->clear();
-            QTest::keyClicks(list, port());
-            QTest::keyClick(list, Qt::Key_Return);
-            return d.result();
+            return typePortThenEnter(port())(d);
         });
         queueRemote(script, [&](TRemote &r) {
             EXPECT_EQ(r.COM1bt->text(), port());

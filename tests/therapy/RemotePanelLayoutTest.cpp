@@ -13,10 +13,12 @@
 
 #include "device/RemoteC.h"
 #include "device/RemoteControls.h"
+#include "common/ShownPart.h"
 #include "platform/ColorButton.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
+#include "therapy/core/RemoteLayoutFit.h"
 #include "therapy/core/RemoteShared.h"
 
 using namespace device_test;
@@ -24,6 +26,10 @@ using devsim::Model;
 using testing_support::ModalScript;
 
 namespace {
+
+using testing_support::drawnIn;
+using testing_support::scrollingParent;
+using testing_support::shownPart;
 
 // The screens of this program are three small ones side by side; the offscreen platform takes
 // them from its configuration, which has to be chosen before the application starts.
@@ -40,36 +46,6 @@ void settle()
         QApplication::processEvents();
 }
 
-QRect rectIn(const QWidget *w, const QWidget *top)
-{
-    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-}
-
-// What a control draws: a left-aligned label no more than its text, any other control all of itself.
-QRect drawnIn(const QWidget *w, const QWidget *top)
-{
-    QRect drawn = rectIn(w, top);
-    if (const auto *l = qobject_cast<const QLabel *>(w); l && (l->alignment() & Qt::AlignLeft) && l->pixmap().isNull())
-        drawn.setWidth(std::min(drawn.width(), l->sizeHint().width()));
-    return drawn;
-}
-
-// The part of a control a person sees: its rectangle clipped by every parent up to the window.
-QRect shownPart(const QWidget *w, const QWidget *window)
-{
-    QRect shown = drawnIn(w, window);
-    for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        shown &= rectIn(p, window);
-    return shown & window->rect();
-}
-
-QScrollArea *scrollingParent(const QWidget *w, const QWidget *window)
-{
-    for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p))
-            return area;
-    return nullptr;
-}
 
 // The window's own controls on show: not the scroll area that may hold them, nor Qt's parts.
 QList<QWidget *> shownControls(TRemote &r)
@@ -293,4 +269,29 @@ TEST_F(RemotePanelLayoutTest, EveryControlOfTheRemoteOnlyWindowIsInViewAndApart)
                 form.reset();
                 QApplication::setApplicationDisplayName(QString());
             }
+}
+
+// The layout checks its places against the window's own controls: each name it knows is one
+// control of the window, standing in the group the layout places it in.
+TEST_F(RemotePanelLayoutTest, TheLayoutsNamesAndGroupsAreTheWindows)
+{
+    startLook(kLooks[std::size(kLooks) - 1], false);
+    openFromMainWindow(screenNamed("1024x740"), [](TRemote &r) {
+        using G = therapy::RemoteGroup;
+        const therapy::RemoteControls<const char *> &names = therapy::remoteControlNames();
+        const std::map<G, QString> groupNames{{G::CPAPSet, names.CPAPSet},       {G::pk6Mode, names.pk6Mode},
+                                              {G::MemoryInfo, names.MemoryInfo}, {G::HourMeter, names.HourMeter},
+                                              {G::DateTimeBox, names.DateTimeBox}};
+        therapy::forEachRemoteControl(
+            [&](const char *name, G group) {
+                const QList<QWidget *> found = r.findChildren<QWidget *>(QLatin1String(name));
+                ASSERT_EQ(found.size(), 1) << name;
+                const QWidget *parent = found.first()->parentWidget();
+                if (group == G::Window)
+                    EXPECT_EQ(parent, r.panelControls) << name;
+                else
+                    EXPECT_EQ(parent->objectName(), groupNames.at(group)) << name;
+            },
+            names, therapy::remoteControlGroups());
+    });
 }

@@ -23,39 +23,7 @@ using M = DeviceModel;
 namespace {
 
 // Each control's object name, as the stored layout and the recorded placements name it.
-const RemoteControls<const char *> kNames{
-    .CPAPSet = "CPAPSet", .pk6Mode = "pk6Mode", .CPAPMODE = "CPAPMODE", .BilevelMode = "BilevelMode",
-    .VelviEnabled = "VelviEnabled", .lockbox = "lockbox", .Label5 = "Label5",
-    .PMinDown = "PMinDown", .PMin = "PMin", .PMinUp = "PMinUp", .PMinLabel = "PMinLabel",
-    .PiDown = "PiDown", .PStart = "PStart", .PiUp = "PiUp", .PStartLabel = "PStartLabel",
-    .TrigIDown = "TrigIDown", .TrigI = "TrigI", .TrigIUp = "TrigIUp", .TrigILabel = "TrigILabel",
-    .BackupDown = "BackupDown", .BackUp = "BackUp", .BackupUp = "BackupUp", .BackUpLabel = "BackUpLabel",
-    .PMaxDown = "PMaxDown", .PMax = "PMax", .PMaxUp = "PMaxUp", .PMaxLabel = "PMaxLabel",
-    .TrDown = "TrDown", .TStart = "TStart", .TrUp = "TrUp", .TStartLabel = "TStartLabel",
-    .TrigEDown = "TrigEDown", .TrigE = "TrigE", .TrigEUp = "TrigEUp", .TrigELabel = "TrigELabel",
-    .RiseTimeDown = "RiseTimeDown", .RiseTime = "RiseTime", .RiseTimeUp = "RiseTimeUp", .RiseTimeLabel = "RiseTimeLabel",
-    .humidifierDown = "humidifierDown", .humidifier = "humidifier", .humidifierUp = "humidifierUp",
-    .humidifierLabel = "humidifierLabel",
-    .humidifierOnOffButton = "humidifierOnOffButton", .remainingRampTimeCaption = "remainingRampTimeCaption",
-    .remainingRampTimeValue = "remainingRampTimeValue", .rampOnOffButton = "rampOnOffButton",
-    .ONOFFbutton = "ONOFFbutton", .ResetDefault = "ResetDefault", .saveSettingsOnCard = "saveSettingsOnCard",
-    .MemoryInfo = "MemoryInfo", .Label4 = "Label4", .serviceLabel = "serviceLabel", .serviceEdit = "serviceEdit",
-    .detailLabel = "detailLabel", .detailEdit = "detailEdit", .breathLabel = "breathLabel", .breathEdit = "breathEdit",
-    .EraseMembt = "EraseMembt",
-    .HourMeter = "HourMeter", .machineLabel = "machineLabel", .machineEdit = "machineEdit", .patientLabel = "patientLabel",
-    .patientEdit = "patientEdit", .ClearPatCounter = "ClearPatCounter",
-    .DateTimeBox = "DateTimeBox", .DeviceDateTime = "DeviceDateTime", .Label3 = "Label3", .PCDate = "PCDate",
-    .ADatePick = "ADatePick", .PCTime = "PCTime", .ATimePick = "ATimePick", .SetDateTime = "SetDateTime",
-    .COM1bt = "COM1bt", .Connexionbt = "Connexionbt", .OnlineBtn = "OnlineBtn", .Closebt = "Closebt",
-    .OnlinePresPlot = "OnlinePresPlot", .OnlineFlowPlot = "OnlineFlowPlot", .OnlineLeakPlot = "OnlineLeakPlot",
-    .pressureLabelEdit = "pressureLabelEdit", .flowLabelEdit = "flowLabelEdit", .leakageLabelEdit = "leakageLabelEdit",
-    .volumeLabelEdit = "volumeLabelEdit", .TidalVolume = "TidalVolume", .BRLabelEdit = "BRLabelEdit",
-    .pressureLabelEditLabel = "pressureLabelEditLabel", .flowLabelEditLabel = "flowLabelEditLabel",
-    .leakageLabelEditLabel = "leakageLabelEditLabel", .volumeLabelEditLabel = "volumeLabelEditLabel",
-    .TidalVolumeLabel = "TidalVolumeLabel", .BRLabelEditLabel = "BRLabelEditLabel",
-    .PlayPause = "PlayPause", .Radio10min = "Radio10min", .Radio5min = "Radio5min", .Radio2min = "Radio2min",
-    .Radio1min = "Radio1min", .Radio30sec = "Radio30sec", .Radio15sec = "Radio15sec", .freeZoomRadioBtn = "freeZoomRadioBtn",
-};
+const RemoteControls<const char *> &kNames = remoteControlNames();
 
 // Sizes of the stored layout by name; a control not named is 75 by 25.
 RemoteControls<QSize> sizesByName(const QHash<QString, QSize> &sizes)
