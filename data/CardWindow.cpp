@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 
-#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "data/core/PatientRules.h"
 #include "data/core/CardImport.h"
+#include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "platform/ExecModal.h"
@@ -29,9 +32,18 @@ public:
 
 } // namespace
 
-CardWindow::CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page)
-    : m_host(std::move(host)), m_set(set), m_page(page)
+CardWindow::CardWindow(Host host, data::Document &document) : m_host(std::move(host)), m_document(document) {}
+
+void CardWindow::namePatient(const QString *name, const QString *identification, const QString *serial)
 {
+    data::Patient p = m_document.patient();
+    if (name)
+        p.name = data::withoutFileNameCharacters(*name);
+    if (identification)
+        p.firmware = *identification;
+    if (serial)
+        p.serialNumber = *serial;
+    m_document.setPatient(p);
 }
 
 void CardWindow::notice(txt::Id record)
@@ -42,7 +54,6 @@ void CardWindow::notice(txt::Id record)
 void CardWindow::import(const QString &offered)
 {
     notice(txt::CardMessage);
-    m_page.ageEdit()->clear();
     importFolder(offered.isEmpty() ? m_host.cardFolder() : offered);
 }
 
@@ -70,20 +81,14 @@ void CardWindow::importFolder(const QString &given)
         }
     }
 
-    // A log larger than a card can hold is refused before anything is asked or read.
-    const data::CardFiles files = data::findCardFiles(folder);
-    const QString oversized = data::oversizedCardFile(files);
-    if (!oversized.isEmpty()) {
-        const QString text = data::oversizedCardFileText(m_host.messagePrefix(), oversized, m_host.text(txt::non_valid_info));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Error, 40));
-        return;
+    // The card is judged whole before anything is asked: a card that cannot be imported says why.
+    data::CardVerdict verdict;
+    {
+        const ImportRun run;
+        verdict = data::readCard(folder, data::findCardFiles(folder));
     }
-    // Without its usage log a card has no nights to import, whatever its other logs hold.
-    const QString cutUsage = data::cutUsageCardFile(files);
-    if (!cutUsage.isEmpty()) {
-        const QString text = data::cutCardFileText(m_host.messagePrefix(), cutUsage, m_host.text(txt::cardFileCut),
-                                                   m_host.text(txt::DataCopied));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Error, 50));
+    if (verdict.outcome != data::CardOutcome::Imported) {
+        m_host.show(data::cardRefusalMessage(verdict, messageTexts()));
         return;
     }
 
@@ -98,29 +103,36 @@ void CardWindow::importFolder(const QString &given)
     if (answer != shell::MessageAnswer::Ok)
         return;
     // The tool bar shows the name as the field keeps it, without the characters file names cannot hold.
-    m_host.patientNamed(m_page.setPatientName(name));
-    read(folder);
+    namePatient(&name, nullptr, nullptr);
+    m_host.patientNamed(m_document.patient().name);
+    read(std::move(verdict));
 }
 
-void CardWindow::read(const QString &folder)
+data::CardMessageTexts CardWindow::messageTexts() const
+{
+    data::CardMessageTexts t;
+    t.text = m_host.text;
+    t.messagePrefix = m_host.messagePrefix();
+    t.caption = m_host.caption();
+    t.dateFormat = m_host.dateFormat();
+    t.timeFormat = data::logTimeFormat(QLocale());
+    return t;
+}
+
+void CardWindow::read(data::CardVerdict &&verdict)
 {
     const ImportRun run;
-    data::CardRead card = data::readCardFiles(data::findCardFiles(folder));
+    data::CardRead &card = verdict.card;
     m_host.identify(card.identification);
     const QString identification = card.identification, serial = card.serial;
-    // A log file that is empty or cut is left out, and the user is told which one.
-    for (const QString &cut : card.cutFiles) {
-        const QString text = data::cutCardFileText(m_host.messagePrefix(), cut, m_host.text(txt::cardFileCut),
-                                                   m_host.text(txt::cardImportedWithoutFile));
-        m_host.show(shell::notice(text, m_host.caption(), shell::MessageIcon::Warning, 50));
-    }
     const bool decode = qint64(card.complianceWords.size()) * 4 > m_host.minUsageLogBytes();
-    m_set.clearPrevInfo();
-    data::moveCardIntoDataSet(std::move(card), m_set, decode);
+    data::LoadedDataSet &set = m_document.dataSet();
+    set.clearPrevInfo();
+    data::moveCardIntoDataSet(std::move(card), set, decode);
 
-    if (data::needsLoadingBox(m_set.detailByteCount, m_set.breathByteCount))
+    if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount))
         m_host.showProgress(m_host.caption() + QStringLiteral(":\n") + m_host.text(txt::DownloadTime) + QStringLiteral("max: ~")
-                            + QString::number(data::cardImportSecondsEstimate(m_set.detailByteCount, m_set.breathByteCount))
+                            + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
                             + QLatin1Char(' ') + m_host.text(txt::sec));
     bool cancelled = false;
     if (decode)
@@ -132,9 +144,12 @@ void CardWindow::read(const QString &folder)
         m_host.discard();
         return;
     }
+    // Each cut, damaged or strange file is named with what the pages now show of it.
+    const shell::Message findings = data::cardFindingsMessage(verdict.findings, set, messageTexts());
+    if (!findings.text.isEmpty())
+        m_host.show(findings);
 
-    m_page.setFirmware(identification);
-    m_page.setSerialNumber(serial);
+    namePatient(nullptr, &identification, &serial);
     m_host.deviceNamed(serial);
     m_host.cardRead(decode);
 }

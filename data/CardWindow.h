@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "TextRecords.h"
+#include "data/core/CardMessages.h"
 #include "shell/core/Message.h"
 
-class PatientPage;
 class QWidget;
 namespace data {
-struct LoadedDataSet;
+class Document;
 }
 
 class CardWindow {
@@ -52,9 +52,12 @@ public:
         std::function<void(const QString &serial)> deviceNamed;
         // The card's data are the document's now; `decoded` when its usage log was decoded.
         std::function<void(bool decoded)> cardRead;
+        // The short date of the interface language the logs' moments are told in.
+        std::function<QString()> dateFormat;
     };
 
-    CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page);
+    // The card's logs go into the document's data set; the name and device into its patient.
+    CardWindow(Host host, data::Document &document);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -64,10 +67,13 @@ public:
 
 private:
     void importFolder(const QString &folder);
-    void read(const QString &folder);
+    void read(data::CardVerdict &&verdict);
     void notice(txt::Id record);
+    data::CardMessageTexts messageTexts() const;
+
+    // The patient with what the card or the prompt names.
+    void namePatient(const QString *name, const QString *identification, const QString *serial);
 
     Host m_host;
-    data::LoadedDataSet &m_set;
-    PatientPage &m_page;
+    data::Document &m_document;
 };

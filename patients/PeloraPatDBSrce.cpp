@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -31,8 +30,9 @@
 
 #include <algorithm>
 
-#include "data/BirthDatePicker.h"
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
+#include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
@@ -329,12 +329,8 @@ void TPeloraPatDBForm::buildInfoPanel()
     edit(FirstNameBox, GBoxPatientId, "FirstNameBox");
     label(BirthdateLabel, GBoxPatientId, "BirthdateLabel");
     edit(Birthdate, GBoxPatientId, "Birthdate");
-    PickerBirthDate = new QDateEdit(GBoxPatientId);
+    PickerBirthDate = new BirthDateEdit(GBoxPatientId);
     PickerBirthDate->setObjectName(QStringLiteral("PickerBirthDate"));
-    // The picker's first day stands for "no birth date" and shows as a blank field.
-    PickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
-    PickerBirthDate->setSpecialValueText(QStringLiteral(" "));
-    PickerBirthDate->setDate(QDate(1900, 1, 1));
     label(AgeLabel, GBoxPatientId, "AgeLabel");
     edit(Age, GBoxPatientId, "Age");
     label(StreetLabel, GBoxPatientId, "StreetLabel");
@@ -414,8 +410,7 @@ void TPeloraPatDBForm::connectHandlers()
     connect(TDFFilesGrid, &QTableView::doubleClicked, this, [this] { TDFFilesGridDblClick(TDFFilesGrid); });
     connect(m_gridHeader, &QHeaderView::sectionPressed, this, [this](int column) { TDFFilesGridMouseDown(column); });
     connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
-    connect(PickerBirthDate, &QDateEdit::userDateChanged, this, [this] { PickerBirthDateChange(); });
-    data::keepTypedSeparators(*PickerBirthDate);
+    connect(PickerBirthDate, &BirthDateEdit::edited, this, [this] { PickerBirthDateChange(); });
     for (QWidget *w : std::initializer_list<QWidget *>{NameBox, Age, HeightEdit, WeightEdit, PickerBirthDate})
         w->installEventFilter(this);
     // Pasted text passes no key filter: the last name loses path characters as it changes.
@@ -564,12 +559,6 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
             bool pass = true;
             if (watched == NameBox)
                 pass = NameBoxKeyPress(c);
-            else if (watched == Age)
-                pass = AgeKeyPress(c);
-            else if (watched == HeightEdit)
-                pass = HeightEditKeyPress(c);
-            else if (watched == WeightEdit)
-                pass = WeightEditKeyPress(c);
             if (!pass)
                 return true;
         }
@@ -580,8 +569,6 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
             HeightEditKeyUp();
         else if (watched == WeightEdit)
             WeightEditKeyUp();
-    } else if (event->type() == QEvent::FocusIn && watched == PickerBirthDate) {
-        PickerBirthDateEnter();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -910,12 +897,17 @@ QString TPeloraPatDBForm::shortDate(const QDate &date) const
 
 double TPeloraPatDBForm::pickerValue() const
 {
-    return data::birthDatePickerValue(*PickerBirthDate);
+    const std::optional<QDate> date = PickerBirthDate->date();
+    return date && *date >= data::kFirstBirthDate ? DateTime::fromDate(*date) : data::kNoBirthDate;
 }
 
 void TPeloraPatDBForm::setPickerValue(double days)
 {
-    data::setBirthDatePickerValue(*PickerBirthDate, days, shortDateFormat());
+    PickerBirthDate->setDateFormat(shortDateFormat());
+    const QDate date = DateTime::toDate(days);
+    PickerBirthDate->showDate(!DateTime::equal(days, data::kNoBirthDate) && date >= data::kFirstBirthDate
+                                  ? std::optional<QDate>(date)
+                                  : std::nullopt);
 }
 
 void TPeloraPatDBForm::Calcage()

@@ -5,7 +5,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "data/core/LoadedDataSet.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "shell/core/ProgramSettings.h"
 
 namespace reports {

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -26,7 +27,7 @@
 #include "reports/core/JpegFile.h"
 #include "reports/core/LogoBox.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportText.h"
 #include "shell/core/ProgramCaption.h"
@@ -190,7 +191,8 @@ bool ReportWriter::write()
     ProgramIni ini(m_host.iniPath());
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const ReportPages pages = m_host.pages();
-    const QString fileName = reportFileName(folder, pages.patient->nameEdit()->text(), pages.patient->serialNbEdit()->text());
+    const data::Patient &patient = m_host.document().patient();
+    const QString fileName = reportFileName(folder, patient.name, patient.serialNumber);
     m_path = fileName;
     const ReportPageInputs inputs = pageInputs();
     m_pageTotal = reportPageTotal(inputs);
@@ -256,7 +258,14 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
     const float l1 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
     pdf.setLeading(l1);
     pdf.startLinesPt(g.width() / 2, g.height() - 30);
-    const ProviderSettings &provider = m_host.settings().provider;
+    // A provider field left at its caption is an empty field: the letterhead leaves it blank.
+    ProviderSettings provider = m_host.settings().provider;
+    if (m_host.settingsDefaults) {
+        const ProviderSettings blank = m_host.settingsDefaults().provider;
+        for (auto [value, caption] : {std::pair{&provider.address, blank.address}, {&provider.town, blank.town}, {&provider.tel, blank.tel}})
+            if (value->trimmed() == caption.trimmed())
+                value->clear();
+    }
     pdf.nextLine();
     pdf.showText(provider.name);
     pdf.nextLineShow(provider.address);
@@ -267,9 +276,8 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
 
     useFont(pdf, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
-    const PatientPage &patient = *m_host.pages().patient;
-    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
-                          QStringLiteral("%1 %2").arg(patient.nameEdit()->text(), patient.firstNameEdit()->text()));
+    const data::Patient &patient = m_host.document().patient();
+    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7, QStringLiteral("%1 %2").arg(patient.name, patient.firstName));
     pdf.endTextBlock();
 
     pdf.setGrey(0);
@@ -295,12 +303,11 @@ void ReportWriter::writePageFooter(PdfWriter &pdf, int page)
 
 void ReportWriter::drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, float width, float height)
 {
-    const QString picturePath = newPicture();
-    if (!plot || picturePath.isEmpty())
-        throw ReportFailure{QStringLiteral("no plot or no picture file")};
+    if (!plot)
+        throw ReportFailure{QStringLiteral("no plot")};
     const QSize size(std::max(1, int(std::ceil(1.4 * plot->width()))), std::max(1, int(std::ceil(1.4 * plot->height()))));
     // The last label under the field is centred on its right edge: without a right axis the
-    // picture keeps half of it beside the field, or the frame cuts it.
+    // drawing keeps half of it beside the field, or the frame cuts it.
     Tsp_Axis &right = plot->rightAxis();
     const Tsp_Axis &bottom = plot->bottomAxis();
     const int keptMargin = right.margin();
@@ -309,11 +316,13 @@ void ReportWriter::drawPlot(PdfWriter &pdf, Tsp_XYPlot *plot, float x, float y, 
         if (!labels.isEmpty())
             right.setMargin(std::max(keptMargin, QFontMetrics(plot->font()).horizontalAdvance(labels.last()) / 2 + 4));
     }
-    const QImage picture = plot->renderToImage(size, Qt::white);
+    // Drawn as lines and text by the code that draws it on the screen: sharp at any size, and
+    // a fraction of a picture's bytes.
+    bool drawn = false;
+    pdf.placeDrawing(x, y, width, height, QSizeF(size), [&](QPainter &painter) { drawn = plot->renderTo(painter, size, Qt::white); });
     right.setMargin(keptMargin);
-    if (!writeJpeg(picture, picturePath))
-        throw ReportFailure{QStringLiteral("cannot write the picture %1").arg(picturePath)};
-    pdf.placeJpeg(picturePath, 0, x, y, 0, width, height);
+    if (!drawn)
+        throw ReportFailure{QStringLiteral("the plot %1 could not be drawn").arg(plot->objectName())};
 }
 
 int ReportWriter::writeClipPages(PdfWriter &pdf, int lastPage)

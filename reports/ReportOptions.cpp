@@ -420,9 +420,8 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
 
     const QString iniPath = m_host.iniPath();
     platform::IniFile ini(iniPath);
-    if (set.breathByteCount <= 0)
-        ini.deleteKey(kReportSection, kBreathKey);
-
+    // A file without breath data (or a K2's) leaves the breath and detail options as the user
+    // set them: the pages ask for the data themselves, and the next file may have it.
     if (detailDays)
         addDetailDays(form, W);
     if (breathDays)
@@ -430,9 +429,6 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     Clips &clips = m_host.clips();
     if (!clips.files().isEmpty())
         addClipBox(form, summary);
-    if (set.model().hasK2UsageLog())
-        ini.deleteKey(kReportSection, kDetailKey);
-
     m_cancelButton->move(m_cancelButton->x(), m_okButton->y());
     placeWindow(&dialog);
     ApplyLanguageFont(&dialog, m_host.languageId());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/CalendarPage.h"
@@ -16,7 +17,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
+#include "reports/core/ReportFrame.h"
 #include "reports/core/UsageProfile.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -26,6 +28,12 @@ void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool mov
 QString periodLine(const ReportWriter &r);
 
 namespace {
+
+// The heads' row stands this far over the rows; a head's lines end this far before the next
+// head; the title keeps this much room over the rows for the heads.
+constexpr float kProfileHeadRise = 10;
+constexpr float kProfileHeadGap = 4;
+constexpr float kProfileHeadRoom = 50;
 
 // The heading the grid paints over a column: its row 0 (its header items are not shown).
 QString gridHead(const QTableWidget *grid, int column)
@@ -152,30 +160,75 @@ void drawProfileRows(PdfWriter &pdf, const ProfileLayout &layout)
     }
 }
 
-// The column heads as the grid paints them, and the hours of the day start and noon.
-void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns)
+// One head over the profile's columns: its left edge, text and font step.
+struct ProfileHead {
+    float x = 0;
+    QString text;
+    float step = 0;
+};
+
+// The leak's head carries its unit, as the window's statistics do.
+QString withLeakUnit(const ReportHost &host, const QString &head)
+{
+    const bool leak = head.contains(host.text(txt::leakage), Qt::CaseInsensitive)
+                      || head.contains(host.text(txt::meanleakage), Qt::CaseInsensitive);
+    return leak && !head.contains(QLatin1String("l/min")) ? head + QStringLiteral(" (l/min)") : head;
+}
+
+// A head's words in lines no wider than room, its last line the lowest.
+QStringList headLines(PdfWriter &pdf, const QString &text, float room)
+{
+    QStringList lines;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && pdf.textWidth(lines.last() + QLatin1Char(' ') + word) <= room)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
+// The column heads as the grid paints them, and the hours of the day start and noon: each
+// head in lines that end before the next head begins, stacked upwards from the heads' row.
+void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const ProfileColumns &columns,
+                       float pageWidth)
 {
     const ReportHost &host = r.host();
     const QTableWidget *grid = host.pages().usageProfile->grid();
     const device::CapabilityFlags &capabilities = host.dataSet().capabilityFlags;
-    const float headY = layout.top + 10;
-    r.useFont(pdf, FontStyle::Roman, 0);
-    pdf.drawTextPt(55, headY, 0, gridHead(grid, 0));
-    r.useFont(pdf, FontStyle::Roman, -1);
+    QList<ProfileHead> heads{{55, gridHead(grid, 0), 0}};
     if (capabilities.hasPressureAndLeak) {
-        pdf.drawTextPt(columns.leak, headY, 0, gridHead(grid, 4));
-        pdf.drawTextPt(535, headY, 0, gridHead(grid, 5));
+        heads << ProfileHead{columns.leak, withLeakUnit(host, gridHead(grid, 4)), -1};
+        heads << ProfileHead{535, gridHead(grid, 5), -1};
     }
     if (capabilities.hasAhiSingleValue)
-        pdf.drawTextPt(535, headY, 0, gridHead(grid, 4));
-    pdf.drawTextPt(columns.useTime, headY, 0, gridHead(grid, 2));
-    pdf.drawTextPt(columns.pressure + 2, headY, 0, gridHead(grid, 3));
-    r.useFont(pdf, FontStyle::Roman, 0);
+        heads << ProfileHead{535, gridHead(grid, 4), -1};
+    heads << ProfileHead{columns.useTime, gridHead(grid, 2), -1};
+    heads << ProfileHead{columns.pressure + 2, withLeakUnit(host, gridHead(grid, 3)), -1};
     const QTime dayStart = host.settings().sessions.dayStart;
-    const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat) + QLatin1Char(' ');
-    pdf.drawTextPt(columns.midDayLabel, headY, 0, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat));
-    pdf.drawTextPt(105, headY, 0, startText);
-    pdf.drawTextPt(columns.endLabel, headY, 0, startText);
+    const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat);
+    heads << ProfileHead{columns.midDayLabel, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat), 0};
+    heads << ProfileHead{105, startText, 0};
+    heads << ProfileHead{columns.endLabel, startText, 0};
+    std::stable_sort(heads.begin(), heads.end(), [](const ProfileHead &a, const ProfileHead &b) { return a.x < b.x; });
+    const float headY = layout.top + kProfileHeadRise;
+    for (qsizetype i = 0; i < heads.size(); ++i) {
+        const ProfileHead &head = heads.at(i);
+        const float room = (i + 1 < heads.size() ? heads.at(i + 1).x : pageWidth - 25) - head.x - kProfileHeadGap;
+        // A word longer than its room is set smaller, down to four steps below the heads' size.
+        float step = head.step;
+        QStringList lines;
+        for (;; step -= 0.5f) {
+            r.useFont(pdf, FontStyle::Roman, step);
+            lines = headLines(pdf, head.text, room);
+            if (step <= head.step - 4 || std::all_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return pdf.textWidth(l) <= room; }))
+                break;
+        }
+        const float leading = pdf.fontAscent() - pdf.fontDescent() + 0.5f;
+        for (qsizetype l = 0; l < lines.size(); ++l)
+            pdf.drawTextPt(head.x, headY + leading * float(lines.size() - 1 - l), 0, lines.at(l));
+    }
+    r.useFont(pdf, FontStyle::Roman, 0);
 }
 
 // Each shown row's date, use time, pressure (leak for bi-level), leak and AHI.
@@ -212,14 +265,17 @@ int ReportWriter::writeUsagePages(PdfWriter &pdf, int lastPage)
     const data::LoadedDataSet &set = m_host.dataSet();
     const ProfileColumns columns = profileColumns(set.capabilityFlags.hasPressureAndLeak, set.capabilityFlags.hasAhiSingleValue);
     const QList<ProfileDay> days = profileDays(m_host);
-    const ProfileLayout layout = layoutUsageProfile(days, profileModel(set), columns);
+    // The rows start under the title and the heads' three lines, not half a page lower.
+    const PageGeometry g = parsePageBox(m_pageBox);
+    const float top = reportTitleY(g.height()) * 72 - kProfileHeadRoom;
+    const ProfileLayout layout = layoutUsageProfile(days, profileModel(set), columns, top);
     beginRuledPage(pdf, page);
     pdf.strokePath();
     drawProfileRows(pdf, layout);
     pdf.setGrey(0);
     headerAndTitle(pdf, m_host.tabCaption(m_host.pages().usageProfile));
     pdf.setGrey(0);
-    writeProfileHeads(*this, pdf, layout, columns);
+    writeProfileHeads(*this, pdf, layout, columns, g.width());
     writeProfileRowTexts(*this, pdf, layout, days, columns);
     writePageFooter(pdf, page);
     pdf.endTextBlock();

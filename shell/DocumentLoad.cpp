@@ -156,6 +156,9 @@ bool TMainForm::loadFollowUp(bool announceEmpty)
     if (load.status == analysis::DataLoadStatus::Cancelled)
         return false;
     showLoadedData(load, announceEmpty);
+    // A file, a card or a download: the document holds new data (not when they are only drawn again).
+    if (announceEmpty)
+        document.announceLoaded();
     return true;
 }
 

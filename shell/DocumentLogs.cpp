@@ -39,7 +39,7 @@ void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChan
 data::TreeTexts TMainForm::sessionTreeTexts() const
 {
     data::TreeTexts t;
-    t.patientName = Tabpat->nameEdit() ? Tabpat->nameEdit()->text() : QString();
+    t.patientName = document.patient().name;
     t.record = [this](txt::Id record) { return recordText(record); };
     t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.

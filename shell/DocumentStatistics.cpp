@@ -36,7 +36,7 @@ analysis::TipContext TMainForm::tipContext() const
     c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
     c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-    c.firmwareText = Tabpat->firmwareEdit() ? Tabpat->firmwareEdit()->text() : QString();
+    c.firmwareText = document.firmware();
     c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
     c.alertHighPressureText = translatedTexts.alertHighPressureText;
     c.alertHighLeakageText = translatedTexts.alertHighLeakageText;

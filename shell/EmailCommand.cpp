@@ -73,6 +73,9 @@ void TMainForm::connectEmailCommand()
 
 void TMainForm::SendByEmail1Click(QObject *)
 {
+    // What is sent holds the patient's values: a field that holds no value is said first.
+    if (!Tabpat->commitEdits())
+        return;
     bool goOn = true;
     if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
         reportPath.clear();

@@ -196,8 +196,8 @@ void TMainForm::applyLanguageDateFormat()
     for (QDateEdit *period : Tabuse->pickers())
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);
-    if (Tabpat->birthDatePicker())
-        Tabpat->setBirthDate(Tabpat->birthDate());
+    // The birth date and the body mass index shown again in the language's forms.
+    Tabpat->showPatient();
 }
 
 void TMainForm::reshowLoadedData()
@@ -262,7 +262,8 @@ TranslationContext TMainForm::currentTranslationContext() const
     context.hasDetailData = loadedDataSet.detailByteCount > 0;
     context.hasBreathData = loadedDataSet.breathByteCount > 0;
     context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
-    context.sexItem = Tabpat->sexEdit() ? Tabpat->sexEdit()->currentIndex() : -1;
+    const data::Sex sex = document.patient().sex;
+    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
     return context;
 }
 
@@ -324,9 +325,4 @@ void TMainForm::InstallSymbolFont()
         f.setFamilies({symbolFontName});
         Tabpat->sexEdit()->setFont(f);
     }
-}
-
-int TMainForm::GetDllVersion() const
-{
-    return platform::LanguageLocale::systemLanguageId();
 }

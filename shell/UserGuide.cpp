@@ -24,7 +24,7 @@
 #include "platform/core/DateTime.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/PageBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"

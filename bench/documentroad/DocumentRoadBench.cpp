@@ -4,6 +4,7 @@
 // "Reading" and "importing" both end with the compliance decoding the load runs; writing the
 // temporary TDF file after an import is measured apart, for information.
 #include "data/core/CardImport.h"
+#include "data/core/CardVerdict.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfCodec.h"
@@ -106,7 +107,7 @@ struct Files {
         data::LoadedDataSet cardSet;
         cardSet.machineModelFlags = k5().machineModelFlags;
         cardSet.capabilityFlags = k5().capabilityFlags;
-        data::moveCardIntoDataSet(data::readCardFiles(data::findCardFiles(card)), cardSet, true);
+        data::moveCardIntoDataSet(data::readCard(card, data::findCardFiles(card)).card, cardSet, true);
         cardTdf = dir.filePath(QStringLiteral("card.tdf"));
         writeOrDie(cardTdf, *data::encodeTdf(header, cardSet));
     }
@@ -169,7 +170,7 @@ void importCard(benchmark::State &state, bool writeFile)
         data::LoadedDataSet set;
         set.machineModelFlags = k5().machineModelFlags;
         set.capabilityFlags = k5().capabilityFlags;
-        data::moveCardIntoDataSet(data::readCardFiles(data::findCardFiles(files().card)), set, true);
+        data::moveCardIntoDataSet(data::readCard(files().card, data::findCardFiles(files().card)).card, set, true);
         const data::ComplianceResult c = data::decodeCompliance(set.complianceWords, set.complianceByteCount,
                                                                 set.machineModelFlags, set.capabilityFlags, settings());
         benchmark::DoNotOptimize(c.sessionCount);

@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include "data/core/LoadedDataSet.h"
-#include "device/core/ModelIdentification.h"
 
 namespace data {
 
@@ -44,64 +42,6 @@ QString oversizedCardFile(const CardFiles &files)
         if (!log.path.isEmpty() && QFileInfo(log.path).size() > log.maxBytes)
             return log.path;
     return QString();
-}
-
-QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &nonValidInfo)
-{
-    return messagePrefix + QLatin1Char(' ') + path + QLatin1Char('\n') + nonValidInfo;
-}
-
-QString cutUsageCardFile(const CardFiles &files)
-{
-    if (files.event.isEmpty())
-        return QString();
-    const QFileInfo event(files.event);
-    return event.exists() && event.size() < kCrdHeaderBytes ? files.event : QString();
-}
-
-QString cutCardFileText(const QString &messagePrefix, const QString &path, const QString &cutText, const QString &nextLine)
-{
-    QString text = cutText;
-    text.replace(QStringLiteral("%s"), path);
-    return messagePrefix + QLatin1Char(' ') + text + QLatin1Char('\n') + nextLine;
-}
-
-CardRead readCardFiles(const CardFiles &files)
-{
-    CardRead card;
-    const CrdLog detail = readCrdLogFile(files.detail, kCrdDetailRecordBytes, false, kDetailCrdMaxBytes);
-    card.detailBytes = detail.records;
-    const CrdLog event = readCrdLogFile(files.event, kCrdEventRecordBytes, true, kEventCrdMaxBytes);
-    const qsizetype words = event.records.size() / 4;
-    card.complianceWords.resize(words);
-    if (words > 0)
-        qFromLittleEndian<qint32>(event.records.constData(), words, card.complianceWords.data());
-
-    // Every log file of a card starts with the same device header: an empty or cut one does not
-    // make the card a stranger's.
-    auto takeHeader = [&card](const CrdLog &log) {
-        if (card.identification.isEmpty() && !log.identification.isEmpty())
-            card.identification = log.identification;
-        if (card.serial.isEmpty() && !log.serial.isEmpty())
-            card.serial = log.serial;
-    };
-    takeHeader(detail);
-    takeHeader(event);
-    if (card.identification.isEmpty() || card.serial.isEmpty())
-        takeHeader(readCrdLogFile(files.breath, kCrdBreathRecordBytes, false, kBreathCrdMaxBytes));
-    auto noteCut = [&card](const QString &path, const CrdLog &log) {
-        if (!path.isEmpty() && log.opened && !log.headerWhole)
-            card.cutFiles << path;
-    };
-    noteCut(files.detail, detail);
-    noteCut(files.event, event);
-
-    if (device::getWhichMachine(card.identification, false).capabilityFlags.model().hasBreathLog) {
-        const CrdLog breath = readCrdLogFile(files.breath, kCrdBreathRecordBytes, false, kBreathCrdMaxBytes);
-        card.breathBytes = breath.records;
-        noteCut(files.breath, breath);
-    }
-    return card;
 }
 
 void moveCardIntoDataSet(CardRead &&card, LoadedDataSet &set, bool withIndexValues)

@@ -33,32 +33,17 @@ inline constexpr qint64 kBreathCrdMaxBytes = kCrdHeaderBytes + device::kBreathCa
 // The first log file of the card that is larger than its log can be (a damaged file, or one
 // no device of these models wrote); empty when every file fits. Nothing is read.
 QString oversizedCardFile(const CardFiles &files);
-// The message that refuses it: the message prefix, the file and record non_valid_info
-// ("This file contains non valid information").
-QString oversizedCardFileText(const QString &messagePrefix, const QString &path, const QString &nonValidInfo);
 
-// The usage log when it cannot hold a header (empty, or cut while it was copied): the card
-// has no usage data to import, whatever its other files hold. Empty when EVENT.CRD is whole.
-QString cutUsageCardFile(const CardFiles &files);
-// A card file that is empty or cut: record cardFileCut with the path, then the line after it
-// (what became of the import).
-QString cutCardFileText(const QString &messagePrefix, const QString &path, const QString &cutText, const QString &nextLine);
-
+// What a card gives the data set once it is judged (CardVerdict.h).
 struct CardRead {
-    // From the first log header that names them (DETAIL.CRD, then EVENT.CRD, then BREATH.CRD);
-    // empty when none does.
+    // The device the card's usage log names: its identification text (that of DETAIL.CRD when
+    // that log is the same device's) and serial number.
     QString identification;
     QString serial;
-    // Log files read that are empty or cut (shorter than their header): nothing of them was taken.
-    QStringList cutFiles;
     QByteArray detailBytes;
     QList<qint32> complianceWords;
-    QByteArray breathBytes;  // read on a Pelora K5 only
+    QByteArray breathBytes;  // on a model with a breath log only
 };
-
-// DETAIL.CRD, EVENT.CRD and, when the model is a Pelora K5, BREATH.CRD; a file that cannot
-// be read, or that is larger than its log can be, adds nothing.
-CardRead readCardFiles(const CardFiles &files);
 
 // Moves what was read into a cleared data set: both copies of the words, the blocks and
 // their byte counts, and one event-index value per word when the words will be decoded.

@@ -161,6 +161,39 @@ bool isValidEventDate(int year, const TimeFields &f)
     return year >= 1 && year <= 9999 && DateTime::isValidEncode(year, f.month, f.day, f.hour, f.minute, f.second);
 }
 
+bool isTimeEvent(int type)
+{
+    return type >= 1 && type <= kLastTimeEventType;
+}
+
+// The year of the usage log's time events: the first NEWYEAR_INFO word starts it, a later one
+// sets it, and a time event whose year parity differs from it moves it on by one.
+class EventYear {
+public:
+    // The index of the word the tracking starts from; -1 when no word gives a year.
+    qsizetype start(const QList<qint32> &words, qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i) {
+            if ((quint32(words[i]) >> 27) == quint32(T::NEWYEAR_INFO)) {
+                m_year = int(quint32(words[i]) & 0xFFFF);
+                return i;
+            }
+        }
+        return -1;
+    }
+    void set(int year) { m_year = year; }
+    int take(const TimeFields &f)
+    {
+        if ((m_year & 1) != f.parity)
+            ++m_year;
+        return m_year;
+    }
+    int year() const { return m_year; }
+
+private:
+    int m_year = 0;
+};
+
 class Decoder {
 public:
     Decoder(const device::MachineModelFlags &model, const device::CapabilityFlags &caps,
@@ -175,17 +208,11 @@ public:
 
     ComplianceResult run(const QList<qint32> &words, qsizetype count)
     {
-        qsizetype first = -1;
-        for (qsizetype i = 0; i < count; ++i) {
-            if ((quint32(words[i]) >> 27) == quint32(T::NEWYEAR_INFO)) {
-                first = i;
-                break;
-            }
-        }
+        const qsizetype first = m_year.start(words, count);
         if (first < 0)
             return std::move(m_r);
         m_r.foundYear = true;
-        m_trackedYear = m_logYear = int(quint32(words[first]) & 0xFFFF);
+        m_logYear = m_year.year();
         m_r.eventLog.reserve(count - first - 1);
         for (qsizetype i = first + 1; i < count; ++i) {
             const int previousType = i == first + 1 ? 0 : int(quint32(words[i - 1]) >> 27);
@@ -203,19 +230,18 @@ private:
         const int type = int(w >> 27);
         int value = 0;
         int value2 = 0;
-        if (type >= 1 && type <= kLastTimeEventType) {
+        if (isTimeEvent(type)) {
             const TimeFields f = timeFieldsOf(w);
-            if ((m_trackedYear & 1) != f.parity)
-                ++m_trackedYear;
+            const int year = m_year.take(f);
             m_logParity = f.parity;
             m_previousTime = m_currentTime;
-            if (!isValidEventDate(m_trackedYear, f)) {
+            if (!isValidEventDate(year, f)) {
                 ++m_r.invalidDateCount;
-                m_r.invalidDates.append({index, w, m_trackedYear});
+                m_r.invalidDates.append({index, w, year});
                 m_currentTime = m_previousTime;
                 return;
             }
-            m_currentTime = DateTime::encode(m_trackedYear, f.month, f.day, f.hour, f.minute, f.second);
+            m_currentTime = DateTime::encode(year, f.month, f.day, f.hour, f.minute, f.second);
         } else if (type > kLastTimeEventType) {
             value = int(w & 0xFFFF);
             value2 = int((w >> 16) & 0x7FF);
@@ -248,7 +274,10 @@ private:
                 last().rampMinutes.last() = value2;
             }
             break;
-        case T::NEWYEAR_INFO: m_trackedYear = m_logYear = value; break;
+        case T::NEWYEAR_INFO:
+            m_year.set(value);
+            m_logYear = value;
+            break;
         case T::ERROR_INFO:
             if (m_r.alarmCount > 0)
                 m_r.alarmCodes.last() = value;
@@ -455,7 +484,7 @@ private:
     bool m_sessionOpen = false;
     bool m_rampOpen = false;
     bool m_pressureTaken = false;
-    int m_trackedYear = 0;
+    EventYear m_year;
     int m_logYear = 0;
     int m_logParity = 0;
     qint64 m_dayStartMs = 0;
@@ -472,6 +501,40 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
 {
     const qsizetype count = qBound(qsizetype(0), qsizetype(complianceByteCount / 4), complianceWords.size());
     return Decoder(model, capabilities, settings).run(complianceWords, count);
+}
+
+UsageLogDates usageLogDates(const QList<qint32> &complianceWords)
+{
+    UsageLogDates dates;
+    EventYear year;
+    const qsizetype first = year.start(complianceWords, complianceWords.size());
+    if (first < 0)
+        return dates;
+    for (qsizetype i = first + 1; i < complianceWords.size(); ++i) {
+        const quint32 w = quint32(complianceWords[i]);
+        const int type = int(w >> 27);
+        if (type == int(T::NEWYEAR_INFO)) {
+            year.set(int(w & 0xFFFF));
+            continue;
+        }
+        if (!isTimeEvent(type))
+            continue;
+        const TimeFields f = timeFieldsOf(w);
+        const int y = year.take(f);
+        if (!isValidEventDate(y, f))
+            continue;
+        const double t = DateTime::encode(y, f.month, f.day, f.hour, f.minute, f.second);
+        if (dates.count++ == 0) {
+            dates.earliest = dates.latest = t;
+            dates.earliestYear = dates.latestYear = y;
+            continue;
+        }
+        dates.earliest = std::min(dates.earliest, t);
+        dates.latest = std::max(dates.latest, t);
+        dates.earliestYear = std::min(dates.earliestYear, y);
+        dates.latestYear = std::max(dates.latestYear, y);
+    }
+    return dates;
 }
 
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat)

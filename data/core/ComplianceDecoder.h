@@ -49,6 +49,17 @@ ComplianceResult decodeCompliance(const QList<qint32> &complianceWords, qint32 c
                                   const device::CapabilityFlags &capabilities,
                                   const ComplianceSettings &settings);
 
+// The valid dates of the usage log's time events, with their years tracked as the decoding
+// tracks them; count 0 when no word gives a year or no event has a valid date.
+struct UsageLogDates {
+    qsizetype count = 0;
+    double earliest = 0;
+    double latest = 0;
+    int earliestYear = 0;
+    int latestYear = 0;
+};
+UsageLogDates usageLogDates(const QList<qint32> &complianceWords);
+
 // The date-time text of an event-log line: date and time, the date alone at exactly
 // midnight, the time alone below day 1.
 QString eventTimeText(double days, const QString &dateFormat, const QString &timeFormat);

@@ -42,6 +42,7 @@ CrdLog readCrdLog(QByteArrayView file, int recordBytes, bool wholeRecordsOnly)
         return log;
 
     const QByteArrayView area = file.sliced(kCrdHeaderBytes);
+    log.areaBytes = area.size();
     // A write position beyond the data area: all of it is the newer part.
     const bool positionInside = log.writePosition <= quint64(area.size());
     const qsizetype p = positionInside ? qsizetype(log.writePosition) : area.size();

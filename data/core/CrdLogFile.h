@@ -23,6 +23,7 @@ struct CrdLog {
     QString identification;  // model code and firmware version
     QString serial;
     quint32 writePosition = 0;
+    qsizetype areaBytes = 0; // the bytes of the data area the file holds after its header
     // The log in time order: the older part after the erased run, then the newer part.
     QByteArray records;
 };

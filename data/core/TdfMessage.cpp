@@ -1,5 +1,7 @@
 #include "data/core/TdfMessage.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -60,13 +62,16 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         m.extraHeight = 40;
         return m;
     case TdfStatus::BadMagic:
-    case TdfStatus::UnknownVersion:
-        m.text = t.messagePrefix + QLatin1Char(' ') + t.tdfReadErrorText;
+    case TdfStatus::UnknownVersion: {
+        // A file that cannot be read is named, as the faults of its data part are.
+        const QString head = prefixed(t.messagePrefix, path);
+        m.text = head + QLatin1Char('\n') + t.tdfReadErrorText;
         m.caption = status == TdfStatus::BadMagic ? t.programCaption + QStringLiteral(": TDF") : t.programCaption;
-        m.icon = kIconInformation;
-        m.widthChars = longerLength(m.text, m.caption);
-        m.extraHeight = 40;
+        m.icon = kIconError;
+        m.widthChars = std::max(longerLength(head, t.tdfReadErrorText), int(m.caption.size()));
+        m.extraHeight = 50;
         return m;
+    }
     case TdfStatus::OlderVersion:
         m.text = t.NOTopenZentoFiles;
         m.caption = t.programCaption;

@@ -13,7 +13,7 @@ shell::Message tefRefusalMessage(TefRefusal refusal, const QString &messagePrefi
 
 shell::Message tefOutputExistsQuestion(const QString &messagePrefix, const QString &output, const TranslatedTexts &texts)
 {
-    return shell::question(messagePrefix + QLatin1Char(' ') + output + texts.text(txt::file_exists), texts.text(txt::decrypt_file),
+    return shell::question(messagePrefix + QLatin1Char(' ') + output + QLatin1Char(' ') + texts.text(txt::file_exists), texts.text(txt::decrypt_file),
                            shell::MessageButtons::YesNo, 40);
 }
 

@@ -289,14 +289,15 @@ void showRampAndHumidifier(const ModelDescriptor &row, const PanelReadout &p, co
     v.rampTimeEnabled = !((ramp == 2 || ramp == 5) && !v.unlocked);
 }
 
-// Log fill: shown only from a stopped device.
-LogFill fillOf(bool used, bool running, std::optional<qint32> size, qint32 capacity, bool usage)
+// Log fill: shown only from a stopped device. The detail log's in whole percent rounded up, the
+// others with two figures: each as the download's and the erase's questions give it.
+LogFill fillOf(bool used, bool running, std::optional<qint32> size, qint32 capacity, bool wholePercent)
 {
     if (!used || running)
         return {};
     LogFill f{true, std::nullopt};
     if (size && logSizeAcceptable(*size, capacity))
-        f.text = usage ? usageFillText(*size, capacity) : roundedUpPercent(*size, capacity);
+        f.text = wholePercent ? roundedUpPercent(*size, capacity) : usageFillText(*size, capacity);
     return f;
 }
 
@@ -304,8 +305,8 @@ void showLogsAndClock(const ModelDescriptor &row, const FamilyReadout &r, Readou
 {
     v.detailRowShown = !row.inK2Family();
     v.breathRowShown = row.family == ModelFamily::K3K5K6 && row.hasBreathLog;
-    v.usageFill = fillOf(row.hasUsageLog, v.running, r.usageSize, qMax(r.usageMemoryBytes, 1), true);
-    v.detailFill = fillOf(row.hasDetailLog, v.running, r.detailSize, kDetailCapacity, false);
+    v.usageFill = fillOf(row.hasUsageLog, v.running, r.usageSize, qMax(r.usageMemoryBytes, 1), false);
+    v.detailFill = fillOf(row.hasDetailLog, v.running, r.detailSize, kDetailCapacity, true);
     v.breathFill = fillOf(row.hasBreathLog, v.running, r.breathSize, kBreathCapacity, false);
     if (!row.hasClock) {
         v.clockState = ClockState::None;

@@ -250,6 +250,14 @@ QImage Tsp_XYPlot::renderToImage(const QSize &size, const QColor &background)
     return image;
 }
 
+bool Tsp_XYPlot::renderTo(QPainter &painter, const QSize &size, const QColor &background)
+{
+    if (m_phase != Phase::Idle || size.isEmpty())
+        return false;
+    draw(painter, QSize(std::min(size.width(), kMaxPictureSide), std::min(size.height(), kMaxPictureSide)), background);
+    return true;
+}
+
 void Tsp_XYPlot::ensureCanvas()
 {
     const qreal ratio = devicePixelRatioF();

@@ -100,6 +100,9 @@ public:
 
     // A picture of the plot at `size` on the given background (the field keeps its colour).
     QImage renderToImage(const QSize &size, const QColor &background = Qt::white);
+    // The plot drawn at `size` by the painter (a page of a document: as lines and text, not
+    // pixels); false inside a drawing of this plot, which draws nothing then.
+    bool renderTo(QPainter &painter, const QSize &size, const QColor &background = Qt::white);
 
     // Asks for the plot to be drawn afresh (the axes and series call it on every change).
     void invalidate();

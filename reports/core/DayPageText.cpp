@@ -279,7 +279,7 @@ BreathDayText breathDayText(const QList<data::BreathSession> &sessions, const da
     out.lines << t.settingsCaption + QStringLiteral(" @") + t.dateTime(out.window.start) + QStringLiteral(" : ") + settings;
     out.lines << meanText;
     out.lines << T(txt::leakage) + QStringLiteral(" (") + mean + QStringLiteral("): ")
-            + (stats.meanLeak < 0 ? kNone : number("%2.0f", stats.meanLeak, t)) + QStringLiteral(" l/min");
+            + (stats.meanLeak < 0 ? kNone : number("%2.1f", stats.meanLeak, t)) + QStringLiteral(" l/min");
     out.lines << ahiLine(day.ahi, t);
 
     if (stats.spo2SampleCount > 0)

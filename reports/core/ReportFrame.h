@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "reports/core/PdfWriter.h"
+#include "reports/core/PdfLimits.h"
 #include "shell/core/FontNames.h"
 
 namespace platform {

@@ -39,17 +39,18 @@ QString profileAhiNumber(float ahi)
     return platform::InterfaceNumbers::shown(QString::asprintf("%2.1f", double(ahi)));
 }
 
-ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns)
+ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns, float top)
 {
     ProfileLayout layout;
     const int count = static_cast<int>(days.size());
     const float A = columns.barWidth;
-    float y0 = count <= 44 ? 550.0f - 10.0f * float(count) : 100.0f;
+    const int fitting = int((top - 10 - kProfileBottom) / 10);
+    float y0 = count <= fitting ? top - 10 - 10.0f * float(count) : kProfileBottom;
     layout.bottom = layout.top = y0;
     for (int d = count - 1; d >= 0; --d) {
         const ProfileDay &day = days.at(d);
         const float height = day.hidden ? 2 : 10;
-        if (y0 + height >= 560)
+        if (y0 + height >= top)
             break;
         ProfileRow row;
         row.day = d;

@@ -68,9 +68,12 @@ struct ProfileLayout {
 inline constexpr float kValueBarHeight = 2.5f;
 inline constexpr float kProfileTextRise = 3.0f;
 
-// Rows of 10 points (2 for a hidden day) from 550 - 10 x days (100 past 44 days) upwards;
-// a row that would reach 560 ends the page, leaving it and every earlier day out.
-ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns);
+// The lowest row's lower edge when the rows fill the page.
+inline constexpr float kProfileBottom = 100;
+// Rows of 10 points (2 for a hidden day) from top - 10 - 10 x days (100 when they do not fit)
+// upwards; a row that would reach top ends the page, leaving it and every earlier day out.
+ProfileLayout layoutUsageProfile(const QList<ProfileDay> &days, const ProfileModel &model, const ProfileColumns &columns,
+                                 float top = 560);
 
 // The usage pages' AHI number, "%2.1f", for data::ahiText.
 QString profileAhiNumber(float ahi);

@@ -37,8 +37,13 @@ QString TranslatedTexts::calendarStatLabel(txt::Id record) const
 void TranslatedTexts::composeUsageDaysTexts(int treatMinDur)
 {
     const QString hours = QString::number(treatMinDur);
-    usageDaysLimitText = text(txt::realusedaynumber) + hours + QStringLiteral(" h :");
-    usageDaysPercentText = text(txt::PourREALUSEDAYS) + hours + QStringLiteral("(h)/") + text(txt::period) + QStringLiteral(":");
+    // The hours' unit of the interface language ("(h)", "(ч)", "(時間)"), bare after the figure.
+    QString unit = text(txt::hoursUnit);
+    if (unit.isEmpty())
+        unit = QStringLiteral("(h)");
+    const QString bare = QString(unit).remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    usageDaysLimitText = text(txt::realusedaynumber) + hours + QLatin1Char(' ') + bare + QStringLiteral(" :");
+    usageDaysPercentText = text(txt::PourREALUSEDAYS) + hours + unit + QLatin1Char('/') + text(txt::period) + QStringLiteral(":");
 }
 
 QString withoutAmpersands(QString text)

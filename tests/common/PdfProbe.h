@@ -20,6 +20,14 @@ inline QString popplerRun(const QString &tool, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Text without the direction marks poppler sets around a right-to-left line of its own
+// output (they are none of the document's letters).
+inline QString withoutDirectionMarks(QString text)
+{
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return text.remove(marks);
+}
+
 // The text of a page range (all pages by default), laid out as on the page.
 inline QString pdfText(const QString &path, int first = 0, int last = 0)
 {

@@ -13,6 +13,7 @@
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
+#include "shell/core/RecentFiles.h"
 
 using testing_support::ModalScript;
 
@@ -94,8 +95,14 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
     version2[3] = 2;
     QByteArray version4 = annaFile();
     version4[3] = 4;
+    QByteArray version99 = annaFile();
+    version99[3] = 99;
     QByteArray badMagic = annaFile();
     badMagic[0] = 0x12;
+    QByteArray noHeaderLength = annaFile();
+    noHeaderLength[4] = noHeaderLength[5] = 0;
+    QByteArray longestHeaderLength = annaFile();
+    longestHeaderLength[4] = longestHeaderLength[5] = char(0xFF);
     // A K5 file whose detail block is cut short.
     QByteArray shortDetail = k5File();
     shortDetail.chop(2 + 10);
@@ -109,6 +116,9 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         {"magic", badMagic, "TDF file reading"},
         {"older", version2, "Zento7/7n"},
         {"newer", version4, "TDF file reading"},
+        {"version 99", version99, "TDF file reading"},
+        {"header length 0", noHeaderLength, "TDF file reading"},
+        {"header length 0xFFFF", longestHeaderLength, "TDF file reading"},
         {"detail", shortDetail, "PeloraK5: "},
         {"detail", shortDetail, "(Length of Detail Data is not OK)"},
     };
@@ -124,6 +134,10 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         });
         EXPECT_EQ(f.ReadTdf(path), 1) << c.name;
         EXPECT_TRUE(seen.contains(QString::fromLatin1(c.expected))) << c.name << ": " << seen.toStdString();
+        // Every file that cannot be read is named, but the older models' files, which are refused by their kind.
+        if (QString::fromLatin1(c.name) != "older") {
+            EXPECT_TRUE(seen.contains(path)) << c.name << ": " << seen.toStdString();
+        }
         EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
         f.clear_prev_info();
     }
@@ -190,6 +204,44 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     EXPECT_TRUE(f.ClipList->files().isEmpty());
     // The model of the data loaded before stays.
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+}
+
+// One file spelt two ways in the ini is one item, and the items number the files 1, 2, ... without
+// a gap where a place is empty; an item opens the file its caption names, and the next change
+// writes the list back with each file once.
+TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
+{
+    QDir().mkpath(dir.filePath("home"));
+    const QString anna = writeFile("home/anna.tdf", annaFile());
+    const QString bert = writeFile("bert.tdf", k5File());
+    const QString annaAgain = dir.path() + "/home/../home/anna.tdf";
+    {
+        platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+        ini.writeString("MRU", "1", annaAgain);
+        ini.writeString("MRU", "2", anna);
+        ini.writeString("MRU", "4", bert);
+    }
+    TMainForm &f = mainForm();
+    const auto shown = [&f] {
+        QStringList texts;
+        for (QAction *item : f.mruItems)
+            if (item->isVisible())
+                texts << item->text();
+        return texts;
+    };
+    const QString annaItem = RecentFiles::shortenPath(anna, 30), bertItem = RecentFiles::shortenPath(bert, 30);
+    EXPECT_EQ(shown(), (QStringList{"&1: " + annaItem, "&2: " + bertItem}));
+
+    ModalScript script; // the file brings no message
+    f.mruItems[1]->trigger();
+    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
+    EXPECT_EQ(ini.readString("MRU", "2", ""), annaAgain);
+    EXPECT_EQ(ini.readString("MRU", "3", ""), "");
+    EXPECT_EQ(ini.readString("MRU", "4", ""), "");
+    EXPECT_EQ(shown(), (QStringList{"&1: " + bertItem, "&2: " + annaItem}));
 }
 
 // A file closed by opening another from the recent list enters the list; entries name the file

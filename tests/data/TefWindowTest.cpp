@@ -172,7 +172,7 @@ TEST_F(DocumentRoadTest, ExistingDecipheredFileIsReplacedOnlyOnYes)
         script.then(typePassword(QStringLiteral("pw"))).then(noteAndAnswer(seen, kNo));
         f.DecryptTEF(tef);
         EXPECT_TRUE(seen.startsWith("Decrypt file\n")) << seen.toStdString();
-        EXPECT_TRUE(seen.contains(old + "already exists. Do you want to replace it?")) << seen.toStdString();
+        EXPECT_TRUE(seen.contains(old + " already exists. Do you want to replace it?")) << seen.toStdString();
         EXPECT_EQ(readAll(old), "older contents");
         EXPECT_TRUE(f.DocumentState.currentFile.isEmpty());
     }

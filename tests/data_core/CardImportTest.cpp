@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include "data/core/CardImport.h"
+#include "data/core/CardVerdict.h"
 #include "data/core/CrdLogFile.h"
 #include "data/core/LoadedDataSet.h"
 
@@ -87,23 +88,27 @@ TEST(CrdLogFile, EventWordsAreWholeWordsAndShortFilesAreBounded)
     EXPECT_FALSE(readCrdLogFile(QStringLiteral("/nonexistent/EVENT.CRD"), 4, true, kEventCrdMaxBytes).opened);
 }
 
+// The logs' records here start no session: the usage words give no year to date one by.
 TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
 {
     QTemporaryDir dir;
     const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
-    ASSERT_TRUE(writeFile(dir.filePath("event.crd"), crdFile("PK5 1.00", "E1", 16, words + erased(64))));
-    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK5 1.00", "K5SERIAL", 32, records(0, 2, 16) + erased(32))));
-    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16))));
+    ASSERT_TRUE(writeFile(dir.filePath("event.crd"), crdFile("PK5 1.00", "K5SERIAL", 16, words + erased(64))));
+    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK5 1.10", "K5SERIAL", 32, records(10, 2, 16) + erased(32))));
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("PK5 1.00", "K5SERIAL", 8, records(10, 1, 8) + erased(16))));
     ASSERT_TRUE(writeFile(dir.filePath("SETTINGS.CRD"), "settings"));
 
     CardFiles files = findCardFiles(dir.path());
     ASSERT_TRUE(files.present());
-    CardRead card = readCardFiles(files);
-    EXPECT_EQ(card.identification, "PK5 1.00");
+    CardVerdict verdict = readCard(dir.path(), files);
+    ASSERT_EQ(verdict.outcome, CardOutcome::Imported);
+    EXPECT_TRUE(verdict.findings.isEmpty());
+    CardRead &card = verdict.card;
+    EXPECT_EQ(card.identification, "PK5 1.10"); // the detail log's, of the same device
     EXPECT_EQ(card.serial, "K5SERIAL");
     EXPECT_EQ(card.complianceWords, (QList<qint32>{1, 2, 3, 4}));
-    EXPECT_EQ(card.detailBytes, records(0, 2, 16));
-    EXPECT_EQ(card.breathBytes, records(0, 1, 8)); // a Pelora K5 keeps a breath log
+    EXPECT_EQ(card.detailBytes, records(10, 2, 16));
+    EXPECT_EQ(card.breathBytes, records(10, 1, 8)); // a Pelora K5 keeps a breath log
 
     LoadedDataSet set;
     moveCardIntoDataSet(std::move(card), set, true);
@@ -113,9 +118,17 @@ TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
     EXPECT_EQ(set.detailByteCount, 32);
     EXPECT_EQ(set.breathByteCount, 8);
 
-    // Another model: BREATH.CRD is not read.
-    ASSERT_TRUE(writeFile(dir.filePath("Detail.CRD"), crdFile("PK3 1.23", "K3", 16, records(0, 1, 16))));
-    EXPECT_TRUE(readCardFiles(findCardFiles(dir.path())).breathBytes.isEmpty());
+    // Another model: BREATH.CRD is not read, whatever its header says.
+    for (const char *name : {"event.crd", "Detail.CRD"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write("PK3 1.23");
+    }
+    ASSERT_TRUE(writeFile(dir.filePath("BREATH.CRD"), crdFile("XYZ", "other", 8, records(10, 1, 8))));
+    verdict = readCard(dir.path(), findCardFiles(dir.path()));
+    EXPECT_EQ(verdict.outcome, CardOutcome::Imported);
+    EXPECT_TRUE(verdict.findings.isEmpty());
+    EXPECT_TRUE(verdict.card.breathBytes.isEmpty());
 
     // One file missing: the card is not there.
     QFile::remove(dir.filePath("SETTINGS.CRD"));
@@ -123,28 +136,22 @@ TEST(CardImport, FolderFilesAndModelDecideWhatIsRead)
     EXPECT_FALSE(files.present());
     EXPECT_TRUE(files.settings.isEmpty());
     EXPECT_FALSE(findCardFiles(dir.filePath("none")).present());
-    // Without a readable DETAIL.CRD the usage log's header names the device and the rest is still read.
-    files.detail.clear();
-    card = readCardFiles(files);
-    EXPECT_EQ(card.identification, "PK5 1.00");
-    EXPECT_EQ(card.serial, "E1");
-    EXPECT_EQ(card.complianceWords.size(), 4);
-    EXPECT_TRUE(card.cutFiles.isEmpty());
 }
 
-// A log file shorter than its header is empty or was cut: it is named, the device is taken
-// from another header, and a cut usage log leaves the card nothing to import.
+// A log file shorter than its header is empty or was cut: a detail or breath log is named and
+// left out, the device is the one the usage log names; a cut usage log leaves nothing to import.
 TEST(CardImport, EmptyOrCutLogFilesAreNamed)
 {
     const QByteArray words = QByteArray::fromHex("01000000020000000300000004000000");
     const QByteArray event = crdFile("PK5 1.00", "K5SERIAL", 16, words + erased(64));
-    const QByteArray detail = crdFile("PK5 1.00", "K5SERIAL", 32, records(0, 2, 16) + erased(32));
-    const QByteArray breath = crdFile("PK5 1.00", "K5SERIAL", 8, records(0, 1, 8) + erased(16));
+    const QByteArray detail = crdFile("PK5 1.00", "K5SERIAL", 32, records(10, 2, 16) + erased(32));
+    const QByteArray breath = crdFile("PK5 1.00", "K5SERIAL", 8, records(10, 1, 8) + erased(16));
     const struct {
         const char *name;
         int eventBytes, detailBytes, breathBytes; // -1: whole
         QStringList cut;
-        bool usageCut;
+        bool refused;
+        CardFault fault = CardFault::HeaderCut;
     } cases[] = {
         {"whole card", -1, -1, -1, {}, false},
         {"empty detail log", -1, 0, -1, {"DETAIL.CRD"}, false},
@@ -152,7 +159,8 @@ TEST(CardImport, EmptyOrCutLogFilesAreNamed)
         {"detail and breath logs empty", -1, 0, 0, {"DETAIL.CRD", "BREATH.CRD"}, false},
         {"empty usage log", 0, -1, -1, {"EVENT.CRD"}, true},
         {"usage log cut inside its header", 100, -1, -1, {"EVENT.CRD"}, true},
-        {"header only: an empty log, not a cut one", 512, -1, -1, {}, false},
+        // Its header is whole: it is read, and named because it ends before its write position.
+        {"header only", 512, -1, -1, {"EVENT.CRD"}, false, CardFault::DataCut},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,17 +172,19 @@ TEST(CardImport, EmptyOrCutLogFilesAreNamed)
         ASSERT_TRUE(put("DETAIL.CRD", detail, c.detailBytes));
         ASSERT_TRUE(put("BREATH.CRD", breath, c.breathBytes));
         ASSERT_TRUE(put("SETTINGS.CRD", "settings", -1));
-        const CardFiles files = findCardFiles(dir.path());
-        EXPECT_EQ(cutUsageCardFile(files), c.usageCut ? files.event : QString());
-        const CardRead card = readCardFiles(files);
+        const CardVerdict verdict = readCard(dir.path(), findCardFiles(dir.path()));
+        EXPECT_EQ(verdict.outcome, c.refused ? CardOutcome::Refused : CardOutcome::Imported);
         QStringList cut;
-        for (const QString &path : card.cutFiles)
-            cut << QFileInfo(path).fileName();
+        for (const CardFinding &f : verdict.findings) {
+            EXPECT_EQ(f.fault, c.fault);
+            cut << QFileInfo(f.path).fileName();
+        }
         EXPECT_EQ(cut, c.cut);
-        EXPECT_EQ(card.identification, "PK5 1.00");
-        EXPECT_EQ(card.serial, "K5SERIAL");
+        if (!c.refused) {
+            EXPECT_EQ(verdict.card.identification, "PK5 1.00");
+            EXPECT_EQ(verdict.card.serial, "K5SERIAL");
+        }
     }
-    EXPECT_EQ(cutCardFileText("PeloraK5:", "/card/DETAIL.CRD", "%s is cut.", "Next line."), "PeloraK5: /card/DETAIL.CRD is cut.\nNext line.");
 }
 
 TEST(CardImport, ProgressEstimate)
@@ -225,21 +235,30 @@ TEST(CardImport, FilesLargerThanTheirLogAreRefusedUnread)
     EXPECT_TRUE(oversizedCardFile(files).isEmpty());
     const struct {
         const char *name;
+        CardLog log;
         qint64 largest; // the largest size still read
-    } cases[] = {{"EVENT.CRD", 512 + 131072}, {"DETAIL.CRD", 512 + 3145728}, {"BREATH.CRD", 512 + 524288}};
+    } cases[] = {{"EVENT.CRD", CardLog::Event, 512 + 131072},
+                 {"DETAIL.CRD", CardLog::Detail, 512 + 3145728},
+                 {"BREATH.CRD", CardLog::Breath, 512 + 524288}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         QFile f(dir.filePath(c.name));
-        ASSERT_TRUE(f.resize(c.largest)) << c.name;
-        EXPECT_TRUE(oversizedCardFile(files).isEmpty()) << c.name;
-        ASSERT_TRUE(f.resize(300LL * 1024 * 1024)) << c.name; // sparse: nothing is written
+        ASSERT_TRUE(f.resize(c.largest));
+        EXPECT_TRUE(oversizedCardFile(files).isEmpty());
+        EXPECT_NE(readCard(dir.path(), files).findings.value(0).fault, CardFault::Oversized);
+        ASSERT_TRUE(f.resize(300LL * 1024 * 1024)); // sparse: nothing is written
         EXPECT_EQ(oversizedCardFile(files), dir.filePath(c.name));
-        const CardRead card = readCardFiles(files);
-        EXPECT_TRUE((c.name == QLatin1String("EVENT.CRD") ? card.complianceWords.isEmpty()
-                     : c.name == QLatin1String("DETAIL.CRD") ? card.detailBytes.isEmpty()
-                                                             : card.breathBytes.isEmpty()))
-            << c.name;
-        ASSERT_TRUE(f.resize(512 + 64)) << c.name;
+        const CardVerdict verdict = readCard(dir.path(), files);
+        EXPECT_EQ(verdict.outcome, CardOutcome::Refused);
+        EXPECT_EQ(verdict.findings, (QList<CardFinding>{{c.log, dir.filePath(c.name), CardFault::Oversized}}));
+        EXPECT_TRUE(verdict.card.complianceWords.isEmpty() && verdict.card.detailBytes.isEmpty());
+        // The same bytes handed over as read are refused alike.
+        CardImages images;
+        images.files = files;
+        images.event = images.detail = images.breath = crdFile("PK5 1.00", "S", 16, records(0, 4, 16));
+        (c.log == CardLog::Event ? images.event : c.log == CardLog::Detail ? images.detail : images.breath) =
+            QByteArray(c.largest + 1, '\x01');
+        EXPECT_EQ(judgeCard(images).findings.value(0).fault, CardFault::Oversized);
+        ASSERT_TRUE(f.resize(512 + 64));
     }
-    EXPECT_EQ(oversizedCardFileText("PeloraK5:", "/media/card/EVENT.CRD", "This file contains non valid information"),
-              "PeloraK5: /media/card/EVENT.CRD\nThis file contains non valid information");
 }

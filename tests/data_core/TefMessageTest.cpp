@@ -12,7 +12,7 @@ TEST(TefMessages, RefusalsAndTheReplaceQuestionSpeakUnderTheDecipherCaption)
     t.setText(txt::decrypt_file, QStringLiteral("Decrypt file"));
     t.setText(txt::passwordNotInCodePage, QStringLiteral("The password has characters this language cannot write."));
     t.setText(txt::wrongPasswordOrDamaged, QStringLiteral("Wrong password or damaged file."));
-    t.setText(txt::file_exists, QStringLiteral(" already exists. Replace it?"));
+    t.setText(txt::file_exists, QStringLiteral("already exists. Replace it?")); // as the table has it
     const struct {
         const char *name;
         shell::Message built;

@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "data/PatientPage.h"
-#include "data/core/DocumentState.h"
-#include "data/core/LoadedDataSet.h"
+#include "data/core/Document.h"
 #include "device/core/ModelIdentification.h"
 
 using devsim::Model;
@@ -20,13 +18,12 @@ namespace {
 // Everything the download may ask of a window, kept where the test can look.
 struct StandInWindow {
     QWidget window;
-    PatientPage *page = nullptr;
     QMessageBox *box = nullptr;
     QLabel *hourGlass = nullptr;
     QLabel *text = nullptr;
     QPushButton *cancel = nullptr;
-    data::LoadedDataSet set;
-    data::DocumentState document;
+    data::Document document;
+    data::LoadedDataSet &set = document.dataSet();
     device::DeviceLinkTable table;
     QString port;
     QStringList messages;
@@ -40,15 +37,6 @@ struct StandInWindow {
 
     StandInWindow()
     {
-        PatientPage::Host pageHost;
-        pageHost.dateFormat = [] { return QStringLiteral("dd/MM/yyyy"); };
-        pageHost.modified = [] {};
-        pageHost.reportError = [](const QString &) {};
-        pageHost.invalidFieldText = [](int) { return QString(); };
-        pageHost.sexHints = [] { return std::pair{QStringLiteral("M"), QStringLiteral("F")}; };
-        page = new PatientPage(pageHost, &window);
-        page->buildPanel();
-        page->buildControls();
         box = new QMessageBox(&window);
         hourGlass = new QLabel(box);
         text = new QLabel(box);
@@ -87,7 +75,6 @@ struct StandInWindow {
         };
         host.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
                           qint32 &) { return shell::MessageAnswer::Yes; };
-        host.patientPage = [this]() -> PatientPage & { return *page; };
         host.showPatientName = [this](const QString &name) { patientShown = name; };
         host.showSerialNumber = [this](const QString &serial) { serialShown = serial; };
         host.showPatientPage = [this] { ++patientPageShown; };
@@ -95,8 +82,7 @@ struct StandInWindow {
             set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
             return set.capabilityFlags;
         };
-        host.dataSet = [this]() -> data::LoadedDataSet & { return set; };
-        host.document = [this]() -> data::DocumentState & { return document; };
+        host.document = [this]() -> data::Document & { return document; };
         host.minUsageLogBytes = [] { return 8; };
         host.mayClearData = [] { return true; };
         host.clearData = [this] { ++cleared; };
@@ -157,14 +143,14 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
             const auto usage = sim->genericLog(0);
             EXPECT_EQ(w.set.complianceByteCount, qint32(usage.size()));
             EXPECT_EQ(w.set.complianceWords.size(), qsizetype(usage.size() / 4));
-            EXPECT_EQ(w.page->nameEdit()->text(), "Anna");
+            EXPECT_EQ(w.document.patient().name, "Anna");
             EXPECT_EQ(w.patientShown, "Anna");
             const QString serial = QString::fromStdString(sim->stringValue(0));
-            EXPECT_EQ(w.page->serialNbEdit()->text(), serial);
+            EXPECT_EQ(w.document.patient().serialNumber, serial);
             EXPECT_EQ(w.serialShown, serial);
-            EXPECT_TRUE(w.document.unsavedDeviceDataFlag);
+            EXPECT_TRUE(w.document.state().unsavedDeviceDataFlag);
             ASSERT_EQ(w.written.size(), 1);
-            EXPECT_EQ(w.document.deviceDataFile, w.written.first());
+            EXPECT_EQ(w.document.state().deviceDataFile, w.written.first());
             EXPECT_FALSE(download.downloadAbortFlag);
         } else {
             // The refusal is told, and nothing named for the download stays.

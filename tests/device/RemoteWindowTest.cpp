@@ -92,7 +92,7 @@ TEST_F(RemoteTest, ReadOutOfEveryFamilyAsksInTheDevicesOrder)
         {Model::K4, {}, "info 0 serial 27 28 36 20 86 log2 19 21 35 87 88 10 39 147 148 log3 36", "10", "2", nullptr,
          nullptr},
         {Model::K5, {}, "info 0 serial 27 28 19 36 20 86 10 39 21 87 88 35 log2 log1 log3 36", "10", nullptr, nullptr,
-         "2 %"},
+         "1.1 %"},
         {Model::K6, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 8 9 15 40 21 87 88 35 log2 log3 36", "12", "6", "0",
          nullptr},
         {Model::K7, {{19, 1}}, "info 0 serial 27 28 19 36 20 86 log2 19 21 35 87 88 8 9 15 16 13 11 40 log3 36", "12", "6",
@@ -343,7 +343,7 @@ TEST_F(RemoteTest, ErasingTheLogsOfAK5WaitsAndChecksThem)
     });
     script.then(expectMessage("PeloraK5: Memory Operation successful"));
     openRemote();
-    EXPECT_EQ(tickText, "Calendar:0.9 %+Detailed data:1 %+Breath data:2 %");
+    EXPECT_EQ(tickText, "Calendar:0.9 %+Detailed data:1 %+Breath data:1.1 %");
     EXPECT_TRUE(simLog(3).isEmpty());
     EXPECT_TRUE(simLog(2).isEmpty());
     EXPECT_TRUE(simLog(1).isEmpty());

@@ -6,6 +6,7 @@
 #include "InspectContext.h"
 #include "analysis/core/DataLoad.h"
 #include "data/core/CardImport.h"
+#include "data/core/CardMessages.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
@@ -95,20 +96,18 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     const data::CardFiles files = data::findCardFiles(folder);
     if (!files.present())
         InspectContext::fail(context.texts().text(txt::cardriver));
-    const QString oversized = data::oversizedCardFile(files);
-    if (!oversized.isEmpty())
-        InspectContext::fail(data::oversizedCardFileText(QStringLiteral("Pelora:"), oversized, context.texts().text(txt::non_valid_info)));
-    const QString cutUsage = data::cutUsageCardFile(files);
-    if (!cutUsage.isEmpty())
-        InspectContext::fail(data::cutCardFileText(QStringLiteral("Pelora:"), cutUsage, context.texts().text(txt::cardFileCut),
-                                                   context.texts().text(txt::DataCopied)));
     InspectDocument doc;
     doc.path = folder;
-    data::CardRead card = data::readCardFiles(files);
+    data::CardMessageTexts texts;
+    texts.text = [&context](txt::Id record) { return context.texts().text(record); };
+    texts.dateFormat = context.texts().languageDateFormat;
+    texts.timeFormat = data::logTimeFormat(QLocale());
+    // The card is judged whole first: one the program refuses fails the command with its message.
+    data::CardVerdict verdict = data::readCard(folder, files);
+    if (verdict.outcome != data::CardOutcome::Imported)
+        InspectContext::fail(data::cardRefusalMessage(verdict, texts).text);
+    data::CardRead &card = verdict.card;
     identify(doc, card.identification);
-    for (const QString &cut : card.cutFiles)
-        doc.notices << data::cutCardFileText(doc.messagePrefix, cut, context.texts().text(txt::cardFileCut),
-                                             context.texts().text(txt::cardImportedWithoutFile));
     // The patient fields as the card import leaves them: name, firmware and serial number.
     // The name as the window's name field keeps what the user types.
     doc.header.patientName = data::withoutFileNameCharacters(patientName);
@@ -120,6 +119,10 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     data::moveCardIntoDataSet(std::move(card), doc.set, decodes);
     if (decodes)
         decode(context, doc);
+    texts.messagePrefix = doc.messagePrefix;
+    const QString findings = data::cardFindingsMessage(verdict.findings, doc.set, texts).text;
+    if (!findings.isEmpty())
+        doc.notices << findings;
     return doc;
 }
 

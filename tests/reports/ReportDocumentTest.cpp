@@ -416,8 +416,8 @@ TEST_F(ReportWindowTest, NoViewerMessageShowsTheWholePath)
     }
 }
 
-// Chinese in Simplified characters (0x0004) is code page 936: reports and the guide write it with
-// the GB font, so that a Simplified name reads as typed; Traditional Chinese keeps the Big5 font.
+// Chinese in Simplified characters (0x0004, code page 936) and in Traditional ones: reports and
+// the guide write both with the Chinese face, so that a name reads as typed.
 TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
 {
     const QString simplified = QString::fromUtf8("\xE5\xBC\xA0\xE4\xBC\x9F"); // a name in Simplified characters
@@ -427,9 +427,9 @@ TEST_F(ReportWindowTest, ChineseReportsUseTheFontOfTheirScript)
         QString name;
         const char *font;
     } cases[] = {
-        {"0x0004", simplified, "STSong-Light"},
-        {"0x0804", simplified, "STSong-Light"},
-        {"0x0404", traditional, "MHei-Medium"},
+        {"0x0004", simplified, "WenQuanYiMicroHei"},
+        {"0x0804", simplified, "WenQuanYiMicroHei"},
+        {"0x0404", traditional, "WenQuanYiMicroHei"},
     };
     for (const auto &c : cases) {
         form.reset();

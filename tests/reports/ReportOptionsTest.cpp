@@ -33,7 +33,7 @@ QString iniValue(const platform::IniFile &ini, const char *key)
     return ini.readString(QStringLiteral("REPORT"), QLatin1String(key), QStringLiteral("<none>"));
 }
 
-TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
+TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotUse)
 {
     loadK2();
     setSwitches({{"DetailOption", "1"}, {"Breath", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "1"}});
@@ -50,10 +50,14 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndDropKeysThatCannotApply)
     EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
-    EXPECT_EQ(iniValue(i, "DetailOption"), "<none>"); // a K2 has no detail pages
-    EXPECT_EQ(iniValue(i, "Breath"), "<none>");       // no breath data loaded
-    EXPECT_EQ(iniValue(i, "ClipImages"), "0");        // no clips
+    // A K2 has no detail pages and no breath data: the user's choices stay for the next file.
+    EXPECT_EQ(iniValue(i, "DetailOption"), "1");
+    EXPECT_EQ(iniValue(i, "Breath"), "1");
+    EXPECT_EQ(iniValue(i, "ClipImages"), "0"); // no clips
     EXPECT_EQ(iniValue(i, "UsageGraphsOption"), "1");
+    // The report of this file still holds only the pages its data give.
+    ASSERT_EQ(mainForm().CreateReport(), 1);
+    EXPECT_EQ(testing_support::pdfInfo(mainForm().reportPath).value("Pages"), "3");
 }
 
 TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
@@ -198,8 +202,9 @@ TEST_F(ReportWindowTest, OptionsSpeakTheInterfaceLanguage)
     }
 }
 
-// The report header follows the language on view, also after the settings window was opened
-// in another one: provider texts never saved are the labels of the current language.
+// The settings follow the language on view, also after the settings window was opened in
+// another one: provider texts never saved are the labels of the current language, which the
+// letterhead leaves out as the empty fields they stand for.
 TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
 {
     ini().writeString("Config", "LAN", "0x0019");
@@ -220,8 +225,9 @@ TEST_F(ReportWindowTest, ReportHeaderFollowsTheLanguageAfterTheSettingsWindow)
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
     ASSERT_EQ(f.CreateReport(), 1);
     const QString header = testing_support::pdfText(f.reportPath, 1, 1).section("Anna", 0, 0);
-    EXPECT_TRUE(header.contains(japaneseAddress)) << header.toStdString();
+    EXPECT_FALSE(header.contains(japaneseAddress)) << header.toStdString();
     EXPECT_FALSE(header.contains(russianAddress)) << header.toStdString();
+    EXPECT_TRUE(header.contains(f.programSettings.provider.web)) << header.toStdString();
     // A provider text the user saved stays as saved.
     platform::IniFile(ini().path()).writeString("Provider", "ProviderTown", "Lyon");
     QAction english;

@@ -53,7 +53,10 @@ QMap<int, int> picturesPerPage(const QString &path)
     return count;
 }
 
-// Words that leave the page, or that overlap another word of their page by more than a point.
+// Words that leave the page, or that overlap another word of their page by more than a point
+// across and by more than two fifths of their height (the boxes of the lines of a plot's stacked
+// labels run into each other by the faces' ascent and descent, which a reader measures from
+// the face's box, not from its letters).
 QStringList misplacedWords(const QString &path, double width, double height)
 {
     QStringList found;
@@ -66,7 +69,7 @@ QStringList misplacedWords(const QString &path, double width, double height)
             const PdfWord &b = words[j];
             const double dx = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
             const double dy = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-            if (dx > 1 && dy > 1)
+            if (dx > 1 && dy > 0.4 * std::min(a.yMax - a.yMin, b.yMax - b.yMin))
                 found << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(a.page).arg(a.text, b.text);
         }
     }
@@ -124,22 +127,20 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     for (const char *text : {"Pmean: 9.5", "P95: 9.5", "Lmean: 14.0", "ARDI (Anor/Total)", "Mean AHI:", "ODI:"})
         EXPECT_TRUE(stats.contains(QLatin1String(text))) << text << "\n" << stats.toStdString();
     const QString qmodeDay = pages[6].simplified();
-    for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14 l/min", "AHI (Mean): 4.0"})
+    for (const char *line : {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Q-mode (Mean): 9.5 cmH2O", "Leakage (Mean): 14.0 l/min", "AHI (Mean): 4.0"})
         EXPECT_TRUE(qmodeDay.contains(QLatin1String(line))) << line << "\n" << qmodeDay.toStdString();
     const QString cpapDay = pages[7].simplified();
     for (const char *line : {"CPAP:9.0cmH2O", "CPAP (Mean): 9.5 cmH2O", "AHI (Mean): 6.0"})
         EXPECT_TRUE(cpapDay.contains(QLatin1String(line))) << line << "\n" << cpapDay.toStdString();
 
-    // Pictures besides the product logo: four detail plots with SpO2, three histograms, four
-    // breath plots on the Q-mode day and three (no breath index) on the CPAP day, the clip.
+    // The plots are drawn as lines and text, not pictures: the only pictures are the product
+    // logo of every page and the clip; the plots' captions read on their pages.
     const QMap<int, int> pictures = picturesPerPage(f.reportPath);
-    EXPECT_EQ(pictures.value(1), 3);
-    EXPECT_EQ(pictures.value(2), 4);
-    EXPECT_EQ(pictures.value(4), 5);
-    EXPECT_EQ(pictures.value(6), 4);
-    EXPECT_EQ(pictures.value(7), 5);
-    EXPECT_EQ(pictures.value(8), 4);
+    for (int page = 1; page <= 8; ++page)
+        EXPECT_EQ(pictures.value(page), 1) << page;
     EXPECT_EQ(pictures.value(9), 2);
+    for (const char *caption : {"Pressure", "SpO2"})
+        EXPECT_TRUE(pages[3].contains(QLatin1String(caption))) << caption;
 
     // The window is as before: no tick left, the breath-index plot as the view had it, though
     // the Q-mode day enabled it and the CPAP day disabled it.
@@ -247,34 +248,28 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
 TEST_F(ReportPagesTest, HistogramsKeepTheirLastAxisLabelWhole)
 {
     TMainForm &f = fullK5Report();
-    const QString prefix = dir.filePath("picture");
-    QProcess extract;
-    extract.start("pdfimages", {"-f", "6", "-l", "6", "-png", f.reportPath, prefix});
-    ASSERT_TRUE(extract.waitForFinished(60000));
-    int histograms = 0;
-    for (const QFileInfo &file : QDir(dir.path()).entryInfoList({"picture-*.png"})) {
-        const QImage image = QImage(file.filePath()).convertToFormat(QImage::Format_Grayscale8);
-        if (image.height() < image.width())
-            continue; // the product logo
-        ++histograms;
-        // The axis line: the darkest row of the lower half; its labels in the rows under it.
-        int axis = 0, darkest = -1;
-        for (int y = image.height() / 2; y < image.height(); ++y) {
-            int dark = 0;
-            for (int x = 0; x < image.width(); ++x)
-                dark += qGray(image.pixel(x, y)) < 128;
-            if (dark > darkest) {
-                darkest = dark;
-                axis = y;
-            }
+    // The three histograms stand 130 points wide from x 25, 165 and 305: no label runs over
+    // their right edges, and each has labels under it.
+    const float rights[] = {155, 295, 435};
+    const QList<PdfWord> words = pdfWords(f.reportPath);
+    // The histograms stand under the row of their labels ("Pmean: ...").
+    double labelRow = 0;
+    for (const PdfWord &w : words)
+        if (w.page == 6 && w.text.startsWith(QLatin1String("Pmean")))
+            labelRow = w.yMax;
+    ASSERT_GT(labelRow, 0);
+    QMap<int, int> labels;
+    for (const PdfWord &w : words) {
+        if (w.page != 6 || w.yMin < labelRow + 2 || w.yMin > labelRow + 120)
+            continue;
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_FALSE(w.xMin < rights[h] && w.xMax > rights[h] + 0.5) << w.text.toStdString() << " runs over " << rights[h];
+            if (w.xMin > rights[h] - 130 && w.xMax <= rights[h])
+                ++labels[h];
         }
-        int touching = 0;
-        for (int y = axis + 2; y < std::min(image.height() - 1, axis + 24); ++y)
-            for (int x = image.width() - 3; x < image.width() - 1; ++x)
-                touching += qGray(image.pixel(x, y)) < 128;
-        EXPECT_EQ(touching, 0) << file.fileName().toStdString();
     }
-    EXPECT_GE(histograms, 2);
+    EXPECT_GE(labels.value(0), 3);
+    EXPECT_GE(labels.value(1), 3);
 }
 
 TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
@@ -283,7 +278,8 @@ TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
         ::setenv("LC_PAPER", paper, 1);
         form.reset();
         TMainForm &f = fullK5Report();
-        EXPECT_EQ(misplacedWords(f.reportPath, width, height), QStringList()) << paper;
+        const QStringList misplaced = misplacedWords(f.reportPath, width, height);
+        EXPECT_TRUE(misplaced.isEmpty()) << paper << "\n" << misplaced.join('\n').toStdString();
     }
 }
 

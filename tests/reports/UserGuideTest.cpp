@@ -74,6 +74,12 @@ TEST_F(ReportWindowTest, GuideTextsFollowTheLanguageAndKeepWordsWhole)
         TMainForm &f = mainForm();
         const QString path = dir.filePath("guide.pdf");
         ASSERT_TRUE(shell::writeUserGuide(f, path)) << language;
+        // The guide for a person to look at when PELORA_SCREENSHOTS names a folder.
+        if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
+            const QString kept = QDir(shots).filePath(QStringLiteral("guide-%1.pdf").arg(QLatin1String(language)));
+            QFile::remove(kept);
+            QFile::copy(path, kept);
+        }
         const QStringList pages = pdfPageTexts(path);
         ASSERT_EQ(pages.size(), 2) << language;
         const QString first = pages[0].simplified();

@@ -189,7 +189,7 @@ TEST(DayPageText, BreathDaysAverageTheirSettingsOverTheirSessions)
     day.ahi = 4.3f;
     analysis::WindowStats st;
     st.meanPressure = 9.44f;
-    st.meanLeak = 13.6f;
+    st.meanLeak = 13.6f; // the breath view shows 13.6: the page prints the same figure
 
     struct Case {
         const char *name;
@@ -199,12 +199,12 @@ TEST(DayPageText, BreathDaysAverageTheirSettingsOverTheirSessions)
     };
     const Case cases[] = {
         {"two CPAP sessions", 2,
-         {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Settings @1 22:00 : CPAP:9.0cmH2O", "CPAP (Mean): 9.4 cmH2O", "Leakage (Mean): 14 l/min",
+         {"Ramp:Pi :4.5cmH2O/ Ti:15min", "Settings @1 22:00 : CPAP:9.0cmH2O", "CPAP (Mean): 9.4 cmH2O", "Leakage (Mean): 13.6 l/min",
           "AHI (Mean): 4.3"},
          BreathPlotState::Disabled},
         {"two Q-mode sessions", 3,
          {"Ramp:Pi :5.0cmH2O/ Ti:10min", "Settings @1 22:00 : Q-mode: P\u0304 4.0/12.0cmH2O", "Q-mode (Mean): 9.4  cmH2O",
-          "Leakage (Mean): 14 l/min", "AHI (Mean): 4.3"},
+          "Leakage (Mean): 13.6 l/min", "AHI (Mean): 4.3"},
          BreathPlotState::Enabled},
     };
     for (const Case &c : cases) {

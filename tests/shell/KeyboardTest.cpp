@@ -162,11 +162,16 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
                                static_cast<QWidget *>(f.Tabpat->heightEdit()), static_cast<QWidget *>(f.Tabpat->weightEdit())})
             EXPECT_TRUE(visited.contains(field)) << qPrintable(field->objectName());
     }
-    // Typing still filters: a letter does not enter the age, digits do.
+    // What is typed stays as typed: an age with a letter is refused with a word as Tab leaves it.
     f.Tabpat->ageEdit()->clear();
     f.Tabpat->ageEdit()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(f.Tabpat->ageEdit(), "4x2");
-    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "42");
+    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "4x2");
+    testing_support::ModalScript script;
+    script.thenReturn(1);
+    QTest::keyClick(f.Tabpat->ageEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(0).contains("Invalid data\nAge\nWhole numbers from 0 to 130")) << qPrintable(script.texts().value(0));
 }
 
 TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)

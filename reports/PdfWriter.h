@@ -1,33 +1,31 @@
 #pragma once
-// The PDF writer of the report and the user guide, over libharu (named without a namespace so
-// the main window can name it without including it). One document at a time;
-// positions in points from the lower-left page corner (the *Pt operations) or in inches
-// (72 points), colours 0..1. The writer's complaints (limits, no page, a font it cannot
-// find) are logged and work goes on; only saveAs reports a result the caller must heed.
-#include <QByteArray>
+// The PDF writer of the report and the user guide, over Qt's PDF engine: its text is shaped,
+// laid out right to left where the letters ask for it, takes each letter from the first of
+// the report's fonts that has it, and every font it uses is embedded as a subset with a text
+// map (named without a namespace so the main window can name it without including it). One
+// document at a time, its pages begun in rising order; positions in points from the lower-left
+// page corner (the *Pt operations) or in inches (72 points), colours 0..1. The writer's
+// complaints (limits, no page, a font it cannot find) are logged and work goes on; only saveAs
+// reports a result the caller must heed.
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
 #include <QHash>
-#include <QMap>
-#include <QPair>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
+#include <functional>
 #include <memory>
 
-// Limits of one document; a value <= 0 takes the writer's default.
-struct PdfLimits {
-    int pages = 0;
-    int fonts = 0;
-    int images = 0;
-    int annotations = 0;
-    int objects = 0;
-};
+#include "reports/core/PdfLimits.h"
 
-// Paragraph rules of fillTextBoxPt.
-struct PdfTextBoxAttr {
-    int align = 0;              // 0 left, 1 centre, 2 right, 3 justified but a paragraph's last line
-    int newlineMode = 0;        // 0: a blank line ends a paragraph, a lone line break is a blank
-    float paragraphSpacing = 0; // points added after a paragraph
-};
+class QPainter;
+class QPdfWriter;
 
 class PdfWriter {
 public:
@@ -44,13 +42,15 @@ public:
     // Document. openDocument drops a document still open.
     bool openDocument(const PdfLimits &limits);
     bool isOpen() const;
+    // Page contents are always compressed.
     void setCompression(int mode);
     void startDocument();
     // Subject is cut to 62 characters and Keywords to 126, never inside a character.
     void setInfo(const QString &creator, const QString &title, const QString &subject, const QString &keywords);
-    // Where fonts outside the standard 14 are looked for by name (.ttf, or .afm with .pfb).
+    // Kept for the callers; the fonts are the system's (reportFamilies).
     void setFontFolders(const QString &metricsFolder, const QString &outlineFolder);
-    // Page n (1 <= n < page limit) with boxes given as "x1 y1 x2 y2" in points; it becomes current.
+    // Page n (1 <= n < page limit, above every page begun before) with boxes given as
+    // "x1 y1 x2 y2" in points; it becomes current.
     void beginPage(int n, int rotation, const QString &mediaBox, const QString &cropBox);
     void selectPage(int n);
     // Everything drawn on the current page from now on is scaled by factor about its lower-left corner.
@@ -63,7 +63,7 @@ public:
     // Writes the document atomically; false (the old file kept) when it cannot be written.
     bool saveAs(const QString &path);
     void closeDocument();
-    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    int pageCount() const { return m_pageCount; }
 
     // Paths.
     void setGrey(float grey);
@@ -85,7 +85,7 @@ public:
     // Text, between beginTextBlock and endTextBlock.
     void beginTextBlock(int mode = 0);
     void endTextBlock();
-    // A name it cannot find gives "Times-Roman" with the same encoding where it can.
+    // A name it cannot find gives "Times-Roman".
     void selectFont(const QString &name, const QString &encoding, float size);
     QString currentFontName() const { return m_fontName; }
     float fontSize() const { return m_fontSize; }
@@ -114,67 +114,57 @@ public:
     // points; the graphics state is kept around it. False when the file is no JPEG it can place.
     bool placeJpeg(const QString &path, int reserved, float x, float y, int angle, float w, float h, float xScale = 1,
                    float yScale = 1, int flags = 1);
+    // A drawing of size.width() x size.height() pixels of the screen, painted by paint with the
+    // same code that paints it on the screen, scaled into the box of w x h points at (x, y); outside text.
+    bool placeDrawing(float x, float y, float w, float h, const QSizeF &size, const std::function<void(QPainter &)> &paint);
 
     // Complaints so far in this document (each also logged).
     const QStringList &complaints() const { return m_complaints; }
     void complain(const QString &text);
 
-    // The code page a PDF encoding name takes its bytes in (1252 when unknown).
-    static int codePageOfEncoding(const QString &encoding);
-    // The TrueType files (path, index in a collection) that print, in UTF-8, the letters the
-    // selected font's code page cannot hold; style 0 regular, 1 bold, 2 italic. Only the
-    // files found on this system, in the order they are tried.
-    static QList<QPair<QString, int>> unicodeFontFiles(int style);
+    // The families a report font name draws with, letter by letter in this order: the face
+    // that stands for the name, then the faces of the scripts it lacks.
+    static QStringList reportFamilies(const QString &name);
 
 private:
-    struct Doc;
-    // A piece of one text line in one font: the selected font where its code page holds the
-    // letters, an embedded Unicode font where it does not.
-    struct TextRun {
-        void *font = nullptr;
-        QByteArray bytes;
-    };
-    struct UnicodeFont {
-        QString path;
-        int index = 0;
-        int style = 0;
-        QString name; // in the document, once loaded
-        void *def = nullptr;
-        void *font = nullptr;
-        bool failed = false;
-    };
-    QList<TextRun> runsOf(const QString &text) const;
-    void *unicodeFontFor(const QString &cluster) const;
-    void listUnicodeFonts(int style) const;
-    bool loadUnicodeDef(UnicodeFont &u) const;
-    int fontStyle() const;
-    void keepCompositeParts();
-    void *page() const;
-    void *fontFor(const QString &name, const QString &encoding);
-    void *loadFontFile(const QString &name, const QString &encoding);
-    bool ensureCidFamily(const QString &name);
-    void useCidEncodings(const char *encoding);
-    void showRuns(void *page, const QString &text);
+    QPainter *painter(const char *what);
+    QTransform pageTransform() const;
+    // From the page's points to the device, upright text and pictures at (x, y) turned by angle.
+    QTransform placedAt(float x, float y, int angle) const;
+    void strokeOrFill(bool fill);
     void showLine(const QString &text);
-    void endPageMode(void *page);
+    void drawRun(float x, float y, int angle, const QString &text);
+    QFont deviceFont(float points) const;
+    QFont fontFor(const QString &text) const;
 
-    std::unique_ptr<Doc> m_doc;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
     PdfLimits m_limits;
-    QMap<int, void *> m_pages;
-    QHash<int, bool> m_ended;
     int m_current = 0;
-    QStringList m_fontFolders;
-    QHash<QString, void *> m_fonts;       // name + "\n" + encoding
-    QHash<QString, QString> m_loadedFiles; // font file path -> its name in the document
-    QHash<QString, void *> m_images;      // JPEG path -> image
-    QStringList m_cidFamilies;
-    QStringList m_cidEncodings;
-    mutable QList<UnicodeFont> m_unicodeFonts;
-    mutable bool m_utfEncodings = false;
-    void *m_font = nullptr;
+    int m_lastBegun = 0;
+    int m_pageCount = 0;
+    bool m_finished = false;
+    QSizeF m_pageSize;
+    float m_scale = 1;
+    qreal m_deviceScale = 1; // device units per point
+    QString m_subject;
+    QString m_keywords;
+    QHash<QString, QImage> m_images; // JPEG path -> picture
+    // Graphics state.
+    QPainterPath m_path;
+    QColor m_fill = Qt::black;
+    QColor m_stroke = Qt::black;
+    float m_lineWidth = 1;
+    QList<qreal> m_dash;
+    qreal m_dashOffset = 0;
+    // Text state.
+    bool m_inText = false;
+    QFont m_font;
     QString m_fontName;
-    int m_codePage = 1252;
     float m_fontSize = 0;
     float m_leading = 0;
+    QPointF m_lineStart;
+    qreal m_textX = 0;
     QStringList m_complaints;
 };

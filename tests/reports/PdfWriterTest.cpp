@@ -11,7 +11,7 @@
 #include "common/PdfProbe.h"
 #include "reports/core/JpegFile.h"
 #include "reports/core/PdfTextBox.h"
-#include "reports/core/PdfWriter.h"
+#include "reports/PdfWriter.h"
 
 using namespace reports;
 using namespace testing_support;
@@ -55,20 +55,24 @@ protected:
     PdfWriter pdf;
 };
 
-TEST_F(PdfWriterTest, PagesFollowTheirNumbersWithTheirOwnBoxes)
+TEST_F(PdfWriterTest, PagesRiseWithTheirOwnBoxes)
 {
-    // Begun out of order, read in number order.
-    page(3, "0 0 612 1008");
-    pdf.beginTextBlock();
-    pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 12);
-    pdf.drawTextPt(100, 500, 0, QStringLiteral("third"));
-    pdf.endTextBlock();
-    for (int n : {1, 2}) {
-        page(n, n == 1 ? kA4 : "0 0 612 792");
+    const char *boxes[] = {kA4, "0 0 612 792", "0 0 612 1008"};
+    const char *words[] = {"first", "second", "third"};
+    for (int n = 1; n <= 3; ++n) {
+        page(n, boxes[n - 1]);
         pdf.beginTextBlock();
-        pdf.drawTextPt(100, 500, 0, n == 1 ? QStringLiteral("first") : QStringLiteral("second"));
+        pdf.selectFont(QStringLiteral("Times-Roman"), QStringLiteral("WinAnsiEncoding"), 12);
+        pdf.drawTextPt(100, 500, 0, QLatin1String(words[n - 1]));
         pdf.endTextBlock();
     }
+    EXPECT_TRUE(pdf.complaints().isEmpty()) << pdf.complaints().join("; ").toStdString();
+    // A page below one begun is refused; what follows stays on the page begun last.
+    pdf.beginPage(2, 0, kA4, kA4);
+    EXPECT_EQ(pdf.complaints().size(), 1);
+    pdf.beginTextBlock();
+    pdf.drawTextPt(100, 400, 0, QStringLiteral("more"));
+    pdf.endTextBlock();
     const QString path = save();
     const auto info = pdfInfo(path);
     EXPECT_EQ(info.value("Pages"), "3");
@@ -79,8 +83,7 @@ TEST_F(PdfWriterTest, PagesFollowTheirNumbersWithTheirOwnBoxes)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_TRUE(texts[0].contains("first"));
     EXPECT_TRUE(texts[1].contains("second"));
-    EXPECT_TRUE(texts[2].contains("third"));
-    EXPECT_TRUE(pdf.complaints().isEmpty()) << pdf.complaints().join("; ").toStdString();
+    EXPECT_TRUE(texts[2].contains("third") && texts[2].contains("more"));
 }
 
 TEST_F(PdfWriterTest, ComplaintsAreLoggedAndWorkGoesOn)
@@ -102,26 +105,23 @@ TEST_F(PdfWriterTest, ComplaintsAreLoggedAndWorkGoesOn)
     EXPECT_GE(pdf.complaints().size(), 5) << pdf.complaints().join("; ").toStdString();
     EXPECT_EQ(pdfInfo(path).value("Pages"), "1");
     EXPECT_TRUE(pdfText(path).contains("still written"));
-    EXPECT_TRUE(pdfFonts(path).join('\n').contains("Times-Roman"));
+    EXPECT_TRUE(pdfFonts(path).join('\n').contains("LiberationSerif"));
 }
 
-// Each report language: its font and encoding, the text as written, and how the font lands in the file.
+// Each report language and script: its report font, the text as written, and the face that
+// draws it, embedded.
 struct LanguageCase {
     const char *font;
     const char *encoding;
     const char *text;
-    const char *fontListed; // a part of the pdffonts line of the font
-    bool embedded;
+    const char *fontListed; // a part of the pdffonts line of the face
 };
 
 class PdfLanguageTest : public PdfWriterTest, public ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(PdfLanguageTest, TextExtractsAsWritten)
+TEST_P(PdfLanguageTest, TextExtractsAsWrittenFromEmbeddedFaces)
 {
     const LanguageCase &c = GetParam();
-    // The Cyrillic report font: a TrueType serif found by name in the font folder.
-    QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), dir.filePath("times8.ttf"));
-    pdf.setFontFolders(dir.path(), dir.path());
     page(1);
     pdf.beginTextBlock();
     pdf.selectFont(QString::fromUtf8(c.font), QString::fromLatin1(c.encoding), 14);
@@ -131,27 +131,39 @@ TEST_P(PdfLanguageTest, TextExtractsAsWritten)
     pdf.endTextBlock();
     const QString path = save();
     EXPECT_TRUE(pdf.complaints().isEmpty()) << pdf.complaints().join("; ").toStdString();
-    EXPECT_TRUE(pdfText(path).simplified().contains(text)) << pdfText(path).toStdString();
-    const QString fonts = pdfFonts(path).join('\n');
-    EXPECT_TRUE(fonts.contains(QString::fromLatin1(c.fontListed))) << fonts.toStdString();
-    const QStringList fontLine = pdfFonts(path).filter(QString::fromLatin1(c.fontListed));
-    ASSERT_FALSE(fontLine.isEmpty());
-    EXPECT_EQ(fontLine.first().contains(QRegularExpression(" yes +(yes|no) +(yes|no) +[0-9]")), c.embedded) << fontLine.first().toStdString();
+    EXPECT_EQ(withoutDirectionMarks(pdfText(path)).trimmed(), text) << pdfText(path).toStdString();
+    const QStringList fonts = pdfFonts(path);
+    EXPECT_FALSE(fonts.filter(QString::fromLatin1(c.fontListed)).isEmpty()) << fonts.join('\n').toStdString();
+    for (const QString &line : fonts)
+        EXPECT_TRUE(line.contains(QRegularExpression(" yes +(yes|no) +yes +[0-9]"))) << "not embedded with a text map: " << line.toStdString();
     // Centred on 300: the measured width agrees with what a reader lays out.
     const QList<PdfWord> words = pdfWords(path);
     ASSERT_FALSE(words.isEmpty());
-    EXPECT_NEAR(words.first().xMin, 300 - width / 2, 2.0);
+    double left = words.first().xMin, right = words.first().xMax;
+    for (const PdfWord &w : words) {
+        left = std::min(left, w.xMin);
+        right = std::max(right, w.xMax);
+    }
+    EXPECT_NEAR(left, 300 - width / 2, 2.0);
+    EXPECT_NEAR(right, 300 + width / 2, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, PdfLanguageTest,
-    ::testing::Values(LanguageCase{"Times-Bold", "WinAnsiEncoding", "Zürich Café Æsop", "Times-Bold", false},
-                      LanguageCase{"times8", "CP1251", "Пациент Иванов Ёж", "DejaVuSerif", true},
-                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "患者の報告 ﾃｽﾄ Name", "HeiseiKakuGo-W5", false},
-                      LanguageCase{"HeiseiKakuGo-W5,Bold", "90ms-RKSJ-H", "使用時間", "HeiseiKakuGo-W5,Bold", false},
-                      LanguageCase{"STSong-Light", "GB-EUC-H", "患者报告", "STSong-Light", false},
-                      LanguageCase{"HYGoThic-Medium", "KSC-EUC-H", "환자 보고서", "HYGoThic-Medium", false},
-                      LanguageCase{"MHei-Medium", "ETen-B5-H", "患者報告", "MHei-Medium", false}));
+    ::testing::Values(LanguageCase{"Times-Bold", "WinAnsiEncoding", "Z\u00FCrich Caf\u00E9 \u00C6sop", "LiberationSerif-Bold"},
+                      LanguageCase{"times8", "CP1251", "\u041F\u0430\u0446\u0438\u0435\u043D\u0442 \u0418\u0432\u0430\u043D\u043E\u0432 \u0401\u0436", "LiberationSerif"},
+                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "\u60A3\u8005\u306E\u5831\u544A \uFF83\uFF7D\uFF84 Name", "IPAPGothic"},
+                      LanguageCase{"HeiseiKakuGo-W5,Bold", "90ms-RKSJ-H", "\u4F7F\u7528\u6642\u9593", "IPAPGothic"},
+                      // A backslash stays a backslash in a Japanese report.
+                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "Jr\\Sr x\\y", "IPAPGothic"},
+                      LanguageCase{"STSong-Light", "GB-EUC-H", "\u60A3\u8005\u62A5\u544A", "WenQuanYiMicroHei"},
+                      LanguageCase{"HYGoThic-Medium", "KSC-EUC-H", "\uD658\uC790 \uBCF4\uACE0\uC11C", "WenQuanYiMicroHei"},
+                      LanguageCase{"MHei-Medium", "ETen-B5-H", "\u60A3\u8005\u5831\u544A", "WenQuanYiMicroHei"},
+                      LanguageCase{"Times-Roman", "WinAnsiEncoding", "\u05DB\u05D4\u05DF \u05E9\u05E8\u05D4", "LiberationSerif"},
+                      LanguageCase{"Times-Roman", "WinAnsiEncoding", "\u0645\u062D\u0645\u062F \u0627\u0644\u0639\u0644\u064A", "Serif"},
+                      LanguageCase{"Times-Italic", "WinAnsiEncoding", "\u0E2A\u0E21\u0E0A\u0E32\u0E22 \u0E43\u0E08\u0E14\u0E35", "FreeSerif"},
+                      LanguageCase{"Times-Roman", "WinAnsiEncoding", "\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2", "LiberationSerif"},
+                      LanguageCase{"HeiseiKakuGo-W5", "90ms-RKSJ-H", "P\u0304 H\u00E9l\u00E8ne", "LiberationSerif"}));
 
 // Blanks between CJK text leave the paper white in a reader: a substitute font without the
 // glyph of a blank's character draws a box in its place.
@@ -168,9 +180,14 @@ TEST_F(PdfWriterTest, CjkBlanksDrawNothing)
         pdf.endTextBlock();
     }
     const QString path = save();
-    // The blanks lie between x 120 and 190 and y 122 to 142 from the top.
-    for (int p = 1; p <= n; ++p)
-        EXPECT_EQ(darkPixels(path, p, 120, 122, 70, 20), 0) << fonts[p - 1].first;
+    // The blanks lie between the two letters, from 122 to 142 points from the top.
+    const QList<PdfWord> words = pdfWords(path);
+    ASSERT_EQ(words.size(), 2 * n);
+    for (int p = 1; p <= n; ++p) {
+        const int left = int(words[2 * p - 2].xMax) + 2, right = int(words[2 * p - 1].xMin) - 2;
+        ASSERT_GT(right - left, 20) << fonts[p - 1].first;
+        EXPECT_EQ(darkPixels(path, p, left, 122, right - left, 20), 0) << fonts[p - 1].first;
+    }
 }
 
 TEST_F(PdfWriterTest, InfoStringsAreCutByCharacters)
@@ -230,33 +247,6 @@ TEST_F(PdfWriterTest, LinesAndLineFeedsFollowTheLeading)
     EXPECT_NEAR(words[2].yMax - words[1].yMax, 20, 0.5);
     for (const PdfWord &w : words)
         EXPECT_NEAR(w.xMin, 50, 0.5);
-}
-
-TEST(PdfTextBoxTest, ParagraphsBreakAtBlankLinesAndBlanks)
-{
-    // Every character is 10 wide, a blank 5.
-    auto measure = [](const QString &s) { return float(s.size() * 10); };
-    struct Case {
-        QString text;
-        float width;
-        QList<QStringList> lines;
-        QList<bool> ends;
-    };
-    const Case cases[] = {
-        {QStringLiteral("Name\nAnna\n\nCity\nParis\n\n"), 200, {{"Name", "Anna"}, {"City", "Paris"}}, {true, true}},
-        {QStringLiteral("aa bb cc dd"), 55, {{"aa", "bb"}, {"cc", "dd"}}, {false, true}},
-        {QStringLiteral("abcdefghij"), 40, {{"abcd"}, {"efgh"}, {"ij"}}, {false, false, true}},
-        {QStringLiteral("\n\n\n"), 100, {}, {}},
-        {QStringLiteral("x\r\n\r\ny"), 100, {{"x"}, {"y"}}, {true, true}},
-    };
-    for (const Case &c : cases) {
-        const QList<TextBoxLine> lines = breakTextBox(c.text, c.width, 5, measure);
-        ASSERT_EQ(lines.size(), c.lines.size()) << c.text.toStdString();
-        for (int i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].words, c.lines[i]) << c.text.toStdString();
-            EXPECT_EQ(lines[i].paragraphEnd, c.ends[i]) << c.text.toStdString();
-        }
-    }
 }
 
 TEST_F(PdfWriterTest, TextBoxJustifiesAllButTheLastLineAndStopsAtTheBottom)
@@ -324,19 +314,6 @@ TEST_F(PdfWriterTest, SavingIntoAFolderThatTakesNoFileFailsAndKeepsTheOldFile)
     QFile check(good);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_TRUE(check.readAll().startsWith("%PDF-"));
-}
-
-TEST(JpegFileTest, EncodedPicturesDeclareTheirSize)
-{
-    QByteArray rgb(7 * 5 * 3, '\x20');
-    const QByteArray jpeg = encodeJpeg(reinterpret_cast<const unsigned char *>(rgb.constData()), 7, 5, 21);
-    int w = 0, h = 0;
-    ASSERT_TRUE(jpegSize(jpeg, &w, &h));
-    EXPECT_EQ(w, 7);
-    EXPECT_EQ(h, 5);
-    EXPECT_FALSE(jpegSize(QByteArray("\xFF\xD8 broken", 9), &w, &h));
-    EXPECT_FALSE(jpegSize(QByteArray(), &w, &h));
-    EXPECT_TRUE(encodeJpeg(reinterpret_cast<const unsigned char *>(rgb.constData()), 0, 5, 21).isEmpty());
 }
 
 } // namespace

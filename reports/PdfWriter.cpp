@@ -1,0 +1,759 @@
+#include "reports/PdfWriter.h"
+
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QScreen>
+#include <QtDebug>
+
+#include <algorithm>
+#include <optional>
+
+#include "reports/core/PageBox.h"
+#include "reports/core/PdfTextBox.h"
+#include "reports/core/PdfTextMap.h"
+
+using reports::PageGeometry;
+using reports::TextBoxLine;
+
+namespace {
+
+constexpr int kSubjectLimit = 62;
+constexpr int kKeywordsLimit = 126;
+
+const char *const kKnownFonts[] = {"Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique", "Helvetica",
+                                   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique", "Times-Roman",
+                                   "Times-Bold", "Times-Italic", "Times-BoldItalic", "times8", "timesbd8", "timesi8",
+                                   "HeiseiKakuGo-W5", "STSong-Light", "HYGoThic-Medium", "MHei-Medium"};
+
+// The faces after a report font's own: Latin, Greek and Cyrillic in a Times-like serif, then the
+// serif with Hebrew, Arabic and Thai, Arabic again, Japanese, Chinese and Korean, and symbols.
+const char *const kFallbackFamilies[] = {"Liberation Serif", "FreeSerif", "DejaVu Sans", "IPAPGothic",
+                                         "WenQuanYi Micro Hei", "Symbola"};
+
+// Characters cut from the end of text until at most limit remain, never inside a surrogate pair.
+QString cutToCharacters(const QString &text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    int n = limit;
+    if (n > 0 && text.at(n - 1).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// Line breaks and tabs print as blanks, other control characters not at all.
+QString printableText(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            clean += QLatin1Char(' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+            clean += c;
+    }
+    return clean;
+}
+
+// The pixels per inch the plots and pictures of the screen are drawn for.
+int screenDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    return dpi > 0 ? dpi : 96;
+}
+
+int fontStyleOf(const QString &name)
+{
+    const bool bold = name.contains(QLatin1String("Bold")) || name == QLatin1String("timesbd8");
+    const bool italic = name.contains(QLatin1String("Italic")) || name.contains(QLatin1String("Oblique"))
+                        || name == QLatin1String("timesi8");
+    return (bold ? 1 : 0) | (italic ? 2 : 0);
+}
+
+bool isKnownFont(const QString &name)
+{
+    const QString base = name.section(QLatin1Char(','), 0, 0);
+    return std::any_of(std::begin(kKnownFonts), std::end(kKnownFonts), [&](const char *f) { return base == QLatin1String(f); });
+}
+
+// Whether a face has a letter, the face alone and not its stand-ins.
+bool faceHas(const QString &family, char32_t letter)
+{
+    static QHash<QString, QHash<char32_t, bool>> known;
+    QHash<char32_t, bool> &letters = known[family];
+    const auto it = letters.constFind(letter);
+    if (it != letters.cend())
+        return it.value();
+    QFont face(family);
+    face.setStyleStrategy(QFont::NoFontMerging);
+    const bool has = QFontInfo(face).family().compare(family, Qt::CaseInsensitive) == 0 && QFontMetricsF(face).inFontUcs4(letter);
+    letters.insert(letter, has);
+    return has;
+}
+
+// The faces that place a mark on its letter; the CJK faces hold marks without placing them.
+const char *const kMarkFaces[] = {"Liberation Serif", "FreeSerif", "DejaVu Sans"};
+
+// The first face of the list that places marks and has every letter of a cluster; -1 when none has.
+qsizetype faceWithCluster(const QStringList &families, const QList<uint> &cluster)
+{
+    auto placesMarks = [](const QString &family) {
+        return std::any_of(std::begin(kMarkFaces), std::end(kMarkFaces), [&](const char *f) { return family == QLatin1String(f); });
+    };
+    for (qsizetype i = 0; i < families.size(); ++i)
+        if (placesMarks(families.at(i)) && std::all_of(cluster.cbegin(), cluster.cend(), [&](uint c) { return faceHas(families.at(i), char32_t(c)); }))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+PdfWriter::PdfWriter() = default;
+
+PdfWriter::~PdfWriter()
+{
+    closeDocument();
+}
+
+void PdfWriter::complain(const QString &text)
+{
+    m_complaints << text;
+    qWarning("PdfWriter: %s", qPrintable(text));
+}
+
+QStringList PdfWriter::reportFamilies(const QString &name)
+{
+    const QString base = name.section(QLatin1Char(','), 0, 0);
+    QStringList families;
+    if (base.startsWith(QLatin1String("HeiseiKakuGo")))
+        families << QStringLiteral("IPAPGothic");
+    else if (base == QLatin1String("STSong-Light") || base == QLatin1String("HYGoThic-Medium") || base == QLatin1String("MHei-Medium"))
+        families << QStringLiteral("WenQuanYi Micro Hei");
+    for (const char *f : kFallbackFamilies)
+        if (!families.contains(QLatin1String(f)))
+            families << QLatin1String(f);
+    return families;
+}
+
+bool PdfWriter::openDocument(const PdfLimits &limits)
+{
+    closeDocument();
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+    const int dpi = screenDpi();
+    m_writer->setResolution(dpi);
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_deviceScale = dpi / 72.0;
+    m_limits = limits;
+    if (m_limits.pages <= 0)
+        m_limits.pages = kDefaultPageLimit;
+    if (m_limits.fonts <= 0)
+        m_limits.fonts = kDefaultFontLimit;
+    if (m_limits.images <= 0)
+        m_limits.images = kDefaultImageLimit;
+    m_complaints.clear();
+    selectFont(QStringLiteral("Times-Roman"), QString(), 12);
+    m_fontName.clear();
+    m_fontSize = 0;
+    return true;
+}
+
+bool PdfWriter::isOpen() const
+{
+    return m_writer != nullptr;
+}
+
+void PdfWriter::setCompression(int) {}
+
+void PdfWriter::startDocument()
+{
+    // The document is built in memory; nothing to prepare.
+}
+
+void PdfWriter::setInfo(const QString &creator, const QString &title, const QString &subject, const QString &keywords)
+{
+    if (!isOpen())
+        return;
+    m_writer->setCreator(creator);
+    m_writer->setTitle(title);
+    m_subject = cutToCharacters(subject, kSubjectLimit);
+    m_keywords = cutToCharacters(keywords, kKeywordsLimit);
+}
+
+void PdfWriter::setFontFolders(const QString &, const QString &) {}
+
+void PdfWriter::beginPage(int n, int, const QString &mediaBox, const QString &)
+{
+    if (!isOpen() || m_finished)
+        return;
+    if (n < 1 || n >= m_limits.pages) {
+        complain(QStringLiteral("page %1 is beyond the page limit %2").arg(n).arg(m_limits.pages));
+        return;
+    }
+    if (n <= m_lastBegun) {
+        complain(QStringLiteral("page %1 is begun already or below a page begun").arg(n));
+        return;
+    }
+    std::optional<PageGeometry> g = reports::pageBoxNumbers(mediaBox);
+    if (!g) {
+        complain(QStringLiteral("page box \"%1\" is not four numbers").arg(mediaBox));
+        g = PageGeometry{0, 0, 595, 842};
+    }
+    m_pageSize = QSizeF(g->width(), g->height());
+    m_writer->setPageSize(QPageSize(m_pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!m_painter) {
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            complain(QStringLiteral("the PDF engine does not start"));
+            m_painter.reset();
+            return;
+        }
+    } else {
+        m_writer->newPage();
+    }
+    ++m_pageCount;
+    m_lastBegun = m_current = n;
+    m_scale = 1;
+    m_path = QPainterPath();
+    m_fill = m_stroke = Qt::black;
+    m_lineWidth = 1;
+    m_dash.clear();
+    m_dashOffset = 0;
+    m_inText = false;
+}
+
+void PdfWriter::selectPage(int n)
+{
+    if (n != m_current || n == 0) {
+        complain(QStringLiteral("page %1 is not begun").arg(n));
+        return;
+    }
+}
+
+QPainter *PdfWriter::painter(const char *what)
+{
+    if (!m_painter || m_current == 0 || m_finished) {
+        complain(QStringLiteral("no page selected for %1").arg(QLatin1String(what)));
+        return nullptr;
+    }
+    return m_painter.get();
+}
+
+QTransform PdfWriter::pageTransform() const
+{
+    const qreal k = m_deviceScale;
+    return QTransform(k * m_scale, 0, 0, -k * m_scale, 0, m_pageSize.height() * k);
+}
+
+QTransform PdfWriter::placedAt(float x, float y, int angle) const
+{
+    const QPointF at = pageTransform().map(QPointF(x, y));
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.scale(m_deviceScale * m_scale, m_deviceScale * m_scale);
+    t.rotate(-angle);
+    return t;
+}
+
+void PdfWriter::scalePage(float factor)
+{
+    if (painter("scaling"))
+        m_scale *= factor;
+}
+
+void PdfWriter::endPage(int n)
+{
+    if (n != m_current || n == 0) {
+        complain(QStringLiteral("page %1 is not begun").arg(n));
+        return;
+    }
+    m_inText = false;
+    m_path = QPainterPath();
+}
+
+void PdfWriter::finishDocument()
+{
+    if (m_finished || !isOpen())
+        return;
+    m_finished = true;
+    if (m_painter)
+        m_painter->end();
+    m_painter.reset();
+    m_current = 0;
+}
+
+namespace {
+
+// A document without pages, which the PDF engine does not write.
+QByteArray emptyDocument(const QString &creator, const QString &title)
+{
+    return reports::pdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+                                  "<< /Creator " + reports::pdfTextString(creator) + " /Title " + reports::pdfTextString(title) + " >>"},
+                                 3);
+}
+
+} // namespace
+
+QByteArray PdfWriter::documentBytes()
+{
+    if (!isOpen())
+        return QByteArray();
+    finishDocument();
+    if (m_pageCount == 0)
+        return reports::mendPdfTextMaps(emptyDocument(m_writer->creator(), m_writer->title()), {m_subject, m_keywords});
+    return reports::mendPdfTextMaps(m_buffer->data(), {m_subject, m_keywords});
+}
+
+bool PdfWriter::saveAs(const QString &path)
+{
+    const QByteArray bytes = documentBytes();
+    if (bytes.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+void PdfWriter::closeDocument()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    m_buffer.reset();
+    m_current = m_lastBegun = m_pageCount = 0;
+    m_finished = false;
+    m_images.clear();
+    m_path = QPainterPath();
+    m_inText = false;
+    m_fontName.clear();
+    m_fontSize = 0;
+    m_leading = 0;
+    m_subject.clear();
+    m_keywords.clear();
+}
+
+// ---- paths ----
+
+void PdfWriter::setGrey(float grey)
+{
+    m_fill = m_stroke = QColor::fromRgbF(grey, grey, grey);
+}
+
+void PdfWriter::setColour(float r, float g, float b)
+{
+    m_fill = m_stroke = QColor::fromRgbF(r, g, b);
+}
+
+void PdfWriter::setFillColour(float r, float g, float b)
+{
+    m_fill = QColor::fromRgbF(r, g, b);
+}
+
+void PdfWriter::setLineWidth(float points)
+{
+    m_lineWidth = points;
+}
+
+void PdfWriter::setDash(const QString &pattern)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*\\[([^\\]]*)\\]\\s*([0-9.]*)\\s*$"));
+    const QRegularExpressionMatch m = form.match(pattern);
+    if (!m.hasMatch()) {
+        complain(QStringLiteral("dash pattern \"%1\" is not understood").arg(pattern));
+        return;
+    }
+    m_dash.clear();
+    for (const QString &v : m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        m_dash << v.toDouble();
+    m_dashOffset = m.captured(2).toDouble();
+}
+
+void PdfWriter::setSolid()
+{
+    setDash(QStringLiteral("[ ] 0"));
+}
+
+void PdfWriter::moveTo(float x, float y)
+{
+    moveToPt(x * kPointsPerInch, y * kPointsPerInch);
+}
+
+void PdfWriter::lineTo(float x, float y)
+{
+    lineToPt(x * kPointsPerInch, y * kPointsPerInch);
+}
+
+void PdfWriter::addRect(float x, float y, float w, float h)
+{
+    addRectPt(x * kPointsPerInch, y * kPointsPerInch, w * kPointsPerInch, h * kPointsPerInch);
+}
+
+void PdfWriter::moveToPt(float x, float y)
+{
+    if (!painter("a path"))
+        return;
+    if (m_inText) {
+        complain(QStringLiteral("a path cannot begin inside text"));
+        return;
+    }
+    m_path.moveTo(x, y);
+}
+
+void PdfWriter::lineToPt(float x, float y)
+{
+    if (!painter("a path") || m_inText)
+        return;
+    m_path.lineTo(x, y);
+}
+
+void PdfWriter::addRectPt(float x, float y, float w, float h)
+{
+    if (!painter("a path"))
+        return;
+    if (m_inText) {
+        complain(QStringLiteral("a path cannot begin inside text"));
+        return;
+    }
+    m_path.addRect(QRectF(x, y, w, h));
+}
+
+void PdfWriter::strokeOrFill(bool fill)
+{
+    QPainter *p = painter("a path");
+    if (!p || m_path.isEmpty())
+        return;
+    p->save();
+    p->setTransform(pageTransform());
+    if (fill) {
+        m_path.setFillRule(Qt::WindingFill);
+        p->setPen(Qt::NoPen);
+        p->setBrush(m_fill);
+    } else {
+        QPen pen(m_stroke, m_lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        if (!m_dash.isEmpty() && m_lineWidth > 0) {
+            QList<qreal> dashes;
+            for (qreal d : std::as_const(m_dash))
+                dashes << d / m_lineWidth;
+            if (dashes.size() % 2)
+                dashes << dashes.last();
+            pen.setDashPattern(dashes);
+            pen.setDashOffset(m_dashOffset / m_lineWidth);
+        }
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+    }
+    p->drawPath(m_path);
+    p->restore();
+    m_path = QPainterPath();
+}
+
+void PdfWriter::strokePath()
+{
+    strokeOrFill(false);
+}
+
+void PdfWriter::fillPath()
+{
+    strokeOrFill(true);
+}
+
+// ---- text ----
+
+void PdfWriter::beginTextBlock(int)
+{
+    if (!painter("text"))
+        return;
+    m_path = QPainterPath();
+    m_inText = true;
+}
+
+void PdfWriter::endTextBlock()
+{
+    m_inText = false;
+}
+
+QFont PdfWriter::deviceFont(float points) const
+{
+    QFont font = m_font;
+    // The device counts more pixels to the point than the page: drawn through the page's
+    // scale, this size comes out at the given points, and its metrics read in points.
+    font.setPointSizeF(std::max(0.01, points / m_deviceScale));
+    return font;
+}
+
+void PdfWriter::selectFont(const QString &name, const QString &, float size)
+{
+    QString chosen = name;
+    if (!isKnownFont(name)) {
+        complain(QStringLiteral("font %1 is not found; Times-Roman stands in").arg(name));
+        chosen = QStringLiteral("Times-Roman");
+    }
+    const int style = fontStyleOf(chosen);
+    QFont font;
+    font.setFamilies(reportFamilies(chosen));
+    font.setBold(style & 1);
+    font.setItalic(style & 2);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    m_font = font;
+    m_font = deviceFont(size);
+    m_fontName = chosen;
+    m_fontSize = size;
+}
+
+QFont PdfWriter::fontFor(const QString &text) const
+{
+    // No face here has Arabic letters in italics; the line stands upright rather than in boxes.
+    if (m_font.italic() && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; })) {
+        QFont upright = m_font;
+        upright.setItalic(false);
+        return upright;
+    }
+    // The CJK faces hold Greek and Cyrillic letters only as full-width forms: such a text takes
+    // its letters from the serif first, its CJK letters still from the CJK face.
+    const QStringList families = m_font.families();
+    const bool cjkFirst = !families.isEmpty() && families.first() != QLatin1String(kFallbackFamilies[0]);
+    if (cjkFirst && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() < 0x0530; })) {
+        QFont font = m_font;
+        QStringList order = families;
+        order.move(order.indexOf(QLatin1String(kFallbackFamilies[0])), 0);
+        font.setFamilies(order);
+        return font;
+    }
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isMark(); }))
+        return m_font;
+    // A letter with marks is drawn whole by the first face that has them all and places them
+    // on it: a mark from another face, or one its face does not place, stands beside its letter.
+    const QList<uint> letters = text.toUcs4();
+    for (qsizetype i = 0; i < letters.size();) {
+        qsizetype n = 1;
+        while (i + n < letters.size() && QChar::isMark(char32_t(letters.at(i + n))))
+            ++n;
+        if (n > 1) {
+            const qsizetype face = faceWithCluster(families, letters.mid(i, n));
+            if (face > 0) {
+                QFont font = m_font;
+                QStringList order = families;
+                order.move(face, 0);
+                font.setFamilies(order);
+                return font;
+            }
+        }
+        i += n;
+    }
+    return m_font;
+}
+
+float PdfWriter::textWidth(const QString &text) const
+{
+    if (!m_writer || m_fontName.isEmpty())
+        return 0;
+    const QString clean = printableText(text);
+    return float(QFontMetricsF(fontFor(clean), m_writer.get()).horizontalAdvance(clean));
+}
+
+float PdfWriter::fontCapHeight() const
+{
+    return m_writer && !m_fontName.isEmpty() ? float(QFontMetricsF(m_font, m_writer.get()).capHeight()) : 0;
+}
+
+float PdfWriter::fontAscent() const
+{
+    return m_writer && !m_fontName.isEmpty() ? float(QFontMetricsF(m_font, m_writer.get()).ascent()) : 0;
+}
+
+float PdfWriter::fontDescent() const
+{
+    // Below the baseline, as the PDF's font descriptors give it.
+    return m_writer && !m_fontName.isEmpty() ? -float(QFontMetricsF(m_font, m_writer.get()).descent()) : 0;
+}
+
+void PdfWriter::drawRun(float x, float y, int angle, const QString &text)
+{
+    QPainter *p = painter("text");
+    if (!p)
+        return;
+    if (m_fontName.isEmpty()) {
+        complain(QStringLiteral("no font selected"));
+        return;
+    }
+    const QString clean = printableText(text);
+    if (!clean.isEmpty()) {
+        p->save();
+        p->setWorldTransform(placedAt(x, y, angle));
+        p->setFont(fontFor(clean));
+        p->setPen(m_fill);
+        p->drawText(QPointF(0, 0), clean);
+        p->restore();
+    }
+    m_textX = x + textWidth(clean);
+}
+
+void PdfWriter::drawText(float x, float y, int angle, const QString &text)
+{
+    drawTextPt(x * kPointsPerInch, y * kPointsPerInch, angle, text);
+}
+
+void PdfWriter::drawTextPt(float x, float y, int angle, const QString &text)
+{
+    m_lineStart = QPointF(x, y);
+    drawRun(x, y, angle, text);
+}
+
+void PdfWriter::drawAlignedText(float x, float y, int angle, int align, const QString &text)
+{
+    drawAlignedTextPt(x * kPointsPerInch, y * kPointsPerInch, angle, align, text);
+}
+
+void PdfWriter::drawAlignedTextPt(float x, float y, int angle, int align, const QString &text)
+{
+    const int h = align % 3;
+    const int v = align / 3;
+    const float w = textWidth(text);
+    const float dx = h == 1 ? -w / 2 : h == 2 ? -w : 0;
+    const float dy = v == 1 ? -fontCapHeight() / 2 : v == 2 ? -fontCapHeight() : 0;
+    drawTextPt(x + dx, y + dy, angle, text);
+}
+
+void PdfWriter::setLeading(float points)
+{
+    m_leading = points;
+}
+
+void PdfWriter::startLinesPt(float x, float y)
+{
+    m_lineStart = QPointF(x, y);
+    m_textX = x;
+}
+
+void PdfWriter::nextLine()
+{
+    m_lineStart.ry() -= m_leading;
+    m_textX = m_lineStart.x();
+}
+
+void PdfWriter::showLine(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    drawRun(float(m_textX), float(m_lineStart.y()), 0, text);
+}
+
+void PdfWriter::showText(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            nextLine();
+        showLine(lines.at(i));
+    }
+}
+
+void PdfWriter::nextLineShow(const QString &text)
+{
+    nextLine();
+    showText(text);
+}
+
+void PdfWriter::fillTextBoxPt(float x, float y, float w, float h, int angle, float spacing, const PdfTextBoxAttr &attr,
+                              const QString &text)
+{
+    if (m_fontName.isEmpty()) {
+        complain(QStringLiteral("no font selected"));
+        return;
+    }
+    const float step = spacing < 0 ? -spacing * m_fontSize : spacing;
+    const float blank = textWidth(QStringLiteral(" "));
+    const QList<TextBoxLine> lines = reports::breakTextBox(text, w, blank, [this](const QString &s) { return textWidth(s); });
+    float baseline = y + h - fontAscent();
+    bool first = true;
+    for (const TextBoxLine &line : lines) {
+        if (!first) {
+            baseline -= step;
+            if (line.paragraphStart)
+                baseline -= attr.paragraphSpacing;
+        }
+        first = false;
+        if (baseline < y)
+            break;
+        const QString joined = line.words.join(QLatin1Char(' '));
+        const float used = textWidth(joined);
+        if (attr.align == 3 && !line.paragraphEnd && line.words.size() > 1) {
+            const float gap = blank + (w - used) / float(line.words.size() - 1);
+            float at = x;
+            for (const QString &word : line.words) {
+                drawTextPt(at, baseline, angle, word);
+                at += textWidth(word) + gap;
+            }
+            continue;
+        }
+        const float start = attr.align == 1 ? x + (w - used) / 2 : attr.align == 2 ? x + w - used : x;
+        drawTextPt(start, baseline, angle, joined);
+    }
+}
+
+bool PdfWriter::placeJpeg(const QString &path, int, float x, float y, int angle, float w, float h, float, float, int)
+{
+    QPainter *p = painter("a picture");
+    if (!p)
+        return false;
+    if (m_inText) {
+        complain(QStringLiteral("a picture cannot be placed inside text"));
+        return false;
+    }
+    const QString key = QFileInfo(path).absoluteFilePath();
+    QImage image = m_images.value(key);
+    if (image.isNull()) {
+        if (m_images.size() >= m_limits.images) {
+            complain(QStringLiteral("too many images (limit %1)").arg(m_limits.images));
+            return false;
+        }
+        QImageReader reader(path, "jpeg");
+        reader.setAutoTransform(false);
+        image = reader.read();
+        if (image.isNull()) {
+            complain(QStringLiteral("%1 is no JPEG picture").arg(path));
+            return false;
+        }
+        m_images.insert(key, image);
+    }
+    p->save();
+    p->setWorldTransform(placedAt(x, y, angle));
+    p->drawImage(QRectF(0, -h, w, h), image);
+    p->restore();
+    return true;
+}
+
+bool PdfWriter::placeDrawing(float x, float y, float w, float h, const QSizeF &size, const std::function<void(QPainter &)> &paint)
+{
+    QPainter *p = painter("a drawing");
+    if (!p || size.isEmpty())
+        return false;
+    if (m_inText) {
+        complain(QStringLiteral("a drawing cannot be placed inside text"));
+        return false;
+    }
+    const QPointF at = pageTransform().map(QPointF(x, y + h));
+    QTransform t;
+    t.translate(at.x(), at.y());
+    t.scale(m_deviceScale * m_scale * w / size.width(), m_deviceScale * m_scale * h / size.height());
+    p->save();
+    p->setWorldTransform(t);
+    p->setClipRect(QRectF(QPointF(0, 0), size));
+    paint(*p);
+    p->restore();
+    return true;
+}

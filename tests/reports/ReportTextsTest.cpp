@@ -1,0 +1,78 @@
+// The report's figures say what they count in the interface language, and its letterhead
+// leaves out the provider's fields the user never filled.
+#include "ReportFixture.h"
+
+#include <QLineEdit>
+
+#include "shell/Sett.h"
+
+using namespace testing_support;
+
+namespace {
+
+TEST_F(ReportWindowTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
+{
+    struct Case {
+        const char *language;
+        const char *daysAbove; // the days above the minimum treatment, with the hours' unit
+        const char *meanLeak;  // the label of the mean leak, whose figure carries l/min
+    };
+    const Case cases[] = {
+        {"0x0009", "Number of days with usage >3 h :", "Mean leakage: "},
+        {"0x0007", "Anzahl Tage mit Nutzung >3 h :", "Mittlere Leckage: "},
+        {"0x0013", "Aantal dagen met gebruik >3 u :", "Gemiddelde lekkage: "},
+        {"0x0019", "\u0427\u0438\u0441\u043B\u043E \u0434\u043D\u0435\u0439 \u0438\u0441\u043F\u043E\u043B\u044C\u0437\u043E\u0432\u0430\u043D\u0438\u044F >3 \u0447 :",
+         "\u0421\u0440\u0435\u0434\u043D\u044F\u044F \u0443\u0442\u0435\u0447\u043A\u0430: "},
+        {"0x0011", "\u4F7F\u7528\u65E5\u6570 >3 \u6642\u9593 :", "\u5E73\u5747\u30EA\u30FC\u30AF: "},
+    };
+    for (const Case &c : cases) {
+        form.reset();
+        ini().writeString("Config", "LAN", QLatin1String(c.language));
+        loadK5();
+        setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
+                     {"BrGraphs", "0"}, {"ClipImages", "0"}});
+        ASSERT_EQ(mainForm().CreateReport(), 1) << c.language;
+        const QString summary = pdfText(mainForm().reportPath, 1, 1).simplified();
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(c.daysAbove))) << c.language << "\n" << summary.toStdString();
+        const QRegularExpression leak(QRegularExpression::escape(QString::fromUtf8(c.meanLeak)) + QStringLiteral("[0-9.,]+ l/min"));
+        EXPECT_TRUE(leak.match(summary).hasMatch()) << c.language << "\n" << summary.toStdString();
+        // The usage profile's leak column says its unit too.
+        EXPECT_TRUE(pdfText(mainForm().reportPath, 3, 3).contains(QLatin1String("(l/min)"))) << c.language;
+    }
+}
+
+// The words of the first page's letterhead: above the patient's title box.
+QString letterhead(const QString &path)
+{
+    QStringList words;
+    for (const PdfWord &w : pdfWords(path))
+        if (w.page == 1 && w.yMax < 92)
+            words << w.text;
+    return words.join(QLatin1Char(' '));
+}
+
+TEST_F(ReportWindowTest, TheLetterheadLeavesOutFieldsLeftAtTheirCaptions)
+{
+    ini().writeString("Config", "LAN", "0x0016"); // Portuguese: "Morada:", "Localidade:", "Telefone"
+    loadK2();
+    TMainForm &f = mainForm();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}});
+    const ProgramSettings blank = f.settingsDefaults();
+    ASSERT_FALSE(blank.provider.address.isEmpty());
+    // Fields never typed into hold their captions: the letterhead shows the name and the web address alone.
+    ASSERT_EQ(f.CreateReport(), 1);
+    QString page = letterhead(f.reportPath);
+    for (const QString &caption : {blank.provider.address, blank.provider.town, blank.provider.tel})
+        EXPECT_FALSE(page.contains(caption.trimmed())) << caption.toStdString() << "\n" << page.toStdString();
+    EXPECT_TRUE(page.contains(f.programSettings.provider.name)) << page.toStdString();
+    // A typed field prints.
+    f.programSettings.provider.address = QStringLiteral("Rua das Flores 12");
+    f.programSettings.provider.tel = QStringLiteral("+351 21 000 0000");
+    ASSERT_EQ(f.CreateReport(), 1);
+    page = letterhead(f.reportPath);
+    EXPECT_TRUE(page.contains(QLatin1String("Rua das Flores 12")));
+    EXPECT_TRUE(page.contains(QLatin1String("+351 21 000 0000")));
+    EXPECT_FALSE(page.contains(blank.provider.town.trimmed()));
+}
+
+} // namespace
