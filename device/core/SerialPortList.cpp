@@ -104,6 +104,17 @@ QStringList GetComPorts(const QStringList &list, const QString &configured, cons
     return ports;
 }
 
+bool isPortName(const QString &portName)
+{
+    if (portName.startsWith(QLatin1Char('/')))
+        return true;
+    if (portName.left(3).toUpper() != QLatin1String("COM"))
+        return false;
+    bool ok = false;
+    portName.mid(3).toInt(&ok);
+    return ok;
+}
+
 bool isUsablePortName(const QString &portName)
 {
     // A device path names a port only while its device is there.
@@ -111,11 +122,7 @@ bool isUsablePortName(const QString &portName)
         struct stat file {};
         return ::stat(QFile::encodeName(portName).constData(), &file) == 0 && S_ISCHR(file.st_mode);
     }
-    if (portName.left(3).toUpper() != QLatin1String("COM"))
-        return false;
-    bool ok = false;
-    portName.mid(3).toInt(&ok);
-    return ok;
+    return isPortName(portName);
 }
 
 QString typedPortName(const QString &text)

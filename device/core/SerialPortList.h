@@ -25,6 +25,10 @@ QStringList GetComPorts(const QStringList &list, const QString &configured,
 // of a device that is there.
 bool isUsablePortName(const QString &portName);
 
+// A name of the form of a port, its device there or not: COM with a number, or a device path.
+// The chooser keeps such a port set before, an adapter unplugged for a while, until another is picked.
+bool isPortName(const QString &portName);
+
 // The port a user typed into the chooser, without surrounding blanks: a COM port, or the path
 // of a device that is there; empty when the text names neither.
 QString typedPortName(const QString &text);

@@ -106,8 +106,12 @@ TEST(SerialPortList, ADevicePathIsAPortOnlyWhileItsDeviceIsThere)
                  {QStringLiteral("/"), false}};
     for (const auto &c : cases) {
         EXPECT_EQ(isUsablePortName(c.path), c.usable) << c.path.toStdString();
+        // Of the form of a port all the same: the chooser keeps such a port set before.
+        EXPECT_TRUE(isPortName(c.path)) << c.path.toStdString();
         EXPECT_EQ(remoteLinkPortText(c.path), c.path) << c.path.toStdString();
     }
+    for (const char *name : {"COMX", "LPT1", "ttyUSB0", ""})
+        EXPECT_FALSE(isPortName(QString::fromLatin1(name))) << name;
     ::close(slave);
     ::close(master);
 }
