@@ -17,10 +17,6 @@
 
 namespace {
 
-using testing_support::drawnIn;
-using testing_support::scrollingParent;
-using testing_support::shownPart;
-
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
@@ -86,27 +82,9 @@ TEST_F(PageScrollTest, EveryControlIsInViewOrScrolledTo)
         ASSERT_EQ(f.size(), look.size);
         QStringList unreachable;
         forEveryPage(f, [&](QWidget *page) {
-            for (QWidget *w : shownControls(f, page)) {
-                if (shownPart(w, page) == drawnIn(w, page))
-                    continue;
-                QScrollArea *area = scrollingParent(w, page);
-                if (!area) {
-                    unreachable << w->objectName() + QStringLiteral(" cut, nothing to scroll");
-                    continue;
-                }
-                // The control's whole rectangle, not the text cursor ensureWidgetVisible follows in a field.
-                const QRect target = drawnIn(w, area->widget());
-                area->ensureVisible(target.x() + target.width() / 2, target.y() + target.height() / 2, (target.width() + 1) / 2,
-                                    (target.height() + 1) / 2);
-                settle();
-                // A control larger than the page shows as much of itself as the page holds.
-                const QSize expected = drawnIn(w, page).size().boundedTo(area->viewport()->size());
-                if (shownPart(w, page).size() != expected || !area->widget()->rect().contains(drawnIn(w, area->widget())))
-                    unreachable << w->objectName() + QStringLiteral(" not whole when scrolled to");
-                area->horizontalScrollBar()->setValue(0);
-                area->verticalScrollBar()->setValue(0);
-                settle();
-            }
+            for (QWidget *w : shownControls(f, page))
+                if (const QString part = testing_support::unreachablePart(w, page, [&] { settle(); }); !part.isEmpty())
+                    unreachable << part;
         });
         EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
     }

@@ -3,6 +3,8 @@
 // its parents leave in sight, and the scroll area that can bring the rest into view.
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +41,30 @@ inline QScrollArea *scrollingParent(const QWidget *w, const QWidget *top)
         if (auto *area = qobject_cast<QScrollArea *>(p))
             return area;
     return nullptr;
+}
+
+// What keeps a control from a person's sight: nothing when it is whole in view, else when no
+// scroll area brings it whole into view (as much of it as the area holds). The area is scrolled
+// back to its start afterwards; settle lets the window follow each scroll.
+template <typename Settle>
+QString unreachablePart(QWidget *w, const QWidget *top, Settle settle)
+{
+    if (shownPart(w, top) == drawnIn(w, top))
+        return QString();
+    QScrollArea *area = scrollingParent(w, top);
+    if (!area)
+        return w->objectName() + QStringLiteral(" cut, nothing to scroll");
+    // The control's whole rectangle, not the text cursor ensureWidgetVisible follows in a field.
+    const QRect target = drawnIn(w, area->widget());
+    area->ensureVisible(target.x() + target.width() / 2, target.y() + target.height() / 2, (target.width() + 1) / 2,
+                        (target.height() + 1) / 2);
+    settle();
+    const QSize expected = drawnIn(w, top).size().boundedTo(area->viewport()->size());
+    const bool whole = shownPart(w, top).size() == expected && area->widget()->rect().contains(drawnIn(w, area->widget()));
+    area->horizontalScrollBar()->setValue(0);
+    area->verticalScrollBar()->setValue(0);
+    settle();
+    return whole ? QString() : w->objectName() + QStringLiteral(" not whole when scrolled to");
 }
 
 } // namespace testing_support

@@ -80,25 +80,9 @@ void expectWholeAndApart(TRemote &r)
         << "," << r.frameGeometry().y() - free.y() << " on " << free.width() << "x" << free.height();
     const QList<QWidget *> controls = shownControls(r);
     QStringList faults;
-    for (QWidget *w : controls) {
-        if (shownPart(w, &r) == drawnIn(w, &r))
-            continue;
-        QScrollArea *area = scrollingParent(w, &r);
-        if (!area) {
-            faults << w->objectName() + QStringLiteral(" cut, nothing to scroll");
-            continue;
-        }
-        const QRect target = drawnIn(w, area->widget());
-        area->ensureVisible(target.x() + target.width() / 2, target.y() + target.height() / 2, (target.width() + 1) / 2,
-                            (target.height() + 1) / 2);
-        settle();
-        const QSize expected = drawnIn(w, &r).size().boundedTo(area->viewport()->size());
-        if (shownPart(w, &r).size() != expected || !area->widget()->rect().contains(drawnIn(w, area->widget())))
-            faults << w->objectName() + QStringLiteral(" not whole when scrolled to");
-        area->horizontalScrollBar()->setValue(0);
-        area->verticalScrollBar()->setValue(0);
-        settle();
-    }
+    for (QWidget *w : controls)
+        if (const QString unreachable = testing_support::unreachablePart(w, &r, settle); !unreachable.isEmpty())
+            faults << unreachable;
     for (QWidget *a : controls)
         for (QWidget *b : controls) {
             if (a->objectName() >= b->objectName() || standsIn(a, b, r) || standsIn(b, a, r))
