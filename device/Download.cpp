@@ -38,6 +38,7 @@
 #include "platform/core/Clock.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
+#include "device/core/SerialPortList.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -152,7 +153,8 @@ private:
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.document().firmware()};
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.document().firmware(),
+                                                 h.commandCaption()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
@@ -203,7 +205,7 @@ bool DeviceDownload::Command::askPatientName()
     unnamed.setBirthDate(std::nullopt);
     h.document().setPatient(unnamed);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {h.portName()}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
+    prompt = substitutePlaceholders(prompt, {device::portShownName(h.portName())}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
     shell::MessageAnswer answer;
@@ -465,7 +467,7 @@ void DeviceDownload::Command::offerErase()
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();
-        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + h.portName() + QStringLiteral(". "),
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(h.portName()) + QStringLiteral(". "),
                 caption, shell::MessageIcon::Warning, 50);
         return;
     }

@@ -17,6 +17,7 @@
 #include "device/RemoteControls.h"
 #include "device/core/DownloadMessages.h"
 #include "device/core/SerialPortList.h"
+#include "shell/core/ProgramCaption.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 
@@ -155,8 +156,10 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         }
         const QString text = textOr(txt::failed_open_com, "Open Com Failed") + QStringLiteral(": ")
             + ports->currentText().trimmed();
+        // Captioned with the command, not with the port the chooser was opened on.
+        const QString caption = kProgramCaption + QStringLiteral(": ") + (host.portCaption ? host.portCaption() : QString());
         if (host.message)
-            host.message(shell::notice(text, dialog.windowTitle(), shell::MessageIcon::Error, 40));
+            host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
@@ -182,7 +185,7 @@ void TRemote::COMButtonClick(QObject *)
 void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
-    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
+    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(COM1bt->text()) + QStringLiteral(". ");
     m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 #include "platform/PageScroll.h"
+#include "platform/core/ConvertedFiles.h"
 #include "shell/core/MainLayout.h"
 #include "TextRecords.h"
 
@@ -244,11 +245,17 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     ClipList = new Clips(clipsHost(*this), this);
     buildLayoutControls();
     installStandardButtonTexts();
+    // A file of the older program converted now or later is told once the window shows.
+    platform::setConvertedFileListener([this] {
+        QMetaObject::invokeMethod(this, [this] { if (m_shown) tellConvertedFiles(); }, Qt::QueuedConnection);
+    });
     FormCreate(this);
 }
 
 TMainForm::~TMainForm()
 {
+    platform::setConvertedFileListener({});
+    platform::takeConvertedFiles();
     // Its texts are this window's: no button may ask for them once it is gone.
     delete standardButtonTexts;
     if (m_driveWatch)
@@ -653,6 +660,7 @@ void TMainForm::FormShow(QObject *)
 
     // Start-up's ini writes are told of once the window is there to tell it.
     reportWrite(!startIniUnwritten, configState.iniPath);
+    tellConvertedFiles();
     if (startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);

@@ -161,6 +161,8 @@ public:
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);
+    // Tells of the files of the older program converted since the last telling, once each.
+    void tellConvertedFiles();
     // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
     // lands in previewReportChecked.
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);

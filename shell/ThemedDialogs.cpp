@@ -22,6 +22,7 @@
 #include "platform/ColorButton.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/ExecModal.h"
+#include "platform/core/ConvertedFiles.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ConfirmationWidth.h"
@@ -520,6 +521,12 @@ void TMainForm::installStandardButtonTexts()
     // Asked each time a button is made, so a change of language holds for the next dialog.
     standardButtonTexts = new StandardButtonTexts(*this);
     QCoreApplication::installTranslator(standardButtonTexts);
+}
+
+void TMainForm::tellConvertedFiles()
+{
+    for (const platform::ConvertedFile &file : platform::takeConvertedFiles())
+        MyMessageBox(shell::convertedFileMessage(configState.messagePrefix, file.path, file.copy, translatedTexts));
 }
 
 bool TMainForm::reportWrite(bool written, const QString &path)

@@ -2,6 +2,7 @@
 #include "TextRecords.h"
 
 #include "device/core/DeviceLinkBinding.h"
+#include "device/core/SerialPortList.h"
 
 namespace device {
 
@@ -61,8 +62,9 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
     case S::DeviceTooNew:
         return deviceTooNewMessage(T);
     case S::NoResponse:
-        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + c.portName,
-                      modelCaption, MessageIcon::Warning, 30);
+        // No model is known yet: the caption names the command, the text the port it tried.
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + portShownName(c.portName),
+                      c.programCaption + QStringLiteral(": ") + c.commandCaption, MessageIcon::Warning, 30);
     case S::NoMemory:
         return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::NoMem), c.programCaption, MessageIcon::Warning, 30);
     case S::UnknownModel:

@@ -52,6 +52,14 @@ bool canOpenExclusively(const QString &portName)
     return ok;
 }
 
+QString portShownName(const QString &portName)
+{
+    const QString path = QString::fromStdString(qlx::serialDevicePath(portName.trimmed().toStdString()));
+    if (path.isEmpty() || path == portName.trimmed())
+        return portName;
+    return portName + QStringLiteral(" (") + path + QLatin1Char(')');
+}
+
 QStringList GetComPorts(const QStringList &list, const QString &configured, const QString &sysClassTty,
                         const std::function<bool(const QString &)> &canOpen)
 {

@@ -33,6 +33,10 @@ bool isPortName(const QString &portName);
 // of a device that is there; empty when the text names neither.
 QString typedPortName(const QString &text);
 
+// A port as the messages name it: as the user named it, followed by the device file a COM name
+// stands for ("COM1 (/dev/ttyS0)"); a device path as it is.
+QString portShownName(const QString &portName);
+
 // The port text the remote window opens: ":" after a name of fewer than ten characters
 // (COM1 becomes COM1:); a device path is used as it is.
 QString remoteLinkPortText(const QString &portName);

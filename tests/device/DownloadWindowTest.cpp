@@ -201,6 +201,35 @@ TEST_F(DownloadTest, DevicesThatCannotBeDownloadedAreRefused)
     }
 }
 
+// A device that does not answer is told under the download's caption in the interface language
+// (no model is known yet, so "Pelora:" is no caption), naming the port that was tried.
+TEST_F(DownloadTest, ASilentDeviceIsToldUnderTheDownloadsCaptionWithItsPort)
+{
+    const struct {
+        const char *lan;
+        const char *command;
+        const char *noResponse;
+    } cases[] = {{"0x0009", "Download data", "No response from"}, {"0x0007", "Daten herunterladen", "Keine Antwort von"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setStartLanguage(c.lan);
+        TMainForm &f = mainForm();
+        startDevice(Model::K3).injectFault(qlx::kGetMeasurePointInfo, Fault{FaultKind::Silence, 1, 0, 1500});
+        ModalScript script;
+        QString caption, text;
+        script.then([&](QDialog &d) {
+            caption = d.windowTitle();
+            text = testing_support::dialogText(d);
+            return 1;
+        });
+        f.DownloadButClick(&f);
+        EXPECT_EQ(caption, kProgramCaption + ": " + QString::fromUtf8(c.command));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.noResponse) + " " + port())) << text.toStdString();
+        expectNothingKept(f);
+        form.reset();
+    }
+}
+
 TEST_F(DownloadTest, AK2IsNeverTooNewAndCancelledNameQueryEnds)
 {
     TMainForm &f = mainForm();
