@@ -199,7 +199,7 @@ void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_host.message(shell::notice(head + QStringLiteral(": ") + COM1bt->text(), caption, shell::MessageIcon::Error,
+    m_host.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 

@@ -53,8 +53,8 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
         // Sized without the port's name, which stands apart from the text.
-        return platform::notice(T(txt::failed_open_com) + QStringLiteral(": ") + c.portName, caption, MessageIcon::Error,
-                                platform::longerLength(caption, T(txt::failed_open_com)), 30);
+        return platform::notice(T(txt::failed_open_com) + QStringLiteral(": ") + portShownName(c.portName), caption,
+                                MessageIcon::Error, platform::longerLength(caption, T(txt::failed_open_com)), 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:

@@ -257,7 +257,7 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
     // A port that cannot be opened is named apart from the text.
     f.serialPortName = QStringLiteral("COM31");
     ModalScript script;
-    script.then(expectMessage("Open Com Failed: COM31"));
+    script.then(expectMessage("Open Com Failed: COM31 (/dev/ttyS30)"));
     f.DownloadButClick(&f);
 }
 

@@ -517,7 +517,7 @@ TEST_F(RemoteTest, APortSetThatIsNotThereGetsThePortChooser)
     }
     f.serialPortName = QStringLiteral("COM31");
     ModalScript script;
-    script.then(expectMessage("Open Com Failed: COM31"));
+    script.then(expectMessage("Open Com Failed: COM31 (/dev/ttyS30)"));
     f.CallRemote(&f);
     EXPECT_TRUE(script.allUsed());
 }
