@@ -31,6 +31,7 @@ using namespace graphviews;
 namespace {
 
 const QString kArdiNone = QStringLiteral("ARDI (Anor/Total): --");
+constexpr int kTwoLineCaptionMargin = 22;
 
 bool isShortMark(int overlay)
 {
@@ -165,6 +166,9 @@ void BreathPage::setUpAxes()
     for (auto [plot, kind] : {std::pair{LeakPlot, analysis::TimeAxisPlot::Breath}, std::pair{BreaPlot, analysis::TimeAxisPlot::Breath},
                               std::pair{SpO2Plot, analysis::TimeAxisPlot::Breath}, std::pair{TimePlot, analysis::TimeAxisPlot::TimeStrip}})
         plot->OnGetTickLabel = [this, kind](Tsp_Axis &a, int i, double v, QString &l) { labelTimeTick(m_host.tickContext(), kind, a, i, v, l); };
+    // Room beside the value axes for a caption's second line, as the detail view's plots have.
+    for (Tsp_XYPlot *p : {PresPlot, LeakPlot, BreaPlot, SpO2Plot})
+        p->leftAxis().setMargin(kTwoLineCaptionMargin);
     TimePlot->setXCursorOn(true);
     TimePlot->topAxis().setMargin(0);
     TimePlot->leftAxis().setVisible(false);

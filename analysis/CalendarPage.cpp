@@ -388,6 +388,20 @@ void CalendarPage::reset()
     resetPeriodStatistics();
 }
 
+analysis::PeriodDates CalendarPage::chosenPeriod() const
+{
+    return {m_start->date(), m_end->date()};
+}
+
+void CalendarPage::showPeriod(const analysis::PeriodDates &dates)
+{
+    valueLabelsOff();
+    PickerGuard guard(m_pickersBusy);
+    setPickerDate(m_start, dates.start);
+    setPickerDate(m_end, dates.end);
+    runStatistics();
+}
+
 void CalendarPage::showLoaded(analysis::DataLoadResult &load)
 {
     if (m_set.model().hasTidalVolume)

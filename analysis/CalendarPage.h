@@ -79,6 +79,10 @@ public:
     // The statistics for the pickers' period (moving them to whole data days), their labels,
     // the usage profile's rows and the day bars.
     void runStatistics();
+    // The period the pickers show, and a period shown again with its statistics (the last
+    // reset's stays as it was).
+    analysis::PeriodDates chosenPeriod() const;
+    void showPeriod(const analysis::PeriodDates &dates);
     // The reset: the pickers to the days that hold all data, then the statistics.
     void reset();
     // After the settings window saved changed values: the reset when the pickers still show

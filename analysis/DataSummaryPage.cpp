@@ -25,6 +25,9 @@ QString boxStateText(const QCheckBox *box)
 
 constexpr int kHeaderRowHeight = 16;
 constexpr int kDayRowHeight = 20;
+// Room beside a cell's text, and the least of it when the grid is narrow.
+constexpr int kCellPadding = 10;
+constexpr int kLeastCellPadding = 8;
 const QString kSection = QStringLiteral("DataSummary");
 
 void setCell(QTableWidget *grid, int row, int col, const QString &text)
@@ -112,6 +115,9 @@ void DataSummaryPage::layOut()
     place(m_grid, places.grid);
     for (int i = 0; i < m_boxes.size(); ++i)
         place(m_boxes[i], places.boxes[i]);
+    // The padding of the columns follows the grid's width.
+    if (m_ready)
+        fitShownColumns();
 }
 
 QCheckBox *DataSummaryPage::box(int column) const
@@ -229,17 +235,26 @@ void DataSummaryPage::clear()
                 item->setText(QString());
 }
 
-void DataSummaryPage::fitColumns(int column)
+void DataSummaryPage::fitColumns(int column, bool shownOnly)
 {
     const QFontMetrics metrics(m_grid->font());
+    QList<int> need(m_grid->columnCount(), 1);
+    int total = 0, shown = 0;
     for (int c = 0; c < m_grid->columnCount(); ++c) {
-        if (column != -1 && c != column)
-            continue;
-        int w = 1;
         for (int r = 0; r < m_grid->rowCount(); ++r)
-            w = std::max(w, metrics.horizontalAdvance(cellText(m_grid, r, c)));
-        m_grid->setColumnWidth(c, w + 10);
+            need[c] = std::max(need[c], metrics.horizontalAdvance(cellText(m_grid, r, c)));
+        if (columnShown(c)) {
+            total += need[c] + kCellPadding;
+            ++shown;
+        }
     }
+    // Columns wider than the grid would hide the last ones (AHI) and the rows under the scroll
+    // bar: they first give up part of their padding.
+    const int excess = total - m_grid->viewport()->width();
+    const int padding = excess > 0 && shown > 0 ? std::max(kLeastCellPadding, kCellPadding - (excess + shown - 1) / shown) : kCellPadding;
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        if ((column == -1 || c == column) && (!shownOnly || columnShown(c)))
+            m_grid->setColumnWidth(c, need[c] + padding);
 }
 
 void DataSummaryPage::boxClicked(QCheckBox *b)
@@ -291,6 +306,7 @@ void DataSummaryPage::copyDayToSelectedRow(int day)
     const int selectedRow = m_grid->rowCount() - 2;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, cellText(m_grid, day + 1, c));
+    fitShownColumns();
 }
 
 void DataSummaryPage::showSelection(int firstDay, int lastDay, bool wholeRecording)
@@ -321,6 +337,13 @@ void DataSummaryPage::fillSelectedRow()
     bool enable = false;
     const QStringList cells = analysis::selectedDaysRow(m_set, m_host.input(), first, last, enable);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
+    fitShownColumns();
     if (enable)
         m_grid->setEnabled(true);
+}
+
+// The selected days' row writes its own figures ("0,00%"): the columns on view widen for them.
+void DataSummaryPage::fitShownColumns()
+{
+    fitColumns(-1, true);
 }

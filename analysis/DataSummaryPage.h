@@ -84,7 +84,8 @@ private:
     // fitted: the column's width was just measured with every other one.
     void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);
-    void fitColumns(int column);
+    void fitShownColumns();
+    void fitColumns(int column, bool shownOnly = false);
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     class Delegate;

@@ -215,6 +215,17 @@ function(pelora_gtest name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 LABELS "${labels}")
 endfunction()
 
+# pelora_scaled_gtest(<name> <target> <filter>)
+# The tests of a window test program that <filter> names, run once more on a screen scaled by half
+# again (QT_SCALE_FACTOR=1.5), as the test <name>.
+function(pelora_scaled_gtest name target filter)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1.5" TIMEOUT 600 LABELS gui)
+endfunction()
+
 # pelora_fuzzer(<name> SOURCES s... [LIBS l...] [CORPUS dir...] [SECONDS n])
 # A libFuzzer target, run by ctest (label "fuzz") for a bounded time on its seed corpora.
 function(pelora_fuzzer name)

@@ -8,12 +8,15 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "data/core/PatientRules.h"
 #include "data/core/CardImport.h"
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace {
 
@@ -31,9 +34,18 @@ public:
 
 } // namespace
 
-CardWindow::CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page)
-    : m_host(std::move(host)), m_set(set), m_page(page)
+CardWindow::CardWindow(Host host, data::Document &document) : m_host(std::move(host)), m_document(document) {}
+
+void CardWindow::namePatient(const QString *name, const QString *identification, const QString *serial)
 {
+    data::Patient p = m_document.patient();
+    if (name)
+        p.name = data::withoutFileNameCharacters(*name);
+    if (identification)
+        p.firmware = *identification;
+    if (serial)
+        p.serialNumber = *serial;
+    m_document.setPatient(p);
 }
 
 void CardWindow::notice(txt::Id record)
@@ -44,7 +56,6 @@ void CardWindow::notice(txt::Id record)
 void CardWindow::import(const QString &offered)
 {
     notice(txt::CardMessage);
-    m_page.ageEdit()->clear();
     importFolder(offered.isEmpty() ? m_host.cardFolder() : offered);
 }
 
@@ -59,6 +70,7 @@ void CardWindow::importFolder(const QString &given)
         QFileDialog choice(m_host.window(), m_host.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(choice);
         choice.setFileMode(QFileDialog::Directory);
         choice.setOption(QFileDialog::ShowDirsOnly);
         if (platform::execModal(choice) != QDialog::Accepted || choice.selectedFiles().isEmpty())
@@ -94,7 +106,8 @@ void CardWindow::importFolder(const QString &given)
     if (answer != shell::MessageAnswer::Ok)
         return;
     // The tool bar shows the name as the field keeps it, without the characters file names cannot hold.
-    m_host.patientNamed(m_page.setPatientName(name));
+    namePatient(&name, nullptr, nullptr);
+    m_host.patientNamed(m_document.patient().name);
     read(std::move(verdict));
 }
 
@@ -105,7 +118,7 @@ data::CardMessageTexts CardWindow::messageTexts() const
     t.messagePrefix = m_host.messagePrefix();
     t.caption = m_host.caption();
     t.dateFormat = m_host.dateFormat();
-    t.timeFormat = data::logTimeFormat(QLocale());
+    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     return t;
 }
 
@@ -116,12 +129,13 @@ void CardWindow::read(data::CardVerdict &&verdict)
     m_host.identify(card.identification);
     const QString identification = card.identification, serial = card.serial;
     const bool decode = qint64(card.complianceWords.size()) * 4 > m_host.minUsageLogBytes();
-    m_set.clearPrevInfo();
-    data::moveCardIntoDataSet(std::move(card), m_set, decode);
+    data::LoadedDataSet &set = m_document.dataSet();
+    set.clearPrevInfo();
+    data::moveCardIntoDataSet(std::move(card), set, decode);
 
-    if (data::needsLoadingBox(m_set.detailByteCount, m_set.breathByteCount))
+    if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount))
         m_host.showProgress(m_host.caption() + QStringLiteral(":\n") + m_host.text(txt::DownloadTime) + QStringLiteral("max: ~")
-                            + QString::number(data::cardImportSecondsEstimate(m_set.detailByteCount, m_set.breathByteCount))
+                            + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
                             + QLatin1Char(' ') + m_host.text(txt::sec));
     bool cancelled = false;
     if (decode)
@@ -134,12 +148,11 @@ void CardWindow::read(data::CardVerdict &&verdict)
         return;
     }
     // Each cut, damaged or strange file is named with what the pages now show of it.
-    const shell::Message findings = data::cardFindingsMessage(verdict.findings, m_set, messageTexts());
+    const shell::Message findings = data::cardFindingsMessage(verdict.findings, set, messageTexts());
     if (!findings.text.isEmpty())
         m_host.show(findings);
 
-    m_page.setFirmware(identification);
-    m_page.setSerialNumber(serial);
+    namePatient(nullptr, &identification, &serial);
     m_host.deviceNamed(serial);
     m_host.cardRead(decode);
 }

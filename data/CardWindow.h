@@ -12,10 +12,9 @@
 #include "data/core/CardMessages.h"
 #include "shell/core/Message.h"
 
-class PatientPage;
 class QWidget;
 namespace data {
-struct LoadedDataSet;
+class Document;
 }
 
 class CardWindow {
@@ -57,7 +56,8 @@ public:
         std::function<QString()> dateFormat;
     };
 
-    CardWindow(Host host, data::LoadedDataSet &set, PatientPage &page);
+    // The card's logs go into the document's data set; the name and device into its patient.
+    CardWindow(Host host, data::Document &document);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -71,7 +71,9 @@ private:
     void notice(txt::Id record);
     data::CardMessageTexts messageTexts() const;
 
+    // The patient with what the card or the prompt names.
+    void namePatient(const QString *name, const QString *identification, const QString *serial);
+
     Host m_host;
-    data::LoadedDataSet &m_set;
-    PatientPage &m_page;
+    data::Document &m_document;
 };

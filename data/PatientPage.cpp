@@ -13,12 +13,14 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "data/BirthDatePicker.h"
+#include "data/BirthDateEdit.h"
+#include "data/core/Document.h"
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/PageScroll.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -33,9 +35,11 @@ void setFontSize(QWidget *w, int points)
 
 } // namespace
 
-PatientPage::PatientPage(Host host, QWidget *parent) : QWidget(parent), m_host(std::move(host))
+PatientPage::PatientPage(data::Document &document, Host host, QWidget *parent)
+    : QWidget(parent), m_document(document), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Tabpat"));
+    connect(&m_document, &data::Document::patientChanged, this, [this] { patientChanged(); });
 }
 
 QLabel *PatientPage::fieldLabel(QWidget *parent, const char *name, const QString &text)
@@ -83,11 +87,7 @@ void PatientPage::buildControls()
     m_sexEdit->addItems({QString(), QStringLiteral("M"), QStringLiteral("F")});
     m_birthDateLabel = fieldLabel(m_panel2, "BirthDateLabel", QStringLiteral("BirthDate"));
     m_birthDateLabel->setToolTip(QStringLiteral("dd/mm/aaaa"));
-    m_birthDatePicker = platform::namedChild<QDateEdit>(m_panel2, "DateTimePickerBirthDate");
-    // 1 January 1900 marks "no birth date" and shows as an empty field.
-    m_birthDatePicker->setMinimumDate(QDate(1900, 1, 1));
-    m_birthDatePicker->setSpecialValueText(QStringLiteral(" "));
-    m_birthDatePicker->setDate(QDate(1900, 1, 1));
+    m_birthDatePicker = platform::namedChild<BirthDateEdit>(m_panel2, "DateTimePickerBirthDate");
     m_ageLabel = fieldLabel(m_panel2, "AgeLabel", QStringLiteral("Age"));
     m_ageEdit = edit(m_panel2, "AgeEdit");
     m_ageEdit->setToolTip(QStringLiteral("Enter number"));
@@ -212,126 +212,88 @@ void PatientPage::layOut()
             e->setCursorPosition(0);
 }
 
-void PatientPage::clearFields()
+namespace {
+
+// The notes as the memo shows a file's text: every line end a line feed.
+QString notesShown(const QString &notes)
+{
+    QString shown = notes;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QDate today()
+{
+    return platform::Clock::now().date();
+}
+
+} // namespace
+
+QList<std::pair<QLineEdit *, QString data::Patient::*>> PatientPage::textFields() const
+{
+    using P = data::Patient;
+    return {{m_nameEdit, &P::name},           {m_firstNameEdit, &P::firstName},     {m_ssnbEdit, &P::socialSecurityNumber},
+            {m_adressEdit, &P::address},      {m_cityEdit, &P::city},               {m_phone1Edit, &P::phone1},
+            {m_phone2Edit, &P::phone2},       {m_insEdit, &P::insurance},           {m_insNbEdit, &P::insuranceNumber},
+            {m_phyEdit, &P::physician},       {m_hosEdit, &P::hospital},            {m_employEdit, &P::employer},
+            {m_admNotesEdit, &P::adminNotes}, {m_firmwareEdit, &P::firmware},       {m_maskEdit, &P::mask},
+            {m_serialNbEdit, &P::serialNumber}};
+}
+
+void PatientPage::patientChanged()
+{
+    // The program filled the document (a file, a download, a choice): nothing typed stays pending.
+    if (!m_editing) {
+        m_pending.clear();
+        m_notesShownAsRead = notesShown(m_document.patient().notes);
+    }
+    showPatient();
+    if (!m_editing && m_serialNbEdit)
+        setSerialNumberEditable();
+}
+
+void PatientPage::showPatient()
 {
     if (!m_nameEdit)
         return;
-    for (QLineEdit *e : {m_nameEdit, m_firstNameEdit, m_ageEdit, m_bmiEdit, m_phone1Edit, m_phone2Edit, m_heightEdit, m_ssnbEdit,
-                         m_adressEdit, m_cityEdit, m_weightEdit, m_employEdit, m_hosEdit, m_insEdit, m_insNbEdit, m_phyEdit,
-                         m_admNotesEdit, m_firmwareEdit, m_maskEdit, m_serialNbEdit})
-        e->clear();
-    m_sexEdit->setCurrentIndex(0);
-    m_sexEdit->setToolTip(QStringLiteral("Default"));
-}
+    const data::Patient &p = m_document.patient();
+    const auto show = [](QLineEdit *edit, const QString &text) {
+        if (edit->text() == text)
+            return;
+        const QSignalBlocker block(edit);
+        edit->setText(text);
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+    };
+    for (const auto &[edit, field] : textFields())
+        show(edit, p.*field);
+    // A field being typed in, or holding what is no value yet, keeps its text.
+    const auto typing = [this](const QWidget *w) { return m_pending.contains(w) || (m_editing && w->hasFocus()); };
+    if (!typing(m_heightEdit))
+        show(m_heightEdit, p.heightText());
+    if (!typing(m_weightEdit))
+        show(m_weightEdit, p.weightText());
+    if (!typing(m_ageEdit))
+        show(m_ageEdit, p.ageText(today()));
+    const std::optional<double> bmi = p.bodyMassIndex();
+    show(m_bmiEdit, bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString());
+    m_birthDatePicker->setDateFormat(m_host.dateFormat());
+    if (!typing(m_birthDatePicker))
+        m_birthDatePicker->showDate(p.birthDate);
 
-double PatientPage::birthDate() const
-{
-    return data::birthDatePickerValue(*m_birthDatePicker);
-}
-
-void PatientPage::setBirthDate(double days)
-{
-    if (!m_birthDatePicker)
-        return;
-    data::setBirthDatePickerValue(*m_birthDatePicker, days, m_host.dateFormat());
-}
-
-void PatientPage::fill(const data::PatientHeader &header)
-{
-    // The file's texts are shown as they are: the typing rules of the name and the notes
-    // apply to what the user types, never to what a file holds.
-    const QSignalBlocker nameAsRead(m_nameEdit);
-    const QSignalBlocker notesAsShown(m_notesMemo);
-    forgetNotesAsRead();
-    const std::pair<QLineEdit *, const QString *> texts[] = {
-        {m_firstNameEdit, &header.firstName}, {m_ssnbEdit, &header.socialSecurityNumber}, {m_adressEdit, &header.address},
-        {m_cityEdit, &header.city},           {m_phone1Edit, &header.phone1},             {m_phone2Edit, &header.phone2},
-        {m_ageEdit, &header.age},             {m_heightEdit, &header.height},             {m_weightEdit, &header.weight},
-        {m_insEdit, &header.insurance},       {m_insNbEdit, &header.insuranceNumber},     {m_employEdit, &header.employer},
-        {m_phyEdit, &header.physician},       {m_hosEdit, &header.hospital},              {m_admNotesEdit, &header.adminNotes},
-        {m_firmwareEdit, &header.firmware},   {m_nameEdit, &header.patientName},          {m_maskEdit, &header.mask}};
-    for (const auto &[edit, text] : texts)
-        if (!text->isEmpty())
-            edit->setText(*text);
-    if (!header.sex.isEmpty())
-        m_sexEdit->setCurrentIndex(data::sexItemForText(header.sex));
-    if (!header.notes.isEmpty())
-        showNotesAsRead(header.notes);
-    if (!header.serialNumber.isEmpty())
-        m_serialNbEdit->setText(data::serialNumberFromHeader(header.serialNumber));
-
-    if (!header.birthDate.isEmpty()) {
-        const std::optional<double> day = data::birthDateFromHeaderText(header.birthDate, m_host.dateFormat());
-        // A date written under another date format stays empty; the file still opens.
-        setBirthDate(day.value_or(data::kNoBirthDate));
-        if (!day)
-            m_host.reportError(QStringLiteral("'%1' is not a valid date").arg(header.birthDate));
+    const int sexItem = p.sex == data::Sex::Male ? 1 : p.sex == data::Sex::Female ? 2 : 0;
+    if (m_sexEdit->currentIndex() != sexItem) {
+        const QSignalBlocker block(m_sexEdit);
+        m_sexEdit->setCurrentIndex(sexItem);
     }
-    calcBmi();
-    calcAge();
     const auto [male, female] = m_host.sexHints();
-    m_sexEdit->setToolTip(data::sexHint(m_sexEdit->currentIndex(), male, female));
-    setSerialNumberEditable();
-}
+    m_sexEdit->setToolTip(data::sexHint(sexItem, male, female));
 
-data::PatientHeader PatientPage::header() const
-{
-    data::PatientHeader h;
-    h.firstName = m_firstNameEdit->text();
-    h.socialSecurityNumber = m_ssnbEdit->text();
-    h.birthDate = data::birthDateHeaderText(birthDate());
-    h.address = m_adressEdit->text();
-    h.city = m_cityEdit->text();
-    h.phone1 = m_phone1Edit->text();
-    h.phone2 = m_phone2Edit->text();
-    h.age = m_ageEdit->text();
-    h.sex = data::sexTextForItem(m_sexEdit->currentIndex());
-    h.height = m_heightEdit->text();
-    h.weight = m_weightEdit->text();
-    h.insurance = m_insEdit->text();
-    h.insuranceNumber = m_insNbEdit->text();
-    h.employer = m_employEdit->text();
-    h.physician = m_phyEdit->text();
-    h.hospital = m_hosEdit->text();
-    h.adminNotes = m_admNotesEdit->text();
-    h.notes = notesForFile();
-    h.firmware = m_firmwareEdit->text();
-    h.patientName = m_nameEdit->text();
-    h.mask = m_maskEdit->text();
-    h.serialNumber = m_serialNbEdit->text();
-    return h;
-}
-
-QString PatientPage::patientName() const
-{
-    return m_nameEdit->text();
-}
-
-QString PatientPage::firmware() const
-{
-    return m_firmwareEdit->text();
-}
-
-void PatientPage::setFirmware(const QString &identification)
-{
-    m_firmwareEdit->setText(identification);
-}
-
-QString PatientPage::setPatientName(const QString &name)
-{
-    m_nameEdit->setText(name);
-    return m_nameEdit->text();
-}
-
-QString PatientPage::serialNumber() const
-{
-    return m_serialNbEdit->text();
-}
-
-void PatientPage::setSerialNumber(const QString &serial)
-{
-    m_serialNbEdit->setText(serial);
-    setSerialNumberEditable();
+    if (m_notesMemo->toPlainText() != notesShown(p.notes)) {
+        const QSignalBlocker block(m_notesMemo);
+        m_notesMemo->setPlainText(notesShown(p.notes));
+    }
 }
 
 void PatientPage::setSerialNumberEditable()
@@ -352,36 +314,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         PatientPage &p = *m_page;
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            const QString text = key->text();
-            // Only typed characters are filtered; navigation keys pass.
-            QChar c = text.isEmpty() ? QChar() : text.at(0);
-            if (key->key() == Qt::Key_Backspace)
-                c = QChar(8);
-            else if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut))
-                c = QChar(key->key() == Qt::Key_V ? 22 : (key->key() == Qt::Key_C ? 3 : 24));
-            // Tab, Enter, Escape and the like move on or close: they are no typed character.
-            if (c.isNull() || (c.unicode() < 0x20 && c.unicode() != 3 && c.unicode() != 8 && c.unicode() != 22 &&
-                               c.unicode() != 24))
-                return false;
-            bool pass = true;
-            if (watched == p.m_nameEdit)
-                pass = !data::isFileNameCharacter(c);
-            else if (auto *edit = qobject_cast<QLineEdit *>(watched); edit && (edit == p.m_ageEdit || edit == p.m_heightEdit || edit == p.m_weightEdit))
-                pass = data::acceptsDigitKey(c, edit->text().size());
-            return !pass;
+        if (event->type() == QEvent::KeyPress && watched == p.m_nameEdit) {
+            const QString text = static_cast<QKeyEvent *>(event)->text();
+            // The name becomes part of file names: a file-name character is not typed.
+            return text.size() == 1 && data::isFileNameCharacter(text.at(0));
         }
-        if (event->type() == QEvent::KeyRelease) {
-            if (watched == p.m_ageEdit)
-                p.calcYearBirth();
-            else if (watched == p.m_heightEdit)
-                p.bmiAfterKey(data::bmiAfterHeightKey(p.m_heightEdit->text(), p.m_weightEdit->text()));
-            else if (watched == p.m_weightEdit)
-                p.bmiAfterKey(data::bmiAfterWeightKey(p.m_heightEdit->text(), p.m_weightEdit->text()));
+        // A value left as no value is refused as the user moves on; a window or a menu
+        // coming in front is no moving on.
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                p.fieldLeft(static_cast<QWidget *>(watched));
         }
-        if (event->type() == QEvent::FocusIn && watched == p.m_birthDatePicker)
-            p.birthDateEntered();
         return false;
     }
 
@@ -397,141 +341,162 @@ void PatientPage::connectFields()
     auto *filter = new KeyFilter(this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_nameEdit, m_ageEdit, m_heightEdit, m_weightEdit, m_birthDatePicker})
         w->installEventFilter(filter);
-    for (QLineEdit *e : {m_nameEdit, m_firstNameEdit, m_ssnbEdit, m_adressEdit, m_cityEdit, m_phone1Edit, m_phone2Edit, m_ageEdit,
-                         m_heightEdit, m_weightEdit, m_insEdit, m_insNbEdit, m_phyEdit, m_hosEdit, m_employEdit, m_admNotesEdit,
-                         m_maskEdit})
-        connect(e, &QLineEdit::textChanged, this, [this, e] { fieldChanged(e); });
-    connect(m_notesMemo, &QPlainTextEdit::textChanged, this, [this] { fieldChanged(m_notesMemo); });
+    for (const auto &[edit, field] : textFields())
+        connect(edit, &QLineEdit::textChanged, this, [this, e = edit] { textTyped(e); });
+    for (QLineEdit *e : {m_ageEdit, m_heightEdit, m_weightEdit})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { numberTyped(e); });
+    connect(m_notesMemo, &QPlainTextEdit::textChanged, this, [this] { notesTyped(); });
     connect(m_sexEdit, &QComboBox::activated, this, [this] { sexChosen(); });
-    connect(m_birthDatePicker, &QDateEdit::userDateChanged, this, [this] { birthDateChanged(); });
-    data::keepTypedSeparators(*m_birthDatePicker);
+    connect(m_birthDatePicker, &BirthDateEdit::edited, this, [this] { birthDateTyped(); });
 }
 
-void PatientPage::fieldChanged(QObject *sender)
+void PatientPage::applyEdit(const data::Patient &patient)
 {
-    if (sender == m_nameEdit) {
+    m_editing = true;
+    m_document.editPatient(patient);
+    m_editing = false;
+}
+
+void PatientPage::textTyped(QLineEdit *edit)
+{
+    if (edit == m_nameEdit) {
+        // Pasted text loses the file-name characters too.
         const QString clean = data::withoutFileNameCharacters(m_nameEdit->text());
         if (clean != m_nameEdit->text()) {
             const int cursor = m_nameEdit->cursorPosition();
+            const QSignalBlocker block(m_nameEdit);
             m_nameEdit->setText(clean);
             m_nameEdit->setCursorPosition(std::min<int>(cursor, clean.size()));
         }
-    } else if (sender == m_notesMemo) {
-        QString text = m_notesMemo->toPlainText();
-        // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
-        const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(m_notesShownAsRead));
-        const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, m_notesShownAsRead.size());
-        QString limited = data::limitNotesLines(text, maxLines);
-        if (limited.size() > maxLength)
-            limited.truncate(maxLength);
-        if (limited != text) {
-            const QSignalBlocker block(m_notesMemo);
-            m_notesMemo->setPlainText(limited);
-            m_notesMemo->moveCursor(QTextCursor::End);
+    }
+    data::Patient p = m_document.patient();
+    for (const auto &[e, field] : textFields())
+        if (e == edit)
+            p.*field = edit->text();
+    applyEdit(p);
+}
+
+PatientPage::Limits PatientPage::limitsOf(const QWidget *field) const
+{
+    if (field == m_heightEdit)
+        return {data::kHeightMinCm, data::kHeightMaxCm, 3};
+    if (field == m_weightEdit)
+        return {data::kWeightMinKg, data::kWeightMaxKg, 1};
+    return {0, data::kAgeMaxYears, 2};
+}
+
+void PatientPage::numberTyped(QLineEdit *edit)
+{
+    const Limits limits = limitsOf(edit);
+    const data::TypedWhole typed = data::parseTypedWhole(edit->text(), limits.min, limits.max);
+    setPending(edit, typed.status == data::TypedWhole::NotWhole || typed.status == data::TypedWhole::OutOfRange);
+    data::Patient p = m_document.patient();
+    const std::optional<int> value = typed.status == data::TypedWhole::Ok ? std::optional<int>(typed.value) : std::nullopt;
+    if (edit == m_heightEdit) {
+        p.setHeight(value);
+    } else if (edit == m_weightEdit) {
+        p.setWeight(value);
+    } else {
+        // A typed age gives the birth date (this year's birthday kept); the age follows from it.
+        if (!value)
+            return;
+        const double held = p.birthDate ? platform::DateTime::fromDate(*p.birthDate) : data::kNoBirthDate;
+        const data::YearBirthResult r = data::calcYearBirth(QString::number(*value), held, platform::Clock::now());
+        if (r.status != data::YearBirthResult::Ok) {
+            setPending(edit, true);
+            return;
         }
+        p.setBirthDate(platform::DateTime::toDate(r.pickerValue));
     }
-    m_host.modified();
+    applyEdit(p);
 }
 
-void PatientPage::bmiAfterKey(bool complete)
+void PatientPage::birthDateTyped()
 {
-    if (complete)
-        calcBmi();
-    else
-        m_bmiEdit->clear();
+    const data::TypedBirthDate typed =
+        data::parseTypedBirthDate(m_birthDatePicker->shownText(), m_host.dateFormat(), today());
+    setPending(m_birthDatePicker, typed.status == data::TypedBirthDate::NotADate || typed.status == data::TypedBirthDate::OutOfRange);
+    data::Patient p = m_document.patient();
+    p.setBirthDate(typed.status == data::TypedBirthDate::Ok ? std::optional<QDate>(typed.date) : std::nullopt);
+    applyEdit(p);
 }
 
-void PatientPage::calcBmi()
+void PatientPage::notesTyped()
 {
-    const data::BmiResult r = data::calcBmi(m_heightEdit->text(), m_weightEdit->text(), platform::InterfaceNumbers::locale());
-    switch (r.status) {
-    case data::BmiResult::Ok:
-        m_bmiEdit->setText(r.text);
-        break;
-    case data::BmiResult::Empty:
-        m_bmiEdit->clear();
-        break;
-    case data::BmiResult::BadHeight:
-        m_host.reportError(m_host.invalidFieldText(3));
-        break;
-    case data::BmiResult::BadWeight:
-        m_host.reportError(m_host.invalidFieldText(1));
-        break;
+    QString text = m_notesMemo->toPlainText();
+    // Notes a file held beyond the limits keep what they held: the limits stop further growth only.
+    const int maxLines = std::max(data::kNotesMaxLines, data::notesLineCount(m_notesShownAsRead));
+    const qsizetype maxLength = std::max<qsizetype>(data::kNotesMaxLength, m_notesShownAsRead.size());
+    QString limited = data::limitNotesLines(text, maxLines);
+    if (limited.size() > maxLength)
+        limited.truncate(maxLength);
+    if (limited != text) {
+        const QSignalBlocker block(m_notesMemo);
+        m_notesMemo->setPlainText(limited);
+        m_notesMemo->moveCursor(QTextCursor::End);
+        text = limited;
     }
-}
-
-void PatientPage::calcAge()
-{
-    const std::optional<int> age = data::calcAge(birthDate(), platform::Clock::now().date());
-    if (age)
-        m_ageEdit->setText(QString::number(*age));
-}
-
-void PatientPage::calcYearBirth()
-{
-    const QString ageText = m_ageEdit->text();
-    if (ageText.isEmpty())
-        return;
-    const data::YearBirthResult r = data::calcYearBirth(ageText, birthDate(), platform::Clock::now());
-    switch (r.status) {
-    case data::YearBirthResult::Unchanged:
-        return;
-    case data::YearBirthResult::BadAge:
-        m_host.reportError(QStringLiteral("'%1' is not a valid integer value").arg(ageText));
-        return;
-    case data::YearBirthResult::InvalidDate:
-        setBirthDate(r.pickerValue);
-        m_host.reportError(m_host.invalidFieldText(2));
-        return;
-    case data::YearBirthResult::Ok:
-        setBirthDate(r.pickerValue);
-        return;
-    }
+    data::Patient p = m_document.patient();
+    // Lines the user left keep the line ends the file gave them.
+    if (text != notesShown(p.notes))
+        p.notes = data::notesForFile(text, p.notes);
+    applyEdit(p);
 }
 
 void PatientPage::sexChosen()
 {
-    m_host.modified();
+    data::Patient p = m_document.patient();
     const int item = m_sexEdit->currentIndex();
-    if (item >= 0 && item <= 2) {
-        const auto [male, female] = m_host.sexHints();
-        m_sexEdit->setToolTip(data::sexHint(item, male, female));
-    }
+    p.sex = item == 1 ? data::Sex::Male : item == 2 ? data::Sex::Female : data::Sex::NotGiven;
+    applyEdit(p);
 }
 
-void PatientPage::birthDateChanged()
+void PatientPage::setPending(QWidget *field, bool pending)
 {
-    // Setting the format again would put the cursor back at the start while a date is typed.
-    if (m_birthDatePicker->displayFormat() != m_host.dateFormat())
-        m_birthDatePicker->setDisplayFormat(m_host.dateFormat());
-    calcAge();
-    m_host.modified();
+    if (pending)
+        m_pending.insert(field);
+    else
+        m_pending.remove(field);
 }
 
-void PatientPage::birthDateEntered()
+QString PatientPage::refusalText(const QWidget *field) const
 {
-    if (!platform::DateTime::equal(birthDate(), data::kNoBirthDate))
+    if (field == m_birthDatePicker)
+        return m_host.invalidFieldText(0) + QLatin1Char('\n')
+            + substitutePlaceholders(m_host.text(txt::dateNotAfterToday), {today().toString(m_host.dateFormat())});
+    const Limits limits = limitsOf(field);
+    return m_host.invalidFieldText(limits.fieldText) + QLatin1Char('\n')
+        + substitutePlaceholders(m_host.text(txt::wholeNumberRange), {QString::number(limits.min), QString::number(limits.max)});
+}
+
+void PatientPage::refuse(QWidget *field)
+{
+    if (m_refusing)
         return;
-    setBirthDate(platform::DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
-    calcAge();
-    m_host.modified();
+    m_refusing = true;
+    m_host.reportError(refusalText(field));
+    m_refusing = false;
 }
 
-void PatientPage::showNotesAsRead(const QString &notes)
+void PatientPage::fieldLeft(QWidget *field)
 {
-    m_notesMemo->setPlainText(notes);
-    m_notesAsRead = notes;
-    m_notesShownAsRead = m_notesMemo->toPlainText();
+    if (m_pending.contains(field)) {
+        refuse(field);
+        return;
+    }
+    // A value taken is shown as the document holds it.
+    m_editing = false;
+    showPatient();
 }
 
-QString PatientPage::notesForFile() const
+bool PatientPage::commitEdits()
 {
-    const QString notes = m_notesMemo->toPlainText();
-    return notes == m_notesShownAsRead ? m_notesAsRead : data::notesForFile(notes, m_notesAsRead);
-}
-
-void PatientPage::forgetNotesAsRead()
-{
-    m_notesAsRead.clear();
-    m_notesShownAsRead.clear();
+    for (QWidget *field : std::initializer_list<QWidget *>{m_birthDatePicker, m_ageEdit, m_heightEdit, m_weightEdit}) {
+        if (field && m_pending.contains(field)) {
+            refuse(field);
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }

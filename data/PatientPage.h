@@ -1,34 +1,39 @@
 #pragma once
 // The patient page: the patient's identification, administrative and device fields in their
-// boxes, and the notes that appear in the report. The page builds and places its controls; the
-// window fills them from a file or a download.
+// boxes, and the notes that appear in the report. The page builds and places its controls and
+// shows the document's patient; what the user types becomes the document's.
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <utility>
 
-#include "data/core/PatientHeader.h"
+#include "TextRecords.h"
+#include "data/core/Patient.h"
 #include "shell/core/MainLayout.h"
 
+class BirthDateEdit;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+namespace data {
+class Document;
+}
 
 class PatientPage : public QWidget {
     Q_OBJECT
 public:
     // What the page asks of the window it stands in, as it is when the page asks.
     struct Host {
-        // The date format of the interface language, the birth date's display format.
+        // The date format of the interface language: birth dates show and are typed in it.
         std::function<QString()> dateFormat;
-        // The user changed a field: the document is modified.
-        std::function<void()> modified;
-        // A field's value the rules cannot take, reported as the window reports handler errors.
+        // A record's text in the interface language.
+        std::function<QString(txt::Id record)> text;
+        // A typed value refused, reported as the window reports handler errors.
         std::function<void(const QString &text)> reportError;
         // The texts of a bad field value (0 birth date, 1 weight, 2 age, 3 height) in the interface language.
         std::function<QString(int field)> invalidFieldText;
@@ -36,8 +41,9 @@ public:
         std::function<std::pair<QString, QString>()> sexHints;
     };
 
-    // The page itself (object name Tabpat); its controls come with buildPanel() and buildControls().
-    PatientPage(Host host, QWidget *parent);
+    // The page (object name Tabpat) shows the document's patient; what the user types becomes
+    // the document's, or is refused with a word. Its controls come with buildPanel() and buildControls().
+    PatientPage(data::Document &document, Host host, QWidget *parent);
 
     // The panel that fills the page's scrolled content.
     void buildPanel();
@@ -48,49 +54,16 @@ public:
     // The panel placed over the page's room, then the boxes and fields over the panel.
     void layOut();
 
-    // The fields' rules: typing filters, the age from the birth date and back, the body mass
-    // index, the sex hint and the notes' limits; every change marks the document modified.
+    // The fields' rules: the name keeps no file-name character, numbers and dates are values
+    // or refused, the notes keep their limits; every change is the document's.
     void connectFields();
-    // The body mass index from height and weight; the age from the birth date.
-    void calcBmi();
-    void calcAge();
-    // The sex chosen: its hint, and the document modified.
-    void sexChosen();
-    // The birth date picker entered while empty: it starts at a likely date.
-    void birthDateEntered();
+    // The document's patient on the fields: age and body mass index worked out, the serial
+    // number editable only while there is none.
+    void showPatient();
+    // Before the document is written: a field that holds what is no value of its own is refused
+    // with a word and takes the keyboard focus; false then.
+    bool commitEdits();
 
-    // The notes a file held: shown, and written back as they were read unless the user changes them.
-    void showNotesAsRead(const QString &notes);
-    QString notesForFile() const;
-    void forgetNotesAsRead();
-
-    // The fields as a file's header holds them: each field the header fills is shown as the file
-    // holds it (a field it leaves empty keeps its text), the birth date in the interface's date
-    // format (a date the format cannot read stays empty and is reported), then the body mass
-    // index, the age, the sex hint and the serial number's editability follow.
-    void fill(const data::PatientHeader &header);
-    // The fields as a file's header, the notes as the file held them unless the user changed them.
-    data::PatientHeader header() const;
-    // The patient's name as the field keeps it.
-    QString patientName() const;
-
-    // Every field empty, the sex choice back to its blank item and no birth date.
-    void clearFields();
-    // The birth date in days, or data::kNoBirthDate; set without running the change handlers.
-    double birthDate() const;
-    void setBirthDate(double days);
-
-    // What a download or a file names: the device's identification text, the patient's name
-    // and the device's serial number.
-    QString firmware() const;
-    void setFirmware(const QString &identification);
-    // The name as the field keeps it, without the characters file names cannot hold.
-    QString setPatientName(const QString &name);
-    QString serialNumber() const;
-    // A serial number shown is read only; with none the user may type one.
-    void setSerialNumber(const QString &serial);
-    // The serial number field editable exactly when it is empty.
-    void setSerialNumberEditable();
     // The panel and the controls the page places over it.
     QList<QWidget *> placedControls() const;
 
@@ -133,7 +106,7 @@ public:
     QLineEdit *nameEdit() const { return m_nameEdit; }
     QLineEdit *firstNameEdit() const { return m_firstNameEdit; }
     QComboBox *sexEdit() const { return m_sexEdit; }
-    QDateEdit *birthDatePicker() const { return m_birthDatePicker; }
+    BirthDateEdit *birthDatePicker() const { return m_birthDatePicker; }
     QLineEdit *ageEdit() const { return m_ageEdit; }
     QLineEdit *ssnbEdit() const { return m_ssnbEdit; }
     QLineEdit *adressEdit() const { return m_adressEdit; }
@@ -159,20 +132,42 @@ protected:
 
 private:
     class KeyFilter;
-    void fieldChanged(QObject *sender);
-    void calcYearBirth();
-    void birthDateChanged();
-    void bmiAfterKey(bool complete);
+    // A number field's bounds and the text of invalidFieldText that names it.
+    struct Limits {
+        int min = 0;
+        int max = 0;
+        int fieldText = 0;
+    };
+    QList<std::pair<QLineEdit *, QString data::Patient::*>> textFields() const;
+    Limits limitsOf(const QWidget *field) const;
+    void patientChanged();
+    void applyEdit(const data::Patient &patient);
+    void textTyped(QLineEdit *edit);
+    void numberTyped(QLineEdit *edit);
+    void birthDateTyped();
+    void notesTyped();
+    void sexChosen();
+    void setSerialNumberEditable();
+    void setPending(QWidget *field, bool pending);
+    QString refusalText(const QWidget *field) const;
+    void refuse(QWidget *field);
+    void fieldLeft(QWidget *field);
 
     // Each placed control with its place in the panel's layout.
     QList<std::pair<QWidget *, QRect MainLayout::PatientPanel::*>> places() const;
 
     QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
 
+    data::Document &m_document;
     Host m_host;
     bool m_connected = false;
-    // The notes as the file held them and as the memo shows them.
-    QString m_notesAsRead, m_notesShownAsRead;
+    // True while the page hands the user's change to the document.
+    bool m_editing = false;
+    bool m_refusing = false;
+    // Fields whose text is no value of their own: the document holds none for them meanwhile.
+    QSet<const QWidget *> m_pending;
+    // The notes as the memo showed them when the document was filled: their limits.
+    QString m_notesShownAsRead;
     QWidget *m_patientPanel = nullptr;
     QGroupBox *m_patientIdBox = nullptr;
     QGroupBox *m_adminInfoBox = nullptr;
@@ -212,7 +207,7 @@ private:
     QLineEdit *m_nameEdit = nullptr;
     QLineEdit *m_firstNameEdit = nullptr;
     QComboBox *m_sexEdit = nullptr;
-    QDateEdit *m_birthDatePicker = nullptr;
+    BirthDateEdit *m_birthDatePicker = nullptr;
     QLineEdit *m_ageEdit = nullptr;
     QLineEdit *m_ssnbEdit = nullptr;
     QLineEdit *m_adressEdit = nullptr;

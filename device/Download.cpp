@@ -17,7 +17,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "data/core/PatientRules.h"
 #include "data/core/DocumentState.h"
 #include "data/core/DownloadedLogs.h"
 #include "data/core/LoadedDataSet.h"
@@ -32,10 +33,12 @@
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
+#include "device/core/SerialPortList.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
+#include "device/core/SerialPortList.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -150,7 +153,8 @@ private:
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.patientPage().firmware()};
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.document().firmware(),
+                                                 h.commandCaption()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
@@ -181,7 +185,7 @@ bool DeviceDownload::Command::prepare()
         return false;
     if (plan.usageSeconds + plan.detailSeconds > 0)
         h.warnPowerTimeouts(plan.usageSeconds + plan.detailSeconds);
-    h.document().unsavedDeviceDataFlag = true;
+    h.document().state().unsavedDeviceDataFlag = true;
     plan.confirmed = true;
     // The identification session closes here, after the confirmation and its warning.
     return true;
@@ -189,17 +193,19 @@ bool DeviceDownload::Command::prepare()
 
 void DeviceDownload::Command::identify(const QString &identification)
 {
-    PatientPage &page = h.patientPage();
-    page.setFirmware(identification);
-    caps = h.identify(page.firmware());
+    data::Patient p = h.document().patient();
+    p.firmware = identification;
+    h.document().setPatient(p);
+    caps = h.identify(identification);
 }
 
 bool DeviceDownload::Command::askPatientName()
 {
-    PatientPage &page = h.patientPage();
-    page.setBirthDate(data::kNoBirthDate);
+    data::Patient unnamed = h.document().patient();
+    unnamed.setBirthDate(std::nullopt);
+    h.document().setPatient(unnamed);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
-    prompt = substitutePlaceholders(prompt, {h.portName()}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
+    prompt = substitutePlaceholders(prompt, {device::portShownName(h.portName())}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
     QString name;
     shell::MessageAnswer answer;
@@ -208,20 +214,25 @@ bool DeviceDownload::Command::askPatientName()
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return false;
-    // The label shows the name as the field keeps it, without the characters file names cannot hold.
-    h.showPatientName(page.setPatientName(name));
+    // The label shows the name as the document keeps it, without the characters file names cannot hold.
+    data::Patient named = h.document().patient();
+    named.name = data::withoutFileNameCharacters(name);
+    h.document().setPatient(named);
+    h.showPatientName(named.name);
     return true;
 }
 
 void DeviceDownload::Command::showSerialNumber(const QString &serial)
 {
-    h.patientPage().setSerialNumber(serial);
+    data::Patient p = h.document().patient();
+    p.serialNumber = serial;
+    h.document().setPatient(p);
     h.showSerialNumber(serial);
 }
 
 void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
 {
-    data::LoadedDataSet &set = h.dataSet();
+    data::LoadedDataSet &set = h.document().dataSet();
     set.complianceByteCount = sizes.usage;
     set.detailByteCount = sizes.detail;
     set.breathByteCount = sizes.breath;
@@ -229,13 +240,13 @@ void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
 
 device::LogSizes DeviceDownload::Command::chosenSizes() const
 {
-    const data::LoadedDataSet &set = h.dataSet();
+    const data::LoadedDataSet &set = h.document().dataSet();
     return {set.complianceByteCount, set.detailByteCount, set.breathByteCount};
 }
 
 bool DeviceDownload::Command::confirm()
 {
-    data::LoadedDataSet &set = h.dataSet();
+    data::LoadedDataSet &set = h.document().dataSet();
     const QString confirmText = h.confirmLoadingText();
     const QString memory = T(txt::memory);
     // A device with a usage log only is asked Yes or No; the others tick the logs they want.
@@ -340,7 +351,7 @@ void DeviceDownload::Command::abandon(bool failed)
 {
     const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
     d.downloadAbortFlag = true;
-    h.document().unsavedDeviceDataFlag = false;
+    h.document().state().unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
     // Nothing half-fetched stays behind, not even the name typed for it.
@@ -355,12 +366,12 @@ void DeviceDownload::Command::abandon(bool failed)
 
 void DeviceDownload::Command::transfer()
 {
-    data::LoadedDataSet &set = h.dataSet();
+    data::LoadedDataSet &set = h.document().dataSet();
     if (set.complianceByteCount <= h.minUsageLogBytes()) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
-        h.document().unsavedDeviceDataFlag = false;
+        h.document().state().unsavedDeviceDataFlag = false;
         h.clearData();
         return;
     }
@@ -406,13 +417,14 @@ bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogReque
 // file holds them, the device's logs may be erased.
 void DeviceDownload::Command::keepDownload()
 {
-    const data::LoadedDataSet &set = h.dataSet();
+    const data::LoadedDataSet &set = h.document().dataSet();
     hideProgressBox();
     h.showDownloaded();
 
     const QString path =
-        device::downloadFileName(platform::AppPaths::programFolder(), h.patientPage().serialNumber(), platform::Clock::now());
-    h.document().deviceDataFile = path;
+        device::downloadFileName(platform::AppPaths::programFolder(), h.document().patient().serialNumber, platform::Clock::now());
+    h.document().state().deviceDataFile = path;
+    h.document().state().downloadedFromDevice = true;
     QApplication::restoreOverrideCursor();
     const bool written = h.writeFile(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
@@ -425,7 +437,7 @@ void DeviceDownload::Command::keepDownload()
 // The erase offer's tick: how full each log the erase clears was.
 QString DeviceDownload::Command::eraseTickText(const QString &text, int &width) const
 {
-    const device::EraseFill fill = device::eraseFill(plan, model(), h.dataSet().complianceByteCount);
+    const device::EraseFill fill = device::eraseFill(plan, model(), h.document().dataSet().complianceByteCount);
     const QString detailName = T(txt::Main_detail_307);
     QString tick = T(txt::calendar) + QLatin1Char(':') + fill.usage;
     width = int(text.size());
@@ -455,7 +467,7 @@ void DeviceDownload::Command::offerErase()
     const device::DeviceIdentification &id = session.identify();
     if (!id.answered()) {
         session.close();
-        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + h.portName() + QStringLiteral(". "),
+        message(prefix() + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(h.portName()) + QStringLiteral(". "),
                 caption, shell::MessageIcon::Warning, 50);
         return;
     }
@@ -556,7 +568,6 @@ void DeviceDownload::run()
     m_cancelRequested = false;
     setApplicationTitle(kProgramCaption);
     if (!m_host.mayClearData()) {
-        m_host.patientPage().ageEdit()->clear();
         m_host.showPatientPage();
         return;
     }
@@ -571,8 +582,13 @@ void DeviceDownload::run()
         m_host.showPatientPage();
         return;
     }
+    // A port set that names none is chosen first, as the control panel has it chosen.
+    if (!device::isUsablePortName(m_host.portName()) && !(m_host.choosePort && m_host.choosePort())) {
+        m_host.showPatientPage();
+        return;
+    }
     Command command(*this);
-    data::LoadedDataSet &set = m_host.dataSet();
+    data::LoadedDataSet &set = m_host.document().dataSet();
     if (!command.prepare()) {
         // Sizes already asked for are dropped with the arrays they would describe.
         set.complianceByteCount = 0;

@@ -13,7 +13,6 @@
 #include "shell/core/Message.h"
 
 class BoundDeviceLink;
-class PatientPage;
 class QLabel;
 class QMessageBox;
 class QPushButton;
@@ -21,8 +20,7 @@ class QTimer;
 class QWidget;
 class StatusWindow;
 namespace data {
-struct DocumentState;
-struct LoadedDataSet;
+class Document;
 }
 
 class DeviceDownload : public QObject {
@@ -45,6 +43,8 @@ public:
         std::function<shell::MessageAnswer(const shell::Message &message)> message;
         // The serial port the device is on.
         std::function<QString()> portName;
+        // The port chooser, for a port set that names none: true when a port was chosen (and kept).
+        std::function<bool()> choosePort;
         // The command's caption in the menu, and its tool tip on the tool bar.
         std::function<QString()> commandCaption;
         std::function<QString()> buttonTip;
@@ -57,16 +57,14 @@ public:
                           const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
                           qint32 &breathBytes)>
             askLogs;
-        // The patient page the download names the patient and device on.
-        std::function<PatientPage &()> patientPage;
         // The tool bar's names of the patient and of the device's serial number.
         std::function<void(const QString &name)> showPatientName;
         std::function<void(const QString &serial)> showSerialNumber;
         std::function<void()> showPatientPage;
         // The model the identification text names, taken as the loaded data's; its capabilities.
         std::function<device::CapabilityFlags(const QString &identification)> identify;
-        std::function<data::LoadedDataSet &()> dataSet;
-        std::function<data::DocumentState &()> document;
+        // The document the download fills: its patient names the device, its data set takes the logs.
+        std::function<data::Document &()> document;
         // A usage log of this size or less is empty.
         std::function<int()> minUsageLogBytes;
         // Offers to save what would be lost: false when the user cancelled.

@@ -17,6 +17,7 @@
 #include "device/RemoteControls.h"
 #include "device/core/DownloadMessages.h"
 #include "device/core/SerialPortList.h"
+#include "shell/core/ProgramCaption.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
 
@@ -130,7 +131,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     ports->setInsertPolicy(QComboBox::NoInsert);
     int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
     // The port set before stays the choice until the user picks another, also while it is missing.
-    if (current < 0 && device::isUsablePortName(port)) {
+    if (current < 0 && device::isPortName(port)) {
         ports->insertItem(0, port);
         current = 0;
     }
@@ -142,7 +143,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     auto chosen = [ports, configured] {
         const QString text = ports->currentText().section(QLatin1Char(':'), 0, 0);
         // OK on the port set before keeps it, found or not: nothing the user did not choose is written.
-        if (!configured.isEmpty() && text.trimmed() == configured && device::isUsablePortName(configured))
+        if (!configured.isEmpty() && text.trimmed() == configured && device::isPortName(configured))
             return configured;
         return device::typedPortName(text);
     };
@@ -155,8 +156,10 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         }
         const QString text = textOr(txt::failed_open_com, "Open Com Failed") + QStringLiteral(": ")
             + ports->currentText().trimmed();
+        // Captioned with the command, not with the port the chooser was opened on.
+        const QString caption = kProgramCaption + QStringLiteral(": ") + (host.portCaption ? host.portCaption() : QString());
         if (host.message)
-            host.message(shell::notice(text, dialog.windowTitle(), shell::MessageIcon::Error, 40));
+            host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
@@ -182,7 +185,7 @@ void TRemote::COMButtonClick(QObject *)
 void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
-    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + COM1bt->text() + QStringLiteral(". ");
+    const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(COM1bt->text()) + QStringLiteral(". ");
     m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 
@@ -196,7 +199,7 @@ void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_host.message(shell::notice(head + QLatin1Char(':') + COM1bt->text(), caption, shell::MessageIcon::Error,
+    m_host.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 

@@ -13,6 +13,7 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientKey.h"
+#include "platform/core/LanguageLocale.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
@@ -33,8 +34,11 @@ void TPeloraPatDBForm::TDFFilesGridMouseDown(int column)
     if (!BtnFindPat->isEnabled() || Btn_SearchStop->isEnabled() || column < 0)
         return;
     const bool ascending = column != sortColumn ? true : !sortAscending;
+    // The texts are ordered as the interface language orders them.
+    const QLocale language = platform::LanguageLocale::localeFor(m_host.languageId());
     // An order that could not be written is not shown: the next reload would lose it.
-    if (!reportDatabase(m_host, m_dbPath, PatientDatabase::sortByPosition(m_dbPath, column + 1, ascending, codePage())))
+    const PatientDbResult sorted = PatientDatabase::sortByPosition(m_dbPath, column + 1, ascending, language, codePage());
+    if (!reportDatabase(m_host, m_dbPath, sorted))
         return;
     sortAscending = ascending;
     DatabaseToStringGrid();

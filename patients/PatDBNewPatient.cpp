@@ -2,7 +2,8 @@
 // file that holds only the patient header, then registers it in the database.
 #include <QComboBox>
 #include "TextRecords.h"
-#include <QDateEdit>
+#include "data/BirthDateEdit.h"
+#include "data/core/Patient.h"
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "data/core/PatientRules.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/NewPatientFile.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -23,6 +25,7 @@
 #include "platform/core/FileFilter.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/TranslatedTexts.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
@@ -119,6 +122,11 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
             shell::notice(m_host.text(record) + QStringLiteral("\n\t") + NameBoxLabel->text(), caption, kInformation, 50));
         return;
     }
+    // A date, age, height or weight is written as typed or not at all.
+    if (const QString refused = refusedEntry(); !refused.isEmpty()) {
+        m_host.message(shell::notice(refused, caption, kError, 50));
+        return;
+    }
     const QString patients = platform::AppPaths::patientsFolder();
     if (!QDir().mkpath(patients)) {
         showHandlerError(QStringLiteral("Cannot create") + patients);
@@ -134,6 +142,7 @@ void TPeloraPatDBForm::btnAddPatClick(QObject *)
     dialog.setNameFilters(platform::qtNameFilters(m_host.dataFileFilter()));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("TDF"));
@@ -199,37 +208,56 @@ bool TPeloraPatDBForm::NameBoxKeyPress(QChar key)
     return !data::isFileNameCharacter(key);
 }
 
-bool TPeloraPatDBForm::AgeKeyPress(QChar key)
-{
-    return data::acceptsDigitKey(key, Age->text().size());
-}
-
 void TPeloraPatDBForm::AgeKeyUp()
 {
-    if (m_editMode)
+    if (m_editMode && data::parseTypedWhole(Age->text(), 0, data::kAgeMaxYears).status == data::TypedWhole::Ok)
         calcYearBirth();
 }
 
-bool TPeloraPatDBForm::HeightEditKeyPress(QChar key)
+namespace {
+
+bool takenWhole(const QLineEdit *edit, int min, int max)
 {
-    return data::acceptsDigitKey(key, HeightEdit->text().size());
+    return data::parseTypedWhole(edit->text(), min, max).status == data::TypedWhole::Ok;
 }
+
+} // namespace
 
 void TPeloraPatDBForm::HeightEditKeyUp()
 {
-    if (data::bmiAfterHeightKey(HeightEdit->text(), WeightEdit->text()))
-        CalcBMI();
-}
-
-bool TPeloraPatDBForm::WeightEditKeyPress(QChar key)
-{
-    return data::acceptsDigitKey(key, WeightEdit->text().size());
+    WeightEditKeyUp();
 }
 
 void TPeloraPatDBForm::WeightEditKeyUp()
 {
-    if (data::bmiAfterWeightKey(HeightEdit->text(), WeightEdit->text()))
+    // The index of two values only: a field being typed is no value yet.
+    if (takenWhole(HeightEdit, data::kHeightMinCm, data::kHeightMaxCm) && takenWhole(WeightEdit, data::kWeightMinKg, data::kWeightMaxKg))
         CalcBMI();
+    else
+        IMCEdit->clear();
+}
+
+QString TPeloraPatDBForm::refusedEntry() const
+{
+    const auto refusal = [this](const QLabel *label, txt::Id rule, const QStringList &values) {
+        return m_host.text(txt::invalid_data) + QLatin1Char('\n') + label->text() + QLatin1Char('\n')
+            + substitutePlaceholders(m_host.text(rule), values);
+    };
+    const QDate today = platform::Clock::now().date();
+    const data::TypedBirthDate birth = data::parseTypedBirthDate(PickerBirthDate->shownText(), shortDateFormat(), today);
+    if (birth.status == data::TypedBirthDate::NotADate || birth.status == data::TypedBirthDate::OutOfRange)
+        return refusal(BirthdateLabel, txt::dateNotAfterToday, {shortDate(today)});
+    const struct {
+        const QLineEdit *edit;
+        const QLabel *label;
+        int min, max;
+    } numbers[] = {{Age, AgeLabel, 0, data::kAgeMaxYears},
+                   {HeightEdit, SizeLabel, data::kHeightMinCm, data::kHeightMaxCm},
+                   {WeightEdit, WeightLabel, data::kWeightMinKg, data::kWeightMaxKg}};
+    for (const auto &n : numbers)
+        if (!n.edit->text().trimmed().isEmpty() && !takenWhole(n.edit, n.min, n.max))
+            return refusal(n.label, txt::wholeNumberRange, {QString::number(n.min), QString::number(n.max)});
+    return QString();
 }
 
 void TPeloraPatDBForm::SexEditChange()
@@ -241,19 +269,9 @@ void TPeloraPatDBForm::SexEditChange()
                             : QStringLiteral("default"));
 }
 
-void TPeloraPatDBForm::PickerBirthDateEnter()
-{
-    if (!m_editMode || !DateTime::equal(pickerValue(), data::kNoBirthDate))
-        return;
-    setPickerValue(DateTime::fromDate(data::birthDateOnEnter(platform::Clock::now().date())));
-    CalcagePicker();
-}
-
 void TPeloraPatDBForm::PickerBirthDateChange()
 {
-    // Setting the format again would put the cursor back at the start while a date is typed.
-    if (PickerBirthDate->displayFormat() != shortDateFormat())
-        PickerBirthDate->setDisplayFormat(shortDateFormat());
+    PickerBirthDate->setDateFormat(shortDateFormat());
     CalcagePicker();
 }
 

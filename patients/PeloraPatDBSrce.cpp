@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -31,8 +30,9 @@
 
 #include <algorithm>
 
-#include "data/BirthDatePicker.h"
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
+#include "data/core/Patient.h"
 #include "data/core/PatientRules.h"
 #include "patients/PatientGrid.h"
 #include "patients/core/PatientDatabase.h"
@@ -63,6 +63,8 @@ constexpr int kLabelPoints = 8;
 constexpr int kSexEditPoints = 12;
 constexpr int kColumnPadding = 10;
 constexpr int kRowGap = 4;
+// A field never narrower than this beside a long label.
+constexpr int kLeastFieldWidth = 40;
 
 QString folderJoined(const QString &folder, const QString &name)
 {
@@ -341,12 +343,8 @@ void TPeloraPatDBForm::buildInfoPanel()
     edit(FirstNameBox, GBoxPatientId, "FirstNameBox");
     label(BirthdateLabel, GBoxPatientId, "BirthdateLabel");
     edit(Birthdate, GBoxPatientId, "Birthdate");
-    PickerBirthDate = new QDateEdit(GBoxPatientId);
+    PickerBirthDate = new BirthDateEdit(GBoxPatientId);
     PickerBirthDate->setObjectName(QStringLiteral("PickerBirthDate"));
-    // The picker's first day stands for "no birth date" and shows as a blank field.
-    PickerBirthDate->setMinimumDate(QDate(1900, 1, 1));
-    PickerBirthDate->setSpecialValueText(QStringLiteral(" "));
-    PickerBirthDate->setDate(QDate(1900, 1, 1));
     label(AgeLabel, GBoxPatientId, "AgeLabel");
     edit(Age, GBoxPatientId, "Age");
     label(StreetLabel, GBoxPatientId, "StreetLabel");
@@ -426,8 +424,7 @@ void TPeloraPatDBForm::connectHandlers()
     connect(TDFFilesGrid, &QTableView::doubleClicked, this, [this] { TDFFilesGridDblClick(TDFFilesGrid); });
     connect(m_gridHeader, &QHeaderView::sectionPressed, this, [this](int column) { TDFFilesGridMouseDown(column); });
     connect(SexEdit, &QComboBox::activated, this, [this] { SexEditChange(); });
-    connect(PickerBirthDate, &QDateEdit::userDateChanged, this, [this] { PickerBirthDateChange(); });
-    data::keepTypedSeparators(*PickerBirthDate);
+    connect(PickerBirthDate, &BirthDateEdit::edited, this, [this] { PickerBirthDateChange(); });
     for (QWidget *w : std::initializer_list<QWidget *>{NameBox, Age, HeightEdit, WeightEdit, PickerBirthDate})
         w->installEventFilter(this);
     // Pasted text passes no key filter: the last name loses path characters as it changes.
@@ -576,12 +573,6 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
             bool pass = true;
             if (watched == NameBox)
                 pass = NameBoxKeyPress(c);
-            else if (watched == Age)
-                pass = AgeKeyPress(c);
-            else if (watched == HeightEdit)
-                pass = HeightEditKeyPress(c);
-            else if (watched == WeightEdit)
-                pass = WeightEditKeyPress(c);
             if (!pass)
                 return true;
         }
@@ -592,8 +583,6 @@ bool TPeloraPatDBForm::eventFilter(QObject *watched, QEvent *event)
             HeightEditKeyUp();
         else if (watched == WeightEdit)
             WeightEditKeyUp();
-    } else if (event->type() == QEvent::FocusIn && watched == PickerBirthDate) {
-        PickerBirthDateEnter();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -608,29 +597,50 @@ void TPeloraPatDBForm::InfoPanelResize(QObject *)
 
     const int rowHeight = NameBox->sizeHint().height();
     const int top = QFontMetrics(GBoxPatientId->font()).height() + kRowGap;
-    auto place = [&](const QList<QWidget *> &cells, int row, int cellWidth, int left = 5) {
-        int x = left;
-        for (QWidget *w : cells) {
-            if (w)
-                w->setGeometry(x, top + row * (rowHeight + kRowGap), cellWidth, rowHeight);
-            x += cellWidth + 5;
+    // Label and field in pairs: a label column as wide as its longest text needs, its fields
+    // giving up the room it takes beyond its cell (down to a least width).
+    using Column = QList<QLabel *>;
+    auto labelWidths = [](int cellWidth, std::initializer_list<Column> columns) {
+        QList<int> widths;
+        for (const Column &labels : columns) {
+            int need = cellWidth;
+            for (const QLabel *l : labels)
+                need = std::max(need, l->sizeHint().width());
+            widths << std::min(need, 2 * cellWidth - kLeastFieldWidth);
+        }
+        return widths;
+    };
+    auto place = [&](const QList<QWidget *> &cells, int row, int cellWidth, const QList<int> &labels = {}) {
+        int x = 5;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const int label = labels.value(i / 2, cellWidth);
+            const int width = i % 2 == 0 ? label : 2 * cellWidth - label;
+            if (cells[i])
+                cells[i]->setGeometry(x, top + row * (rowHeight + kRowGap), width, rowHeight);
+            x += width + 5;
         }
     };
     // Patient: label and field columns of a fifth each; the lower rows a seventh per cell.
     const int fifth = W / 5 - 5;
-    place({NameBoxLabel, NameBox, FirstNameBoxLabel, FirstNameBox}, 0, fifth);
-    place({BirthdateLabel, Birthdate, AgeLabel, Age}, 1, fifth);
+    const QList<int> patientLabels = labelWidths(fifth, {{NameBoxLabel, BirthdateLabel, StreetLabel, Phone1Label},
+                                                         {FirstNameBoxLabel, AgeLabel, CityLabel, Phone2Label}});
+    place({NameBoxLabel, NameBox, FirstNameBoxLabel, FirstNameBox}, 0, fifth, patientLabels);
+    place({BirthdateLabel, Birthdate, AgeLabel, Age}, 1, fifth, patientLabels);
     PickerBirthDate->setGeometry(Birthdate->geometry());
-    place({StreetLabel, Adress, CityLabel, City}, 2, fifth);
-    place({Phone1Label, Phone1, Phone2Label, Phone2}, 3, fifth);
+    place({StreetLabel, Adress, CityLabel, City}, 2, fifth, patientLabels);
+    place({Phone1Label, Phone1, Phone2Label, Phone2}, 3, fifth, patientLabels);
     const int seventh = W / 7 - 5;
-    place({SizeLabel, HeightEdit, WeightLabel, WeightEdit, IMCLabel, IMCEdit}, 4, seventh);
-    place({SSNbLabel, SSNb, SexLabel, Sex}, 5, seventh);
+    const QList<int> bodyLabels = labelWidths(seventh, {{SizeLabel, SSNbLabel}, {WeightLabel, SexLabel}, {IMCLabel}});
+    place({SizeLabel, HeightEdit, WeightLabel, WeightEdit, IMCLabel, IMCEdit}, 4, seventh, bodyLabels);
+    place({SSNbLabel, SSNb, SexLabel, Sex}, 5, seventh, bodyLabels);
     SexEdit->setGeometry(Sex->geometry());
     // Administration: columns of a fifth; the notes take the rest of the last row.
-    place({InsuranceLabel, InsCy, InsNbLabel, InsNb}, 0, W / 5);
-    place({EmployerLabel, Employ, PhysicianLabel, Physician}, 1, W / 5);
-    place({HospitalLabel, Hospital, NotesAdmMemoLabel, NotesAdmMemo}, 2, W / 5);
+    const int adminCell = W / 5;
+    const QList<int> adminLabels = labelWidths(adminCell, {{InsuranceLabel, EmployerLabel, HospitalLabel},
+                                                           {InsNbLabel, PhysicianLabel, NotesAdmMemoLabel}});
+    place({InsuranceLabel, InsCy, InsNbLabel, InsNb}, 0, adminCell, adminLabels);
+    place({EmployerLabel, Employ, PhysicianLabel, Physician}, 1, adminCell, adminLabels);
+    place({HospitalLabel, Hospital, NotesAdmMemoLabel, NotesAdmMemo}, 2, adminCell, adminLabels);
     const int adminHeight = GBoxAdminInfo->height();
     NotesAdmMemo->setGeometry(NotesAdmMemo->x(), NotesAdmMemo->y(), W - NotesAdmMemo->x() - 10,
                               std::max(rowHeight, adminHeight - NotesAdmMemo->y() - 6));
@@ -922,12 +932,17 @@ QString TPeloraPatDBForm::shortDate(const QDate &date) const
 
 double TPeloraPatDBForm::pickerValue() const
 {
-    return data::birthDatePickerValue(*PickerBirthDate);
+    const std::optional<QDate> date = PickerBirthDate->date();
+    return date && *date >= data::kFirstBirthDate ? DateTime::fromDate(*date) : data::kNoBirthDate;
 }
 
 void TPeloraPatDBForm::setPickerValue(double days)
 {
-    data::setBirthDatePickerValue(*PickerBirthDate, days, shortDateFormat());
+    PickerBirthDate->setDateFormat(shortDateFormat());
+    const QDate date = DateTime::toDate(days);
+    PickerBirthDate->showDate(!DateTime::equal(days, data::kNoBirthDate) && date >= data::kFirstBirthDate
+                                  ? std::optional<QDate>(date)
+                                  : std::nullopt);
 }
 
 void TPeloraPatDBForm::Calcage()

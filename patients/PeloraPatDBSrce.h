@@ -18,7 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QDate;
-class QDateEdit;
+class BirthDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -118,14 +118,14 @@ public:
     // Writes the header-only data file from the edit fields; true once it is written and closed.
     bool WriteTDFHeader(const QString &path);
     bool NameBoxKeyPress(QChar key);
-    bool AgeKeyPress(QChar key);
+    // What the entries hold is taken as typed: a number or date that is no value of its field is
+    // refused with a word when the file is saved.
     void AgeKeyUp();
-    bool HeightEditKeyPress(QChar key);
     void HeightEditKeyUp();
-    bool WeightEditKeyPress(QChar key);
     void WeightEditKeyUp();
+    // The word for the first entry that holds no value of its own; empty when every one does.
+    QString refusedEntry() const;
     void SexEditChange();
-    void PickerBirthDateEnter();
     void PickerBirthDateChange();
     void CalcagePicker();
     void calcYearBirth();
@@ -219,7 +219,7 @@ public:
     QLineEdit *NameBox = nullptr;
     QLineEdit *FirstNameBox = nullptr;
     QLineEdit *Birthdate = nullptr;
-    QDateEdit *PickerBirthDate = nullptr;
+    BirthDateEdit *PickerBirthDate = nullptr;
     QLineEdit *Age = nullptr;
     QLineEdit *Adress = nullptr;
     QLineEdit *City = nullptr;

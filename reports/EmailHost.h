@@ -4,6 +4,7 @@
 #include "TextRecords.h"
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,4 +27,9 @@ struct EmailHost {
     std::function<QString()> notesCaption;
     std::function<QString()> closeCaption;
     std::function<QString()> settingsCaption;
+    // The name of the patient's file that a copy the window made for its document stands for
+    // (the deciphered copy of a .TEF, device or card data not saved); empty for any other file.
+    std::function<QString(const QString &path)> patientFileName;
+    // A record's text in every language of the table.
+    std::function<QStringList(txt::Id record)> textInEveryLanguage;
 };

@@ -334,7 +334,8 @@ void TPeloraSMTPForm::LocalizeWindow()
     SendSMTPBtn->setText(text(txt::SendEmail));
     Label_Mail_To->setText(text(txt::EmailTo));
     AbortBtn->setText(text(txt::AbortEmail));
-    edtSubject->setText(text(txt::messagesubject));
+    // The field's hint, not a subject: an empty field sends an empty subject.
+    edtSubject->setPlaceholderText(text(txt::messagesubject));
     for (QLabel *l : {Label_Mail_Subject, Label_Mail_From, Label_Mail_To, Label_Mail_Body, Label_Mail_Attach})
         l->adjustSize();
 }
@@ -407,14 +408,37 @@ void TPeloraSMTPForm::FormShow()
     DSMTPServer->setUsername(settings.username);
     DSMTPServer->setHost(settings.mailServer);
     edtMailFrom->setText(DSMTPServer->username());
+    // A default body stored in another language speaks the interface's.
+    fillBody(isDefaultBody(settings.bodyLines) ? defaults.bodyLines : settings.bodyLines);
+    Timer1->start();
+}
 
-    const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
+QList<reports::MailAttachment> TPeloraSMTPForm::attachments() const
+{
+    return reports::mailAttachments(Memo_Attachment->toPlainText().split(QLatin1Char('\n')), m_host.patientFileName);
+}
+
+QStringList TPeloraSMTPForm::messageLines(const QStringList &templateLines) const
+{
+    // The body names the files as the recipient receives them.
+    const QStringList names = reports::sentNames(attachments());
     const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
     QStringList lines;
-    for (const QString &line : settings.bodyLines)
+    for (const QString &line : templateLines)
         lines << reports::expandBodyLine(line, names, now);
-    Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
-    Timer1->start();
+    return lines;
+}
+
+bool TPeloraSMTPForm::isDefaultBody(const QStringList &lines) const
+{
+    const QString body = lines.join(QLatin1Char('\n'));
+    return body == text(txt::edtBodyMemo) || (m_host.textInEveryLanguage && m_host.textInEveryLanguage(txt::edtBodyMemo).contains(body));
+}
+
+void TPeloraSMTPForm::fillBody(const QStringList &templateLines)
+{
+    m_filledBody = messageLines(templateLines).join(QLatin1Char('\n'));
+    Memo_Message->setPlainText(m_filledBody);
 }
 
 bool TPeloraSMTPForm::eventFilter(QObject *watched, QEvent *event)

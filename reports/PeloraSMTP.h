@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "reports/EmailHost.h"
+#include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
 
 class QAction;
@@ -124,6 +125,13 @@ public:
     // import failed and the memory file was left as it was.
     bool listAddressBooks(QWidget *host);
 
+    // The attachment lines as attachments (a copy the main window made names its patient's file).
+    QList<reports::MailAttachment> attachments() const;
+    // Body template lines as the message shows them: the attachments as they are sent, the time now.
+    QStringList messageLines(const QStringList &templateLines) const;
+    // Whether body lines are the default body of one of the table's languages.
+    bool isDefaultBody(const QStringList &lines) const;
+
     // The three status pictures: handed to the client, sent, failed.
     QPixmap statusPicture(int index) const { return m_statusPictures[index]; }
     QPixmap sortMark(int index) const { return m_sortMarks[index]; }
@@ -150,8 +158,12 @@ private:
     void addQuestionIcon(QDialog &dialog);
     void resizeAddressDialog(QDialog &dialog);
 
+    // The body as the window last filled it from its template; one the user edited is kept.
+    void fillBody(const QStringList &templateLines);
+
     Host m_host;
     EmailSend *m_send = nullptr;
+    QString m_filledBody;
     QPixmap m_statusPictures[3];
     QPixmap m_sortMarks[2];
 };

@@ -28,6 +28,7 @@
 #include "reports/core/PrivateTextFile.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
@@ -121,7 +122,10 @@ void TPeloraSMTPForm::SettingsBtnClick()
     dialog.setPalette(palette());
     dialog.setAutoFillBackground(true);
     dialog.setFont(font());
-    dialog.resize(dialogWidth(dialog, int(hint.size()), caption), 300);
+    // The captions stand in the left third: the dialog is wide enough for the longer one whole.
+    const QString fromCaption = text(txt::fromByDefault), serverCaption = text(txt::smtpServer);
+    const int captionWidth = std::max(dialog.fontMetrics().horizontalAdvance(fromCaption), dialog.fontMetrics().horizontalAdvance(serverCaption));
+    dialog.resize(std::min(std::max(dialogWidth(dialog, int(hint.size()), caption), 3 * (captionWidth + 10) + 3), workAreaWidth()), 300);
     const int cw = dialog.width();
 
     addQuestionIcon(dialog);
@@ -140,30 +144,30 @@ void TPeloraSMTPForm::SettingsBtnClick()
         label->setBuddy(edit);
         return edit;
     };
-    QLineEdit *username = labelled("Username", Label_Mail_From->text() + QLatin1Char(' ') + text(txt::bydefault), 60);
-    QLineEdit *mailServer = labelled("MailServer", QStringLiteral("SMTP ") + text(txt::Server), 85);
+    // Each caption is a phrase of its language, not words of the window put side by side.
+    QLineEdit *username = labelled("Username", fromCaption, 60);
+    QLineEdit *mailServer = labelled("MailServer", serverCaption, 85);
     auto *bodyMemo = new QPlainTextEdit(&dialog);
     bodyMemo->setObjectName(QStringLiteral("BodyMemo"));
     bodyMemo->setTabChangesFocus(true);
     bodyMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     bodyMemo->setGeometry(cw / 3, 110, cw * 2 / 3 - 5, 100);
     blackText(bodyMemo);
-    auto *bodyLabel = new QLabel(Label_Mail_Body->text() + QLatin1Char(' ') + text(txt::bydefault) + QStringLiteral("\n($F$ = ")
-                                     + text(txt::file_name) + QLatin1Char(' ') + text(txt::and_) + QStringLiteral("\n $D$ = ")
-                                     + text(txt::datetime) + QStringLiteral(") "),
-                                 &dialog);
+    auto *bodyLabel = new QLabel(text(txt::bodyByDefault), &dialog);
     bodyLabel->setObjectName(QStringLiteral("BodyMemoLabel"));
     bodyLabel->setTextFormat(Qt::PlainText);
     bodyLabel->setWordWrap(true);
     bodyLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     bodyLabel->setGeometry(5, bodyMemo->y(), cw / 3 - 10, bodyMemo->height());
-    auto *forceMapi = new QCheckBox(QStringLiteral("»» ") + account.clientName + QLatin1Char(' ') + text(txt::bydefault), &dialog);
+    const QString client = account.clientName.isEmpty() ? QStringLiteral("xdg-email") : account.clientName;
+    auto *forceMapi = new QCheckBox(substitutePlaceholders(text(txt::clientByDefault), {client}), &dialog);
     forceMapi->setObjectName(QStringLiteral("ForceMAPI"));
     forceMapi->setGeometry(5, bodyMemo->geometry().bottom() + 1, cw - 5, 21);
     connect(forceMapi, &QCheckBox::clicked, &dialog, [this, forceMapi] { DynamicSetOptionForm(forceMapi); });
 
     platform::ColorButton *ok = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
-    platform::ColorButton *cancel = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    // The dialog's Cancel closes it; Abort is the send's.
+    platform::ColorButton *cancel = addDialogButton(dialog, text(txt::cancel), kResultCancel, "CancelButton");
     placeButtonPair(dialog, ok, cancel, forceMapi->geometry().bottom() + 1 + 10);
     dialog.setFixedSize(cw, ok->geometry().bottom() + 1 + 40);
     centre(dialog);
@@ -180,7 +184,8 @@ void TPeloraSMTPForm::SettingsBtnClick()
     mailServer->setText(stored.mailServer);
     forceMapi->setChecked(stored.forceMapi);
     DynamicSetOptionForm(forceMapi);
-    bodyMemo->setPlainText(stored.bodyLines.join(QLatin1Char('\n')));
+    const QStringList shownBody = isDefaultBody(stored.bodyLines) ? proposal.bodyLines : stored.bodyLines;
+    bodyMemo->setPlainText(shownBody.join(QLatin1Char('\n')));
 
     platform::fitButtonTexts(dialog);
     if (platform::execModal(dialog) != kResultOk)
@@ -189,17 +194,21 @@ void TPeloraSMTPForm::SettingsBtnClick()
     chosen.username = username->text();
     chosen.mailServer = mailServer->text();
     chosen.forceMapi = forceMapi->isChecked();
-    chosen.bodyLines = bodyMemo->toPlainText().isEmpty() ? QStringList() : bodyMemo->toPlainText().split(QLatin1Char('\n'));
+    const QStringList bodyLines = bodyMemo->toPlainText().isEmpty() ? QStringList() : bodyMemo->toPlainText().split(QLatin1Char('\n'));
+    // The default body is not stored: it follows the interface language.
+    if (!isDefaultBody(bodyLines))
+        chosen.bodyLines = bodyLines;
+    const QString previousSender = DSMTPServer->username();
     DSMTPServer->setUsername(chosen.username);
     DSMTPServer->setHost(chosen.mailServer);
-    edtMailFrom->setText(chosen.username);
+    // A sender or body typed for this mail stays; the fields follow the settings where they
+    // still show what the settings gave them.
+    const QString from = edtMailFrom->text();
+    if (!chosen.username.isEmpty() && (from.trimmed().isEmpty() || from == previousSender))
+        edtMailFrom->setText(chosen.username);
     m_host.reportWrite(reports::writeEmailSettings(ini, chosen), m_host.iniPath());
-    const QStringList names = reports::attachmentNames(Memo_Attachment->toPlainText().split(QLatin1Char('\n')));
-    const QString now = reports::mailDateTimeText(platform::Clock::now(), m_host.languageId());
-    QStringList lines;
-    for (const QString &line : chosen.bodyLines)
-        lines << reports::expandBodyLine(line, names, now);
-    Memo_Message->setPlainText(lines.join(QLatin1Char('\n')));
+    if (Memo_Message->toPlainText() == m_filledBody)
+        fillBody(bodyLines.isEmpty() ? proposal.bodyLines : bodyLines);
 }
 
 void TPeloraSMTPForm::DynamicSetOptionForm(QCheckBox *forceMapiBox)
@@ -266,7 +275,7 @@ void TPeloraSMTPForm::SelectEmails(QWidget *, const QString &prompt, QPlainTextE
     import->setAutoDefault(false);
     addressOkButton = addDialogButton(dialog, text(txt::ok), kResultOk, "OkButton");
     addressOkButton->setEnabled(false);
-    addressCancelButton = addDialogButton(dialog, AbortBtn->text(), kResultCancel, "CancelButton");
+    addressCancelButton = addDialogButton(dialog, text(txt::cancel), kResultCancel, "CancelButton");
     connect(list, &QListWidget::itemChanged, &dialog, [this, list] { ACheckListClicked(list); });
     connect(import, &QPushButton::clicked, &dialog, [this, &dialog] { UpdateEmailList(&dialog); });
     resizeAddressDialog(dialog);

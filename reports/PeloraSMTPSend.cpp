@@ -5,6 +5,8 @@
 #include "TextRecords.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,27 +28,35 @@
 #include "reports/core/MailAccount.h"
 #include "reports/core/PrivateTextFile.h"
 #include "shell/core/ProgramCaption.h"
+#include "shell/core/TranslatedTexts.h"
 
 namespace {
 
 constexpr shell::MessageIcon kIconWarning = shell::MessageIcon::Warning;
 constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
 constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
-constexpr int kTransactionFailed = 554;
 const QString kXMailer = QStringLiteral("Pelora Soft Express Mailer");
 
-// The transport's own failures by their codes, in the interface language; a server's reply
-// keeps the words of its code.
+// The transport's own failures by their codes, in the interface language, each naming the
+// server; a server's reply is quoted in its own words.
 const std::pair<int, txt::Id> kTransportErrorRecords[] = {
     {platform::mail::kErrorUnreachable, txt::mailUnreachable},   {platform::mail::kErrorNoExchanger, txt::mailNoExchanger},
     {platform::mail::kErrorTimedOut, txt::mailTimedOut},         {platform::mail::kErrorTls, txt::mailTlsUntrusted},
     {platform::mail::kErrorConnectionLost, txt::mailConnectionLost}, {platform::mail::kErrorBadServerName, txt::mailBadServerName},
-    {platform::mail::kErrorTlsRefused, txt::mailTlsRefused},
+    {platform::mail::kErrorTlsRefused, txt::mailTlsRefused},     {platform::mail::kErrorNoMailLibrary, txt::mailNoLibrary},
 };
 
 QStringList memoLines(const QPlainTextEdit *memo)
 {
     return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The enciphered copies of the document's temporary files wait here for the mail or the
+// desktop's mail client until the program ends.
+QDir copiesFolder()
+{
+    static const QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("PeloraMail-XXXXXX")));
+    return QDir(folder.isValid() ? folder.path() : QDir::tempPath());
 }
 
 } // namespace
@@ -60,7 +70,9 @@ EmailSend::EmailSend(EmailHost host, Window window, QObject *parent)
     connect(server, &EmailServer::displayMsg, this, [this](int, const QString &message) { progressMessage(message); });
     connect(server, &EmailServer::emailSent, this, [this] { sent(); });
     connect(server, &EmailServer::emailProcessed, this,
-            [this](int mailIndex, const QString &, int errorCode, int, int) { processed(mailIndex, errorCode); });
+            [this](int mailIndex, const QString &, int errorCode, int, int recipientIndex) {
+                processed(mailIndex, errorCode, recipientIndex);
+            });
     connect(server, &EmailServer::finished, this, [this](bool aborted) { finished(aborted); });
 }
 
@@ -74,20 +86,20 @@ int EmailSend::codePage() const
     return platform::CodePage::forLanguage(m_host.languageId());
 }
 
-QString EmailSend::mailErrorText(int code) const
+QString EmailSend::mailErrorText(int code, const QString &server) const
 {
     for (const auto &[error, record] : kTransportErrorRecords)
         if (error == code)
-            return text(record);
-    return platform::mail::EmailServer::TranslateError(code);
+            return substitutePlaceholders(text(record), {server});
+    const QString reply = QString::number(code) + QLatin1Char(' ') + platform::mail::EmailServer::TranslateError(code);
+    return substitutePlaceholders(text(txt::mailRefused), {server, reply});
 }
 
-QString EmailSend::mailStartErrorText(const QString &error) const
+QString EmailSend::mailStartErrorText(int code, const QString &error) const
 {
     // A send that cannot start names one of the transport's failures, or a missing server.
-    for (const auto &[code, record] : kTransportErrorRecords)
-        if (error == platform::mail::EmailServer::TranslateError(code))
-            return text(record);
+    if (code != 0)
+        return mailErrorText(code, m_window.server->host());
     if (error == QLatin1String("No SMTP server is set."))
         return text(txt::enter_valid_smtp);
     return error;
@@ -146,13 +158,18 @@ bool EmailSend::headerFieldsValid(const QStringList &recipients)
     return true;
 }
 
+QList<reports::MailAttachment> EmailSend::attachments() const
+{
+    return reports::mailAttachments(memoLines(m_window.attachments), m_host.patientFileName);
+}
+
 bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFiles)
 {
-    QStringList attachments;
-    for (const QString &line : memoLines(m_window.attachments))
-        if (!line.isEmpty())
-            attachments << line;
-    m_window.attachments->setPlainText(attachments.join(QLatin1Char('\n')));
+    const QList<reports::MailAttachment> attachments = this->attachments();
+    QStringList lines;
+    for (const reports::MailAttachment &a : attachments)
+        lines << a.source;
+    m_window.attachments->setPlainText(lines.join(QLatin1Char('\n')));
     if (attachments.isEmpty())
         return true;
     if (!recipientsPresent) {
@@ -160,8 +177,8 @@ bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFil
         return false;
     }
     QString prompt = text(txt::EMAilPSSWD);
-    for (const QString &path : attachments)
-        prompt += QStringLiteral("\n\r\t") + path;
+    for (const reports::MailAttachment &a : attachments)
+        prompt += QStringLiteral("\n\r\t") + (a.isCopy() ? a.patientFileName : a.source);
     QString password;
     if (!m_window.askPassword(password, prompt))
         return false;
@@ -170,24 +187,26 @@ bool EmailSend::encipherAttachments(bool recipientsPresent, QStringList &sendFil
         return false;
     }
     // Every attachment goes enciphered or the mail does not go at all: all are checked first.
-    for (const QString &source : attachments)
-        if (!QFileInfo::exists(source) || reports::encipheredName(source).isEmpty()) {
-            sendMessage(source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
+    for (const reports::MailAttachment &a : attachments)
+        if (!QFileInfo::exists(a.source) || a.sentName().isEmpty()) {
+            sendMessage(a.source + QLatin1Char('\n') + text(txt::file_name_invalid), kIconError, 40);
             return false;
         }
-    for (const QString &source : attachments) {
-        const QString target = reports::encipheredName(source);
-        if (!encipherAttachment(source, target, password))
+    for (const reports::MailAttachment &a : attachments) {
+        // A copy's enciphered file takes the patient's file name in a folder of its own, beside
+        // no file of the user's; a file of its own is enciphered beside it.
+        const QString target = a.isCopy() ? copiesFolder().filePath(a.sentName()) : reports::encipheredName(a.source);
+        if (!encipherAttachment(a.source, target, password, !a.isCopy()))
             return false;
         sendFiles << target;
     }
     return true;
 }
 
-bool EmailSend::encipherAttachment(const QString &source, const QString &target, const QString &password)
+bool EmailSend::encipherAttachment(const QString &source, const QString &target, const QString &password, bool mayKeepTarget)
 {
     // An enciphered file already there is kept and sent when the user says so.
-    if (QFileInfo::exists(target)) {
+    if (mayKeepTarget && QFileInfo::exists(target)) {
         const QString question = target + QLatin1Char(' ') + text(txt::file_exists);
         shell::Message keep = sendBoxMessage(question, kIconError, 30);
         keep.buttons = shell::MessageButtons::YesNo;
@@ -240,19 +259,20 @@ void EmailSend::sendViaSmtp(const QStringList &recipients, const QStringList &se
 
     m_window.server->setHostType(platform::mail::EmailServer::htInternal);
     QString error;
-    if (m_window.server->doConnect(&error)) {
+    int code = 0;
+    if (m_window.server->doConnect(&error, &code)) {
         QApplication::restoreOverrideCursor();
         return;
     }
     // No exchanger could be found: the configured server relays the mail.
     m_window.server->setHostType(platform::mail::EmailServer::htExternal);
     m_window.server->setUsername(m_window.from->text());
-    const bool started = m_window.server->doConnect(&error);
+    const bool started = m_window.server->doConnect(&error, &code);
     QApplication::restoreOverrideCursor();
     if (!started) {
         m_window.markLogRow(reports::kStatusFailed);
         restoreSendButtons();
-        sendMessage(mailStartErrorText(error), kIconError, 30);
+        sendMessage(mailStartErrorText(code, error), kIconError, 30);
     }
 }
 
@@ -302,9 +322,9 @@ void EmailSend::send()
 
 void EmailSend::addSendRow()
 {
-    const QStringList attachments = reports::attachmentNames(memoLines(m_window.attachments));
+    const QStringList documents = reports::documentNames(attachments());
     m_window.addLogRow({QString(), reports::mailDateTimeText(platform::Clock::now(), m_host.languageId()),
-                        memoLines(m_window.to).join(QStringLiteral(", ")), attachments.join(QStringLiteral(" && ")),
+                        memoLines(m_window.to).join(QStringLiteral(", ")), documents.join(QStringLiteral(" && ")),
                         QStringLiteral("1")});
 }
 
@@ -330,20 +350,21 @@ void EmailSend::sent()
     m_window.markLogRow(reports::kStatusSent);
 }
 
-void EmailSend::processed(int mailIndex, int errorCode)
+void EmailSend::processed(int mailIndex, int errorCode, int recipientIndex)
 {
     if (mailIndex + 1 != m_window.server->connections() || errorCode <= 0)
         return;
-    const QString reason = mailErrorText(errorCode);
+    // What happened and at which server, in words: a code means nothing to the reader.
+    const QString reason = mailErrorText(errorCode, m_window.server->serverTried(recipientIndex));
     m_window.markLogRow(reports::kStatusFailed);
     m_window.progress->setText(reason);
-    windowMessage(text(txt::error) + QStringLiteral(" %1  : %2").arg(errorCode).arg(reason), kIconError, 50);
+    windowMessage(reason, kIconError, 50);
 }
 
 void EmailSend::finished(bool aborted)
 {
     if (aborted && m_watchdogFired) {
-        m_window.progress->setText(platform::mail::EmailServer::TranslateError(kTransactionFailed));
+        m_window.progress->setText(mailErrorText(platform::mail::kErrorTimedOut, m_window.server->currentServer()));
     } else if (aborted) {
         const QString cancelled = text(txt::operation_cancelled);
         m_window.progress->setText(cancelled);
@@ -367,5 +388,5 @@ void EmailSend::watch()
     m_window.markLogRow(reports::kStatusFailed);
     m_window.server->Abort();
     restoreSendButtons();
-    windowMessage(platform::mail::EmailServer::TranslateError(kTransactionFailed), kIconError, 40);
+    windowMessage(mailErrorText(platform::mail::kErrorTimedOut, m_window.server->currentServer()), kIconError, 40);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "reports/EmailHost.h"
+#include "reports/core/MailAttachment.h"
 #include "shell/core/Message.h"
 
 class QLabel;
@@ -68,14 +69,15 @@ private:
     void connected();
     void progressMessage(const QString &message);
     void sent();
-    void processed(int mailIndex, int errorCode);
+    void processed(int mailIndex, int errorCode, int recipientIndex);
     void finished(bool aborted);
 
     QString text(txt::Id record) const;
     int codePage() const;
-    // A failure of the mail transport as the window shows it (its code, or its text at the start).
-    QString mailErrorText(int code) const;
-    QString mailStartErrorText(const QString &error) const;
+    // A failure of the mail transport as the window shows it, naming the server; at the start,
+    // by its code when it has one, else its text.
+    QString mailErrorText(int code, const QString &server) const;
+    QString mailStartErrorText(int code, const QString &error) const;
     // A message of the send, captioned with the program and the Send button; windowMessage's take
     // the program caption alone.
     shell::Message sendBoxMessage(const QString &text, shell::MessageIcon icon, int extraHeight) const;
@@ -87,7 +89,9 @@ private:
     QStringList cleanAndRememberRecipients();
     bool headerFieldsValid(const QStringList &recipients);
     bool encipherAttachments(bool recipientsPresent, QStringList &sendFiles);
-    bool encipherAttachment(const QString &source, const QString &target, const QString &password);
+    // mayKeepTarget: an enciphered file already at target may be sent as it is, if the user says so.
+    bool encipherAttachment(const QString &source, const QString &target, const QString &password, bool mayKeepTarget);
+    QList<reports::MailAttachment> attachments() const;
     void sendViaClient(const QStringList &recipients, const QStringList &sendFiles);
     void sendViaSmtp(const QStringList &recipients, const QStringList &sendFiles, const QString &dns);
 

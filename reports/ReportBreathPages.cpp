@@ -3,7 +3,6 @@
 #include "reports/ReportWriter.h"
 #include "TextRecords.h"
 
-#include <QLabel>
 #include <QTableWidget>
 
 #include "analysis/DataSummaryPage.h"
@@ -57,10 +56,9 @@ QString number(const char *format, double value)
     return analysis::localeNumber(format, value);
 }
 
-// A label of the breath view given its report text, which is then written at (x, y) points.
-void labelText(PdfWriter &pdf, QLabel *label, float x, float y, const QString &text)
+// A figure of the report at (x, y) points; the breath view's own labels keep what they show.
+void figure(PdfWriter &pdf, float x, float y, const QString &text)
 {
-    graphviews::setLabelText(label, text);
     pdf.drawTextPt(x, y, 0, text);
 }
 
@@ -108,23 +106,23 @@ float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
 // show them.
 void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    const BreathLabels l = r.host().breathLabels();
+    const BreathCaptions captions = r.host().breathCaptions();
     const auto text = r.host().text;
     r.useFont(pdf, FontStyle::Bold, -1);
-    labelText(pdf, l.meanPressure, 30, Y - 20, text(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
+    figure(pdf, 30, Y - 20, text(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
     pdf.setColour(0.45f, 0.27f, 0.09f);
-    labelText(pdf, l.p95, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
+    figure(pdf, 100, Y - 20, st.p95 == -1 ? QStringLiteral("P95: --") : QStringLiteral("P95: ") + number("%2.1f", st.p95));
     pdf.setGrey(0);
-    labelText(pdf, l.meanLeak, 170, Y - 20, text(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
+    figure(pdf, 170, Y - 20, text(txt::Lmean) + QStringLiteral(": ") + number("%3.1f", st.meanLeak));
     if (st.spo2SampleCount > 0)
-        labelText(pdf, l.meanSpO2, 310, Y - 20, text(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
-    pdf.drawTextPt(450, Y - 20, 0, l.durationIndex->text());
+        figure(pdf, 310, Y - 20, text(txt::mean) + QStringLiteral(": ") + number("%3.1f", st.meanSpO2));
+    pdf.drawTextPt(450, Y - 20, 0, captions.durationIndex);
     r.useFont(pdf, FontStyle::Roman, -1);
-    labelText(pdf, l.ardi, 450, Y - 30,
+    figure(pdf, 450, Y - 30,
               st.ardi == -1 ? QStringLiteral("ARDI (Anor/Total):--")
                             : QStringLiteral("ARDI (Anor/Total): ") + number("%4.1f", st.ardi) + QStringLiteral(" %"));
     const QString ahi = text(txt::mean) + QLatin1Char(' ') + text(txt::index);
-    labelText(pdf, l.ahi, 450, Y - 40,
+    figure(pdf, 450, Y - 40,
               // A recording's AHI of 0 counts as none here.
               ahi + QStringLiteral(": ")
                   + data::ahiText(st.ahi == 0 ? data::kNoAhi : st.ahi, [&](float v) { return number("%4.1f", v); }));
@@ -134,17 +132,16 @@ void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::Windo
 // The oximetry figures of the recording under its statistics.
 void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    const BreathLabels l = r.host().breathLabels();
     const auto text = r.host().text;
     r.useFont(pdf, FontStyle::Bold, -1);
-    pdf.drawTextPt(450, Y - 60, 0, l.oximetry->text());
+    pdf.drawTextPt(450, Y - 60, 0, r.host().breathCaptions().oximetry);
     r.useFont(pdf, FontStyle::Roman, -1);
-    labelText(pdf, l.odi, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
+    figure(pdf, 450, Y - 70, st.odi > 0 ? QStringLiteral("ODI: ") + number("%3.2f", st.odi) : QStringLiteral("ODI: --"));
     const QString desat = text(txt::DesatDurMeanString) + QStringLiteral(": ");
-    labelText(pdf, l.desatDuration, 450, Y - 80,
+    figure(pdf, 450, Y - 80,
               st.meanDesatDuration > 0 ? desat + number("%3.1f", st.meanDesatDuration) + QStringLiteral(" s") : desat + QStringLiteral("--"));
     const QString minimum = text(txt::SpO2MinString) + QStringLiteral(": ");
-    labelText(pdf, l.minSpO2, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
+    figure(pdf, 450, Y - 90, st.minSpO2 >= 1 ? minimum + QString::number(st.minSpO2) + QStringLiteral(" %") : minimum + QStringLiteral("--"));
 }
 
 // The pressure, leak and (with oximetry) SpO2 histograms in black under the texts; the SpO2

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -190,7 +191,8 @@ bool ReportWriter::write()
     ProgramIni ini(m_host.iniPath());
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const ReportPages pages = m_host.pages();
-    const QString fileName = reportFileName(folder, pages.patient->nameEdit()->text(), pages.patient->serialNbEdit()->text());
+    const data::Patient &patient = m_host.document().patient();
+    const QString fileName = reportFileName(folder, patient.name, patient.serialNumber);
     m_path = fileName;
     const ReportPageInputs inputs = pageInputs();
     m_pageTotal = reportPageTotal(inputs);
@@ -274,9 +276,8 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
 
     useFont(pdf, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
-    const PatientPage &patient = *m_host.pages().patient;
-    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7,
-                          QStringLiteral("%1 %2").arg(patient.nameEdit()->text(), patient.firstNameEdit()->text()));
+    const data::Patient &patient = m_host.document().patient();
+    pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7, QStringLiteral("%1 %2").arg(patient.name, patient.firstName));
     pdf.endTextBlock();
 
     pdf.setGrey(0);

@@ -29,8 +29,9 @@ struct UsageProfileDays;
 struct WindowStats;
 } // namespace analysis
 namespace data {
+class Document;
 struct LoadedDataSet;
-}
+} // namespace data
 
 namespace reports {
 
@@ -51,11 +52,10 @@ struct BreathPlots {
     Tsp_XYPlot *pressureStat = nullptr, *leakStat = nullptr, *spo2Stat = nullptr;
 };
 
-// The breath view's read-out labels the report writes its figures into.
-struct BreathLabels {
-    QLabel *meanPressure = nullptr, *p95 = nullptr, *meanLeak = nullptr, *meanSpO2 = nullptr;
-    QLabel *durationIndex = nullptr, *ardi = nullptr, *ahi = nullptr;
-    QLabel *oximetry = nullptr, *odi = nullptr, *desatDuration = nullptr, *minSpO2 = nullptr;
+// The captions of the breath view's read-out that the report's statistics stand under.
+struct BreathCaptions {
+    QString durationIndex;
+    QString oximetry;
 };
 
 struct ReportHost {
@@ -75,6 +75,8 @@ struct ReportHost {
     std::function<QColor()> buttonFace;
     // The loaded data set: its days carry the report ticks.
     std::function<data::LoadedDataSet &()> dataSet;
+    // The document: the patient the report names and describes.
+    std::function<const data::Document &()> document;
     // Days of less treatment cannot be chosen for a report.
     std::function<int()> minTreatmentHours;
     std::function<Clips &()> clips;
@@ -116,7 +118,7 @@ struct ReportHost {
 
     // ---- the breath view, as the report draws it ----
     std::function<BreathPlots()> breathPlots;
-    std::function<BreathLabels()> breathLabels;
+    std::function<BreathCaptions()> breathCaptions;
     // The breath plots, histograms, markers and labels filled for a window.
     std::function<void(double start, double end)> fillBreathPlots;
     // The breath statistics of a window (the histograms as they are).

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -258,6 +259,9 @@ QWidget *optionsSheet(const ReportHost &host, QDialog &dialog, const QString &ca
     // The controls take the language's font family from the start, so that they are sized in it.
     ApplyLanguageFont(&dialog, host.languageId());
     auto *scroll = new QScrollArea(&dialog);
+    scroll->setObjectName(QStringLiteral("ReportOptionsScroll"));
+    // The sheet scrolls to the control that takes the focus; the area itself takes none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     auto *layout = new QVBoxLayout(&dialog);
@@ -305,6 +309,36 @@ QLabel *addPrompt(const QWidget &window, QWidget &form, const QString &prompt, i
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFontSize(text, kFontSize);
     return icon;
+}
+
+// A window that draws its focus frame from the moment it opens, as after a Tab; Qt draws it only
+// once a key has moved the focus.
+class FocusShownOnOpen : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            static_cast<QWidget *>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+        return false;
+    }
+};
+
+// Tab goes through the controls as they stand on the sheet, from the top, then to OK and Cancel;
+// the first has the focus when the window opens, and shows it.
+void focusInReadingOrder(QDialog &dialog, std::initializer_list<QWidget *> controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : controls) {
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        else
+            w->setFocus(Qt::TabFocusReason);
+        previous = w;
+    }
+    dialog.installEventFilter(new FocusShownOnOpen(&dialog));
 }
 
 QCheckBox *optionBox(QWidget &form, const QString &label, const char *name, int x, int y, int width)
@@ -430,6 +464,8 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     if (!clips.files().isEmpty())
         addClipBox(form, summary);
     m_cancelButton->move(m_cancelButton->x(), m_okButton->y());
+    focusInReadingOrder(dialog, {usage, m_detailBox, m_detailList, m_breathBox, m_brGraphsBox, m_breathList, m_clipBox,
+                                 form.findChild<QWidget *>(QStringLiteral("ClipView")), m_okButton, m_cancelButton});
     placeWindow(&dialog);
     ApplyLanguageFont(&dialog, m_host.languageId());
     // "Abbrechen" and its like need more than the 60 pixels "Cancel" was given.

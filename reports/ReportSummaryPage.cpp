@@ -16,6 +16,8 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "platform/core/Clock.h"
 #include "data/core/SessionTree.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
@@ -276,21 +278,26 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const bool breathBlock = data::breathLogToRead(m_host.dataSet());
     const ReportPages pages = m_host.pages();
     const PatientPage *patient = pages.patient;
+    const data::Patient &p = m_host.document().patient();
 
-    const QString birth = patient->birthDate() == 2.5 ? QString() : shortDate(patient->birthDatePicker()->date());
-    const QString sexText = patient->sexEdit()->currentText();
-    const QString sex = sexText == QLatin1String("M") ? m_host.text(txt::Main_ReportSex_125) : sexText == QLatin1String("F") ? m_host.text(txt::Main_ReportSex_126) : sexText;
+    const QString birth = p.birthDate ? shortDate(*p.birthDate) : QString();
+    const QString sex = p.sex == data::Sex::Male ? m_host.text(txt::Main_ReportSex_125)
+        : p.sex == data::Sex::Female         ? m_host.text(txt::Main_ReportSex_126)
+                                             : QString();
+    const std::optional<double> bmi = p.bodyMassIndex();
+    const QString bmiText = bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString();
+    const QString age = p.ageText(platform::Clock::now().date());
     const QString blocks[6] = {
-        pairs({{patient->nameLabel(), patient->nameEdit()->text()}, {patient->birthDateLabel(), birth}, {patient->adressLabel(), patient->adressEdit()->text()},
-               {patient->cityLabel(), patient->cityEdit()->text()}, {patient->phone1Label(), patient->phone1Edit()->text()}, {patient->phone2Label(), patient->phone2Edit()->text()}}),
-        pairs({{patient->firstnameLabel(), patient->firstNameEdit()->text()}, {patient->ageLabel(), patient->ageEdit()->text()}, {patient->sexLabel(), sex},
-               {patient->ssNumberLabel(), patient->ssnbEdit()->text()}, {patient->heightLabel(), patient->heightEdit()->text()}})
-            + patient->weightLabel()->text() + QLatin1Char('\n') + patient->weightEdit()->text() + QStringLiteral("       ") + patient->bmiLabel()->text()
-            + QLatin1Char('\n') + patient->bmiEdit()->text() + QStringLiteral("\n\n"),
-        pairs({{patient->insuranceLabel(), patient->insEdit()->text()}, {patient->phyLabel(), patient->phyEdit()->text()}, {patient->employLabel(), patient->employEdit()->text()}}),
-        pairs({{patient->insNbLabel(), patient->insNbEdit()->text()}, {patient->hospitalLabel(), patient->hosEdit()->text()}, {patient->admNotesLabel(), patient->admNotesEdit()->text()}}),
-        pairs({{patient->firmwareLabel(), patient->firmwareEdit()->text()}, {patient->maskLabel(), patient->maskEdit()->text()}}),
-        pairs({{patient->serialLabel(), patient->serialNbEdit()->text()}}),
+        pairs({{patient->nameLabel(), p.name}, {patient->birthDateLabel(), birth}, {patient->adressLabel(), p.address},
+               {patient->cityLabel(), p.city}, {patient->phone1Label(), p.phone1}, {patient->phone2Label(), p.phone2}}),
+        pairs({{patient->firstnameLabel(), p.firstName}, {patient->ageLabel(), age}, {patient->sexLabel(), sex},
+               {patient->ssNumberLabel(), p.socialSecurityNumber}, {patient->heightLabel(), p.heightText()}})
+            + patient->weightLabel()->text() + QLatin1Char('\n') + p.weightText() + QStringLiteral("       ")
+            + patient->bmiLabel()->text() + QLatin1Char('\n') + bmiText + QStringLiteral("\n\n"),
+        pairs({{patient->insuranceLabel(), p.insurance}, {patient->phyLabel(), p.physician}, {patient->employLabel(), p.employer}}),
+        pairs({{patient->insNbLabel(), p.insuranceNumber}, {patient->hospitalLabel(), p.hospital}, {patient->admNotesLabel(), p.adminNotes}}),
+        pairs({{patient->firmwareLabel(), p.firmware}, {patient->maskLabel(), p.mask}}),
+        pairs({{patient->serialLabel(), p.serialNumber}}),
     };
 
     beginRuledPage(pdf, page);
@@ -348,7 +355,9 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
 
     pdf.setLeading(kStatLeading);
     pdf.startLinesPt(30, 424);
-    const QStringList notes = notesLines(patient->notesMemo()->toPlainText(), w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
+    // The notes' lines as the page shows them, each line end a line feed.
+    const QString shownNotes = QString(p.notes).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList notes = notesLines(shownNotes, w - 60, [&pdf](const QString &s) { return pdf.textWidth(s); }, 6);
     for (QString line : notes)
         pdf.nextLineShow(line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r')));
 

@@ -18,6 +18,7 @@
 
 #include "Version.h"
 #include "data/PatientPage.h"
+#include "device/core/DeviceLinkBinding.h"
 #include "platform/ExecModal.h"
 #include "platform/core/DriveWatch.h"
 #include "shell/LanguageFonts.h"
@@ -153,7 +154,8 @@ void TAboutForm::getSystemInfo()
     const QString user = userName();
     QString userLine;
     if (!user.isEmpty()) {
-        userLine = m_main->Tabpat->nameLabel()->text() + QLatin1Char(' ') + user;
+        // The account's user, not the patient: the name label would read "Surname".
+        userLine = m_main->recordText(txt::aboutUser) + QStringLiteral(": ") + user;
         const QString host = QSysInfo::machineHostName();
         if (!host.isEmpty())
             userLine += QStringLiteral(" // ") + host;
@@ -178,8 +180,10 @@ void TAboutForm::getSystemInfo()
 
     const QString linkVersion = m_main->deviceLinkVersionText();
     if (!linkVersion.isEmpty())
-        Memo1->appendPlainText(QStringLiteral("QLX.dll: %1 ").arg(linkVersion));
-    Memo1->appendPlainText(QStringLiteral("Flat-file tables: after the MLB2 table engine"));
+        Memo1->appendPlainText(QStringLiteral("%1: %2 ").arg(QString::fromLatin1(device::kDeviceLinkFileName), linkVersion));
+    Memo1->appendPlainText(m_main->recordText(txt::aboutTables));
+    // The memo opens on its first line, also when a longer language makes it scroll.
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TAboutForm::AboutFormCloseTimerTimer(QObject *)

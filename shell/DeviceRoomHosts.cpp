@@ -65,6 +65,13 @@ DeviceDownload::Host downloadHost(TMainForm &f)
     host.messagePrefix = [&f] { return f.configState.messagePrefix; };
     host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
     host.portName = [&f] { return f.serialPortName; };
+    host.choosePort = [&f] {
+        QString port = f.serialPortName;
+        if (TRemote::SerPortClick(port, shell::MessageIcon::Question, &f) != 1)
+            return false;
+        storeSerialPort(f, port);
+        return true;
+    };
     host.commandCaption = [&f] { return shell::plainCaption(f.Download1->text()); };
     host.buttonTip = [&f] { return f.DownloadBut->toolTip(); };
     host.confirmLoadingText = [&f] { return f.translatedTexts.confirmLoadingText; };
@@ -76,7 +83,6 @@ DeviceDownload::Host downloadHost(TMainForm &f)
         return f.AskForConfirmation(text, detailTick, breathTick, caption, shell::MessageIcon::Question, widthChars,
                                     breathLog, detailBytes, breathBytes);
     };
-    host.patientPage = [&f]() -> PatientPage & { return *f.Tabpat; };
     host.showPatientName = [&f](const QString &name) {
         if (name.isEmpty())
             f.Labelpat->clear();
@@ -95,16 +101,18 @@ DeviceDownload::Host downloadHost(TMainForm &f)
         f.loadedDataSet.firmwareVersionText = f.getFWversion(identification);
         return f.capabilityFlags;
     };
-    host.dataSet = [&f]() -> data::LoadedDataSet & { return f.loadedDataSet; };
-    host.document = [&f]() -> data::DocumentState & { return f.DocumentState; };
+    host.document = [&f]() -> data::Document & { return f.document; };
     host.minUsageLogBytes = [&f] { return f.minUsageLogBytes; };
     host.mayClearData = [&f] { return f.Clear_Prev_Action(); };
     host.clearData = [&f] { f.clear_prev_info(); };
     host.showDownloaded = [&f] {
         f.ReadTDFService();
         f.DocumentState.unsavedDeviceDataFlag = true;
-        if (f.programSettings.provider.keepHospitalName)
-            f.Tabpat->hosEdit()->setText(f.programSettings.provider.name);
+        if (f.programSettings.provider.keepHospitalName) {
+            data::Patient p = f.document.patient();
+            p.hospital = f.programSettings.provider.name;
+            f.document.setPatient(p);
+        }
         if (f.DocumentState.invalidDateCount > 0)
             f.createErrorFile();
     };
@@ -117,7 +125,11 @@ DeviceDownload::Host downloadHost(TMainForm &f)
     host.warnPowerTimeouts = [&f](int seconds) { f.DownloadTime(seconds); };
     host.progressBox = [&f] { return DeviceDownload::ProgressBox{f.downloadProgressBox, f.HourGlass, f.eraselab, f.CancelDLD}; };
     host.lockWindow = [&f](bool locked) { lockMainWindow(f, locked); };
-    host.noteLogsErased = [&f] { f.logsErasedThisRun = true; };
+    host.noteLogsErased = [&f] {
+        f.logsErasedThisRun = true;
+        // Downloaded data not yet saved are now the patient's only copy.
+        f.DocumentState.deviceLogsErased = true;
+    };
     return host;
 }
 
@@ -159,7 +171,11 @@ TRemote::Host remoteHost(TMainForm &f)
         f.reportWrite(ProgramIni(f.configState.iniPath).setFlashCard(folder), f.configState.iniPath);
     };
     host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
-    host.noteLogsErased = [&f] { f.logsErasedThisRun = true; };
+    host.noteLogsErased = [&f] {
+        f.logsErasedThisRun = true;
+        // Downloaded data not yet saved are now the patient's only copy.
+        f.DocumentState.deviceLogsErased = true;
+    };
     host.lockOutRunning = [&f] { return f.download->Timer3->isActive(); };
     host.startLockOut = [&f] { f.download->startLockOut(); };
     host.stopLockOut = [&f] { f.download->stopLockOut(); };

@@ -63,7 +63,7 @@ void keepCardData(TMainForm &f, bool decoded)
 {
     f.DocumentState.unsavedDeviceDataFlag = true;
     f.DocumentState.deviceDataFile =
-        data::deviceDataFileName(platform::AppPaths::programFolder(), f.Tabpat->serialNumber(), platform::Clock::now());
+        data::deviceDataFileName(platform::AppPaths::programFolder(), f.document.patient().serialNumber, platform::Clock::now());
     // Noted after the file name is known, so that Save As can follow the note to the saved file.
     if (f.DocumentState.invalidDateCount > 0)
         f.createErrorFile();
@@ -141,7 +141,7 @@ void TMainForm::importCardFrom(const QString &offered)
     const ExclusiveWork work(*this);
     if (!Clear_Prev_Action())
         return;
-    CardWindow(cardWindowHost(*this), loadedDataSet, *Tabpat).import(offered);
+    CardWindow(cardWindowHost(*this), document).import(offered);
 }
 
 void TMainForm::WndProc(int event, const QString &path)

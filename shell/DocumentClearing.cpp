@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,26 +23,36 @@
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "shell/core/ProgramCaption.h"
+#include "TextRecords.h"
 
 void TMainForm::clear_edit()
 {
-    Tabpat->clearFields();
+    document.setPatient(data::Patient());
     if (SernbLabel)
         SernbLabel->clear();
     // The tool bar names no patient until the next data name one.
     if (Labelpat)
         Labelpat->clear();
-    Tabpat->setBirthDate(data::kNoBirthDate);
 }
 
 void TMainForm::discardTemporaryFiles()
 {
+    // Downloaded data whose logs the device no longer holds are the patient's only copy.
+    if (DocumentState.downloadedFromDevice && DocumentState.deviceLogsErased && !DocumentState.deviceDataFile.isEmpty()
+        && QFileInfo::exists(DocumentState.deviceDataFile)) {
+        const QString text = substitutePlaceholders(recordText(txt::downloadKeptIn), {QDir::toNativeSeparators(DocumentState.deviceDataFile)});
+        MyMessageBox(shell::notice(configState.messagePrefix + QLatin1Char(' ') + text, kProgramCaption,
+                                   shell::MessageIcon::Information, 50));
+        DocumentState.deviceDataFile.clear();
+    }
     // Patient data in a temporary copy go with the document: saved elsewhere or declined.
     for (QString *file : {&DocumentState.deviceDataFile, &DocumentState.decipheredFile}) {
         if (!file->isEmpty())
             QFile::remove(*file);
         file->clear();
     }
+    DocumentState.downloadedFromDevice = false;
+    DocumentState.deviceLogsErased = false;
 }
 
 void TMainForm::clearbuffers()
@@ -60,9 +72,7 @@ void TMainForm::showDocumentCommands(bool shown)
 void TMainForm::clear_prev_info()
 {
     clear_edit();
-    if (Tabpat->notesMemo())
-        Tabpat->notesMemo()->clear();
-    Tabpat->forgetNotesAsRead();
+    document.forgetFile();
     const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
     loadedDataSet.clearPrevInfo();
     showGraphSeriesStates();

@@ -44,7 +44,7 @@ void TMainForm::DecryptTEF(const QString &path)
     const std::optional<QByteArray> passwordBytes =
         data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
     if (!passwordBytes) {
-        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::PasswordNotInCodePage, configState.messagePrefix, translatedTexts));
+        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::PasswordNotInCodePage, configState.messagePrefix, tefPath, translatedTexts));
         return;
     }
 
@@ -61,7 +61,7 @@ void TMainForm::DecryptTEF(const QString &path)
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected || result.status == data::CipherStatus::InvalidFileFormat) {
         // The cipher cannot tell a wrong password from a damaged file: the message names both.
-        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::WrongPasswordOrDamaged, configState.messagePrefix, translatedTexts));
+        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::WrongPasswordOrDamaged, configState.messagePrefix, tefPath, translatedTexts));
         return;
     }
     if (result.status != data::CipherStatus::Ok) {

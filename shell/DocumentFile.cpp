@@ -22,8 +22,10 @@
 #include "patients/PeloraPatDBSrce.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "patients/core/PatientDatabase.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
@@ -91,6 +93,7 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
     dialog.setNameFilters(filters);
     dialog.setObjectName(mode == QFileDialog::AcceptOpen ? QStringLiteral("OpenDialog") : QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
@@ -173,7 +176,10 @@ bool TMainForm::Clear_Prev_Action()
         }
     }
     if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
+        QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
+        // No discards a download only while the device still holds its logs, and says so.
+        if (DocumentState.downloadedFromDevice && !DocumentState.deviceLogsErased)
+            text += QLatin1Char('\n') + recordText(txt::downloadStillOnDevice);
         const shell::MessageAnswer answer =
             MyMessageBox(shell::question(text, saveCaption, shell::MessageButtons::YesNoCancel, 40));
         goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
@@ -225,12 +231,27 @@ void TMainForm::Open1Click(QObject *)
     PageControl1->setCurrentWidget(Tabpat);
 }
 
-bool TMainForm::writeTdfReporting(const QString &path)
+bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
 {
-    const data::TdfStatus status = data::writeTdfFile(path, Tabpat->header(), loadedDataSet);
-    MyMessageBox(data::tdfMessage(status, true, path, tdfMessageTexts()));
+    if (savedElsewhere)
+        *savedElsewhere = false;
+    const QDate today = platform::Clock::now().date();
+    data::Document::SaveStatus status = document.save(path, today);
+    if (status == data::Document::SaveStatus::ChangedOnDisk) {
+        // Another program or window wrote the file since: its data are not overwritten unasked.
+        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
+        const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
+            configState.messagePrefix, QDir::toNativeSeparators(path), recordText(txt::fileChangedOnDisk), caption));
+        if (answer == shell::MessageAnswer::No && savedElsewhere)
+            *savedElsewhere = true;
+        if (answer != shell::MessageAnswer::Yes)
+            return false;
+        status = document.save(path, today, true);
+    }
+    const bool written = status == data::Document::SaveStatus::Written;
+    MyMessageBox(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, tdfMessageTexts()));
     activateWindow();
-    return status == data::TdfStatus::Ok;
+    return written;
 }
 
 void TMainForm::WriteTDF(const QString &path)
@@ -240,14 +261,21 @@ void TMainForm::WriteTDF(const QString &path)
 
 void TMainForm::Save1Click(QObject *)
 {
+    // A typed value that is no value of its field is said, and nothing is written.
+    if (!Tabpat->commitEdits())
+        return;
     // Temporary copies are saved under a name the user chooses.
     if (DocumentState.currentFile.isEmpty() || !DocumentState.deviceDataFile.isEmpty()
         || DocumentState.currentFile == DocumentState.decipheredFile) {
         SaveAs1Click(this);
         return;
     }
-    if (!writeTdfReporting(DocumentState.currentFile))
+    bool elsewhere = false;
+    if (!writeTdfReporting(DocumentState.currentFile, &elsewhere)) {
+        if (elsewhere)
+            SaveAs1Click(this);
         return; // the data stay unsaved when the file could not be written
+    }
     const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
                                                                         interfaceCodePage(*this));
     TPeloraPatDBForm::reportDamage(patientsHost(*this), patientDbPath, added);
@@ -261,6 +289,8 @@ void TMainForm::Save1Click(QObject *)
 void TMainForm::SaveAs1Click(QObject *)
 {
     DocumentState.savedFlag = false;
+    if (!Tabpat->commitEdits())
+        return;
     const QString patients = platform::AppPaths::patientsFolder();
     if (!QDir().mkpath(patients)) {
         reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
@@ -268,7 +298,8 @@ void TMainForm::SaveAs1Click(QObject *)
     }
     QString saveAsCaption = shell::plainCaption(SaveAs1->text());
     saveAsCaption.remove(QLatin1Char('&'));
-    if (Tabpat->nameEdit()->text().isEmpty()) {
+    const data::Patient &patient = document.patient();
+    if (patient.name.isEmpty()) {
         const QString text = recordText(txt::value) + QStringLiteral("\n\t") + Tabpat->nameLabel()->text();
         MyMessageBox(shell::notice(text, saveAsCaption, shell::MessageIcon::Information, 50));
         return;
@@ -277,22 +308,25 @@ void TMainForm::SaveAs1Click(QObject *)
     const QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
     const QString proposed = !DocumentState.currentFile.isEmpty() && DocumentState.currentFile != DocumentState.decipheredFile
         ? DocumentState.currentFile
-        : QDir(folder).filePath(data::saveAsProposedName(Tabpat->nameEdit()->text(), Tabpat->serialNbEdit()->text()));
+        : QDir(folder).filePath(data::saveAsProposedName(patient.name, patient.serialNumber));
     QString path = proposed;
-    do
-        path = runFileDialog(*this, QFileDialog::AcceptSave, configState.messagePrefix + QLatin1Char(' ') + saveAsCaption,
-                             folder, path, QStringLiteral("TDF"));
-    while (!path.isEmpty() && !mayReplace(path));
-    if (path.isEmpty())
-        return;
-    const bool folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
-    // A failed write keeps the device data and their unsaved state.
-    if (!writeTdfReporting(path))
-        return;
+    bool folderKept = true;
+    for (bool elsewhere = true; elsewhere;) {
+        do
+            path = runFileDialog(*this, QFileDialog::AcceptSave, configState.messagePrefix + QLatin1Char(' ') + saveAsCaption,
+                                 folder, path, QStringLiteral("TDF"));
+        while (!path.isEmpty() && !mayReplace(path));
+        if (path.isEmpty())
+            return;
+        folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
+        // A failed write keeps the device data and their unsaved state; "another name" asks again.
+        if (!writeTdfReporting(path, &elsewhere) && !elsewhere)
+            return;
+    }
 
     DocumentState.currentFile = path;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
-    Labelpat->setText(Tabpat->nameEdit()->text());
+    Labelpat->setText(document.patient().name);
     setApplicationTitle(path);
     DocumentState.modifiedFlag = false;
     DocumentState.unsavedDeviceDataFlag = false;
@@ -317,7 +351,7 @@ void TMainForm::SaveAs1Click(QObject *)
     // file that holds nothing but its header is removed.
     const QFileInfo saved(path);
     const QString base = saved.completeBaseName();
-    const QString serial = data::serialForFileName(Tabpat->serialNbEdit()->text());
+    const QString serial = data::serialForFileName(document.patient().serialNumber);
     if (base.endsWith(QLatin1Char('_') + serial)) {
         const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
         const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());

@@ -41,16 +41,24 @@ data::TdfMessageTexts TMainForm::tdfMessageTexts() const
 
 void TMainForm::showHeader(const data::PatientHeader &header)
 {
-    Tabpat->fill(header);
+    const data::Patient patient = data::Patient::fromHeader(header, translatedTexts.languageDateFormat);
+    document.setPatient(patient);
+    // A field the file holds that is no value of its own is kept as it is, and said.
+    if (!patient.birthDateAsRead.isEmpty())
+        reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(patient.birthDateAsRead));
+    if (!patient.heightAsRead.isEmpty() && !patient.heightCm)
+        reportHandlerError(translatedTexts.invalidFieldTexts[3]);
+    else if (!patient.weightAsRead.isEmpty() && !patient.weightKg)
+        reportHandlerError(translatedTexts.invalidFieldTexts[1]);
     // The device the file came from names the model; the tool bar names the patient and the device.
     if (!header.firmware.isEmpty()) {
         GetWhichMachine(header.firmware);
         loadedDataSet.firmwareVersionText = getFWversion(header.firmware);
     }
     if (!header.patientName.isEmpty())
-        Labelpat->setText(Tabpat->patientName());
+        Labelpat->setText(patient.name);
     if (!header.serialNumber.isEmpty())
-        SernbLabel->setText(Tabpat->serialNumber());
+        SernbLabel->setText(patient.serialNumber);
 }
 
 void TMainForm::createErrorFile()
@@ -82,6 +90,8 @@ PatientHeaderFields patientHeaderFields(const QStringList &lines)
 int TMainForm::ReadTdf(const QString &path)
 {
     const ExclusiveWork work(*this);
+    // Stamped before it is read: a change made meanwhile shows at the next save.
+    const data::FileStamp stamp = data::FileStamp::of(path);
     data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog);
     const data::TdfMessageTexts texts = tdfMessageTexts();
     switch (r.status) {
@@ -128,6 +138,7 @@ int TMainForm::ReadTdf(const QString &path)
 
     ReadTDFService();
     DocumentState.currentFile = path;
+    document.rememberFile(path, stamp);
     if (DocumentState.invalidDateCount > 0)
         createErrorFile();
 

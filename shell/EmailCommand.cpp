@@ -17,12 +17,14 @@
 #include "platform/core/DesktopApps.h"
 #include "platform/core/IniFile.h"
 #include "data/PatientPage.h"
+#include "data/core/DocumentFileNames.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
 
@@ -59,6 +61,25 @@ EmailHost emailHost(TMainForm &f)
     host.notesCaption = [&f] { return f.Tabpat->notesBox() ? f.Tabpat->notesBox()->title() : QString(); };
     host.closeCaption = [&f] { return f.CloseFile->text(); };
     host.settingsCaption = [&f] { return f.Edition1->title(); };
+    host.patientFileName = [&f](const QString &path) {
+        if (path.isEmpty())
+            return QString();
+        if (path == f.DocumentState.decipheredFile)
+            return data::decipheredPatientFileName(path);
+        // Device or card data not saved travel under the name Save As would give them.
+        if (path == f.DocumentState.deviceDataFile)
+            return data::saveAsProposedName(f.document.patient().name, f.document.patient().serialNumber) + QStringLiteral(".TDF");
+        return QString();
+    };
+    host.textInEveryLanguage = [&f](txt::Id record) {
+        LanguageTable table;
+        QStringList texts;
+        if (!table.load(f.languageTablePath, false))
+            return texts;
+        for (const int id : table.languageIds())
+            texts << table.text(record, table.columnOf(LanguageTable::columnKeyOf(id)));
+        return texts;
+    };
     return host;
 }
 
@@ -73,6 +94,9 @@ void TMainForm::connectEmailCommand()
 
 void TMainForm::SendByEmail1Click(QObject *)
 {
+    // What is sent holds the patient's values: a field that holds no value is said first.
+    if (!Tabpat->commitEdits())
+        return;
     bool goOn = true;
     if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
         reportPath.clear();

@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 #include "platform/PageScroll.h"
+#include "platform/core/ConvertedFiles.h"
 #include "shell/core/MainLayout.h"
 #include "TextRecords.h"
 
@@ -42,6 +43,7 @@
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/core/TempFile.h"
@@ -130,7 +132,7 @@ PatientPage::Host patientPageHost(TMainForm &f)
 {
     PatientPage::Host host;
     host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    host.modified = [&f] { f.DocumentState.modifiedFlag = true; };
+    host.text = [&f](txt::Id record) { return f.recordText(record); };
     host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
     host.invalidFieldText = [&f](int field) { return f.translatedTexts.invalidFieldTexts[field]; };
     host.sexHints = [&f] { return std::pair{f.recordText(txt::Main_ReportSex_125), f.recordText(txt::Main_ReportSex_126)}; };
@@ -157,29 +159,32 @@ UsageProfilePage::Host usageProfileHost(TMainForm &f)
 analysis::ClipboardSummaryInput patientSummary(const TMainForm &f)
 {
     const PatientPage &p = *f.Tabpat;
+    const data::Patient &patient = f.document.patient();
     const auto line = [](const QLabel *label, const QString &value) {
         return analysis::ClipboardLine{label ? label->text() : QString(), value};
     };
-    const auto text = [](const QLineEdit *edit) { return edit ? edit->text() : QString(); };
+    const std::optional<double> bmi = patient.bodyMassIndex();
+    const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
+    const QString birth = patient.birthDate ? patient.birthDate->toString(f.shortDateFormat()) : QString();
     analysis::ClipboardSummaryInput in;
-    in.patient = {line(p.nameLabel(), text(p.nameEdit())),
-                  line(p.firstnameLabel(), text(p.firstNameEdit())),
-                  line(p.ssNumberLabel(), text(p.ssnbEdit())),
-                  line(p.birthDateLabel(), data::birthDateShown(p.birthDate(), f.shortDateFormat())),
-                  line(p.adressLabel(), text(p.adressEdit())),
-                  line(p.cityLabel(), text(p.cityEdit())),
-                  line(p.phone1Label(), text(p.phone1Edit())),
-                  line(p.phone2Label(), text(p.phone2Edit())),
-                  line(p.ageLabel(), text(p.ageEdit())),
-                  line(p.sexLabel(), analysis::sexWord(p.sexEdit()->currentText(), f.translatedTexts)),
-                  line(p.heightLabel(), text(p.heightEdit())),
-                  line(p.weightLabel(), text(p.weightEdit())),
-                  line(p.bmiLabel(), text(p.bmiEdit()))};
-    in.administrative = {line(p.insuranceLabel(), text(p.insEdit())), line(p.insNbLabel(), text(p.insNbEdit())),
-                         line(p.phyLabel(), text(p.phyEdit())),       line(p.hospitalLabel(), text(p.hosEdit())),
-                         line(p.employLabel(), text(p.employEdit())), line(p.admNotesLabel(), text(p.admNotesEdit()))};
-    in.device = {line(p.firmwareLabel(), text(p.firmwareEdit())), line(p.serialLabel(), text(p.serialNbEdit())),
-                 line(p.maskLabel(), text(p.maskEdit()))};
+    in.patient = {line(p.nameLabel(), patient.name),
+                  line(p.firstnameLabel(), patient.firstName),
+                  line(p.ssNumberLabel(), patient.socialSecurityNumber),
+                  line(p.birthDateLabel(), birth),
+                  line(p.adressLabel(), patient.address),
+                  line(p.cityLabel(), patient.city),
+                  line(p.phone1Label(), patient.phone1),
+                  line(p.phone2Label(), patient.phone2),
+                  line(p.ageLabel(), patient.ageText(platform::Clock::now().date())),
+                  line(p.sexLabel(), analysis::sexWord(sex, f.translatedTexts)),
+                  line(p.heightLabel(), patient.heightText()),
+                  line(p.weightLabel(), patient.weightText()),
+                  line(p.bmiLabel(), bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
+    in.administrative = {line(p.insuranceLabel(), patient.insurance), line(p.insNbLabel(), patient.insuranceNumber),
+                         line(p.phyLabel(), patient.physician),       line(p.hospitalLabel(), patient.hospital),
+                         line(p.employLabel(), patient.employer),     line(p.admNotesLabel(), patient.adminNotes)};
+    in.device = {line(p.firmwareLabel(), patient.firmware), line(p.serialLabel(), patient.serialNumber),
+                 line(p.maskLabel(), patient.mask)};
     return in;
 }
 
@@ -240,11 +245,17 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     ClipList = new Clips(clipsHost(*this), this);
     buildLayoutControls();
     installStandardButtonTexts();
+    // A file of the older program converted now or later is told once the window shows.
+    platform::setConvertedFileListener([this] {
+        QMetaObject::invokeMethod(this, [this] { if (m_shown) tellConvertedFiles(); }, Qt::QueuedConnection);
+    });
     FormCreate(this);
 }
 
 TMainForm::~TMainForm()
 {
+    platform::setConvertedFileListener({});
+    platform::takeConvertedFiles();
     // Its texts are this window's: no button may ask for them once it is gone.
     delete standardButtonTexts;
     if (m_driveWatch)
@@ -305,11 +316,12 @@ void TMainForm::buildMenus()
     Tutorial1 = action(Aide1, "Tutorial1", QStringLiteral("Tutorial"));
     Apropos1 = action(Aide1, "Apropos1", QStringLiteral("About..."));
 
-    // The desktop's standard keys where the program names none of its own.
+    // The desktop's standard keys where the program names none of its own; Save As and Quit have
+    // none on a desktop without a keyboard scheme, so they are named here.
     Open1->setShortcut(QKeySequence::Open);
     Save1->setShortcut(QKeySequence::Save);
-    SaveAs1->setShortcut(QKeySequence::SaveAs);
-    Exit1->setShortcut(QKeySequence::Quit);
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     shell::addMenuBarKey(this);
 
     connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });
@@ -418,7 +430,7 @@ void TMainForm::buildPages()
         owner->addTab(w, caption);
         return w;
     };
-    Tabpat = new PatientPage(patientPageHost(*this), PageControl1);
+    Tabpat = new PatientPage(document, patientPageHost(*this), PageControl1);
     PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
     Tabuse = new CalendarPage(loadedDataSet, periodAnalysis, calendarHost(*this), PageControl1);
     PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
@@ -531,8 +543,7 @@ QString patientDatabasePath(const ProgramIni &ini)
 void connectCommands(TMainForm &f)
 {
     f.InstallSymbolFont();
-    f.Tabpat->sexEdit()->setCurrentIndex(0);
-    f.Tabpat->sexEdit()->setToolTip(QStringLiteral("Default"));
+    f.Tabpat->showPatient();
     f.Tabpat->connectFields();
     f.connectFileCommands();
     f.connectReportCommands();
@@ -561,7 +572,6 @@ void TMainForm::FormCreate(QObject *)
             move(0, 0);
 
     clear_edit();
-    Tabpat->notesMemo()->clear();
     DocumentState.unsavedDeviceDataFlag = false;
 
     const int windowColour = readStartIni(*this, ini);
@@ -651,6 +661,7 @@ void TMainForm::FormShow(QObject *)
 
     // Start-up's ini writes are told of once the window is there to tell it.
     reportWrite(!startIniUnwritten, configState.iniPath);
+    tellConvertedFiles();
     if (startedRemoteMode)
         return;
     const CommandLineRequest request = CommandLineRequest::parse(m_arguments);

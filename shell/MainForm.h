@@ -13,6 +13,7 @@
 #include "analysis/core/StatsService.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "analysis/core/WindowStats.h"
+#include "data/core/Document.h"
 #include "data/core/DocumentState.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionTree.h"
@@ -160,6 +161,8 @@ public:
     // Tells the user that `path` was not written (the save-failed text of the interface
     // language) when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path);
+    // Tells of the files of the older program converted since the last telling, once each.
+    void tellConvertedFiles();
     // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box whose state
     // lands in previewReportChecked.
     shell::MessageAnswer ReportMessageBox(const shell::Message &message);
@@ -173,8 +176,6 @@ public:
     // A notice whose tick box is stored at once as [FW] ShowMessage of the program ini.
     void FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                       int widthChars);
-    // The system's self-closing message box; 0 where the system has none, as here.
-    int DelayedConfirmMsg();
     // The standard buttons of the other message boxes take the captions of the themed ones.
     void installStandardButtonTexts();
     class QTranslator *standardButtonTexts = nullptr;
@@ -201,14 +202,12 @@ public:
     // Everything the loaded data set shows, drawn again from it in the current language.
     void reshowLoadedData();
     QByteArray GetFontName(const QString &path) const;
-    int GetDllVersion() const;
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;
     TranslatedTexts translatedTexts;
     ReportFontSet reportFontSet;
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
-    QWidget *languageMenuGrid = nullptr; // shows languageMenu in columns of ten
     QString symbolFontPath;
     QString symbolFontName;
 Q_SIGNALS:
@@ -225,8 +224,6 @@ public:
     void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
     void PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
     void PageControl1Change(QObject *sender);
-    void Settings1Click(QObject *sender);
-    void confKeyPressed(QObject *sender, QChar &key);
     // The views move their shared series between the Detail and Graphs plots here.
     void moveSharedSeries(QWidget *activePage);
     void AddMRUmenu(const QString &path);
@@ -261,8 +258,11 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
-    data::LoadedDataSet loadedDataSet;
-    data::DocumentState DocumentState;
+    // The open document: the patient, the loaded data set, the file and its state. The pages
+    // show it; the file commands, the card import and the download fill and write it.
+    data::Document document;
+    data::LoadedDataSet &loadedDataSet = document.dataSet();
+    data::DocumentState &DocumentState = document.state();
     // The model of the loaded data lives in the data set; these name it as the hub does.
     device::MachineModelFlags &machineModelFlags = loadedDataSet.machineModelFlags;
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
@@ -277,8 +277,10 @@ public:
     // Asks before Save As replaces an existing file, naming what that file holds beyond the data.
     bool mayReplace(const QString &path);
     void CloseFileClick(QObject *sender);
-    // Writes the file and shows W1 or W2; true when the file was written.
-    bool writeTdfReporting(const QString &path);
+    // Writes the document to path and shows W1 or W2; true when the file was written. A file
+    // changed on disk since the document read or wrote it is written only after the question
+    // that names it; `savedElsewhere` tells that the user chose another name instead.
+    bool writeTdfReporting(const QString &path, bool *savedElsewhere = nullptr);
     void connectFileCommands();
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
@@ -314,7 +316,8 @@ public:
     void clear_prev_info();
     // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
     void showDocumentCommands(bool shown);
-    // Removes the document's temporary copies (device data, deciphered file) and forgets them.
+    // Removes the document's temporary copies (device data, deciphered file) and forgets them;
+    // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
     void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }

@@ -208,16 +208,6 @@ void TMainForm::moveSharedSeries(QWidget *activePage)
         DetGraphs->takeSharedSeries(oximetry);
 }
 
-void TMainForm::Settings1Click(QObject *sender)
-{
-    CallFormReg(sender);
-}
-
-void TMainForm::confKeyPressed(QObject *, QChar &)
-{
-    // Lent to the report options dialog: keys pass unchanged.
-}
-
 void TMainForm::UpdateFontBck()
 {
     const QColor window = themeColours.windowColour;

@@ -21,34 +21,38 @@
 
 namespace {
 
-// The chosen record's fields into the patient page; the name also into the tab's label.
+// The chosen record becomes the document's patient, as the user's change; the name also goes
+// into the tab's label. The device and the notes of the data loaded stay.
 void takePatient(TMainForm &f, const ChosenPatient &p)
 {
-    PatientPage &page = *f.Tabpat;
-    page.nameEdit()->setText(p.name);
-    page.firstNameEdit()->setText(p.firstName);
-    page.ageEdit()->setText(p.age);
+    data::PatientHeader h;
+    h.patientName = p.name;
+    h.firstName = p.firstName;
+    h.socialSecurityNumber = p.ssNumber;
     if (!platform::DateTime::equal(p.birthDate, data::kNoBirthDate))
-        page.setBirthDate(p.birthDate);
-    page.bmiEdit()->setText(p.bmi);
-    page.phone1Edit()->setText(p.phone1);
-    page.phone2Edit()->setText(p.phone2);
-    page.sexEdit()->setCurrentIndex(data::sexItemForText(p.sex));
-    page.sexChosen();
-    page.heightEdit()->setText(p.height);
-    page.ssnbEdit()->setText(p.ssNumber);
-    page.adressEdit()->setText(p.address);
-    page.cityEdit()->setText(p.city);
-    page.weightEdit()->setText(p.weight);
-    page.bmiEdit()->setText(p.bmi);
-    page.employEdit()->setText(p.employer);
-    page.hosEdit()->setText(p.hospital);
-    page.insEdit()->setText(p.insurance);
-    page.insNbEdit()->setText(p.insuranceNumber);
-    page.phyEdit()->setText(p.physician);
-    page.admNotesEdit()->setText(p.adminNotes);
-    page.maskEdit()->setText(p.mask);
-    f.Labelpat->setText(page.nameEdit()->text());
+        h.birthDate = QString::number(qint64(p.birthDate));
+    h.address = p.address;
+    h.city = p.city;
+    h.phone1 = p.phone1;
+    h.phone2 = p.phone2;
+    h.age = p.age;
+    h.sex = p.sex;
+    h.height = p.height;
+    h.weight = p.weight;
+    h.insurance = p.insurance;
+    h.insuranceNumber = p.insuranceNumber;
+    h.employer = p.employer;
+    h.physician = p.physician;
+    h.hospital = p.hospital;
+    h.adminNotes = p.adminNotes;
+    h.mask = p.mask;
+    data::Patient patient = data::Patient::fromHeader(h, f.translatedTexts.languageDateFormat);
+    const data::Patient &held = f.document.patient();
+    patient.firmware = held.firmware;
+    patient.serialNumber = held.serialNumber;
+    patient.notes = held.notes;
+    f.document.editPatient(patient);
+    f.Labelpat->setText(patient.name);
 }
 
 } // namespace

@@ -25,8 +25,16 @@ void caption(QMenu *menu, QAction *item, int place, const QString &path)
     const int maxWidth = (screen ? screen->availableGeometry().width() : 1024) / 2;
     item->setText(prefix + QFontMetrics(menu->font()).elidedText(shown, Qt::ElideMiddle, maxWidth));
     item->setToolTip(exists ? clean : QString());
-    // A place that never held a file shows no item.
+    // Items past the files listed show nothing.
     item->setVisible(!path.isEmpty());
+}
+
+// Numbers the listed files 1, 2, ... on the items, each file once.
+void captionAll(QMenu *menu, const QList<QAction *> &items, const QStringList &places)
+{
+    const QStringList files = RecentFiles::listed(places);
+    for (qsizetype k = 0; k < items.size(); ++k)
+        caption(menu, items[k], static_cast<int>(k + 1), files.value(k));
 }
 
 } // namespace
@@ -44,10 +52,10 @@ void TMainForm::buildMRUmenu()
         QAction *item = Fichier1->addAction(QString());
         item->setObjectName(QStringLiteral("mruItem%1").arg(k));
         item->setData(k);
-        caption(Fichier1, item, k, places[k - 1]);
         connect(item, &QAction::triggered, this, [this, item] { DoMRUmenuClick(item); });
         mruItems << item;
     }
+    captionAll(Fichier1, mruItems, places);
 }
 
 void TMainForm::AddMRUmenu(const QString &path)
@@ -56,21 +64,10 @@ void TMainForm::AddMRUmenu(const QString &path)
     if (path.isEmpty() || path == DocumentState.decipheredFile)
         return;
     ProgramIni ini(configState.iniPath);
-    // One file, one entry: "prog/../Name.TDF" is the file "Name.TDF" beside "prog".
-    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const QStringList before = RecentFiles::read(ini);
-    for (qsizetype k = 0; k < before.size(); ++k)
-        if (before[k] != clean && !before[k].isEmpty() && QDir::cleanPath(before[k]) == clean) {
-            ini.setMruEntry(int(k + 1), clean);
-            break;
-        }
     bool written = true;
-    RecentFiles::add(ini, clean, &written);
+    RecentFiles::add(ini, QDir::cleanPath(QFileInfo(path).absoluteFilePath()), &written);
     // Captions show what the file holds, also after a failed write, which the user is told of.
-    const QStringList places = RecentFiles::read(ini);
-    const qsizetype count = std::min(places.size(), mruItems.size());
-    for (qsizetype k = 0; k < count; ++k)
-        caption(Fichier1, mruItems[k], static_cast<int>(k + 1), places[k]);
+    captionAll(Fichier1, mruItems, RecentFiles::read(ini));
     reportWrite(written, configState.iniPath);
 }
 
@@ -79,8 +76,9 @@ void TMainForm::DoMRUmenuClick(QAction *item)
     if (exclusiveWorkRunning())
         return;
     const ExclusiveWork work(*this);
+    // The item's number counts the files listed, as its caption does.
     const int place = item->data().toInt();
-    const QString path = ProgramIni(configState.iniPath).mruEntry(place);
+    const QString path = RecentFiles::listed(RecentFiles::read(ProgramIni(configState.iniPath))).value(place - 1);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     if (!Clear_Prev_Action())

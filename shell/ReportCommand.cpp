@@ -1,6 +1,7 @@
 // The main window's print command and the report, guide and tutorial commands' bindings; and
 // the window's answers to the report window.
 #include "shell/ReportCommand.h"
+#include "data/PatientPage.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -87,6 +88,7 @@ reports::ReportHost reportHost(TMainForm &f)
     host.textColour = [&f] { return f.themeColours.textColour; };
     host.buttonFace = [&f] { return f.themeColours.shadeColour; };
     host.dataSet = [&f]() -> data::LoadedDataSet & { return f.loadedDataSet; };
+    host.document = [&f]() -> const data::Document & { return f.document; };
     host.minTreatmentHours = [&f] { return f.programSettings.sessions.minTreatmentHours; };
     host.clips = [&f]() -> Clips & { return *f.ClipList; };
     host.toolIcon = [&f](int index) { return f.IconList(index); };
@@ -115,10 +117,9 @@ reports::ReportHost reportHost(TMainForm &f)
         const BreathPage &b = *f.DetGraphs;
         return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
     };
-    host.breathLabels = [&f] {
+    host.breathCaptions = [&f] {
         const BreathPage &b = *f.DetGraphs;
-        return reports::BreathLabels{b.PmeanLabel, b.P95Label,       b.Lmean,     b.SpO2MeanLabel,  b.DurIndex_Label, b.ARDI_Label,
-                                     b.AHI_Label,  b.Oximetry_Label, b.ODI_Label, b.DesatDur_Label, b.SpO2Min_Label};
+        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
     };
     host.fillBreathPlots = [&f](double start, double end) { f.DetGraphs->fillPlotsForWindow(start, end); };
     host.breathWindowStats = [&f](double start, double end) { return f.calcWindowStats(false, start, end); };
@@ -148,6 +149,9 @@ void TMainForm::connectReportCommands()
 
 void TMainForm::Print1Click(QObject *)
 {
+    // The report prints the patient's values: a field that holds no value is said first.
+    if (!Tabpat->commitEdits())
+        return;
     const reports::ReportHost host = reportHost(*this);
     const QString caption = reports::reportOptionsCaption(host);
     const QString prompt = reports::reportOptionsPrompt(host);

@@ -1,5 +1,6 @@
 #include "shell/Sett.h"
 #include "TextRecords.h"
+#include "platform/InterfaceLocale.h"
 #include "platform/LayoutSizes.h"
 
 #include <QApplication>
@@ -295,8 +296,12 @@ void TPeloraK2Set::TransSett()
     MinTreat->setText(record(txt::MinDurTreat, "Minimum treatment per day (h)"));
     StartTimeL->setText(record(txt::DayStartTime, "Start of the day"));
     DefaultFolder->setTitle(record(txt::chooseDefaultFolder, "\u2019Save as\u2019 folder"));
-    DayFiltMin->setToolTip(record(txt::HintMinDurTreat, ""));
-    DayFiltTreat->setToolTip(record(txt::HintMinDurSess, ""));
+    // Each hint says what its own field does.
+    DayFiltMin->setToolTip(record(txt::HintMinDurSess, ""));
+    DayFiltTreat->setToolTip(record(txt::HintMinDurTreat, ""));
+    // The fields say their units.
+    DayFiltMin->setSuffix(QLatin1Char(' ') + record(txt::Main_hour_326, "min"));
+    DayFiltTreat->setSuffix(QLatin1Char(' ') + record(txt::Main_hour_325, "h"));
     DayStart->setToolTip(record(txt::HintDayStartTime, ""));
     logoChoice->setText(record(txt::selectLogo, "Select logo"));
     const QString choose = record(txt::Select, "Select") + QLatin1Char(' ') + backgroundColourWord;
@@ -412,6 +417,7 @@ void TPeloraK2Set::logoChoiceClick(QObject *)
     QFileDialog dialog(this, logoChoice->text(), QString(), QStringLiteral("Images (JPG) (*.JPG *.jpg *.jpeg)"));
     dialog.setObjectName(QStringLiteral("logoOpenDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
@@ -478,6 +484,7 @@ void TPeloraK2Set::PathClick(QObject *)
     QFileDialog dialog(this, DefaultFolder->title(), start);
     dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    platform::showFileDetailsInInterfaceLanguage(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     if (platform::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())

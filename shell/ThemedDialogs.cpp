@@ -22,6 +22,7 @@
 #include "platform/ColorButton.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/ExecModal.h"
+#include "platform/core/ConvertedFiles.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ConfirmationWidth.h"
@@ -317,13 +318,6 @@ private:
     QDialog &m_dialog;
 };
 
-// "No birth date" in the picker: its minimum date, shown as an empty text.
-void clearBirthDate(QDateEdit *picker)
-{
-    picker->setDate(picker->minimumDate());
-}
-
-// Fills the patient tab from a database row, in the order the fields depend on each other.
 // A row's last name; "Not Given" for a row that names no patient by name or number.
 QString patientLastName(const TMainForm &form, const PatientTable &t, int row)
 {
@@ -333,59 +327,39 @@ QString patientLastName(const TMainForm &form, const PatientTable &t, int row)
     return last;
 }
 
+// The patient of a database row becomes the document's patient: the age and body mass index
+// follow from the birth date, height and weight, as for a file read.
 void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
 {
-    form.Tabpat->nameEdit()->setText(patientLastName(form, t, row));
-    form.Tabpat->firstNameEdit()->setText(t.cell(kColumnFirstName, row));
-    form.Tabpat->ssnbEdit()->setText(t.cell(kColumnId, row));
-
-    const QString birth = t.cell("PI_DATE_OF_BIRTH", row);
-    QDate date;
-    if (!birth.isEmpty()) {
-        if (const std::optional<double> day = data::birthDateFromHeaderText(birth, form.translatedTexts.languageDateFormat))
-            date = platform::DateTime::toDate(*day);
-    }
+    data::PatientHeader h;
+    h.patientName = patientLastName(form, t, row);
+    h.firstName = t.cell(kColumnFirstName, row);
+    h.socialSecurityNumber = t.cell(kColumnId, row);
+    h.birthDate = t.cell("PI_DATE_OF_BIRTH", row);
+    h.address = t.cell("PI_STREET", row);
+    h.city = t.cell("PI_CITY", row);
+    h.phone1 = t.cell("PI_PHONE1", row);
+    h.phone2 = t.cell("PI_PHONE2", row);
+    h.age = t.cell("PI_AGE", row);
+    h.sex = t.cell("PI_SEX", row);
+    h.height = t.cell("PI_HEIGHT", row);
+    h.weight = t.cell("PI_WEIGHT", row);
+    h.insurance = t.cell("AI_INSURANCE_COMPANY", row);
+    h.insuranceNumber = t.cell("AI_INSURANCE_NUMBER", row);
+    h.employer = t.cell("AI_EMPLOYER", row);
+    h.physician = t.cell("AI_PHYSICIAN", row);
+    h.hospital = t.cell("AI_HOSPITAL", row);
+    h.adminNotes = t.cell("AI_ADMISSION_NOTE", row);
+    h.mask = t.cell("MASKTYPE", row);
+    data::Patient p = data::Patient::fromHeader(h, form.translatedTexts.languageDateFormat);
     // A stored date that reads as neither form counts as no birth date; the other fields still fill.
-    if (date.isValid() && date > form.Tabpat->birthDatePicker()->minimumDate()) {
-        form.Tabpat->birthDatePicker()->setDisplayFormat(form.translatedTexts.languageDateFormat);
-        form.Tabpat->birthDatePicker()->setDate(date);
-    } else {
-        clearBirthDate(form.Tabpat->birthDatePicker());
-    }
-
-    const struct {
-        const char *column;
-        QLineEdit *field;
-    } texts[] = {{"PI_STREET", form.Tabpat->adressEdit()}, {"PI_CITY", form.Tabpat->cityEdit()}, {"PI_PHONE1", form.Tabpat->phone1Edit()},
-                 {"PI_PHONE2", form.Tabpat->phone2Edit()}, {"PI_AGE", form.Tabpat->ageEdit()}};
-    for (const auto &t2 : texts)
-        t2.field->setText(t.cell(t2.column, row));
-
-    const QString sex = t.cell("PI_SEX", row);
-    if (sex == QLatin1String("M")) {
-        form.Tabpat->sexEdit()->setCurrentIndex(1);
-        form.Tabpat->sexEdit()->setToolTip(recordOr(form, txt::Main_ReportSex_125, "Male"));
-    } else if (sex == QLatin1String("F")) {
-        form.Tabpat->sexEdit()->setCurrentIndex(2);
-        form.Tabpat->sexEdit()->setToolTip(recordOr(form, txt::Main_ReportSex_126, "Female"));
-    } else {
-        form.Tabpat->sexEdit()->setCurrentIndex(0);
-        form.Tabpat->sexEdit()->setToolTip(QStringLiteral("Default"));
-    }
-
-    const struct {
-        const char *column;
-        QLineEdit *field;
-    } more[] = {{"PI_HEIGHT", form.Tabpat->heightEdit()},          {"PI_WEIGHT", form.Tabpat->weightEdit()},
-                {"AI_INSURANCE_COMPANY", form.Tabpat->insEdit()},  {"AI_INSURANCE_NUMBER", form.Tabpat->insNbEdit()},
-                {"AI_EMPLOYER", form.Tabpat->employEdit()},        {"AI_PHYSICIAN", form.Tabpat->phyEdit()},
-                {"AI_HOSPITAL", form.Tabpat->hosEdit()},           {"AI_ADMISSION_NOTE", form.Tabpat->admNotesEdit()},
-                {"MASKTYPE", form.Tabpat->maskEdit()}};
-    for (const auto &m : more)
-        m.field->setText(t.cell(m.column, row));
-    // The index follows the height and weight taken, as when they are typed or read from a file.
-    const data::BmiResult bmi = data::calcBmi(form.Tabpat->heightEdit()->text(), form.Tabpat->weightEdit()->text(), platform::InterfaceNumbers::locale());
-    form.Tabpat->bmiEdit()->setText(bmi.status == data::BmiResult::Ok ? bmi.text : QString());
+    p.birthDateAsRead.clear();
+    // What the data about to come name (the device, its serial number, the notes) stays.
+    const data::Patient &held = form.document.patient();
+    p.firmware = held.firmware;
+    p.serialNumber = held.serialNumber;
+    p.notes = held.notes;
+    form.document.setPatient(p);
 }
 
 // The patient name becomes part of file names: keys that type a file-name character are dropped.
@@ -549,6 +523,12 @@ void TMainForm::installStandardButtonTexts()
     QCoreApplication::installTranslator(standardButtonTexts);
 }
 
+void TMainForm::tellConvertedFiles()
+{
+    for (const platform::ConvertedFile &file : platform::takeConvertedFiles())
+        MyMessageBox(shell::convertedFileMessage(configState.messagePrefix, file.path, file.copy, translatedTexts));
+}
+
 bool TMainForm::reportWrite(bool written, const QString &path)
 {
     if (!written)
@@ -706,9 +686,4 @@ void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const 
     addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultYes, W / 2 - 30, 80, "OkButton");
     platform::fitButtonTexts(dialog);
     platform::execModal(dialog);
-}
-
-int TMainForm::DelayedConfirmMsg()
-{
-    return 0;
 }

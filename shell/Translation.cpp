@@ -1,25 +1,24 @@
 // The main window's language: the table file, the language menu, the translation of the
 // window and its texts, and the fonts that go with the language.
 #include <QAction>
+#include <QActionGroup>
 #include "TextRecords.h"
-#include "platform/core/InterfaceNumbers.h"
+#include "platform/InterfaceLocale.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTranslator>
-#include <QWidgetAction>
 
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/CarriedQtWords.h"
 #include "shell/LanguageFonts.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
@@ -31,8 +30,6 @@
 #include "shell/core/ProgramIni.h"
 
 namespace {
-
-constexpr int kLanguagesPerColumn = 10;
 
 bool isKnownLanguage(int languageId)
 {
@@ -87,20 +84,23 @@ void installQtTranslations(int languageId)
     const QLocale locale = platform::LanguageLocale::localeFor(languageId);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     // "qt" names the whole of Qt (it pulls in "qtbase"); some languages have only one of the two.
-    for (const char *catalogue : {"qt", "qtbase"}) {
+    QTranslator *catalogue = nullptr;
+    for (const char *name : {"qt", "qtbase"}) {
         auto *t = new QTranslator;
-        if (t->load(locale, QLatin1String(catalogue), QStringLiteral("_"), folder) && QCoreApplication::installTranslator(t)) {
-            installed << t;
+        if (t->load(locale, QLatin1String(name), QStringLiteral("_"), folder)) {
+            catalogue = t;
             break;
         }
         delete t;
     }
-}
-
-void closeOpenMenus()
-{
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
+    // The words the catalogue lacks come from the program, asked after the catalogue.
+    auto *carried = new CarriedQtWords(languageId, catalogue);
+    QCoreApplication::installTranslator(carried);
+    installed << carried;
+    if (catalogue) {
+        QCoreApplication::installTranslator(catalogue);
+        installed << catalogue;
+    }
 }
 
 } // namespace
@@ -125,42 +125,22 @@ void TMainForm::BuildLanguageMenu()
 
     qDeleteAll(languageMenu);
     languageMenu.clear();
-    Chooselanguage1->clear(); // deletes the holder of the old grid and the grid with it
-    languageMenuGrid = nullptr;
-
-    languageMenuGrid = new QWidget;
-    languageMenuGrid->setObjectName(QStringLiteral("languageMenuGrid"));
-    // The check mark of the chosen language: a checked item reads bold.
-    languageMenuGrid->setStyleSheet(QStringLiteral("QToolButton { padding: 2px 10px; } QToolButton:checked { font-weight: bold; }"));
-    auto *layout = new QGridLayout(languageMenuGrid);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
+    qDeleteAll(Chooselanguage1->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    Chooselanguage1->clear();
+    // Plain menu items, at most one checked (none for a language the table lacks): arrows,
+    // letters, Space and Return reach them as any other item.
+    auto *choice = new QActionGroup(Chooselanguage1);
+    choice->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int id : table.languageIds()) {
-        const int n = static_cast<int>(languageMenu.size());
         auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
         item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
         item->setData(id);
         item->setCheckable(true);
-        // Every tenth item opens a new column.
-        item->setProperty("barBreak", n > 0 && n % kLanguagesPerColumn == 0);
-        connect(item, &QAction::triggered, this, [this, item] {
-            closeOpenMenus();
-            LingoClick(item);
-        });
-        auto *button = new QToolButton(languageMenuGrid);
-        button->setObjectName(item->objectName() + QStringLiteral("Button"));
-        button->setDefaultAction(item);
-        button->setAutoRaise(true);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        layout->addWidget(button, n % kLanguagesPerColumn, n / kLanguagesPerColumn);
-        languageMenuGrid->addAction(item);
+        item->setActionGroup(choice);
+        connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });
+        Chooselanguage1->addAction(item);
         languageMenu << item;
     }
-    auto *holder = new QWidgetAction(Chooselanguage1);
-    holder->setObjectName(QStringLiteral("languageMenuHolder"));
-    holder->setDefaultWidget(languageMenuGrid);
-    Chooselanguage1->addAction(holder);
 }
 
 void TMainForm::XlateStrings()
@@ -191,13 +171,14 @@ void TMainForm::applyLanguageDateFormat()
     const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
     const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
     translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
-    // Shown and typed numbers take the language's decimal sign from here on.
-    platform::InterfaceNumbers::setLanguage(localeId);
+    // Qt's own widgets, dates and numbers speak the language from here on; shown and typed
+    // numbers take its decimal sign.
+    platform::applyInterfaceLanguage(localeId);
     for (QDateEdit *period : Tabuse->pickers())
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);
-    if (Tabpat->birthDatePicker())
-        Tabpat->setBirthDate(Tabpat->birthDate());
+    // The birth date and the body mass index shown again in the language's forms.
+    Tabpat->showPatient();
 }
 
 void TMainForm::reshowLoadedData()
@@ -207,8 +188,13 @@ void TMainForm::reshowLoadedData()
         return;
     QWidget *page = PageControl1 ? PageControl1->currentWidget() : nullptr;
     const bool modified = DocumentState.modifiedFlag;
+    // The period the user chose stays; the load puts the pickers on the whole data.
+    const analysis::PeriodDates period = Tabuse->chosenPeriod();
     loadFollowUp(false);
     DocumentState.modifiedFlag = modified;
+    const analysis::PeriodDates loaded = Tabuse->chosenPeriod();
+    if (period.start != loaded.start || period.end != loaded.end)
+        Tabuse->showPeriod(period);
     if (page && PageControl1->indexOf(page) >= 0 && PageControl1->isTabVisible(PageControl1->indexOf(page)))
         PageControl1->setCurrentWidget(page);
 }
@@ -262,7 +248,8 @@ TranslationContext TMainForm::currentTranslationContext() const
     context.hasDetailData = loadedDataSet.detailByteCount > 0;
     context.hasBreathData = loadedDataSet.breathByteCount > 0;
     context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
-    context.sexItem = Tabpat->sexEdit() ? Tabpat->sexEdit()->currentIndex() : -1;
+    const data::Sex sex = document.patient().sex;
+    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
     return context;
 }
 
@@ -324,9 +311,4 @@ void TMainForm::InstallSymbolFont()
         f.setFamilies({symbolFontName});
         Tabpat->sexEdit()->setFont(f);
     }
-}
-
-int TMainForm::GetDllVersion() const
-{
-    return platform::LanguageLocale::systemLanguageId();
 }

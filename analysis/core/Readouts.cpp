@@ -19,13 +19,15 @@ double valueAt(const data::GraphLine &line, double t, int from, int *index = nul
     return i < 0 ? std::nan("") : line->y(i);
 }
 
-// The read-outs are C formats with a point in every locale.
+// The read-outs are C formats whose number takes the interface's decimal sign, as the pages
+// beside them write it. Name and unit go in afterwards: a name may hold a full stop ("ademh.").
 QString cText(const char *format, const QString &name, double value, const QString &unit = QString())
 {
     if (std::isnan(value))
         return QString();
-    return unit.isNull() ? QString::asprintf(format, qUtf8Printable(name), value)
-                         : QString::asprintf(format, qUtf8Printable(name), value, qUtf8Printable(unit));
+    const char nameMark[] = "\x01", unitMark[] = "\x02";
+    const QString text = unit.isNull() ? QString::asprintf(format, nameMark, value) : QString::asprintf(format, nameMark, value, unitMark);
+    return platform::InterfaceNumbers::shown(text).replace(QChar(1), name).replace(QChar(2), unit);
 }
 
 ReadoutBox flowBox(const data::GraphSeries &s, double t, int from, bool fullRate, ReadoutPlot plot, const RecordText &record)

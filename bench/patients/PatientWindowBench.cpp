@@ -1,8 +1,10 @@
 // The patient database window on a 20,000-row database: opening it (lists, tree, column widths),
-// a search with all four patterns, from the find button to the marked lists, and registering a
-// drive scan's hits (one batch, against one write per file before).
-// Targets: opening under 300 ms, the search under 100 ms, a batch of 50 hits (the GUI thread's
-// longest pause during a scan, and what Cancel waits for) under 300 ms.
+// a search with all four patterns, from the find button to the marked lists, sorting the file by
+// the last names as German orders them, and registering a drive scan's hits (one batch, against
+// one write per file before).
+// Targets: opening under 300 ms, the search under 100 ms, the sort (load, order, write) under
+// 300 ms, a batch of 50 hits (the GUI thread's longest pause during a scan, and what Cancel waits
+// for) under 300 ms.
 #include "common/FirstRun.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +41,8 @@ struct Fixture {
     {
         platform::AppPaths::setProgramFolder(dir.path());
         main = std::make_unique<TMainForm>(QStringList{});
-        const char *lastNames[] = {"Muller", "Schmidt", "Dupont", "Van Den Berg", "Nakamura", "O'Brien", "Smith", "Garcia"};
+        // Some names beyond ASCII, which the search folds and the sort collates the long way.
+        const char *lastNames[] = {"Müller", "Schmidt", "Dvořák", "Van Den Berg", "Иванова", "O'Brien", "Smith", "Garcia"};
         const char *firstNames[] = {"Anna", "Bert", "Carla", "Dirk", "Eva", "Fritz"};
         TMlb2 t;
         for (int p = 1; p <= PatientDbColumns::kCount; ++p)
@@ -134,6 +137,19 @@ void BM_SearchOnly(benchmark::State &state)
         benchmark::DoNotOptimize(searchPatientRows(t, patterns));
 }
 
+void BM_SortByLastName(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    bool ascending = true;
+    for (auto _ : state) {
+        // Each run finds the file in the other order, as two presses on one header would.
+        if (PatientDatabase::sortByPosition(f.main->patientDbPath, 3, ascending, german).status != PatientDbStatus::Written)
+            state.SkipWithError("not sorted");
+        ascending = !ascending;
+    }
+}
+
 // Fifty data files a scan finds, none of them in the database yet.
 QStringList scanHits(Fixture &f)
 {
@@ -192,6 +208,7 @@ void BM_ScanHitsOneByOne(benchmark::State &state)
 BENCHMARK(BM_OpenWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourPatternSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByLastName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanHitsOneBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanHitsOneByOne)->Unit(benchmark::kMillisecond)->Iterations(2);
 

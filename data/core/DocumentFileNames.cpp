@@ -29,6 +29,14 @@ QString decryptOutputName(const QString &tefPath)
     return tef.dir().filePath(QLatin1Char('~') + tef.completeBaseName() + QStringLiteral(".TDF"));
 }
 
+QString decipheredPatientFileName(const QString &decipheredPath)
+{
+    QString name = QFileInfo(decipheredPath).fileName();
+    if (name.startsWith(QLatin1Char('~')))
+        name.remove(0, 1);
+    return name;
+}
+
 QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow)
 {
     const QDateTime asUtc(localNow.date(), localNow.time(), Qt::UTC);

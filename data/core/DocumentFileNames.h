@@ -15,6 +15,9 @@ QString serialForFileName(const QString &serial);
 // The folder of the TEF file, "~" and its name with the extension ".TDF".
 QString decryptOutputName(const QString &tefPath);
 
+// The patient's file that a deciphered copy stands for: the copy's name without its "~".
+QString decipheredPatientFileName(const QString &decipheredPath);
+
 // programFolder + "/~" + serial + "_" + the local time as whole seconds since 1 January 1970
 // (taken as it stands, without a time-zone shift) + ".TDF".
 QString deviceDataFileName(const QString &programFolder, const QString &serial, const QDateTime &localNow);

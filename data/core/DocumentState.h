@@ -12,6 +12,8 @@ struct DocumentState {
     bool modifiedFlag = false;         // patient fields edited since the last load or save
     bool savedFlag = false;            // the last Save or Save As wrote the file
     bool unsavedDeviceDataFlag = false;
+    bool downloadedFromDevice = false; // deviceDataFile holds a download, not a card's data
+    bool deviceLogsErased = false;     // the device's logs were erased since: the file is the only copy
     qint32 invalidDateCount = 0;       // dates of the last decoding that made no valid date-time
 };
 

@@ -31,13 +31,6 @@ QString withoutFileNameCharacters(const QString &name)
     return out;
 }
 
-bool acceptsDigitKey(QChar typed, qsizetype fieldLength)
-{
-    if (typed.unicode() == 8)
-        return true;
-    return typed >= QLatin1Char('0') && typed <= QLatin1Char('9') && fieldLength < kDigitFieldMaxLength;
-}
-
 int notesLineCount(const QString &text)
 {
     const qsizetype breaks = text.count(QLatin1Char('\n'));
@@ -105,16 +98,6 @@ BmiResult calcBmi(const QString &height, const QString &weight, const QLocale &l
     QString text = QString::asprintf("%2.1f", w / (h * h));
     text.replace(QLatin1Char('.'), locale.decimalPoint());
     return {BmiResult::Ok, text};
-}
-
-bool bmiAfterHeightKey(const QString &height, const QString &weight)
-{
-    return height.size() >= 3 && !weight.isEmpty();
-}
-
-bool bmiAfterWeightKey(const QString &height, const QString &weight)
-{
-    return weight.size() >= 2 && !height.isEmpty();
 }
 
 YearBirthResult calcYearBirth(const QString &ageText, double birthDatePicker, const QDateTime &now)

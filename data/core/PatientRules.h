@@ -11,15 +11,11 @@ namespace data {
 inline constexpr double kNoBirthDate = 2.5;
 inline constexpr int kNotesMaxLength = 900;
 inline constexpr int kNotesMaxLines = 6;
-inline constexpr int kDigitFieldMaxLength = 3;
 inline constexpr int kEnterBirthDateYearsBack = 40;
 
 // One of " / \ : * > | < ? that would break the file names made from the patient name.
 bool isFileNameCharacter(QChar c);
 QString withoutFileNameCharacters(const QString &name);
-
-// Age, height and weight take backspace always and digits up to three characters.
-bool acceptsDigitKey(QChar typed, qsizetype fieldLength);
 
 // The notes keep six lines: longer text keeps its first six lines, each ending in a line break.
 QString limitNotesLines(const QString &text, int maxLines = kNotesMaxLines);
@@ -43,9 +39,6 @@ struct BmiResult {
     QString text; // "%2.1f" with the locale's decimal separator; empty unless Ok
 };
 BmiResult calcBmi(const QString &height, const QString &weight, const QLocale &locale = QLocale::c());
-// After a key in the height or weight field: compute (true) or clear the index (false).
-bool bmiAfterHeightKey(const QString &height, const QString &weight);
-bool bmiAfterWeightKey(const QString &height, const QString &weight);
 
 // The birth date a typed age gives.
 struct YearBirthResult {

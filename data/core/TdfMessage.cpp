@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/core/FileMessageText.h"
+
 namespace data {
 
 namespace {
@@ -10,16 +12,10 @@ constexpr shell::MessageIcon kIconError = shell::MessageIcon::Error;
 constexpr shell::MessageIcon kIconInformation = shell::MessageIcon::Information;
 using shell::longerLength;
 
-// The prefix already ends in a colon ("PeloraK3:"): a blank follows it, never a second colon.
-QString prefixed(const QString &messagePrefix, const QString &text)
-{
-    return messagePrefix + (messagePrefix.endsWith(QLatin1Char(':')) ? QStringLiteral(" ") : QStringLiteral(": ")) + text;
-}
-
 shell::Message bodyMessage(const QString &path, const TdfMessageTexts &t, const char *reason)
 {
     shell::Message m;
-    m.text = prefixed(t.messagePrefix, path) + QLatin1Char('\n') + t.non_valid_info + QLatin1String(reason);
+    m.text = fileMessageText(t.messagePrefix, path, t.non_valid_info + QLatin1String(reason));
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconError;
     m.widthChars = int(path.size());
@@ -55,7 +51,7 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
         return m;
     }
     case TdfStatus::CannotOpen:
-        m.text = prefixed(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
+        m.text = prefixedFile(t.messagePrefix, t.failed_open_file) + QLatin1Char(' ') + path;
         m.caption = t.programCaption;
         m.icon = kIconError;
         m.widthChars = longerLength(t.messagePrefix + QLatin1Char(' ') + t.failed_open_file, QLatin1Char(' ') + path);
@@ -64,8 +60,8 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
     case TdfStatus::BadMagic:
     case TdfStatus::UnknownVersion: {
         // A file that cannot be read is named, as the faults of its data part are.
-        const QString head = prefixed(t.messagePrefix, path);
-        m.text = head + QLatin1Char('\n') + t.tdfReadErrorText;
+        const QString head = prefixedFile(t.messagePrefix, path);
+        m.text = fileMessageText(t.messagePrefix, path, t.tdfReadErrorText);
         m.caption = status == TdfStatus::BadMagic ? t.programCaption + QStringLiteral(": TDF") : t.programCaption;
         m.icon = kIconError;
         m.widthChars = std::max(longerLength(head, t.tdfReadErrorText), int(m.caption.size()));
@@ -92,8 +88,8 @@ shell::Message tdfMessage(TdfStatus status, bool write, const QString &path, con
 shell::Message tdfEndWordMessage(const QString &path, const TdfMessageTexts &t)
 {
     shell::Message m;
-    const QString head = prefixed(t.messagePrefix, path);
-    m.text = head + QLatin1Char('\n') + t.non_valid_info + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)");
+    const QString head = prefixedFile(t.messagePrefix, path);
+    m.text = fileMessageText(t.messagePrefix, path, t.non_valid_info + QStringLiteral(" (Unicode Header in Pelora PCSW 2.2)"));
     m.caption = t.programCaption + QStringLiteral(": TDF");
     m.icon = kIconInformation;
     m.widthChars = longerLength(head, t.non_valid_info);

@@ -13,7 +13,9 @@ enum class TefRefusal {
     WrongPasswordOrDamaged, // the cipher cannot tell the two apart
 };
 
-shell::Message tefRefusalMessage(TefRefusal refusal, const QString &messagePrefix, const TranslatedTexts &texts);
+// A wrong password or a damaged file names the file it is about.
+shell::Message tefRefusalMessage(TefRefusal refusal, const QString &messagePrefix, const QString &tefPath,
+                                 const TranslatedTexts &texts);
 
 // Whether to replace the deciphered copy already at `output`: Yes or No.
 shell::Message tefOutputExistsQuestion(const QString &messagePrefix, const QString &output, const TranslatedTexts &texts);

@@ -2,6 +2,7 @@
 #include "TextRecords.h"
 
 #include "device/core/DeviceLinkBinding.h"
+#include "device/core/SerialPortList.h"
 
 namespace device {
 
@@ -51,9 +52,9 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
         return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, MessageIcon::Error, 30);
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
-        // Sized without the port's name.
-        return platform::notice(T(txt::failed_open_com) + c.portName, caption, MessageIcon::Error,
-                                platform::longerLength(caption, T(txt::failed_open_com)), 30);
+        // Sized without the port's name, which stands apart from the text.
+        return platform::notice(T(txt::failed_open_com) + QStringLiteral(": ") + portShownName(c.portName), caption,
+                                MessageIcon::Error, platform::longerLength(caption, T(txt::failed_open_com)), 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:
@@ -61,8 +62,9 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
     case S::DeviceTooNew:
         return deviceTooNewMessage(T);
     case S::NoResponse:
-        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + c.portName,
-                      modelCaption, MessageIcon::Warning, 30);
+        // No model is known yet: the caption names the command, the text the port it tried.
+        return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::RemoteNoResponse) + QLatin1Char(' ') + portShownName(c.portName),
+                      c.programCaption + QStringLiteral(": ") + c.commandCaption, MessageIcon::Warning, 30);
     case S::NoMemory:
         return fitted(c.messagePrefix + QLatin1Char(' ') + T(txt::NoMem), c.programCaption, MessageIcon::Warning, 30);
     case S::UnknownModel:

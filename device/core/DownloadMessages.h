@@ -20,6 +20,7 @@ struct DownloadMessageContext {
     QString messagePrefix;  // "PeloraK5:", or "Pelora:" before a model is known
     QString portName;
     QString identification; // as the firmware field shows it
+    QString commandCaption; // the download command's, as its menu shows it
 };
 
 // A record of the language table in the interface language.

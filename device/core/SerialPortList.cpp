@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,6 +50,14 @@ bool canOpenExclusively(const QString &portName)
         ::flock(fd, LOCK_UN);
     ::close(fd);
     return ok;
+}
+
+QString portShownName(const QString &portName)
+{
+    const QString path = QString::fromStdString(qlx::serialDevicePath(portName.trimmed().toStdString()));
+    if (path.isEmpty() || path == portName.trimmed())
+        return portName;
+    return portName + QStringLiteral(" (") + path + QLatin1Char(')');
 }
 
 QStringList GetComPorts(const QStringList &list, const QString &configured, const QString &sysClassTty,
@@ -103,7 +112,7 @@ QStringList GetComPorts(const QStringList &list, const QString &configured, cons
     return ports;
 }
 
-bool isUsablePortName(const QString &portName)
+bool isPortName(const QString &portName)
 {
     if (portName.startsWith(QLatin1Char('/')))
         return true;
@@ -114,17 +123,20 @@ bool isUsablePortName(const QString &portName)
     return ok;
 }
 
+bool isUsablePortName(const QString &portName)
+{
+    // A device path names a port only while its device is there.
+    if (portName.startsWith(QLatin1Char('/'))) {
+        struct stat file {};
+        return ::stat(QFile::encodeName(portName).constData(), &file) == 0 && S_ISCHR(file.st_mode);
+    }
+    return isPortName(portName);
+}
+
 QString typedPortName(const QString &text)
 {
     const QString name = text.trimmed();
-    if (!isUsablePortName(name))
-        return QString();
-    if (name.startsWith(QLatin1Char('/'))) {
-        const QFileInfo file(name);
-        if (!file.exists() || file.isDir())
-            return QString();
-    }
-    return name;
+    return isUsablePortName(name) ? name : QString();
 }
 
 QString remoteLinkPortText(const QString &portName)

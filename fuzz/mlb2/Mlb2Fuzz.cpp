@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the flat table reader; what it reads must write and read back unchanged.
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "shell/core/Mlb2.h"
 
@@ -28,6 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         while (seek(table, name, "LIKE", pattern)) {
         }
         endSearch(table);
+        // The same over UTF-8 characters, case and accents folded, whatever bytes the cells hold.
+        table.utf8Cells = true;
+        table.concordances = {true, false, true, false};
+        goFirst(table);
+        setSearchDirection(table, 1);
+        while (seek(table, name, "LIKE", pattern)) {
+        }
+        endSearch(table);
+        std::vector<int> reversed(static_cast<size_t>(rowCount(table)));
+        for (size_t k = 0; k < reversed.size(); ++k)
+            reversed[k] = rowCount(table) - static_cast<int>(k);
+        if (!arrangeRows(table, reversed))
+            std::abort();
         sortTable(table, name, 1);
         removeDuplicateRows(table);
     }

@@ -1,5 +1,6 @@
 #include "patients/core/PatientDatabase.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "patients/core/PatientDbColumns.h"
@@ -102,6 +104,27 @@ bool repairUnlocked(const QString &dbPath, TMlb2 &table, int codePage, PatientDb
     PatientDatabase::repairColumns(table);
     result.status = write(table, dbPath);
     return result.status == PatientDbStatus::Written;
+}
+
+// Sorts the rows on the texts of column `position` as the language sorts them: its letters in
+// its order, case not counting, digits as characters; rows with equal texts keep their order.
+void sortAsLanguage(TMlb2 &table, int position, bool ascending, const QLocale &language)
+{
+    QCollator collator(language);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    const int rows = rowCount(table);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<size_t>(rows));
+    for (int r = 1; r <= rows; ++r)
+        keys.push_back(collator.sortKey(QString::fromUtf8(trimmedCell(getCell(table, position, r)))));
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&keys, ascending](int a, int b) {
+        const int c = keys[static_cast<size_t>(a - 1)].compare(keys[static_cast<size_t>(b - 1)]);
+        return ascending ? c < 0 : c > 0;
+    });
+    arrangeRows(table, order);
 }
 
 PatientDbResult lockFailed()
@@ -231,16 +254,26 @@ PatientDbResult changeExisting(const QString &dbPath, int codePage, Change chang
     return result;
 }
 
+// A saved file is always entered: the first one of a fresh installation creates the database.
 PatientDbResult addToDatabase(const QString &dbPath, const QString &tdfPath, const PatientHeaderFields *given,
                               int codePage)
 {
-    return changeExisting(dbPath, codePage, [&](TMlb2 &table, PatientDbResult &result) {
-        PatientDatabase::repairColumns(table);
-        const PatientDbResult added = addRecord(table, tdfPath, given);
-        result.headerResult = added.headerResult;
-        result.rowAdded = added.rowAdded;
-        result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
-    });
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    PatientDbResult result;
+    TMlb2 table;
+    if (const Load loaded = loadDatabase(dbPath, table, codePage, &result); loaded != Load::Loaded && loaded != Load::Missing) {
+        result.status = statusOf(loaded);
+        return result;
+    }
+    PatientDatabase::repairColumns(table);
+    const PatientDbResult added = addRecord(table, tdfPath, given);
+    result.headerResult = added.headerResult;
+    result.rowAdded = added.rowAdded;
+    result.rowsRemoved = PatientDatabase::keepLastOfEachKey(table);
+    result.status = write(table, dbPath);
+    return result;
 }
 
 } // namespace
@@ -314,11 +347,12 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
     return result;
 }
 
-PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending, int codePage)
+PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending,
+                                                const QLocale &language, int codePage)
 {
-    return changeExisting(dbPath, codePage, [position, ascending](TMlb2 &table, PatientDbResult &) {
+    return changeExisting(dbPath, codePage, [&](TMlb2 &table, PatientDbResult &) {
         repairColumns(table);
-        sortTable(table, fieldName(table, position), ascending ? 1 : 0);
+        sortAsLanguage(table, position, ascending, language);
     });
 }
 

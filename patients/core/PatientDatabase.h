@@ -1,4 +1,5 @@
 #pragma once
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +51,7 @@ public:
     static PatientDbResult AddTDFFileToOpenDatabase(TMlb2 &table, const QString &tdfPath,
                                                     const PatientHeaderFields &lines);
 
-    // After a save: adds the file's row to an existing database, replacing every row with its key.
+    // After a save: adds the file's row, replacing every row with its key; creates a missing database.
     static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
                                                 int codePage = kDefaultCodePage);
     static PatientDbResult AddTDFFileToDatabase(const QString &dbPath, const QString &tdfPath,
@@ -70,8 +71,9 @@ public:
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
     // regard to case); the file is created when missing and written back when that changed it.
     static PatientDbResult loadForWindow(const QString &dbPath, TMlb2 &table, int codePage = kDefaultCodePage);
-    // Sorts every row on the texts of column `position` (1..24) without regard to case and writes the file.
-    static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending,
+    // Sorts every row on the texts of column `position` (1..24) as `language` sorts texts, without
+    // regard to case, and writes the file in that order.
+    static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending, const QLocale &language,
                                           int codePage = kDefaultCodePage);
     // Deletes every row of the key; a missing database is left missing.
     static PatientDbResult removeRowsWithKey(const QString &dbPath, const PatientKey &key,

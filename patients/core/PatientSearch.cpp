@@ -39,7 +39,8 @@ QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &pattern
         return result;
     const TConcordances options = table.concordances;
     const bool utf8 = table.utf8Cells;
-    table.concordances = {true, false, true};
+    // Blanks count; case and accents do not, for any letter.
+    table.concordances = {true, false, true, false};
     table.utf8Cells = true;
 
     struct Entry {

@@ -15,7 +15,7 @@ struct PatientSearchPatterns {
 };
 
 // One flag per row of table (row r at index r - 1): true when every non-empty pattern matches
-// with the table engine's LIKE ("*", "?", "#", "[...]", "[!...]") over the whole cell, ASCII
-// letters without regard to case, on the table's UTF-8 cells.
+// with the table engine's LIKE ("*", "?", "#", "[...]", "[!...]") over the whole cell of UTF-8
+// characters, every letter without regard to its case or accents (Dvorak finds Dvořák, ёлка Ёлка).
 // The table's cursor moves; its comparison options are as before afterwards.
 QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns);

@@ -66,8 +66,10 @@ QByteArray convertAll(Iconv &cv, const QByteArray &input, OnBad onBad)
 }
 
 // How well a decoded text reads: each run of letters holding non-ASCII letters counts for
-// them when it is of one script (Latin words carry mostly plain letters), against them
-// otherwise; undecodable bytes count against.
+// them when it is of one script (Latin words carry mostly plain letters) and its capitals do
+// not follow small letters, against them otherwise (Cyrillic and Japanese words hold no plain
+// letters); a Japanese character counts for the two
+// bytes it takes; undecodable bytes count against.
 int plausibility(const QString &text)
 {
     int score = 0;
@@ -82,8 +84,11 @@ int plausibility(const QString &text)
             continue;
         }
         int ascii = 0, latin = 0, cyrillic = 0, japanese = 0, other = 0;
+        bool smallThenCapital = false;
         for (; i < text.size() && text[i].isLetter(); ++i) {
             const QChar c = text[i];
+            if (c.isUpper() && i > 0 && text[i - 1].isLower())
+                smallThenCapital = true;
             if (c.unicode() < 128) {
                 ++ascii;
                 continue;
@@ -106,9 +111,10 @@ int plausibility(const QString &text)
         const int nonAscii = latin + cyrillic + japanese + other;
         if (nonAscii == 0)
             continue;
-        const bool oneScript = (cyrillic == nonAscii && ascii == 0) || (latin == nonAscii && latin <= ascii + 1)
-            || japanese == nonAscii;
-        score += oneScript ? nonAscii : -nonAscii;
+        const bool oneScript = !smallThenCapital
+            && ((cyrillic == nonAscii && ascii == 0) || (latin == nonAscii && latin <= ascii + 1) || (japanese == nonAscii && ascii == 0));
+        const int weight = nonAscii + japanese;
+        score += oneScript ? weight : -weight;
     }
     return score;
 }
@@ -141,6 +147,20 @@ int CodePage::likeliest(const QByteArray &bytes, const QList<int> &candidates)
         }
     }
     return best;
+}
+
+QList<int> CodePage::olderSystemPages(int preferred)
+{
+    QList<int> pages;
+    for (int page : {preferred, ofSystem(), 1252, 1251, 932, 1250})
+        if (!pages.contains(page))
+            pages << page;
+    return pages;
+}
+
+int CodePage::olderSystemPage(const QByteArray &bytes, int preferred)
+{
+    return likeliest(bytes, olderSystemPages(preferred));
 }
 
 QByteArray CodePage::iconvName(int codePage)
@@ -199,7 +219,7 @@ bool CodePage::isUtf8(const QByteArray &bytes)
 QString CodePage::fromProgramFile(const QByteArray &bytes, int legacyCodePage)
 {
     if (!isUtf8(bytes))
-        return toUnicode(legacyCodePage, bytes);
+        return toUnicode(legacyCodePage == kUtf8 ? kUtf8 : olderSystemPage(bytes, legacyCodePage), bytes);
     QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

@@ -23,7 +23,8 @@ public:
     // True when the bytes are well-formed UTF-8 (a leading byte-order mark included).
     static bool isUtf8(const QByteArray &bytes);
     // Text of one of the program's own files: UTF-8, or, when the bytes are not valid UTF-8
-    // (a file copied from the older system), the bytes read in legacyCodePage.
+    // (a file copied from the older system), the bytes read in the older system's code page
+    // whose letters read best, legacyCodePage winning a tie (olderSystemPage).
     static QString fromProgramFile(const QByteArray &bytes, int legacyCodePage);
     // The ANSI code page of this system's locale (LC_ALL, LC_CTYPE or LANG), as Windows takes it
     // from its system locale; 1252 when none is set.
@@ -31,6 +32,11 @@ public:
     // Of the candidates, the code page in which the bytes' non-ASCII letters read as words of
     // one script; a tie goes to the earlier candidate.
     static int likeliest(const QByteArray &bytes, const QList<int> &candidates);
+    // The code pages the older system wrote in, each once: the preferred one, this system's,
+    // then those of the program's languages (1252, 1251, 932) and Central European 1250.
+    static QList<int> olderSystemPages(int preferred);
+    // The page of olderSystemPages(preferred) in which bytes of the older system read best.
+    static int olderSystemPage(const QByteArray &bytes, int preferred);
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/ConvertedFiles.h"
 #include "platform/core/SharedFileLock.h"
 #include "platform/core/TempFile.h"
 
@@ -111,14 +112,10 @@ QStringList IniFile::readLines(bool *crlf, bool *olderFormat) const
     const bool utf8 = CodePage::isUtf8(bytes);
     if (olderFormat)
         *olderFormat = !utf8;
-    int legacy = m_legacyCodePage;
-    if (!utf8 && legacy != CodePage::kUtf8) {
-        // A file of the older system: its LAN names the interface's page, but it may have been
-        // written on a system of another language, so the bytes decide between the two.
-        const int named = legacy == kCodePageOfItsLanguage ? CodePage::forLanguage(languageOfFile(bytes)) : legacy;
-        legacy = CodePage::likeliest(bytes, {named, CodePage::ofSystem()});
-    }
-    QString text = CodePage::fromProgramFile(bytes, legacy);
+    // A file of the older system: its LAN names the interface's page, but it may have been
+    // written on a system of another language, so the letters decide among that system's pages.
+    const int named = m_legacyCodePage == kCodePageOfItsLanguage ? CodePage::forLanguage(languageOfFile(bytes)) : m_legacyCodePage;
+    QString text = CodePage::fromProgramFile(bytes, named);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -163,7 +160,11 @@ bool IniFile::writeLines(const QStringList &lines, bool crlf, bool olderFormat)
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    if (!f.commit())
+        return false;
+    if (olderFormat)
+        noteConvertedFile({m_path, m_path + QStringLiteral(".bak")});
+    return true;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const

@@ -35,6 +35,9 @@ struct Target {
     QStringList hosts;
     QList<Recipient> recipients;
     int port = 0; // 0: the component's port
+    QString named; // the relay as the user typed it; empty for a domain's exchangers
+
+    QString shownHost(int h) const { return named.isEmpty() ? hosts.value(h) : named; }
 };
 
 } // namespace
@@ -72,12 +75,19 @@ QString EmailServer::GetTheDNS(int index) const
     return index >= 1 && index <= servers.size() ? servers.at(index - 1) : QString();
 }
 
-bool EmailServer::doConnect(QString *error)
+bool EmailServer::doConnect(QString *error, int *code)
 {
+    if (code)
+        *code = 0;
     auto fail = [error](const QString &text) {
         if (error)
             *error = text;
         return false;
+    };
+    auto failWith = [&fail, code](int errorCode) {
+        if (code)
+            *code = errorCode;
+        return fail(TranslateError(errorCode));
     };
     if (m_inProgress || !m_workerDone)
         return fail(QStringLiteral("A send is still in progress."));
@@ -123,8 +133,8 @@ bool EmailServer::doConnect(QString *error)
         // The relay may be typed with its port ("smtp.clinic.example:587", "[::1]:2525").
         const MailServerAddress relay = parseMailServerAddress(m_host);
         if (!relay.valid || !isPlainHostName(relay.host))
-            return fail(TranslateError(kErrorBadServerName));
-        delivery->targets.append({QStringList{relay.host}, recipients, relay.port});
+            return failWith(kErrorBadServerName);
+        delivery->targets.append({QStringList{relay.host}, recipients, relay.port, m_host});
     } else {
         // One conversation per domain, with that domain's exchangers to try in turn.
         QHash<QString, int> byDomain;
@@ -136,14 +146,16 @@ bool EmailServer::doConnect(QString *error)
                 const QStringList hosts = domain.isEmpty() ? QStringList() : m_network->mailExchangers(domain);
                 anyExchanger = anyExchanger || !hosts.isEmpty();
                 it = byDomain.insert(domain, int(delivery->targets.size()));
-                delivery->targets.append({hosts, {}});
+                delivery->targets.append({hosts, {}, 0, QString()});
             }
             delivery->targets[*it].recipients.append(r);
         }
         if (!anyExchanger)
-            return fail(TranslateError(kErrorNoExchanger));
+            return failWith(kErrorNoExchanger);
     }
 
+    m_serverTried.clear();
+    m_currentServer = m_hostType == htExternal ? m_host : QString();
     m_interrupt.reset();
     m_inProgress = true;
     m_workerDone = false;
@@ -163,7 +175,10 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
     for (const Target &target : delivery->targets) {
         if (target.hosts.isEmpty()) {
             for (const Recipient &r : target.recipients)
-                post([this, r] { Q_EMIT emailProcessed(0, r.text, kErrorNoExchanger, -1, r.index); });
+                post([this, r] {
+                    m_serverTried.insert(r.index, domainOf(r.address));
+                    Q_EMIT emailProcessed(0, r.text, kErrorNoExchanger, -1, r.index);
+                });
             allSent = false;
             continue;
         }
@@ -174,7 +189,10 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
             settings.host = target.hosts.at(h);
             if (target.port)
                 settings.port = target.port;
-            post([this, host = settings.host] { Q_EMIT displayMsg(0, QStringLiteral("Connecting to %1").arg(host)); });
+            post([this, host = settings.host, shown = target.shownHost(h)] {
+                m_currentServer = shown;
+                Q_EMIT displayMsg(0, QStringLiteral("Connecting to %1").arg(host));
+            });
             QList<QByteArray> to;
             for (const Recipient &r : target.recipients)
                 to << r.address;
@@ -191,7 +209,10 @@ void EmailServer::deliver(std::shared_ptr<const Delivery> delivery)
             break;
         }
         for (const Recipient &r : target.recipients)
-            post([this, r, code = result.errorCode, used] { Q_EMIT emailProcessed(0, r.text, code, used, r.index); });
+            post([this, r, code = result.errorCode, used, host = target.shownHost(used)] {
+                m_serverTried.insert(r.index, host);
+                Q_EMIT emailProcessed(0, r.text, code, used, r.index);
+            });
         allSent = allSent && result.errorCode == 0;
     }
     if (!aborted && allSent)

@@ -2,6 +2,7 @@
 // The mail component of the e-mail window: it takes the message's parts, sends by SMTP on
 // a worker thread, either straight to each recipient's mail exchanger (internal) or through
 // a relay host (external), and reports through signals on the thread that owns it.
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -55,13 +56,19 @@ public:
 
     // Name server 1 or 2 of the machine; empty when there is none.
     QString GetTheDNS(int index) const;
-    // Starts the send and returns at once; false, with the reason, when it cannot start.
-    bool doConnect(QString *error);
+    // Starts the send and returns at once; false, with the reason (and its code when it has
+    // one, 0 otherwise), when it cannot start.
+    bool doConnect(QString *error, int *code = nullptr);
     // Ends the running send; finished(true) follows.
     void Abort();
     bool inProgress() const { return m_inProgress; }
     // Whole seconds since the running conversation began; 0 when none runs.
     int GetTimePassed(int conversation) const;
+    // The mail server the running (or last) conversation talks to.
+    QString currentServer() const { return m_currentServer; }
+    // The server a recipient's mail went to, as emailProcessed reported it: its mail host, or
+    // its domain when the domain names none.
+    QString serverTried(int recipientIndex) const { return m_serverTried.value(recipientIndex); }
     // The text of an error code: a server reply code or one of the component's own.
     static QString TranslateError(int code);
 
@@ -101,6 +108,8 @@ private:
     std::atomic<bool> m_workerDone{true};
     std::atomic<qint64> m_conversationStart{0}; // ms of a steady clock; 0 while none runs
     bool m_inProgress = false;
+    QString m_currentServer;
+    QHash<int, QString> m_serverTried;
 };
 
 } // namespace platform::mail

@@ -450,6 +450,17 @@ QStringList axisCaptionLines(QFont &font, const QString &text, int room, int max
     }
     if (!best.isEmpty() && bestWidth <= room)
         return best;
+    // Two lines at a smaller size before one line cut short: each line's words stay whole.
+    if (!best.isEmpty()) {
+        QFont smaller = font;
+        QString widest = fm.horizontalAdvance(best.first()) >= fm.horizontalAdvance(best.last()) ? best.first() : best.last();
+        fitAxisCaption(smaller, widest, room);
+        if (!widest.endsWith(QChar(0x2026)) && QFontMetrics(smaller).horizontalAdvance(best.first()) <= room
+            && QFontMetrics(smaller).horizontalAdvance(best.last()) <= room) {
+            font = smaller;
+            return best;
+        }
+    }
     QString one = text;
     fitAxisCaption(font, one, room);
     return {one};

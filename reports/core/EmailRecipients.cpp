@@ -41,15 +41,6 @@ QStringList cleanRecipients(const QStringList &lines)
     return out;
 }
 
-QStringList attachmentNames(const QStringList &paths)
-{
-    QStringList names;
-    for (const QString &path : paths)
-        if (!path.trimmed().isEmpty())
-            names << QFileInfo(path.trimmed()).fileName();
-    return names;
-}
-
 QString emailDirEntry(const QString &address, const QString &name)
 {
     return address + QLatin1Char('=') + name;

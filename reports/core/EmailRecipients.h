@@ -10,9 +10,6 @@ namespace reports {
 // first "@" is missing or stands first are dropped.
 QStringList cleanRecipients(const QStringList &lines);
 
-// The file names (without folder) of the attachment lines, empty lines left out.
-QStringList attachmentNames(const QStringList &paths);
-
 // Address memory entries.
 QString emailDirEntry(const QString &address, const QString &name);
 QString entryAddress(const QString &entry); // the text before the first "="

@@ -12,6 +12,11 @@ constexpr int kPlotFrameInset = 3;
 constexpr int kGroupCaption = 15;
 constexpr int kGroupBorder = 5;
 
+// A histogram never narrower than this, however long the texts beside it.
+constexpr int kLeastHistogramWidth = 60;
+// Window buttons packed for a narrow page keep this much apart.
+constexpr int kLeastButtonGap = 2;
+
 QRect at(int left, int top, QSize size) { return QRect(left, top, size.width(), size.height()); }
 int rightOf(const QRect &r) { return r.x() + r.width(); }
 int bottomOf(const QRect &r) { return r.y() + r.height(); }
@@ -157,7 +162,7 @@ MainLayout::UsageProfile MainLayout::usageProfilePage(QSize page, int gridClient
     return u;
 }
 
-QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes)
+QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes, std::pair<int, int> row)
 {
     QList<QRect> out;
     const int top = bottomOf(scrollBar) + 5;
@@ -166,21 +171,50 @@ QList<QRect> MainLayout::windowButtons(QRect scrollBar, int firstCell, const QLi
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const QSize size = sizes[i];
         int left;
-        if (i == 0) {
+        if (i == 0)
             left = std::max(scrollBar.x() + (firstCell - size.width()) / 2, scrollBar.x());
-        } else if (i == 1) {
-            left = previous.x() + step;
-            if (left < rightOf(previous))
-                left = rightOf(previous) + 8;
-        } else if (i == 2) {
-            left = previous.x() + step - 5;
-        } else {
-            left = previous.x() + step;
-        }
+        else
+            left = previous.x() + step - (i == 2 ? 5 : 0);
+        // A button wider than the step would lie over the next one's text: it pushes it on.
+        if (i > 0 && left < rightOf(previous))
+            left = rightOf(previous) + 8;
         previous = at(left, top, size);
         out << previous;
     }
+    if (out.isEmpty() || rightOf(out.last()) <= row.second)
+        return out;
+    return packedButtons(row.first, top, sizes, row.second);
+}
+
+// Buttons side by side from `left`, as close as need be, in as many rows as the edge asks.
+QList<QRect> MainLayout::packedButtons(int left, int top, const QList<QSize> &sizes, int rightEdge)
+{
+    int total = 0;
+    for (const QSize &s : sizes)
+        total += s.width();
+    const int gaps = int(sizes.size()) - 1;
+    const int gap = gaps > 0 ? std::clamp((rightEdge - left - total) / gaps, kLeastButtonGap, 8) : 0;
+    QList<QRect> out;
+    int x = left, y = top, rowHeight = 0;
+    for (const QSize &s : sizes) {
+        if (x > left && x + s.width() > rightEdge) {
+            x = left;
+            y += rowHeight + 2;
+            rowHeight = 0;
+        }
+        out << at(x, y, s);
+        x += s.width() + gap;
+        rowHeight = std::max(rowHeight, s.height());
+    }
     return out;
+}
+
+int MainLayout::lowestBottom(const QList<QRect> &rects, int otherwise)
+{
+    int bottom = rects.isEmpty() ? otherwise : bottomOf(rects.first());
+    for (const QRect &r : rects)
+        bottom = std::max(bottom, bottomOf(r));
+    return bottom;
 }
 
 MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const DetailSizes &own, const Flags &flags, AxisRange spo2Axis)
@@ -216,7 +250,7 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
     d.values = at(d.pressure.x() + d.pressure.width() / 2 - own.values.width() / 2, 0, own.values);
 
     d.scrollBar = QRect(d.pressure.x() + 45, bottomOf(lowest), d.pressure.width() - 50, own.scrollBar.height());
-    d.buttons = windowButtons(d.scrollBar, d.scrollBar.width() / 9, own.buttons);
+    d.buttons = windowButtons(d.scrollBar, d.scrollBar.width() / 9, own.buttons, {d.pressure.x(), rightOf(d.pressure)});
 
     d.leakAxisMargin = flags.tidalVolume ? 15 : 22;
 
@@ -225,9 +259,11 @@ MainLayout::DetailPage MainLayout::detailPage(QSize client, int treeLeft, const 
         const int X1 = d.pressure.x() + C;
         const int X2 = static_cast<int>((d.pressure.width() - 10) * 0.1) + X1 + C;
         const int L = own.spo2Mean.height();
-        const int buttonsBottom = d.buttons.isEmpty() ? bottomOf(d.scrollBar) + 5 : bottomOf(d.buttons.first());
+        const int buttonsBottom = lowestBottom(d.buttons, bottomOf(d.scrollBar) + 5);
+        // A second row of buttons takes its height from the histogram.
+        const int secondRow = d.buttons.isEmpty() ? 0 : buttonsBottom - bottomOf(d.buttons.first());
         d.spo2Mean = at(X1, buttonsBottom + L, own.spo2Mean);
-        d.spo2Stat = QRect(X1, d.spo2Mean.y() + L, C, d.statisticsHeight - L);
+        d.spo2Stat = QRect(X1, d.spo2Mean.y() + L, C, d.statisticsHeight - L - secondRow);
         d.spo2PenWidth = penWidth(C, spo2Axis);
         for (qsizetype i = 0; i < own.oximetryTexts.size(); ++i)
             d.oximetryTexts << at(X2, d.spo2Stat.y() + (2 + int(i)) * L, own.oximetryTexts[i]);
@@ -264,13 +300,21 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const De
     }
     g.timePlot = QRect(pres.x() + 10, last.y() + P, pres.width() - 15, 50);
     g.scrollBar = QRect(g.timePlot.x() + 38, bottomOf(g.timePlot), g.timePlot.width() - 45, own.scrollBar.height());
-    g.buttons = windowButtons(g.scrollBar, g.scrollBar.width() / 8, own.buttons);
+    g.buttons = windowButtons(g.scrollBar, g.scrollBar.width() / 8, own.buttons, {pres.x(), rightOf(pres)});
 
-    const int Y0 = bottomOf(g.scrollBar) + 30;
+    // The statistics stand under the buttons, a second row of them too.
+    const int secondRow = g.buttons.isEmpty() ? 0 : lowestBottom(g.buttons, 0) - bottomOf(g.buttons.first());
+    const int Y0 = bottomOf(g.scrollBar) + 30 + secondRow;
     const int L = own.pmean.height();
     const int Y1 = Y0 + L;
     const int histHeight = client.height() - Y1;
-    const int C = (pres.width() - 10) / (spo2Enabled ? 4 : 3);
+    const int histograms = spo2Enabled ? 3 : 2;
+    int C = (pres.width() - 10) / (histograms + 1);
+    // The texts' column keeps its longest text whole; the histograms give it the room it lacks.
+    int textWidth = 0;
+    for (const QSize &t : own.texts)
+        textWidth = std::max(textWidth, t.width());
+    C = std::max(std::min(C, (pres.width() - textWidth) / histograms - 5), kLeastHistogramWidth);
     const int X0 = pres.x();
     const int X1 = X0 + C + 5;
     const int X2 = X1 + C + 5;
@@ -286,8 +330,10 @@ MainLayout::DetailedGraphs MainLayout::detailedGraphsPage(QSize client, const De
         g.spo2Stat = QRect(X2, Y1, C, histHeight);
         g.spo2PenWidth = penWidth(C, spo2Axis);
     }
-    // The statistics texts stand in rows; the oximetry ones after an empty row.
-    const int rows[] = {0, 1, 2, 4, 5, 6, 7};
+    // The statistics texts stand in rows; the oximetry ones after an empty row, which a page
+    // too low for it leaves out.
+    const bool room = Y0 + 8 * L <= client.height();
+    const int rows[] = {0, 1, 2, room ? 4 : 3, room ? 5 : 4, room ? 6 : 5, room ? 7 : 6};
     for (qsizetype i = 0; i < own.texts.size() && i < 7; ++i)
         g.texts << at(X3, Y0 + rows[i] * L, own.texts[i]);
     return g;

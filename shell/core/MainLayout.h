@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // The main window's layout arithmetic: deterministic functions of page sizes and flags.
 // Every rectangle is in its parent's coordinates; all integer arithmetic truncates.
 #include <QHash>
@@ -150,8 +151,16 @@ public:
     static PatientPanel patientPanel(QSize panel);
 
     // The window buttons of a recording view under its scroll bar; `firstCell` is the
-    // width in which the first button is centred.
-    static QList<QRect> windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes);
+    // width in which the first button is centred. None lies over another, and none runs past
+    // the row's edges (`row`, left and right): a row too long for them is packed from the left
+    // edge, then goes on in a second row.
+    static QList<QRect> windowButtons(QRect scrollBar, int firstCell, const QList<QSize> &sizes,
+                                      std::pair<int, int> row = {0, std::numeric_limits<int>::max()});
 
     static int penWidth(int columnWidth, AxisRange axis);
+
+private:
+    static QList<QRect> packedButtons(int left, int top, const QList<QSize> &sizes, int rightEdge);
+    // The lowest bottom edge of the rectangles; `otherwise` when there are none.
+    static int lowestBottom(const QList<QRect> &rects, int otherwise);
 };

@@ -28,6 +28,14 @@ Message damagedTableMessage(const QString &messagePrefix, const QString &path, q
     return notice(messagePrefix + QLatin1Char(' ') + text, texts.text(txt::error), MessageIcon::Error, 40);
 }
 
+Message convertedFileMessage(const QString &messagePrefix, const QString &path, const QString &copy,
+                             const TranslatedTexts &texts)
+{
+    const QString text = substitutePlaceholders(texts.text(txt::olderFileConverted),
+                                                {QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)});
+    return notice(messagePrefix + QLatin1Char(' ') + text, kProgramCaption, MessageIcon::Information, 60);
+}
+
 Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &texts)
 {
     return notice(messagePrefix + QLatin1Char(' ') + texts.memoryEmptyText,

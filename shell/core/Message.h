@@ -26,6 +26,10 @@ Message unsavedFileQuestion(const QString &messagePrefix, const QString &file, c
 Message damagedTableMessage(const QString &messagePrefix, const QString &path, qint64 line, const QString &keptCopy,
                             const TranslatedTexts &texts);
 
+// A file of the older program converted for this one, and the copy that keeps it as it was.
+Message convertedFileMessage(const QString &messagePrefix, const QString &path, const QString &copy,
+                             const TranslatedTexts &texts);
+
 // A device or data set without recorded use: "<prefix> Memory Empty", captioned with the
 // program's caption and "Memory".
 Message memoryEmptyMessage(const QString &messagePrefix, const TranslatedTexts &texts);

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "shell/core/LikeMatcher.h"
+#include "shell/core/TextLikeMatcher.h"
 #include "shell/core/MlbText.h"
 
 namespace {
@@ -513,6 +515,39 @@ bool setSearchDirection(TMlb2 &table, quint8 direction)
     return true;
 }
 
+// A LIKE pattern prepared for the table's cells and options.
+struct TMlb2Like {
+    TConcordances options;
+    bool utf8 = false;
+    QByteArray pattern;
+    std::optional<LikeMatcher> bytes;
+    std::optional<TextLikeMatcher> text;
+
+    bool matches(const QByteArray &cell) const { return text ? text->matches(cell) : bytes->matches(cell); }
+};
+
+namespace {
+
+// A search sequence seeks with one pattern again and again: it is prepared once.
+const TMlb2Like &preparedLike(TMlb2 &table, const QByteArray &pattern)
+{
+    const TMlb2Like *last = table.preparedLike.get();
+    if (last && last->options == table.concordances && last->utf8 == table.utf8Cells && last->pattern == pattern)
+        return *last;
+    auto like = std::make_shared<TMlb2Like>();
+    like->options = table.concordances;
+    like->utf8 = table.utf8Cells;
+    like->pattern = pattern;
+    if (table.utf8Cells)
+        like->text.emplace(table.concordances, pattern);
+    else
+        like->bytes.emplace(table.concordances, pattern);
+    table.preparedLike = like;
+    return *like;
+}
+
+} // namespace
+
 bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByteArray &value)
 {
     enum class Op { Less, Greater, Equal, LessEqual, GreaterEqual, Like, None };
@@ -543,7 +578,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         cur += step;
 
     const int field = fieldIndex(table, name);
-    const LikeMatcher like(table.concordances, kind == Op::Like ? value : QByteArray(), table.utf8Cells);
+    const TMlb2Like *like = kind == Op::Like ? &preparedLike(table, value) : nullptr;
     static const QByteArray noCell;
     auto matches = [&](int r) {
         const QByteArray &cell = field >= 1 && field <= fieldCount(table) ? table.rows.at(r).at(field) : noCell;
@@ -553,7 +588,7 @@ bool seek(TMlb2 &table, const QByteArray &name, const QByteArray &op, const QByt
         case Op::Equal: return compareBytes(cell, value) == 0;
         case Op::LessEqual: return compareBytes(cell, value) <= 0;
         case Op::GreaterEqual: return compareBytes(cell, value) >= 0;
-        case Op::Like: return like.matches(cell);
+        case Op::Like: return like->matches(cell);
         case Op::None: return false;
         }
         return false;
@@ -785,6 +820,11 @@ bool sortRows(TMlb2 &table, const QByteArray &name, int ascending, int first, in
 bool sortTable(TMlb2 &table, const QByteArray &name, int ascending)
 {
     return sortRows(table, name, ascending, 1, rowCount(table));
+}
+
+bool arrangeRows(TMlb2 &table, const std::vector<int> &order)
+{
+    return table.rows.arrange(order);
 }
 
 bool rowsEqual(TMlb2 &table, int a, int b)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "shell/core/Concordances.h"
 #include "shell/core/MlbList.h"
@@ -21,6 +22,8 @@ struct TMlb2Flaw {
     bool whole() const { return kind == Kind::None; }
 };
 
+struct TMlb2Like;
+
 // The small in-memory table of byte-text cells behind the language table and the patient
 // database, stored as a ';'-separated flat file. Cells are bytes in whatever code page the
 // file uses; callers convert at their boundary (platform::CodePage).
@@ -33,9 +36,13 @@ struct TMlb2 {
     bool searchFromCurrent = false; // the next seek examines the current row before moving
     char separator = ';';
     TConcordances concordances{true, true, true};
-    bool utf8Cells = false; // cells are UTF-8: a LIKE "?" stands for one character, not one byte
+    // Cells are UTF-8: a LIKE compares characters ("?" is one) and folds the case and accents of
+    // every letter as the options say.
+    bool utf8Cells = false;
     // Set by a load that dropped bytes; such a table is not written until acceptLoadFlaw.
     TMlb2Flaw loadFlaw;
+    // The LIKE pattern the last seek prepared, for the next seek of the same search.
+    std::shared_ptr<const TMlb2Like> preparedLike;
 };
 
 using TMlb2Ptr = std::unique_ptr<TMlb2>;
@@ -109,5 +116,8 @@ bool keepDamagedFile(const QString &path, QString *keptPath);
 
 bool sortRows(TMlb2 &table, const QByteArray &fieldName, int ascending, int first, int last);
 bool sortTable(TMlb2 &table, const QByteArray &fieldName, int ascending);
+// Puts the rows in an order the caller worked out (a language's collation, say): order[k] is the
+// row that comes k + 1-th, every row once; false, changing nothing, when it is no such list.
+bool arrangeRows(TMlb2 &table, const std::vector<int> &order);
 bool rowsEqual(TMlb2 &table, int a, int b);
 void removeDuplicateRows(TMlb2 &table);

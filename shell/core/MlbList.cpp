@@ -60,3 +60,21 @@ void TMLBList::keepOnly(const std::vector<bool> &keep)
     m_rows.resize(out);
     m_position = m_rows.empty() ? 0 : 1;
 }
+
+bool TMLBList::arrange(const std::vector<int> &order)
+{
+    if (order.size() != m_rows.size())
+        return false;
+    std::vector<bool> seen(order.size(), false);
+    for (const int n : order) {
+        if (n < 1 || n > count() || seen[static_cast<size_t>(n - 1)])
+            return false;
+        seen[static_cast<size_t>(n - 1)] = true;
+    }
+    std::vector<std::unique_ptr<TMLBStringList>> rows;
+    rows.reserve(m_rows.size());
+    for (const int n : order)
+        rows.push_back(std::move(m_rows[static_cast<size_t>(n - 1)]));
+    m_rows = std::move(rows);
+    return true;
+}

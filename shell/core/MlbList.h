@@ -33,6 +33,9 @@ public:
     }
     // Keeps the rows whose flag is set, in order; the position goes to row 1 (0 when none is left).
     void keepOnly(const std::vector<bool> &keep);
+    // Puts the rows in the order given: order[k] is the number of the row that comes k + 1-th, every
+    // row once; false, changing nothing, when order is no such list. The position number stays.
+    bool arrange(const std::vector<int> &order);
 
 private:
     std::vector<std::unique_ptr<TMLBStringList>> m_rows;

@@ -2,25 +2,45 @@
 
 #include "shell/core/ProgramIni.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
 #include <algorithm>
 
 QStringList RecentFiles::putFirst(const QStringList &places, const QString &path)
 {
     if (path.isEmpty())
         return places;
-    QStringList list = places;
-    const qsizetype found = list.indexOf(path);
-    if (found >= 0) {
-        for (qsizetype k = found; k >= 1; --k)
-            list.swapItemsAt(k, k - 1);
-        return list;
-    }
-    if (list.isEmpty())
-        return {path};
-    for (qsizetype k = list.size() - 1; k >= 1; --k)
-        list[k] = list[k - 1];
-    list[0] = path;
+    const QString file = identity(path);
+    QStringList list = listed(places);
+    list.removeIf([&file](const QString &entry) { return identity(entry) == file; });
+    list.prepend(path);
+    list.resize(std::max<qsizetype>(places.size(), 1));
     return list;
+}
+
+QStringList RecentFiles::listed(const QStringList &places)
+{
+    QStringList list;
+    QSet<QString> files;
+    for (const QString &entry : places) {
+        if (entry.isEmpty())
+            continue;
+        const QString file = identity(entry);
+        if (files.contains(file))
+            continue;
+        files.insert(file);
+        list << entry;
+    }
+    return list;
+}
+
+QString RecentFiles::identity(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString own = info.canonicalFilePath();
+    return own.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : own;
 }
 
 QString RecentFiles::shortenPath(const QString &path, int width)

@@ -11,10 +11,18 @@ public:
     // [MRU] NoMRU is read from a file anyone can edit: it never sizes more menu items than this.
     static constexpr int kMaxPlaces = 64;
 
-    // The list after `path` was put first: an entry already listed (exact, case-sensitive
-    // match) moves to the front, a new one enters at the front and the last one drops out.
-    // An empty path changes nothing. With no places at all, place 1 is still given.
+    // The list after `path` was put first: the entry of the same file moves to the front as `path`,
+    // a new one enters at the front and the last one drops out; each file stays listed once and
+    // the places that held nothing or a file listed before come last, empty. An empty path
+    // changes nothing. With no places at all, place 1 is still given.
     static QStringList putFirst(const QStringList &places, const QString &path);
+
+    // The files of the places as the menu numbers them: each once, at its first place, without
+    // the empty places.
+    static QStringList listed(const QStringList &places);
+    // What makes two entries one file: the file's own path when it exists (links and "..", "."
+    // resolved), else the clean absolute path; letter case counts.
+    static QString identity(const QString &path);
 
     // Folders kept from the left while the kept text plus the name stays shorter than
     // `width`; the rest shows as ".." and a separator. The separator is "/" in a path that

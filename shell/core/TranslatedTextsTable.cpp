@@ -2,6 +2,8 @@
 #include "TextRecords.h"
 
 #include "device/core/ModelTable.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/core/LanguageTable.h"
 
 #include <functional>
 #include <vector>
@@ -202,6 +204,9 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
         else if (context.sexItem == 1 || context.sexItem == 2)
             out.append({QStringLiteral("SexEdit"), K::Hint, texts.text(context.sexItem == 1 ? txt::Main_ReportSex_125 : txt::Main_ReportSex_126)});
         appendProfileGridTexts(out, texts, context);
+        // The birth date as the language writes it, in its own letters ("d-m-jjjj").
+        out.append({QStringLiteral("BirthDateLabel"), K::Hint,
+                    platform::LanguageLocale::shortDateHint(LanguageTable::parseLanguageNumber(texts.languageColumnKey))});
     }
     return out;
 }

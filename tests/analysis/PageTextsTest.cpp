@@ -2,7 +2,13 @@
 // whose texts are long and a recording that fills every page.
 #include "analysis/GraphViewsFixture.h"
 
+#include "analysis/BreathPage.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+
 #include <QTabWidget>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "common/CutTexts.h"
@@ -27,7 +33,17 @@ QByteArray longTextsFile()
 
 } // namespace
 
-class PageTextsTest : public GraphViewsTest {};
+class PageTextsTest : public GraphViewsTest {
+protected:
+    // A fresh window in the language, shown at 1024 x 740 with the file read; null when the read failed.
+    TMainForm *startedIn(int language, const QString &path)
+    {
+        setStartLanguage(LanguageTable::columnKeyOf(language));
+        form.reset();
+        TMainForm &f = mainForm();
+        return showWithFile(f, path) == 0 ? &f : nullptr;
+    }
+};
 
 TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
 {
@@ -35,24 +51,79 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
     for (int lan : platform::LanguageLocale::knownLanguages()) {
         const QString key = LanguageTable::columnKeyOf(lan);
         SCOPED_TRACE(key.toStdString());
-        setStartLanguage(key);
-        form.reset();
-        TMainForm &f = mainForm();
-        ASSERT_EQ(showWithFile(f, path), 0);
+        TMainForm *started = startedIn(lan, path);
+        ASSERT_NE(started, nullptr);
+        TMainForm &f = *started;
+        // The first night in each view, whose oximetry brings every read-out on view.
+        f.PageControl1->setCurrentWidget(f.DetailMEM);
         settle();
-        QStringList cut;
-        for (int page = 0; page < f.PageControl1->count(); ++page) {
-            if (!f.PageControl1->isTabVisible(page) || !f.PageControl1->isTabEnabled(page))
-                continue;
-            f.PageControl1->setCurrentIndex(page);
+        clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
+        f.PageControl1->setCurrentWidget(f.Graphs);
+        settle();
+        clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 1, 0));
+        for (const QSize size : testing_support::kLooks) {
+            f.resize(size);
             settle();
-            for (QTreeWidget *tree : f.PageControl1->widget(page)->findChildren<QTreeWidget *>())
-                tree->expandAll();
-            settle();
-            for (const QString &text : testing_support::cutTexts(&f))
-                if (!cut.contains(text))
-                    cut << text;
+            QStringList cut;
+            // Every page, and every page of the pages' own page controls (the Data Summary).
+            const auto look = [&] {
+                for (QTreeWidget *tree : f.PageControl1->currentWidget()->findChildren<QTreeWidget *>())
+                    tree->expandAll();
+                settle();
+                for (const QString &text : testing_support::cutTexts(&f))
+                    if (!cut.contains(text))
+                        cut << text;
+            };
+            for (int page = 0; page < f.PageControl1->count(); ++page) {
+                if (!f.PageControl1->isTabVisible(page) || !f.PageControl1->isTabEnabled(page))
+                    continue;
+                f.PageControl1->setCurrentIndex(page);
+                settle();
+                look();
+                if (f.PageControl1->currentWidget() == f.Graphs) {
+                    for (int inner = 1; inner < f.PageControl2->count(); ++inner) {
+                        f.PageControl2->setCurrentIndex(inner);
+                        settle();
+                        look();
+                    }
+                    f.PageControl2->setCurrentIndex(0);
+                }
+            }
+            EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(f).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
         }
-        EXPECT_TRUE(cut.isEmpty()) << f.size().width() << "x" << f.size().height() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A month of nights on the Data Summary at 1024 x 740 in every language: every column on view
+// beside the others (the AHI's "11,0" whole), and the two statistics rows whole at the end.
+TEST_F(PageTextsTest, DataSummaryShowsEveryColumnAndItsStatisticsRows)
+{
+    QList<recording_fixture::Night> nights;
+    for (int n = 0; n < 30; ++n)
+        nights.append({log_fixture::at(2024, 3, 1, 22) + n, 7, 120, 60});
+    data::PatientHeader h = recording_fixture::k5Header();
+    const QString path = writeFile("month.tdf", *data::encodeTdf(h, recording_fixture::k5Recording(nights)));
+    for (int lan : platform::LanguageLocale::knownLanguages()) {
+        SCOPED_TRACE(lan);
+        TMainForm *started = startedIn(lan, path);
+        ASSERT_NE(started, nullptr);
+        TMainForm &f = *started;
+        f.PageControl1->setCurrentWidget(f.Graphs);
+        f.PageControl2->setCurrentWidget(f.DataSum);
+        settle();
+        QTableWidget *grid = f.DataSum->findChild<QTableWidget *>("StringGrid1");
+        ASSERT_NE(grid, nullptr);
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            columns += grid->columnWidth(c);
+        EXPECT_LE(columns, grid->viewport()->width()) << "columns wider than the grid";
+        grid->scrollToBottom();
+        settle();
+        for (int row : {grid->rowCount() - 2, grid->rowCount() - 1}) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << "row " << row << " at " << cell.y() << "+" << cell.height();
+        }
+        const QStringList cut = testing_support::cutTexts(&f);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     }
 }

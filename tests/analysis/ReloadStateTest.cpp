@@ -13,7 +13,9 @@
 #include "shell/core/ApplicationTitle.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -137,15 +139,16 @@ TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
         << f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
 }
 
-// Pictures for a person to look at (only when PELORA_SCREENSHOTS names a folder), in German and
-// Swedish: the detail page of a K3 read out while running, the question before a richer file is
-// replaced and the port chooser with its configured port missing.
+// In German and Swedish, as a person sees them: the detail page of a K3 read out while running,
+// the question before a richer file is replaced and the port chooser with its configured port
+// missing. The pictures are kept in the folder PELORA_SCREENSHOTS names, else in the test's own.
 TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
 {
-    const QString folder = qEnvironmentVariable("PELORA_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    const QTemporaryDir own;
+    const QString named = qEnvironmentVariable("PELORA_SCREENSHOTS");
+    const QString folder = named.isEmpty() ? own.path() : named;
     for (const char *lan : {"0x0007", "0x001D"}) {
+        SCOPED_TRACE(lan);
         form.reset();
         platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(lan));
         TMainForm &f = mainForm();
@@ -172,29 +175,44 @@ TEST_F(ReloadStateTest, ScreenshotsOfTheDetailPageAndTheQuestions)
         f.PageControl1->setCurrentWidget(f.DetailMEM);
         f.DetailMEM->TreeView2->expandAll();
         settle();
-        f.grab().save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan))));
+        const QImage detail = f.grab().toImage();
+        EXPECT_EQ(detail.size(), QSize(1024, 740));
+        EXPECT_TRUE(detail.save(QDir(folder).filePath(QStringLiteral("detail-incomplete_%1.png").arg(QLatin1String(lan)))));
+        // The night the device was still recording is one day of the tree, shown with the others.
+        EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 3);
 
         // Save As onto a file holding more nights and its detail log.
         QDir().mkpath(dir.filePath("Patients"));
         const QString richer = writeFile(QStringLiteral("Patients/Schroeder_A12343.TDF"), recording_fixture::k5File());
         testing_support::ModalScript script;
         script.then(testing_support::chooseFile(richer));
+        QString question;
         script.then([&](QDialog &d) {
             d.show();
             settle();
-            d.grab().save(QDir(folder).filePath(QStringLiteral("replace-question_%1.png").arg(QLatin1String(lan))));
+            question = testing_support::dialogText(d);
+            EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("replace-question_%1.png").arg(QLatin1String(lan)))));
             return 7;
         });
         script.thenReturn(QDialog::Rejected);
         f.SaveAs1Click(f.SaveAs1);
+        // The question names the file and says what it holds beyond the data saved over it.
+        EXPECT_TRUE(question.contains(richer)) << question.toStdString();
+        EXPECT_GE(question.count(QLatin1Char('\n')), 2) << question.toStdString();
 
         f.serialPortName = QStringLiteral("/dev/ttyUSB7");
+        QString chosen;
         script.then([&](QDialog &d) {
             d.show();
             settle();
-            d.grab().save(QDir(folder).filePath(QStringLiteral("port-chooser_%1.png").arg(QLatin1String(lan))));
+            if (const auto *list = d.findChild<QComboBox *>(QStringLiteral("portList")))
+                chosen = list->currentText();
+            EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("port-chooser_%1.png").arg(QLatin1String(lan)))));
             return int(QDialog::Rejected);
         });
         f.SerPort->trigger();
+        EXPECT_TRUE(script.allUsed());
+        // The configured port is offered though the system lists it no more.
+        EXPECT_EQ(chosen, "/dev/ttyUSB7");
     }
 }

@@ -1,5 +1,5 @@
-// Pictures of the graph pages for a person to look at: written only when PELORA_SCREENSHOTS
-// names a folder.
+// Pictures of the pages as a person sees them, checked for what they show; kept for a person to
+// look at in the folder PELORA_SCREENSHOTS names, else in the test's own folder.
 #include "analysis/BreathPage.h"
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,9 +22,24 @@
 
 namespace {
 
-QString shotFolder()
+// The folder PELORA_SCREENSHOTS names, else the given one of the test.
+QString shotFolder(const QTemporaryDir &own)
 {
-    return qEnvironmentVariable("PELORA_SCREENSHOTS");
+    const QString named = qEnvironmentVariable("PELORA_SCREENSHOTS");
+    return named.isEmpty() ? own.path() : named;
+}
+
+// A picture that shows something: more than one colour in it.
+bool showsSomething(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            if (image.pixel(x, y) != first)
+                return true;
+    return false;
 }
 
 // Three nights: an eight-hour night with detail and oximetry data, a short one and a long one.
@@ -36,28 +53,43 @@ QList<recording_fixture::Night> longNights()
 
 TEST_F(GraphViewsTest, Screenshots)
 {
-    if (shotFolder().isEmpty())
-        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    const QTemporaryDir own;
+    const QString folder = shotFolder(own);
     for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
         TMainForm &f = loaded(nullptr, size, longNights());
         const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
         for (auto [page, name] : {std::pair<QWidget *, const char *>{f.Tabuse, "calendar"}, {f.DetailMEM, "detail"},
                                   {f.Graphs, "breath"}}) {
             f.PageControl1->setCurrentWidget(page);
             settle();
-            f.grab().save(QDir(shotFolder()).filePath(QLatin1String(name) + suffix));
+            const QImage window = f.grab().toImage();
+            EXPECT_EQ(window.size(), size) << name;
+            EXPECT_TRUE(showsSomething(window)) << name;
+            EXPECT_TRUE(window.save(QDir(folder).filePath(QLatin1String(name) + suffix)));
+            const qsizetype clips = f.ClipList->files().size();
             f.ClipList->take();
-            // The clip itself, as the report prints it.
-            QImage(f.ClipList->files().last()).save(QDir(shotFolder()).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix));
+            // The clip itself, as the report prints it: the page on view, read back from its file.
+            ASSERT_EQ(f.ClipList->files().size(), clips + 1) << name;
+            const QImage clip(f.ClipList->files().last());
+            EXPECT_TRUE(showsSomething(clip)) << name;
+            EXPECT_LE(clip.width(), page->width()) << name;
+            EXPECT_TRUE(clip.save(QDir(folder).filePath(QStringLiteral("clip_") + QLatin1String(name) + suffix)));
         }
+        // The browser lists each clip taken.
         testing_support::ModalScript script;
+        int listed = -1;
         script.then([&](QDialog &d) {
             d.show();
             settle();
-            d.grab().save(QDir(shotFolder()).filePath(QStringLiteral("clipbrowser") + suffix));
+            if (const auto *list = d.findChild<QListWidget *>(QStringLiteral("ListBox1")))
+                listed = list->count();
+            EXPECT_TRUE(d.grab().save(QDir(folder).filePath(QStringLiteral("clipbrowser") + suffix)));
             return 1;
         });
         f.ClipList->browse();
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(listed, 3);
         form.reset();
     }
 }
@@ -66,8 +98,8 @@ TEST_F(GraphViewsTest, Screenshots)
 // scrolling, so that two builds can be compared picture by picture.
 TEST_F(GraphViewsTest, PagesInEnglishAndJapanese)
 {
-    if (shotFolder().isEmpty())
-        GTEST_SKIP() << "PELORA_SCREENSHOTS not set";
+    const QTemporaryDir own;
+    const QString folder = shotFolder(own);
     TMainForm &f = mainForm();
     f.WriteLanguageTable();
     f.BuildLanguageMenu();
@@ -78,6 +110,8 @@ TEST_F(GraphViewsTest, PagesInEnglishAndJapanese)
         int tag;
         const char *name;
     } languages[] = {{0x09, "english"}, {0x11, "japanese"}};
+    // Each page of the window size, drawn, and drawn otherwise in the other language.
+    QMap<QString, QImage> english;
     for (const auto &language : languages) {
         for (QAction *item : f.languageMenu)
             if (item->data().toInt() == language.tag)
@@ -94,7 +128,14 @@ TEST_F(GraphViewsTest, PagesInEnglishAndJapanese)
             if (p.inner)
                 f.PageControl2->setCurrentWidget(p.inner);
             settle();
-            f.grab().save(QDir(shotFolder()).filePath(QStringLiteral("page_%1_%2.png").arg(QLatin1String(p.name), QLatin1String(language.name))));
+            const QImage picture = f.grab().toImage();
+            EXPECT_EQ(picture.size(), QSize(1024, 740)) << p.name;
+            EXPECT_TRUE(showsSomething(picture)) << p.name;
+            if (language.tag == 0x09)
+                english.insert(QLatin1String(p.name), picture);
+            else
+                EXPECT_NE(picture, english.value(QLatin1String(p.name))) << p.name << " is not translated";
+            EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("page_%1_%2.png").arg(QLatin1String(p.name), QLatin1String(language.name)))));
         }
     }
 }

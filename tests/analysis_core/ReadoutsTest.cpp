@@ -139,3 +139,34 @@ TEST(Readouts, LabelNumbersFollowTheLocale)
     EXPECT_EQ(analysis::localeNumber("%4.1f", 5.25, QLocale(QLocale::German)), " 5,3");
     EXPECT_EQ(analysis::localeNumber("%3.2f", 1.5, QLocale(QLocale::English)), "1.50");
 }
+
+// The read-outs write their numbers with the interface's decimal sign, as the pages beside them
+// do; a full stop in a name stays a full stop.
+TEST(Readouts, NumbersTakeTheInterfacesDecimalSign)
+{
+    struct Reset {
+        ~Reset() { platform::InterfaceNumbers::reset(); }
+    } reset;
+    const auto dutch = [](txt::Id id) {
+        switch (txt::position(id)) {
+        case 18: return QStringLiteral("Druk");
+        case 313: return QStringLiteral("Abnormale ademh. ");
+        }
+        return record(id);
+    };
+    const data::GraphSeries s = detailSeries();
+    analysis::DetailReadoutInput in;
+    in.t = second(2);
+    in.response = true;
+    for (const auto &[language, pressure] : {std::pair{0x13, " Druk:11,0 cmH2O"}, std::pair{0x09, " Druk:11.0 cmH2O"}}) {
+        platform::InterfaceNumbers::setLanguage(language);
+        const QStringList detail = texts(analysis::detailReadout(s, in, dutch));
+        EXPECT_EQ(detail.value(0), pressure) << language;
+        EXPECT_EQ(detail.value(3), " Abnormale ademh. :040%") << language;
+    }
+    data::GraphSeries b = detailSeries();
+    fill(b.Pres, 30, {9.5});
+    platform::InterfaceNumbers::setLanguage(0x13);
+    analysis::BreathReadoutInput breath;
+    EXPECT_EQ(texts(analysis::breathReadout(b, breath, dutch)).value(0), " Druk:09,5 cmH2O");
+}

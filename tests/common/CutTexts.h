@@ -1,8 +1,10 @@
 #pragma once
 // The texts of a window that a person sees cut: a label, button, box, group title, list or tree
 // cell, field or plot caption whose text does not fit where it is drawn, measured in the font the
-// control draws it with. A text cut with an ellipsis counts as whole when its tooltip holds it all.
+// control draws it with, or whose place a parent cuts off or a control drawn above it covers. A
+// text cut with an ellipsis counts as whole when its tooltip holds it all.
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,6 +24,17 @@
 #include "platform/plot/Tsp_XYPlot.h"
 
 namespace testing_support {
+
+// The window sizes a person meets: the smallest screens the program is made for. The cut-text
+// tests run once more with QT_SCALE_FACTOR=1.5 (ctest's "scale1.5" runs), as on a screen scaled
+// by half again.
+inline const QSize kLooks[] = {{1024, 740}, {800, 600}};
+
+// The size and the scale a window is looked at, for a test's message.
+inline QString lookName(const QWidget &w)
+{
+    return QStringLiteral("%1x%2 at scale %3").arg(w.width()).arg(w.height()).arg(w.devicePixelRatioF());
+}
 
 namespace cut_detail {
 
@@ -68,9 +81,12 @@ inline void cutCells(const QAbstractItemView *view, QStringList &out)
                 }
                 const QRect room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
                 int need = 0;
-                for (const QString &line : text.split(QLatin1Char('\n')))
+                const QStringList lines = text.split(QLatin1Char('\n'));
+                for (const QString &line : lines)
                     need = std::max(need, QFontMetrics(o.font).horizontalAdvance(line));
-                if (need > room.width() - margin)
+                // A row lower than its text's lines shows them in part.
+                const int high = int(lines.size()) * QFontMetrics(o.font).height();
+                if (need > room.width() - margin || high > cell.height() + 1)
                     out << described(view, text);
             }
             if (tree && tree->isExpanded(model->index(r, 0, parent)))
@@ -78,6 +94,75 @@ inline void cutCells(const QAbstractItemView *view, QStringList &out)
         }
     };
     rows(view->rootIndex());
+}
+
+// Where a label or a button draws its text, in its own coordinates (a plot: all of it, for its
+// axes' texts stand at its edges); empty for other controls.
+inline QRect drawnTextRect(const QWidget *w)
+{
+    if (qobject_cast<const Tsp_XYPlot *>(w))
+        return w->rect();
+    if (auto *l = qobject_cast<const QLabel *>(w)) {
+        if (l->text().isEmpty() || l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return {};
+        const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        QSize need;
+        if (l->wordWrap()) {
+            need = QSize(room.width(), l->heightForWidth(l->contentsRect().width()));
+        } else {
+            QStringList lines = l->text().split(QLatin1Char('\n'));
+            while (lines.size() > 1 && lines.last().isEmpty())
+                lines.removeLast();
+            for (const QString &line : lines)
+                need.setWidth(std::max(need.width(), l->fontMetrics().horizontalAdvance(line)));
+            need.setHeight(int(lines.size()) * l->fontMetrics().lineSpacing() - l->fontMetrics().leading());
+        }
+        return QStyle::alignedRect(l->layoutDirection(), QStyle::visualAlignment(l->layoutDirection(), l->alignment()), need, room);
+    }
+    if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        if (b->text().isEmpty())
+            return {};
+        // Tick boxes and radio buttons draw from their left edge; push buttons in their middle;
+        // a line of text in the middle of their height.
+        const int high = std::min(b->height(), b->fontMetrics().height());
+        const int y = (b->height() - high) / 2;
+        if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+            return QRect(0, y, std::min(b->width(), b->sizeHint().width()), high);
+        const int need = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 8;
+        return QRect((b->width() - std::min(need, b->width())) / 2, y, std::min(need, b->width()), high);
+    }
+    return {};
+}
+
+// A text whose place a parent cuts off (a parent that does not scroll to it) or a later
+// sibling covers.
+inline bool textHidden(const QWidget *w, const QWidget *root)
+{
+    QRect text = drawnTextRect(w);
+    if (text.isEmpty())
+        return false;
+    const QWidget *child = w;
+    for (const QWidget *parent = w->parentWidget(); parent; child = parent, parent = parent->parentWidget()) {
+        text.translate(child->pos());
+        // A scrolled sheet shows all of itself in turn.
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(parent->parentWidget());
+        const bool scrolled = area && area->viewport() == parent;
+        if (!scrolled && !parent->rect().adjusted(-1, -1, 1, 1).contains(text))
+            return true;
+        // Labels stand over plots on purpose (an axis' name at its end): a plot is only checked
+        // against its parents.
+        const QObjectList &siblings = parent->children();
+        const bool plot = qobject_cast<const Tsp_XYPlot *>(w);
+        for (qsizetype i = plot ? siblings.size() : siblings.indexOf(const_cast<QWidget *>(child)) + 1; i < siblings.size(); ++i) {
+            const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+            if (above && above->isVisibleTo(root) && !above->isWindow() && !above->testAttribute(Qt::WA_TransparentForMouseEvents)
+                && above->geometry().intersected(text).width() > 1 && above->geometry().intersected(text).height() > 1)
+                return true;
+        }
+        if (scrolled || parent == root)
+            return false;
+    }
+    return false;
 }
 
 } // namespace cut_detail
@@ -89,6 +174,12 @@ inline QStringList cutTexts(const QWidget *root)
     for (const QWidget *w : root->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(root) || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
             continue;
+        if (textHidden(w, root)) {
+            const auto *b = qobject_cast<const QAbstractButton *>(w);
+            const auto *l = qobject_cast<const QLabel *>(w);
+            out << described(w, b ? b->text() : l ? l->text() : QString()) + QStringLiteral(" (hidden)");
+            continue;
+        }
         if (auto *l = qobject_cast<const QLabel *>(w)) {
             const QString text = l->text();
             if (text.isEmpty() || l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))

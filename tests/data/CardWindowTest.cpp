@@ -587,32 +587,12 @@ TEST_F(DocumentRoadTest, CardImportIntoAKnownPatientShowsTheBodyMassIndex)
     const QString folder = writeCard("card", Card());
     TMainForm &f = mainForm();
     f.configState.cardFolder = folder;
-    QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
-                             "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT", "AI_INSURANCE_COMPANY",
-                             "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL", "AI_ADMISSION_NOTE",
-                             "MASKTYPE", "X22", "X23", "FOLDER"};
-    QList<QByteArray> row(24);
-    row[1] = "Schroeder.TDF";
-    row[2] = "Schroeder";
-    row[3] = "Anton";
-    row[12] = "178";
-    row[13] = "92";
-    row[23] = (dir.path() + "/").toUtf8();
-    QFile db(f.patientDbPath);
-    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
-    db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
-    db.close();
+    writePatientDatabase(f.patientDbPath,
+                         {{1, "Schroeder.TDF"}, {2, "Schroeder"}, {3, "Anton"}, {12, "178"}, {13, "92"}, {23, (dir.path() + "/").toUtf8()}});
 
     ModalScript script;
     script.thenReturn(kOk);
-    script.then([](QDialog &d) {
-        auto *list = d.findChild<QComboBox *>("nameList");
-        const int index = list ? list->findText("Schroeder", Qt::MatchStartsWith) : -1;
-        EXPECT_GE(index, 0);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-        return kOk;
-    });
+    script.then(choosePatient("Schroeder"));
     script.thenReturn(kOk); // the temporary file's message
     f.OpenFlashCardClick(f.OpenFlashCard);
     EXPECT_TRUE(script.allUsed());

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"
@@ -134,7 +135,9 @@ TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
     EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
     EXPECT_EQ(f.DocumentState.currentFile, path);
     EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
-    EXPECT_EQ(f.Tabpat->birthDate(), data::kNoBirthDate);
+    EXPECT_FALSE(f.document.patient().birthDate);
+    // The text is no date, but it is the file's: written back as it was.
+    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)).birthDate, h.birthDate);
     EXPECT_EQ(f.loadedDataSet.alarmCount, 1);
 }
 

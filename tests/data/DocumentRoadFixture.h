@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QtEndian>
 
+#include "data/PatientPage.h"
 #include "data/core/CrdLogFile.h"
 #include "data_core/CrdFixture.h"
 #include "data/core/TefFile.h"
@@ -87,6 +89,48 @@ protected:
         QFile f(QDir(folder).filePath(QLatin1String(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+
+    // The patient page of the data on view at 1024 x 740, the window active, as a person finds it.
+    static void showPatientPage(TMainForm &f)
+    {
+        f.resize(1024, 740);
+        f.show();
+        f.PageControl1->setCurrentWidget(f.Tabpat);
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QCoreApplication::processEvents();
+    }
+
+    // A patient database of one row, its cells given by column position (0 "NO" to 23 "FOLDER"),
+    // as the name prompt lists it.
+    static void writePatientDatabase(const QString &path, const QList<std::pair<int, QByteArray>> &cells)
+    {
+        const QList<QByteArray> header{"NO", "1", "PI_LASTNAME", "PI_NAME", "PI_DATE_OF_BIRTH", "PI_ID", "PI_STREET", "PI_CITY",
+                                       "PI_PHONE1", "PI_PHONE2", "PI_AGE", "PI_SEX", "PI_HEIGHT", "PI_WEIGHT", "AI_INSURANCE_COMPANY",
+                                       "AI_INSURANCE_NUMBER", "AI_EMPLOYER", "AI_PHYSICIAN", "AI_HOSPITAL", "AI_ADMISSION_NOTE",
+                                       "MASKTYPE", "X22", "X23", "FOLDER"};
+        QList<QByteArray> row(24);
+        for (const auto &[column, cell] : cells)
+            row[column] = cell;
+        QFile db(path);
+        ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+        db.write(header.join(';') + "\r\n" + row.join(';') + "\r\n");
+    }
+
+    // Chooses the listed patient whose line starts with `name` in the name prompt, then OK.
+    static testing_support::DialogAnswer choosePatient(const QString &name)
+    {
+        return [name](QDialog &d) {
+            auto *list = d.findChild<QComboBox *>("nameList");
+            const int index = list ? list->findText(name, Qt::MatchStartsWith) : -1;
+            EXPECT_GE(index, 0);
+            if (index < 0)
+                return int(QDialog::Rejected);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            return 1;
+        };
     }
 
     // The deciphered name the program gives the device data of this test's clock.

@@ -7,35 +7,28 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
+#include "data/core/PatientRules.h"
 #include "platform/core/DateTime.h"
 
-TEST_F(TdfWindowTest, TypedTextIsFiltered)
+TEST_F(TdfWindowTest, TypedNamesLoseTheFileNameCharacters)
 {
     TMainForm &f = mainForm();
     f.show();
-    const struct {
-        QLineEdit *(PatientPage::*field)() const;
-        const char *typed;
-        const char *result;
-    } cases[] = {
-        {&PatientPage::nameEdit, "A/B:C", "ABC"},
-        {&PatientPage::nameEdit, "x*y?z<>|\"", "xyz"},
-        {&PatientPage::ageEdit, "4a5-67", "456"},
-        {&PatientPage::heightEdit, "1x80", "180"},
-        {&PatientPage::weightEdit, "1234", "123"},
-    };
-    for (const auto &c : cases) {
-        QLineEdit *edit = (f.Tabpat->*(c.field))();
+    for (const char *typed : {"A/B:C", "x*y?z<>|\""}) {
+        QLineEdit *edit = f.Tabpat->nameEdit();
         edit->clear();
         f.DocumentState.modifiedFlag = false;
-        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
-        EXPECT_EQ(edit->text(), QString::fromLatin1(c.result)) << c.typed;
+        QTest::keyClicks(edit, QString::fromLatin1(typed));
+        EXPECT_EQ(edit->text(), data::withoutFileNameCharacters(QString::fromLatin1(typed))) << typed;
+        EXPECT_EQ(f.document.patient().name, edit->text());
         EXPECT_TRUE(f.DocumentState.modifiedFlag);
     }
     // Text set by pasting loses the file-name characters too.
     f.Tabpat->nameEdit()->setText("A/B");
     EXPECT_EQ(f.Tabpat->nameEdit()->text(), "AB");
+    EXPECT_EQ(f.document.patient().name, "AB");
 }
 
 TEST_F(TdfWindowTest, RejectedKeysLeaveTheDocumentUnmodified)
@@ -48,18 +41,22 @@ TEST_F(TdfWindowTest, RejectedKeysLeaveTheDocumentUnmodified)
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
 }
 
-TEST_F(TdfWindowTest, BodyMassIndexFollowsKeyReleases)
+TEST_F(TdfWindowTest, BodyMassIndexFollowsHeightAndWeight)
 {
     TMainForm &f = mainForm();
     f.show();
     QTest::keyClicks(f.Tabpat->weightEdit(), "70");
     EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // no height yet
     QTest::keyClicks(f.Tabpat->heightEdit(), "17");
-    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // two characters of height are not enough
+    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // 17 cm is no one's height
     QTest::keyClicks(f.Tabpat->heightEdit(), "5");
     EXPECT_EQ(f.Tabpat->bmiEdit()->text(), "22.9");
+    EXPECT_EQ(f.document.patient().heightCm, 175);
+    EXPECT_EQ(f.document.patient().weightKg, 70);
     QTest::keyClick(f.Tabpat->weightEdit(), Qt::Key_Backspace);
-    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // one character of weight clears it
+    QTest::keyClick(f.Tabpat->weightEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(f.Tabpat->bmiEdit()->text().isEmpty()); // no weight
+    EXPECT_FALSE(f.document.patient().weightKg);
 }
 
 TEST_F(TdfWindowTest, AgeAndBirthDate)
@@ -69,17 +66,24 @@ TEST_F(TdfWindowTest, AgeAndBirthDate)
     // Typing an age into an empty birth date gives 1 January of that many years ago.
     QTest::keyClicks(f.Tabpat->ageEdit(), "40");
     EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1986, 1, 1));
+    EXPECT_EQ(f.document.patient().birthDate, QDate(1986, 1, 1));
 
     // A birth date with the birthday still ahead this year.
-    f.Tabpat->setBirthDate(platform::DateTime::fromDate(QDate(1980, 12, 15)));
-    f.Tabpat->calcAge();
+    data::Patient p = f.document.patient();
+    p.setBirthDate(QDate(1980, 12, 15));
+    f.document.setPatient(p);
     EXPECT_EQ(f.Tabpat->ageEdit()->text(), "45");
+    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)).age, "45");
 
-    // Entering an empty picker shows today 40 years ago and marks the document modified.
+    // An empty birth date stays empty when entered; its arrows start from today 40 years ago.
     f.clear_edit();
     f.DocumentState.modifiedFlag = false;
-    f.Tabpat->birthDateEntered();
-    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1986, 12, 13));
+    BirthDateEdit *picker = f.Tabpat->birthDatePicker();
+    picker->setFocus();
+    EXPECT_TRUE(picker->shownText().isEmpty());
+    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+    QTest::keyClick(picker, Qt::Key_Up);
+    EXPECT_EQ(picker->date(), QDate(1986, 12, 13));
     EXPECT_EQ(f.Tabpat->ageEdit()->text(), "40");
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
 }
@@ -93,11 +97,12 @@ TEST_F(TdfWindowTest, NotesKeepSixLinesAndSexHintFollowsTheChoice)
 
     f.DocumentState.modifiedFlag = false;
     f.Tabpat->sexEdit()->setCurrentIndex(2);
-    f.Tabpat->sexChosen();
+    emit f.Tabpat->sexEdit()->activated(2);
     EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Female");
+    EXPECT_EQ(f.document.patient().sex, data::Sex::Female);
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
     f.Tabpat->sexEdit()->setCurrentIndex(0);
-    f.Tabpat->sexChosen();
+    emit f.Tabpat->sexEdit()->activated(0);
     EXPECT_EQ(f.Tabpat->sexEdit()->toolTip(), "Default");
 }
 
@@ -117,7 +122,7 @@ TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
     using T = data::ComplianceEventType;
     const QByteArray file = usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)});
     TMainForm &f = readIntoWindow("anna.tdf", file);
-    EXPECT_EQ(f.Tabpat->header(), h);
+    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)), h);
     EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Bern");
     EXPECT_EQ(f.Tabpat->sexEdit()->currentText(), "F");
     EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");

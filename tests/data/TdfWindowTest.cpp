@@ -13,6 +13,7 @@
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/Mlb2.h"
+#include "shell/core/RecentFiles.h"
 
 using testing_support::ModalScript;
 
@@ -203,6 +204,44 @@ TEST_F(TdfWindowTest, ClearingReturnsToTheEmptyState)
     EXPECT_TRUE(f.ClipList->files().isEmpty());
     // The model of the data loaded before stays.
     EXPECT_TRUE(f.machineModelFlags.isPeloraK2);
+}
+
+// One file spelt two ways in the ini is one item, and the items number the files 1, 2, ... without
+// a gap where a place is empty; an item opens the file its caption names, and the next change
+// writes the list back with each file once.
+TEST_F(TdfWindowTest, RecentFilesNameEachFileOnceNumberedInTurn)
+{
+    QDir().mkpath(dir.filePath("home"));
+    const QString anna = writeFile("home/anna.tdf", annaFile());
+    const QString bert = writeFile("bert.tdf", k5File());
+    const QString annaAgain = dir.path() + "/home/../home/anna.tdf";
+    {
+        platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+        ini.writeString("MRU", "1", annaAgain);
+        ini.writeString("MRU", "2", anna);
+        ini.writeString("MRU", "4", bert);
+    }
+    TMainForm &f = mainForm();
+    const auto shown = [&f] {
+        QStringList texts;
+        for (QAction *item : f.mruItems)
+            if (item->isVisible())
+                texts << item->text();
+        return texts;
+    };
+    const QString annaItem = RecentFiles::shortenPath(anna, 30), bertItem = RecentFiles::shortenPath(bert, 30);
+    EXPECT_EQ(shown(), (QStringList{"&1: " + annaItem, "&2: " + bertItem}));
+
+    ModalScript script; // the file brings no message
+    f.mruItems[1]->trigger();
+    EXPECT_EQ(f.DocumentState.currentFile, bert);
+    ASSERT_TRUE(f.Clear_Prev_Action());
+    platform::IniFile ini(dir.filePath("PeloraK2.ini"));
+    EXPECT_EQ(ini.readString("MRU", "1", ""), bert);
+    EXPECT_EQ(ini.readString("MRU", "2", ""), annaAgain);
+    EXPECT_EQ(ini.readString("MRU", "3", ""), "");
+    EXPECT_EQ(ini.readString("MRU", "4", ""), "");
+    EXPECT_EQ(shown(), (QStringList{"&1: " + bertItem, "&2: " + annaItem}));
 }
 
 // A file closed by opening another from the recent list enters the list; entries name the file

@@ -154,6 +154,8 @@ TEST_F(DocumentRoadTest, BadTefFilesLeaveNothingBehind)
         QApplication::setApplicationDisplayName(QString()); // the box title names no file
         f.DecryptTEF(tef);
         EXPECT_TRUE(seen.contains(QLatin1String(c.message))) << c.name << ": " << seen.toStdString();
+        // The message names the file it is about.
+        EXPECT_TRUE(seen.contains(tef + "\n")) << c.name << ": " << seen.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("~anna.TDF"))) << c.name;
         EXPECT_EQ(QDir(dir.path()).entryList({"*.TDF", "*.tdf", "*~*"}, QDir::Files), QStringList()) << c.name;
         EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;

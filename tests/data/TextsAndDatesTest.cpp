@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QAction>
 
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "data/core/TdfCodec.h"

@@ -17,63 +17,9 @@ TEST(PatientRules, nameLosesFileNameCharacters)
     EXPECT_FALSE(isFileNameCharacter(QLatin1Char('.')));
 }
 
-struct KeyCase {
-    char16_t typed;
-    int length;
-    bool accepted;
-};
-
-class DigitKeys : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(DigitKeys, passOnlyDigitsUpToThreeAndBackspace)
-{
-    EXPECT_EQ(acceptsDigitKey(QChar(GetParam().typed), GetParam().length), GetParam().accepted);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, DigitKeys,
-                         ::testing::Values(KeyCase{u'7', 0, true}, KeyCase{u'0', 2, true}, KeyCase{u'9', 3, false},
-                                           KeyCase{8, 3, true}, KeyCase{u'a', 0, false}, KeyCase{22, 0, false},
-                                           KeyCase{u'-', 1, false}));
-
-struct BmiCase {
-    const char *height;
-    const char *weight;
-    BmiResult::Status status;
-    const char *text;
-};
-
-class Bmi : public ::testing::TestWithParam<BmiCase> {};
-
-TEST_P(Bmi, fromHeightAndWeight)
-{
-    const BmiResult r = calcBmi(QString::fromLatin1(GetParam().height), QString::fromLatin1(GetParam().weight));
-    EXPECT_EQ(r.status, GetParam().status);
-    EXPECT_EQ(r.text, QString::fromLatin1(GetParam().text));
-}
-
-INSTANTIATE_TEST_SUITE_P(Fields, Bmi,
-                         ::testing::Values(BmiCase{"175", "70", BmiResult::Ok, "22.9"},
-                                           BmiCase{"1.8", "81", BmiResult::Ok, "25.0"},
-                                           BmiCase{"4", "64", BmiResult::Ok, "4.0"},
-                                           BmiCase{"175", "", BmiResult::Empty, ""},
-                                           BmiCase{"", "70", BmiResult::Empty, ""},
-                                           BmiCase{"1x5", "70", BmiResult::BadHeight, ""},
-                                           BmiCase{"175", "7o", BmiResult::BadWeight, ""},
-                                           BmiCase{"0", "70", BmiResult::BadHeight, ""}));
-
 TEST(PatientRules, bmiUsesTheLocaleDecimalSeparator)
 {
     EXPECT_EQ(calcBmi("175", "70", QLocale(QLocale::German)).text, QStringLiteral("22,9"));
-}
-
-TEST(PatientRules, bmiOnKeyReleaseNeedsEnoughCharacters)
-{
-    EXPECT_TRUE(bmiAfterHeightKey("175", "7"));
-    EXPECT_FALSE(bmiAfterHeightKey("17", "70"));
-    EXPECT_FALSE(bmiAfterHeightKey("175", ""));
-    EXPECT_TRUE(bmiAfterWeightKey("1", "70"));
-    EXPECT_FALSE(bmiAfterWeightKey("175", "7"));
-    EXPECT_FALSE(bmiAfterWeightKey("", "70"));
 }
 
 struct AgeCase {

@@ -19,15 +19,18 @@ TEST(TefMessages, RefusalsAndTheReplaceQuestionSpeakUnderTheDecipherCaption)
         QString text;
         shell::MessageIcon icon;
         shell::MessageButtons buttons;
+        int widthChars, extraHeight;
     } cases[] = {
-        {"password", tefRefusalMessage(TefRefusal::PasswordNotInCodePage, QStringLiteral("Pelora:"), t),
+        {"password", tefRefusalMessage(TefRefusal::PasswordNotInCodePage, QStringLiteral("Pelora:"), QStringLiteral("/d/p.tef"), t),
          QStringLiteral("Pelora: The password has characters this language cannot write."), shell::MessageIcon::Error,
-         shell::MessageButtons::Ok},
-        {"wrong password", tefRefusalMessage(TefRefusal::WrongPasswordOrDamaged, QStringLiteral("PeloraK5:"), t),
-         QStringLiteral("PeloraK5: Wrong password or damaged file."), shell::MessageIcon::Error, shell::MessageButtons::Ok},
+         shell::MessageButtons::Ok, 63, 40},
+        // The file named on a line of its own, the box as wide as the longer line.
+        {"wrong password", tefRefusalMessage(TefRefusal::WrongPasswordOrDamaged, QStringLiteral("PeloraK5:"), QStringLiteral("/d/p.tef"), t),
+         QStringLiteral("PeloraK5: /d/p.tef\nWrong password or damaged file."), shell::MessageIcon::Error, shell::MessageButtons::Ok, 31,
+         50},
         {"copy exists", tefOutputExistsQuestion(QStringLiteral("Pelora:"), QStringLiteral("/d/~p.tdf"), t),
          QStringLiteral("Pelora: /d/~p.tdf already exists. Replace it?"), shell::MessageIcon::Question,
-         shell::MessageButtons::YesNo},
+         shell::MessageButtons::YesNo, 45, 40},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -35,7 +38,7 @@ TEST(TefMessages, RefusalsAndTheReplaceQuestionSpeakUnderTheDecipherCaption)
         EXPECT_EQ(c.built.caption, QStringLiteral("Decrypt file"));
         EXPECT_EQ(c.built.icon, c.icon);
         EXPECT_EQ(c.built.buttons, c.buttons);
-        EXPECT_EQ(c.built.widthChars, int(c.text.size()));
-        EXPECT_EQ(c.built.extraHeight, 40);
+        EXPECT_EQ(c.built.widthChars, c.widthChars);
+        EXPECT_EQ(c.built.extraHeight, c.extraHeight);
     }
 }

@@ -38,7 +38,7 @@ TEST_F(DeviceWindowTest, FirstDeviceFunctionWritesAndBindsTheLibraryOnce)
     f.Apropos1Click(&f);
     EXPECT_TRUE(f.deviceLinkTable.deviceLinkReady);
     EXPECT_EQ(fileBytes(path), carried());
-    EXPECT_TRUE(about.contains("QLX.dll: QLX Dll")) << about.toStdString();
+    EXPECT_TRUE(about.contains("QlxLink.so: QLX Dll")) << about.toStdString();
     void *module = f.deviceLinkTable.deviceLinkModule;
     ASSERT_NE(module, nullptr);
     QFile::remove(path); // a second use binds nothing again, so nothing is written

@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "data/PatientPage.h"
-#include "data/core/DocumentState.h"
-#include "data/core/LoadedDataSet.h"
+#include "data/core/Document.h"
 #include "device/core/ModelIdentification.h"
 
 using devsim::Model;
@@ -20,13 +18,12 @@ namespace {
 // Everything the download may ask of a window, kept where the test can look.
 struct StandInWindow {
     QWidget window;
-    PatientPage *page = nullptr;
     QMessageBox *box = nullptr;
     QLabel *hourGlass = nullptr;
     QLabel *text = nullptr;
     QPushButton *cancel = nullptr;
-    data::LoadedDataSet set;
-    data::DocumentState document;
+    data::Document document;
+    data::LoadedDataSet &set = document.dataSet();
     device::DeviceLinkTable table;
     QString port;
     QStringList messages;
@@ -34,20 +31,12 @@ struct StandInWindow {
     QString serialShown = QStringLiteral("before");
     int patientPageShown = 0;
     int cleared = 0;
+    int portChoices = 0;
     QList<bool> locks;
     QStringList written;
 
     StandInWindow()
     {
-        PatientPage::Host pageHost;
-        pageHost.dateFormat = [] { return QStringLiteral("dd/MM/yyyy"); };
-        pageHost.modified = [] {};
-        pageHost.reportError = [](const QString &) {};
-        pageHost.invalidFieldText = [](int) { return QString(); };
-        pageHost.sexHints = [] { return std::pair{QStringLiteral("M"), QStringLiteral("F")}; };
-        page = new PatientPage(pageHost, &window);
-        page->buildPanel();
-        page->buildControls();
         box = new QMessageBox(&window);
         hourGlass = new QLabel(box);
         text = new QLabel(box);
@@ -73,6 +62,10 @@ struct StandInWindow {
             return shell::MessageAnswer::Yes;
         };
         host.portName = [this] { return port; };
+        host.choosePort = [this] {
+            ++portChoices;
+            return false;
+        };
         host.commandCaption = [] { return QStringLiteral("Download"); };
         host.buttonTip = [] { return QStringLiteral("Download data"); };
         host.confirmLoadingText = [] { return QStringLiteral("Download?"); };
@@ -82,7 +75,6 @@ struct StandInWindow {
         };
         host.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
                           qint32 &) { return shell::MessageAnswer::Yes; };
-        host.patientPage = [this]() -> PatientPage & { return *page; };
         host.showPatientName = [this](const QString &name) { patientShown = name; };
         host.showSerialNumber = [this](const QString &serial) { serialShown = serial; };
         host.showPatientPage = [this] { ++patientPageShown; };
@@ -90,8 +82,7 @@ struct StandInWindow {
             set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
             return set.capabilityFlags;
         };
-        host.dataSet = [this]() -> data::LoadedDataSet & { return set; };
-        host.document = [this]() -> data::DocumentState & { return document; };
+        host.document = [this]() -> data::Document & { return document; };
         host.minUsageLogBytes = [] { return 8; };
         host.mayClearData = [] { return true; };
         host.clearData = [this] { ++cleared; };
@@ -114,20 +105,28 @@ class DownloadHostTest : public DeviceWindowTest {};
 
 TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
 {
+    enum class Port { WithDevice, WithoutDevice, NotThere };
     struct Case {
         const char *name;
-        bool deviceOnPort;
+        Port port;
     };
-    for (const Case &c : {Case{"a K2 on the port", true}, Case{"no device on the port", false}}) {
+    for (const Case &c : {Case{"a K2 on the port", Port::WithDevice}, Case{"no device on the port", Port::WithoutDevice},
+                          Case{"a port that is not there", Port::NotThere}}) {
         SCOPED_TRACE(c.name);
         StandInWindow w;
         BoundDeviceLink link(w.linkHost(), w.table, nullptr);
         DeviceDownload download(w.downloadHost(), link, &w.window);
-        if (c.deviceOnPort)
+        const bool deviceOnPort = c.port == Port::WithDevice;
+        if (deviceOnPort)
             startDevice(Model::K2);
-        w.port = c.deviceOnPort ? port() : dir.filePath(QStringLiteral("no-such-port"));
+        w.port = deviceOnPort                     ? port()
+            : c.port == Port::WithoutDevice ? QStringLiteral("COM31")
+                                            : dir.filePath(QStringLiteral("no-such-port"));
 
         download.run();
+
+        // Only a port set that names none asks the host for another, here cancelled.
+        EXPECT_EQ(w.portChoices, c.port == Port::NotThere ? 1 : 0);
 
         EXPECT_FALSE(download.Timer1->isActive());
         EXPECT_FALSE(link.callRunning());
@@ -135,18 +134,23 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
         // The window is locked only while the transfer runs, and free again after it.
         EXPECT_TRUE(w.locks.isEmpty() || !w.locks.last()) << w.locks.size();
         EXPECT_FALSE(w.box->isVisible());
-        if (c.deviceOnPort) {
+        if (c.port == Port::NotThere) {
+            // Cancelled: nothing opened, told or named.
+            EXPECT_TRUE(w.messages.isEmpty());
+            EXPECT_TRUE(w.written.isEmpty());
+            EXPECT_EQ(w.patientShown, "before");
+        } else if (deviceOnPort) {
             const auto usage = sim->genericLog(0);
             EXPECT_EQ(w.set.complianceByteCount, qint32(usage.size()));
             EXPECT_EQ(w.set.complianceWords.size(), qsizetype(usage.size() / 4));
-            EXPECT_EQ(w.page->nameEdit()->text(), "Anna");
+            EXPECT_EQ(w.document.patient().name, "Anna");
             EXPECT_EQ(w.patientShown, "Anna");
             const QString serial = QString::fromStdString(sim->stringValue(0));
-            EXPECT_EQ(w.page->serialNbEdit()->text(), serial);
+            EXPECT_EQ(w.document.patient().serialNumber, serial);
             EXPECT_EQ(w.serialShown, serial);
-            EXPECT_TRUE(w.document.unsavedDeviceDataFlag);
+            EXPECT_TRUE(w.document.state().unsavedDeviceDataFlag);
             ASSERT_EQ(w.written.size(), 1);
-            EXPECT_EQ(w.document.deviceDataFile, w.written.first());
+            EXPECT_EQ(w.document.state().deviceDataFile, w.written.first());
             EXPECT_FALSE(download.downloadAbortFlag);
         } else {
             // The refusal is told, and nothing named for the download stays.

@@ -4,6 +4,7 @@
 
 #include "TextRecords.h"
 #include "device/core/DownloadMessages.h"
+#include "device/core/SerialPortList.h"
 
 using namespace device;
 using platform::Message;
@@ -22,7 +23,7 @@ QString r(txt::Id record)
 TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
 {
     const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("PeloraK5:"), QStringLiteral("/dev/ttyUSB0"),
-                                   QStringLiteral("K5 1.02")};
+                                   QStringLiteral("K5 1.02"), QStringLiteral("Download data")};
     const QString longText = r(txt::commErrorMsg);
     using S = PreparationStatus;
     const struct {
@@ -31,7 +32,7 @@ TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
         MessageIcon icon;
         int widthChars, extraHeight;
     } rows[] = {
-        {S::PortNotOpened, r(txt::failed_open_com) + "/dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
+        {S::PortNotOpened, r(txt::failed_open_com) + ": /dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
          int(std::max(r(txt::failed_open_com).size(), QStringLiteral("Pelora Soft: COM").size())), 30},
         {S::SettingsVersionUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
         {S::RunningStateUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
@@ -56,6 +57,24 @@ TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
         EXPECT_EQ(refusalMessage(s, c, r)->icon, MessageIcon::Error) << int(s);
     for (S s : {S::NoResponse, S::UnknownModel, S::Running})
         EXPECT_EQ(refusalMessage(s, c, r)->icon, MessageIcon::Warning) << int(s);
+}
+
+// A device that does not answer: the caption names the download, not the "Pelora:" of a model
+// not known yet; the text names the port as the user named it and the device file it stands for.
+TEST(DownloadMessages, NoResponseNamesTheCommandAndThePort)
+{
+    const struct {
+        const char *port, *shown;
+    } ports[] = {{"COM1", "COM1 (/dev/ttyS0)"}, {"COM12", "COM12 (/dev/ttyS11)"}, {"/dev/ttyUSB7", "/dev/ttyUSB7"}};
+    for (const auto &p : ports) {
+        const DownloadMessageContext c{QStringLiteral("Pelora Soft"), QStringLiteral("Pelora:"), QString::fromLatin1(p.port),
+                                       QString(), QStringLiteral("Download data")};
+        const std::optional<Message> m = refusalMessage(PreparationStatus::NoResponse, c, r);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->text, "Pelora: " + r(txt::RemoteNoResponse) + " " + QString::fromLatin1(p.shown));
+        EXPECT_EQ(m->caption, "Pelora Soft: Download data");
+        EXPECT_EQ(portShownName(QString::fromLatin1(p.port)), QString::fromLatin1(p.shown));
+    }
 }
 
 TEST(DownloadMessages, AnEmptyLogIsAWarningUnderTheGivenCaption)

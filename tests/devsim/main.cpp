@@ -30,6 +30,7 @@ const char kUsage[] =
     "  --breath-bytes N      size of the breath log (default 6000)\n"
     "  --no-breathing        a running device keeps its online values fixed\n"
     "  --journal             print each measure point the device takes, as \"written 10:=105\"\n"
+    "  --point N=V           the device starts with measure point N holding V (19=1: a K7 in bi-level)\n"
     "\n"
     "Faults, counted from the start (N from 1); each option may be given more than once:\n"
     "  --refuse-read N       refuse the Nth measure-point read\n"
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
         int ms;
     };
     std::vector<Option> faults;
+    std::vector<std::pair<int, int32_t>> startPoints;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -133,6 +135,13 @@ int main(int argc, char **argv)
             if (n == 0)
                 return usage(stderr, 2);
             faults.push_back({arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0});
+        } else if (arg == "--point" && hasValue) {
+            const std::string value = argv[++i];
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0)
+                return usage(stderr, 2);
+            startPoints.emplace_back(std::atoi(value.substr(0, equals).c_str()),
+                                     int32_t(std::strtol(value.c_str() + equals + 1, nullptr, 10)));
         } else if (arg == "--delay-read" && hasValue) {
             const std::string value = argv[++i];
             const std::size_t colon = value.find(':');
@@ -147,6 +156,8 @@ int main(int argc, char **argv)
     }
     devsim::DeviceProfile profile = devsim::makeProfile(model, detailBytes, breathBytes);
     profile.breathing = breathing;
+    for (const auto &[n, v] : startPoints)
+        profile.points[n] = v;
     devsim::DeviceSimulator sim(std::move(profile));
     sim.setPacing(pace);
     sim.setPacketLogging(false);

@@ -14,7 +14,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QGlyphRun>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +36,7 @@
 #include "common/CutTexts.h"
 #include "common/FileDialogAnswer.h"
 #include "common/ModalScript.h"
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "patients/DiskScan.h"
 #include "patients/core/DiskScanThread.h"
@@ -50,6 +54,8 @@
 #include "shell/MainForm.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "shell/core/Mlb2.h"
+#include "data/core/TdfCodec.h"
+#include "platform/core/DateTime.h"
 
 using testing_support::ModalScript;
 
@@ -168,6 +174,22 @@ protected:
         writeTdf("P001.TDF", tdftest::header({{0xFFA7, "SMALL"}}, 2));
     }
 
+    // A database of these last names, the files named P0.TDF, P1.TDF, ... unless given.
+    void writeLastNames(const QStringList &names, const QStringList &files = {}) const
+    {
+        TMlb2 t;
+        for (int p = 1; p <= PatientDbColumns::kCount; ++p)
+            addField(t, PatientDbColumns::name(p));
+        for (int k = 0; k < names.size(); ++k) {
+            addRow(t);
+            goLast(t);
+            setData(t, "1", files.value(k, QStringLiteral("P%1.TDF").arg(k)).toUtf8());
+            setData(t, "PI_LASTNAME", names[k].toUtf8());
+            setData(t, "FOLDER", QFile::encodeName(data) + "/");
+        }
+        ASSERT_TRUE(saveToFile(t, db()));
+    }
+
     TPeloraPatDBForm &openWindow()
     {
         window = std::make_unique<TPeloraPatDBForm>(patientsHost(*main), main.get());
@@ -183,7 +205,7 @@ protected:
         EXPECT_TRUE(loadFromFile(t, db()));
         QStringList out;
         for (int r = 1; r <= rowCount(t); ++r)
-            out << QString::fromLatin1(getCell(t, 3, r));
+            out << QString::fromUtf8(getCell(t, 3, r));
         return out;
     }
 
@@ -527,7 +549,7 @@ TEST_F(PatientWindowTest, RemoveGoesByKeyAfterTheFileWasResorted)
     TPeloraPatDBForm &w = openWindow();
     selectPatient(w, "Desmond");
     // Meanwhile another instance sorted the file: the row's position in it changed.
-    PatientDatabase::sortByPosition(db(), 3, false);
+    PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English));
     ModalScript script;
     script.then([](QDialog &d) {
                EXPECT_TRUE(testing_support::dialogText(d).contains(
@@ -1219,6 +1241,120 @@ TEST_F(PatientWindowTest, ChangesThatCannotReachTheDatabaseSaySoInTheUsersLangua
     }
 }
 
+// A press on the header, through the header's own handling, sorts the names as the interface
+// language does; the tree follows the grid.
+TEST_F(PatientWindowTest, HeaderPressSortsNamesAsTheLanguageDoes)
+{
+    const QStringList names = QString::fromUtf8("Zander Åström Müller Mueller Öberg Ärlig Adams Иванова Ёлкина Адамова")
+                                  .split(QLatin1Char(' '));
+    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина Иванова");
+    const struct {
+        int language;
+        QString order;
+    } cases[] = {
+        {0x07, QString::fromUtf8("Adams Ärlig Åström Mueller Müller Öberg Zander ") + cyrillic},
+        {0x1D, QString::fromUtf8("Adams Mueller Müller Zander Åström Ärlig Öberg ") + cyrillic},
+        {0x19, cyrillic + QString::fromUtf8(" Adams Ärlig Åström Mueller Müller Öberg Zander")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        switchLanguage(c.language);
+        writeLastNames(names);
+        TPeloraPatDBForm &w = openWindow();
+        w.Btn_TabFormClick(w.Btn_TabForm);
+        QHeaderView *header = w.TDFFilesGrid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 5, 5));
+        EXPECT_EQ(w.sortColumn, 2);
+        QStringList shown;
+        for (int r = 1; r <= w.gridRowCount(); ++r) {
+            shown << w.gridCell(r, 2);
+            EXPECT_EQ(w.fileNode(r - 1)->text(0) + ".TDF", w.gridCell(r, 1)) << r;
+        }
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), c.order);
+        EXPECT_EQ(fileLastNames().join(QLatin1Char(' ')), c.order);
+        window.reset();
+    }
+}
+
+// Searching in Russian, typed key by key into the dialog and found with a click: every letter
+// without its case or accents, in Cyrillic, Czech and Polish names alike.
+TEST_F(PatientWindowTest, SearchFindsEveryLetterWithoutCaseOrAccents)
+{
+    switchLanguage(0x19);
+    const QStringList names{QString::fromUtf8("Иванова"), QString::fromUtf8("Dvořák"),
+                            QString::fromUtf8("Żółć"), QString::fromUtf8("Ёлка"),
+                            QStringLiteral("Smith")};
+    writeLastNames(names);
+    TPeloraPatDBForm &w = openWindow();
+    const struct {
+        const char *pattern;
+        int found;
+    } cases[] = {
+        {"*ивано*", 0}, {"*иван*", 0}, {"*ИВАН*", 0},
+        {"Dvorak*", 1}, {"DVOŘáK*", 1}, {"*żółć*", 2}, {"*ёлка*", 3},
+    };
+    for (const auto &c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        SCOPED_TRACE(c.pattern);
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            d.show();
+            auto *entry = d.findChild<QLineEdit *>("searchLastNameEdit");
+            auto *find = d.findChild<platform::ColorButton *>("searchFindButton");
+            // Each letter as a key would give it (QTest::keyClicks knows ASCII keys only).
+            for (const uint letter : pattern.toUcs4()) {
+                const QString text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&letter), 1);
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+                QApplication::sendEvent(entry, &press);
+                QApplication::sendEvent(entry, &release);
+            }
+            EXPECT_EQ(entry->text(), pattern);
+            QTest::mouseClick(find, Qt::LeftButton);
+            return d.result();
+        });
+        w.BtnFindPatClick(w.BtnFindPat);
+        QStringList shown;
+        for (int r = 1; r <= w.gridRowCount(); ++r)
+            if (w.gridRowVisible(r))
+                shown << w.gridCell(r, 2);
+        EXPECT_EQ(shown, QStringList{names[c.found]});
+        w.Btn_SearchStopClick(w.Btn_SearchStop);
+    }
+    window.reset();
+}
+
+// A name with emoji shows every one of them in the tree, the grid and the record, in the fonts
+// of the Western, Russian and Japanese interfaces: no letter falls back to an empty box.
+TEST_F(PatientWindowTest, EmojiInNamesAreDrawn)
+{
+    const QString name = QString::fromUtf8("Smile😀 Sunny🌞 🫁💤❤");
+    const auto missingGlyphs = [](const QString &text, const QFont &font) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        int missing = 0;
+        for (const QGlyphRun &run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                missing += glyph == 0 ? 1 : 0;
+        return missing;
+    };
+    for (int language : {0x09, 0x19, 0x11}) {
+        SCOPED_TRACE(language);
+        switchLanguage(language);
+        writeLastNames({name}, {name + QStringLiteral(".TDF")});
+        TPeloraPatDBForm &w = openWindow();
+        selectPatient(w, name);
+        ASSERT_EQ(w.fileNode(0)->text(0), name);
+        const QFont tree = w.FileListTreeView->font(), grid = w.TDFFilesGrid->font(), record = w.NameBox->font();
+        EXPECT_EQ(missingGlyphs(w.fileNode(0)->text(0), tree), 0) << tree.family().toStdString();
+        EXPECT_EQ(missingGlyphs(w.gridCell(1, 2), grid), 0) << grid.family().toStdString();
+        EXPECT_EQ(missingGlyphs(w.NameBox->text(), record), 0) << record.family().toStdString();
+        window.reset();
+    }
+}
+
 // A database that cannot be read is said to be so when the window opens; nothing replaces it.
 TEST_F(PatientWindowTest, ADatabaseThatCannotBeReadIsToldWhenTheWindowOpens)
 {
@@ -1232,6 +1368,52 @@ TEST_F(PatientWindowTest, ADatabaseThatCannotBeReadIsToldWhenTheWindowOpens)
     EXPECT_EQ(w.gridRowCount(), 0);
     EXPECT_TRUE(QFileInfo(db()).isDir());
     window.reset();
+}
+
+// The explorer's new patient: a birth date typed whole into the empty field, wherever the click
+// fell, is the date the file holds; a decimal weight is refused with a word and nothing is written.
+TEST_F(PatientWindowTest, ANewPatientsTypedValuesAreTheFilesOrRefused)
+{
+    window.reset();
+    main.reset();
+    platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", QStringLiteral("0x0007"));
+    main = std::make_unique<TMainForm>(QStringList{});
+    writeDatabase(3);
+    const auto newPatient = [&](const QString &file, double where, const char *weight, bool refused) {
+        window.reset();
+        TPeloraPatDBForm &w = openWindow();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.EditFieldsClick(w.EditFields);
+        QWidget *picker = w.findChild<QWidget *>(QStringLiteral("PickerBirthDate"));
+        const QPoint at(int(picker->width() * where), picker->height() / 2);
+        QWidget *target = picker->childAt(at) ? picker->childAt(at) : picker;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(picker, at));
+        QTest::keyClicks(picker, QStringLiteral("14.03.1956"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QTest::keyClicks(w.WeightEdit, QLatin1String(weight));
+        w.NameBox->setText(QStringLiteral("Nova"));
+        const QString path = QDir(data).filePath(file);
+        ModalScript script;
+        if (refused)
+            script.thenReturn(1); // the word, and no file dialog
+        else
+            script.then(testing_support::chooseFile(path)).thenReturn(1);
+        w.btnAddPatClick(w.btnAddPat);
+        return std::pair{path, script.texts().value(0)};
+    };
+    for (const double where : {0.1, 0.5, 0.8}) {
+        SCOPED_TRACE(where);
+        const auto [path, said] = newPatient(QStringLiteral("Nova%1.TDF").arg(int(where * 10)), where, "74", false);
+        bool whole = false;
+        const int day = data::readTdfHeaderFile(path).header.birthDate.toInt(&whole);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(platform::DateTime::toDate(day).toString(Qt::ISODate).toStdString(), "1956-03-14");
+        EXPECT_EQ(data::readTdfHeaderFile(path).header.weight.toStdString(), "74");
+    }
+    const auto [path, said] = newPatient(QStringLiteral("NovaDecimal.TDF"), 0.1, "74,5", true);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(said.contains(QStringLiteral("Gewicht"))) << said.toStdString();
 }
 
 #include "PatientWindowTest.moc"
@@ -1255,7 +1437,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         TPeloraPatDBForm &w = openWindow();
         w.activateWindow();
         w.EditFieldsClick(w.EditFields);
-        QDateEdit *picker = w.PickerBirthDate;
+        BirthDateEdit *picker = w.PickerBirthDate;
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, picker->height() / 2));
         QCoreApplication::processEvents();
         ASSERT_TRUE(picker->hasFocus());
@@ -1270,7 +1452,7 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
         // The main window's field, the same way.
         main->show();
         main->PageControl1->show();
-        QDateEdit *mainPicker = main->Tabpat->birthDatePicker();
+        BirthDateEdit *mainPicker = main->Tabpat->birthDatePicker();
         main->PageControl1->setCurrentWidget(main->Tabpat);
         main->activateWindow();
         QTest::mouseClick(mainPicker, Qt::LeftButton, {}, QPoint(5, mainPicker->height() / 2));
@@ -1280,8 +1462,8 @@ TEST_F(PatientWindowTest, NewPatientBirthDateIsTypedAsTheLanguageWritesDates)
     }
 }
 
-// Every text of the window whole at 1024 x 740 in every language, a patient with long texts
-// selected: each field shows its text from the first character.
+// Every text of the window whole as it opens and at 1024 x 740 and 800 x 600 in every language,
+// a patient with long texts selected: each field shows its text from the first character.
 TEST_F(PatientWindowTest, EveryTextOfTheWindowIsWholeInEveryLanguage)
 {
     writeDatabase(4);
@@ -1300,12 +1482,18 @@ TEST_F(PatientWindowTest, EveryTextOfTheWindowIsWholeInEveryLanguage)
         SCOPED_TRACE(lan);
         switchLanguage(lan);
         TPeloraPatDBForm &w = openWindow();
-        w.resize(1024, 740);
-        selectPatient(w, "Smith");
-        QApplication::processEvents();
-        QApplication::processEvents();
-        const QStringList cut = testing_support::cutTexts(&w);
-        EXPECT_TRUE(cut.isEmpty()) << w.width() << "x" << w.height() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+        // As it opens, then at the sizes a person gives it.
+        QList<QSize> sizes{w.size()};
+        for (const QSize size : testing_support::kLooks)
+            sizes << size;
+        for (const QSize size : sizes) {
+            w.resize(size);
+            selectPatient(w, "Smith");
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QStringList cut = testing_support::cutTexts(&w);
+            EXPECT_TRUE(cut.isEmpty()) << testing_support::lookName(w).toStdString() << "\n" << cut.join(QLatin1Char('\n')).toStdString();
+        }
         window.reset();
     }
 }

@@ -100,12 +100,17 @@ TEST_F(PatientDb, FirstOpenCreatesDatabaseWithOneRow)
     EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}, {4, "Anna"}, {24, folder()}}));
 }
 
-TEST_F(PatientDb, SaveOnMissingDatabaseCreatesNothing)
+// The first file saved in a fresh installation creates the database with its row; removing
+// from a database that does not exist creates none.
+TEST_F(PatientDb, SaveOnMissingDatabaseCreatesItWithTheRow)
 {
     const QString tdf = patient("A.TDF", "Smith");
-    EXPECT_EQ(PatientDatabase::AddTDFFileToDatabase(db(), tdf).status, PatientDbStatus::NoDatabase);
     EXPECT_EQ(RemoveTDFFileFromDatabase(db(), tdf).status, PatientDbStatus::NoDatabase);
     EXPECT_FALSE(QFile::exists(db()));
+    const PatientDbResult result = PatientDatabase::AddTDFFileToDatabase(db(), tdf);
+    EXPECT_EQ(result.status, PatientDbStatus::Written);
+    EXPECT_TRUE(result.rowAdded);
+    EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, "A.TDF"}, {3, "Smith"}, {4, "Anna"}, {24, folder()}}));
 }
 
 TEST_F(PatientDb, OpenOfKnownKeyKeepsOlderRow)
@@ -417,10 +422,57 @@ TEST_F(PatientDb, SortRewritesTheFileInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.position);
-        EXPECT_EQ(PatientDatabase::sortByPosition(db(), c.position, c.ascending).status, PatientDbStatus::Written);
+        const QLocale english(QLocale::English);
+        EXPECT_EQ(PatientDatabase::sortByPosition(db(), c.position, c.ascending, english).status, PatientDbStatus::Written);
         EXPECT_EQ(rows(), c.expected);
     }
     EXPECT_EQ(PatientDatabase::countRows(db()), 3);
+}
+
+// A sort orders the names as the interface language orders its letters: German puts the umlauts
+// with their vowels, Swedish puts å, ä, ö after z and ü with y, Russian puts Cyrillic first and
+// ё with е; case does not count, and rows with equal names keep their order.
+TEST_F(PatientDb, SortOrdersNamesAsTheLanguageDoes)
+{
+    const QStringList names =
+        QString::fromUtf8("Zander Åström Müller Mueller Muller Öberg Ärlig Adams ölund Ümit Yilmaz Иванова Ёлкина "
+                          "Адамова петрова adams")
+            .split(QLatin1Char(' '));
+    const QString cyrillic = QString::fromUtf8("Адамова Ёлкина Иванова петрова");
+    const struct {
+        QLocale language;
+        QString order;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany),
+         QString::fromUtf8("Adams adams Ärlig Åström Mueller Muller Müller Öberg ölund Ümit Yilmaz Zander ") + cyrillic},
+        {QLocale(QLocale::Swedish, QLocale::Sweden),
+         QString::fromUtf8("Adams adams Mueller Muller Müller Yilmaz Ümit Zander Åström Ärlig Öberg ölund ") + cyrillic},
+        {QLocale(QLocale::Russian, QLocale::Russia),
+         cyrillic + QString::fromUtf8(" Adams adams Ärlig Åström Mueller Muller Müller Öberg ölund Ümit Yilmaz Zander")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language.name().toStdString());
+        QByteArray file = kHeaderLine;
+        for (int k = 0; k < names.size(); ++k)
+            file += line({{2, QByteArray::number(k) + ".TDF"}, {3, names[k].toUtf8()}, {24, folder()}});
+        writeDb(file);
+        ASSERT_EQ(PatientDatabase::sortByPosition(db(), 3, true, c.language).status, PatientDbStatus::Written);
+        TMlb2 t = table();
+        QStringList ascending;
+        for (int r = 1; r <= rowCount(t); ++r)
+            ascending << QString::fromUtf8(getCell(t, 3, r));
+        EXPECT_EQ(ascending.join(QLatin1Char(' ')), c.order);
+        // The first of two equal names stays first: Adams came before adams in the file.
+        EXPECT_EQ(getCell(t, 2, int(ascending.indexOf("Adams")) + 1), QByteArray::number(names.indexOf("Adams")) + ".TDF");
+
+        ASSERT_EQ(PatientDatabase::sortByPosition(db(), 3, false, c.language).status, PatientDbStatus::Written);
+        t = table();
+        QStringList descending;
+        for (int r = rowCount(t); r >= 1; --r)
+            descending << QString::fromUtf8(getCell(t, 3, r));
+        descending.swapItemsAt(descending.indexOf("Adams"), descending.indexOf("adams"));
+        EXPECT_EQ(descending.join(QLatin1Char(' ')), c.order);
+    }
 }
 
 TEST_F(PatientDb, RemoveByKeyFindsTheRowWhereverItMoved)
@@ -432,7 +484,7 @@ TEST_F(PatientDb, RemoveByKeyFindsTheRowWhereverItMoved)
     PatientDatabase::loadForWindow(db(), shown);
     // The window shows Brown as row 2; meanwhile the file was sorted the other way round.
     const PatientKey brown = PatientKey::ofRow(shown, 2);
-    PatientDatabase::sortByPosition(db(), 3, false);
+    PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English));
     PatientDbResult result = PatientDatabase::removeRowsWithKey(db(), brown);
     EXPECT_EQ(result.rowsRemoved, 1);
     EXPECT_EQ(rows(), (std::vector<std::string>{"C.TDF|Clark", "A.TDF|Adams"}));
@@ -446,7 +498,7 @@ TEST_F(PatientDb, RemoveByKeyFindsTheRowWhereverItMoved)
     EXPECT_EQ(dbBytes(), kHeaderLine);
     QFile::remove(db());
     EXPECT_EQ(PatientDatabase::removeAllRows(db()).status, PatientDbStatus::NoDatabase);
-    EXPECT_EQ(PatientDatabase::sortByPosition(db(), 3, true).status, PatientDbStatus::NoDatabase);
+    EXPECT_EQ(PatientDatabase::sortByPosition(db(), 3, true, QLocale(QLocale::English)).status, PatientDbStatus::NoDatabase);
     EXPECT_FALSE(QFile::exists(db()));
 }
 
@@ -505,7 +557,7 @@ TEST_F(PatientDb, ADamagedFileIsKeptAndReportedByEveryOperation)
         {"drive scan", [&] { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {tdf}); }, 5},
         {"remove", [&] { return RemoveTDFFileFromDatabase(db(), data("B.TDF")); }, 3},
         {"repair", [&] { return RepairPatientDbSchema(db()); }, 4},
-        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false); }, 4},
+        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English)); }, 4},
         {"window", [&] {
              TMlb2 shown;
              return PatientDatabase::loadForWindow(db(), shown);
@@ -722,7 +774,7 @@ TEST_F(PatientDb, EveryFieldComesBackAsTheHeaderHoldsIt)
         expectRowHoldsFields(shown, codePage);
         EXPECT_EQ(dbBytes(), written);
     }
-    ASSERT_EQ(PatientDatabase::sortByPosition(db(), 3, false).status, PatientDbStatus::Written);
+    ASSERT_EQ(PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English)).status, PatientDbStatus::Written);
     EXPECT_EQ(dbBytes(), written);
     TMlb2 sorted = table();
     expectRowHoldsFields(sorted, 1252);
@@ -785,7 +837,7 @@ TEST_F(PatientDb, AReadOnlyDatabaseIsKeptAndEveryChangeSaysItFailed)
         {"open", [&] { return PatientDatabase::AddTDFFileToDatabaseOpen(db(), other); }},
         {"save", [&] { return PatientDatabase::AddTDFFileToDatabase(db(), path); }},
         {"batch", [&] { return PatientDatabase::AddTDFFilesToDatabaseOpen(db(), {other}); }},
-        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false); }},
+        {"sort", [&] { return PatientDatabase::sortByPosition(db(), 3, false, QLocale(QLocale::English)); }},
         {"remove", [&] { return RemoveTDFFileFromDatabase(db(), path); }},
         {"remove all", [&] { return PatientDatabase::removeAllRows(db()); }},
         {"repair", [&] { return RepairPatientDbSchema(db()); }},

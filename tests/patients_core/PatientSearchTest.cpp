@@ -101,7 +101,7 @@ TEST(PatientSearch, PatternsOverNamesInEveryScript)
         const char *pattern;
         QStringList expected;
     } cases[] = {
-        {"h\u00e9*", {"a.tdf"}},
+        {"hé*", {"a.tdf", "b.tdf"}}, // accents do not count
         {"H?l?ne", {"a.tdf", "b.tdf"}}, // "?" is one letter, whatever its bytes
         {"Dvo?\u00e1k", {"c.tdf"}},
         {"Иван?ва", {"d.tdf"}},
@@ -117,6 +117,75 @@ TEST(PatientSearch, PatternsOverNamesInEveryScript)
     EXPECT_FALSE(t.utf8Cells); // as before the search
     TMlb2 empty = tableOf({});
     EXPECT_TRUE(searchPatientRows(empty, {"", "x", "", ""}).isEmpty());
+}
+
+// Every letter is found without regard to its case and accents, in every script; the wildcards
+// keep their meaning over the letters.
+TEST(PatientSearch, CaseAndAccentsOfEveryLetter)
+{
+    TMlb2 t = tableOf({{"fr.tdf", "Hélène", "", "", "", "/"},
+                       {"fr2.tdf", "Helene", "", "", "", "/"},
+                       {"cs.tdf", "Dvořák", "", "", "", "/"},
+                       {"cs2.tdf", "Ščerbová", "", "", "", "/"},
+                       {"pl.tdf", "Żółć", "", "", "", "/"},
+                       {"pl2.tdf", "Łukasz", "", "", "", "/"},
+                       {"ru.tdf", "Иванова", "", "", "", "/"},
+                       {"ru2.tdf", "Ёлка", "", "", "", "/"},
+                       {"ru3.tdf", "Елкин", "", "", "", "/"},
+                       {"el.tdf", "Παπαδόπουλος", "", "", "", "/"},
+                       {"de.tdf", "Straße", "", "", "", "/"},
+                       {"de2.tdf", "MÜLLER", "", "", "", "/"},
+                       {"ja.tdf", "ガス", "", "", "", "/"},
+                       {"ja2.tdf", "山田", "", "", "", "/"}});
+    const struct {
+        const char *pattern;
+        QStringList expected;
+    } cases[] = {
+        // Latin with accents: either way round, any case.
+        {"hélène", {"fr.tdf", "fr2.tdf"}},
+        {"HELENE", {"fr.tdf", "fr2.tdf"}},
+        {"He\u0301le\u0300ne", {"fr.tdf", "fr2.tdf"}}, // letter and mark typed apart
+        {"h?l?ne", {"fr.tdf", "fr2.tdf"}},
+        // Czech
+        {"Dvorak*", {"cs.tdf"}},
+        {"DVOŘáK*", {"cs.tdf"}},
+        {"dvo?ak", {"cs.tdf"}},
+        {"[d]vo[r]ák", {"cs.tdf"}},
+        {"SCERBOVA", {"cs2.tdf"}},
+        // Polish: the dots and acutes fold; the stroke of ł is a letter of its own.
+        {"*żółć*", {"pl.tdf"}},
+        {"ŻÓŁĆ", {"pl.tdf"}},
+        {"zołc", {"pl.tdf"}},
+        {"zolc", {}},
+        {"łukasz", {"pl2.tdf"}},
+        // Cyrillic, ё as е
+        {"*ивано*", {"ru.tdf"}},
+        {"*иван*", {"ru.tdf"}},
+        {"*ИВАН*", {"ru.tdf"}},
+        {"*ёлка*", {"ru2.tdf"}},
+        {"елка", {"ru2.tdf"}},
+        {"ЁЛКИН", {"ru3.tdf"}},
+        {"?лк*", {"ru2.tdf", "ru3.tdf"}},
+        {"[ё]лка", {"ru2.tdf"}},
+        {"[а-я]*", {"ru.tdf", "ru2.tdf", "ru3.tdf"}},
+        // Greek: tonos and final sigma
+        {"παπαδοπουλοσ", {"el.tdf"}},
+        {"ΠΑΠΑΔΌΠΟΥΛΟΣ", {"el.tdf"}},
+        {"παπα*", {"el.tdf"}},
+        // German: sharp s as "ss", umlauts
+        {"strasse", {"de.tdf"}},
+        {"STRASSE", {"de.tdf"}},
+        {"muller", {"de2.tdf"}},
+        {"Müller", {"de2.tdf"}},
+        // Kana keep their voicing marks; "?" is one character of any script.
+        {"カス", {}},
+        {"ガ*", {"ja.tdf"}},
+        {"山?", {"ja2.tdf"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(hits(t, {"", QString::fromUtf8(c.pattern), "", ""}), c.expected);
+    }
 }
 
 } // namespace

@@ -593,6 +593,7 @@ TEST_F(XYPlotTest, LongCaptionsBreakIntoTwoLinesWhereTheMarginHoldsOne)
         int room;
         int maxLines;
         QStringList lines; // empty: one line, made smaller or cut
+        bool smaller = false; // two lines, made smaller to keep their words whole
     } cases[] = {
         {"Flow,Leakage", width("Flow,Leakage"), 2, {"Flow,Leakage"}},
         {"Flow,Leakage", width("Flow,Leakage") - 1, 2, {"Flow,", "Leakage"}},
@@ -600,7 +601,7 @@ TEST_F(XYPlotTest, LongCaptionsBreakIntoTwoLinesWhereTheMarginHoldsOne)
         {"Volume de la respiration", width("Volume de la") + 1, 2, {"Volume de la", "respiration"}},
         {"Flow,Leakage", width("Flow,Leakage") - 1, 1, {}},
         {"Kertahengitystilavuus", width("Kertahengitystilavuus") / 2, 2, {}},
-        {"Abnormal Resp", width("Abnormal") - 4, 2, {}},
+        {"Abnormal Resp", width("Abnormal") - 4, 2, {"Abnormal", "Resp"}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.room));
@@ -608,7 +609,11 @@ TEST_F(XYPlotTest, LongCaptionsBreakIntoTwoLinesWhereTheMarginHoldsOne)
         const QStringList lines = axisCaptionLines(f, QString::fromUtf8(c.caption), c.room, c.maxLines);
         if (!c.lines.isEmpty()) {
             EXPECT_EQ(lines, c.lines);
-            EXPECT_EQ(f, font) << "a caption on two lines keeps its font";
+            if (c.smaller) {
+                EXPECT_LT(f.pointSizeF(), 8);
+            } else {
+                EXPECT_EQ(f, font) << "a caption on two lines keeps its font where they fit";
+            }
         } else {
             ASSERT_EQ(lines.size(), 1);
             EXPECT_LT(f.pointSizeF(), 8);

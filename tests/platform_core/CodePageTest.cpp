@@ -69,3 +69,36 @@ TEST(CodePage, ProgramFilesAreUtf8WithALegacyFallback)
         EXPECT_EQ(CodePage::fromProgramFile(c.bytes, c.legacy), QString::fromUtf8(c.text)) << c.text;
     }
 }
+
+// Texts the older system wrote in each of its languages' pages read back in that page, whichever
+// page the file's language or this system would suggest first.
+TEST(CodePage, OlderTextsReadInTheirOwnPage)
+{
+    const struct {
+        int page;
+        const char *text;
+    } cases[] = {
+        {1252, "Clinique du Sommeil, Hôpital Sainte-Anne, Élodie Lefèvre"},
+        {1252, "Schlaflabor Universitätsklinikum Köln, Dr. Jürgen Größer"},
+        {1252, "Unidad del Sueño, Hospital Clínico San Carlos, Begoña Muñoz"},
+        {1252, "Sömnlaboratoriet, Karolinska Universitetssjukhuset, Åsa Öberg"},
+        {1252, "Slaapcentrum Kempenhaeghe, Heeze, Ingrid van Dijk-Çelik"},
+        {1252, "Centro de Medicina do Sono, Hospital São João, Conceição"},
+        {1252, "Centro di Medicina del Sonno, Ospedale San Raffaele, Niccolò"},
+        {1252, "Unilääketieteen klinikka, Helsingin yliopistollinen sairaala, Päivi Mäkelä"},
+        {1252, "MÜLLER"},
+        {1251, "Клиника медицины сна, Москва, ул. Пироговская, Ёлкина"},
+        {1251, "СОМНОЛОГИЯ"},
+        {932, "睡眠医療センター 東京都文京区 山田花子"},
+        {932, "スリープクリニック"},
+        {1250, "Szpital Wrocław"},
+    };
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QByteArray bytes = CodePage::fromUnicode(c.page, text);
+        for (const int preferred : {1252, 1251, 932}) {
+            EXPECT_EQ(CodePage::olderSystemPage(bytes, preferred), c.page) << c.text << " preferred " << preferred;
+            EXPECT_EQ(CodePage::fromProgramFile(bytes, preferred), text) << c.text << " preferred " << preferred;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/core/ConvertedFiles.h"
 #include "platform/core/IniFile.h"
 
 using platform::IniFile;
@@ -313,6 +314,41 @@ TEST(IniFile, OlderFileOfAnotherSystemLanguageReadsByItsLetters)
     // Later writes of the UTF-8 file leave the copy of the older one alone.
     ASSERT_TRUE(ini.writeString("Dir", "ExeDir", "/srv/pelora/"));
     EXPECT_EQ(readFile(path + ".bak"), content);
+}
+
+// An ini of the older system on a system of none of its languages: LAN names one code page,
+// the system another, and the letters pick among the pages the older system wrote in.
+TEST(IniFile, OlderFileOnASystemOfAnotherLanguageReadsByItsLetters)
+{
+    const ScopedEnv all("LC_ALL", "de_DE.UTF-8");
+    const struct {
+        QByteArray lan;
+        QByteArray name;
+        const char *expected;
+    } cases[] = {
+        {"0x0409", "\xCA\xEB\xE8\xED\xE8\xEA\xE0 \xD1\xEE\xED", "Клиника Сон"},
+        {"0x0409", "\x90\x87\x96\xB0\x83\x4E\x83\x8A\x83\x6A\x83\x62\x83\x4E", "睡眠クリニック"},
+        {"0x0019", "\xC9l\xE8ve \xE0 l'h\xF4pital", "Élève à l'hôpital"},
+        {"0x0409", "Szpital Wroc\xB3" "aw", "Szpital Wrocław"},
+        {"0x0409", "Sleep Lab M\xFCller", "Sleep Lab Müller"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QByteArray content = "[Config]\r\nLAN=" + c.lan + "\r\n[Provider]\r\nProviderName=" + c.name + "\r\n";
+        const QString path = writeFile(dir, content);
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("Provider", "ProviderName", ""), QString::fromUtf8(c.expected)) << c.expected;
+        // Saved as read: the letters are stored as the user saw them, in UTF-8.
+        platform::takeConvertedFiles();
+        ASSERT_TRUE(ini.writeString("Provider", "ProviderTown", "Berlin"));
+        EXPECT_TRUE(readFile(path).contains("ProviderName=" + QByteArray(c.expected))) << c.expected;
+        EXPECT_EQ(readFile(path + ".bak"), content);
+        // The conversion is noted once, with the copy of the older bytes.
+        EXPECT_EQ(platform::takeConvertedFiles(), QList<platform::ConvertedFile>({{path, path + ".bak"}})) << c.expected;
+        ASSERT_TRUE(ini.writeString("Provider", "ProviderTown", "Bonn"));
+        EXPECT_TRUE(platform::takeConvertedFiles().isEmpty());
+        QFile::remove(path + ".bak");
+    }
 }
 
 TEST(IniFile, OlderFileKeepsItsInterfacePageWhenItsLettersFitIt)

@@ -123,13 +123,13 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         const char *recipient;
         const char *subject;
         const char *body; // the default body as that language writes it
-        const char *date; // the language's short date, as in the body and the sent log
+        const char *date; // the language's short date and long time, as in the body and the sent log
     } cases[] = {
         {"0x0009", "Anna Meyer", "Bob O'Neil Jr.", "Therapy data of A. Meyer",
-         "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.", "12/13/2026"},
+         "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.", "12/13/2026 09:00:00"},
         {"0x0019", "Анна Мейер", "Пётр Иванов", "Данные терапии пациента Мейер — отчёт за декабрь",
-         nullptr, "13.12.2026"},
-        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13"},
+         nullptr, "13.12.2026 09:00:00"},
+        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13 9:00:00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -146,8 +146,8 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
         if (c.body) {
             EXPECT_EQ(body, QString::fromUtf8(c.body));
         }
-        const QString dateTime = QString::fromLatin1(c.date) + " 09:00:00";
-        EXPECT_TRUE(body.contains(dateTime) && body.contains("Meyer_S1234.TDF")) << "the tokens are filled in every language";
+        const QString dateTime = QString::fromUtf8(c.date);
+        EXPECT_TRUE(body.contains(dateTime) && body.contains("Meyer_S1234.TEF")) << "the tokens are filled in every language";
         EXPECT_EQ(w.statusPanel0->text(), dateTime);
         ModalScript script;
         script.then(typePassword(sender));
@@ -171,16 +171,39 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
     }
 }
 
-TEST_F(EmailSendTest, AnUnreachableServerEndsWithItsMessageAndTheButtonsBack)
+// A server that cannot be reached is named in words, with no error number: the recipient's mail
+// host, or the relay as the user typed it when no host is found for the recipient.
+TEST_F(EmailSendTest, AnUnreachableServerIsNamedAndTheButtonsComeBack)
 {
-    SmtpTestServer server;
-    TPeloraSMTPForm &w = windowFor(server, {}, mailtest::closedPort());
-    ModalScript script;
-    script.then(expectMessage("Error 1001  : Could not connect to the mail server"));
-    w.SendSMTPBtn->click();
-    ASSERT_TRUE(waitUntilSendEnds(w));
-    EXPECT_EQ(status(w), "1");
-    EXPECT_TRUE(w.AbortBtn->isHidden());
+    const int closed = mailtest::closedPort();
+    const QString relay = QStringLiteral("127.0.0.1:%1").arg(closed);
+    const struct {
+        const char *road;
+        bool exchanger;
+        QString server;
+    } cases[] = {{"recipient's host", true, "127.0.0.1"}, {"relay", false, relay}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        SmtpTestServer server;
+        TPeloraSMTPForm &w = windowFor(server, {}, closed);
+        if (!c.exchanger) {
+            useNetwork(w);
+            w.DSMTPServer->setHost(relay);
+        }
+        ModalScript script;
+        QString told;
+        script.then([&](QDialog &d) {
+            told = testing_support::dialogText(d);
+            return 1;
+        });
+        w.SendSMTPBtn->click();
+        ASSERT_TRUE(waitUntilSendEnds(w));
+        EXPECT_TRUE(told.contains("Could not connect to the mail server " + c.server + ": the mail was not sent")) << told.toStdString();
+        EXPECT_FALSE(told.contains("1001")) << told.toStdString();
+        EXPECT_EQ(status(w), "1");
+        EXPECT_TRUE(w.AbortBtn->isHidden());
+        window.reset();
+    }
 }
 
 // The transport's own failures speak the interface language like the box around them.
@@ -190,8 +213,7 @@ TEST_F(EmailSendTest, TransportFailuresSpeakTheInterfaceLanguage)
     SmtpTestServer server;
     TPeloraSMTPForm &w = windowFor(server, {}, mailtest::closedPort());
     ModalScript script;
-    script.then(expectMessage(QString::fromUtf8("1001  : \u041D\u0435 \u0443\u0434\u0430\u043B\u043E\u0441\u044C "
-                                                "\u043F\u043E\u0434\u043A\u043B\u044E\u0447\u0438\u0442\u044C\u0441\u044F")));
+    script.then(expectMessage(QString::fromUtf8("Не удалось подключиться к почтовому серверу 127.0.0.1: письмо не отправлено")));
     w.SendSMTPBtn->click();
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_TRUE(script.allUsed());
@@ -205,7 +227,7 @@ TEST_F(EmailSendTest, ARefusedStartTlsSendsNothingAndSaysSo)
     QFile::remove(dir.filePath("Meyer_S1234.TEF"));
     ModalScript script;
     script.then(typePassword("s3cret"));
-    script.then(expectMessage("Error 1007  : The mail server offered a secure connection and then refused it: nothing was sent"));
+    script.then(expectMessage("The mail server 127.0.0.1 offered a secure connection and then refused it: nothing was sent"));
     w.SendSMTPBtn->click();
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_EQ(script.seen(), 2);
@@ -225,13 +247,13 @@ TEST_F(EmailSendTest, TheWatchdogEndsAStalledSendOnce)
     TPeloraSMTPForm &w = windowFor(server, {});
     w.DSMTPServer->setTimeOut(3);
     ModalScript script;
-    script.then(expectMessage("Transaction Failed"));
+    script.then(expectMessage("The mail server 127.0.0.1 did not answer in time: the mail was not sent"));
     w.SendSMTPBtn->click();
     EXPECT_FALSE(w.AbortBtn->isHidden());
     ASSERT_TRUE(waitUntilSendEnds(w));
     EXPECT_EQ(script.seen(), 1) << "one message, no cancel message after it";
     EXPECT_EQ(status(w), "1");
-    EXPECT_EQ(w.statusPanel1->text(), "Transaction Failed");
+    EXPECT_EQ(w.statusPanel1->text(), "The mail server 127.0.0.1 did not answer in time: the mail was not sent");
     EXPECT_TRUE(w.AbortBtn->isHidden());
     EXPECT_TRUE(server.messages().isEmpty());
 }
@@ -323,5 +345,125 @@ TEST_F(EmailSendTest, ASecondClickWhileTheSendStartsSendsOnce)
         EXPECT_EQ(status(w), "2");
         EXPECT_EQ(script.seen(), 0);
         window.reset();
+    }
+}
+
+// The sender typed for this mail survives the settings dialog confirmed with no default sender,
+// the subject field starts empty with its hint, and the mail goes from the typed sender.
+TEST_F(EmailSendTest, TheSenderTypedStaysThroughTheSettingsAndTheSubjectIsNoHint)
+{
+    SmtpTestServer server;
+    ASSERT_TRUE(server.start({}));
+    TPeloraSMTPForm &w = windowFor(server, {});
+    w.edtMailFrom->clear();
+    w.edtSubject->clear();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.edtSubject->placeholderText(), "Message subject");
+    QTest::mouseClick(w.edtMailFrom, Qt::LeftButton);
+    QTest::keyClicks(w.edtMailFrom, "Anna Meyer <anna@clinic.example>");
+
+    ModalScript script;
+    script.then([](QDialog &d) {
+        d.show();
+        auto *username = d.findChild<QLineEdit *>("Username");
+        EXPECT_TRUE(username && username->text().isEmpty()) << "no default sender";
+        auto *server = d.findChild<QLineEdit *>("MailServer");
+        server->clear();
+        QTest::keyClicks(server, "relay.example");
+        QTest::mouseClick(d.findChild<QPushButton *>("OkButton"), Qt::LeftButton);
+        d.hide();
+        return d.result();
+    });
+    QTest::mouseClick(w.SettingsBtn, Qt::LeftButton);
+    EXPECT_EQ(script.seen(), 1);
+    EXPECT_EQ(w.edtMailFrom->text(), "Anna Meyer <anna@clinic.example>");
+    EXPECT_TRUE(w.edtSubject->text().isEmpty());
+
+    QTest::mouseClick(w.SendSMTPBtn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntilSendEnds(w));
+    ASSERT_TRUE(server.waitForMessages(1));
+    const QJsonObject got = server.messages().first();
+    EXPECT_EQ(got.value("mail_from").toString(), "anna@clinic.example");
+    EXPECT_EQ(got.value("subject").toString(), QString()) << got.value("subject").toString().toStdString();
+}
+
+// Data the program holds in a copy of its own (a deciphered .TEF, device data not saved) are
+// sent under the patient's file name: the attachment, the body and the sent log name it, and
+// no enciphered "~" file is left beside the user's files.
+TEST_F(EmailSendTest, CopiesTravelUnderThePatientsFileAsTheBodyNamesThem)
+{
+    enum class Copy { Deciphered, DeviceData };
+    const struct {
+        Copy copy;
+        const char *patientFile; // as the body and the attachment name it
+        const char *document;    // as the sent log names it
+    } cases[] = {
+        {Copy::Deciphered, "K5_Lefebvre.TEF", "K5_Lefebvre.TDF"},
+        {Copy::DeviceData, "Meyer_S1234.TEF", "Meyer_S1234.TDF"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.patientFile);
+        SmtpTestServer server;
+        ASSERT_TRUE(server.start({}));
+        TMainForm &f = mainForm();
+        ModalScript script;
+        QByteArray original;
+        if (c.copy == Copy::Deciphered) {
+            const QString tdf = writeFile("plain.TDF", annaFile());
+            const QString tef = dir.filePath("K5_Lefebvre.TEF");
+            ASSERT_EQ(reports::encipherAttachment(tdf, tef, "old"), reports::CipherStatus::Ok);
+            QFile::remove(tdf);
+            original = readAll(tef);
+            script.then([](QDialog &d) {
+                d.findChild<QLineEdit *>("valueEdit")->setText("old");
+                return 1;
+            });
+            f.DecryptTEF(tef);
+            ASSERT_EQ(f.DocumentState.currentFile, dir.filePath("~K5_Lefebvre.TDF"));
+        } else {
+            loadAnna();
+            f.DocumentState.currentFile.clear();
+            f.DocumentState.deviceDataFile = writeFile("~S1234_1796979600.TDF", annaFile());
+            f.DocumentState.unsavedDeviceDataFlag = true;
+            script.then(expectMessage("Do you want to save the file before e-mailing it?", 7));
+        }
+        script.then(expectMessage("Do you want to attach the report to the email?", 7));
+        script.then([&](QDialog &d) {
+            auto &w = static_cast<TPeloraSMTPForm &>(d);
+            auto network = useNetwork(w, server.port());
+            network->exchangers["lab.example"] = {"127.0.0.1"};
+            w.DSMTPServer->setHost("relay.example");
+            w.edtMailFrom->setText("Anna Meyer <anna@clinic.example>");
+            w.Memo_MailTo->setPlainText("Bob <bob@lab.example>");
+            const QString body = w.Memo_Message->toPlainText();
+            EXPECT_EQ(body, QStringLiteral("Please find attached file %1 dated 12/13/2026 09:00:00.").arg(c.patientFile))
+                << body.toStdString();
+            w.SendSMTPBtn->click();
+            EXPECT_TRUE(waitUntilSendEnds(w));
+            EXPECT_EQ(w.EmailLog_SG->item(w.EmailLog_SG->rowCount() - 1, 3)->text(), c.document);
+            return 1;
+        });
+        script.then([](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains("Enter password")) << testing_support::dialogText(d).toStdString();
+            d.findChild<QLineEdit *>("PasswordEdit")->setText("s3cret");
+            return 1;
+        });
+        f.SendByEmail1->trigger();
+        EXPECT_TRUE(script.allUsed());
+        ASSERT_TRUE(server.waitForMessages(1));
+        const QJsonObject got = server.messages().first();
+        const QJsonArray attachments = got.value("attachments").toArray();
+        ASSERT_EQ(attachments.size(), 1);
+        EXPECT_EQ(attachments.at(0).toObject().value("filename").toString(), c.patientFile);
+        EXPECT_EQ(decipher(attachments.at(0).toObject(), "s3cret"), annaFile());
+        EXPECT_FALSE(got.value("body").toString().contains('~')) << got.value("body").toString().toStdString();
+        EXPECT_FALSE(readAll(dir.filePath("SMTPSent.log")).contains('~')) << readAll(dir.filePath("SMTPSent.log")).toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList({"~*.TEF"}), QStringList());
+        if (c.copy == Copy::Deciphered) {
+            EXPECT_EQ(readAll(dir.filePath("K5_Lefebvre.TEF")), original) << "the patient's own file is left as it was";
+        }
+        form.reset();
+        QFile::remove(dir.filePath("SMTPSent.log"));
     }
 }

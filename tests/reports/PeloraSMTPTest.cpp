@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
@@ -38,8 +39,9 @@ TEST_F(EmailWindowTest, FirstOpeningShowsTheTranslatedWindowAndTheDefaultBody)
     EXPECT_EQ(w.edtMailFrom->text(), QString());
     EXPECT_EQ(w.DSMTPServer->host(), QString());
     EXPECT_EQ(w.Memo_Message->toPlainText(),
-              "Please find attached file Meyer_S1234.TDF & Meyer_S1234.pdf dated 12/13/2026 09:00:00.");
-    EXPECT_EQ(w.edtSubject->text(), "Message subject");
+              "Please find attached file Meyer_S1234.TEF & Meyer_S1234.XDF dated 12/13/2026 09:00:00.");
+    EXPECT_EQ(w.edtSubject->text(), QString());
+    EXPECT_EQ(w.edtSubject->placeholderText(), "Message subject");
     EXPECT_EQ(w.GroupBox1->title(), "Message");
     EXPECT_EQ(w.SendSMTPBtn->text(), "Send Email");
     EXPECT_EQ(w.AbortBtn->text(), "Abort");
@@ -76,7 +78,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
         }
         EXPECT_EQ(username->text(), QString()) << "no account to propose";
         EXPECT_EQ(body->toPlainText(), "Please find attached file $F$ dated $D$.") << "the template, tokens kept";
-        EXPECT_EQ(forceMapi->text(), QString::fromUtf8("»» postbox By default"));
+        EXPECT_EQ(forceMapi->text(), QString::fromUtf8("»» postbox by default"));
         EXPECT_TRUE(server->isEnabled());
         forceMapi->click();
         EXPECT_FALSE(server->isEnabled()) << "the client's road needs no server";
@@ -94,7 +96,7 @@ TEST_F(EmailWindowTest, SettingsDialogStoresWhatIsConfirmedAndNothingElse)
     EXPECT_EQ(ini.readString("Email", "BodyMemo1", "?"), "Files: $F$");
     EXPECT_EQ(w.edtMailFrom->text(), "Anna Meyer <anna@clinic.example>");
     EXPECT_EQ(w.DSMTPServer->host(), "relay.clinic.example");
-    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TDF\nSent 12/13/2026 09:00:00");
+    EXPECT_EQ(w.Memo_Message->toPlainText(), "Files: Meyer_S1234.TEF\nSent 12/13/2026 09:00:00");
 
     ModalScript again;
     again.then([](QDialog &d) {
@@ -299,7 +301,7 @@ TEST_F(EmailWindowTest, TheDesktopMailClientTakesTheEncipheredFiles)
         }
         EXPECT_EQ(programs.arguments("xdg-email"),
                   (QStringList{"--utf8", "--subject", "Data", "--body",
-                               "Please find attached file Meyer_S1234.TDF dated 12/13/2026 09:00:00.\n", "--attach",
+                               "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.\n", "--attach",
                                dir.filePath("Meyer_S1234.TEF"), "--to", "bob@lab.example"}));
         ASSERT_EQ(w.EmailLog_SG->rowCount(), 1);
         EXPECT_EQ(w.EmailLog_SG->item(0, 0)->text(), c.status);
@@ -355,4 +357,84 @@ TEST_F(EmailWindowTest, PicturesOfTheWindowAndItsDialogs)
         return 3;
     });
     f.SendByEmail1Click(&f);
+}
+
+// The settings dialog in Portuguese, Italian and Spanish: each caption is a phrase of its
+// language, and the button that closes the dialog cancels it (it sends nothing to abort).
+TEST_F(EmailWindowTest, SettingsDialogSpeaksWholePhrasesAndClosesWithCancel)
+{
+    const struct {
+        const char *lan;
+        const char *from, *server, *body, *cancel, *abort;
+    } cases[] = {
+        {"0x0016", "Remetente predefinido", "Servidor SMTP", "Comentários predefinidos", "Cancelar", "Abortar"},
+        {"0x0010", "Mittente predefinito", "Server SMTP", "Commenti predefiniti", "Annulla", "Interrompi"},
+        {"0x000A", "Remitente predeterminado", "Servidor SMTP", "Comentarios predeterminados", "Cancelar", "Cancelar envío"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setStartLanguage(c.lan);
+        form.reset();
+        TPeloraSMTPForm &w = emailWindow({dir.filePath("Meyer_S1234.TDF")});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(w.AbortBtn->text(), QString::fromUtf8(c.abort));
+        ModalScript script;
+        script.then([&c](QDialog &d) {
+            d.show();
+            EXPECT_EQ(d.findChild<QLabel *>("UsernameLabel")->text(), QString::fromUtf8(c.from));
+            EXPECT_EQ(d.findChild<QLabel *>("MailServerLabel")->text(), QString::fromUtf8(c.server));
+            EXPECT_TRUE(d.findChild<QLabel *>("BodyMemoLabel")->text().startsWith(QString::fromUtf8(c.body)))
+                << d.findChild<QLabel *>("BodyMemoLabel")->text().toStdString();
+            // Each caption stands whole in its column.
+            for (const char *name : {"UsernameLabel", "MailServerLabel"}) {
+                const QLabel *label = d.findChild<QLabel *>(name);
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+            }
+            auto *cancel = d.findChild<QPushButton *>("CancelButton");
+            EXPECT_EQ(cancel->text(), QString::fromUtf8(c.cancel));
+            d.findChild<QLineEdit *>("Username")->setText("x@y.example");
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            d.hide();
+            return d.result();
+        });
+        QTest::mouseClick(w.SettingsBtn, Qt::LeftButton);
+        EXPECT_EQ(script.seen(), 1);
+        EXPECT_FALSE(platform::IniFile(iniPath()).valueExists("Email", "Username")) << "Cancel stores nothing";
+        window.reset();
+    }
+}
+
+// The default body follows the interface language: confirming the settings does not store it,
+// and one the older program stored in another language reads in the language now chosen.
+TEST_F(EmailWindowTest, TheDefaultBodyFollowsTheLanguageChosen)
+{
+    setStartLanguage("0x0016");
+    const QString tdf = loadAnna();
+    TPeloraSMTPForm &pt = emailWindow({tdf});
+    EXPECT_EQ(pt.Memo_Message->toPlainText(), "Segue em anexo o ficheiro Meyer_S1234.TEF de 13/12/2026 09:00:00.");
+    ModalScript confirm;
+    confirm.then([](QDialog &d) {
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>("OkButton"), Qt::LeftButton);
+        d.hide();
+        return d.result();
+    });
+    pt.SettingsBtnClick();
+    EXPECT_EQ(confirm.seen(), 1);
+    EXPECT_EQ(platform::IniFile(iniPath()).readInteger("Email", "BodyMemo0", -1), 0);
+    window.reset();
+
+    chooseLanguage(mainForm(), 0x0010);
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "In allegato il file Meyer_S1234.TEF del 13/12/2026 09:00:00.");
+    window.reset();
+
+    // Stored by the older program while it spoke Portuguese.
+    platform::IniFile(iniPath()).writeStrings(
+        "Email", {{"BodyMemo0", "1"}, {"BodyMemo1", QString::fromUtf8("Segue em anexo o ficheiro $F$ de $D$.")}});
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "In allegato il file Meyer_S1234.TEF del 13/12/2026 09:00:00.");
+    // A body of the user's own stays as written.
+    window.reset();
+    platform::IniFile(iniPath()).writeStrings("Email", {{"BodyMemo1", "Dati di $F$"}});
+    EXPECT_EQ(emailWindow({tdf}).Memo_Message->toPlainText(), "Dati di Meyer_S1234.TEF");
 }

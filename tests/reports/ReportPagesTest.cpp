@@ -226,12 +226,14 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
             uses << w;
     }
     ASSERT_FALSE(dates.isEmpty());
-    ASSERT_EQ(uses.size(), dates.size());
     double top = dates.first().yMin, bottom = dates.first().yMax;
     for (const PdfWord &w : dates) {
         top = std::min(top, w.yMin);
         bottom = std::max(bottom, w.yMax);
     }
+    // The heading's clock times ("12:00") and the footer's stand above and below the rows.
+    uses.removeIf([&](const PdfWord &w) { return w.yMax < top || w.yMin > bottom; });
+    ASSERT_EQ(uses.size(), dates.size());
     // Between the table's left edge and the dates nothing is drawn over the rows.
     EXPECT_EQ(darkPixels(f.reportPath, 3, 52, int(std::ceil(top)), 2, int(std::floor(bottom) - std::ceil(top))), 0);
     // A figure's box holds its letters, not a bar under them.

@@ -41,6 +41,4 @@ TEST(Recipients, EntriesSplitAtTheirFirstEqualsSign)
     EXPECT_EQ(entryName(QStringLiteral("a@x.example=Name = odd")), QStringLiteral("Name = odd"));
     EXPECT_EQ(addressListItem(QStringLiteral("a@x.example=Anna")), QStringLiteral("Anna <a@x.example>"));
     EXPECT_EQ(addressListItem(QStringLiteral("a@x.example=")), QStringLiteral(" <a@x.example>"));
-    EXPECT_EQ(attachmentNames({QStringLiteral("/data/Anna_1.TDF"), QString(), QStringLiteral("/r/Anna_1.pdf")}),
-              (QStringList{"Anna_1.TDF", "Anna_1.pdf"}));
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/ExecModal.h"
 #include "shell/WorkAreaFit.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace {
@@ -162,11 +164,16 @@ TEST_F(MainWindowTest, TabWalksThroughEveryPatientFieldBothWays)
                                static_cast<QWidget *>(f.Tabpat->heightEdit()), static_cast<QWidget *>(f.Tabpat->weightEdit())})
             EXPECT_TRUE(visited.contains(field)) << qPrintable(field->objectName());
     }
-    // Typing still filters: a letter does not enter the age, digits do.
+    // What is typed stays as typed: an age with a letter is refused with a word as Tab leaves it.
     f.Tabpat->ageEdit()->clear();
     f.Tabpat->ageEdit()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(f.Tabpat->ageEdit(), "4x2");
-    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "42");
+    EXPECT_EQ(f.Tabpat->ageEdit()->text(), "4x2");
+    testing_support::ModalScript script;
+    script.thenReturn(1);
+    QTest::keyClick(f.Tabpat->ageEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(0).contains("Invalid data\nAge\nWhole numbers from 0 to 130")) << qPrintable(script.texts().value(0));
 }
 
 TEST_F(MainWindowTest, MenusOpenFromTheKeyboardInEveryLanguage)
@@ -256,4 +263,100 @@ TEST_F(MainWindowTest, WorkAreaSmallerThanTheLeastWindowTakesItWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_TRUE(area.contains(f.frameGeometry())) << f.width() << "x" << f.height();
     EXPECT_EQ(f.minimumSize(), area.size() - (f.frameGeometry().size() - f.size()));
+}
+
+// Save As and Quit answer their keys through the shortcut map on a desktop that names no keyboard
+// scheme (here, as under a plain X11 session), and the menu shows them beside the commands.
+TEST_F(MainWindowTest, SaveAsAndQuitAnswerTheirKeysOnAnyDesktop)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
+    QApplication::setActiveWindow(&f);
+    EXPECT_EQ(f.SaveAs1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Shift+S");
+    EXPECT_EQ(f.Exit1->shortcut().toString(QKeySequence::PortableText), "Ctrl+Q");
+
+    testing_support::ModalScript script;
+    script.then([](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "SaveDialog");
+        return int(QDialog::Rejected);
+    });
+    QSignalSpy savedAs(f.SaveAs1, &QAction::triggered);
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(savedAs.size(), 1);
+    EXPECT_TRUE(script.allUsed());
+
+    // Ctrl+Q asks before the window closes; No keeps it open.
+    script.then([](QDialog &) { return int(shell::MessageAnswer::No); });
+    QSignalSpy quit(f.Exit1, &QAction::triggered);
+    QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quit.size(), 1);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(f.isVisible());
+}
+
+// The language is chosen from the keyboard as any menu item: the Settings menu's letter, the
+// Language menu's letter, then arrows and Return or Enter, in English and then in German.
+TEST_F(MainWindowTest, LanguageIsChosenFromTheKeyboard)
+{
+    TMainForm &f = mainForm();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    const auto letter = [](const QMenu *menu) { return Qt::Key(QKeySequence::mnemonic(menu->menuAction()->text())[0].key()); };
+    const struct {
+        int from;
+        int steps; // Down presses from the first item
+        Qt::Key choose;
+        const char *chosen;
+    } walks[] = {{0x09, 1, Qt::Key_Return, "0x0007"}, {0x07, 5, Qt::Key_Enter, "0x0013"}};
+    for (const auto &w : walks) {
+        SCOPED_TRACE(w.chosen);
+        ASSERT_EQ(f.translatedTexts.languageColumnKey, LanguageTable::columnKeyOf(w.from));
+        QTest::keyClick(&f, letter(f.Edition1), Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Edition1);
+        QTest::keyClick(f.Edition1, letter(f.Chooselanguage1));
+        ASSERT_EQ(QApplication::activePopupWidget(), f.Chooselanguage1);
+        for (int i = 0; i < w.steps; ++i)
+            QTest::keyClick(f.Chooselanguage1, Qt::Key_Down);
+        QTest::keyClick(f.Chooselanguage1, w.choose);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(f.translatedTexts.languageColumnKey, w.chosen);
+        QStringList checked;
+        for (QAction *a : f.languageMenu)
+            if (a->isChecked())
+                checked << LanguageTable::columnKeyOf(a->data().toInt());
+        EXPECT_EQ(checked, QStringList{w.chosen});
+    }
+}
+
+// The report contents open with the focus shown on the first box one can change; Tab goes down
+// the boxes as they stand, then to OK and Cancel, and round again.
+TEST_F(MainWindowTest, ReportContentsTabGoesDownTheBoxesThenToOkAndCancel)
+{
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File())), 0);
+    QApplication::setActiveWindow(&f);
+    bool focusShown = false;
+    QStringList focus;
+    Keys keys{{Qt::Key_Shift, Qt::NoModifier}}; // a key that moves nothing: where the focus starts
+    for (int i = 0; i < 6; ++i)
+        keys.append({Qt::Key_Tab, Qt::NoModifier});
+    keys.append({Qt::Key_Backtab, Qt::ShiftModifier});
+    keys.append({Qt::Key_Escape, Qt::NoModifier});
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isActiveWindow() || !w->focusWidget())
+            return;
+        look.stop();
+        // What the style reads to draw the focus frame of the focused box.
+        QStyleOption o;
+        o.initFrom(w->focusWidget());
+        focusShown = (o.state & QStyle::State_HasFocus) && (o.state & QStyle::State_KeyboardFocusChange);
+    });
+    look.start();
+    typeIntoModal([&] { f.Print1Click(f.Print1); return 0; }, keys, &focus);
+    EXPECT_TRUE(focusShown);
+    EXPECT_EQ(focus, QStringList({"UsageGraphs", "DetailedDataGraphs", "Breath", "BrGraphs", "ReportOK", "ReportCancel", "UsageGraphs",
+                                  "ReportCancel"}));
 }

@@ -9,11 +9,13 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "MainWindowFixture.h"
+#include "analysis/CalendarPage.h"
 #include "ShownTexts.h"
 #include "data_core/RecordingFixture.h"
 
@@ -157,7 +159,7 @@ TEST_F(LanguageSwitchTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
         {"0x0007", {}, "Speichern"},
         {"0x0009", {0x19}, "\u0421\u043E\u0445\u0440\u0430\u043D\u0438\u0442\u044C"},
         {"0x0011", {}, "\u4FDD\u5B58"},
-        {"0x001D", {}, ""},
+        {"0x001D", {}, "Spara"}, // a word the catalogue lacks, carried by the program
         {"0x0007", {0x09}, "Save"},
     };
     for (const Case &c : cases) {
@@ -172,6 +174,38 @@ TEST_F(LanguageSwitchTest, QtsOwnDialogsSpeakTheInterfaceLanguage)
         const bool english = QString::fromUtf8(c.save) == QLatin1String("Save");
         EXPECT_EQ(question == QLatin1String(overwrite), english) << c.lan << " " << question.toStdString();
     }
+}
+
+// A period the user chose stays chosen through a language change, with its statistics; the last
+// reset's period stays what it was.
+TEST_F(LanguageSwitchTest, TheChosenPeriodStaysThroughASwitch)
+{
+    setStartLanguage("0x0009");
+    TMainForm f({});
+    f.settingsWindow = new TPeloraK2Set(&f);
+    ASSERT_EQ(showWithFile(f, dir.filePath("bert.tdf")), 0);
+    QDateEdit *start = f.Tabuse->startPicker(), *end = f.Tabuse->endPicker();
+    const QDate whole0 = start->date(), whole1 = end->date();
+    ASSERT_GE(whole0.daysTo(whole1), 3);
+    const double reset0 = f.Tabuse->lastResetStart(), reset1 = f.Tabuse->lastResetEnd();
+    // The user narrows the period, one picker after the other.
+    end->setDate(whole1.addDays(-1));
+    start->setDate(whole0.addDays(1));
+    const QDate chosen0 = start->date(), chosen1 = end->date();
+    ASSERT_NE(chosen0, whole0);
+    const QString usage = f.Tabuse->findChild<QLabel *>("daysOfUsageLabel")->text();
+
+    for (int tag : {0x13, 0x0B, 0x09}) {
+        SCOPED_TRACE(tag);
+        chooseLanguage(f, tag);
+        EXPECT_EQ(start->date(), chosen0);
+        EXPECT_EQ(end->date(), chosen1);
+        EXPECT_EQ(f.Tabuse->periodOutcome().startDate, chosen0);
+        EXPECT_DOUBLE_EQ(f.Tabuse->lastResetStart(), reset0);
+        EXPECT_DOUBLE_EQ(f.Tabuse->lastResetEnd(), reset1);
+    }
+    // Back in English, the statistics read as they did for the chosen period.
+    EXPECT_EQ(f.Tabuse->findChild<QLabel *>("daysOfUsageLabel")->text(), usage);
 }
 
 } // namespace

@@ -401,6 +401,45 @@ TEST_F(MainWindowTest, AboutListsVersionsAndClosesByItself)
     EXPECT_EQ(TAboutForm::driveLine("/home", "data", 0x10), "/home - Volume data - N\u00B010 ");
 }
 
+// About in the interface language, opened from the Help menu: the account's user under its own
+// label (not the patient's surname), the credit line translated, the device library by its name.
+TEST_F(MainWindowTest, AboutSpeaksTheInterfaceLanguage)
+{
+    const QString user = QString::fromLocal8Bit(qgetenv("USER"));
+    const struct {
+        const char *lan;
+        const char *userLabel;
+        const char *surname; // the patient's name label, which is no label of the user
+        const char *credit;
+    } cases[] = {
+        {"0x0016", "Utilizador", "Apelido", "Tabelas em ficheiro simples"},
+        {"0x0010", "Utente", "Cognome", "Tabelle su file piatti"},
+        {"0x000A", "Usuario", "Apellidos", "Tablas de archivo plano"},
+        {"0x0019", "Пользователь", "Фамилия", "Таблицы в простых файлах"},
+        {"0x0011", "ユーザー", "姓", "フラットファイルのテーブル"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setStartLanguage(c.lan);
+        form.reset();
+        TMainForm &f = mainForm();
+        ModalScript script;
+        QString memo;
+        script.then([&](QDialog &d) {
+            memo = static_cast<TAboutForm &>(d).Memo1->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        f.Apropos1->trigger();
+        ASSERT_EQ(script.seen(), 1);
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(c.userLabel) + ": ")) << memo.toStdString();
+        EXPECT_FALSE(memo.contains(QString::fromUtf8(c.surname) + ": ")) << memo.toStdString();
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(c.credit))) << memo.toStdString();
+        EXPECT_FALSE(memo.contains("Flat-file tables")) << memo.toStdString();
+        EXPECT_FALSE(memo.contains("QLX.dll")) << memo.toStdString();
+        EXPECT_TRUE(memo.contains("QlxLink.so: ")) << memo.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, AboutTextWrapsInsideItsMemo)
 {
     for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {

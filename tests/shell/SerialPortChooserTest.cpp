@@ -13,6 +13,7 @@
 #include "MainWindowFixture.h"
 #include "common/ModalScript.h"
 #include "platform/core/IniFile.h"
+#include "shell/core/ProgramCaption.h"
 
 TEST_F(MainWindowTest, SerialPortChooserTakesATypedDevicePath)
 {
@@ -50,6 +51,8 @@ TEST_F(MainWindowTest, SerialPortChooserTakesATypedDevicePath)
     f.SerPort->trigger();
     EXPECT_TRUE(listed);
     EXPECT_TRUE(told.contains("/dev/no-such-port")) << told.toStdString();
+    // Captioned with the command, not with the port the chooser was opened on.
+    EXPECT_TRUE(told.startsWith(kProgramCaption + ": Set COM Port\n")) << told.toStdString();
     EXPECT_TRUE(script.allUsed());
     EXPECT_EQ(f.serialPortName, device);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("Config", "COM", QString()), device);

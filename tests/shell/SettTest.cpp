@@ -227,10 +227,14 @@ TEST_F(MainWindowTest, SettingsSaveFollowsEditsOfTheSpinBoxesAsTheUserMakesThem)
                 if (way == "arrow key") {
                     QTest::keyClick(box, Qt::Key_Up);
                 } else if (way.starts_with("typed")) {
-                    // Over the first two characters: the hour of the day start, the number of a filter.
+                    // Over the hour of the day start, the number of a filter (up to its unit).
                     QTest::keyClick(box, Qt::Key_Home);
-                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
-                    QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    if (box == s.DayStart) {
+                        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+                    } else {
+                        QTest::keyClick(box, Qt::Key_End, Qt::ShiftModifier);
+                    }
                     QTest::keyClicks(box, box == s.DayStart ? "13" : "2");
                     // Enter confirms the number and opens nothing (a dialog here fails the test).
                     if (way.ends_with("Enter"))
@@ -346,4 +350,52 @@ TEST_F(MainWindowTest, SettingsProviderTextsComeBackAsTyped)
     });
     form.reset();
     EXPECT_EQ(mainForm().settingsWindow->providerNameText(), longest);
+}
+
+// An ini that the older program wrote in code page 1251 with an English interface, on a system
+// whose language is neither: Preferences show the clinic's name in its own letters, Save keeps
+// them, and the conversion is told once, in the interface language, with the copy's place.
+TEST_F(MainWindowTest, OlderIniOfAnotherSystemKeepsItsLettersAndItsConversionIsTold)
+{
+    const QByteArray oldLang = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    const QByteArray content = "[Config]\r\nLAN=0x0409\r\n[SplashScreen]\r\nViewSplashScreen=0\r\n[Provider]\r\nProviderName="
+                               "\xCA\xEB\xE8\xED\xE8\xEA\xE0 \xD1\xEE\xED\r\n[Dir]\r\nExeDir=C:\\Pelora\\\r\n";
+    {
+        QFile ini(iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(content);
+    }
+    ModalScript told;
+    told.thenReturn(1);
+    TMainForm &f = mainForm();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.seen() == 1; }, 5000));
+    ASSERT_EQ(told.texts().size(), 1);
+    const QString text = told.texts().first();
+    EXPECT_TRUE(text.contains(iniPath() + " was written by an older version of the program")) << text.toStdString();
+    EXPECT_TRUE(text.contains("kept as " + iniPath() + ".bak")) << text.toStdString();
+    QFile backup(iniPath() + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), content);
+
+    openSettings(f, [](TPeloraK2Set &s) {
+        EXPECT_EQ(s.ProviderName->text(), QString::fromUtf8("Клиника Сон"));
+        s.ProviderTown->setFocus();
+        s.ProviderTown->clear();
+        QTest::keyClicks(s.ProviderTown, QStringLiteral("Moscow"));
+        ASSERT_TRUE(s.ApplySess->isEnabled());
+        QTest::mouseClick(s.ApplySess, Qt::LeftButton);
+    });
+    QFile ini(iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray saved = ini.readAll();
+    EXPECT_TRUE(saved.contains(QString::fromUtf8("ProviderName=Клиника Сон").toUtf8())) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("ProviderTown=Moscow")) << saved.toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(told.seen(), 1) << "told once";
+    if (oldLang.isEmpty())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", oldLang);
 }

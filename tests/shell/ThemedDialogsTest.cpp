@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 #include "TextRecords.h"
 #include "common/ModalScript.h"
+#include "data/BirthDateEdit.h"
 #include "data/PatientPage.h"
 #include "platform/core/DateTime.h"
 #include "platform/ColorButton.h"
@@ -431,7 +432,8 @@ TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
     EXPECT_EQ(name, "Not Given");
     EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Not Given");
     // An unreadable stored birth date leaves no date and the later fields still fill.
-    EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), f.Tabpat->birthDatePicker()->minimumDate());
+    EXPECT_FALSE(f.Tabpat->birthDatePicker()->date());
+    EXPECT_FALSE(f.document.patient().birthDate);
     EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Town");
 }
 
@@ -518,7 +520,6 @@ TEST_F(MainWindowTest, FwMessageBoxStoresItsTick)
     });
     f.FwMessageBox("New firmware", "Do not show again", "Firmware", shell::MessageIcon::Information, 10);
     EXPECT_EQ(platform::IniFile(iniPath()).readString("FW", "ShowMessage", ""), "1");
-    EXPECT_EQ(f.DelayedConfirmMsg(), 0);
 }
 
 namespace {

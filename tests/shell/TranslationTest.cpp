@@ -10,13 +10,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include "data/PatientPage.h"
 #include "platform/core/AppPaths.h"
@@ -86,29 +84,24 @@ TEST_F(TranslationWindowTest, FirstStartWritesTheTableBesideTheProgram)
     EXPECT_EQ(written.readAll(), LanguageTable::builtInBytes());
 }
 
-TEST_F(TranslationWindowTest, LanguageMenuHasElevenItemsInTwoColumns)
+TEST_F(TranslationWindowTest, LanguageMenuHasElevenItemsInTheTablesOrder)
 {
     TMainForm form({});
     startLanguage(form);
     ASSERT_EQ(form.languageMenu.size(), 11);
     const QList<int> tags = {0x0C, 0x07, 0x09, 0x0A, 0x1D, 0x13, 0x16, 0x10, 0x19, 0x11, 0x0B};
-    auto *grid = qobject_cast<QGridLayout *>(form.languageMenuGrid->layout());
-    ASSERT_NE(grid, nullptr);
+    // The items are the menu's own, so the keyboard reaches them as any other item.
+    EXPECT_EQ(form.Chooselanguage1->actions(), form.languageMenu);
     for (int i = 0; i < tags.size(); ++i) {
         QAction *a = form.languageMenu.at(i);
         EXPECT_EQ(a->data().toInt(), tags.at(i));
-        EXPECT_EQ(a->property("barBreak").toBool(), i == 10) << i;
-        auto *button = form.languageMenuGrid->findChild<QToolButton *>(a->objectName() + "Button");
-        ASSERT_NE(button, nullptr);
-        int row = -1, column = -1, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(button), &row, &column, &rs, &cs);
-        EXPECT_EQ(column, i < 10 ? 0 : 1) << i;
-        EXPECT_EQ(row, i % 10) << i;
+        EXPECT_TRUE(a->isCheckable()) << i;
     }
-    EXPECT_EQ(grid->columnCount(), 2);
-    EXPECT_EQ(form.languageMenu.at(0)->text(), QString::fromUtf8("French (Français)"));
-    EXPECT_EQ(form.languageMenu.at(8)->text(), QString::fromUtf8("Russian (русский)"));
-    EXPECT_EQ(form.languageMenu.at(9)->text(), QString::fromUtf8("Japanese (日本語)"));
+    // Each item has a keyboard letter of its own, as every menu item has.
+    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(0)->text()), QString::fromUtf8("French (Français)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(8)->text()), QString::fromUtf8("Russian (русский)"));
+    EXPECT_EQ(shell::plainCaption(form.languageMenu.at(9)->text()), QString::fromUtf8("Japanese (日本語)"));
+    EXPECT_FALSE(QKeySequence::mnemonic(form.languageMenu.at(9)->text()).isEmpty());
     EXPECT_EQ(checkedTags(form), QStringList{"0x0009"});
 }
 
@@ -167,7 +160,7 @@ TEST_F(TranslationWindowTest, StartLanguageComesFromLan)
     }
 }
 
-TEST_F(TranslationWindowTest, TwelfthLanguageColumnOpensTheSecondColumnAndTranslates)
+TEST_F(TranslationWindowTest, TwelfthLanguageColumnAddsALastItemAndTranslates)
 {
     LanguageTable carried;
     ASSERT_TRUE(carried.loadFromBytes(LanguageTable::builtInBytes()));
@@ -189,11 +182,7 @@ TEST_F(TranslationWindowTest, TwelfthLanguageColumnOpensTheSecondColumnAndTransl
     TMainForm form({});
     startLanguage(form);
     ASSERT_EQ(form.languageMenu.size(), 12);
-    auto *grid = qobject_cast<QGridLayout *>(form.languageMenuGrid->layout());
-    int row = -1, column = -1, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(form.languageMenuGrid->findChild<QToolButton *>("Lingo0x0015Button")), &row, &column, &rs, &cs);
-    EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 1);
+    EXPECT_EQ(form.Chooselanguage1->actions().last()->objectName(), "Lingo0x0015");
     item(form, 0x15)->trigger();
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("Otwórz"));
 }

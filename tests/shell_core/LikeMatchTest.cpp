@@ -1,8 +1,13 @@
 // The wildcard matcher, the option-governed comparison and the byte-text helpers.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 #include "shell/core/LikeMatch.h"
 #include "shell/core/MlbText.h"
+#include "shell/core/TextFold.h"
+#include "shell/core/TextLikeMatcher.h"
 
 namespace {
 
@@ -158,6 +163,104 @@ TEST(LikeCompare, LeavesArgumentsUntouched)
     EXPECT_EQ(pattern, "a b*");
     EXPECT_EQ(text, "a bc");
     EXPECT_EQ(shared, "a bc");
+}
+
+// Case folding for every letter, accents as canonical decomposition splits them; what a letter
+// is without its accent stays (the stroke of ł and ø, the voicing mark of kana).
+TEST(TextFold, CaseAndAccentsApart)
+{
+    const struct {
+        const char *text;
+        bool foldCase, foldAccents;
+        const char *folded;
+    } cases[] = {
+        {"Dvořák", true, true, "dvorak"},
+        {"Dvořák", true, false, "dvořák"},
+        {"DVOŘÁK", false, true, "DVORAK"},
+        {"Ёлка", true, true, "елка"},
+        {"Йод", true, true, "иод"},
+        {"ΠΑΠΑΔΌΠΟΥΛΟΣ ς", true, true,
+         "παπαδοπουλοσ σ"},
+        {"Straße ẞ ﬁ", true, true, "strasse ss fi"},
+        {"Straße", false, true, "Straße"},
+        {"Żółć Ø", true, true, "zołc ø"},
+        {"İstanbul", true, true, "istanbul"},
+        {"e\u0301", false, false, "é"},
+        {"ガカ\u3099 가", true, true, "ガガ 가"},
+        {"*?#[!a-z] 12", true, true, "*?#[!a-z] 12"},
+        {"😀 Smïle", true, true, "😀 smile"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(foldText(QString::fromUtf8(c.text), c.foldCase, c.foldAccents), QString::fromUtf8(c.folded));
+    }
+}
+
+// The quick folding of UTF-8 cells gives what foldText gives, for every letter below U+0800 and
+// for texts that mix them with marks, letters of other scripts, blanks and bytes that are no UTF-8.
+TEST(TextFold, Utf8FoldingAgreesWithTheTextFolding)
+{
+    std::vector<char32_t> pool;
+    for (char32_t c = 0x20; c < 0x800; ++c)
+        pool.push_back(c);
+    for (char32_t c : {0x1E9E, 0xFB01, 0x3099, 0x30AB, 0xAC00, 0x1100, 0x1161, 0x1F600, 0x0E34, 0x0915, 0x093F})
+        pool.push_back(c);
+    std::mt19937 random(52);
+    std::u32string folded;
+    for (int n = 0; n < 40000; ++n) {
+        std::u32string letters(1 + random() % 6, U' ');
+        for (char32_t &c : letters)
+            c = random() % 4 == 0 ? U' ' : pool[random() % pool.size()];
+        const QString text = QString::fromUcs4(letters.data(), qsizetype(letters.size()));
+        const bool foldCase = n % 2, foldAccents = n % 4 >= 2, dropBlanks = n % 8 >= 4;
+        foldUtf8(text.toUtf8(), foldCase, foldAccents, dropBlanks, folded);
+        QString plain = text;
+        if (dropBlanks)
+            plain.remove(QLatin1Char(' '));
+        const QString expected = foldText(plain, foldCase, foldAccents);
+        ASSERT_EQ(QString::fromUcs4(folded.data(), qsizetype(folded.size())), expected)
+            << text.toStdString() << " case " << foldCase << " accents " << foldAccents << " blanks " << dropBlanks;
+    }
+    for (const QByteArray &bytes : {QByteArray("A\xff" "b"), QByteArray("\xc3"), QByteArray("\xc0\x80x"), QByteArray("\xed\xa0\x80")}) {
+        foldUtf8(bytes, true, true, false, folded);
+        EXPECT_EQ(QString::fromUcs4(folded.data(), qsizetype(folded.size())), foldText(QString::fromUtf8(bytes), true, true));
+    }
+}
+
+// The comparison over UTF-8 characters takes each option on its own, and classes hold characters.
+TEST(TextLikeMatcher, OptionsOverCharacters)
+{
+    const struct {
+        const char *name;
+        TConcordances options;
+        const char *pattern;
+        const char *text;
+        bool match;
+    } cases[] = {
+        {"case only", {true, false, true, true}, "dvořák", "DVOŘÁK", true},
+        {"case only keeps accents", {true, false, true, true}, "dvorak", "Dvořák", false},
+        {"accents only", {true, true, true, false}, "Dvorak", "Dvořák", true},
+        {"accents only keeps case", {true, true, true, false}, "dvorak", "Dvořák", false},
+        {"one character however encoded", {true, true, true, true}, "He\u0301l?ne", "Hélène", true},
+        {"accents count", {true, true, true, true}, "Helene", "Hélène", false},
+        {"exact, folded", {true, false, false, false}, "HELENE", "hélène", true},
+        {"exact takes no wildcard", {true, false, false, false}, "hel*", "hélène", false},
+        {"blanks left out", {false, false, true, false}, " Ива нова", "иванова ", true},
+        {"class of letters", {true, true, true, true}, "[жз]ук", "жук", true},
+        {"class range", {true, true, true, true}, "[а-я]", "ё", false},
+        {"class range, ё as е", {true, true, true, false}, "[а-я]", "ё", true},
+        {"negated class", {true, true, true, true}, "[!а-я]*", "Жук", true},
+        {"digit", {true, true, true, true}, "№#", "№7", true},
+        {"one emoji", {true, false, true, false}, "Smile?", "Smile😀", true},
+        {"plain letters, case folded", {true, false, true, false}, "sm?th*", "SMITH JR", true},
+        {"plain letters, case counts", {true, true, true, false}, "sm*", "SMITH", false},
+        {"plain letters, blanks left out", {false, false, true, false}, "vanden*", "Van Den Berg", true},
+        {"plain pattern, accented text", {true, false, true, false}, "m?ller", "MÜLLER", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLikeMatcher(c.options, c.pattern).matches(c.text), c.match);
+    }
 }
 
 TEST(MlbText, ToUpperAsciiFoldsOnlyAtoZ)

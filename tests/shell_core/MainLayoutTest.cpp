@@ -5,6 +5,21 @@
 #include <functional>
 #include <vector>
 
+namespace {
+
+// The breath view's own controls: eight window buttons, the scroll bar, the pressure mean label.
+MainLayout::DetailedGraphsSizes breathViewSizes()
+{
+    MainLayout::DetailedGraphsSizes own;
+    for (int i = 0; i < 8; ++i)
+        own.buttons << QSize(40, 20);
+    own.scrollBar = {100, 17};
+    own.pmean = {50, 13};
+    return own;
+}
+
+} // namespace
+
 TEST(MainLayout, DetailPageHeightsForA430)
 {
     // Client height 500 gives A = 430.
@@ -75,13 +90,34 @@ TEST(MainLayout, DetailPagePlacesTreePlotsScrollBarAndButtons)
     EXPECT_EQ(plain.leakAxisMargin, 15);
 }
 
-TEST(MainLayout, WideFirstWindowButtonPushesTheSecond)
+TEST(MainLayout, WideWindowButtonsPushTheNextOnes)
 {
     const QList<QRect> p = MainLayout::windowButtons(QRect(327, 312, 663, 17), 663 / 9, {{100, 20}, {100, 20}, {100, 20}});
     ASSERT_EQ(p.size(), 3);
     EXPECT_EQ(p[0].x(), 327); // not left of the scroll bar
     EXPECT_EQ(p[1].x(), 435); // 8 right of the first one's right edge
-    EXPECT_EQ(p[2].x(), 503);
+    EXPECT_EQ(p[2].x(), 543); // and the third 8 right of the second's, not over its text
+}
+
+// A row too long for its edges is packed from the left edge, then goes on in a second row;
+// none runs past the right edge.
+TEST(MainLayout, WindowButtonsTooWideForThePageArePacked)
+{
+    const QRect bar(53, 300, 495, 17);
+    const QList<QSize> sizes{{150, 20}, {40, 20}, {60, 20}, {60, 20}, {55, 20}, {55, 20}, {45, 20}, {40, 20}};
+    const QList<QRect> one = MainLayout::windowButtons(bar, bar.width() / 8, sizes, {5, 560});
+    ASSERT_EQ(one.size(), 8);
+    EXPECT_EQ(one[0].x(), 5);
+    for (qsizetype i = 1; i < one.size(); ++i) {
+        EXPECT_GE(one[i].x(), one[i - 1].x() + one[i - 1].width() + 2) << i;
+        EXPECT_EQ(one[i].y(), one[0].y()) << i;
+    }
+    EXPECT_LE(one.last().x() + one.last().width(), 560);
+
+    const QList<QRect> two = MainLayout::windowButtons(bar, bar.width() / 8, sizes, {5, 450});
+    EXPECT_GT(two.last().y(), two.first().y()); // the last ones in a second row
+    for (const QRect &r : two)
+        EXPECT_LE(r.x() + r.width(), 450);
 }
 
 TEST(MainLayout, GraphsPages)
@@ -90,11 +126,7 @@ TEST(MainLayout, GraphsPages)
     EXPECT_EQ(g.tree, QRect(5, 15, 247, 570));
     EXPECT_EQ(g.pageControl, QRect(257, 15, 743, 585));
 
-    MainLayout::DetailedGraphsSizes own;
-    for (int i = 0; i < 8; ++i)
-        own.buttons << QSize(40, 20);
-    own.scrollBar = {100, 17};
-    own.pmean = {50, 13};
+    MainLayout::DetailedGraphsSizes own = breathViewSizes();
     for (int i = 0; i < 7; ++i)
         own.texts << QSize(0, 0);
     using G = MainLayout::DetailedGraphs;
@@ -291,4 +323,29 @@ TEST(MainLayout, PatientPanel)
         for (const auto &[last, place] : lasts)
             EXPECT_LE((q.*place).x() + (q.*place).width(), width - 10) << last << " at " << width;
     }
+}
+
+// The statistics texts beside the histograms keep their longest text whole: the histograms give
+// them the room they lack, down to a least width.
+TEST(MainLayout, BreathStatisticsTextsKeepTheirLongestTextWhole)
+{
+    MainLayout::DetailedGraphsSizes own = breathViewSizes();
+    for (const int longest : {0, 170, 400}) {
+        SCOPED_TRACE(longest);
+        own.texts.clear();
+        for (int i = 0; i < 7; ++i)
+            own.texts << QSize(i == 5 ? longest : 60, 13);
+        const auto g = MainLayout::detailedGraphsPage({560, 460}, own, true, {});
+        const int right = g.pressure.x() + g.pressure.width();
+        if (longest <= 170) {
+            EXPECT_LE(g.texts.value(5).x() + longest, right);
+        }
+        EXPECT_GE(g.presStat.width(), 60);
+        EXPECT_EQ(g.leakStat.width(), g.presStat.width());
+    }
+    // Wide enough, the columns keep their quarters.
+    own.texts.clear();
+    for (int i = 0; i < 7; ++i)
+        own.texts << QSize(60, 13);
+    EXPECT_EQ(MainLayout::detailedGraphsPage({1000, 600}, own, true, {}).presStat.width(), (995 - 10) / 4);
 }

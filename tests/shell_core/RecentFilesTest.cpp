@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/core/IniFile.h"
@@ -26,6 +28,41 @@ TEST(RecentFiles, PutFirst)
     };
     for (const auto &c : cases)
         EXPECT_EQ(RecentFiles::putFirst(c.before, c.path), c.after) << c.before.join(',').toStdString() << " + " << c.path.toStdString();
+}
+
+// One file is one entry however its path is spelt: "..", ".", doubled separators, a link to it;
+// the places without a file are left out, and letter case makes another file.
+TEST(RecentFiles, EachFileListedOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
+    const QString x = dir.filePath("home/X.tdf"), y = dir.filePath("Y.tdf");
+    QFile(x).open(QIODevice::WriteOnly);
+    QFile(y).open(QIODevice::WriteOnly);
+    const QString link = dir.filePath("home/L.tdf");
+    ASSERT_TRUE(QFile::link(x, link));
+    const QString d = dir.path();
+    const QString xUnclean = d + "/home/../home/X.tdf";
+    const struct {
+        const char *name;
+        QStringList places;
+        QStringList listed;
+    } cases[] = {
+        {"two spellings", {xUnclean, x, y, ""}, {xUnclean, y}},
+        {"a gap", {x, "", y, ""}, {x, y}},
+        {"dot and doubled separators", {x, d + "/home/./X.tdf", d + "//home//X.tdf"}, {x}},
+        {"a link to the file", {link, x}, {link}},
+        {"missing files by their clean paths", {d + "/gone/../g.tdf", d + "/g.tdf"}, {d + "/gone/../g.tdf"}},
+        {"letter case", {x, d + "/home/x.tdf"}, {x, d + "/home/x.tdf"}},
+        {"nothing", {"", ""}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RecentFiles::listed(c.places), c.listed);
+    }
+    // Putting a file first removes its other spellings and closes the gaps.
+    EXPECT_EQ(RecentFiles::putFirst({xUnclean, "", x, y}, x), (QStringList{x, y, "", ""}));
+    EXPECT_EQ(RecentFiles::putFirst({xUnclean, x, y, ""}, d + "/Z.tdf"), (QStringList{d + "/Z.tdf", xUnclean, y, ""}));
 }
 
 TEST(RecentFiles, ShortenPath)

@@ -1,0 +1,75 @@
+#pragma once
+// The open document: the patient as values, the loaded data set with the model and firmware
+// that wrote it, the file it was read from or written to with that file's stamp then, and its
+// state (modified, device data unsaved). Views show it and follow its signals; one save writes it.
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include "data/core/DocumentState.h"
+#include "data/core/FileStamp.h"
+#include "data/core/LoadedDataSet.h"
+#include "data/core/Patient.h"
+
+namespace data {
+
+class Document : public QObject {
+    Q_OBJECT
+public:
+    enum class SaveStatus {
+        Written,
+        ChangedOnDisk, // the file is no longer the one read or written: nothing was written
+        ReadOnly,      // the file or its folder has no write permission, whoever runs the program
+        WriteFailed,   // nothing was written, the old file stays whole
+    };
+
+    explicit Document(QObject *parent = nullptr);
+
+    const Patient &patient() const { return m_patient; }
+    // The program fills the patient (a file read, a download, a database choice): not a change
+    // of the document.
+    void setPatient(const Patient &patient);
+    // The user changed the patient: the document is modified.
+    void editPatient(const Patient &patient);
+
+    LoadedDataSet &dataSet() { return m_set; }
+    const LoadedDataSet &dataSet() const { return m_set; }
+    DocumentState &state() { return m_state; }
+    const DocumentState &state() const { return m_state; }
+    // The model row of the data and the identification text of the device that wrote them.
+    const device::ModelDescriptor &model() const { return m_set.model(); }
+    QString firmware() const { return m_patient.firmware; }
+
+    // The file whose contents the document last read or wrote, and what it was then.
+    QString stampedFile() const { return m_stampedFile; }
+    const FileStamp &stamp() const { return m_stamp; }
+    void rememberFile(const QString &path, const FileStamp &stamp);
+    void forgetFile();
+    // The file is the one last read or written and it is no longer what it was then.
+    bool changedOnDisk(const QString &path) const;
+
+    // Writes the patient and the data set to path, atomically. A file changed on disk since it
+    // was read or written is left alone unless overwriteChanged; a file or folder without any
+    // write permission is left alone, for root too. Written: the file is stamped anew and the
+    // document is no longer modified.
+    SaveStatus save(const QString &path, const QDate &today, bool overwriteChanged = false);
+
+    // Newly loaded data are in the document (a file, a card, a download): views show them.
+    void announceLoaded();
+
+Q_SIGNALS:
+    void loaded();
+    void patientChanged();
+
+private:
+    Patient m_patient;
+    LoadedDataSet m_set;
+    DocumentState m_state;
+    QString m_stampedFile;
+    FileStamp m_stamp;
+};
+
+// Mode bits decide, as for the ini: a file or folder no one may write stays unwritten, for root too.
+bool writableByModeBits(const QString &path);
+
+} // namespace data

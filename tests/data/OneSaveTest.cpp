@@ -1,0 +1,207 @@
+// One save for the document: a file changed on disk since it was read is not overwritten
+// unasked (another program or another window of this one), a read-only file stays read-only
+// for root too, and the first file saved in a fresh installation is entered in the patient
+// database.
+#include "data/DocumentRoadFixture.h"
+#include "data/PatientPage.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTest>
+
+#include "patients/core/PatientDatabase.h"
+#include "shell/core/Mlb2.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kOk = 1, kYes = 6, kNo = 7, kCancel = 2;
+
+template <typename T = QWidget>
+T *control(TMainForm &f, const char *name)
+{
+    T *w = f.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// The file replaced whole by another program, as a copy or a download of another file lands.
+void replaceFromOutside(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    ASSERT_TRUE(f.commit());
+}
+
+void typeNote(TMainForm &f, const QString &text)
+{
+    auto *notes = control<QPlainTextEdit>(f, "NotesMemo");
+    notes->moveCursor(QTextCursor::End);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(notes, Qt::Key_Return);
+        QTest::keyClicks(notes, lines[i]);
+    }
+}
+
+void pressSave(TMainForm &f)
+{
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+}
+
+// Ctrl+S with the question that comes answered Cancel: the question's text.
+QString saveCancelled(TMainForm &f)
+{
+    ModalScript script;
+    QString question;
+    script.then([&](QDialog &d) {
+        question = testing_support::dialogText(d);
+        return kCancel;
+    });
+    pressSave(f);
+    EXPECT_TRUE(script.allUsed());
+    return question;
+}
+
+} // namespace
+
+// The other patient's data that replaced the file stay whole unless the user chooses to
+// overwrite them, after a question that names the file; Save As keeps both.
+TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, path), 0);
+    showPatientPage(f);
+    const QByteArray other = k5File();
+    replaceFromOutside(path, other);
+    typeNote(f, "\nseen today");
+
+    const QString question = saveCancelled(f);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
+    EXPECT_EQ(readAll(path), other); // Cancel wrote nothing
+    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+
+    // No saves under another name; the replaced file stays as the other program left it.
+    const QString elsewhere = dir.filePath("Patients/anna-seen.TDF");
+    {
+        ModalScript script;
+        script.thenReturn(kNo).then(chooseFile(elsewhere)).thenReturn(kOk);
+        pressSave(f);
+        EXPECT_TRUE(script.allUsed());
+    }
+    EXPECT_EQ(readAll(path), other);
+    EXPECT_TRUE(data::readTdfHeaderFile(elsewhere).header.notes.endsWith("seen today"));
+    EXPECT_EQ(f.DocumentState.currentFile.toStdString(), elsewhere.toStdString());
+    EXPECT_FALSE(f.DocumentState.modifiedFlag);
+}
+
+// Two windows of the program on one file: each save that would undo the other's is asked
+// first, and Yes overwrites only then.
+TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    TMainForm &a = mainForm();
+    ASSERT_EQ(showWithFile(a, path), 0);
+    auto second = std::make_unique<TMainForm>(QStringList{});
+    TMainForm &b = *second;
+    ASSERT_EQ(showWithFile(b, path), 0);
+
+    showPatientPage(b);
+    QTest::keyClicks(control(b, "InsEdit"), "Mutual");
+    {
+        ModalScript script;
+        script.thenReturn(kOk); // written: nobody changed the file since b read it
+        pressSave(b);
+        EXPECT_TRUE(script.allUsed());
+    }
+    ASSERT_EQ(data::readTdfHeaderFile(path).header.insurance.toStdString(), "Mutual");
+
+    showPatientPage(a);
+    typeNote(a, "\nseen today");
+    const QString question = saveCancelled(a);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
+    EXPECT_EQ(data::readTdfHeaderFile(path).header.insurance.toStdString(), "Mutual");
+    {
+        ModalScript script;
+        script.thenReturn(kYes).thenReturn(kOk); // overwrite, then the file's message
+        pressSave(a);
+        EXPECT_TRUE(script.allUsed());
+    }
+    const data::PatientHeader saved = data::readTdfHeaderFile(path).header;
+    EXPECT_TRUE(saved.notes.endsWith("seen today"));
+    // After its own save the window writes again without asking.
+    typeNote(a, "!");
+    {
+        ModalScript script;
+        script.thenReturn(kOk);
+        pressSave(a);
+        EXPECT_TRUE(script.allUsed());
+    }
+    second.reset();
+}
+
+// A data file of mode 444 in a folder of mode 555 is not written, for root neither: the user
+// is told, and file and mode stay as they were.
+TEST_F(DocumentRoadTest, AReadOnlyFileStaysReadOnly)
+{
+    const QString folder = dir.filePath("locked");
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath("anna.tdf");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(annaFile());
+    }
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    TMainForm &f = mainForm();
+    ASSERT_EQ(showWithFile(f, path), 0);
+    showPatientPage(f);
+    QTest::keyClicks(control(f, "MaskEdit"), "Nasal");
+    ModalScript script;
+    script.thenReturn(kOk);
+    pressSave(f);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(script.texts().value(0).contains(QDir::toNativeSeparators(path))) << script.texts().value(0).toStdString();
+    EXPECT_EQ(readAll(path), annaFile());
+    EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::Permissions(0x7077), readOnly); // owner, group and others
+    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// With no patient database yet, the first file saved creates it with its row.
+TEST_F(DocumentRoadTest, TheFirstSavedFileOfAFreshInstallationIsInTheDatabase)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    {
+        ModalScript script;
+        script.thenReturn(kOk).then(typeName("Nova")).thenReturn(kOk);
+        f.OpenFlashCardClick(f.OpenFlashCard);
+        EXPECT_TRUE(script.allUsed());
+    }
+    ASSERT_FALSE(QFile::exists(f.patientDbPath));
+    const QString saved = dir.filePath("Patients/Nova_K5-0042.TDF");
+    {
+        ModalScript script;
+        script.then(chooseFile(saved)).thenReturn(kOk);
+        f.SaveAs1Click(f.SaveAs1);
+        EXPECT_TRUE(script.allUsed());
+    }
+    ASSERT_TRUE(QFile::exists(saved));
+    ASSERT_TRUE(QFile::exists(f.patientDbPath));
+    TMlb2 table;
+    ASSERT_TRUE(loadFromFile(table, f.patientDbPath));
+    bool registered = false;
+    for (int r = 1; r <= rowCount(table); ++r)
+        registered = registered || getCell(table, 2, r) == "Nova_K5-0042.TDF";
+    EXPECT_TRUE(registered);
+}

@@ -1,0 +1,187 @@
+// What a user types into the patient page becomes that value or is refused with a word, never
+// another value: birth dates typed whole in the language's format, whole kilograms and
+// centimetres, and the age that a chosen patient's birth date gives.
+#include "data/DocumentRoadFixture.h"
+#include "data/PatientPage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/core/DateTime.h"
+#include "shell/core/ProgramIni.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+constexpr int kOk = 1;
+
+QWidget *field(TMainForm &f, const char *name)
+{
+    QWidget *w = f.findChild<QWidget *>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// A click at x inside a field lands on the control under it, as a person's click does.
+void clickAt(QWidget *w, int x)
+{
+    const QPoint at(x, w->height() / 2);
+    QWidget *target = w->childAt(at) ? w->childAt(at) : w;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, at));
+    QCoreApplication::processEvents();
+}
+
+data::PatientHeader savedHeader(const QString &path)
+{
+    return data::readTdfHeaderFile(path).header;
+}
+
+QDate savedBirthDate(const QString &path)
+{
+    bool ok = false;
+    const int day = savedHeader(path).birthDate.toInt(&ok);
+    return ok ? platform::DateTime::toDate(day) : QDate();
+}
+
+} // namespace
+
+// A date typed whole into the empty birth date, wherever the click fell and whether or not the
+// field's text was selected first, is that date in every language's own way of writing it.
+TEST_F(DocumentRoadTest, ABirthDateTypedWholeIsThatDate)
+{
+    const struct {
+        const char *lan;
+        const char *typed;
+        bool selectAll;
+        QDate date;
+    } cases[] = {
+        {"0x001D", "1956-03-14", false, QDate(1956, 3, 14)}, // Swedish
+        {"0x0009", "3/14/1956", false, QDate(1956, 3, 14)},  // English
+        {"0x0007", "14.03.1956", false, QDate(1956, 3, 14)}, // German
+        {"0x0013", "14-03-1957", true, QDate(1957, 3, 14)},  // Dutch, Ctrl+A first
+        {"0x0016", "15031956", false, QDate(1956, 3, 15)},   // Portuguese, digits only
+        {"0x000A", "15031956", false, QDate(1956, 3, 15)},   // Spanish, digits only
+    };
+    for (const auto &c : cases) {
+        for (const double where : {0.1, 0.5, 0.8}) {
+            SCOPED_TRACE(std::string(c.lan) + " " + c.typed + " at " + std::to_string(where));
+            setStartLanguage(QLatin1String(c.lan));
+            const QString path = writeFile("anna.tdf", annaFile());
+            TMainForm &f = mainForm();
+            ASSERT_EQ(f.ReadTdf(path), 0);
+            showPatientPage(f);
+            QWidget *picker = field(f, "DateTimePickerBirthDate");
+            ASSERT_NE(picker, nullptr);
+            clickAt(picker, int(picker->width() * where));
+            if (c.selectAll)
+                QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(picker, QLatin1String(c.typed));
+            QTest::keyClick(picker, Qt::Key_Tab);
+            ModalScript script;
+            script.thenReturn(kOk); // the file's message
+            f.Save1Click(f.Save1);
+            EXPECT_TRUE(script.allUsed());
+            EXPECT_EQ(savedBirthDate(path).toString(Qt::ISODate).toStdString(), c.date.toString(Qt::ISODate).toStdString());
+            form.reset();
+        }
+    }
+}
+
+// A decimal weight is refused with a word naming the field, in the user's language, and the
+// file keeps the weight it had; selecting a full field and typing replaces it.
+TEST_F(DocumentRoadTest, ADecimalWeightIsRefusedAndAFullFieldIsRetyped)
+{
+    const struct {
+        const char *lan;
+        const char *typed;
+        const char *weightCaption;
+    } cases[] = {{"0x0013", "74,5", "Gewicht"}, {"0x0016", "74,5", "Peso"}, {"0x000A", "74.5", "Peso"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lan);
+        setStartLanguage(QLatin1String(c.lan));
+        const QString path = writeFile("anna.tdf", annaFile());
+        TMainForm &f = mainForm();
+        ASSERT_EQ(f.ReadTdf(path), 0);
+        showPatientPage(f);
+        auto *weight = qobject_cast<QLineEdit *>(field(f, "WeightEdit"));
+        ASSERT_NE(weight, nullptr);
+        clickAt(weight, 5);
+        weight->selectAll();
+        {
+            ModalScript refusal;
+            refusal.thenReturn(kOk);
+            QTest::keyClicks(weight, QLatin1String(c.typed));
+            QTest::keyClick(weight, Qt::Key_Tab);
+            ASSERT_EQ(refusal.texts().size(), 1);
+            EXPECT_TRUE(refusal.texts().first().contains(QLatin1String(c.weightCaption))) << refusal.texts().first().toStdString();
+        }
+        // What was typed stays in view to be put right; no other value is taken for it.
+        EXPECT_EQ(weight->text().toStdString(), c.typed);
+        EXPECT_NE(field(f, "IMCEdit")->property("text").toString(), QStringLiteral("264,0"));
+        {
+            ModalScript saveRefused;
+            saveRefused.thenReturn(kOk);
+            f.Save1Click(f.Save1);
+            ASSERT_EQ(saveRefused.texts().size(), 1);
+            EXPECT_TRUE(saveRefused.texts().first().contains(QLatin1String(c.weightCaption)));
+        }
+        EXPECT_EQ(savedHeader(path).weight.toStdString(), "70");
+        // Nor does a report print another weight: the word comes before the report's options.
+        {
+            ModalScript printRefused;
+            printRefused.thenReturn(kOk);
+            f.Print1Click(f.Print1);
+            ASSERT_EQ(printRefused.texts().size(), 1);
+            EXPECT_TRUE(printRefused.texts().first().contains(QLatin1String(c.weightCaption)));
+        }
+
+        // A triple click selects the full field; what is typed then replaces it.
+        weight->setFocus();
+        weight->selectAll();
+        QTest::keyClicks(weight, "75");
+        EXPECT_EQ(weight->text().toStdString(), "75");
+        QTest::keyClick(weight, Qt::Key_Tab);
+        ModalScript saved;
+        saved.thenReturn(kOk);
+        f.Save1Click(f.Save1);
+        EXPECT_TRUE(saved.allUsed());
+        EXPECT_EQ(savedHeader(path).weight.toStdString(), "75");
+        form.reset();
+    }
+}
+
+// Choosing a known patient in the name prompt gives the age that the patient's birth date gives,
+// on the page and in the file, whether the database row held an age or not.
+TEST_F(DocumentRoadTest, ThePatientChosenInTheNamePromptHasAnAge)
+{
+    const QString folder = writeCard("card", Card());
+    TMainForm &f = mainForm();
+    f.configState.cardFolder = folder;
+    // Born 14 March 1956; the row holds no age.
+    writePatientDatabase(f.patientDbPath, {{1, "Schroeder.TDF"},
+                                           {2, "Schroeder"},
+                                           {3, "Anton"},
+                                           {4, QByteArray::number(qint64(platform::DateTime::fromDate(QDate(1956, 3, 14))))},
+                                           {12, "178"},
+                                           {13, "92"},
+                                           {23, (dir.path() + "/").toUtf8()}});
+
+    ModalScript script;
+    script.thenReturn(kOk);
+    script.then(choosePatient("Schroeder"));
+    script.thenReturn(kOk); // the temporary file's message
+    int loaded = 0;
+    QObject::connect(&f.document, &data::Document::loaded, [&loaded] { ++loaded; });
+    f.OpenFlashCardClick(f.OpenFlashCard);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(loaded, 1); // the card's data are the document's
+    // Born 14 March 1956, on 13 December 2026: 70.
+    EXPECT_EQ(field(f, "AgeEdit")->property("text").toString().toStdString(), "70");
+    const QString written = f.DocumentState.deviceDataFile;
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(savedHeader(written).age.toStdString(), "70");
+    EXPECT_EQ(savedBirthDate(written).toString(Qt::ISODate).toStdString(), "1956-03-14");
+}

@@ -1,0 +1,106 @@
+// One save for the document: the file's stamp decides whether it may be overwritten unasked,
+// mode bits whether it may be written at all.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "data/core/Document.h"
+#include "data/core/TdfCodec.h"
+
+using data::Document;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    ASSERT_TRUE(f.commit());
+}
+
+} // namespace
+
+TEST(DocumentSave, AFileChangedSinceItWasWrittenIsLeftUnlessOverwriteIsChosen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anna.tdf");
+    const QDate today(2026, 12, 13);
+    Document doc;
+    data::Patient p;
+    p.name = QStringLiteral("Anna");
+    doc.editPatient(p);
+    ASSERT_EQ(doc.save(path, today), Document::SaveStatus::Written);
+    EXPECT_FALSE(doc.state().modifiedFlag);
+    EXPECT_FALSE(doc.changedOnDisk(path));
+    // Written again by this document: no question.
+    ASSERT_EQ(doc.save(path, today), Document::SaveStatus::Written);
+
+    // Replaced whole, the same bytes in place, or another size in place: each is a change.
+    const QByteArray mine = readAll(path);
+    const struct {
+        const char *how;
+        QByteArray bytes;
+    } changes[] = {{"other bytes", QByteArray("other")}, {"same size", QByteArray(mine.size(), 'x')}};
+    for (const auto &c : changes) {
+        write(path, c.bytes);
+        EXPECT_TRUE(doc.changedOnDisk(path)) << c.how;
+        EXPECT_EQ(doc.save(path, today), Document::SaveStatus::ChangedOnDisk) << c.how;
+        EXPECT_EQ(readAll(path), c.bytes) << c.how;
+        EXPECT_EQ(doc.save(path, today, true), Document::SaveStatus::Written) << c.how;
+        EXPECT_EQ(data::readTdfHeaderFile(path).header.patientName, "Anna") << c.how;
+    }
+    // Removed: writing it again is asked too.
+    QFile::remove(path);
+    EXPECT_EQ(doc.save(path, today), Document::SaveStatus::ChangedOnDisk);
+    // Another file is not this document's: its own question is the Save As road's.
+    EXPECT_EQ(doc.save(dir.filePath("other.tdf"), today), Document::SaveStatus::Written);
+}
+
+TEST(DocumentSave, ModeBitsHoldForEveryone)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    QDir().mkpath(folder);
+    const QString path = folder + "/anna.tdf";
+    write(path, "before");
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    Document doc;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    EXPECT_EQ(doc.save(path, QDate(2026, 12, 13)), Document::SaveStatus::ReadOnly);
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFileDevice::ExeOwner));
+    EXPECT_EQ(doc.save(path, QDate(2026, 12, 13)), Document::SaveStatus::ReadOnly);
+    EXPECT_EQ(doc.save(folder + "/new.tdf", QDate(2026, 12, 13)), Document::SaveStatus::ReadOnly);
+    EXPECT_EQ(readAll(path), "before");
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(DocumentPatient, TheUsersChangeModifiesTheProgramsFillDoesNot)
+{
+    Document doc;
+    int changed = 0, loaded = 0;
+    QObject::connect(&doc, &Document::patientChanged, [&changed] { ++changed; });
+    QObject::connect(&doc, &Document::loaded, [&loaded] { ++loaded; });
+    data::Patient p;
+    p.name = QStringLiteral("Anna");
+    doc.setPatient(p);
+    EXPECT_FALSE(doc.state().modifiedFlag);
+    EXPECT_EQ(changed, 1);
+    p.city = QStringLiteral("Bern");
+    doc.editPatient(p);
+    EXPECT_TRUE(doc.state().modifiedFlag);
+    EXPECT_EQ(changed, 2);
+    doc.editPatient(p); // nothing new
+    EXPECT_EQ(changed, 2);
+    doc.announceLoaded();
+    EXPECT_EQ(loaded, 1);
+}
