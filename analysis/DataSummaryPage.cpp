@@ -174,6 +174,7 @@ void DataSummaryPage::retranslate()
 
 void DataSummaryPage::fill()
 {
+    m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
     const analysis::DataSummaryInput input = m_host.input();
     const analysis::DataSummaryTable table = analysis::buildDataSummary(m_set, input);
@@ -235,14 +236,27 @@ void DataSummaryPage::clear()
                 item->setText(QString());
 }
 
+int DataSummaryPage::textWidth(const QString &text)
+{
+    if (m_grid->font() != m_widthsFont) {
+        m_widthsFont = m_grid->font();
+        m_textWidths.clear();
+    }
+    const auto known = m_textWidths.constFind(text);
+    if (known != m_textWidths.constEnd())
+        return *known;
+    const int width = QFontMetrics(m_widthsFont).horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
+}
+
 void DataSummaryPage::fitColumns(int column, bool shownOnly)
 {
-    const QFontMetrics metrics(m_grid->font());
     QList<int> need(m_grid->columnCount(), 1);
     int total = 0, shown = 0;
     for (int c = 0; c < m_grid->columnCount(); ++c) {
         for (int r = 0; r < m_grid->rowCount(); ++r)
-            need[c] = std::max(need[c], metrics.horizontalAdvance(cellText(m_grid, r, c)));
+            need[c] = std::max(need[c], textWidth(cellText(m_grid, r, c)));
         if (columnShown(c)) {
             total += need[c] + kCellPadding;
             ++shown;

@@ -3,6 +3,8 @@
 // and all days' statistics rows under them, and the boxes that show or hide the optional
 // columns (their states kept in [DataSummary] of the program ini).
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -86,6 +88,9 @@ private:
     void boxClicked(QCheckBox *box);
     void fitShownColumns();
     void fitColumns(int column, bool shownOnly = false);
+    // A cell text's width in the grid's font, measured once: the columns are fitted at every
+    // layout and every change of the selected days.
+    int textWidth(const QString &text);
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     class Delegate;
@@ -96,4 +101,6 @@ private:
     QTableWidget *m_grid = nullptr;
     QList<QCheckBox *> m_boxes;
     bool m_ready = false;
+    QFont m_widthsFont;
+    QHash<QString, int> m_textWidths;
 };
