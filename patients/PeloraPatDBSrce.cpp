@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -784,6 +785,12 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     const int first = column >= 0 ? column : 0;
     const int last = column >= 0 ? std::min(column, columns - 1) : columns - 1;
     QList<int> widestEstimate(columns, 0);
+    // Other texts are measured exactly, each once: names and places repeat down a database.
+    QHash<QString, int> measured;
+    const auto exactWidth = [&](const QString &text) {
+        const auto known = measured.constFind(text);
+        return known != measured.constEnd() ? *known : *measured.insert(text, cells.horizontalAdvance(text));
+    };
     // Column 0 holds the row numbers: the last is the widest.
     QList<int> widestRow(columns, -1);
     if (columns > 0)
@@ -798,7 +805,7 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
             int estimate = 0;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {
-                    estimate = cells.horizontalAdvance(m_gridModel->displayText(r, c));
+                    estimate = exactWidth(m_gridModel->displayText(r, c));
                     break;
                 }
                 estimate += advance[uchar(ch)];
