@@ -202,6 +202,7 @@ void DataSummaryPage::fill()
         writeRow(m_grid, n + 2, table.allDays);
         m_grid->setEnabled(true);
     }
+    cellsWritten();
     fitColumns(-1);
 
     const QString iniPath = m_host.iniPath();
@@ -230,6 +231,7 @@ void DataSummaryPage::fill()
 
 void DataSummaryPage::clear()
 {
+    cellsWritten();
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
             if (QTableWidgetItem *item = m_grid->item(r, c))
@@ -238,10 +240,6 @@ void DataSummaryPage::clear()
 
 int DataSummaryPage::textWidth(const QString &text)
 {
-    if (m_grid->font() != m_widthsFont) {
-        m_widthsFont = m_grid->font();
-        m_textWidths.clear();
-    }
     const auto known = m_textWidths.constFind(text);
     if (known != m_textWidths.constEnd())
         return *known;
@@ -250,13 +248,33 @@ int DataSummaryPage::textWidth(const QString &text)
     return width;
 }
 
+const QList<int> &DataSummaryPage::textNeeds()
+{
+    if (m_grid->font() != m_widthsFont) {
+        m_widthsFont = m_grid->font();
+        m_textWidths.clear();
+        m_textNeeds.clear();
+    }
+    if (m_textNeeds.size() == m_grid->columnCount() && m_textNeedsRows == m_grid->rowCount())
+        return m_textNeeds;
+    m_textNeeds = QList<int>(m_grid->columnCount(), 1);
+    m_textNeedsRows = m_grid->rowCount();
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            m_textNeeds[c] = std::max(m_textNeeds[c], textWidth(cellText(m_grid, r, c)));
+    return m_textNeeds;
+}
+
+void DataSummaryPage::cellsWritten()
+{
+    m_textNeeds.clear();
+}
+
 void DataSummaryPage::fitColumns(int column, bool shownOnly)
 {
-    QList<int> need(m_grid->columnCount(), 1);
+    const QList<int> need = textNeeds();
     int total = 0, shown = 0;
     for (int c = 0; c < m_grid->columnCount(); ++c) {
-        for (int r = 0; r < m_grid->rowCount(); ++r)
-            need[c] = std::max(need[c], textWidth(cellText(m_grid, r, c)));
         if (columnShown(c)) {
             total += need[c] + kCellPadding;
             ++shown;
@@ -320,6 +338,7 @@ void DataSummaryPage::copyDayToSelectedRow(int day)
     const int selectedRow = m_grid->rowCount() - 2;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, cellText(m_grid, day + 1, c));
+    cellsWritten();
     fitShownColumns();
 }
 
@@ -337,6 +356,7 @@ void DataSummaryPage::showSelection(int firstDay, int lastDay, bool wholeRecordi
     const int selectedRow = n + 1;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, QString());
+    cellsWritten();
     if (!wholeRecording)
         fillSelectedRow();
 }
@@ -351,6 +371,7 @@ void DataSummaryPage::fillSelectedRow()
     bool enable = false;
     const QStringList cells = analysis::selectedDaysRow(m_set, m_host.input(), first, last, enable);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
+    cellsWritten();
     fitShownColumns();
     if (enable)
         m_grid->setEnabled(true);

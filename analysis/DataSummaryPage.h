@@ -88,9 +88,12 @@ private:
     void boxClicked(QCheckBox *box);
     void fitShownColumns();
     void fitColumns(int column, bool shownOnly = false);
-    // A cell text's width in the grid's font, measured once: the columns are fitted at every
+    // A cell text's width in the grid's font, measured once, and the width each column's texts
+    // need, measured again only after the cells were written: the columns are fitted at every
     // layout and every change of the selected days.
     int textWidth(const QString &text);
+    const QList<int> &textNeeds();
+    void cellsWritten();
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     class Delegate;
@@ -103,4 +106,6 @@ private:
     bool m_ready = false;
     QFont m_widthsFont;
     QHash<QString, int> m_textWidths;
+    QList<int> m_textNeeds; // empty while to be measured
+    int m_textNeedsRows = 0;
 };
