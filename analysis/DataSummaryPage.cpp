@@ -174,6 +174,7 @@ void DataSummaryPage::retranslate()
 
 void DataSummaryPage::fill()
 {
+    m_textWidths.clear(); // the texts of the load before need no room
     setUpGrid();
     const analysis::DataSummaryInput input = m_host.input();
     const analysis::DataSummaryTable table = analysis::buildDataSummary(m_set, input);
@@ -201,6 +202,7 @@ void DataSummaryPage::fill()
         writeRow(m_grid, n + 2, table.allDays);
         m_grid->setEnabled(true);
     }
+    cellsWritten();
     fitColumns(-1);
 
     const QString iniPath = m_host.iniPath();
@@ -219,7 +221,7 @@ void DataSummaryPage::fill()
             value = 1;
         // Column 8 starts hidden after every rebuild.
         b->setChecked(i != 0 && value != 0);
-        showColumnOfBox(b);
+        showColumnOfBox(b, true);
         // Every load stores the boxes; one whose state is stored already leaves the file alone.
         if (stored != boxStateText(b))
             changed.append({b->objectName(), boxStateText(b)});
@@ -229,20 +231,50 @@ void DataSummaryPage::fill()
 
 void DataSummaryPage::clear()
 {
+    cellsWritten();
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
             if (QTableWidgetItem *item = m_grid->item(r, c))
                 item->setText(QString());
 }
 
+int DataSummaryPage::textWidth(const QString &text)
+{
+    const auto known = m_textWidths.constFind(text);
+    if (known != m_textWidths.constEnd())
+        return *known;
+    const int width = QFontMetrics(m_widthsFont).horizontalAdvance(text);
+    m_textWidths.insert(text, width);
+    return width;
+}
+
+const QList<int> &DataSummaryPage::textNeeds()
+{
+    if (m_grid->font() != m_widthsFont) {
+        m_widthsFont = m_grid->font();
+        m_textWidths.clear();
+        m_textNeeds.clear();
+    }
+    if (m_textNeeds.size() == m_grid->columnCount() && m_textNeedsRows == m_grid->rowCount())
+        return m_textNeeds;
+    m_textNeeds = QList<int>(m_grid->columnCount(), 1);
+    m_textNeedsRows = m_grid->rowCount();
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            m_textNeeds[c] = std::max(m_textNeeds[c], textWidth(cellText(m_grid, r, c)));
+    return m_textNeeds;
+}
+
+void DataSummaryPage::cellsWritten()
+{
+    m_textNeeds.clear();
+}
+
 void DataSummaryPage::fitColumns(int column, bool shownOnly)
 {
-    const QFontMetrics metrics(m_grid->font());
-    QList<int> need(m_grid->columnCount(), 1);
+    const QList<int> need = textNeeds();
     int total = 0, shown = 0;
     for (int c = 0; c < m_grid->columnCount(); ++c) {
-        for (int r = 0; r < m_grid->rowCount(); ++r)
-            need[c] = std::max(need[c], metrics.horizontalAdvance(cellText(m_grid, r, c)));
         if (columnShown(c)) {
             total += need[c] + kCellPadding;
             ++shown;
@@ -264,13 +296,13 @@ void DataSummaryPage::boxClicked(QCheckBox *b)
     m_host.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
 }
 
-void DataSummaryPage::showColumnOfBox(QCheckBox *b)
+void DataSummaryPage::showColumnOfBox(QCheckBox *b, bool fitted)
 {
     const int c = kFirstOptionalColumn + int(m_boxes.indexOf(b));
-    if (b->isChecked())
-        fitColumns(c);
-    else
+    if (!b->isChecked())
         m_grid->setColumnWidth(c, 0);
+    else if (!fitted)
+        fitColumns(c);
 }
 
 void DataSummaryPage::drawCell(int col, int row, const QRect &rect, QPainter &painter) const
@@ -306,6 +338,7 @@ void DataSummaryPage::copyDayToSelectedRow(int day)
     const int selectedRow = m_grid->rowCount() - 2;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, cellText(m_grid, day + 1, c));
+    cellsWritten();
     fitShownColumns();
 }
 
@@ -323,6 +356,7 @@ void DataSummaryPage::showSelection(int firstDay, int lastDay, bool wholeRecordi
     const int selectedRow = n + 1;
     for (int c = 0; c < analysis::kDataSummaryColumns; ++c)
         setCell(m_grid, selectedRow, c, QString());
+    cellsWritten();
     if (!wholeRecording)
         fillSelectedRow();
 }
@@ -337,6 +371,7 @@ void DataSummaryPage::fillSelectedRow()
     bool enable = false;
     const QStringList cells = analysis::selectedDaysRow(m_set, m_host.input(), first, last, enable);
     writeRow(m_grid, m_grid->rowCount() - 2, cells);
+    cellsWritten();
     fitShownColumns();
     if (enable)
         m_grid->setEnabled(true);

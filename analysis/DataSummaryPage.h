@@ -3,6 +3,8 @@
 // and all days' statistics rows under them, and the boxes that show or hide the optional
 // columns (their states kept in [DataSummary] of the program ini).
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -81,10 +83,17 @@ protected:
 
 private:
     void setUpGrid();
-    void showColumnOfBox(QCheckBox *box);
+    // fitted: the column's width was just measured with every other one.
+    void showColumnOfBox(QCheckBox *box, bool fitted = false);
     void boxClicked(QCheckBox *box);
     void fitShownColumns();
     void fitColumns(int column, bool shownOnly = false);
+    // A cell text's width in the grid's font, measured once, and the width each column's texts
+    // need, measured again only after the cells were written: the columns are fitted at every
+    // layout and every change of the selected days.
+    int textWidth(const QString &text);
+    const QList<int> &textNeeds();
+    void cellsWritten();
     void fillSelectedRow();
     void drawCell(int col, int row, const QRect &rect, class QPainter &painter) const;
     class Delegate;
@@ -95,4 +104,8 @@ private:
     QTableWidget *m_grid = nullptr;
     QList<QCheckBox *> m_boxes;
     bool m_ready = false;
+    QFont m_widthsFont;
+    QHash<QString, int> m_textWidths;
+    QList<int> m_textNeeds; // empty while to be measured
+    int m_textNeedsRows = 0;
 };

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "analysis/PlotSetup.h"
@@ -241,6 +242,8 @@ void DetailPage::fillTree()
 
 void DetailPage::clear()
 {
+    if (m_flowAhead)
+        m_flowAhead->stop();
     detailSpanStart = detailSpanEnd = 0;
     fullRecordingRadioBtnDetail->setChecked(true);
     ScrollBar2->setValue(0);
@@ -339,9 +342,30 @@ void DetailPage::setDefaultAxes()
     RealTimeSpO2Plot->leftAxis().setMinMax(80, 100);
 }
 
+namespace {
+// The wait before the full-rate flow is made ahead (the load's pages are painted meanwhile) and
+// the points made at a time: well under a millisecond of the window's thread.
+constexpr int kFlowAheadDelayMs = 250;
+constexpr std::size_t kFlowAheadStepPoints = 50000;
+} // namespace
+
+void DetailPage::makeFlowAheadLater()
+{
+    if (!m_flowAhead) {
+        m_flowAhead = new QTimer(this);
+        m_flowAhead->setSingleShot(true);
+        connect(m_flowAhead, &QTimer::timeout, this, [this] {
+            if (!m_set.graphSeries.FlowLine->makeAhead(kFlowAheadStepPoints))
+                m_flowAhead->start(0);
+        });
+    }
+    m_flowAhead->start(kFlowAheadDelayMs);
+}
+
 bool DetailPage::showLoaded()
 {
     setDefaultAxes();
+    makeFlowAheadLater();
     Tsp_XYPlot *leakPlot = m_set.model().leakOnFlowPlot() ? RealTimeFlowPlot : RealTimeLeakPlot;
     for (const char *name : {"LeakLine", "LeakLimitLine"})
         if (PlotSeries *s = series(*this, name))

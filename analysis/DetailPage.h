@@ -23,6 +23,7 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class QScrollBar;
+class QTimer;
 class QTreeWidget;
 class Tsp_Axis;
 class Tsp_LineMarker;
@@ -89,6 +90,9 @@ public:
     void layOut();
     // The series the breath view shares are drawn on this page's plots again.
     void takeSharedSeries(bool oximetry);
+    // The full-rate flow, read by the first window under five minutes, made ahead a part at a
+    // time from a moment after the load is on view while the program waits for its user.
+    void makeFlowAheadLater();
 
     // A selection of the tree applied: its span is shown whole unless shown already.
     void applyTreeSelection(const data::TreeSelection &selection);
@@ -169,6 +173,7 @@ private:
     Host m_host;
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;
+    QTimer *m_flowAhead = nullptr;
     int m_pressX = 0;
     int m_pressY = 0;
 };

@@ -21,6 +21,7 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
 
 using platform::DateTime;
 
@@ -271,7 +272,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
         if (col == 1) {
             const QTime start = m_host.dayStart();
-            const QString format = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+            const QString format = platform::LanguageLocale::longTimeFormat(QLocale());
             painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, start.addSecs(12 * 3600).toString(format));
             const QString edge = start.toString(format) + QLatin1Char(' ');
             painter.drawText(rect.adjusted(5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, edge);

@@ -16,6 +16,7 @@
 #include "data/core/TdfFormat.h"
 #include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ data::CardMessageTexts CardWindow::messageTexts() const
     t.messagePrefix = m_host.messagePrefix();
     t.caption = m_host.caption();
     t.dateFormat = m_host.dateFormat();
-    t.timeFormat = data::logTimeFormat(QLocale());
+    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     return t;
 }
 

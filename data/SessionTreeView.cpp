@@ -22,12 +22,19 @@ void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines)
     const bool signalsWereBlocked = tree.blockSignals(true);
     tree.setUpdatesEnabled(false);
     tree.clear();
+    // The items are made apart from the tree and handed to it at once: an item added to the tree
+    // itself tells the view of each row.
+    QList<QTreeWidgetItem *> topLevel;
     QList<QTreeWidgetItem *> parents; // the last item of each level
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const data::TreeLine &l = lines[i];
         const int level = std::clamp(l.level, 0, int(parents.size()));
         parents.resize(level);
-        auto *item = level == 0 ? new QTreeWidgetItem(&tree) : new QTreeWidgetItem(parents.last());
+        auto *item = new QTreeWidgetItem;
+        if (level == 0)
+            topLevel.append(item);
+        else
+            parents.last()->addChild(item);
         item->setText(0, l.text);
         item->setIcon(0, SessionTreeIcons::icon(l.image, l.selectedImage, l.overlay));
         item->setData(0, kTreeLineRole, int(i));
@@ -36,6 +43,7 @@ void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines)
             item->setData(0, kTreeDataRole, l.data);
         parents.append(item);
     }
+    tree.addTopLevelItems(topLevel);
     if (QTreeWidgetItem *root = tree.topLevelItem(0))
         root->setExpanded(true);
     tree.setUpdatesEnabled(true);

@@ -33,6 +33,7 @@
 #include "device/core/DownloadPlanner.h"
 #include "device/core/LogDownload.h"
 #include "device/core/LogErase.h"
+#include "device/core/SerialPortList.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/ApplicationTitle.h"
@@ -582,6 +583,11 @@ void DeviceDownload::run()
     if (Timer3->isActive()) {
         const QString caption = m_host.messagePrefix() + QLatin1Char(' ') + m_host.buttonTip();
         m_host.message(shell::notice(m_host.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
+        m_host.showPatientPage();
+        return;
+    }
+    // A port set that names none is chosen first, as the control panel has it chosen.
+    if (!device::isUsablePortName(m_host.portName()) && !(m_host.choosePort && m_host.choosePort())) {
         m_host.showPatientPage();
         return;
     }

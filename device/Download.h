@@ -43,6 +43,8 @@ public:
         std::function<shell::MessageAnswer(const shell::Message &message)> message;
         // The serial port the device is on.
         std::function<QString()> portName;
+        // The port chooser, for a port set that names none: true when a port was chosen (and kept).
+        std::function<bool()> choosePort;
         // The command's caption in the menu, and its tool tip on the tool bar.
         std::function<QString()> commandCaption;
         std::function<QString()> buttonTip;

@@ -38,8 +38,6 @@ namespace {
 
 constexpr int kOpacityLowest = 100;
 constexpr int kOpacityHighest = 255;
-// Room the caption of an edit may take when the layout gives it none: up to the next column of the grid.
-constexpr int kEditLabelWidth = 105;
 
 // 0.30 red + 0.59 green + 0.11 blue above the middle of the scale.
 bool isLight(const QColor &c)
@@ -52,97 +50,6 @@ int shadeChannel(int c, bool light)
     if (light)
         return c - 40 > 0 ? c - 40 : c + 40;
     return c + 40 < 255 ? c + 40 : c - 40;
-}
-
-// The width a control's text needs on one line: a label's text, a button's text with its
-// glyph, a tick box or choice as a whole.
-int textNeed(const QWidget *w)
-{
-    if (const auto *box = qobject_cast<const QCheckBox *>(w))
-        return box->sizeHint().width();
-    if (const auto *choice = qobject_cast<const QRadioButton *>(w))
-        return choice->sizeHint().width();
-    if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
-        const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 6;
-        return button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&'))) + glyph;
-    }
-    if (const auto *label = qobject_cast<const QLabel *>(w))
-        return label->fontMetrics().horizontalAdvance(label->text());
-    return w->width();
-}
-
-// The window's controls the layout places, each by its own pointer.
-therapy::RemoteControls<QWidget *> layoutControls(const TRemote &w)
-{
-    const RemoteSettingsEditor &s = *w.settingsEditor;
-    const RemoteReadoutPanel &r = *w.readoutPanel;
-    const RemoteOnlineView &o = *w.onlineView;
-    return {
-        .CPAPSet = s.CPAPSet, .pk6Mode = s.pk6Mode, .CPAPMODE = s.CPAPMODE, .BilevelMode = s.BilevelMode,
-        .VelviEnabled = s.VelviEnabled, .lockbox = s.lockbox, .Label5 = w.Label5,
-        .PMinDown = s.PMinDown, .PMin = s.PMin, .PMinUp = s.PMinUp, .PMinLabel = s.PMin->EditLabel,
-        .PiDown = s.PiDown, .PStart = s.PStart, .PiUp = s.PiUp, .PStartLabel = s.PStart->EditLabel,
-        .TrigIDown = s.TrigIDown, .TrigI = s.TrigI, .TrigIUp = s.TrigIUp, .TrigILabel = s.TrigI->EditLabel,
-        .BackupDown = s.BackupDown, .BackUp = s.BackUp, .BackupUp = s.BackupUp, .BackUpLabel = s.BackUp->EditLabel,
-        .PMaxDown = s.PMaxDown, .PMax = s.PMax, .PMaxUp = s.PMaxUp, .PMaxLabel = s.PMax->EditLabel,
-        .TrDown = s.TrDown, .TStart = s.TStart, .TrUp = s.TrUp, .TStartLabel = s.TStart->EditLabel,
-        .TrigEDown = s.TrigEDown, .TrigE = s.TrigE, .TrigEUp = s.TrigEUp, .TrigELabel = s.TrigE->EditLabel,
-        .RiseTimeDown = s.RiseTimeDown, .RiseTime = s.RiseTime, .RiseTimeUp = s.RiseTimeUp,
-        .RiseTimeLabel = s.RiseTime->EditLabel,
-        .humidifierDown = s.humidifierDown, .humidifier = s.humidifier, .humidifierUp = s.humidifierUp,
-        .humidifierLabel = s.humidifier->EditLabel,
-        .humidifierOnOffButton = s.humidifierOnOffButton, .remainingRampTimeCaption = s.remainingRampTimeCaption,
-        .remainingRampTimeValue = s.remainingRampTimeValue, .rampOnOffButton = s.rampOnOffButton,
-        .ONOFFbutton = s.ONOFFbutton, .ResetDefault = s.ResetDefault, .saveSettingsOnCard = s.saveSettingsOnCard,
-        .MemoryInfo = r.MemoryInfo, .Label4 = r.Label4, .serviceLabel = r.serviceLabel, .serviceEdit = r.serviceEdit,
-        .detailLabel = r.detailLabel, .detailEdit = r.detailEdit, .breathLabel = r.breathLabel, .breathEdit = r.breathEdit,
-        .EraseMembt = r.EraseMembt,
-        .HourMeter = r.HourMeter, .machineLabel = r.machineLabel, .machineEdit = r.machineEdit,
-        .patientLabel = r.patientLabel, .patientEdit = r.patientEdit, .ClearPatCounter = r.ClearPatCounter,
-        .DateTimeBox = r.DateTimeBox, .DeviceDateTime = r.DeviceDateTime, .Label3 = r.Label3, .PCDate = r.PCDate,
-        .ADatePick = r.ADatePick, .PCTime = r.PCTime, .ATimePick = r.ATimePick, .SetDateTime = r.SetDateTime,
-        .COM1bt = w.COM1bt, .Connexionbt = w.Connexionbt, .OnlineBtn = o.OnlineBtn, .Closebt = w.Closebt,
-        .OnlinePresPlot = o.OnlinePresPlot, .OnlineFlowPlot = o.OnlineFlowPlot, .OnlineLeakPlot = o.OnlineLeakPlot,
-        .pressureLabelEdit = o.pressureLabelEdit, .flowLabelEdit = o.flowLabelEdit, .leakageLabelEdit = o.leakageLabelEdit,
-        .volumeLabelEdit = o.volumeLabelEdit, .TidalVolume = o.TidalVolume, .BRLabelEdit = o.BRLabelEdit,
-        .pressureLabelEditLabel = o.pressureLabelEdit->EditLabel, .flowLabelEditLabel = o.flowLabelEdit->EditLabel,
-        .leakageLabelEditLabel = o.leakageLabelEdit->EditLabel, .volumeLabelEditLabel = o.volumeLabelEdit->EditLabel,
-        .TidalVolumeLabel = o.TidalVolume->EditLabel, .BRLabelEditLabel = o.BRLabelEdit->EditLabel,
-        .PlayPause = o.PlayPause, .Radio10min = o.Radio10min, .Radio5min = o.Radio5min, .Radio2min = o.Radio2min,
-        .Radio1min = o.Radio1min, .Radio30sec = o.Radio30sec, .Radio15sec = o.Radio15sec,
-        .freeZoomRadioBtn = o.freeZoomRadioBtn,
-    };
-}
-
-// Each control to the place the layout gives it; each edit's caption stands above it, over its
-// row in the settings group, else over the box, unless the layout places the caption itself.
-void placeControls(TRemote &window, const therapy::RemoteControls<QWidget *> &controls,
-                   const therapy::RemoteLayoutResult &layout, const QList<LabeledEdit *> &edits)
-{
-    QHash<const QWidget *, QRect> placed;
-    therapy::forEachRemoteControl(
-        [&](QWidget *w, const std::optional<QRect> &place) {
-            if (place) {
-                w->setGeometry(*place);
-                placed.insert(w, *place);
-            }
-        },
-        controls, layout.places);
-    for (LabeledEdit *edit : edits) {
-        const auto it = placed.constFind(edit);
-        if (it == placed.constEnd() || placed.contains(edit->EditLabel))
-            continue;
-        const bool gridEdit = edit->parentWidget() == window.settingsEditor->CPAPSet;
-        const int left = gridEdit ? it->left() - it->height() : it->left();
-        const int labelWidth = gridEdit ? kEditLabelWidth : window.width() - left - 2;
-        edit->EditLabel->setGeometry(left, it->top() - therapy::kEditCaptionHeight - 1, labelWidth, therapy::kEditCaptionHeight);
-    }
-    therapy::forEachRemoteControl(
-        [](QWidget *w, bool hidden) {
-            if (hidden)
-                w->hide();
-        },
-        controls, layout.hidden);
 }
 
 } // namespace
@@ -158,12 +65,23 @@ TRemote::TRemote(Host host, QWidget *parent)
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(880, 780);
     setMinimumSize(720, 340);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    // On the screen of the window that opens it, no larger than its free area; in the program's
+    // remote-only run at the "/pos:" place from the start.
+    const QStringList arguments = m_host.commandLine();
+    const std::optional<QPoint> place = therapy::remoteOnlyMode(arguments) ? therapy::positionOption(arguments) : std::nullopt;
+    const QScreen *screen = place ? QGuiApplication::screenAt(*place) : nullptr;
+    if (!screen)
+        screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        resize(size().boundedTo(free.size()));
+        move(place ? *place : free.center() - QPoint(width() / 2, height() / 2));
+    }
     readoutPanel = new RemoteReadoutPanel(*this);
     settingsEditor = new RemoteSettingsEditor(*this, *this, *this, *this);
     onlineView = new RemoteOnlineView(*this, *this, *this);
     buildControls();
+    buildScrollArea();
     connectHandlers();
     Remote = this;
     FormCreate(this);
@@ -241,6 +159,7 @@ void TRemote::connectHandlers()
     settingsEditor->connectHandlers();
     // A text of the window changed or a control came or went: the layout follows.
     installEventFilter(this);
+    panelControls->installEventFilter(this);
     for (QWidget *group : settingsEditor->groups() + readoutPanel->groups())
         group->installEventFilter(this);
     // Every edit's caption stands just above it (the resize handler places them).
@@ -318,6 +237,7 @@ void TRemote::FormCreate(QObject *)
     if (remoteOnlyMode())
         applyRemoteOnlyMode();
     FormResize(this);
+    keepOnScreen();
     setWaitCursor(false);
 }
 
@@ -399,7 +319,10 @@ void TRemote::applyRemoteOnlyMode()
              Closebt, Connexionbt, settingsEditor->ResetDefault, settingsEditor->saveSettingsOnCard})
         w->hide();
     settingsEditor->CPAPSet->show();
-    Label5->hide(); // the serial number stands in Label1 in this mode
+    // The serial number stands in Label1 in this mode, and its colour tells whether the device
+    // runs: the state texts right of it stand beyond the narrow window.
+    for (QLabel *l : {Label5, Label2, OnOffRemote, Ramplabel})
+        l->hide();
     const QStringList args = m_host.commandLine();
     for (int i = 1; i < args.size(); ++i)
         if (args[i].left(9).toLower() == QLatin1String("/caption:"))
@@ -413,8 +336,10 @@ void TRemote::applyRemoteOnlyMode()
         opacity = ok ? qBound(kOpacityLowest, value, kOpacityHighest) : kOpacityHighest;
     }
     setWindowOpacity(opacity / 255.0);
-    // The panel holds the settings group alone, placed by the resize handler's compact layout.
+    // The panel holds the settings group alone, placed by the resize handler's compact layout,
+    // and shows all of it while the screen has room.
     FormResize(this);
+    resize(width(), std::min(leastClientSize().height(), screenClientHeight()));
 }
 
 void TRemote::FontColor()
@@ -490,13 +415,8 @@ void TRemote::resizeEvent(QResizeEvent *event)
 bool TRemote::eventFilter(QObject *watched, QEvent *event)
 {
     // A text of the window changed or a control came or went: the layout follows.
-    if (event->type() == QEvent::LayoutRequest) {
-        // Only the controls move: the window stays where the user put it (the "/pos:" place is the first one).
-        const QPoint place = pos();
+    if (event->type() == QEvent::LayoutRequest)
         FormResize(this);
-        if (pos() != place)
-            move(place);
-    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -552,64 +472,4 @@ void TRemote::Timer2Timer(QObject *)
     }
     if (therapy::qmodeRestoreState().pending)
         settingsEditor->changeQmodeSettings();
-}
-
-// ---- the layout ----
-
-int TRemote::screenClientHeight() const
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return QWIDGETSIZE_MAX;
-    return screen->availableGeometry().height() - (frameGeometry().height() - height());
-}
-
-void TRemote::FormResize(QObject *)
-{
-    if (m_placing || !settingsEditor->CPAPSet)
-        return;
-    m_placing = true;
-    const therapy::RemoteControls<QWidget *> controls = layoutControls(*this);
-    const QList<QWidget *> measured = settingsEditor->measuredControls() + readoutPanel->measuredControls()
-        + QList<QWidget *>{COM1bt, Connexionbt} + onlineView->measuredControls() + QList<QWidget *>{Closebt};
-    const QList<LabeledEdit *> edits = settingsEditor->edits() + onlineView->edits();
-    // The size limits the layout sets may change the size: the layout then follows once more.
-    for (int pass = 0; pass < 2; ++pass) {
-        therapy::RemoteLayoutInput in;
-        in.client = size();
-        in.windowWidth = frameGeometry().width();
-        in.model = connectedModel();
-        in.onlineShown = onlineSessionActive;
-        in.arguments = m_host.commandLine();
-        in.editorLeft = 10;
-        const QLabel *caption = settingsEditor->remainingRampTimeCaption;
-        in.captionTextWidth = caption->fontMetrics().horizontalAdvance(caption->text());
-        QHash<const QWidget *, int> textWidths;
-        for (QWidget *w : measured)
-            textWidths.insert(w, textNeed(w));
-        // Only the rows shown space the grid's columns; showing a row lays the window out again.
-        for (LabeledEdit *e : edits)
-            textWidths.insert(e->EditLabel, e->isVisibleTo(this) ? textNeed(e->EditLabel) : 0);
-        therapy::forEachRemoteControl(
-            [&](const QWidget *w, QSize &size, std::optional<int> &textWidth) {
-                size = w->size();
-                if (const auto it = textWidths.constFind(w); it != textWidths.constEnd())
-                    textWidth = *it;
-            },
-            controls, in.sizes, in.textWidths);
-        in.lineHeight = fontMetrics().lineSpacing();
-        const therapy::RemoteLayoutResult r = therapy::remoteFormResize(in);
-        placeControls(*this, controls, r, edits);
-        if (r.compact) {
-            setMinimumSize(r.minWidth, r.minHeight);
-            setMaximumSize(r.maxWidth, r.maxHeight);
-            if (r.position)
-                move(*r.position);
-        } else {
-            setMinimumSize(r.minWidth, std::min(r.minHeight, screenClientHeight()));
-        }
-        if (size() == in.client)
-            break;
-    }
-    m_placing = false;
 }

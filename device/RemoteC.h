@@ -21,10 +21,12 @@
 #include "device/core/ModelTable.h"
 #include "therapy/RemoteOnlineContext.h"
 #include "therapy/RemoteSettingsContext.h"
+#include "therapy/core/RemoteLayout.h"
 
 class QCheckBox;
 class QLabel;
 class QMessageBox;
+class QScrollArea;
 class QTimer;
 class RemoteReadoutPanel;
 class RemoteSettingsEditor;
@@ -141,6 +143,10 @@ public:
     bool &onlineSessionActive;
     int &deviceMode;
 
+    // The controls stand on one widget that scrolls when the window is smaller than they need.
+    QScrollArea *panelScroll = nullptr;
+    QWidget *panelControls = nullptr;
+
     // Controls of the frame, by their given names.
     QLabel *Image2 = nullptr;
     QLabel *Label1 = nullptr;
@@ -177,6 +183,9 @@ public:
     void setWindowColorOnAllValues();
     // The client height the screen's free area leaves for the window, frame counted.
     int screenClientHeight() const override;
+    QSize screenClientSize() const;
+    // The least client size at which no control stands on another, as last laid out.
+    QSize leastClientSize() const { return m_leastClient; }
 
     // ---- what the parts ask of the panel ----
     QWidget &host() override { return *this; }
@@ -249,6 +258,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -256,6 +266,14 @@ private:
     void buildTitleLine();
     void buildButtons();
     void buildTimers();
+    void buildScrollArea();
+    // The layout's view of the controls as they are now.
+    therapy::RemoteLayoutInput layoutInput(const therapy::RemoteControls<QWidget *> &controls) const;
+    // The scrolled widget's size: the room the area gives, at least the least size.
+    QSize scrolledContentSize(QSize least) const;
+    void applySizeBounds(const therapy::RemoteLayoutResult &layout);
+    // The window and its frame moved whole onto its screen's free area.
+    void keepOnScreen();
     void connectHandlers();
     void createConnectingDialog();
     void applyTheme();
@@ -274,6 +292,10 @@ private:
     bool m_placing = false;
     bool m_waitCursor = false;
     bool m_closing = false;
+    QSize m_leastClient;
+    bool m_positionTaken = false;
+    // What the least size was found for, the window's size aside.
+    therapy::RemoteLayoutInput m_leastFor;
 };
 
 // The one remote window while it exists.

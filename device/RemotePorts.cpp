@@ -131,7 +131,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     ports->setInsertPolicy(QComboBox::NoInsert);
     int current = int(ports->findText(port, Qt::MatchExactly | Qt::MatchCaseSensitive));
     // The port set before stays the choice until the user picks another, also while it is missing.
-    if (current < 0 && device::isUsablePortName(port)) {
+    if (current < 0 && device::isPortName(port)) {
         ports->insertItem(0, port);
         current = 0;
     }
@@ -143,7 +143,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     auto chosen = [ports, configured] {
         const QString text = ports->currentText().section(QLatin1Char(':'), 0, 0);
         // OK on the port set before keeps it, found or not: nothing the user did not choose is written.
-        if (!configured.isEmpty() && text.trimmed() == configured && device::isUsablePortName(configured))
+        if (!configured.isEmpty() && text.trimmed() == configured && device::isPortName(configured))
             return configured;
         return device::typedPortName(text);
     };
@@ -199,7 +199,7 @@ void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_host.message(shell::notice(head + QLatin1Char(':') + COM1bt->text(), caption, shell::MessageIcon::Error,
+    m_host.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 

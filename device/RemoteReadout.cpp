@@ -113,7 +113,8 @@ void TRemote::showReadout(const device::ReadoutView &v)
 {
     deviceMode = v.deviceMode;
     Ramplabel->setText(v.rampOn ? T(txt::ramp_on) : QString());
-    Ramplabel->setVisible(v.rampOn);
+    // The narrow window of the remote-only start has no room for it: its ramp caption tells.
+    Ramplabel->setVisible(v.rampOn && !remoteOnlyMode());
     settingsEditor->showRampAndHumidifier(v);
     settingsEditor->showModeChoices(v.choices);
     if (v.clockGroupsEnabled)

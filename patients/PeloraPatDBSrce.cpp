@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -132,8 +133,20 @@ PatientDbResult reported(const TPeloraPatDBForm::Host &host, const PatientDbResu
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields)
 {
-    return holdsRow(reported(
-        host, PatientDatabase::AddTDFFileToDatabaseOpen(host.databasePath(), path, fields, interfaceCodePage(host))));
+    return reportTDFFileAdd(host, tdfFileAdd(host, path, fields)());
+}
+
+std::function<PatientDbResult()> TPeloraPatDBForm::tdfFileAdd(const Host &host, const QString &path,
+                                                              const PatientHeaderFields &fields)
+{
+    return [dbPath = host.databasePath(), path, fields, codePage = interfaceCodePage(host)] {
+        return PatientDatabase::AddTDFFileToDatabaseOpen(dbPath, path, fields, codePage);
+    };
+}
+
+bool TPeloraPatDBForm::reportTDFFileAdd(const Host &host, const PatientDbResult &added)
+{
+    return holdsRow(reported(host, added));
 }
 
 bool TPeloraPatDBForm::AddTDFFileToDatabaseOpen(const Host &host, const QString &path)
@@ -772,6 +785,12 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     const int first = column >= 0 ? column : 0;
     const int last = column >= 0 ? std::min(column, columns - 1) : columns - 1;
     QList<int> widestEstimate(columns, 0);
+    // Other texts are measured exactly, each once: names and places repeat down a database.
+    QHash<QString, int> measured;
+    const auto exactWidth = [&](const QString &text) {
+        const auto known = measured.constFind(text);
+        return known != measured.constEnd() ? *known : *measured.insert(text, cells.horizontalAdvance(text));
+    };
     // Column 0 holds the row numbers: the last is the widest.
     QList<int> widestRow(columns, -1);
     if (columns > 0)
@@ -786,7 +805,7 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
             int estimate = 0;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {
-                    estimate = cells.horizontalAdvance(m_gridModel->displayText(r, c));
+                    estimate = exactWidth(m_gridModel->displayText(r, c));
                     break;
                 }
                 estimate += advance[uchar(ch)];

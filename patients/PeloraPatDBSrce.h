@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "patients/PatientsHost.h"
 #include "patients/core/PatientHeaderField.h"
 #include "shell/core/Mlb2.h"
@@ -49,6 +51,10 @@ public:
     // file when it is missing. True when the database holds the row afterwards.
     static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path, const PatientHeaderFields &fields);
     static bool AddTDFFileToDatabaseOpen(const Host &host, const QString &path);
+    // The first in two steps, for a caller that lets the add wait on the disk on another thread:
+    // the add, its host's values read now, runs without the host; its result is told with the second.
+    static std::function<PatientDbResult()> tdfFileAdd(const Host &host, const QString &path, const PatientHeaderFields &fields);
+    static bool reportTDFFileAdd(const Host &host, const PatientDbResult &added);
     // A drive scan's batch: the rows of the files whose keys are new, in order, with one write.
     // A failure to write is the caller's to report.
     static PatientDbResult AddTDFFilesToDatabaseOpen(const Host &host, const QStringList &paths);

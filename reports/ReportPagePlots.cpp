@@ -12,13 +12,14 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace reports {
 
 QString ReportWriter::pageDateTime(double days) const
 {
     const QDateTime t = platform::DateTime::toQDateTime(days);
-    return t.date().toString(m_host.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(analysis::longTimeFormat(QLocale()));
+    return t.date().toString(m_host.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
 }
 
 DayPageTexts ReportWriter::dayPageTexts() const

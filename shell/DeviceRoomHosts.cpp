@@ -65,6 +65,13 @@ DeviceDownload::Host downloadHost(TMainForm &f)
     host.messagePrefix = [&f] { return f.configState.messagePrefix; };
     host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
     host.portName = [&f] { return f.serialPortName; };
+    host.choosePort = [&f] {
+        QString port = f.serialPortName;
+        if (TRemote::SerPortClick(port, shell::MessageIcon::Question, &f) != 1)
+            return false;
+        storeSerialPort(f, port);
+        return true;
+    };
     host.commandCaption = [&f] { return shell::plainCaption(f.Download1->text()); };
     host.buttonTip = [&f] { return f.DownloadBut->toolTip(); };
     host.confirmLoadingText = [&f] { return f.translatedTexts.confirmLoadingText; };

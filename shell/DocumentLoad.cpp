@@ -29,6 +29,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "platform/core/LanguageLocale.h"
 
 // A load that runs behind the progress box; Cancel in the box asks it to stop.
 class LoadJob {
@@ -143,7 +144,7 @@ bool TMainForm::loadFollowUp(bool announceEmpty)
     input.sessions = programSettings.sessions;
     input.now = platform::DateTime::now();
     input.dateFormat = translatedTexts.languageDateFormat;
-    input.timeFormat = data::logTimeFormat(QLocale());
+    input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     analysis::DataLoadResult load;
     if (downloadProgressBox && downloadProgressBox->isVisible()) {
         load = runLoadBehindProgressBox(input);

@@ -24,6 +24,7 @@
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "shell/core/FontNames.h"
+#include "platform/core/LanguageLocale.h"
 
 void TMainForm::rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
@@ -43,7 +44,7 @@ data::TreeTexts TMainForm::sessionTreeTexts() const
     t.record = [this](txt::Id record) { return recordText(record); };
     t.dateFormat = translatedTexts.languageDateFormat;
     // The long time format without its time-zone part, as the event log shows times.
-    t.timeFormat = data::logTimeFormat(QLocale());
+    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     t.minSessionMinutes = programSettings.sessions.minSessionMinutes;
     t.minTreatmentHours = programSettings.sessions.minTreatmentHours;
     return t;

@@ -10,9 +10,12 @@
 #include <QMessageBox>
 #include <QTabWidget>
 
+#include <future>
+
 #include "data/PatientPage.h"
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
+#include "patients/core/PatientDatabase.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
@@ -67,6 +70,23 @@ void TMainForm::createErrorFile()
     ini.writeInteger(QStringLiteral("DateTimeProblem"), translatedTexts.invalidDatesKeyText, DocumentState.invalidDateCount);
 }
 
+namespace {
+
+// The header's "tag=text" lines as the patient database takes them.
+PatientHeaderFields patientHeaderFields(const QStringList &lines)
+{
+    PatientHeaderFields fields;
+    for (const QString &line : lines) {
+        bool ok = false;
+        const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
+        if (ok)
+            fields.append({tag, line.section(QLatin1Char('='), 1)});
+    }
+    return fields;
+}
+
+} // namespace
+
 int TMainForm::ReadTdf(const QString &path)
 {
     const ExclusiveWork work(*this);
@@ -109,6 +129,13 @@ int TMainForm::ReadTdf(const QString &path)
         downloadProgressBox->show();
     }
 
+    // The file's row in the patient database waits on the disk (its lock, a synced write): it is
+    // added while the logs are decoded, and told of where it was told before.
+    std::future<PatientDbResult> registration;
+    const PatientsHost host = patientsHost(*this);
+    if (path != DocumentState.decipheredFile)
+        registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(host, path, patientHeaderFields(r.headerLines)));
+
     ReadTDFService();
     DocumentState.currentFile = path;
     document.rememberFile(path, stamp);
@@ -118,15 +145,8 @@ int TMainForm::ReadTdf(const QString &path)
     DocumentState.modifiedFlag = false;
     setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     setApplicationTitle(path);
-    PatientHeaderFields fields;
-    for (const QString &line : r.headerLines) {
-        bool ok = false;
-        const quint16 tag = line.section(QLatin1Char('='), 0, 0).toUShort(&ok);
-        if (ok)
-            fields.append({tag, line.section(QLatin1Char('='), 1)});
-    }
-    if (path != DocumentState.decipheredFile)
-        reportWrite(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*this), path, fields), patientDbPath);
+    if (registration.valid())
+        reportWrite(TPeloraPatDBForm::reportTDFFileAdd(host, registration.get()), patientDbPath);
     PageControl1->setCurrentWidget(Tabpat);
     return 0;
 }

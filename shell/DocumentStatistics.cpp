@@ -14,6 +14,7 @@
 #include "data/PatientPage.h"
 #include "shell/LanguageFonts.h"
 #include "shell/core/FontNames.h"
+#include "platform/core/LanguageLocale.h"
 
 void TMainForm::setupUsageProfileGrid()
 {
@@ -35,7 +36,7 @@ analysis::TipContext TMainForm::tipContext() const
     c.record = [this](txt::Id record) { return recordText(record); };
     c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
     c.dateFormat = shortDateFormat();
-    c.timeFormat = QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    c.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     c.firmwareText = document.firmware();
     c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
     c.alertHighPressureText = translatedTexts.alertHighPressureText;

@@ -30,6 +30,7 @@
 #include "shell/core/MenuAccelerators.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
+#include "platform/core/LanguageLocale.h"
 
 using namespace reports;
 
@@ -285,7 +286,7 @@ void GuideWriter::writeFooter(int page, int total)
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
                  now.date().toString(f.translatedTexts.languageDateFormat) + QLatin1Char(' ')
-                     + QLocale().toString(now.time(), QLocale().timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed()));
+                     + QLocale().toString(now.time(), platform::LanguageLocale::longTimeFormat(QLocale())));
     pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 

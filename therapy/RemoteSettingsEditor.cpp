@@ -165,8 +165,8 @@ QList<QWidget *> RemoteSettingsEditor::themedTexts() const
 
 QList<QWidget *> RemoteSettingsEditor::measuredControls() const
 {
-    return {CPAPMODE,        BilevelMode,  VelviEnabled, lockbox, humidifierOnOffButton,
-            rampOnOffButton, ResetDefault, saveSettingsOnCard};
+    return {CPAPMODE,     BilevelMode,        VelviEnabled,      lockbox, humidifierOnOffButton, rampOnOffButton,
+            ResetDefault, saveSettingsOnCard, remainingRampTimeCaption};
 }
 
 QList<LabeledEdit *> RemoteSettingsEditor::edits() const

@@ -25,7 +25,7 @@ struct DataLoadInput {
     SessionSettings sessions;
     double now = 0;          // current local date-time (days)
     QString dateFormat;      // the interface language's short date, Qt notation
-    QString timeFormat;      // data::logTimeFormat of the system's locale
+    QString timeFormat;      // LanguageLocale::longTimeFormat of the interface language
 };
 
 // The steps a load reports before it runs them; a log the model does not keep is no step.

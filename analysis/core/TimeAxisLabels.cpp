@@ -1,6 +1,7 @@
 #include "analysis/core/TimeAxisLabels.h"
 
 #include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace analysis {
 
@@ -31,18 +32,13 @@ int rightTextX(const TimeAxisTick &t, bool longSpan, bool us)
 
 } // namespace
 
-QString longTimeFormat(const QLocale &locale)
-{
-    return locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
-}
-
 TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &t, const QLocale &locale)
 {
     TimeAxisLabel out;
     // Strictly more than a day shows dates; exactly one day still shows times.
     const bool longSpan = t.axisMax - t.axisMin > 1.0;
     const bool us = t.countryName == kUnitedStates;
-    const QString timeFormat = us ? longTimeFormat(locale) : QStringLiteral("HH:mm:ss");
+    const QString timeFormat = us ? platform::LanguageLocale::longTimeFormat(locale) : QStringLiteral("HH:mm:ss");
     const QString dateFormat = us ? QStringLiteral("MM/dd") : QStringLiteral("dd/MM");
     const QString &shortDate = t.shortDateFormat;
     const QString year = QStringLiteral("yyyy");

@@ -49,7 +49,4 @@ struct TimeAxisLabel {
 // format of the United States rule and the short date of the ends and the inner ticks.
 TimeAxisLabel timeAxisTickLabel(const TimeAxisTick &tick, const QLocale &locale = QLocale());
 
-// The locale's long time format without its time-zone part, which the views never show.
-QString longTimeFormat(const QLocale &locale);
-
 } // namespace analysis

@@ -1,7 +1,8 @@
 // Repaint time of the detail view on an eight-hour night of a Pelora K5: the four plots drawn
 // afresh after each pan of the pressure plot (the others follow it), and the whole recording.
 // Prints the median and the worst frame of each run, and beside them the first open of the
-// file and the first frame of the run in this fresh process, with the machine's load.
+// file and the first frame of the run in this fresh process, with the machine's load. The
+// frames follow a second of the event loop after the open, as a person's first zoom does.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,6 +100,14 @@ int main(int argc, char **argv)
     f.DetailMEM->applyTreeSelection(data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->detailTreeLines, sessionLine, sessionLine));
     app.processEvents();
     const double start = f.loadedDataSet.recordingStart, end = f.loadedDataSet.recordingEnd;
+    // A person looks at the night before choosing a shorter window: the window's event loop runs
+    // meanwhile, as it would, for a second.
+    QElapsedTimer look;
+    look.start();
+    while (look.elapsed() < 1000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    std::printf("full-rate flow points made before the first short window: %s\n",
+                f.loadedDataSet.graphSeries.FlowLine->isDeferred() ? "no" : "yes");
 
     std::vector<double> whole;
     for (int i = 0; i < 20; ++i) {

@@ -1,10 +1,10 @@
 // The first open of the largest Pelora K5 file as a user meets it: the main window (offscreen)
 // reads the file until every page is filled and painted, timed in fresh processes, beside the
-// warm median of opening it again in one process. Goal: the first open under 150 ms. Then the
-// whole `pelora-inspect trees` process on that file against the same on a one-week file,
-// pair by pair; goal: at most twice as long. Then the peak resident memory of one open of a
-// 220 MB file in a fresh process; goal: at most 3x the file's size above the window's own peak
-// before the open. Prints the machine's load before and after.
+// warm median of opening it again in one process. Goal: the first open under 100 ms quiet (load
+// at most 4), under 150 ms at load 8. Then the whole `pelora-inspect trees` process on that file
+// against the same on a one-week file, pair by pair; goal: at most twice as long. Then the peak
+// resident memory of one open of a 220 MB file in a fresh process; goal: at most 3x the file's
+// size above the window's own peak before the open. Prints the machine's load before and after.
 //   open_bench [--runs N] [--warm N] [--shots DIR]   the figures (N fresh processes, default 7)
 //   open_bench --write DIR                           writes the two files into DIR and ends
 //   open_bench --write-huge DIR                      writes the 220 MB file into DIR and ends
@@ -299,7 +299,7 @@ int measure(int argc, char **argv)
         firstLargest.push_back(opens(self, largest, 1).front());
         firstWeek.push_back(opens(self, week, 1).front());
     }
-    printOpens("first open, 78 nights, fresh process (goal 150)", firstLargest);
+    printOpens("first open, 78 nights, fresh (goal 100/150)", firstLargest);
     std::vector<Open> again = opens(self, largest, warm);
     again.erase(again.begin());
     printOpens("warm open, 78 nights, same process", again);

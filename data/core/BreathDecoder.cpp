@@ -83,6 +83,7 @@ private:
                                 &m_series.SsTiEvt, &m_series.EventLog}) {
             line->active = false;
             (*line)->clear();
+            (*line)->setYStep(1.0); // whole units: the samples' bytes and counts
             (*line)->setCapacity(int(std::min<qint64>(n, INT32_MAX)));
         }
         m_series.PMaxLine.active = m_series.PMinLine.active = false;
@@ -131,21 +132,23 @@ private:
     void breathSample(const char *r)
     {
         const BreathSession &s = current();
-        const double t = DateTime::fromMs(m_sampleMs);
+        // The sample time in milliseconds: the date-time fromMs gives, with no conversion a point.
+        const qint64 ms = m_sampleMs;
+        const double t = DateTime::fromMs(ms);
         const float p = float(b(r, 3) * 0.1);
-        m_series.Pres->append(t, p);
-        m_series.Leak->append(t, b(r, 4));
-        m_series.LeakLimitLine->append(t, leakLimitOfByte(b(r, 3)));
+        m_series.Pres->appendMs(ms, p);
+        m_series.Leak->appendMsSteps(ms, b(r, 4));
+        m_series.LeakLimitLine->appendMs(ms, leakLimitOfByte(b(r, 3)));
         ++m_appended.pres;
         ++m_appended.leak;
         ++m_appended.limit;
         if (s.mode == 3 || s.mode == 2) {
-            m_series.Brea->append(t, s.mode == 3 ? breathIndex(quint16(b(r, 5) << 8 | b(r, 6))) : -1);
+            m_series.Brea->appendMsSteps(ms, s.mode == 3 ? breathIndex(quint16(b(r, 5) << 8 | b(r, 6))) : -1);
             ++m_appended.brea;
         }
-        m_series.sessevt->append(t, 10);
+        m_series.sessevt->appendMsSteps(ms, 10);
         ++m_appended.sessevt;
-        m_series.EventLog->append(t, 10);
+        m_series.EventLog->appendMsSteps(ms, 10);
         if (s.rampCount > 0 && m_compliance) {
             const SessionRecord &c = *m_compliance;
             const qsizetype ramps = std::min({qsizetype(s.rampCount), c.rampStartTimes.size(), c.rampEndTimes.size()});

@@ -561,11 +561,4 @@ QString EventTimeTexts::text(double days)
     return text;
 }
 
-QString logTimeFormat(const QLocale &locale)
-{
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return format.trimmed();
-}
-
 } // namespace data

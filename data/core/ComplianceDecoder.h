@@ -78,8 +78,4 @@ private:
     std::unique_ptr<Texts> m_texts;
 };
 
-// The locale's long time format without its time-zone part, which the log lines and the
-// session trees do not show.
-QString logTimeFormat(const QLocale &locale);
-
 } // namespace data

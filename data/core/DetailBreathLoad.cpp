@@ -34,7 +34,10 @@ qint32 decodeLog(LoadedDataSet &set, bool toRead, Read read, Days days, QTime da
 
 qint32 decodeDetailLog(LoadedDataSet &set, QTime dayStart, double now)
 {
-    return decodeLog(set, detailLogToRead(set), readDetailed, detailedDays, dayStart, now);
+    // The breath log's decoding, which runs next when there is one, makes the leak limit anew.
+    const DetailLeakLimit leakLimit = breathLogToRead(set) ? DetailLeakLimit::LeftToBreathLog : DetailLeakLimit::Decoded;
+    const auto read = [leakLimit](LoadedDataSet &s, double at) { return readDetailed(s, at, leakLimit); };
+    return decodeLog(set, detailLogToRead(set), read, detailedDays, dayStart, now);
 }
 
 qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now)

@@ -12,7 +12,8 @@ bool detailLogToRead(const LoadedDataSet &set);
 bool breathLogToRead(const LoadedDataSet &set);
 
 // One log decoded and grouped into therapy days, when the model keeps it and the set holds
-// some; returns the records without a valid date (for invalidDateCount).
+// some; returns the records without a valid date (for invalidDateCount). When the set holds a
+// breath log, the detail log leaves the leak limit to it: decodeBreathLog is to follow.
 qint32 decodeDetailLog(LoadedDataSet &set, QTime dayStart, double now);
 qint32 decodeBreathLog(LoadedDataSet &set, QTime dayStart, double now);
 

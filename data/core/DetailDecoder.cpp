@@ -7,6 +7,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QHash>
+#include <limits>
 #include <vector>
 
 namespace data {
@@ -18,6 +19,8 @@ using T = DetailRecordType;
 
 constexpr qint64 kMsPerSecond = 1000;
 constexpr qint64 kMsPerSample = 100; // ten samples a second
+// Full-rate flow points made ahead of a view at most (16 MiB): 27 nights of eight hours.
+constexpr qint64 kFlowAheadPoints = qint64(8) << 20;
 
 // The therapy settings in force, with the values a log starts from.
 struct Settings {
@@ -43,7 +46,7 @@ quint8 b(const char *r, int i) { return quint8(r[i]); }
 void appendFlowSamples(platform::SeriesData &series, const char *r, qint64 lastMs)
 {
     for (int i = 0; i < 10; ++i)
-        series.appendMs(lastMs + (i - 9) * kMsPerSample, (int(b(r, 1 + i)) - 128) * 2);
+        series.appendMsSteps(lastMs + (i - 9) * kMsPerSample, (int(b(r, 1 + i)) - 128) * 2);
 }
 
 // What a session gives the full-rate flow series: its start point, ten points for every
@@ -58,42 +61,69 @@ struct FlowSpan {
 };
 
 // The full-rate flow series (ten points a second) of the detail log, as the decoder planned it.
-// It is made only when a view reads it: at ten points a second it is the largest series by far.
+// It is made only when a view reads it, or ahead of that a part at a time while the program
+// waits: at ten points a second it is the largest series by far.
 struct FullRateFlow {
     QByteArray log;
     QList<FlowSpan> spans;
+    // Where the making stands: the span, its next record (-1 before its start point), the time
+    // of the last second made.
+    qsizetype span = 0;
+    qsizetype at = -1;
+    qint64 sampleMs = 0;
+    bool sized = false;
 
-    void operator()(platform::SeriesData &series) const
+    qint64 points() const
     {
         const char *bytes = log.constData();
-        qint64 points = 0;
-        for (const FlowSpan &span : spans) {
-            for (qsizetype at = span.first; at < span.end; at += kDetailRecordBytes)
-                points += T(qint8(bytes[at])) == T::FlowSamples ? 10 : 0;
-            points += 2;
+        qint64 n = 0;
+        for (const FlowSpan &s : spans) {
+            for (qsizetype r = s.first; r < s.end; r += kDetailRecordBytes)
+                n += T(qint8(bytes[r])) == T::FlowSamples ? 10 : 0;
+            n += 2;
         }
-        series.setCapacity(int(std::min<qint64>(points, INT32_MAX)));
-        for (const FlowSpan &span : spans) {
-            series.append(span.start, 0);
-            qint64 sampleMs = span.startMs;
-            for (qsizetype at = span.first; at < span.end; at += kDetailRecordBytes) {
+        return n;
+    }
+
+    // Makes about `budget` more points; true when every span is made.
+    bool operator()(platform::SeriesData &series, std::size_t budget)
+    {
+        if (!sized) {
+            series.setCapacity(int(std::min<qint64>(points(), INT32_MAX)));
+            sized = true;
+        }
+        const char *bytes = log.constData();
+        std::size_t made = 0;
+        for (; span < spans.size(); ++span, at = -1) {
+            const FlowSpan &s = spans[span];
+            if (at < 0) {
+                series.append(s.start, 0);
+                sampleMs = s.startMs;
+                at = s.first;
+            }
+            for (; at < s.end; at += kDetailRecordBytes) {
+                if (made >= budget)
+                    return false;
                 if (T(qint8(bytes[at])) != T::FlowSamples)
                     continue;
                 sampleMs += kMsPerSecond;
                 appendFlowSamples(series, bytes + at, sampleMs);
+                made += 10;
             }
-            if (span.ended) {
-                series.deleteLast(span.drop);
-                series.append(span.endTime, 0);
+            if (s.ended) {
+                series.deleteLast(s.drop);
+                series.append(s.endTime, 0);
             }
         }
+        return true;
     }
 };
 
 class DetailDecoder {
 public:
-    DetailDecoder(LoadedDataSet &set, double now)
-        : m_set(set), m_series(set.graphSeries), m_model(set.model()), m_clock(now)
+    DetailDecoder(LoadedDataSet &set, double now, bool leakLimit)
+        : m_set(set), m_series(set.graphSeries), m_model(set.model()), m_clock(now),
+          m_leakLimit(leakLimit ? set.graphSeries.LeakLimitLine.points.get() : nullptr)
     {
         m_settings.mode = getLoadedDataKind(set.machineModelFlags, set.capabilityFlags);
         const QString &fw = set.firmwareVersionText;
@@ -101,6 +131,7 @@ public:
             || fw == QLatin1String("1.35") || m_model.detailPressureInByte12;
         for (qsizetype i = set.sessionRecords.size() - 1; i >= 0; --i)
             m_rampCountByStart.insert(DateTime::toMs(set.sessionRecords[i].startTime), set.sessionRecords[i].rampCount);
+        m_oximetry = set.hasOximetryData();
     }
 
     qint32 run()
@@ -130,7 +161,8 @@ public:
     }
 
 private:
-    bool oximetry() const { return m_set.hasOximetryData(); }
+    // The data version that allows SpO2 changes only with a session's start.
+    bool oximetry() const { return m_oximetry; }
 
     double sampleX(qint64 offsetMs = 0) const { return DateTime::fromMs(m_sampleMs + offsetMs); }
 
@@ -150,22 +182,22 @@ private:
         }
         // Room for every point the records can give: a series that outgrows its room is copied.
         const auto cap = [](qint64 n) { return int(std::min<qint64>(n, INT32_MAX)); };
-        const auto reset = [](GraphLine &line, int capacity) {
+        // The values are whole numbers of each series' step: tenths of l/min and of cmH2O for the
+        // reduced flow and the pressure, whole units elsewhere.
+        const auto reset = [](GraphLine &line, int capacity, double step = 1.0) {
             line.active = false;
             line->clear();
+            line->setYStep(step);
             line->setCapacity(capacity);
         };
         const qint64 perSecond = starts + ends + flows;
         reset(m_series.FlowLine, 0);
-        reset(m_series.FlowLine2, cap(perSecond));
-        reset(m_series.PressLine, cap(perSecond + 10 * pressures));
-        // Tenths of l/min and of cmH2O: kept as whole tenths.
-        m_series.FlowLine2->setYStep(0.1);
-        m_series.PressLine->setYStep(0.1);
+        reset(m_series.FlowLine2, cap(perSecond), 0.1);
+        reset(m_series.PressLine, cap(perSecond + 10 * pressures), 0.1);
         reset(m_series.PMaxLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.PMinLine, cap(starts + 2 * snapshots + 4 * ends));
         reset(m_series.LeakLine, cap(perSecond));
-        reset(m_series.LeakLimitLine, cap(perSecond + 2 * snapshots + ends));
+        reset(m_series.LeakLimitLine, m_leakLimit ? cap(perSecond + 2 * snapshots + ends) : 0);
         if (m_model.hasTidalVolume)
             reset(m_series.Volume, cap(perSecond));
         if (m_model.hasQmode)
@@ -206,8 +238,10 @@ private:
         span.startMs = m_sampleMs;
         span.first = m_at + kDetailRecordBytes;
         m_flow.spans.append(span);
-        for (GraphLine *line : {&m_series.FlowLine2, &m_series.LeakLine, &m_series.LeakLimitLine})
+        for (GraphLine *line : {&m_series.FlowLine2, &m_series.LeakLine})
             (*line)->append(start, 0);
+        if (m_leakLimit)
+            m_leakLimit->append(start, 0);
         if (m_model.hasTidalVolume)
             m_series.Volume->append(start, 0);
         if (m_model.hasQmode)
@@ -217,6 +251,7 @@ private:
         ++m_sessionPoints;
 
         m_set.detailDataVersion = b(r, 7);
+        m_oximetry = m_set.hasOximetryData();
         if (oximetry()) {
             m_spo2.clear();
             m_spo2Sum = 0;
@@ -228,37 +263,38 @@ private:
     void flowSamples(const char *r, bool pressureNext)
     {
         m_sampleMs += kMsPerSecond;
-        int sum = 0;
-        for (int i = 0; i < 10; ++i)
-            sum += (int(b(r, 1 + i)) - 128) * 2;
+        m_fullRatePoints += 10;
+        const int bytes = b(r, 1) + b(r, 2) + b(r, 3) + b(r, 4) + b(r, 5) + b(r, 6) + b(r, 7) + b(r, 8) + b(r, 9) + b(r, 10);
+        const int sum = 2 * bytes - 10 * 2 * 128; // the ten samples' (byte - 128) x 2
         const qint64 t = m_sampleMs;
         m_appends.flow += 10;
-        m_series.FlowLine2->appendMs(m_sampleMs - 5 * kMsPerSample, sum * 0.1);
+        // Tenths of l/min and of cmH2O: the series' steps (set in prepare).
+        m_series.FlowLine2->appendMsSteps(m_sampleMs - 5 * kMsPerSample, sum);
         ++m_appends.flow2;
         if (!pressureNext) {
-            m_series.PressLine->appendMs(t, b(r, m_pressureFromByte12 ? 12 : 11) * 0.1);
+            m_series.PressLine->appendMsSteps(t, b(r, m_pressureFromByte12 ? 12 : 11));
             ++m_appends.press;
             m_pressureFromSamples = false;
         }
-        m_series.LeakLine->appendMs(t, b(r, 13));
+        m_series.LeakLine->appendMsSteps(t, b(r, 13));
         ++m_appends.leak;
         ++m_recorded.seconds;
         m_recorded.pressure += b(r, m_pressureFromByte12 ? 12 : 11);
         m_recorded.leak += b(r, 13);
         m_recorded.volume += b(r, 15);
         if (m_model.hasTidalVolume) {
-            m_series.Volume->appendMs(t, b(r, 15) * 10);
+            m_series.Volume->appendMsSteps(t, b(r, 15) * 10);
             ++m_appends.volume;
         }
         if (m_model.hasQmode) {
             const qint32 mode = current().mode;
             if (mode == 3 || mode == 2) {
-                m_series.Response->appendMs(t, mode == 3 ? b(r, 14) * 5 : -1);
+                m_series.Response->appendMsSteps(t, mode == 3 ? b(r, 14) * 5 : -1);
                 ++m_appends.response;
             }
         }
-        if (m_settings.mode == 3)
-            m_series.LeakLimitLine->appendMs(t, leakLimitOfByte(b(r, 11)));
+        if (m_settings.mode == 3 && m_leakLimit)
+            m_leakLimit->appendMs(t, leakLimitOfByte(b(r, 11)));
         if (oximetry()) {
             // The Q-mode response takes byte 14.
             const int value = b(r, m_model.hasQmode ? 15 : 14);
@@ -268,7 +304,7 @@ private:
                 m_spo2Min = std::min(m_spo2Min, value);
                 current().hasSpO2 = true;
             }
-            m_series.SpO2Line->appendMs(t, isValidSpO2(value) ? value : 0);
+            m_series.SpO2Line->appendMsSteps(t, isValidSpO2(value) ? value : 0);
         }
     }
 
@@ -276,7 +312,7 @@ private:
     {
         m_pressureFromSamples = true;
         for (int i = 0; i < 10; ++i)
-            m_series.PressLine->appendMs(m_sampleMs + (i - 9) * kMsPerSample, b(r, 1 + i) * 0.1);
+            m_series.PressLine->appendMsSteps(m_sampleMs + (i - 9) * kMsPerSample, b(r, 1 + i));
         m_appends.press += 10;
     }
 
@@ -285,7 +321,8 @@ private:
     {
         m_series.PMinLine->append(t, m_settings.minLine());
         m_series.PMaxLine->append(t, m_settings.maxLine());
-        m_series.LeakLimitLine->append(t, leakLimit(float(m_settings.leakLimitPressure())));
+        if (m_leakLimit)
+            m_leakLimit->append(t, leakLimit(float(m_settings.leakLimitPressure())));
     }
 
     void settingsSnapshot(const char *r)
@@ -386,8 +423,10 @@ private:
         m_series.PMaxLine->append(end, c.maxLine());
         m_series.PMinLine->append(end, -1);
         m_series.PMaxLine->append(end, -1);
-        m_series.LeakLimitLine->append(end, leakLimit(float(c.leakLimitPressure())));
-        m_series.LeakLimitLine->append(end, 0);
+        if (m_leakLimit) {
+            m_leakLimit->append(end, leakLimit(float(c.leakLimitPressure())));
+            m_leakLimit->append(end, 0);
+        }
         m_series.LeakLine->append(end, 0);
         if (m_model.hasTidalVolume)
             m_series.Volume->append(end, 0);
@@ -435,8 +474,16 @@ private:
             m_at = bytes;
             closeUnended();
         }
-        if (!m_flow.spans.isEmpty())
-            m_series.FlowLine->setDeferred(std::move(m_flow));
+        // A recording of up to kFlowAheadPoints full-rate points may be made ahead of a view
+        // that shows them; a longer one is made only for a view, lest it take memory unasked.
+        if (!m_flow.spans.isEmpty()) {
+            if (m_fullRatePoints <= kFlowAheadPoints)
+                m_series.FlowLine->setDeferredInSteps(std::move(m_flow));
+            else
+                m_series.FlowLine->setDeferred([flow = std::move(m_flow)](platform::SeriesData &series) mutable {
+                    flow(series, std::numeric_limits<std::size_t>::max());
+                });
+        }
         m_series.FlowLine.active = false;
         for (GraphLine *line : {&m_series.FlowLine2, &m_series.PressLine, &m_series.PMaxLine, &m_series.PMinLine,
                                 &m_series.LeakLine, &m_series.LeakLimitLine})
@@ -453,6 +500,7 @@ private:
     const device::ModelDescriptor &m_model;
     Settings m_settings;
     bool m_pressureFromByte12 = false;
+    bool m_oximetry = false;
     QHash<qint64, qint32> m_rampCountByStart; // first compliance session per start (ms)
     LogSessionClock m_clock;
     bool m_inSession = false;
@@ -464,6 +512,8 @@ private:
     } m_recorded;                // sums over the session's FlowSamples records
     qsizetype m_at = 0;          // offset of the record being decoded
     FullRateFlow m_flow;
+    qint64 m_fullRatePoints = 0; // ten for every second recorded in a session
+    platform::SeriesData *m_leakLimit; // null while the breath log's decoding makes the leak limit
     int m_sessionPoints = 0;     // the session's own start point in each series
     std::vector<quint8> m_spo2;  // valid SpO2 samples of the session
     qint64 m_spo2Sum = 0;
@@ -472,9 +522,9 @@ private:
 
 } // namespace
 
-qint32 readDetailed(LoadedDataSet &set, double now)
+qint32 readDetailed(LoadedDataSet &set, double now, DetailLeakLimit leakLimit)
 {
-    return DetailDecoder(set, now).run();
+    return DetailDecoder(set, now, leakLimit == DetailLeakLimit::Decoded).run();
 }
 
 } // namespace data

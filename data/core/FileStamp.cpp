@@ -1,10 +1,13 @@
 #include "data/core/FileStamp.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace data {
 
@@ -25,6 +28,31 @@ FileStamp statOf(const QString &path)
     return s;
 }
 
+// What the contents come to, in pieces of kDigestPiece bytes (the last one shorter): two keyed
+// 64-bit hashes chained through the pieces. It tells a change, not a forgery, and it is quick:
+// a large file is stamped as it is opened (a cryptographic digest took longer than the read).
+constexpr qsizetype kDigestPiece = 64 * 1024;
+
+class ContentDigest {
+public:
+    void add(QByteArrayView piece)
+    {
+        m_a = qHash(piece, m_a);
+        m_b = qHash(piece, m_b ^ 0xa4093822299f31d0ULL);
+    }
+    QByteArray result() const
+    {
+        QByteArray out(2 * sizeof(quint64), Qt::Uninitialized);
+        qToLittleEndian(quint64(m_a), out.data());
+        qToLittleEndian(quint64(m_b), out.data() + sizeof(quint64));
+        return out;
+    }
+
+private:
+    size_t m_a = size_t(0x243f6a8885a308d3ULL);
+    size_t m_b = size_t(0x13198a2e03707344ULL);
+};
+
 } // namespace
 
 FileStamp FileStamp::of(const QString &path)
@@ -33,18 +61,38 @@ FileStamp FileStamp::of(const QString &path)
     if (!s.exists)
         return s;
     QFile f(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (f.open(QIODevice::ReadOnly))
-        hash.addData(&f);
-    s.hash = hash.result();
+    ContentDigest digest;
+    if (f.open(QIODevice::ReadOnly)) {
+        // Piece by piece into one small buffer: stamping a large file brings in no memory of its size.
+        QByteArray piece(kDigestPiece, Qt::Uninitialized);
+        for (;;) {
+            qsizetype filled = 0;
+            while (filled < kDigestPiece) {
+                const qint64 n = f.read(piece.data() + filled, kDigestPiece - filled);
+                if (n <= 0)
+                    break;
+                filled += qsizetype(n);
+            }
+            if (filled == 0)
+                break;
+            digest.add(QByteArrayView(piece.constData(), filled));
+            if (filled < kDigestPiece)
+                break;
+        }
+    }
+    s.hash = digest.result();
     return s;
 }
 
 FileStamp FileStamp::of(const QString &path, QByteArrayView contents)
 {
     FileStamp s = statOf(path);
-    if (s.exists)
-        s.hash = QCryptographicHash::hash(contents, QCryptographicHash::Sha256);
+    if (!s.exists)
+        return s;
+    ContentDigest digest;
+    for (qsizetype at = 0; at < contents.size(); at += kDigestPiece)
+        digest.add(contents.sliced(at, std::min(kDigestPiece, contents.size() - at)));
+    s.hash = digest.result();
     return s;
 }
 

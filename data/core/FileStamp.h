@@ -13,7 +13,7 @@ struct FileStamp {
     qint64 size = -1;
     QDateTime modified;
     quint64 inode = 0;
-    QByteArray hash; // SHA-256 of the contents
+    QByteArray hash; // a digest of the contents (a change shows, in-process)
 
     // The file as it is now.
     static FileStamp of(const QString &path);

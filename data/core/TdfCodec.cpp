@@ -4,7 +4,6 @@
 #include "data/core/LoadedDataSet.h"
 #include "data/core/TdfFormat.h"
 #include "device/core/ModelIdentification.h"
-#include "platform/core/LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -301,8 +300,8 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
     if (whole && size > maxBytes)
         return TdfStatus::BadMagic;
     const qint64 wanted = qMin(size, maxBytes);
+    // The read itself brings in the pages it fills: asking for them first would only add a pass.
     bytes = QByteArray(qsizetype(wanted), Qt::Uninitialized);
-    platform::prepareLargeWrite(bytes.data(), size_t(wanted));
     qint64 done = 0;
     while (done < wanted) {
         const qint64 n = file.read(bytes.data() + done, wanted - done);

@@ -52,9 +52,9 @@ std::optional<DownloadMessage> refusalMessage(PreparationStatus status, const Do
         return fitted(linkFile + QLatin1Char(':') + T(txt::function_not_found), dllCaption, MessageIcon::Error, 30);
     case S::PortNotOpened: {
         const QString caption = c.programCaption + QStringLiteral(": COM");
-        // Sized without the port's name.
-        return platform::notice(T(txt::failed_open_com) + c.portName, caption, MessageIcon::Error,
-                                platform::longerLength(caption, T(txt::failed_open_com)), 30);
+        // Sized without the port's name, which stands apart from the text.
+        return platform::notice(T(txt::failed_open_com) + QStringLiteral(": ") + portShownName(c.portName), caption,
+                                MessageIcon::Error, platform::longerLength(caption, T(txt::failed_open_com)), 30);
     }
     case S::SettingsVersionUnread:
     case S::RunningStateUnread:

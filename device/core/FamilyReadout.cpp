@@ -3,6 +3,7 @@
 #include "device/core/DevicePackedDateTime.h"
 #include "device/core/LogDownload.h"
 #include "device/core/ModelTable.h"
+#include "platform/core/LanguageLocale.h"
 
 #include <QLocale>
 #include <cmath>
@@ -398,13 +399,11 @@ QString usageFillText(qint32 size, qint32 capacity)
 
 QString deviceClockText(const QDateTime &moment, const QString &shortDateFormat)
 {
-    QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
     const QString date = moment.date().toString(shortDateFormat);
     // Midnight shows the date alone.
     if (moment.time() == QTime(0, 0))
         return date;
-    return date + QLatin1Char(' ') + moment.time().toString(timeFormat.trimmed());
+    return date + QLatin1Char(' ') + moment.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
 }
 
 } // namespace device

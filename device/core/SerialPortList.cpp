@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ QStringList GetComPorts(const QStringList &list, const QString &configured, cons
     return ports;
 }
 
-bool isUsablePortName(const QString &portName)
+bool isPortName(const QString &portName)
 {
     if (portName.startsWith(QLatin1Char('/')))
         return true;
@@ -122,17 +123,20 @@ bool isUsablePortName(const QString &portName)
     return ok;
 }
 
+bool isUsablePortName(const QString &portName)
+{
+    // A device path names a port only while its device is there.
+    if (portName.startsWith(QLatin1Char('/'))) {
+        struct stat file {};
+        return ::stat(QFile::encodeName(portName).constData(), &file) == 0 && S_ISCHR(file.st_mode);
+    }
+    return isPortName(portName);
+}
+
 QString typedPortName(const QString &text)
 {
     const QString name = text.trimmed();
-    if (!isUsablePortName(name))
-        return QString();
-    if (name.startsWith(QLatin1Char('/'))) {
-        const QFileInfo file(name);
-        if (!file.exists() || file.isDir())
-            return QString();
-    }
-    return name;
+    return isUsablePortName(name) ? name : QString();
 }
 
 QString remoteLinkPortText(const QString &portName)

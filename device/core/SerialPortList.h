@@ -21,12 +21,16 @@ QStringList GetComPorts(const QStringList &list, const QString &configured,
                         const QString &sysClassTty = QStringLiteral("/sys/class/tty"),
                         const std::function<bool(const QString &)> &canOpen = canOpenExclusively);
 
-// A port name the window's port check accepts without asking: COM with a number, or a
-// device path.
+// A port name the window's port check accepts without asking: COM with a number, or the path
+// of a device that is there.
 bool isUsablePortName(const QString &portName);
 
+// A name of the form of a port, its device there or not: COM with a number, or a device path.
+// The chooser keeps such a port set before, an adapter unplugged for a while, until another is picked.
+bool isPortName(const QString &portName);
+
 // The port a user typed into the chooser, without surrounding blanks: a COM port, or the path
-// of a device file that exists; empty when the text names neither.
+// of a device that is there; empty when the text names neither.
 QString typedPortName(const QString &text);
 
 // A port as the messages name it: as the user named it, followed by the device file a COM name

@@ -183,7 +183,26 @@ bool needsRepair(const TMlb2 &table)
     return false;
 }
 
-bool anyRepeatedKey(const TMlb2 &table)
+// A hash of a row's key that rows with the same folded key share, made without building the key.
+quint64 foldedKeyHash(const QByteArray &fileName, const QByteArray &folder)
+{
+    quint64 h = 1469598103934665603ULL;
+    const auto add = [&h](quint64 v) { h = (h ^ v) * 1099511628211ULL; };
+    for (const QByteArray *text : {&fileName, &folder}) {
+        const auto *p = reinterpret_cast<const uchar *>(text->constData());
+        qsizetype begin = 0, end = text->size();
+        while (begin < end && p[begin] <= 0x20)
+            ++begin;
+        while (end > begin && p[end - 1] <= 0x20)
+            --end;
+        add(quint64(end - begin) + 0x100);
+        for (qsizetype k = begin; k < end; ++k)
+            add(p[k] >= 'a' && p[k] <= 'z' ? p[k] - ('a' - 'A') : p[k]);
+    }
+    return h;
+}
+
+bool anyRepeatedKeyExactly(const TMlb2 &table)
 {
     QSet<QByteArray> keys;
     keys.reserve(rowCount(table));
@@ -194,6 +213,23 @@ bool anyRepeatedKey(const TMlb2 &table)
         keys.insert(key);
     }
     return false;
+}
+
+bool anyRepeatedKey(const TMlb2 &table)
+{
+    // Hashes first: a large database without repeats is passed over without a key built;
+    // rows whose hashes meet are compared whole.
+    const int nameField = fieldIndex(table, PatientDbColumns::fileNameColumn());
+    const int folderField = fieldIndex(table, PatientDbColumns::folderColumn());
+    const QByteArray none;
+    std::vector<quint64> hashes;
+    hashes.reserve(size_t(rowCount(table)));
+    for (int r = 1; r <= rowCount(table); ++r) {
+        const TMLBStringList &row = table.rows.at(r);
+        hashes.push_back(foldedKeyHash(nameField > 0 ? row.at(nameField) : none, folderField > 0 ? row.at(folderField) : none));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end() && anyRepeatedKeyExactly(table);
 }
 
 // Loads an existing database under its lock, lets change alter the table and writes it back.
@@ -343,8 +379,9 @@ PatientDbResult PatientDatabase::removeAllRows(const QString &dbPath, int codePa
 
 int PatientDatabase::countRows(const QString &dbPath)
 {
-    TMlb2 table;
-    return loadDatabase(dbPath, table, kDefaultCodePage, nullptr) == Load::Loaded ? rowCount(table) : 0;
+    // The rows a load would give, without building them: the window asks before it loads.
+    int rows = 0;
+    return QFileInfo::exists(dbPath) && countRowsOfFile(dbPath, rows) ? rows : 0;
 }
 
 QString PatientDatabase::databasePath(const QString &configuredFolder)

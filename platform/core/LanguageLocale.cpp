@@ -95,6 +95,17 @@ QString LanguageLocale::shortDateHint(int languageId)
     return hint;
 }
 
+QString LanguageLocale::longTimeFormat(const QLocale &locale)
+{
+    if (locale.language() == QLocale::Japanese)
+        return QStringLiteral("H:mm:ss");
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    // Spanish writes the zone in brackets: "H:mm:ss (t)".
+    format.remove(QStringLiteral("(t)"));
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
 void LanguageLocale::setInterfaceLanguage(int languageId)
 {
     QLocale locale = localeFor(languageId);

@@ -22,6 +22,9 @@ public:
     static QString shortDate(const QDate &date, int languageId);
     // The short date as the language names its parts, for a hint: Dutch "d-m-jjjj", German "TT.MM.JJJJ".
     static QString shortDateHint(int languageId);
+    // The long time of a locale (Qt notation) in digits, as the older system showed it: the
+    // locale's own, without its time zone, and Japanese H:mm:ss rather than CLDR's hour words.
+    static QString longTimeFormat(const QLocale &locale);
 
     // The interface language: from here on QLocale() is its locale (no group separators), so that
     // Qt's own widgets, dates and numbers follow it; shown numbers take its decimal sign. Called

@@ -58,6 +58,7 @@ SeriesData &SeriesData::operator=(const SeriesData &other)
     m_xPlain.reset();
     m_yPlain.reset();
     m_yFloat.reset();
+    m_yShort.reset();
     m_capacity = m_ready = 0;
     m_yStep = other.m_yStep;
     m_yPerStep = other.m_yPerStep;
@@ -65,17 +66,24 @@ SeriesData &SeriesData::operator=(const SeriesData &other)
         m_xPlain = allocatePoints<double>(0);
     if (other.m_yPlain)
         m_yPlain = allocatePoints<double>(0);
+    else if (other.m_yFloat)
+        m_yFloat = allocatePoints<float>(0);
     reserve(other.m_count);
     makeReady(other.m_count);
     m_runs = other.m_runs;
     if (other.m_xPlain)
         std::copy_n(other.m_xPlain.get(), other.m_count, m_xPlain.get());
-    if (other.m_yPlain)
-        std::copy_n(other.m_yPlain.get(), other.m_count, m_yPlain.get());
-    else if (other.m_count > 0)
-        std::copy_n(other.m_yFloat.get(), other.m_count, m_yFloat.get());
+    if (other.m_count > 0) {
+        if (other.m_yPlain)
+            std::copy_n(other.m_yPlain.get(), other.m_count, m_yPlain.get());
+        else if (other.m_yFloat)
+            std::copy_n(other.m_yFloat.get(), other.m_count, m_yFloat.get());
+        else
+            std::copy_n(other.m_yShort.get(), other.m_count, m_yShort.get());
+    }
     m_count = other.m_count;
     m_ascending = other.m_ascending;
+    followLastRun();
     return *this;
 }
 
@@ -90,9 +98,12 @@ SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
         return *this;
     m_fill = std::move(other.m_fill);
     other.m_fill = nullptr;
+    m_step = std::move(other.m_step);
+    other.m_step.reset();
     m_runs = std::move(other.m_runs);
     other.m_runs.clear();
     m_xPlain = std::move(other.m_xPlain);
+    m_yShort = std::move(other.m_yShort);
     m_yFloat = std::move(other.m_yFloat);
     m_yPlain = std::move(other.m_yPlain);
     m_yStep = std::exchange(other.m_yStep, 1.0);
@@ -101,6 +112,8 @@ SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
     m_capacity = std::exchange(other.m_capacity, 0);
     m_ready = std::exchange(other.m_ready, 0);
     m_ascending = std::exchange(other.m_ascending, true);
+    followLastRun();
+    other.followLastRun();
     return *this;
 }
 
@@ -139,9 +152,12 @@ void SeriesData::read(size_t first, size_t n, double *xs, double *ys) const
     if (ys) {
         if (m_yPlain)
             std::copy_n(m_yPlain.get() + first, n, ys);
-        else
+        else if (m_yFloat)
             for (size_t i = 0; i < n; ++i)
                 ys[i] = double(m_yFloat[first + i]) * m_yStep;
+        else
+            for (size_t i = 0; i < n; ++i)
+                ys[i] = double(m_yShort[first + i]) * m_yStep;
     }
     if (!xs)
         return;
@@ -161,7 +177,7 @@ void SeriesData::read(size_t first, size_t n, double *xs, double *ys) const
 double SeriesData::bytesPerPoint() const
 {
     materialise();
-    const double y = m_yPlain ? sizeof(double) : sizeof(float);
+    const double y = double(yBytesPerPoint());
     if (m_xPlain)
         return y + sizeof(double);
     return m_count == 0 ? y : y + double(m_runs.size() * sizeof(Run)) / double(m_count);
@@ -184,8 +200,10 @@ void SeriesData::reserve(size_t points)
         grow(m_xPlain);
     if (m_yPlain)
         grow(m_yPlain);
-    else
+    else if (m_yFloat)
         grow(m_yFloat);
+    else
+        grow(m_yShort);
     m_capacity = points;
     m_ready = m_count;
 }
@@ -204,6 +222,7 @@ void SeriesData::makeReady(size_t points)
     prepare(m_xPlain.get());
     prepare(m_yPlain.get());
     prepare(m_yFloat.get());
+    prepare(m_yShort.get());
     m_ready = end;
 }
 
@@ -253,10 +272,41 @@ void SeriesData::makeYPlain()
     read(0, m_count, nullptr, ys.get());
     m_yPlain = std::move(ys);
     m_yFloat.reset();
+    m_yShort.reset();
+}
+
+void SeriesData::makeYFloat()
+{
+    if (m_yFloat || m_yPlain)
+        return;
+    Points<float> ys = allocatePoints<float>(std::max<size_t>(m_capacity, 1));
+    prepareLargeWrite(ys.get(), m_ready * sizeof(float));
+    for (size_t i = 0; i < m_count; ++i)
+        ys[i] = float(m_yShort[i]);
+    m_yFloat = std::move(ys);
+    m_yShort.reset();
+}
+
+void SeriesData::followLastRun()
+{
+    m_runGoesOn = !m_fill && !m_xPlain && !m_yPlain && !m_runs.empty() && m_runs.back().step != kNoStep;
+    if (!m_runGoesOn)
+        return;
+    const Run &run = m_runs.back();
+    m_runStep = run.step;
+    m_nextMs = run.origin + std::int64_t(m_count - run.first) * run.step;
 }
 
 void SeriesData::storeY(size_t at, double y)
 {
+    if (m_yShort) {
+        std::int16_t whole;
+        if (storesAsShort(y, whole)) {
+            m_yShort[at] = whole;
+            return;
+        }
+        makeYFloat();
+    }
     float stored;
     if (!m_yPlain) {
         if (storesAsFloat(y, stored) || std::isnan(y)) {
@@ -308,6 +358,7 @@ void SeriesData::appendMsGrowing(std::int64_t ms, double y)
     storeX(m_count, ms);
     storeY(m_count, y);
     ++m_count;
+    followLastRun();
 }
 
 void SeriesData::append(double x, double y)
@@ -328,6 +379,7 @@ void SeriesData::append(double x, double y)
     m_xPlain[m_count] = x;
     storeY(m_count, y);
     ++m_count;
+    followLastRun();
 }
 
 void SeriesData::append(const double *xs, const double *ys, int n)
@@ -347,15 +399,18 @@ void SeriesData::append(const double *xs, const double *ys, int n)
 void SeriesData::clear()
 {
     m_fill = nullptr;
+    m_step.reset();
     m_count = 0;
     m_ascending = true;
     m_runs.clear();
-    // Emptied series take whole milliseconds and floats again.
+    // Emptied series take whole milliseconds and 16-bit steps again.
     m_xPlain.reset();
-    if (m_yPlain) {
+    if (m_yPlain || m_yFloat) {
         m_yPlain.reset();
+        m_yFloat.reset();
         m_capacity = m_ready = 0;
     }
+    followLastRun();
 }
 
 void SeriesData::deleteLast(int n)
@@ -370,6 +425,7 @@ void SeriesData::deleteLast(int n)
         m_runs.back().step = kNoStep;
     if (!m_ascending)
         recomputeAscending();
+    followLastRun();
 }
 
 void SeriesData::deleteFirst(int n)
@@ -400,11 +456,14 @@ void SeriesData::deleteFirst(int n)
     }
     if (m_yPlain)
         std::copy(m_yPlain.get() + drop, m_yPlain.get() + m_count, m_yPlain.get());
-    else
+    else if (m_yFloat)
         std::copy(m_yFloat.get() + drop, m_yFloat.get() + m_count, m_yFloat.get());
+    else
+        std::copy(m_yShort.get() + drop, m_yShort.get() + m_count, m_yShort.get());
     m_count -= drop;
     if (!m_ascending)
         recomputeAscending();
+    followLastRun();
 }
 
 int SeriesData::firstIndexAtOrAfter(double x, int from) const
@@ -448,6 +507,37 @@ void SeriesData::setDeferred(Fill fill)
 {
     clear();
     m_fill = std::move(fill);
+    followLastRun();
+}
+
+void SeriesData::setDeferredInSteps(StepFill step)
+{
+    auto steps = std::make_shared<StepFill>(std::move(step));
+    // A read makes whatever the steps left, from where they stopped.
+    setDeferred([steps](SeriesData &series) {
+        while (!(*steps)(series, std::numeric_limits<std::size_t>::max())) {
+        }
+    });
+    m_step = std::move(steps);
+}
+
+bool SeriesData::makeAhead(std::size_t budget)
+{
+    if (!m_fill || !m_step)
+        return true;
+    // Out while the step appends, as for a whole fill; back when points are left to make.
+    Fill fill = std::move(m_fill);
+    m_fill = nullptr;
+    const std::shared_ptr<StepFill> steps = m_step;
+    followLastRun();
+    const bool done = (*steps)(*this, budget);
+    if (done) {
+        m_step.reset();
+    } else {
+        m_fill = std::move(fill);
+        followLastRun();
+    }
+    return done;
 }
 
 void SeriesData::fillNow() const
@@ -455,7 +545,10 @@ void SeriesData::fillNow() const
     // Taken out first: the fill appends through the same object.
     const Fill fill = std::move(m_fill);
     m_fill = nullptr;
-    fill(const_cast<SeriesData &>(*this));
+    m_step.reset();
+    SeriesData &self = const_cast<SeriesData &>(*this);
+    fill(self);
+    self.followLastRun();
 }
 
 void SeriesData::recomputeAscending()

@@ -18,12 +18,16 @@ namespace platform {
 //
 // A recording holds millions of points a series, so they are kept small and read back exactly
 // as appended: x that are whole milliseconds (every date-time of a log) are kept as runs of
-// evenly spaced times, which cost nothing a point, and y as floats, scaled by the series' y step
-// (setYStep) where the values are its multiples. A series given any other x or y keeps that
-// coordinate as plain doubles from then on.
+// evenly spaced times, which cost nothing a point, and y as 16-bit whole numbers of the series'
+// y step (setYStep), or as floats in that step once a value needs one (a log's values are bytes
+// and tenths: two bytes a point are the fewest fresh pages a load fills). A series given any
+// other x or y keeps that coordinate as plain doubles from then on.
 class SeriesData {
 public:
     using Fill = std::function<void(SeriesData &)>;
+    // A fill that makes the points a part at a time: each call appends about `budget` more
+    // points to the series and says whether all are made.
+    using StepFill = std::function<bool(SeriesData &, std::size_t budget)>;
 
     // Reservations above this many points are cut to it; appending can still go further.
     static constexpr int kMaxCapacity = 16 * 1024 * 1024;
@@ -65,17 +69,37 @@ public:
     // way, with no conversion of x.
     void appendMs(std::int64_t ms, double y)
     {
-        // Decoders append millions of points one by one: the usual case stays inline.
-        if (m_count < m_ready && !m_fill && !m_xPlain && m_yFloat && !m_runs.empty()) [[likely]] {
-            Run &run = m_runs.back();
-            float stored;
-            if (run.step != kNoStep && ms == run.origin + std::int64_t(m_count - run.first) * run.step
-                && storesAsFloat(y, stored)) {
-                m_yFloat[m_count++] = stored;
-                return;
+        // Decoders append millions of points one by one: the usual case, a point that goes on
+        // with the last run of times within the room in place, stays inline.
+        if (m_runGoesOn && ms == m_nextMs && m_count < m_ready) [[likely]] {
+            if (m_yShort) {
+                std::int16_t stored;
+                if (storesAsShort(y, stored)) {
+                    m_yShort[m_count++] = stored;
+                    m_nextMs += m_runStep;
+                    return;
+                }
+            } else if (m_yFloat) {
+                float stored;
+                if (storesAsFloat(y, stored)) {
+                    m_yFloat[m_count++] = stored;
+                    m_nextMs += m_runStep;
+                    return;
+                }
             }
         }
         appendMsGrowing(ms, y);
+    }
+    // A point whose y is `steps` times the series' y step, exactly as appendMs(ms, steps * step)
+    // takes it: the decoders' values are bytes and tenths, which need no check within 16 bits.
+    void appendMsSteps(std::int64_t ms, int steps)
+    {
+        if (m_runGoesOn && ms == m_nextMs && m_count < m_ready && m_yShort && unsigned(steps + 32768) <= 65535u) [[likely]] {
+            m_yShort[m_count++] = std::int16_t(steps);
+            m_nextMs += m_runStep;
+            return;
+        }
+        appendMs(ms, double(steps) * m_yStep);
     }
     void clear();
     // Removes the last n points (all when n exceeds the count; nothing when n <= 0).
@@ -120,9 +144,21 @@ public:
     // read or changed; clear() drops a fill not yet made.
     void setDeferred(Fill fill);
     bool isDeferred() const { return static_cast<bool>(m_fill); }
+    // As setDeferred, with points that may also be made ahead of the first read, a part at a
+    // time (makeAhead), while nothing waits for them.
+    void setDeferredInSteps(StepFill step);
+    // Makes about `budget` more of the points a step fill is still to make; true when nothing
+    // is left that steps can make (all made, or points that come only whole when first read).
+    bool makeAhead(std::size_t budget);
 
-    // The memory of the y values (the reserved room included), for checks of what is resident.
-    const void *yStorage() const { return m_yFloat ? static_cast<const void *>(m_yFloat.get()) : m_yPlain.get(); }
+    // The memory of the y values (the reserved room included) and its bytes a point, for checks
+    // of what is resident.
+    const void *yStorage() const
+    {
+        return m_yShort ? static_cast<const void *>(m_yShort.get())
+                        : m_yFloat ? static_cast<const void *>(m_yFloat.get()) : m_yPlain.get();
+    }
+    std::size_t yBytesPerPoint() const { return m_yShort ? sizeof(std::int16_t) : m_yFloat ? sizeof(float) : sizeof(double); }
     // Bytes the points take a point (x and y), beside what is reserved.
     double bytesPerPoint() const;
 
@@ -142,7 +178,10 @@ private:
             fillNow();
     }
     void fillNow() const;
-    double yAt(size_t i) const { return m_yFloat ? double(m_yFloat[i]) * m_yStep : m_yPlain[i]; }
+    double yAt(size_t i) const
+    {
+        return m_yShort ? double(m_yShort[i]) * m_yStep : m_yFloat ? double(m_yFloat[i]) * m_yStep : m_yPlain[i];
+    }
     double xAt(size_t i) const;
     // Whether y is kept exactly as a float in the series' step; `stored` is that float.
     bool storesAsFloat(double y, float &stored) const
@@ -157,14 +196,27 @@ private:
         stored = float(whole);
         return double(stored) * m_yStep == y;
     }
+    // Whether y is kept exactly as a 16-bit whole number of steps; `stored` is that number. A
+    // negative zero is not: it would read back without its sign.
+    bool storesAsShort(double y, std::int16_t &stored) const
+    {
+        const double scaled = y * m_yPerStep;
+        if (!(scaled > -32768.5 && scaled < 32767.5) || (y == 0 && std::signbit(y)))
+            return false;
+        stored = std::int16_t(int(scaled + (scaled < 0 ? -0.5 : 0.5)));
+        return double(stored) * m_yStep == y;
+    }
     void appendMsGrowing(std::int64_t ms, double y);
     // Room for one more point, its pages in place.
     void makeRoomForOne();
     void storeY(size_t at, double y);
     void storeX(size_t at, std::int64_t ms);
-    // x and y from now on as plain doubles, the points held converted.
+    // x and y from now on as plain doubles (y as floats), the points held converted.
     void makeXPlain();
     void makeYPlain();
+    void makeYFloat();
+    // The inline append's view of the last run: whether a point may go on with it, and at what time.
+    void followLastRun();
     // Room for at least `points` points, the ones held kept.
     void reserve(size_t points);
     // Brings in the pages of the room up to at least `points` points, a step ahead at a time.
@@ -172,6 +224,7 @@ private:
     void recomputeAscending();
 
     mutable Fill m_fill;
+    mutable std::shared_ptr<StepFill> m_step; // the fill's own steps, shared with m_fill
 
     // Plain arrays rather than vectors: reserved room is never written before a point goes there,
     // and the inline append above is a compare and a store.
@@ -185,6 +238,7 @@ private:
 
     std::vector<Run> m_runs;   // x while every x is whole milliseconds
     Points<double> m_xPlain;   // x otherwise
+    Points<std::int16_t> m_yShort; // y while every y is a 16-bit whole number times the step
     Points<float> m_yFloat;    // y while every y is a whole float times the step
     Points<double> m_yPlain;   // y otherwise
     double m_yStep = 1.0;
@@ -193,6 +247,11 @@ private:
     size_t m_capacity = 0;
     size_t m_ready = 0; // points of the room whose pages are in place (m_count <= m_ready <= m_capacity once written)
     bool m_ascending = true;
+    // The last run's next time and step; m_runGoesOn false while a point cannot simply go on with
+    // it (points to be made, plain x, no run, or a run of one point).
+    bool m_runGoesOn = false;
+    std::int64_t m_nextMs = 0;
+    std::int64_t m_runStep = 0;
 };
 
 // One series shared by the data that fill it and the plot that draws it.

@@ -18,9 +18,8 @@ QString expandBodyLine(const QString &line, const QStringList &fileNames, const 
 QString mailDateTimeText(const QDateTime &when, int languageId)
 {
     const QLocale locale;
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return platform::LanguageLocale::shortDate(when.date(), languageId) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat.trimmed());
+    return platform::LanguageLocale::shortDate(when.date(), languageId) + QLatin1Char(' ')
+           + locale.toString(when.time(), platform::LanguageLocale::longTimeFormat(locale));
 }
 
 } // namespace reports

@@ -90,6 +90,7 @@ public:
 
     bool atEnd() const { return m_pos >= m_end; }
     const TMlb2Flaw &flaw() const { return m_flaw; }
+    int rowsRead() const { return m_rows; }
 
     // Header: every separator ends a name, escaped or not.
     TMlb2Status header(TMLBStringList &names)
@@ -139,14 +140,20 @@ public:
     }
 
     // One row up to its line end; CRs are skipped, and CRs alone before the end of the file make no row.
-    TMlb2Status row(TMLBList &rows)
+    // Without a list the row is only counted: its cells are passed over, never stored.
+    TMlb2Status row(TMLBList *rows)
     {
         TMLBStringList *row = nullptr;
+        bool started = false;
         int field = 0;
         bool escape = false;
         bool ended = false;
         m_cell.clear();
         auto storeCell = [&] {
+            if (!rows) {
+                m_cell.clear();
+                return;
+            }
             if (field < m_fields)
                 row->setAt(field + 1, m_cell);
             else if (!m_cell.isEmpty())
@@ -165,14 +172,18 @@ public:
                 ++m_pos;
                 continue;
             }
-            if (!row) {
+            if (!started) {
+                started = true;
                 m_cells += m_fields;
-                if (m_cells > kMlb2MaxCells || rows.count() >= kMlb2MaxRows)
+                if (m_cells > kMlb2MaxCells || m_rows >= kMlb2MaxRows)
                     return TMlb2Status::TooManyCells;
-                row = &rows.appendRow();
-                row->reserve(m_fields);
-                for (int k = 0; k < m_fields; ++k)
-                    row->append();
+                ++m_rows;
+                if (rows) {
+                    row = &rows->appendRow();
+                    row->reserve(m_fields);
+                    for (int k = 0; k < m_fields; ++k)
+                        row->append();
+                }
             }
             if (escape) {
                 escape = false;
@@ -196,7 +207,8 @@ public:
                 const qsizetype start = m_pos;
                 while (m_pos < m_end && !m_special[m_p[m_pos]])
                     ++m_pos;
-                appendBounded(reinterpret_cast<const char *>(m_p + start), m_pos - start);
+                if (rows)
+                    appendBounded(reinterpret_cast<const char *>(m_p + start), m_pos - start);
                 continue;
             }
             ++m_pos;
@@ -211,7 +223,7 @@ public:
                 break;
             }
         }
-        if (row && !ended) {
+        if (started && !ended) {
             // The end of the file ends a last line as a line end would; a lone final backslash stays.
             if (escape)
                 appendBounded("\\", 1);
@@ -244,6 +256,7 @@ private:
     std::array<bool, 256> m_special{};
     int m_fields = 0;
     qint64 m_cells = 0;
+    int m_rows = 0;
     qint64 m_line = 1;
     TMlb2Flaw m_flaw;
     QByteArray m_cell;
@@ -257,9 +270,25 @@ TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable 
     for (int k = 0; k < out.names.count(); ++k)
         out.types.append(QByteArrayLiteral("STRING"));
     while (!reader.atEnd())
-        if (const TMlb2Status status = reader.row(out.rows); status != TMlb2Status::Ok)
+        if (const TMlb2Status status = reader.row(&out.rows); status != TMlb2Status::Ok)
             return status;
     out.flaw = reader.flaw();
+    return TMlb2Status::Ok;
+}
+
+// The rows the parse above would give, read the same way but with no cell kept.
+TMlb2Status countFlatTableRows(const QByteArray &bytes, char separator, int &rows)
+{
+    FlatTableReader reader(bytes, separator);
+    TMLBStringList names;
+    rows = 0;
+    if (const TMlb2Status status = reader.header(names); status != TMlb2Status::Ok)
+        return status;
+    while (!reader.atEnd()) {
+        if (const TMlb2Status status = reader.row(nullptr); status != TMlb2Status::Ok)
+            return status;
+    }
+    rows = reader.rowsRead();
     return TMlb2Status::Ok;
 }
 
@@ -634,7 +663,10 @@ bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
     return true;
 }
 
-bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
+namespace {
+
+// The bytes of a table's file, read as loadFromFile reads them.
+bool readTableFile(const QString &path, QByteArray &bytes, TMlb2Status *status)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -646,7 +678,7 @@ bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
         return false;
     }
     // Chunked so that neither a wrong size nor a growing file can make one huge allocation.
-    QByteArray bytes;
+    bytes.clear();
     bytes.reserve(file.size());
     constexpr qint64 kChunk = 1 << 20;
     for (;;) {
@@ -663,7 +695,28 @@ bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
         }
         bytes.append(chunk);
     }
-    return loadFromBytes(table, bytes, status);
+    return true;
+}
+
+} // namespace
+
+bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
+{
+    QByteArray bytes;
+    return readTableFile(path, bytes, status) && loadFromBytes(table, bytes, status);
+}
+
+bool countRowsOfFile(const QString &path, int &rows, TMlb2Status *status)
+{
+    rows = 0;
+    QByteArray bytes;
+    if (!readTableFile(path, bytes, status))
+        return false;
+    const TMlb2Status result = countFlatTableRows(bytes, TMlb2().separator, rows);
+    setStatus(status, result);
+    if (result != TMlb2Status::Ok)
+        rows = 0;
+    return result == TMlb2Status::Ok;
 }
 
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)

@@ -100,6 +100,9 @@ bool seek(TMlb2 &table, const QByteArray &fieldName, const QByteArray &op, const
 bool endSearch(TMlb2 &table);
 
 bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr);
+// The rows loadFromFile would give a table of the file (with the default separator), found
+// without keeping a cell; false, and no rows, where that load would fail.
+bool countRowsOfFile(const QString &path, int &rows, TMlb2Status *status = nullptr);
 bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr);
 // The same parse and the same bytes without a file (resources, tests).
 bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);

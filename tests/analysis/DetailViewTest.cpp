@@ -10,7 +10,10 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <vector>
 
+#include "common/TestTimeouts.h"
+#include "data/core/DetailDecoder.h"
 #include "platform/plot/PointSeries.h"
 
 namespace {
@@ -220,6 +223,28 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     show(kNight1, kNight1 + 600 * kSecond);
     EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
     EXPECT_TRUE(f.DetailMEM->DetailedSpO2Min_Label->text().endsWith("90 %"));
+}
+
+// The full-rate flow is made while the window waits for its user, a part at a time, so that the
+// first window under five minutes finds its points made; they are the points a read would make.
+TEST_F(DetailViewTest, TheFullRateFlowIsMadeAheadWhileTheWindowWaits)
+{
+    TMainForm &f = detail();
+    const platform::SharedSeries flow = f.loadedDataSet.graphSeries.FlowLine.points;
+    ASSERT_TRUE(flow->isDeferred());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !flow->isDeferred(); }, testing_support::testTimeoutMs(30000)));
+
+    // The same log read at once, when a view first shows it, gives the same points.
+    data::LoadedDataSet once = f.loadedDataSet;
+    once.graphSeries = data::GraphSeries();
+    data::readDetailed(once, platform::DateTime::now());
+    ASSERT_TRUE(once.graphSeries.FlowLine->isDeferred());
+    ASSERT_EQ(flow->count(), once.graphSeries.FlowLine->count());
+    std::vector<double> xs(size_t(flow->count())), ys(xs.size()), onceXs(xs.size()), onceYs(xs.size());
+    flow->read(0, xs.size(), xs.data(), ys.data());
+    once.graphSeries.FlowLine->read(0, xs.size(), onceXs.data(), onceYs.data());
+    EXPECT_EQ(xs, onceXs);
+    EXPECT_EQ(ys, onceYs);
 }
 
 TEST_F(DetailViewTest, FlowValueAxisMenu)

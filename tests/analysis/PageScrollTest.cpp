@@ -11,41 +11,11 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "common/ShownPart.h"
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
-
-QRect rectIn(const QWidget *w, const QWidget *top)
-{
-    return QRect(w->mapTo(top, QPoint(0, 0)), w->size());
-}
-
-// What a control draws: a left-aligned label no more than its text, any other control all of itself.
-QRect drawnIn(const QWidget *w, const QWidget *top)
-{
-    QRect drawn = rectIn(w, top);
-    if (const auto *l = qobject_cast<const QLabel *>(w); l && (l->alignment() & Qt::AlignLeft) && l->pixmap().isNull())
-        drawn.setWidth(std::min(drawn.width(), l->sizeHint().width()));
-    return drawn;
-}
-
-// The part of a control a person sees: its rectangle clipped by every parent up to the page.
-QRect shownPart(const QWidget *w, const QWidget *page)
-{
-    QRect shown = drawnIn(w, page);
-    for (const QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        shown &= rectIn(p, page);
-    return shown & page->rect();
-}
-
-QScrollArea *scrollingParent(const QWidget *w, const QWidget *page)
-{
-    for (QWidget *p = w->parentWidget(); p && p != page; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p))
-            return area;
-    return nullptr;
-}
 
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
@@ -112,27 +82,9 @@ TEST_F(PageScrollTest, EveryControlIsInViewOrScrolledTo)
         ASSERT_EQ(f.size(), look.size);
         QStringList unreachable;
         forEveryPage(f, [&](QWidget *page) {
-            for (QWidget *w : shownControls(f, page)) {
-                if (shownPart(w, page) == drawnIn(w, page))
-                    continue;
-                QScrollArea *area = scrollingParent(w, page);
-                if (!area) {
-                    unreachable << w->objectName() + QStringLiteral(" cut, nothing to scroll");
-                    continue;
-                }
-                // The control's whole rectangle, not the text cursor ensureWidgetVisible follows in a field.
-                const QRect target = drawnIn(w, area->widget());
-                area->ensureVisible(target.x() + target.width() / 2, target.y() + target.height() / 2, (target.width() + 1) / 2,
-                                    (target.height() + 1) / 2);
-                settle();
-                // A control larger than the page shows as much of itself as the page holds.
-                const QSize expected = drawnIn(w, page).size().boundedTo(area->viewport()->size());
-                if (shownPart(w, page).size() != expected || !area->widget()->rect().contains(drawnIn(w, area->widget())))
-                    unreachable << w->objectName() + QStringLiteral(" not whole when scrolled to");
-                area->horizontalScrollBar()->setValue(0);
-                area->verticalScrollBar()->setValue(0);
-                settle();
-            }
+            for (QWidget *w : shownControls(f, page))
+                if (const QString part = testing_support::unreachablePart(w, page, [&] { settle(); }); !part.isEmpty())
+                    unreachable << part;
         });
         EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
     }

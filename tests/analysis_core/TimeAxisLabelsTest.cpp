@@ -2,6 +2,7 @@
 
 #include "analysis/core/TimeAxisLabels.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
 
 using analysis::PlacedText;
 using analysis::TimeAxisPlot;
@@ -82,7 +83,7 @@ TEST(TimeAxisLabels, LabelsAndEndTextsByTickAndSpan)
 TEST(TimeAxisLabels, UnitedStatesOrderAndPlaces)
 {
     const QString us = QStringLiteral("United States");
-    const QString longTime = analysis::longTimeFormat(kUs);
+    const QString longTime = platform::LanguageLocale::longTimeFormat(kUs);
     const double start = at(1, 22);
     const analysis::TimeAxisLabel first = timeAxisTickLabel(tick(TimeAxisPlot::Detail, 0, 6, at(1, 12), at(6, 12), us), kUs);
     EXPECT_EQ(first.label, "03/01");

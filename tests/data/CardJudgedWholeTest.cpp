@@ -17,6 +17,7 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data_core/RecordingFixture.h"
 #include "shell/core/LanguageTable.h"
+#include "platform/core/LanguageLocale.h"
 
 using testing_support::ModalScript;
 
@@ -90,7 +91,7 @@ protected:
     // A moment as the card's messages give it.
     QString momentText(TMainForm &f, double moment) const
     {
-        return data::eventTimeText(moment, f.translatedTexts.languageDateFormat, data::logTimeFormat(QLocale()));
+        return data::eventTimeText(moment, f.translatedTexts.languageDateFormat, platform::LanguageLocale::longTimeFormat(QLocale()));
     }
 
     // The notice, the name, the card's findings, the temporary file's message: returns the findings.

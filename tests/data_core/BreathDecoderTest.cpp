@@ -2,6 +2,7 @@
 
 #include "LogBuilder.h"
 #include "data/core/BreathDecoder.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/DetailDecoder.h"
 
 using namespace log_fixture;
@@ -126,6 +127,36 @@ TEST(BreathDecoder, LeakLimitAndReferencePressures)
     EXPECT_EQ(ys(g.PMinLine), (QList<double>{-1, 0, 4, 4, -1, -1, -1}));
     EXPECT_EQ(ys(g.PMaxLine), (QList<double>{-1, 0, 12, 12, -1, -1, -1}));
     EXPECT_EQ(xs(g.PMinLine).mid(3, 2), (QList<qint64>{30, 30}));
+}
+
+// A load decodes the detail log and then the breath log, which clears the shared leak limit and
+// makes it anew: the detail log leaves it to the breath log, and the series come out as the two
+// decoders in turn make them.
+TEST(BreathDecoder, ALoadOfBothLogsGivesTheSeriesOfTheTwoDecodersInTurn)
+{
+    const QByteArray detail =
+        DetailLog().start(t0).settings({3, 0, 95, 140, 50, 160, 60, 41, 42, 43, 15, 3, 1, 12, 4}).flow(40, 140).end(t0 + 40 * kSecond).bytes();
+    const QByteArray breath =
+        BreathLog().start(t0).settings(3, 90, 120, 40).samples(3, 100).settings(2, 90).samples(2, 80).end(t0 + 5 * 30 * kSecond).bytes();
+    data::LoadedDataSet inTurn = dataSet(DeviceModel::PeloraK5, {complianceSession(t0)});
+    setDetail(inTurn, detail);
+    setBreath(inTurn, breath);
+    data::LoadedDataSet load = inTurn;
+    data::readDetailed(inTurn, kNow);
+    data::readBreathLog(inTurn, kNow);
+    data::decodeDetailAndBreath(load, QTime(12, 0), kNow);
+    load.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
+        SCOPED_TRACE(name.toStdString());
+        data::GraphLine other;
+        inTurn.graphSeries.forEach([&](const QString &n, data::GraphLine &l) {
+            if (n == name)
+                other = l;
+        });
+        EXPECT_EQ(line.active, other.active);
+        EXPECT_EQ(msAfter(line, t0), msAfter(other, t0));
+        EXPECT_EQ(ys(line), ys(other));
+    });
+    EXPECT_GT(load.graphSeries.LeakLimitLine->count(), 0);
 }
 
 TEST(BreathDecoder, SeriesAreAlignedWithTheSessionEnd)

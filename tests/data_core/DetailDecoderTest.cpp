@@ -442,6 +442,19 @@ TEST(DetailDecoder, TheFullRateFlowIsMadeWhenFirstReadAndAsTheLogGivesIt)
     EXPECT_EQ(ys(g.FlowLine), values);
     EXPECT_FALSE(g.FlowLine->isDeferred());
     EXPECT_TRUE(g.FlowLine->xAscending());
+
+    // Made ahead a part at a time (a second's ten points a step), wherever the steps stop
+    // before the first read: the same points.
+    for (const int steps : {1, 3, 6, 100}) {
+        SCOPED_TRACE(steps);
+        const data::LoadedDataSet ahead = decoded(DeviceModel::PeloraK5, log, {complianceSession(t0)});
+        bool done = false;
+        for (int k = 0; k < steps && !done; ++k)
+            done = ahead.graphSeries.FlowLine->makeAhead(10);
+        EXPECT_EQ(ahead.graphSeries.FlowLine->isDeferred(), steps < 6);
+        EXPECT_EQ(xsMs(ahead.graphSeries.FlowLine), xs);
+        EXPECT_EQ(ys(ahead.graphSeries.FlowLine), values);
+    }
 }
 
 TEST(DetailDecoder, ANewDecodingOrAClearedSetNeverShowsTheFlowOfTheLogBefore)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "data/core/Document.h"
+#include "data/core/FileStamp.h"
 #include "data/core/TdfCodec.h"
 
 using data::Document;
@@ -63,6 +64,32 @@ TEST(DocumentSave, AFileChangedSinceItWasWrittenIsLeftUnlessOverwriteIsChosen)
     EXPECT_EQ(doc.save(path, today), Document::SaveStatus::ChangedOnDisk);
     // Another file is not this document's: its own question is the Save As road's.
     EXPECT_EQ(doc.save(dir.filePath("other.tdf"), today), Document::SaveStatus::Written);
+}
+
+// A file's stamp read from the disk equals the stamp of the bytes just read or written, whatever
+// the file's length; a byte changed anywhere changes it.
+TEST(DocumentSave, AStampTellsTheContentsWhateverTheirLength)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bert.tdf");
+    constexpr int kPiece = 64 * 1024;
+    for (const int size : {0, 1, kPiece - 1, kPiece, kPiece + 1, 5 * kPiece + 17}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 + i / 251);
+        write(path, bytes);
+        const data::FileStamp stamp = data::FileStamp::of(path);
+        EXPECT_EQ(stamp, data::FileStamp::of(path, bytes));
+        EXPECT_EQ(stamp.size, size);
+        for (const int at : {0, size / 2, size - 1}) {
+            if (size == 0)
+                break;
+            QByteArray changed = bytes;
+            changed[at] = char(changed[at] ^ 1);
+            EXPECT_NE(data::FileStamp::of(path, changed).hash, stamp.hash) << at;
+        }
+    }
 }
 
 TEST(DocumentSave, ModeBitsHoldForEveryone)

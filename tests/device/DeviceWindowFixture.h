@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
@@ -182,6 +183,23 @@ inline testing_support::DialogAnswer typeNameThenEnter(const QString &name)
             return int(QDialog::Rejected);
         // Where the keyboard sends them: to the list, its edit's focus proxy.
         QTest::keyClicks(list, name);
+        QTest::keyClick(list, Qt::Key_Return);
+        return d.result();
+    };
+}
+
+// The port chooser answered as a user does: the port typed into its list and confirmed with
+// Enter. Shown, so that Enter reaches the default button as the user's key does.
+inline testing_support::DialogAnswer typePortThenEnter(const QString &port)
+{
+    return [port](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
+        d.show();
+        QComboBox *list = d.findChild<QComboBox *>("portList");
+        if (!list)
+            return int(QDialog::Rejected);
+        list->lineEdit()->clear();
+        QTest::keyClicks(list, port);
         QTest::keyClick(list, Qt::Key_Return);
         return d.result();
     };

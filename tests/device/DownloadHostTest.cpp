@@ -31,6 +31,7 @@ struct StandInWindow {
     QString serialShown = QStringLiteral("before");
     int patientPageShown = 0;
     int cleared = 0;
+    int portChoices = 0;
     QList<bool> locks;
     QStringList written;
 
@@ -61,6 +62,10 @@ struct StandInWindow {
             return shell::MessageAnswer::Yes;
         };
         host.portName = [this] { return port; };
+        host.choosePort = [this] {
+            ++portChoices;
+            return false;
+        };
         host.commandCaption = [] { return QStringLiteral("Download"); };
         host.buttonTip = [] { return QStringLiteral("Download data"); };
         host.confirmLoadingText = [] { return QStringLiteral("Download?"); };
@@ -100,20 +105,28 @@ class DownloadHostTest : public DeviceWindowTest {};
 
 TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
 {
+    enum class Port { WithDevice, WithoutDevice, NotThere };
     struct Case {
         const char *name;
-        bool deviceOnPort;
+        Port port;
     };
-    for (const Case &c : {Case{"a K2 on the port", true}, Case{"no device on the port", false}}) {
+    for (const Case &c : {Case{"a K2 on the port", Port::WithDevice}, Case{"no device on the port", Port::WithoutDevice},
+                          Case{"a port that is not there", Port::NotThere}}) {
         SCOPED_TRACE(c.name);
         StandInWindow w;
         BoundDeviceLink link(w.linkHost(), w.table, nullptr);
         DeviceDownload download(w.downloadHost(), link, &w.window);
-        if (c.deviceOnPort)
+        const bool deviceOnPort = c.port == Port::WithDevice;
+        if (deviceOnPort)
             startDevice(Model::K2);
-        w.port = c.deviceOnPort ? port() : dir.filePath(QStringLiteral("no-such-port"));
+        w.port = deviceOnPort                     ? port()
+            : c.port == Port::WithoutDevice ? QStringLiteral("COM31")
+                                            : dir.filePath(QStringLiteral("no-such-port"));
 
         download.run();
+
+        // Only a port set that names none asks the host for another, here cancelled.
+        EXPECT_EQ(w.portChoices, c.port == Port::NotThere ? 1 : 0);
 
         EXPECT_FALSE(download.Timer1->isActive());
         EXPECT_FALSE(link.callRunning());
@@ -121,7 +134,12 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
         // The window is locked only while the transfer runs, and free again after it.
         EXPECT_TRUE(w.locks.isEmpty() || !w.locks.last()) << w.locks.size();
         EXPECT_FALSE(w.box->isVisible());
-        if (c.deviceOnPort) {
+        if (c.port == Port::NotThere) {
+            // Cancelled: nothing opened, told or named.
+            EXPECT_TRUE(w.messages.isEmpty());
+            EXPECT_TRUE(w.written.isEmpty());
+            EXPECT_EQ(w.patientShown, "before");
+        } else if (deviceOnPort) {
             const auto usage = sim->genericLog(0);
             EXPECT_EQ(w.set.complianceByteCount, qint32(usage.size()));
             EXPECT_EQ(w.set.complianceWords.size(), qsizetype(usage.size() / 4));

@@ -254,10 +254,45 @@ TEST_F(DownloadTest, PortAndLockOutRefusals)
         EXPECT_TRUE(sim->receivedPackets().empty()); // not even the port was opened
         QTRY_VERIFY_WITH_TIMEOUT(!f.download->Timer3->isActive(), testing_support::testTimeoutMs(20000)); // the lock-out ends by itself
     }
+    // A port that cannot be opened is named apart from the text.
     f.serialPortName = QStringLiteral("COM31");
     ModalScript script;
-    script.then(expectMessage("Open Com FailedCOM31"));
+    script.then(expectMessage("Open Com Failed: COM31 (/dev/ttyS30)"));
     f.DownloadButClick(&f);
+}
+
+// A port set whose device is not there gets the port chooser before anything opens: cancelled,
+// nothing is downloaded and the port stays; a port typed into it and confirmed with Enter is
+// downloaded from and kept.
+TEST_F(DownloadTest, APortSetThatIsNotThereGetsThePortChooser)
+{
+    TMainForm &f = mainForm();
+    startDevice(Model::K3);
+    const QString gone = dir.filePath(QStringLiteral("ttyUSB7"));
+    f.serialPortName = gone;
+    {
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
+            EXPECT_EQ(d.windowTitle(), gone);
+            return press(d, "CancelButton");
+        });
+        f.DownloadButClick(&f);
+        EXPECT_TRUE(script.allUsed());
+    }
+    EXPECT_TRUE(sim->receivedPackets().empty());
+    EXPECT_EQ(f.serialPortName, gone);
+    expectNothingKept(f);
+
+    ModalScript script;
+    script.then(typePortThenEnter(port()));
+    queueDownload(script, Model::K3);
+    script.then([](QDialog &d) { return press(d, "NoButton"); }); // keep the device's logs
+    f.DownloadButClick(&f);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_EQ(f.serialPortName, port());
+    EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), port());
+    EXPECT_FALSE(downloadedFile().isEmpty());
 }
 
 TEST_F(DownloadTest, ABlockThatFailsTwiceIsFetchedOnTheThirdTry)

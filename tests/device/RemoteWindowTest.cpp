@@ -476,6 +476,52 @@ TEST_F(RemoteTest, AnUnusablePortNameAsksForAPortFirst)
     }
 }
 
+// A port set whose device is not there gets the port chooser, as a name that is no port does:
+// cancelled, no window follows; the device's port typed into it and confirmed with Enter is read
+// and kept. A port that cannot be opened is named apart from the text.
+TEST_F(RemoteTest, APortSetThatIsNotThereGetsThePortChooser)
+{
+    startDevice(Model::K5);
+    TMainForm &f = mainForm();
+    const QString gone = dir.filePath(QStringLiteral("ttyUSB7"));
+    auto chooser = [&](QDialog &d) {
+        EXPECT_EQ(d.objectName(), "SerPortDialog") << testing_support::dialogText(d).toStdString();
+        EXPECT_EQ(d.windowTitle(), gone);
+    };
+    {
+        f.serialPortName = gone;
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            chooser(d);
+            return press(d, "CancelButton");
+        });
+        f.CallRemote(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_TRUE(sim->receivedPackets().empty());
+    }
+    {
+        f.serialPortName = gone;
+        ModalScript script;
+        script.then([&](QDialog &d) {
+            chooser(d);
+            return typePortThenEnter(port())(d);
+        });
+        queueRemote(script, [&](TRemote &r) {
+            EXPECT_EQ(r.COM1bt->text(), port());
+            EXPECT_EQ(r.OnOffRemote->text(), "Connected");
+        });
+        f.CallRemote(&f);
+        EXPECT_TRUE(script.allUsed());
+        EXPECT_EQ(f.serialPortName, port());
+        EXPECT_EQ(platform::IniFile(dir.filePath("PeloraK2.ini")).readString("Config", "COM", QString()), port());
+    }
+    f.serialPortName = QStringLiteral("COM31");
+    ModalScript script;
+    script.then(expectMessage("Open Com Failed: COM31 (/dev/ttyS30)"));
+    f.CallRemote(&f);
+    EXPECT_TRUE(script.allUsed());
+}
+
 TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
 {
     // Over the main window, and with none at all (the style's colours, the English texts).

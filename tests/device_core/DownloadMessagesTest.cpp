@@ -32,7 +32,7 @@ TEST(DownloadMessages, EachRefusalIsAnOkMessageOfItsIconAndSize)
         MessageIcon icon;
         int widthChars, extraHeight;
     } rows[] = {
-        {S::PortNotOpened, r(txt::failed_open_com) + "/dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
+        {S::PortNotOpened, r(txt::failed_open_com) + ": /dev/ttyUSB0", "Pelora Soft: COM", MessageIcon::Error,
          int(std::max(r(txt::failed_open_com).size(), QStringLiteral("Pelora Soft: COM").size())), 30},
         {S::SettingsVersionUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},
         {S::RunningStateUnread, longText, r(txt::commError), MessageIcon::Error, int(longText.size() / 2), 40},

@@ -79,12 +79,41 @@ TEST(SerialPortList, PortNamesOfTheRemoteWindow)
         const char *linkText;
     } cases[] = {{"COM7", true, "COM7:"},        {"com7", true, "com7:"},      {"COM12", true, "COM12:"},
                  {"COMX", false, "COMX:"},       {"LPT1", false, "LPT1:"},     {"COM", false, "COM:"},
-                 {"/dev/pts/3", true, "/dev/pts/3"}, {"/dev/ttyUSB0", true, "/dev/ttyUSB0"},
                  {"COM1234567", true, "COM123456:7"}};
     for (const auto &c : cases) {
         EXPECT_EQ(isUsablePortName(QString::fromLatin1(c.name)), c.usable) << c.name;
         EXPECT_EQ(remoteLinkPortText(QString::fromLatin1(c.name)), QString::fromLatin1(c.linkText)) << c.name;
     }
+}
+
+// A device path is a port while its device is there; a path that merely starts with "/" is none.
+TEST(SerialPortList, ADevicePathIsAPortOnlyWhileItsDeviceIsThere)
+{
+    int master = -1, slave = -1;
+    char pty[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, pty, nullptr, nullptr), 0);
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("ttyS0")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QString path;
+        bool usable;
+    } cases[] = {{QString::fromLatin1(pty), true},
+                 {dir.filePath(QStringLiteral("ttyUSB0")), false}, // no such device
+                 {plain.fileName(), false},                         // a file, no device
+                 {dir.path(), false},                               // a folder
+                 {QStringLiteral("/"), false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(isUsablePortName(c.path), c.usable) << c.path.toStdString();
+        // Of the form of a port all the same: the chooser keeps such a port set before.
+        EXPECT_TRUE(isPortName(c.path)) << c.path.toStdString();
+        EXPECT_EQ(remoteLinkPortText(c.path), c.path) << c.path.toStdString();
+    }
+    for (const char *name : {"COMX", "LPT1", "ttyUSB0", ""})
+        EXPECT_FALSE(isPortName(QString::fromLatin1(name))) << name;
+    ::close(slave);
+    ::close(master);
 }
 
 TEST(SerialPortList, TypedPortNames)

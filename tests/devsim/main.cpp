@@ -32,7 +32,7 @@ const char kUsage[] =
     "  --breath-bytes N      size of the breath log (default 6000)\n"
     "  --no-breathing        a running device keeps its online values fixed\n"
     "  --journal             print each measure point the device takes, as \"written 10:=105\"\n"
-    "  --point N=V           the device holds V at measure point N (may be given more than once)\n"
+    "  --point N=V           the device starts with measure point N holding V (19=1: a K7 in bi-level)\n"
     "\n"
     "A line \"N=V\" on standard input sets point N to V, as the device's own keys would.\n"
     "\n"

@@ -9,6 +9,7 @@
 #include "data/core/ComplianceDecoder.h"
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/SessionTree.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace inspect {
 
@@ -20,7 +21,7 @@ void cmdTrees(InspectContext &context, const QStringList &arguments)
     texts.patientName = doc.header.patientName;
     texts.record = [&context](txt::Id record) { return context.texts().text(record); };
     texts.dateFormat = context.texts().languageDateFormat;
-    texts.timeFormat = data::logTimeFormat(QLocale());
+    texts.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     texts.minSessionMinutes = context.settings().sessions.minSessionMinutes;
     texts.minTreatmentHours = context.settings().sessions.minTreatmentHours;
     const auto print = [&context](const QList<data::TreeLine> &lines) {

@@ -14,6 +14,7 @@
 #include "device/core/ModelIdentification.h"
 #include "platform/core/DateTime.h"
 #include "shell/core/ProgramCaption.h"
+#include "platform/core/LanguageLocale.h"
 
 namespace inspect {
 
@@ -54,7 +55,7 @@ void decode(const InspectContext &context, InspectDocument &doc)
     input.sessions = context.settings().sessions;
     input.now = platform::DateTime::now();
     input.dateFormat = context.texts().languageDateFormat;
-    input.timeFormat = data::logTimeFormat(QLocale());
+    input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     analysis::DataLoadResult load = analysis::runDataLoad(doc.set, input);
     doc.invalidDateCount = load.invalidDateCount;
     doc.eventLog = std::move(load.eventLog);
@@ -101,7 +102,7 @@ InspectDocument loadCardDocument(InspectContext &context, const QString &folder,
     data::CardMessageTexts texts;
     texts.text = [&context](txt::Id record) { return context.texts().text(record); };
     texts.dateFormat = context.texts().languageDateFormat;
-    texts.timeFormat = data::logTimeFormat(QLocale());
+    texts.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     // The card is judged whole first: one the program refuses fails the command with its message.
     data::CardVerdict verdict = data::readCard(folder, files);
     if (verdict.outcome != data::CardOutcome::Imported)

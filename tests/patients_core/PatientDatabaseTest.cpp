@@ -382,6 +382,14 @@ TEST_F(PatientDb, WindowLoadRepairsRemovesRepeatsAndWritesOnlyChanges)
     // Nothing to change: the file is left alone.
     EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Unchanged);
     EXPECT_EQ(dbBytes(), repaired);
+
+    // A repeat that differs in the folder's letter case goes; a padded name is another row and stays.
+    const QByteArray rows = line({{2, "C.TDF"}, {24, "/data/x/"}}) + line({{2, "D.TDF"}, {24, "/data/"}})
+        + line({{2, "c.tdf"}, {24, "/DATA/X/"}}) + line({{2, " D.TDF "}, {24, "/data/"}});
+    writeDb(kHeaderLine + rows);
+    EXPECT_EQ(PatientDatabase::loadForWindow(db(), shown).status, PatientDbStatus::Written);
+    EXPECT_EQ(dbBytes(), kHeaderLine + line({{2, "C.TDF"}, {24, "/data/x/"}}) + line({{2, "D.TDF"}, {24, "/data/"}})
+                             + line({{2, " D.TDF "}, {24, "/data/"}}));
 }
 
 TEST_F(PatientDb, WindowLoadOfUnreadableFileShowsNothingAndKeepsIt)

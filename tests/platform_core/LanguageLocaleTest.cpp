@@ -49,6 +49,24 @@ TEST(LanguageLocale, ShortDateHintInTheLanguagesLetters)
         EXPECT_EQ(LanguageLocale::shortDateHint(c.id), QString::fromUtf8(c.hint)) << c.id;
 }
 
+// Times in the trees, logs and reports are digits in every interface language, as the older
+// system wrote them: no time zone, no empty brackets where the zone stood, no Japanese hour words.
+TEST(LanguageLocale, LongTimeOfEveryLanguageIsDigits)
+{
+    const QTime evening(22, 5, 9);
+    for (const int id : LanguageLocale::knownLanguages()) {
+        const QString text = LanguageLocale::localeFor(id).toString(evening, LanguageLocale::longTimeFormat(LanguageLocale::localeFor(id)));
+        EXPECT_TRUE(text.contains(QLatin1String("22")) && text.contains(QLatin1String("05")) && text.contains(QLatin1String("09"))) << id << " " << text.toStdString();
+        for (const QChar c : text)
+            EXPECT_TRUE(c.isDigit() || c == QLatin1Char(':') || c == QLatin1Char('.')) << id << " " << text.toStdString();
+    }
+    EXPECT_EQ(LanguageLocale::longTimeFormat(LanguageLocale::localeFor(0x0011)), QStringLiteral("H:mm:ss"));
+    EXPECT_EQ(LanguageLocale::longTimeFormat(LanguageLocale::localeFor(0x000A)), QStringLiteral("H:mm:ss"));
+    EXPECT_EQ(LanguageLocale::longTimeFormat(LanguageLocale::localeFor(0x0009)), QStringLiteral("HH:mm:ss"));
+    // The United States rule of the time axis keeps its twelve hours.
+    EXPECT_EQ(LanguageLocale::longTimeFormat(QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("h:mm:ss AP"));
+}
+
 // The interface language is the default locale: Qt's own texts, dates and numbers follow it,
 // without group separators.
 TEST(LanguageLocale, InterfaceLanguageIsTheDefaultLocale)

@@ -110,7 +110,7 @@ TEST(LargeBuffer, ReservedRoomNeverWrittenStaysOutOfMemory)
         // Well past the points and any step of pages brought in ahead of them (at most 4 MiB).
         const std::size_t past = points > 1000000 ? std::size_t(4) << 20 : std::size_t(256) << 10;
         const char *bytes = static_cast<const char *>(series.yStorage());
-        EXPECT_EQ(residentPages(bytes + past, bytes + std::size_t(points) * sizeof(float)), 0u);
+        EXPECT_EQ(residentPages(bytes + past, bytes + std::size_t(points) * series.yBytesPerPoint()), 0u);
         EXPECT_EQ(series.x(999), 999.0);
     }
 }

@@ -231,6 +231,16 @@ TEST(SeriesData, EveryPointReadsBackExactlyAsAppended)
     cases.push_back({"odd values", 0.1, {fromMs(t0), fromMs(t0 + 1000), 45000.123456789, fromMs(t0 + 3000), nan},
                      {1.5, 0.15, 1e300, -0.0, 2.0}});
     cases.push_back({"whole y, going back", 1.0, {5, 4, 3, 3, 2.5, fromMs(-1000)}, {nan, 16777217, 0.1f, 1e-3, -7, 255}});
+    // Two bytes a point while the values are whole steps within them; then floats, then doubles.
+    {
+        Case whole{"16-bit steps, then floats, then doubles", 1.0, {}, {32767, -32768, 5, -0.0, 32768, 0.25, 7, 1e300, 3}};
+        Case tenths{"16-bit tenths, then floats", 0.1, {}, {3276.7, -3276.8, 0.1, 3276.8, -3276.9, 0.2}};
+        for (Case *c : {&whole, &tenths}) {
+            for (size_t i = 0; i < c->ys.size(); ++i)
+                c->xs.push_back(fromMs(t0 + std::int64_t(i) * 1000));
+            cases.push_back(*c);
+        }
+    }
     for (const Case &c : cases) {
         SeriesData series;
         series.setYStep(c.yStep);
@@ -251,9 +261,9 @@ TEST(SeriesData, EveryPointReadsBackExactlyAsAppended)
     }
 }
 
-// Seconds of a night take a float each and no x of their own; a series whose x jumps at every
+// Seconds of a night take two bytes each and no x of their own; a series whose x jumps at every
 // point turns to plain doubles rather than growing a run per point.
-TEST(SeriesData, ALogsSecondsTakeAFloatAPoint)
+TEST(SeriesData, ALogsSecondsTakeTwoBytesAPoint)
 {
     const std::int64_t t0 = 3'850'000'000'000;
     SeriesData night;
@@ -265,12 +275,19 @@ TEST(SeriesData, ALogsSecondsTakeAFloatAPoint)
             night.appendMs(start + s * 1000, (s % 200) * 0.1);
         night.append(fromMs(start + 20'000'500), -1);
     }
-    EXPECT_LT(night.bytesPerPoint(), sizeof(float) + 0.01);
+    EXPECT_LT(night.bytesPerPoint(), sizeof(std::int16_t) + 0.01);
     EXPECT_TRUE(night.xAscending());
     EXPECT_EQ(night.lowerBound(fromMs(t0 + 30'000'000)), 20002);
     EXPECT_EQ(night.upperBound(fromMs(t0 + 30'000'000)), 20003);
     EXPECT_EQ(night.y(20001), -1.0);
     EXPECT_EQ(night.y(20004), 2 * 0.1);
+
+    // An emptied series takes two bytes a point again, whatever its values needed before.
+    night.append(fromMs(t0 + 90'000'000), 0.25);
+    night.clear();
+    night.appendMs(t0, 1);
+    night.appendMs(t0 + 1000, 2);
+    EXPECT_EQ(night.yBytesPerPoint(), sizeof(std::int16_t));
 
     SeriesData jumpy;
     std::vector<double> xs, ys;
@@ -279,6 +296,68 @@ TEST(SeriesData, ALogsSecondsTakeAFloatAPoint)
         ys.push_back(i);
         jumpy.append(xs.back(), ys.back());
     }
-    EXPECT_EQ(jumpy.bytesPerPoint(), double(sizeof(double) + sizeof(float)));
+    EXPECT_EQ(jumpy.bytesPerPoint(), double(sizeof(double) + sizeof(std::int16_t)));
     expectPoints(jumpy, xs, ys, "jumpy");
+}
+
+namespace {
+
+// Points k = 0 .. n-1 at k seconds (y = k % 300, a second, a run) made `budget` at a time; the
+// step state is the fill's own.
+SeriesData::StepFill countingSteps(int n, int &steps)
+{
+    return [n, &steps, next = 0](SeriesData &s, std::size_t budget) mutable {
+        ++steps;
+        for (std::size_t made = 0; next < n && made < budget; ++next, ++made)
+            s.appendMs(std::int64_t(next) * 1000, next % 300);
+        return next == n;
+    };
+}
+
+} // namespace
+
+// Points of a step fill made ahead a part at a time read the same as points made at once when
+// first read, wherever the steps stopped; a change or a clearing in between is as for any fill.
+TEST(SeriesData, StepFillsAreMadeAheadAPartAtATimeOrWholeWhenRead)
+{
+    constexpr int kPoints = 1000;
+    SeriesData whole;
+    int steps = 0;
+    whole.setDeferredInSteps(countingSteps(kPoints, steps));
+    ASSERT_EQ(whole.count(), kPoints);
+    EXPECT_EQ(steps, 1);
+    std::vector<double> xs(kPoints), ys(kPoints);
+    whole.read(0, kPoints, xs.data(), ys.data());
+
+    for (const int ahead : {0, 1, 3, 10, 20}) {
+        SCOPED_TRACE(ahead);
+        SeriesData series;
+        series.append(99, 99); // points before are replaced
+        int made = 0;
+        series.setDeferredInSteps(countingSteps(kPoints, made));
+        bool done = false;
+        for (int k = 0; k < ahead && !done; ++k)
+            done = series.makeAhead(97);
+        EXPECT_EQ(series.isDeferred(), !done);
+        EXPECT_EQ(made, std::min(ahead, 11));
+        expectPoints(series, xs, ys, "made ahead, then read");
+        EXPECT_FALSE(series.isDeferred());
+        EXPECT_TRUE(series.makeAhead(97));
+    }
+
+    // Cleared between steps: nothing more is made, the series is empty.
+    SeriesData cleared;
+    int made = 0;
+    cleared.setDeferredInSteps(countingSteps(kPoints, made));
+    EXPECT_FALSE(cleared.makeAhead(100));
+    cleared.clear();
+    EXPECT_TRUE(cleared.makeAhead(100));
+    EXPECT_EQ(cleared.count(), 0);
+    EXPECT_EQ(made, 1);
+    // A fill that comes only whole is not made ahead.
+    int fills = 0;
+    deferThreePoints(cleared, fills);
+    EXPECT_TRUE(cleared.makeAhead(1));
+    EXPECT_EQ(fills, 0);
+    EXPECT_TRUE(cleared.isDeferred());
 }

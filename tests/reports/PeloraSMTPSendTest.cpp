@@ -129,7 +129,7 @@ TEST_F(EmailSendTest, HeadersAndBodyDecodeInEveryScript)
          "Please find attached file Meyer_S1234.TEF dated 12/13/2026 09:00:00.", "12/13/2026 09:00:00"},
         {"0x0019", "Анна Мейер", "Пётр Иванов", "Данные терапии пациента Мейер — отчёт за декабрь",
          nullptr, "13.12.2026 09:00:00"},
-        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13 9時00分00秒"},
+        {"0x0011", "山田 花子", "佐藤 太郎", "治療データの報告書（山田花子様）をお送りします", nullptr, "2026/12/13 9:00:00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

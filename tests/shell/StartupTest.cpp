@@ -169,7 +169,7 @@ TEST_F(StartupTest, RemoteCommandLine)
     // No port COM3 here: the remote window reports it and is not shown.
     ModalScript script;
     script.then([](QDialog &d) {
-        EXPECT_TRUE(testing_support::dialogText(d).contains("Open Com Failed:COM3"));
+        EXPECT_TRUE(testing_support::dialogText(d).contains("Open Com Failed: COM3"));
         return 1;
     });
     TMainForm form({"/Remote", "/PORT:COM3"});

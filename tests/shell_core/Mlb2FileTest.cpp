@@ -406,6 +406,49 @@ TEST_F(Mlb2Files, FailedSaveKeepsOldFileWhole)
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// Counting the rows of a file agrees with loading it: the same rows, the same refusals.
+TEST_F(Mlb2Files, CountingRowsAgreesWithLoading)
+{
+    const QByteArray wideHeader = QByteArray(2000, ';') + "\r\n";
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"header only", "a;b\r\n"},
+        {"empty first line", "\r\n"},
+        {"rows ending in CR LF", "a;b\r\n1;2\r\n3;4\r\n"},
+        {"last row without a line end", "a;b\r\n1;2\r\n3;4"},
+        {"lone CRs before the end make no row", "a\r\n1\r\n\r\r"},
+        {"empty lines are rows", "a\n\n\n1\n"},
+        {"escaped separators and line ends", "a;b\r\nx\\;y;z\\n\r\n\\\n2;3\r\n"},
+        {"backslash before a line end", "a\r\nend\\\nnext\r\n"},
+        {"lone final backslash", "a\r\n1\\"},
+        {"old end-of-file marks", "a\r\n1\r\n\x1A\x1A"},
+        {"a mark inside a cell", "a\r\n1\x1A\r\n2\r\n"},
+        {"more cells than names", "a\r\n1;2;3\r\n4\r\n"},
+        {"NUL bytes", QByteArray("a\r\n1\0x\r\n2\r\n", 11)},
+        {"too many fields", QByteArray(kMlb2MaxFields, ';') + "\r\n1\r\n"},
+        {"too many cells", wideHeader + QByteArray(int(kMlb2MaxCells / 2001) + 1, '\n')},
+        {"too many rows", "a\r\n" + QByteArray(kMlb2MaxRows + 1, '\n')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAll(path("t.csv"), c.bytes));
+        TMlb2 table;
+        TMlb2Status loadStatus = TMlb2Status::Ok, countStatus = TMlb2Status::ReadFailed;
+        const bool loaded = loadFromFile(table, path("t.csv"), &loadStatus);
+        int rows = -1;
+        EXPECT_EQ(countRowsOfFile(path("t.csv"), rows, &countStatus), loaded);
+        EXPECT_EQ(countStatus, loadStatus);
+        EXPECT_EQ(rows, loaded ? rowCount(table) : 0);
+    }
+    int rows = -1;
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(countRowsOfFile(path("none.csv"), rows, &status));
+    EXPECT_EQ(status, TMlb2Status::OpenFailed);
+    EXPECT_EQ(rows, 0);
+}
+
 TEST_F(Mlb2Files, OversizedFileIsRefused)
 {
     QFile f(path("big.csv"));
@@ -417,6 +460,10 @@ TEST_F(Mlb2Files, OversizedFileIsRefused)
     EXPECT_FALSE(loadFromFile(table, path("big.csv"), &status));
     EXPECT_EQ(status, TMlb2Status::TooLarge);
     EXPECT_EQ(describe(table), "[a]");
+    int rows = -1;
+    EXPECT_FALSE(countRowsOfFile(path("big.csv"), rows, &status));
+    EXPECT_EQ(status, TMlb2Status::TooLarge);
+    EXPECT_EQ(rows, 0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1042,8 +1043,10 @@ QRect drawnPart(const QWidget *w)
 void expectTextsWhole(TRemote &r)
 {
     QList<QWidget *> shown;
+    // The scroll area the controls stand on, and the widget it scrolls, are no controls.
     for (QWidget *w : r.findChildren<QWidget *>())
-        if (w->isVisibleTo(&r) && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+        if (w->isVisibleTo(&r) && !w->isWindow() && !w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))
+            && w != r.panelScroll && w != r.panelControls)
             shown << w;
     for (QWidget *w : shown) {
         // One put wholly outside its group is not seen (the lock box of the remote-only window).

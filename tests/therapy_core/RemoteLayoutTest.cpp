@@ -11,6 +11,9 @@
 
 #include "TherapyTestSupport.h"
 #include "therapy/core/RemoteLayout.h"
+#include "therapy/core/RemoteLayoutFit.h"
+#include "device/core/ModelTable.h"
+
 
 inline void PrintTo(const QRect &r, std::ostream *os) { *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height(); }
 
@@ -20,39 +23,7 @@ using M = DeviceModel;
 namespace {
 
 // Each control's object name, as the stored layout and the recorded placements name it.
-const RemoteControls<const char *> kNames{
-    .CPAPSet = "CPAPSet", .pk6Mode = "pk6Mode", .CPAPMODE = "CPAPMODE", .BilevelMode = "BilevelMode",
-    .VelviEnabled = "VelviEnabled", .lockbox = "lockbox", .Label5 = "Label5",
-    .PMinDown = "PMinDown", .PMin = "PMin", .PMinUp = "PMinUp", .PMinLabel = "PMinLabel",
-    .PiDown = "PiDown", .PStart = "PStart", .PiUp = "PiUp", .PStartLabel = "PStartLabel",
-    .TrigIDown = "TrigIDown", .TrigI = "TrigI", .TrigIUp = "TrigIUp", .TrigILabel = "TrigILabel",
-    .BackupDown = "BackupDown", .BackUp = "BackUp", .BackupUp = "BackupUp", .BackUpLabel = "BackUpLabel",
-    .PMaxDown = "PMaxDown", .PMax = "PMax", .PMaxUp = "PMaxUp", .PMaxLabel = "PMaxLabel",
-    .TrDown = "TrDown", .TStart = "TStart", .TrUp = "TrUp", .TStartLabel = "TStartLabel",
-    .TrigEDown = "TrigEDown", .TrigE = "TrigE", .TrigEUp = "TrigEUp", .TrigELabel = "TrigELabel",
-    .RiseTimeDown = "RiseTimeDown", .RiseTime = "RiseTime", .RiseTimeUp = "RiseTimeUp", .RiseTimeLabel = "RiseTimeLabel",
-    .humidifierDown = "humidifierDown", .humidifier = "humidifier", .humidifierUp = "humidifierUp",
-    .humidifierLabel = "humidifierLabel",
-    .humidifierOnOffButton = "humidifierOnOffButton", .remainingRampTimeCaption = "remainingRampTimeCaption",
-    .remainingRampTimeValue = "remainingRampTimeValue", .rampOnOffButton = "rampOnOffButton",
-    .ONOFFbutton = "ONOFFbutton", .ResetDefault = "ResetDefault", .saveSettingsOnCard = "saveSettingsOnCard",
-    .MemoryInfo = "MemoryInfo", .Label4 = "Label4", .serviceLabel = "serviceLabel", .serviceEdit = "serviceEdit",
-    .detailLabel = "detailLabel", .detailEdit = "detailEdit", .breathLabel = "breathLabel", .breathEdit = "breathEdit",
-    .EraseMembt = "EraseMembt",
-    .HourMeter = "HourMeter", .machineLabel = "machineLabel", .machineEdit = "machineEdit", .patientLabel = "patientLabel",
-    .patientEdit = "patientEdit", .ClearPatCounter = "ClearPatCounter",
-    .DateTimeBox = "DateTimeBox", .DeviceDateTime = "DeviceDateTime", .Label3 = "Label3", .PCDate = "PCDate",
-    .ADatePick = "ADatePick", .PCTime = "PCTime", .ATimePick = "ATimePick", .SetDateTime = "SetDateTime",
-    .COM1bt = "COM1bt", .Connexionbt = "Connexionbt", .OnlineBtn = "OnlineBtn", .Closebt = "Closebt",
-    .OnlinePresPlot = "OnlinePresPlot", .OnlineFlowPlot = "OnlineFlowPlot", .OnlineLeakPlot = "OnlineLeakPlot",
-    .pressureLabelEdit = "pressureLabelEdit", .flowLabelEdit = "flowLabelEdit", .leakageLabelEdit = "leakageLabelEdit",
-    .volumeLabelEdit = "volumeLabelEdit", .TidalVolume = "TidalVolume", .BRLabelEdit = "BRLabelEdit",
-    .pressureLabelEditLabel = "pressureLabelEditLabel", .flowLabelEditLabel = "flowLabelEditLabel",
-    .leakageLabelEditLabel = "leakageLabelEditLabel", .volumeLabelEditLabel = "volumeLabelEditLabel",
-    .TidalVolumeLabel = "TidalVolumeLabel", .BRLabelEditLabel = "BRLabelEditLabel",
-    .PlayPause = "PlayPause", .Radio10min = "Radio10min", .Radio5min = "Radio5min", .Radio2min = "Radio2min",
-    .Radio1min = "Radio1min", .Radio30sec = "Radio30sec", .Radio15sec = "Radio15sec", .freeZoomRadioBtn = "freeZoomRadioBtn",
-};
+const RemoteControls<const char *> &kNames = remoteControlNames();
 
 // Sizes of the stored layout by name; a control not named is 75 by 25.
 RemoteControls<QSize> sizesByName(const QHash<QString, QSize> &sizes)
@@ -112,9 +83,52 @@ QHash<QString, QSize> storedSizes()
             {"TidalVolume", {60, 21}},        {"BRLabelEdit", {60, 21}},     {"HourMeter", {200, 150}}};
 }
 
+// What the window hides of a model in a mode, in the compact or full panel, with or without the online view.
+RemoteControls<bool> hiddenFor(M model, int mode, bool compact, bool online)
+{
+    const device::ModelDescriptor &d = device::modelDescriptor(model);
+    const ModeLayoutRows rows = modeLayoutRows(model, mode);
+    RemoteControls<bool> h;
+    auto hide = [](std::initializer_list<bool *> controls, bool hidden) {
+        for (bool *c : controls)
+            *c = *c || hidden;
+    };
+    hide({&h.PMaxDown, &h.PMax, &h.PMaxUp, &h.PMaxLabel}, !rows.pmaxRow);
+    hide({&h.TrigIDown, &h.TrigI, &h.TrigIUp, &h.TrigILabel}, !rows.trigIRow);
+    hide({&h.TrigEDown, &h.TrigE, &h.TrigEUp, &h.TrigELabel}, !rows.trigERow);
+    hide({&h.BackupDown, &h.BackUp, &h.BackupUp, &h.BackUpLabel}, !rows.backUpRow);
+    hide({&h.RiseTimeDown, &h.RiseTime, &h.RiseTimeUp, &h.RiseTimeLabel}, !rows.riseTimeRow);
+    hide({&h.CPAPMODE}, !rows.cpapChoice);
+    hide({&h.BilevelMode}, !rows.bilevelChoice);
+    hide({&h.VelviEnabled}, !rows.velviChoice);
+    hide({&h.saveSettingsOnCard}, !rows.saveOnCard);
+    hide({&h.rampOnOffButton, &h.humidifierOnOffButton}, d.inK2Family());
+    hide({&h.humidifierDown, &h.humidifier, &h.humidifierUp, &h.humidifierLabel}, !d.family || model == M::PeloraK1);
+    hide({&h.detailLabel, &h.detailEdit}, !d.hasDetailLog);
+    hide({&h.breathLabel, &h.breathEdit}, !d.hasBreathLog);
+    hide({&h.Label5}, true);
+    hide({&h.OnlineBtn, &h.OnlinePresPlot, &h.OnlineFlowPlot, &h.OnlineLeakPlot, &h.pressureLabelEdit, &h.flowLabelEdit,
+          &h.leakageLabelEdit, &h.pressureLabelEditLabel, &h.flowLabelEditLabel, &h.leakageLabelEditLabel, &h.PlayPause,
+          &h.Radio10min, &h.Radio5min, &h.Radio2min, &h.Radio1min, &h.Radio30sec, &h.Radio15sec, &h.freeZoomRadioBtn},
+         !online);
+    hide({&h.volumeLabelEdit, &h.TidalVolume, &h.BRLabelEdit, &h.volumeLabelEditLabel, &h.TidalVolumeLabel, &h.BRLabelEditLabel},
+         !online || !d.hasTidalVolume);
+    hide({&h.MemoryInfo, &h.HourMeter, &h.DateTimeBox, &h.COM1bt, &h.OnlineBtn, &h.Closebt, &h.Connexionbt, &h.ResetDefault,
+          &h.saveSettingsOnCard},
+         compact);
+    return h;
+}
+
+// The mode a model reports by default: CPAP where it has modes.
+int defaultMode(M model)
+{
+    return device::modelDescriptor(model).hasModeChoice() ? 2 : 0;
+}
+
 RemoteLayoutResult layout(M model, QSize client, bool online, QStringList arguments = {})
 {
     RemoteLayoutInput in;
+    in.hidden = hiddenFor(model, defaultMode(model), remoteOnlyMode(arguments), online);
     in.client = client;
     in.windowWidth = client.width() + 16;
     in.model = model;
@@ -207,10 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"OnlineLeakPlot", {2, 734, 900, 127}},
                     {"pressureLabelEdit", {910, 556, 60, 21}},
                     {"flowLabelEdit", {910, 703, 60, 21}},
-                    {"leakageLabelEdit", {910, 667, 60, 21}},
-                    {"BRLabelEdit", {910, 631, 60, 21}},
+                    // Stacked boxes 19 apart: the caption of each stands between it and the one above.
+                    {"leakageLabelEdit", {910, 663, 60, 21}},
+                    {"leakageLabelEditLabel", {910, 645, 88, 17}},
+                    {"BRLabelEdit", {910, 623, 60, 21}},
                     {"volumeLabelEdit", {910, 825, 60, 21}},
-                    {"TidalVolume", {910, 789, 60, 21}},
+                    {"TidalVolume", {910, 785, 60, 21}},
                     {"PlayPause", {910, 480, 75, 25}},
                     {"Radio10min", {41, 871, 75, 25}},
                     {"Radio15sec", {681, 871, 50, 17}}},
@@ -399,6 +415,29 @@ struct Recorded {
     std::vector<RecordedCase> cases;
 };
 
+// The window hides the row of each caption it gives no width: the caption, its edit and buttons.
+RemoteControls<bool> rowsOfZeroedCaptions(const QStringList &zeroed)
+{
+    RemoteControls<bool> h;
+    const std::pair<const char *, std::vector<bool *>> rows[] = {
+        {"PMaxLabel", {&h.PMaxDown, &h.PMax, &h.PMaxUp, &h.PMaxLabel}},
+        {"TrigILabel", {&h.TrigIDown, &h.TrigI, &h.TrigIUp, &h.TrigILabel}},
+        {"TrigELabel", {&h.TrigEDown, &h.TrigE, &h.TrigEUp, &h.TrigELabel}},
+        {"BackUpLabel", {&h.BackupDown, &h.BackUp, &h.BackupUp, &h.BackUpLabel}},
+        {"RiseTimeLabel", {&h.RiseTimeDown, &h.RiseTime, &h.RiseTimeUp, &h.RiseTimeLabel}},
+        {"pressureLabelEditLabel", {&h.pressureLabelEdit, &h.pressureLabelEditLabel}},
+        {"flowLabelEditLabel", {&h.flowLabelEdit, &h.flowLabelEditLabel}},
+        {"leakageLabelEditLabel", {&h.leakageLabelEdit, &h.leakageLabelEditLabel}},
+        {"volumeLabelEditLabel", {&h.volumeLabelEdit, &h.volumeLabelEditLabel}},
+        {"TidalVolumeLabel", {&h.TidalVolume, &h.TidalVolumeLabel}},
+        {"BRLabelEditLabel", {&h.BRLabelEdit, &h.BRLabelEditLabel}}};
+    for (const auto &[caption, controls] : rows)
+        if (zeroed.contains(QLatin1String(caption)))
+            for (bool *c : controls)
+                *c = true;
+    return h;
+}
+
 QSize sizeOf(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -436,6 +475,7 @@ Recorded readRecorded()
                 for (const QString &zero : field.value("zero").split(QLatin1Char(',')))
                     if (widths.contains(zero))
                         widths[zero] = 0;
+                c.in.hidden = rowsOfZeroedCaptions(field.value("zero").split(QLatin1Char(',')));
                 c.in.textWidths = textWidthsByName(widths);
             }
             c.in.model = DeviceModel(field.value("model").toInt());
@@ -501,3 +541,84 @@ TEST(RemoteLayout, PlacesEveryControlAsRecorded)
 }
 
 } // namespace
+
+namespace {
+
+// The stored sizes and text widths of each interface language, as the recording holds them.
+std::map<QString, std::pair<QHash<QString, QSize>, QHash<QString, int>>> recordedLanguages()
+{
+    std::map<QString, std::pair<QHash<QString, QSize>, QHash<QString, int>>> out;
+    const QStringList lines = QString::fromLatin1(kRecorded).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList words = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString kind = words.value(0);
+        if (kind != QLatin1String("sizes") && kind != QLatin1String("widths"))
+            continue;
+        auto &language = out[words.value(1)];
+        for (++i; i < lines.size() && lines[i] != QLatin1String("end"); ++i) {
+            const QStringList entry = lines[i].split(QLatin1Char(' '));
+            if (kind == QLatin1String("sizes"))
+                language.first.insert(entry.value(0), QSize(entry.value(1).toInt(), entry.value(2).toInt()));
+            else
+                language.second.insert(entry.value(0), entry.value(1).toInt());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every model in each of its modes, compact and full, with and without the online view, in every
+// language: at the least size the layout reports and at any larger one, every shown control
+// stands whole in its group and on no other.
+TEST(RemoteLayout, AtTheLeastSizeAndAboveNoControlStandsOnAnother)
+{
+    const struct {
+        M model;
+        int mode;
+    } looks[] = {{M::PeloraK1, 0}, {M::PeloraK2, 0}, {M::PeloraK3, 0}, {M::PeloraK4, 2}, {M::PeloraK5, 2}, {M::PeloraK5, 3},
+                 {M::PeloraK6, 2}, {M::PeloraK6, 1}, {M::PeloraK7, 2}, {M::PeloraK7, 1}};
+    for (const auto &[language, measures] : recordedLanguages()) {
+        if (measures.first.isEmpty() || measures.second.isEmpty())
+            continue;
+        for (const auto &look : looks)
+            for (const char *view : {"compact", "full", "online"}) {
+                const bool compact = view == std::string("compact"), online = view == std::string("online");
+                if (online && !device::modelDescriptor(look.model).hasDetailLog)
+                    continue;
+                SCOPED_TRACE(language.toStdString() + " K" + std::to_string(int(look.model)) + " mode " + std::to_string(look.mode)
+                             + " " + view);
+                RemoteLayoutInput in;
+                in.client = compact ? QSize(315, 465) : QSize(1008, 701);
+                in.windowWidth = in.client.width() + 10;
+                in.model = look.model;
+                in.onlineShown = online;
+                if (compact)
+                    in.arguments = QStringList{"/Remote"};
+                in.sizes = sizesByName(measures.first);
+                in.hidden = hiddenFor(look.model, look.mode, compact, online);
+                QHash<QString, int> widths = measures.second;
+                forEachRemoteControl(
+                    [&](const char *name, bool hidden) {
+                        if (hidden && widths.contains(QLatin1String(name)))
+                            widths[QLatin1String(name)] = 0;
+                    },
+                    kNames, in.hidden);
+                in.textWidths = textWidthsByName(widths);
+                // The window measures the remaining ramp time's caption as it measures the others.
+                in.captionTextWidth = 140;
+                widths["remainingRampTimeCaption"] = in.captionTextWidth;
+                in.textWidths = textWidthsByName(widths);
+                in.lineHeight = 15;
+                const QSize least = remoteLeastClient(in);
+                for (const QSize client : {least, least + QSize(37, 0), least + QSize(0, 53), least.expandedTo({1008, 701})}) {
+                    if (compact && client != least)
+                        continue;
+                    in.client = client;
+                    in.windowWidth = client.width() + 10;
+                    EXPECT_EQ(remoteLayoutClashes(in, remoteFormResize(in)), QStringList())
+                        << client.width() << "x" << client.height();
+                }
+            }
+    }
+}

@@ -3,6 +3,7 @@
 #include "device/core/ModelTable.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace therapy {
 
@@ -45,6 +46,7 @@ struct Slot {
     QSize stored;
     std::optional<int> need;
     std::optional<QRect> placed;
+    bool shown = true; // the window shows it
 };
 using Slots = RemoteControls<Slot>;
 
@@ -141,6 +143,8 @@ struct FormLayout {
         const QSize s = buttonSize(b, gw - 8);
         place(b, gw / 2 - s.width() / 2, std::min(gh - 35, gh - 5 - s.height()), s.width(), s.height());
     }
+
+    void compactStackUnderRows();
 
     void settingsAndModeGroups();
     void memoryGroups();
@@ -251,7 +255,8 @@ void FormLayout::memoryGroups()
         textLeft = std::max(kCaptionEdge, std::min(textLeft, gw - 5 - clockText));
         place(c.DeviceDateTime, textLeft, tenPercent(gh), gw - textLeft - 5);
         place(c.Label3, R(c.DeviceDateTime).left(), bottom(R(c.DeviceDateTime)) + 5, gw - textLeft - 5);
-        place(c.PCDate, fifteenPercent(memoryClientW), R(c.breathLabel).top(), own(c.PCDate));
+        // Level with the breath log's row, and under the device's clock however high the group.
+        place(c.PCDate, fifteenPercent(memoryClientW), std::max(R(c.breathLabel).top(), bottom(R(c.Label3)) + 5), own(c.PCDate));
         // The pickers keep their own widths: beside their captions when the group has room,
         // else under them.
         constexpr int kDatePickWidth = 110, kTimePickWidth = 100;
@@ -318,8 +323,41 @@ void FormLayout::editorGrid()
     place(c.remainingRampTimeCaption, col3, R(c.TrigEUp).top(),
           rampCaption ? std::min(std::max(rampCaptionWidth, *rampCaption), col3Room) : rampCaptionWidth);
     place(c.remainingRampTimeValue, col3, bottom(R(c.remainingRampTimeCaption)));
-    columnButton(c.rampOnOffButton, R(c.RiseTimeUp).top());
+    // The ramp switch stands under the remaining time, whose caption may take two lines.
+    columnButton(c.rampOnOffButton, std::max(R(c.RiseTimeUp).top(), bottom(R(c.remainingRampTimeValue)) + 5));
 
+}
+
+// The narrow window's buttons stand under the lowest editor row shown: the settings group grows
+// for them rather than lay them over the rows of a device with more settings.
+void FormLayout::compactStackUnderRows()
+{
+    const bool humidifierRow = device::modelDescriptor(in.model).hasHumidifierLevel;
+    int rowsBottom = 0;
+    for (const Slot *s : {&c.PMinDown, &c.PMin, &c.PMinUp, &c.PiDown, &c.PStart, &c.PiUp, &c.TrigIDown, &c.TrigI, &c.TrigIUp,
+                          &c.BackupDown, &c.BackUp, &c.BackupUp, &c.PMaxDown, &c.PMax, &c.PMaxUp, &c.TrDown, &c.TStart, &c.TrUp,
+                          &c.TrigEDown, &c.TrigE, &c.TrigEUp, &c.RiseTimeDown, &c.RiseTime, &c.RiseTimeUp})
+        if (s->shown)
+            rowsBottom = std::max(rowsBottom, bottom(R(*s)));
+    std::vector<Slot *> stack{&c.remainingRampTimeCaption, &c.remainingRampTimeValue, &c.rampOnOffButton,
+                              &c.humidifierOnOffButton, &c.ONOFFbutton};
+    if (humidifierRow)
+        stack.insert(stack.end(), {&c.humidifierDown, &c.humidifier, &c.humidifierUp});
+    int stackTop = R(c.ONOFFbutton).top();
+    for (const Slot *s : stack)
+        if (s->shown)
+            stackTop = std::min(stackTop, R(*s).top());
+    constexpr int kRowsToButtons = 10;
+    const int deficit = rowsBottom + kRowsToButtons - stackTop;
+    if (deficit <= 0)
+        return;
+    for (Slot *s : stack) {
+        const QRect r = R(*s);
+        place(*s, r.left(), r.top() + deficit, r.width(), r.height());
+    }
+    const QRect set = R(c.CPAPSet);
+    place(c.CPAPSet, set.left(), set.top(), set.width(), set.height() + deficit);
+    out.maxHeight = bottom(R(c.CPAPSet)) + 35;
 }
 
 void FormLayout::compactOrWideButtons()
@@ -343,20 +381,30 @@ void FormLayout::compactOrWideButtons()
             row(c.humidifier, c.humidifierDown, c.humidifierUp,
                 onOff.left(), top);
         } else {
-            out.hidden.humidifier = out.hidden.humidifierDown = out.hidden.humidifierUp = true;
+            out.hidden.humidifier = out.hidden.humidifierDown = out.hidden.humidifierUp = out.hidden.humidifierLabel = true;
         }
         place(c.humidifierOnOffButton, onOff.left(), onOff.top() - humidifierButtonHeight - 5, onOff.width());
         const QRect hum = R(c.humidifierOnOffButton);
         place(c.rampOnOffButton, hum.left(), hum.top() - R(c.rampOnOffButton).height() - 5, hum.width());
         const QRect ramp = R(c.rampOnOffButton);
-        place(c.remainingRampTimeCaption, ramp.left(), ramp.top() - R(c.remainingRampTimeCaption).height() - 5);
+        // The caption on one line, the remaining time right of its text.
+        const std::optional<int> captionText = c.remainingRampTimeCaption.need;
+        place(c.remainingRampTimeCaption, ramp.left(), ramp.top() - R(c.remainingRampTimeCaption).height() - 5,
+              captionText ? std::min(*captionText, cpapClientW - ramp.left() - 5) : -1);
         const QRect caption = R(c.remainingRampTimeCaption);
-        place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5, caption.top());
+        // On the caption's line: both texts stand in the middle of their boxes' height.
+        place(c.remainingRampTimeValue, caption.left() + in.captionTextWidth + 5,
+              caption.top() + std::max(0, (caption.height() - R(c.remainingRampTimeValue).height()) / 2));
+        compactStackUnderRows();
+        // The lock box stands right of the mode group, out of the narrow window's sight.
+        out.hidden.lockbox = true;
     } else {
         // These two end before the third column, where the on/off button stands.
         const int room = col3 - R(c.PMinDown).left() - 5;
         place(c.ResetDefault, R(c.PMinDown).left(), cpapClientH - 35, buttonSize(c.ResetDefault, room).width());
-        place(c.ONOFFbutton, R(c.humidifierOnOffButton).left(), R(c.ResetDefault).top());
+        // The on/off button reaches at most to the group's edge, as the third column's others.
+        place(c.ONOFFbutton, R(c.humidifierOnOffButton).left(), R(c.ResetDefault).top(),
+              std::min(R(c.ONOFFbutton).width(), cpapClientW - R(c.humidifierOnOffButton).left() - 5));
         place(c.saveSettingsOnCard, R(c.ResetDefault).left(), R(c.ResetDefault).top() - R(c.saveSettingsOnCard).height() - 5,
               buttonSize(c.saveSettingsOnCard, room).width());
     }
@@ -418,11 +466,24 @@ void FormLayout::buttonRowAndOnlineView()
         above(c.pressureLabelEdit, R(c.OnlinePresPlot), 10);
         above(c.leakageLabelEdit, R(c.OnlineLeakPlot), 10);
         if (device::modelDescriptor(in.model).hasTidalVolume) {
+            // Boxes stacked one over another leave room between them for the upper one's caption.
+            constexpr int kStackGap = std::max(15, kEditCaptionHeight + 2);
             above(c.pressureLabelEdit, R(c.OnlinePresPlot), 30);
-            place(c.leakageLabelEdit, boxLeft, R(c.flowLabelEdit).top() - R(c.flowLabelEdit).height() - 15);
-            place(c.BRLabelEdit, boxLeft, R(c.leakageLabelEdit).top() - R(c.leakageLabelEdit).height() - 15);
+            place(c.leakageLabelEdit, boxLeft, R(c.flowLabelEdit).top() - R(c.flowLabelEdit).height() - kStackGap);
+            place(c.BRLabelEdit, boxLeft, R(c.leakageLabelEdit).top() - R(c.leakageLabelEdit).height() - kStackGap);
             place(c.volumeLabelEdit, boxLeft, bottom(R(c.OnlineLeakPlot)) - R(c.leakageLabelEdit).height() - 15);
-            place(c.TidalVolume, boxLeft, R(c.volumeLabelEdit).top() - R(c.volumeLabelEdit).height() - 15);
+            place(c.TidalVolume, boxLeft, R(c.volumeLabelEdit).top() - R(c.volumeLabelEdit).height() - kStackGap);
+        }
+        // Each box's caption just above it, up to the window's edge.
+        const std::pair<Slot *, const Slot *> captions[] = {
+            {&c.pressureLabelEditLabel, &c.pressureLabelEdit}, {&c.flowLabelEditLabel, &c.flowLabelEdit},
+            {&c.leakageLabelEditLabel, &c.leakageLabelEdit},   {&c.volumeLabelEditLabel, &c.volumeLabelEdit},
+            {&c.TidalVolumeLabel, &c.TidalVolume},             {&c.BRLabelEditLabel, &c.BRLabelEdit}};
+        for (const auto &[caption, box] : captions) {
+            if (!box->placed)
+                continue;
+            const QRect b = R(*box);
+            place(*caption, b.left(), b.top() - kEditCaptionHeight - 1, cw - b.left() - 2, kEditCaptionHeight);
         }
         place(c.PlayPause, R(c.pressureLabelEdit).left(), R(c.OnlinePresPlot).top());
         Slot *const spans[] = {&c.Radio10min, &c.Radio5min,  &c.Radio2min,       &c.Radio1min,
@@ -443,12 +504,13 @@ RemoteLayoutResult remoteFormResize(const RemoteLayoutInput &in)
     Slots controls;
     bool anyTextWidth = false;
     forEachRemoteControl(
-        [&](Slot &slot, const QSize &stored, const std::optional<int> &need) {
+        [&](Slot &slot, const QSize &stored, const std::optional<int> &need, bool hidden) {
             slot.stored = stored;
             slot.need = need;
+            slot.shown = !hidden;
             anyTextWidth = anyTextWidth || need.has_value();
         },
-        controls, in.sizes, in.textWidths);
+        controls, in.sizes, in.textWidths, in.hidden);
     FormLayout f{controls, in, out, anyTextWidth};
     f.settingsAndModeGroups();
     f.memoryGroups();

@@ -49,6 +49,8 @@ struct RemoteControls {
     T pressureLabelEditLabel{}, flowLabelEditLabel{}, leakageLabelEditLabel{}, volumeLabelEditLabel{}, TidalVolumeLabel{},
         BRLabelEditLabel{};
     T PlayPause{}, Radio10min{}, Radio5min{}, Radio2min{}, Radio1min{}, Radio30sec{}, Radio15sec{}, freeZoomRadioBtn{};
+
+    bool operator==(const RemoteControls &) const = default;
 };
 
 // Calls f with the same control's member of each set given, for every control.
@@ -99,6 +101,12 @@ struct RemoteLayoutInput {
     // one keeps its stored width.
     RemoteControls<std::optional<int>> textWidths;
     int lineHeight = 0; // one line of the window's text: a button's text may take two
+    // For a button or a caption whose text may wrap: the least width at which it stands whole on two lines.
+    RemoteControls<std::optional<int>> twoLineWidths;
+    // The controls the window does not show: they take no room and stand on nothing.
+    RemoteControls<bool> hidden;
+
+    bool operator==(const RemoteLayoutInput &) const = default;
 };
 
 struct RemoteLayoutResult {
