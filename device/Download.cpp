@@ -495,6 +495,9 @@ void DeviceDownload::Command::eraseK2(const QString &caption)
     if (outcome == device::EraseOutcome::Erased)
         message(caption + QLatin1Char(' ') + T(txt::operation_successful), caption,
                 shell::MessageIcon::Information, 40);
+    else if (outcome == device::EraseOutcome::Unconfirmed)
+        // An answer was lost and the log could not be read: the erase is not known, not failed.
+        message(caption + QLatin1Char(' ') + T(txt::commError) + QLatin1Char('.'), caption, shell::MessageIcon::Error, 40);
     else
         message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
 }
@@ -503,7 +506,8 @@ void DeviceDownload::Command::startEraseWait(const QString &caption)
 {
     h.lockWindow(true);
     d.m_eraseWait = session.startLogErase();
-    if (d.m_eraseWait.command != device::StepStatus::Done) {
+    // A command whose answer was lost waits too: the logs read after the wait tell.
+    if (d.m_eraseWait.command != device::StepStatus::Done && d.m_eraseWait.command != device::StepStatus::Unconfirmed) {
         h.lockWindow(false);
         session.close();
         message(eraseFailed(), caption, shell::MessageIcon::Error, 40);
@@ -611,7 +615,8 @@ void DeviceDownload::eraseWaitEnded()
 {
     device::DeviceSession &session = m_link.session();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = session.finishLogErase(m_eraseWait) == device::StepStatus::Done;
+    const device::StepStatus erased = session.finishLogErase(m_eraseWait);
+    const bool verified = erased == device::StepStatus::Done;
     session.close();
     Timer2->stop();
     const ProgressBox p = m_host.progressBox();
@@ -626,6 +631,9 @@ void DeviceDownload::eraseWaitEnded()
     if (verified) {
         const QString done = caption + QLatin1Char(' ') + m_host.text(txt::operation_successful);
         m_host.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
+    } else if (erased == device::StepStatus::Unconfirmed) {
+        const QString unknown = caption + QLatin1Char(' ') + m_host.text(txt::commError) + QLatin1Char('.');
+        m_host.message(shell::notice(unknown, caption, shell::MessageIcon::Error, 40));
     } else {
         const QString failed = device::eraseFailedText(m_host.text, m_host.messagePrefix());
         m_host.message(shell::notice(failed, caption, shell::MessageIcon::Error, 40));

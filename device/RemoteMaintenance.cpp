@@ -264,6 +264,9 @@ void RemoteReadoutPanel::eraseK2LogsAsShown()
             + T(txt::NotWrittenList).replace(QStringLiteral("%s"), T(txt::SettingsMenu));
         m_context.message(shell::notice(text, caption + QLatin1Char(' ') + T(txt::memory), shell::MessageIcon::Error,
                                         int(text.size()), 40));
+    } else if (outcome == device::EraseOutcome::Unconfirmed) {
+        // An answer was lost and the log could not be read: the erase is not known, not failed.
+        m_context.message(device::communicationErrorMessage(texts()));
     } else if (outcome != device::EraseOutcome::Erased) {
         eraseFailedMessage();
     }
@@ -276,7 +279,8 @@ bool RemoteReadoutPanel::startEraseWait()
     setWindowColorOnLogsEdit();
     m_context.setPanelEnabled(false);
     m_erase = m_context.session().startLogErase();
-    if (m_erase.command != device::StepStatus::Done) {
+    // A command whose answer was lost waits too: the logs read after the wait tell.
+    if (m_erase.command != device::StepStatus::Done && m_erase.command != device::StepStatus::Unconfirmed) {
         m_context.setPanelEnabled(true);
         eraseFailedMessage();
         return false;
@@ -305,7 +309,8 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
 {
     device::DeviceSession &session = m_context.session();
     // The logs are asked for in the session that erased them, before it is closed.
-    const bool verified = session.finishLogErase(m_erase) == device::StepStatus::Done;
+    const device::StepStatus erased = session.finishLogErase(m_erase);
+    const bool verified = erased == device::StepStatus::Done;
     session.close();
     Timer6->stop();
     m_context.setPanelEnabled(true);
@@ -317,6 +322,8 @@ void RemoteReadoutPanel::Timer5Timer(QObject *)
     if (verified) {
         const QString text = caption + QLatin1Char(' ') + T(txt::operation_successful);
         m_context.message(shell::notice(text, caption, shell::MessageIcon::Information, int(text.size()), 40));
+    } else if (erased == device::StepStatus::Unconfirmed) {
+        m_context.message(device::communicationErrorMessage(texts()));
     } else {
         const QString failed = device::eraseFailedText(texts(), modelCaption);
         m_context.message(shell::notice(failed, caption, shell::MessageIcon::Error, int(failed.size()), 40));

@@ -412,7 +412,7 @@ bool RemoteOnlineView::openEntrySession()
         return failedEntry([this] { m_panel.communicationErrorMessage(); });
     if (!m_online.identifyOnOpenLink())
         return failedEntry([this] { m_online.noAnswerMessage(); });
-    if (!therapy::hasOnlineView(m_panel.connectedDescriptor().model))
+    if (!therapy::hasOnlineView(m_panel.connectedDescriptor()))
         return failedEntry([this] { m_panel.notAnPeloraMessage(); });
     const device::RunningState running = session.readRunningState();
     // A running state that could not be read says nothing about the device: no view on it.
@@ -560,9 +560,9 @@ void RemoteOnlineView::OnlineGetValueTimerpeloraTimer(QObject *)
     if (!m_frame.onlineHeld() || m_online.settingsBusy())
         return;
     const double now = platform::DateTime::now();
-    const DeviceModel model = m_panel.connectedDescriptor().model;
+    const device::ModelDescriptor &row = m_panel.connectedDescriptor();
     const std::optional<therapy::OnlineSample> sample =
-        therapy::hasOnlineView(model) ? therapy::readOnlineSample(*m_link, model) : std::nullopt;
+        therapy::hasOnlineView(row) ? therapy::readOnlineSample(*m_link, row) : std::nullopt;
     // The view may have ended while the device was read.
     if (!m_frame.onlineHeld())
         return;
@@ -575,7 +575,7 @@ void RemoteOnlineView::OnlineGetValueTimerpeloraTimer(QObject *)
         return;
     const double at = platform::DateTime::now();
     if (onlineCurvesRunning) {
-        showSampleValues(*sample, device::modelDescriptor(model).hasTidalVolume);
+        showSampleValues(*sample, row.hasTidalVolume);
         appendToCurves(at, *sample);
     }
     m_onlineHistory->append(at, sample->flow, sample->pressure, sample->leak, float(sample->volume));

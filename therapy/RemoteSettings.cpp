@@ -163,7 +163,8 @@ therapy::SettingsView RemoteSettingsEditor::settingsView()
     therapy::SettingsView v;
     for (int i = 0; i < therapy::kSettingEditCount; ++i) {
         const LabeledEdit *edit = this->*kEditMembers[i];
-        v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen};
+        v.edits.edits[std::size_t(i)] = {edit->text(), edit->palette().color(QPalette::Base) == kMoneyGreen,
+                                         m_editValues[std::size_t(i)]};
     }
     v.lockTicked = lockbox->checkState() == Qt::Checked;
     v.connected = m_context.connectedShown();
@@ -185,6 +186,7 @@ void RemoteSettingsEditor::showSettingsView(const therapy::SettingsView &v)
         const therapy::EditState &state = v.edits.edits[std::size_t(i)];
         edit->setText(state.text);
         paint(edit, state.confirmed ? kMoneyGreen : plainBase());
+        m_editValues[std::size_t(i)] = state.value;
     }
     // The operation already ran what a change of these controls runs.
     {
@@ -246,6 +248,10 @@ void RemoteSettingsEditor::showReadModel(const device::ReadoutView *view)
         return;
     const device::ModelDescriptor &row = m_panel.connectedDescriptor();
     m_settings->takeReadout(view ? therapy::settingsModelFromReadout(row, view->readout) : therapy::SettingsModel(row));
+    // The read-out's values stand behind the edits it filled.
+    const int mode = m_context.shownMode();
+    for (int i = 0; i < therapy::kSettingEditCount; ++i)
+        m_editValues[std::size_t(i)] = therapy::heldValue(therapy::SettingEdit(i), m_settings->settingsModel(), mode);
     drawFromModel();
 }
 
@@ -382,9 +388,10 @@ void RemoteSettingsEditor::showMessage(const therapy::RemoteMessage &message, co
 
 void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
 {
+    // The edits' colours are the operation's view, shown before the effects: a value read
+    // after the layout changed stands as read.
     switch (layout) {
     case therapy::ModeLayout::Cpap:
-        setWindowColorOnCPAPSettings();
         setCPAPPressureLabelsAndHints();
         enableSettingsForBilevelPK6(false);
         showSettingsForBilevelPK6(false);
@@ -394,19 +401,16 @@ void RemoteSettingsEditor::applyModeLayout(therapy::ModeLayout layout)
         showSettingsForBilevelPK7(false);
         break;
     case therapy::ModeLayout::BilevelK6:
-        setWindowColorOnPK6Settings();
         enableSettingsForBilevelPK6(true);
         showSettingsForBilevelPK6(true);
         setBilevelPressureLabelsAndHints();
         break;
     case therapy::ModeLayout::QmodeK5:
-        setWindowColorOnPK5_Velvi_Settings();
         enableSettingsForQmodePK5_Velvi(true);
         showSettingsForQmodePK5_Velvi(true);
         setQmodePressureLabelsAndHints();
         break;
     case therapy::ModeLayout::BilevelK7:
-        setWindowColorOnPK7Settings();
         enableSettingsForBilevelPK7(true);
         showSettingsForBilevelPK7(true);
         setPK7BilevelPressureLabelsAndHints();
@@ -637,9 +641,12 @@ void RemoteSettingsEditor::restoreQmodeBeforeClose()
     m_settings->setPortCaption(m_context.portCaption());
     const therapy::Effects effects = m_settings->restoreQmodeBeforeClose();
     m_settingsRunning = false;
-    for (const therapy::Effect &e : effects)
+    for (const therapy::Effect &e : effects) {
         if (e.kind == EffectKind::Message && e.message.kind == MessageKind::QmodeNotRestored)
             qmodeNotRestoredMessage();
+        else if (e.kind == EffectKind::Message)
+            showMessage(e.message, messageContext());
+    }
 }
 
 // ---- messages ----

@@ -3,6 +3,7 @@
 // therapy on/off, the ramp and humidifier switches and "Save on card". Its controls run the
 // settings controller on their state and apply the effects it returns, one by one and in order.
 #include "TextRecords.h"
+#include <array>
 #include <QObject>
 #include <QSet>
 
@@ -244,6 +245,8 @@ private:
     std::unique_ptr<therapy::SettingsController> m_settings;
     std::unique_ptr<therapy::HoldToRepeat> m_repeat;
     therapy::ActiveControl m_activeControl = therapy::ActiveControl::None;
+    // The values the edits show, in the device's units: read, or chosen with the step buttons.
+    std::array<std::optional<qint32>, therapy::kSettingEditCount> m_editValues;
     bool m_settingsRunning = false;
     // The controls the model holds too little for, as last drawn.
     QSet<QWidget *> m_unheld;

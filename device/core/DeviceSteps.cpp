@@ -39,17 +39,22 @@ ClockWrite writeDeviceClock(DeviceLink &link, qint32 clockPoint, const QDateTime
         w.status = StepStatus::Unchanged;
         return w;
     }
-    w.status = link.setMeasurePointValue(clockPoint, qint32(*packed)) == 1 ? StepStatus::Done : StepStatus::Refused;
+    const bool acknowledged = link.setMeasurePointValue(clockPoint, qint32(*packed)) == 1;
     w.readBack = readClock(link, clockPoint);
+    // A write whose answer was lost is taken when the clock reads back as picked.
+    const bool heldAsPicked = w.readBack && picked.msecsTo(*w.readBack) == 0;
+    w.status = acknowledged || heldAsPicked ? StepStatus::Done : StepStatus::Refused;
     return w;
 }
 
 CounterClear clearPatientCounter(DeviceLink &link, qint32 patientPoint, qint32 machinePoint)
 {
     CounterClear c;
-    c.status = link.setMeasurePointValue(patientPoint, 0) == 1 ? StepStatus::Done : StepStatus::Refused;
+    const bool acknowledged = link.setMeasurePointValue(patientPoint, 0) == 1;
     c.patient = link.readPoint(patientPoint);
     c.machine = link.readPoint(machinePoint);
+    // A clear whose answer was lost is taken when the counter reads back cleared.
+    c.status = acknowledged || c.patient == 0 ? StepStatus::Done : StepStatus::Refused;
     return c;
 }
 
@@ -68,12 +73,22 @@ LogEraseWait startLogErase(DeviceLink &link, const MeasurePointCatalogue &catalo
     LogEraseWait erase;
     erase.model = model;
     erase.command = sendEraseCommand(link, catalogue, model) ? StepStatus::Done : StepStatus::Refused;
+    // A command whose answer was lost is taken when the logs already read empty; when they
+    // cannot be read it is not known, and the wait's end tells.
+    if (erase.command == StepStatus::Refused) {
+        const std::optional<bool> empty = logsEmpty(link, model);
+        erase.command = !empty ? StepStatus::Unconfirmed : *empty ? StepStatus::Done : StepStatus::Refused;
+    }
     return erase;
 }
 
 StepStatus finishLogErase(DeviceLink &link, const LogEraseWait &erase)
 {
-    return erase.command == StepStatus::Done && logsReadEmpty(link, erase.model) ? StepStatus::Done : StepStatus::Refused;
+    if (erase.command == StepStatus::Refused || erase.command == StepStatus::Invalid)
+        return StepStatus::Refused;
+    // Logs that cannot be read say nothing: the erase is not known, not failed.
+    const std::optional<bool> empty = logsEmpty(link, erase.model);
+    return !empty ? StepStatus::Unconfirmed : *empty ? StepStatus::Done : StepStatus::Refused;
 }
 
 } // namespace device

@@ -24,6 +24,7 @@ enum class StepStatus {
     Unchanged, // nothing to write: the device already holds the value
     Refused,   // the device did not take the write (no answer, or a refusal)
     Invalid,   // the value cannot be written at all
+    Unconfirmed, // the answer or the read-back was lost: whether the device took it is not known
 };
 
 // The clock write: the device's clock read, the picked moment written unless it already

@@ -38,7 +38,11 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     if (!k2SettingsValid(settings))
         return EraseOutcome::SettingsInvalid;
     const ModelFamily f = ModelFamily::K2;
-    bool taken = link.clearLogInfo() == 1;
+    // A clear whose answer was lost is taken when the usage log already reads empty; nothing
+    // when the log cannot be read either.
+    const std::optional<bool> taken =
+        link.clearLogInfo() == 1 ? std::optional<bool>(true) : logsEmpty(link, DeviceModel::PeloraK2);
+    const EraseOutcome notTaken = taken ? EraseOutcome::CommandFailed : EraseOutcome::Unconfirmed;
     const std::pair<MeasurePoint, qint32> writes[] = {
         {MeasurePoint::RampState, 0},
         {MeasurePoint::CpapPressureWrite, settings.pressure},
@@ -48,12 +52,22 @@ EraseOutcome eraseK2Logs(DeviceLink &link, const MeasurePointCatalogue &catalogu
     };
     // The settings go back even when the clear was refused: they are the device's own. An
     // apply after a refused write would take values staged earlier, never confirmed.
-    for (const auto &[meaning, value] : writes)
-        if (link.setMeasurePointValue(catalogue(f, meaning), value) != 1)
-            return taken ? EraseOutcome::SettingsNotGivenBack : EraseOutcome::CommandFailed;
-    if (!taken)
-        return EraseOutcome::CommandFailed;
-    return logsReadEmpty(link, DeviceModel::PeloraK2) ? EraseOutcome::Erased : EraseOutcome::NotVerified;
+    for (const auto &[meaning, value] : writes) {
+        const qint32 point = catalogue(f, meaning);
+        if (link.setMeasurePointValue(point, value) == 1)
+            continue;
+        // A write whose answer was lost is read back: staged values as staged, the apply by
+        // the pressure it makes effective.
+        const bool apply = meaning == MeasurePoint::ApplySettings;
+        const qint32 readPoint = apply ? catalogue(f, MeasurePoint::CpapPressure) : point;
+        const std::optional<qint32> held = link.readPoint(readPoint);
+        if (!held || *held != (apply ? settings.pressure : value))
+            return taken.value_or(false) ? EraseOutcome::SettingsNotGivenBack : notTaken;
+    }
+    if (!taken.value_or(false))
+        return notTaken;
+    const std::optional<bool> empty = logsEmpty(link, DeviceModel::PeloraK2);
+    return !empty ? EraseOutcome::Unconfirmed : *empty ? EraseOutcome::Erased : EraseOutcome::NotVerified;
 }
 
 bool sendEraseCommand(DeviceLink &link, const MeasurePointCatalogue &catalogue, DeviceModel model)
@@ -68,7 +82,7 @@ qint32 erasedLogBytes(DeviceModel model)
     return modelDescriptor(model).hasK2UsageLog() ? kMinUsageLogBytesErasedK2 : kMinUsageLogBytesAfterIdentification;
 }
 
-bool logsReadEmpty(DeviceLink &link, DeviceModel model)
+std::optional<bool> logsEmpty(DeviceLink &link, DeviceModel model)
 {
     const ModelDescriptor &d = modelDescriptor(model);
     QList<quint8> kinds{d.usageLogKind};
@@ -78,13 +92,17 @@ bool logsReadEmpty(DeviceLink &link, DeviceModel model)
             kinds.append(kGenericBreathLog);
     }
     const qint32 limit = erasedLogBytes(model);
+    bool empty = true;
     for (quint8 kind : kinds) {
         const std::optional<qint32> size = readLogSize(link, kind);
-        if (!size || *size > limit)
-            return false;
+        if (!size)
+            return std::nullopt;
+        empty = empty && *size <= limit;
     }
-    return true;
+    return empty;
 }
+
+bool logsReadEmpty(DeviceLink &link, DeviceModel model) { return logsEmpty(link, model).value_or(false); }
 
 QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix)
 {

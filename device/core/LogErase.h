@@ -33,6 +33,7 @@ enum class EraseOutcome {
     CommandFailed,   // the device did not take a command
     NotVerified,     // the logs did not read empty afterwards
     SettingsNotGivenBack, // the log was cleared, but a setting was not taken: nothing more was written
+    Unconfirmed,     // an answer was lost and the logs could not be read: the erase is not known
 };
 
 // Clears a K2's usage log inside an open session and writes settings back: ramp state 0,
@@ -49,6 +50,8 @@ qint32 erasedLogBytes(DeviceModel model);
 // Reads the sizes of the model's logs (usage, and detail and breath where it has them);
 // true when every query answered and no log is larger than erasedLogBytes.
 bool logsReadEmpty(DeviceLink &link, DeviceModel model);
+// The same, with nothing when a query went unanswered: what the logs hold is not known.
+std::optional<bool> logsEmpty(DeviceLink &link, DeviceModel model);
 
 // The message of an erase that did not succeed: "<prefix> Memory: Not possible to: Clear logs".
 QString eraseFailedText(const std::function<QString(txt::Id)> &T, const QString &prefix);

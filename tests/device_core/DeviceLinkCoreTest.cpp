@@ -503,9 +503,12 @@ TEST_F(LinkCoreTest, K2EraseWithEachExchangeFaulted)
             EXPECT_EQ(sim->point(14), 20);
             const std::vector<devsim::PointWrite> journal = sim->writtenPoints();
             const auto apply = std::find_if(journal.begin(), journal.end(), [](const devsim::PointWrite &w) { return w.point == 26; });
+            // An apply follows only settings the device holds: taken, or read back as held.
             if (apply != journal.end()) {
-                EXPECT_EQ(std::vector<devsim::PointWrite>(journal.begin(), apply),
-                          (std::vector<devsim::PointWrite>{{13, 0}, {22, 85}, {25, 45}, {24, 20}}));
+                const std::vector<devsim::PointWrite> before(journal.begin(), apply);
+                for (const devsim::PointWrite w : {devsim::PointWrite{13, 0}, {22, 85}, {25, 45}, {24, 20}})
+                    EXPECT_TRUE(std::find(before.begin(), before.end(), w) != before.end() || sim->point(w.point) == w.value)
+                        << w.point;
             }
             if (outcome == EraseOutcome::Erased) {
                 EXPECT_TRUE(simLog(kGenericUsageLogK2).isEmpty());
@@ -656,17 +659,21 @@ TEST_F(LinkCoreTest, TheEraseStepIsDoneOnlyWhenTheLogsReadEmpty)
         quint8 refusedCode; // 0: none
         int skip;
         StepStatus command, finished;
+        FaultKind fault = FaultKind::Refuse;
     } cases[] = {
         {"taken and read empty", 0, 0, StepStatus::Done, StepStatus::Done},
         {"the command refused", qlx::kSetMeasurePointValue, 0, StepStatus::Refused, StepStatus::Refused},
-        {"a log query after the wait refused", qlx::kGetGenericLogInfo, 1, StepStatus::Done, StepStatus::Refused},
+        // A log that cannot be read says nothing of the erase: not known, not failed.
+        {"a log query after the wait refused", qlx::kGetGenericLogInfo, 1, StepStatus::Done, StepStatus::Unconfirmed},
+        // The command's answer lost: taken when the logs already read empty, and so done.
+        {"the command's answer lost", qlx::kSetMeasurePointValue, 0, StepStatus::Done, StepStatus::Done, FaultKind::LoseReply},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         start(Model::K5);
         ASSERT_EQ(link.init(port), 1);
         if (c.refusedCode)
-            sim->injectFault(c.refusedCode, Fault{FaultKind::Refuse, 1, c.skip});
+            sim->injectFault(c.refusedCode, Fault{c.fault, 1, c.skip});
         const LogEraseWait erase = startLogErase(link, catalogue, DeviceModel::PeloraK5);
         EXPECT_EQ(erase.command, c.command);
         EXPECT_EQ(finishLogErase(link, erase), c.finished);

@@ -211,6 +211,58 @@ void DeviceSimulator::clearWrittenPoints()
 {
     std::lock_guard lock(mutex_);
     written_.clear();
+    exchanges_.clear();
+}
+
+void DeviceSimulator::changeOnKeysAtExchange(int n, int point, int32_t value)
+{
+    std::lock_guard lock(mutex_);
+    if (keysChanges_.empty())
+        exchangesSeen_ = 0;
+    keysChanges_.push_back({exchangesSeen_ + n, point, value});
+    traceLocked("keys change set: point %d := %d before exchange %d", point, int(value), n);
+}
+
+std::vector<PointExchange> DeviceSimulator::pointExchanges() const
+{
+    std::lock_guard lock(mutex_);
+    return exchanges_;
+}
+
+void DeviceSimulator::keysBeforeExchange()
+{
+    ++exchangesSeen_;
+    for (auto it = keysChanges_.begin(); it != keysChanges_.end();) {
+        if (it->atExchange != exchangesSeen_) {
+            ++it;
+            continue;
+        }
+        profile_.points[it->point] = it->value;
+        exchanges_.push_back({PointExchange::Kind::Keys, it->point, it->value, true});
+        traceLocked("keys: point %d := %d", it->point, int(it->value));
+        it = keysChanges_.erase(it);
+    }
+}
+
+void DeviceSimulator::noteExchange(const QlxPacket &packet, bool taken)
+{
+    const int point = packet.length >= 2 ? int(qlx::getLe16(packet.data)) - 1 : -1;
+    const int32_t value = packet.length >= 6 ? int32_t(qlx::getLe32(packet.data + 2)) : 0;
+    const bool write = packet.code == qlx::kSetMeasurePointValue;
+    exchanges_.push_back({write ? PointExchange::Kind::Write : PointExchange::Kind::Read, point, value, taken});
+}
+
+void DeviceSimulator::noteRead(const QlxPacket &packet, const Response &r, bool answered)
+{
+    const int point = packet.length >= 2 ? int(qlx::getLe16(packet.data)) - 1 : -1;
+    int32_t value = 0;
+    const bool data = r.type == Response::Type::Data && !r.data.empty();
+    if (data) {
+        uint8_t bytes[4] = {0, 0, 0, 0};
+        std::copy_n(r.data.begin(), std::min<std::size_t>(4, r.data.size()), bytes);
+        value = r.data.size() == 2 ? int32_t(int16_t(qlx::getLe16(bytes))) : int32_t(qlx::getLe32(bytes));
+    }
+    exchanges_.push_back({PointExchange::Kind::Read, point, value, answered && data});
 }
 
 void DeviceSimulator::setPacing(bool on) { pacing_.store(on); }
@@ -513,6 +565,35 @@ std::vector<uint8_t> DeviceSimulator::replyFrame(const QlxPacket &packet, const 
     return frame(replyCode, sequence, chunk.data(), chunk.size(), corrupt);
 }
 
+void DeviceSimulator::assembleReply(const QlxPacket &packet, const Response &r, const Fault *fault,
+                                    std::vector<uint8_t> &out, Scheduled &item)
+{
+    auto is = [fault](FaultKind kind) { return fault && fault->kind == kind; };
+    const uint8_t sequence = is(FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7) : packet.sequence;
+    if (is(FaultKind::Noise)) {
+        static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
+        out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
+    }
+    const std::vector<uint8_t> f = replyFrame(packet, r, sequence, is(FaultKind::Corrupt));
+    if (!f.empty()) {
+        out.insert(out.end(), repeatPending_.begin(), repeatPending_.end());
+        repeatPending_.clear();
+        const bool everyKth = repeatEvery_ > 0 && ++repliesMade_ % uint64_t(repeatEvery_) == 0;
+        if (is(FaultKind::Repeat) || everyKth)
+            repeatPending_ = f;
+    }
+    out.insert(out.end(), f.begin(), f.end());
+    if (is(FaultKind::Late))
+        item.due += milliseconds(fault->delayMs);
+    // A device answers in order: behind a delayed reply the others wait.
+    if (is(FaultKind::Delay)) {
+        item.due += milliseconds(fault->delayMs);
+        inOrderUntil_ = item.due;
+    } else if (!out.empty() && inOrderUntil_ > item.due) {
+        item.due = inOrderUntil_;
+    }
+}
+
 void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point readyAt)
 {
     std::vector<uint8_t> out;
@@ -536,9 +617,16 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         }
         if (answerLimit_ > 0)
             --answerLimit_;
+        const bool pointExchange = packet.code == qlx::kGetMeasurePointValue || packet.code == qlx::kSetMeasurePointValue;
+        if (pointExchange)
+            keysBeforeExchange();
+        if (packet.code == qlx::kGetMeasurePointInfo)
+            exchanges_.push_back({PointExchange::Kind::Identify, 0, 0, true});
         Fault fault;
         const bool faulty = takeFault(packet.code, fault);
         if (faulty && fault.kind == FaultKind::Drop) {
+            if (pointExchange)
+                noteExchange(packet, false);
             traceLocked("rx code 0x%02X seq %u, %u bytes: dropped (fault)", packet.code, unsigned(packet.sequence), unsigned(packet.length));
             return;
         }
@@ -550,34 +638,23 @@ void DeviceSimulator::handle(const QlxPacket &packet, steady_clock::time_point r
         }
         const bool refused = faulty && (fault.kind == FaultKind::Refuse || fault.kind == FaultKind::RefuseChecksum);
         // A refused write is not carried out.
+        const std::size_t writtenBefore = written_.size();
         Response r = refused && packet.code == qlx::kSetMeasurePointValue ? Response{} : respond(packet);
         if (faulty)
             applyFault(r, fault);
-        const bool corrupt = faulty && fault.kind == FaultKind::Corrupt;
-        const uint8_t sequence = (faulty && fault.kind == FaultKind::WrongSequence) ? uint8_t((packet.sequence + 3) & 7)
-                                                                                   : packet.sequence;
-        if (faulty && fault.kind == FaultKind::Noise) {
-            static const uint8_t noise[] = {0x13, 0x80, 0x00, 0x42, 0xFF, 0x85, 0x03, 0x01, 0x7E, 0x22, 0x91};
-            out.insert(out.end(), noise, noise + sizeof noise); // the half packet is abandoned by the reply's start byte
+        if (pointExchange) {
+            const bool answeredAsAsked = !(faulty && fault.kind != FaultKind::Repeat && fault.kind != FaultKind::Noise);
+            if (packet.code == qlx::kSetMeasurePointValue)
+                noteExchange(packet, written_.size() > writtenBefore);
+            else
+                noteRead(packet, r, answeredAsAsked);
         }
-        const std::vector<uint8_t> f = replyFrame(packet, r, sequence, corrupt);
-        if (!f.empty()) {
-            out.insert(out.end(), repeatPending_.begin(), repeatPending_.end());
-            repeatPending_.clear();
-            const bool everyKth = repeatEvery_ > 0 && ++repliesMade_ % uint64_t(repeatEvery_) == 0;
-            if ((faulty && fault.kind == FaultKind::Repeat) || everyKth)
-                repeatPending_ = f;
+        if (faulty && fault.kind == FaultKind::LoseReply) {
+            traceLocked("rx code 0x%02X seq %u, %u bytes: carried out, reply lost (fault)", packet.code,
+                        unsigned(packet.sequence), unsigned(packet.length));
+            return;
         }
-        out.insert(out.end(), f.begin(), f.end());
-        if (faulty && fault.kind == FaultKind::Late)
-            item.due += milliseconds(fault.delayMs);
-        // A device answers in order: behind a delayed reply the others wait.
-        if (faulty && fault.kind == FaultKind::Delay) {
-            item.due += milliseconds(fault.delayMs);
-            inOrderUntil_ = item.due;
-        } else if (!out.empty() && inOrderUntil_ > item.due) {
-            item.due = inOrderUntil_;
-        }
+        assembleReply(packet, r, faulty ? &fault : nullptr, out, item);
         item.newBaud = r.newBaud;
         if (r.progOk) {
             Fault lost;

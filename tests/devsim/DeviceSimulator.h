@@ -31,6 +31,7 @@ enum class FaultKind {
     Noise,          // garbage bytes on the line before the reply
     Delay,          // the reply comes delayMs late and the replies after it wait behind it, as a busy device answers
     Repeat,         // the reply comes once more, right before the reply to the next request
+    LoseReply,      // the device carries the request out, but its reply never arrives
 };
 
 struct Fault {
@@ -46,6 +47,16 @@ struct PointWrite {
     int point = 0; // the caller's number
     int32_t value = 0;
     bool operator==(const PointWrite &) const = default;
+};
+
+// A measure-point exchange as the device saw it, in the order they came: a session's
+// identification, a read with the value answered, a write and whether the device took it, or a
+// point changed on the device's own keys.
+struct PointExchange {
+    enum class Kind { Identify, Read, Write, Keys } kind = Kind::Read;
+    int point = 0;
+    int32_t value = 0;
+    bool answered = false; // a read or write answered as asked; a write taken
 };
 
 struct ReceivedPacket {
@@ -98,6 +109,13 @@ public:
     // The measure points the device took, in order, since the start or the last clear.
     std::vector<PointWrite> writtenPoints() const;
     void clearWrittenPoints();
+
+    // Point set to value on the device's own keys just before the nth measure-point exchange
+    // (read or write, n from 1) from now: between a read of the host and its write.
+    void changeOnKeysAtExchange(int n, int point, int32_t value);
+    // Every identification and measure-point exchange since the start or the last clear, with
+    // the points changed on the device's keys among them.
+    std::vector<PointExchange> pointExchanges() const;
 
     void setPacing(bool on);
     int baudRate() const { return baud_.load(); }
@@ -161,6 +179,10 @@ private:
     void handle(const qlx::QlxPacket &packet, std::chrono::steady_clock::time_point readyAt);
     static void applyFault(Response &r, const Fault &fault);
     std::vector<uint8_t> replyFrame(const qlx::QlxPacket &packet, const Response &r, uint8_t sequence, bool corrupt);
+    // The bytes of the reply with the fault that shapes them, and when they leave; the caller
+    // holds mutex_.
+    void assembleReply(const qlx::QlxPacket &packet, const Response &r, const Fault *fault, std::vector<uint8_t> &out,
+                       Scheduled &item);
     Response respond(const qlx::QlxPacket &packet);
     // The answers to each request, as respond hands them out.
     std::optional<Response> continuation(const qlx::QlxPacket &p);
@@ -182,6 +204,10 @@ private:
     Response changeBaudrate(const qlx::QlxPacket &p);
     Response genericLog(const qlx::QlxPacket &p);
     bool takeFault(uint8_t code, Fault &fault);
+    // The journal of point exchanges; the caller holds mutex_.
+    void keysBeforeExchange();
+    void noteExchange(const qlx::QlxPacket &packet, bool taken);
+    void noteRead(const qlx::QlxPacket &packet, const Response &r, bool answered);
     std::vector<uint8_t> frame(uint8_t code, uint8_t sequence, const uint8_t *data, std::size_t length,
                                bool corrupt) const;
     void emit(const std::vector<uint8_t> &bytes, std::chrono::steady_clock::time_point readyAt, bool changesRate = false);
@@ -200,6 +226,14 @@ private:
     std::deque<std::string> trace_;
     uint64_t traceDropped_ = 0;
     std::vector<PointWrite> written_;
+    std::vector<PointExchange> exchanges_;
+    struct KeysChange {
+        int atExchange = 0; // counted from the call
+        int point = 0;
+        int32_t value = 0;
+    };
+    std::vector<KeysChange> keysChanges_;
+    int exchangesSeen_ = 0; // measure-point exchanges since the last keys change was set
     int answerLimit_ = -1;                              // requests still answered; < 0: no limit
     int repeatEvery_ = 0;                               // every kth reply comes twice; 0: none
     uint64_t repliesMade_ = 0;

@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <string>
 #include <unistd.h>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "DeviceSimulator.h"
@@ -32,10 +34,14 @@ const char kUsage[] =
     "  --journal             print each measure point the device takes, as \"written 10:=105\"\n"
     "  --point N=V           the device starts with measure point N holding V (19=1: a K7 in bi-level)\n"
     "\n"
+    "A line \"N=V\" on standard input sets point N to V, as the device's own keys would.\n"
+    "\n"
     "Faults, counted from the start (N from 1); each option may be given more than once:\n"
     "  --refuse-read N       refuse the Nth measure-point read\n"
     "  --refuse-write N      refuse the Nth measure-point write (it is not carried out)\n"
     "  --drop-write N        the Nth measure-point write never reaches the device\n"
+    "  --lose-reply N        the device takes the Nth measure-point write, its answer is lost\n"
+    "  --corrupt-reply N     the device takes the Nth measure-point write, its answer comes damaged\n"
     "  --delay-read N:MS     the Nth read's reply comes MS ms late; later replies wait behind it\n"
     "  --stop-after N        answer N requests, then nothing (the device is lost)\n"
     "  --repeat-read N       the Nth read's reply comes once more, right before the next reply\n"
@@ -56,11 +62,29 @@ int positive(const char *text)
     return end != text && *end == '\0' && v > 0 && v < 1000000 ? int(v) : 0;
 }
 
+// "N=V": point N set to V; nothing for any other text.
+std::optional<std::pair<int, int32_t>> pointSetting(const std::string &text)
+{
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    char *end = nullptr;
+    const long point = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + eq || point < 0 || point > 65534)
+        return std::nullopt;
+    const char *value = text.c_str() + eq + 1;
+    const long v = std::strtol(value, &end, 10);
+    if (end == value || (*end != '\0' && *end != '\r'))
+        return std::nullopt;
+    return std::pair{int(point), int32_t(v)};
+}
+
 // Answers until standard input closes or a signal arrives; with journal, prints the points
 // taken since the last look, so a person at the terminal sees what reached the device.
 void answerUntilInputCloses(devsim::DeviceSimulator &sim, bool journal)
 {
     std::size_t printed = 0;
+    std::string pending;
     auto printJournal = [&] {
         const std::vector<devsim::PointWrite> written = sim.writtenPoints();
         for (; printed < written.size(); ++printed)
@@ -74,13 +98,40 @@ void answerUntilInputCloses(devsim::DeviceSimulator &sim, bool journal)
             printJournal();
         if (ready > 0) {
             char buf[64];
-            if (read(STDIN_FILENO, buf, sizeof buf) <= 0)
+            const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+            if (n <= 0)
                 break;
+            pending.append(buf, std::size_t(n));
+            for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+                if (const auto set = pointSetting(pending.substr(0, end)))
+                    sim.setPoint(set->first, set->second);
         }
     }
     sim.stop();
     if (journal)
         printJournal();
+}
+
+// A fault of the command line.
+struct Option {
+    enum Kind { RefuseRead, RefuseWrite, DropWrite, LoseReply, CorruptReply, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
+    int n;
+    int ms;
+};
+
+void applyFault(devsim::DeviceSimulator &sim, const Option &o)
+{
+    switch (o.kind) {
+    case Option::RefuseRead: sim.refuseNthRead(o.n); break;
+    case Option::RefuseWrite: sim.refuseNthWrite(o.n); break;
+    case Option::DropWrite: sim.dropNthWrite(o.n); break;
+    case Option::LoseReply: sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::LoseReply, 1, o.n - 1}); break;
+    case Option::CorruptReply: sim.injectFault(qlx::kSetMeasurePointValue, devsim::Fault{devsim::FaultKind::Corrupt, 1, o.n - 1}); break;
+    case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
+    case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
+    case Option::RepeatRead: sim.repeatNthRead(o.n); break;
+    case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
+    }
 }
 
 } // namespace
@@ -93,13 +144,8 @@ int main(int argc, char **argv)
     bool journal = false;
     std::size_t detailBytes = 20000;
     std::size_t breathBytes = 6000;
-    struct Option {
-        enum Kind { RefuseRead, RefuseWrite, DropWrite, DelayRead, StopAfter, RepeatRead, RepeatEvery } kind;
-        int n;
-        int ms;
-    };
     std::vector<Option> faults;
-    std::vector<std::pair<int, int32_t>> startPoints;
+    std::vector<std::pair<int, int32_t>> points;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -120,7 +166,13 @@ int main(int argc, char **argv)
             detailBytes = std::strtoul(argv[++i], nullptr, 10);
         } else if (arg == "--breath-bytes" && hasValue) {
             breathBytes = std::strtoul(argv[++i], nullptr, 10);
-        } else if ((arg == "--refuse-read" || arg == "--refuse-write" || arg == "--drop-write" || arg == "--stop-after")
+        } else if (arg == "--point" && hasValue) {
+            const auto set = pointSetting(argv[++i]);
+            if (!set)
+                return usage(stderr, 2);
+            points.push_back(*set);
+        } else if ((arg == "--refuse-read" || arg == "--refuse-write" || arg == "--drop-write" || arg == "--lose-reply"
+                    || arg == "--corrupt-reply" || arg == "--stop-after")
                    && hasValue) {
             const int n = positive(argv[++i]);
             if (n == 0 && arg != "--stop-after")
@@ -128,6 +180,8 @@ int main(int argc, char **argv)
             const Option::Kind kind = arg == "--refuse-read"    ? Option::RefuseRead
                 : arg == "--refuse-write"                       ? Option::RefuseWrite
                 : arg == "--drop-write"                         ? Option::DropWrite
+                : arg == "--lose-reply"                         ? Option::LoseReply
+                : arg == "--corrupt-reply"                      ? Option::CorruptReply
                                                                 : Option::StopAfter;
             faults.push_back({kind, kind == Option::StopAfter ? std::max(0, std::atoi(argv[i])) : n, 0});
         } else if ((arg == "--repeat-read" || arg == "--repeat-every") && hasValue) {
@@ -135,13 +189,6 @@ int main(int argc, char **argv)
             if (n == 0)
                 return usage(stderr, 2);
             faults.push_back({arg == "--repeat-read" ? Option::RepeatRead : Option::RepeatEvery, n, 0});
-        } else if (arg == "--point" && hasValue) {
-            const std::string value = argv[++i];
-            const std::size_t equals = value.find('=');
-            if (equals == std::string::npos || equals == 0)
-                return usage(stderr, 2);
-            startPoints.emplace_back(std::atoi(value.substr(0, equals).c_str()),
-                                     int32_t(std::strtol(value.c_str() + equals + 1, nullptr, 10)));
         } else if (arg == "--delay-read" && hasValue) {
             const std::string value = argv[++i];
             const std::size_t colon = value.find(':');
@@ -156,22 +203,13 @@ int main(int argc, char **argv)
     }
     devsim::DeviceProfile profile = devsim::makeProfile(model, detailBytes, breathBytes);
     profile.breathing = breathing;
-    for (const auto &[n, v] : startPoints)
+    for (const auto &[n, v] : points)
         profile.points[n] = v;
     devsim::DeviceSimulator sim(std::move(profile));
     sim.setPacing(pace);
     sim.setPacketLogging(false);
-    for (const Option &o : faults) {
-        switch (o.kind) {
-        case Option::RefuseRead: sim.refuseNthRead(o.n); break;
-        case Option::RefuseWrite: sim.refuseNthWrite(o.n); break;
-        case Option::DropWrite: sim.dropNthWrite(o.n); break;
-        case Option::DelayRead: sim.delayNthRead(o.n, o.ms); break;
-        case Option::StopAfter: sim.stopAnsweringAfter(o.n); break;
-        case Option::RepeatRead: sim.repeatNthRead(o.n); break;
-        case Option::RepeatEvery: sim.repeatEveryReply(o.n); break;
-        }
-    }
+    for (const Option &o : faults)
+        applyFault(sim, o);
     if (!sim.start()) {
         std::perror("devsim: openpty");
         return 1;

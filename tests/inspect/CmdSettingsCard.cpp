@@ -119,10 +119,20 @@ SettingValues settingValues(const QStringList &arguments)
     return s;
 }
 
+// The model a number names on the command line: the row whose code is PK and the number.
+device::DeviceModel modelNamed(int number)
+{
+    const QByteArray code = "PK" + QByteArray::number(number);
+    for (const device::ModelDescriptor &row : device::kModelTable)
+        if (code == row.code)
+            return row.model;
+    return device::DeviceModel::Unknown;
+}
+
 // Device type and serial number, as the window wants them.
 void chooseDevice(OfflineSettings &o, int model, const SettingValues &s)
 {
-    o.chooseDeviceType(OfflineSettings::deviceTypeOf(therapy::modelFromNumber(model)));
+    o.chooseDeviceType(OfflineSettings::deviceTypeOf(modelNamed(model)));
     if (!s.has("serialNumber"))
         fail(therapy::kSerialRequiredText);
     o.setSerialText(s.value("serialNumber"));

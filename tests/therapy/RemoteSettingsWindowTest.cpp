@@ -438,18 +438,21 @@ TEST_F(RemoteSettingsTest, FailuresOfTheLinkShowTheCommunicationErrorAndWriteNot
         // Nothing is written without the lock; the device's own value is read back.
         {"the lock cannot be read", Model::K6, {{19, 1}, {15, 3}}, "TrigIUp", "TrigI", [](auto &s) { s.refuseNthRead(3); },
          "info 86 19 20", "3", true, {"PeloraK6: Communication error."}},
-        // The device did not take the pressure: its own value is read back.
+        // The device did not take the pressure: read back at once, it holds its own value.
         {"the write is refused", Model::K3, {}, "PMinUp", "PMin", [](auto &s) { s.refuseNthWrite(1); },
-         "info 86 36 19 20 39 10 set10=105", "10", true,
+         "info 86 36 19 20 39 10 set10=105 info 10", "10", true,
          {"PeloraK3: Communication error. Pressure was not written to the device."}},
-        // Nothing can be read back: neither the value chosen nor the one before stands.
+        // Nothing can be read back: the message cannot say the pressure was not written, and
+        // neither the value chosen nor the one before stands.
         {"the write is refused and the device lost", Model::K3, {}, "PMinUp", "PMin",
          [](auto &s) {
              s.refuseNthWrite(1);
              s.stopAnsweringAfter(8);
          },
          "info 86 36 19 20 39 10 set10=105", "--", false,
-         {"PeloraK3: Communication error. Pressure was not written to the device.", "No response from"}},
+         {"PeloraK3: Communication error. Pressure may or may not have been written: the device's answer was lost and it "
+          "could not be read back.",
+          "No response from"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -646,7 +649,7 @@ TEST_F(RemoteSettingsTest, DeliverySettingsWithAWriteLostLeaveTheDeviceInOrder)
             EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
         keepPicture(r.grab().toImage(), QStringLiteral("delivery-write-lost"));
     });
-    script.then(expectMessage("PeloraK6: Communication error. IPAP was not written to the device."));
+    script.then(expectMessage("PeloraK6: Communication error. Not written to the device: IPAP, Ramp Time."));
     runRemote(script);
 }
 
@@ -1254,6 +1257,31 @@ TEST_F(RemoteSettingsTest, ARefusedModeReadNeverWritesTheWindowsValueIntoAnother
         script.then([](QDialog &) { return kOk; }); // the mode changed
         runRemote(script);
     }
+}
+
+// The device was put into Q-mode on its own keys while the window showed CPAP: a step button
+// pressed and released finds it there, shows the Q-mode choice and its values as read, and
+// writes nothing, the mode least of all.
+TEST_F(RemoteSettingsTest, AModeFoundOnTheKeysIsShownAndNothingIsWritten)
+{
+    startWith(Model::K5, {{19, 2}, {10, 100}, {39, 40}, {17, 60}, {18, 120}, {41, 50}, {21, 10}});
+    ModalScript script;
+    inRemote(script, [&](TRemote &r) {
+        ASSERT_TRUE(r.settingsEditor->CPAPMODE->isChecked());
+        sim->setPoint(19, 3);
+        sim->clearReceived();
+        press(r.settingsEditor->PMinUp);
+        release(r.settingsEditor->PMinUp);
+        EXPECT_TRUE(writes().isEmpty()) << writes().join(' ').toStdString();
+        EXPECT_TRUE(r.settingsEditor->BilevelMode->isChecked());
+        EXPECT_FALSE(r.settingsEditor->CPAPMODE->isChecked());
+        EXPECT_TRUE(r.settingsEditor->PMax->isVisibleTo(&r));
+        for (LabeledEdit *e : {r.settingsEditor->PMin, r.settingsEditor->PMax, r.settingsEditor->PStart})
+            EXPECT_TRUE(confirmed(e)) << e->objectName().toStdString();
+        expectGreenIsDevice(r, *sim, {{r.settingsEditor->PMin, 17}, {r.settingsEditor->PMax, 18}, {r.settingsEditor->PStart, 41}});
+    });
+    script.then(expectMessage("PeloraK5: The mode changed"));
+    runRemote(script);
 }
 
 // A stopped K5 whose running state cannot be read is shown neither running nor stopped: the

@@ -57,7 +57,11 @@ public:
         m_journal << QStringLiteral("identify");
         if (!m_open)
             return {};
-        return identityFromText(m_idText, m_count);
+        DeviceIdentity identity = identityFromText(m_idText, m_count);
+        // A row the table does not hold yet: the device answers as a model of it.
+        if (row && m_count > 0)
+            identity.row = row;
+        return identity;
     }
 
     qint32 point(int n) const
@@ -84,6 +88,7 @@ public:
     bool isOpen() const { return m_open; }
 
     bool failOpen = false;
+    const device::ModelDescriptor *row = nullptr;
     QSet<int> failReads;
     QSet<int> failWrites;
 

@@ -17,7 +17,7 @@ struct HeldRig : Rig {
     {
         shared.deviceModelFlags = device::MachineModelFlags::forModel(model);
         shared.deviceMode = mode;
-        shared.modelCaption = QStringLiteral("PeloraK%1:").arg(modelNumber(model));
+        shared.modelCaption = captionOf(model);
         readOut();
     }
     HoldToRepeat buttons;
@@ -28,7 +28,7 @@ std::map<int, qint32> cpapDevice() { return {{19, 2}, {20, 2}, {36, 0}, {86, 0},
 TEST(HoldToRepeat, HoldingUpToTheLimitWritesTheLastValueAllowedOnce)
 {
     HeldRig rig(M::PeloraK3, cpapDevice(), 2);
-    rig.view.edits.set(E::PMin, QStringLiteral("19"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("19"));
     auto r = rig.buttons.press(rig.view, A::PMinUp);
     EXPECT_TRUE(r.repeat);
     EXPECT_EQ(rig.view.edits.text(E::PMin), "19.5");
@@ -51,7 +51,7 @@ TEST(HoldToRepeat, HoldingUpToTheLimitWritesTheLastValueAllowedOnce)
 TEST(HoldToRepeat, ReleaseWritesWhatTheEditShows)
 {
     HeldRig rig(M::PeloraK3, cpapDevice(), 2);
-    rig.view.edits.set(E::TStart, QStringLiteral("10"));
+    showValue(rig.view.edits, E::TStart, QStringLiteral("10"));
     rig.buttons.press(rig.view, A::TrUp);
     rig.buttons.tick(rig.view);
     const auto r = rig.buttons.release(rig.view, A::TrUp);
@@ -62,7 +62,7 @@ TEST(HoldToRepeat, ReleaseWritesWhatTheEditShows)
 TEST(HoldToRepeat, RefusedFirstStepReadsTheDeviceBackAndWritesNothing)
 {
     HeldRig rig(M::PeloraK3, cpapDevice(), 2);
-    rig.view.edits.set(E::PMin, QStringLiteral("20"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("20"));
     const auto r = rig.buttons.press(rig.view, A::PMinUp);
     EXPECT_FALSE(r.repeat);
     EXPECT_EQ(messages(r.effects), QStringList{"Msg:Limit(PeloraK3: Pressure <= 20 cmH2O)"});
@@ -106,7 +106,7 @@ TEST(HoldToRepeat, ARampStartCarriedDownIsWrittenWithItsPressure)
         SCOPED_TRACE(c.name);
         HeldRig rig(c.model, c.points, c.mode);
         for (const auto &[edit, text] : c.edits)
-            rig.view.edits.set(edit, QString::fromLatin1(text));
+            showValue(rig.view.edits, edit, QString::fromLatin1(text));
         rig.buttons.press(rig.view, c.button);
         for (int i = 0; i < c.ticks; ++i)
             rig.buttons.tick(rig.view);

@@ -33,7 +33,7 @@ TEST_F(SettingsOnDevice, K6ReadOutAndIpapWrite)
     EXPECT_EQ(controller->model(), M::PeloraK6);
     EXPECT_EQ(shared.modelCaption, "PeloraK6:");
 
-    view.edits.set(E::PMin, QStringLiteral("12.5"));
+    showValue(view.edits, E::PMin, QStringLiteral("12.5"));
     fx = controller->releaseEditor(view, A::PMinUp);
     EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
     EXPECT_EQ(sim->point(8), 125);
@@ -46,9 +46,9 @@ TEST_F(SettingsOnDevice, K2WritesItsThreeValuesAndApplies)
     start(devsim::Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}, {43, 3}});
     shared.deviceModelFlags = device::MachineModelFlags::forModel(M::PeloraK2);
     readOut();
-    view.edits.set(E::PMin, QStringLiteral("9.5"));
-    view.edits.set(E::PStart, QStringLiteral("4"));
-    view.edits.set(E::TStart, QStringLiteral("15"));
+    showValue(view.edits, E::PMin, QStringLiteral("9.5"));
+    showValue(view.edits, E::PStart, QStringLiteral("4"));
+    showValue(view.edits, E::TStart, QStringLiteral("15"));
     const Effects fx = controller->releaseEditor(view, A::PMinDown);
     EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
     EXPECT_EQ(sim->point(22), 95);
@@ -92,6 +92,7 @@ TEST_F(SettingsOnDevice, RunningK5SwitchesIntoQmodeAndIsRestored)
         start(devsim::Model::K5, points);
         qmode = {};
         shared.deviceMode = 2;
+        view.shownRunning = true;
         controller->modeClick(view, ModeChoice::Bilevel);
         EXPECT_EQ(sim->writtenPoints(), c.entering);
         expectOrderedAtEveryStep(points, sim->writtenPoints(), {41, 17, 18});
@@ -182,7 +183,7 @@ TEST_F(SettingsOnDevice, APressureOutOfOrderWithTheDeviceIsNotWritten)
         shared.modelCaption = QStringLiteral("PeloraK%1:").arg(int(c.model));
         view = {};
         readOut();
-        view.edits.set(c.edit, QString::fromLatin1(c.shown));
+        showValue(view.edits, c.edit, QString::fromLatin1(c.shown));
         const Effects fx = controller->releaseEditor(view, c.button);
         EXPECT_EQ(messages(fx), QStringList{QString::fromUtf8(c.message)});
         EXPECT_TRUE(sim->writtenPoints().empty());
@@ -204,7 +205,8 @@ TEST_F(SettingsOnDevice, AFailedWriteLeavesTheDeviceInOrderAndSaysWhichWrite)
     const Effects fx = controller->deliverySettings(view);
     expectOrderedAtEveryStep(points, sim->writtenPoints(), {40, 9, 8});
     EXPECT_EQ(sim->writtenPoints(), (std::vector<devsim::PointWrite>{{40, 40}, {9, 60}}));
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP)"});
+    // The IPAP read back unchanged and the ramp time after it not sent: both named.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP, Ramp Time)"});
     // Read back: what the device holds, as read.
     EXPECT_EQ(view.edits.text(E::PMin), "20");
     EXPECT_EQ(view.edits.text(E::PMax), "6");
@@ -219,7 +221,8 @@ TEST_F(SettingsOnDevice, RefusedLockReadWritesNothing)
     view.activeControl = A::PMinUp;
     sim->injectFault(qlx::kGetMeasurePointValue, {devsim::FaultKind::Refuse, 1, 2}); // ramp and mode pass
     const Effects fx = controller->program(view, false, 9.0f, 0, 0, 0);
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
+    // The pressure depended on what could not be read: named, not written.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Pressure)"});
     EXPECT_EQ(setRequests(), 0);
     EXPECT_EQ(sim->point(10), 100);
 }

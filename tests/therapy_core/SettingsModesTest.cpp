@@ -33,6 +33,7 @@ TEST(ModeGate, LockedDeviceRefusesTheChoiceAndWritesNothing)
 TEST(ModeGate, UnlockedDeviceSelectsTheChoiceWhichWritesTheMode)
 {
     Rig rig(M::PeloraK6, device(2, 2));
+    rig.readOut();
     rig.view.selectedChoice = ModeChoice::Cpap;
     const Effects fx = rig.controller.modeMouseDown(rig.view, ModeChoice::Bilevel);
     EXPECT_EQ(rig.link.writes(), QStringList{"19=1"});
@@ -68,6 +69,7 @@ TEST_P(ModeClick, WritesTheModeOfTheModelWhenUnlocked)
 {
     const ModeClickCase &c = GetParam();
     Rig rig(c.model, device(2, c.lock));
+    rig.readOut();
     const Effects fx = rig.controller.modeClick(rig.view, c.choice);
     EXPECT_EQ(rig.link.writes(), c.writes);
     EXPECT_EQ(effectTexts(fx).contains("LockOut"), c.lockOut);
@@ -98,6 +100,7 @@ TEST(QmodeSwitch, RunningK5EntersQmodeAtItsCpapPressureAndGetsItsValuesBackAfter
     points[38] = 5;
     Rig rig(M::PeloraK5, points);
     rig.shared.deviceMode = 2;
+    rig.view.shownRunning = true;
     rig.controller.modeClick(rig.view, ModeChoice::Bilevel);
     EXPECT_EQ(rig.link.writes(), (QStringList{"17=90", "41=90", "19=3", "36=1"}));
     ASSERT_TRUE(rig.qmode.pending);
@@ -133,6 +136,7 @@ TEST(QmodeSwitch, UnreadQmodeValuesChangeNothing)
     points[10] = 90;
     Rig rig(M::PeloraK5, points);
     rig.shared.deviceMode = 2;
+    rig.view.shownRunning = true;
     rig.link.failReads = {41};
     const Effects fx = rig.controller.modeClick(rig.view, ModeChoice::Bilevel);
     // No pending restore of values that were never read.
@@ -145,10 +149,12 @@ TEST(QmodeRestoreOnClose, ReachableK5GetsItsValuesAtOnce)
 {
     auto points = device(3, 2, 1);
     points[38] = 7;
+    points[17] = points[41] = 90; // carried in at the CPAP pressure
     Rig rig(M::PeloraK5, points);
     rig.qmode = {true, 50, 40};
+    rig.qmode.carriedMinPressure = rig.qmode.carriedRampStart = 90;
     const Effects fx = rig.controller.restoreQmodeBeforeClose();
-    EXPECT_EQ(rig.link.writes(), (QStringList{"17=50", "41=40"}));
+    EXPECT_EQ(rig.link.writes(), (QStringList{"41=40", "17=50"}));
     EXPECT_FALSE(rig.qmode.pending);
     EXPECT_TRUE(fx.isEmpty());
 }
@@ -156,8 +162,11 @@ TEST(QmodeRestoreOnClose, ReachableK5GetsItsValuesAtOnce)
 TEST(QmodeRestoreOnClose, UnreachableDeviceIsReportedAndTheRestoreStaysPending)
 {
     for (const bool portFails : {true, false}) {
-        Rig rig(M::PeloraK5, device(3, 2, 1));
+        auto points = device(3, 2, 1);
+        points[17] = points[41] = 90;
+        Rig rig(M::PeloraK5, points);
         rig.qmode = {true, 50, 40};
+        rig.qmode.carriedMinPressure = rig.qmode.carriedRampStart = 90;
         rig.link.failOpen = portFails;
         if (!portFails)
             rig.link.failWrites = {41};

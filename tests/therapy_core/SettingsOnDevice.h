@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "DeviceSimulator.h"
 #include "SimulatorTrace.h"
@@ -15,6 +16,22 @@
 #include "devicelink/QlxLink.h"
 
 namespace therapy::testing {
+
+// Sets the link's time scale for one scope and puts back what was there: the tests after
+// this one in the same process keep the link's own time-outs.
+class TimeScaleForScope {
+public:
+    explicit TimeScaleForScope(const char *scale)
+    {
+        if (const char *old = std::getenv("QLX_TIME_SCALE"))
+            m_old = old;
+        setenv("QLX_TIME_SCALE", scale, 1);
+    }
+    ~TimeScaleForScope() { setenv("QLX_TIME_SCALE", m_old.empty() ? "1" : m_old.c_str(), 1); }
+
+private:
+    std::string m_old;
+};
 
 class SettingsOnDevice : public ::testing::Test {
 public:

@@ -30,10 +30,10 @@ void identifyAs(Rig &rig, M model, int mode)
     rig.shared.deviceMode = mode;
 }
 
-void setEdits(SettingsView &view, const std::vector<std::pair<E, const char *>> &texts)
+void setEdits(SettingsView &view, const std::vector<std::pair<E, const char *>> &texts, M model)
 {
     for (const auto &[edit, text] : texts)
-        view.edits.set(edit, QString::fromUtf8(text));
+        showValue(view.edits, edit, QString::fromUtf8(text), model);
 }
 
 struct ReleaseCase {
@@ -55,7 +55,7 @@ TEST_P(ReleaseWrites, WriteOnlyTheEditedSetting)
     identifyAs(rig, c.model, c.mode);
     rig.view.selectedChoice = c.mode == 2 ? ModeChoice::Cpap : ModeChoice::Bilevel;
     rig.readOut();
-    setEdits(rig.view, c.edits);
+    setEdits(rig.view, c.edits, c.model);
     const Effects fx = rig.controller.releaseEditor(rig.view, c.button);
     EXPECT_EQ(rig.link.writes(), c.writes) << effectTexts(fx).join(' ').toStdString();
     EXPECT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
@@ -132,7 +132,7 @@ TEST(ReleaseSessions, CheckAndWriteShareASessionAndTheReadBackOpensItsOwn)
     Rig rig(M::PeloraK6, stoppedDevice(M::PeloraK6, 1));
     identifyAs(rig, M::PeloraK6, 1);
     rig.readOut();
-    rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("10.5"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList expected{
         "open COM1:", "identify", "R86", "R19",                      // check
@@ -151,12 +151,12 @@ TEST(ReleaseSessions, ModeChangedOnTheDeviceSwitchesTheLayoutAndWritesNoSetting)
     rig.view.selectedChoice = ModeChoice::Cpap;
     rig.readOut();
     rig.link.setPoint(19, 1); // bi-level on the device's own keys
-    rig.view.edits.set(E::PMin, QStringLiteral("9"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("9"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     const QStringList texts = effectTexts(fx);
     EXPECT_TRUE(texts.contains("Layout:BilevelK6"));
-    // Selecting the bi-level choice writes the same mode back, as a click on it would.
-    EXPECT_EQ(rig.link.writes(), QStringList{"19=1"});
+    // Showing the device's mode selects its choice and writes nothing, the mode least of all.
+    EXPECT_TRUE(rig.link.writes().isEmpty()) << rig.link.writes().join(' ').toStdString();
     EXPECT_EQ(messages(fx), QStringList{"Msg:ModeChanged(Bi-level|)"});
     EXPECT_EQ(rig.view.selectedChoice, ModeChoice::Bilevel);
     EXPECT_EQ(rig.shared.deviceMode, 1);
@@ -169,7 +169,7 @@ TEST(ReleaseSessions, DeviceStartedOnItsOwnKeysShowsItRunning)
     Rig rig(M::PeloraK7, points);
     identifyAs(rig, M::PeloraK7, 1);
     rig.readOut();
-    rig.view.edits.set(E::TrigE, QStringLiteral("3"));
+    showValue(rig.view.edits, E::TrigE, QStringLiteral("3"));
     const Effects fx = rig.controller.releaseEditor(rig.view, A::TrigEUp);
     // The expiration trigger write ends after the running refresh: nothing written.
     EXPECT_TRUE(rig.link.writes().isEmpty());
@@ -258,19 +258,21 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"UnknownDevice", M::Unknown, {}, A::PMinUp, false, 8, 4, 10, 0, {}, false, {"Msg:NotAnPelora(XYZ 0.00)"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Program, RunningK1IsWrittenAndTheWindowCloses)
+TEST(Program, RunningK1FoundByAWriteGetsNothingAndTheWindowCloses)
 {
-    Rig rig(M::PeloraK1, {{10, 1}, {11, 2}, {13, 0}});
+    Rig rig(M::PeloraK1, {{10, 1}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 10}});
     rig.view.activeControl = A::PMinUp;
     const Effects fx = rig.controller.program(rig.view, false, 8.0f, 4.0f, 10, 0);
-    EXPECT_EQ(rig.link.writes(), (QStringList{"13=0", "22=80", "25=40", "24=10", "26=1"}));
+    // The window showed it stopped: a device found running takes nothing.
+    EXPECT_TRUE(rig.link.writes().isEmpty());
     EXPECT_TRUE(effectTexts(fx).contains("Close"));
 }
 
 TEST(Program, SixthWriteToARunningK2WarnsOnce)
 {
-    Rig rig(M::PeloraK2, {{10, 1}, {11, 2}, {13, 0}});
+    Rig rig(M::PeloraK2, {{10, 1}, {11, 2}, {13, 0}, {12, 80}, {15, 40}, {14, 10}});
     rig.shared.k2RunningFlag = true;
+    rig.view.shownRunning = true;
     rig.view.activeControl = A::PMinUp;
     for (int write = 1; write <= 7; ++write) {
         const Effects fx = rig.controller.program(rig.view, false, 8.0f, 4.0f, 10, 0);
@@ -286,8 +288,9 @@ TEST(Program, LockBoxFollowsTheLockReadAndItsHandlerWritesNothing)
     const Effects fx = rig.controller.program(rig.view, false, 9.0f, 0, 0, 0);
     EXPECT_TRUE(rig.view.lockTicked);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    // The lock handler ran in a session of its own and found the device already locked.
-    EXPECT_EQ(rig.link.journal().count("R20"), 2);
+    // The box shows the lock read: no session of the lock handler, no write.
+    EXPECT_EQ(rig.link.journal().count("R20"), 1);
+    EXPECT_EQ(rig.link.journal().count("identify"), 1);
     EXPECT_TRUE(effectTexts(fx).contains("Enable:CpapButtons=0"));
 }
 
@@ -301,7 +304,8 @@ TEST(SessionFailures, UnreadLockValueMeansNoWriteAndTheLinkMessage)
     rig.view.activeControl = A::PMinUp;
     const Effects fx = rig.controller.program(rig.view, false, 9.0f, 0, 0, 0);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
+    // The pressure depended on what could not be read: named, not written.
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Pressure)"});
     EXPECT_FALSE(rig.view.lockTicked); // the box is not cleared or ticked on a guess
     EXPECT_EQ(rig.shared.deviceMode, 2);
     EXPECT_FALSE(rig.link.isOpen());
@@ -314,7 +318,7 @@ TEST(SessionFailures, UnreadLockValueOfTheTriggerWriteMeansNoWrite)
     rig.view.lockTicked = true;
     const Effects fx = rig.controller.programTrigger(rig.view, 4);
     EXPECT_TRUE(rig.link.writes().isEmpty());
-    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});
+    EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(Insp Trig)"});
     EXPECT_TRUE(rig.view.lockTicked);
 }
 
@@ -326,7 +330,7 @@ TEST(SessionFailures, FailedWriteShowsWhatTheDeviceHolds)
     identifyAs(rig, M::PeloraK6, 1);
     rig.readOut();
     rig.link.failWrites = {8};
-    rig.view.edits.set(E::PMin, QStringLiteral("10.5"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("10.5"));
     rig.view.edits[E::PMin].confirmed = true;
     const Effects fx = rig.controller.releaseEditor(rig.view, A::PMinUp);
     EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed(IPAP)"});
@@ -406,9 +410,10 @@ TEST(ReadOutModeChange, KeypadSwitchToBilevelShowsTheBilevelEditorsAndSaysSo)
     const QStringList texts = effectTexts(fx);
     ASSERT_TRUE(texts.contains("Layout:BilevelK6"));
     EXPECT_EQ(rig.view.selectedChoice, ModeChoice::Bilevel);
-    EXPECT_EQ(rig.link.writes(), QStringList{"19=1"});
-    // The choice's click (write and read-out) comes before the message.
-    EXPECT_LT(texts.indexOf("ReadOut"), texts.indexOf("Msg:ModeChanged(Bi-level|)"));
+    // The choice shows the device's mode: nothing is written and nothing more is read.
+    EXPECT_TRUE(rig.link.writes().isEmpty());
+    EXPECT_FALSE(texts.contains("ReadOut"));
+    EXPECT_TRUE(texts.contains("Msg:ModeChanged(Bi-level|)"));
 }
 
 TEST(ReadOutModeChange, FailedReadLeavesNoValueStandingAndTheModeAsItWas)
@@ -416,7 +421,7 @@ TEST(ReadOutModeChange, FailedReadLeavesNoValueStandingAndTheModeAsItWas)
     Rig rig(M::PeloraK6, {{19, 1}, {8, 120}});
     rig.shared.deviceMode = 2;
     rig.link.failReads = {8};
-    rig.view.edits.set(E::PMin, QStringLiteral("9"));
+    showValue(rig.view.edits, E::PMin, QStringLiteral("9"));
     const Effects fx = rig.controller.getProgram(rig.view);
     EXPECT_EQ(effectTexts(fx).filter("Layout").size(), 0);
     EXPECT_EQ(messages(fx), QStringList{"Msg:LinkFailed"});

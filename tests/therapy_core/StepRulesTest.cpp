@@ -36,12 +36,12 @@ TEST_P(Step, ShowsTheNextValueOrRefusesWithTheLimitText)
     const StepCase &c = GetParam();
     SettingsEdits edits;
     for (const auto &[edit, text] : c.before) {
-        edits.set(edit, QString::fromUtf8(text));
+        showValue(edits, edit, QString::fromUtf8(text), c.model);
         edits[edit].confirmed = true;
     }
     const SettingsTexts texts = englishTexts();
-    const QString caption = QStringLiteral("PeloraK%1:").arg(modelNumber(c.model));
-    const StepOutcome o = stepSetting(c.button, c.phase, c.model, c.mode, edits, texts);
+    const QString caption = captionOf(c.model);
+    const StepOutcome o = stepSetting(c.button, c.phase, device::modelDescriptor(c.model), c.mode, edits, texts);
     EXPECT_FALSE(edits[editOf(c.button)].confirmed);
     if (!c.message) {
         ASSERT_EQ(o.kind, StepOutcome::Stepped) << limitMessageText(caption, o, texts).toStdString();

@@ -65,6 +65,8 @@ SettingsTexts englishTexts()
     t.valueNotRead = QStringLiteral("%s was not read from the device: nothing was written.");
     t.valueNotWritten = QStringLiteral("%s was not written to the device.");
     t.notWrittenList = QStringLiteral("Not written to the device: %s.");
+    t.valueUnconfirmed = QStringLiteral("%s may or may not have been written: the device's answer was lost and it could not be read back.");
+    t.qmodeKept = QStringLiteral("Changed on the device since Q-mode was switched on, and kept as the device holds it: %s.");
     return t;
 }
 
@@ -76,7 +78,7 @@ const char *messageName(MessageKind kind)
                                   "UnitNotConnected",   "NotAnPelora",      "DeviceLocked",
                                   "ModeChanged",        "CannotChangeMode", "RampActivation", "StopChanges",
                                   "Limit",              "NoHumidifier",     "StartDeviceForOnline", "QmodeNotRestored",
-                                  "NotPossibleSaveSettingsOnCard"};
+                                  "QmodeKept",          "NotPossibleSaveSettingsOnCard"};
     return names[int(kind)];
 }
 
@@ -95,6 +97,8 @@ QString effectText(const Effect &e)
         QString s = QStringLiteral("Msg:") + QLatin1String(messageName(e.message.kind));
         if (e.message.kind == MessageKind::ModeChanged)
             s += QStringLiteral("(%1|%2)").arg(e.message.text, e.message.second);
+        else if (!e.message.third.isEmpty())
+            s += QStringLiteral("(%1|unconfirmed %2)").arg(e.message.text, e.message.third);
         else if (!e.message.text.isEmpty())
             s += QStringLiteral("(%1)").arg(e.message.text);
         return s;
@@ -137,6 +141,16 @@ const char *idTextOf(DeviceModel model)
 {
     static const char *ids[] = {"XYZ 0.00", "PK1 1.05", "PK2 1.50", "PK3 1.24", "PK4 2.10", "PK5 1.30", "PK6 1.35", "PK7 1.02"};
     return ids[int(model)];
+}
+
+QString captionOf(DeviceModel model) { return QString::fromLatin1(device::modelDescriptor(model).captionPrefix); }
+
+void showValue(SettingsEdits &edits, SettingEdit edit, const QString &text, DeviceModel model)
+{
+    const bool level = edit == SettingEdit::PMax && device::modelDescriptor(model).hasVelvi;
+    const bool tenths = !level && (edit == SettingEdit::PMin || edit == SettingEdit::PMax || edit == SettingEdit::PStart);
+    const qint32 value = tenths ? qint32(qRound(readNumber(text) * 10.0f)) : readTrigger(text);
+    edits.set(edit, value, text);
 }
 
 } // namespace therapy::testing

@@ -26,6 +26,12 @@ QStringList effectTexts(const Effects &effects);
 QStringList messages(const Effects &effects);
 
 const char *idTextOf(DeviceModel model); // "PK6 1.35"
+// "PeloraK6:", the model's caption in messages.
+QString captionOf(DeviceModel model);
+
+// The edit shows text and holds the value it stands for in the device's units, as a read-out or
+// a step leaves it: pressures in 0.1 cmH2O (the K4's Velvi level unscaled), "auto" and "Off" 0.
+void showValue(SettingsEdits &edits, SettingEdit edit, const QString &text, DeviceModel model = DeviceModel::Unknown);
 
 // A controller on a fake device of a model with the given points.
 struct Rig {

@@ -22,10 +22,11 @@ protected:
     {
         SettingsOnDevice::start(model, points);
         shared.deviceModelFlags = device::MachineModelFlags::forModel(modelOf(model));
-        shared.deviceMode = points.count(19) ? points.at(19) : (modelNumber(modelOf(model)) >= 3 ? 2 : 0);
+        const device::ModelDescriptor &row = device::modelDescriptor(modelOf(model));
+        shared.deviceMode = points.count(19) ? points.at(19) : (row.inK2Family() ? 0 : 2);
         const Effects fx = controller->getProgram(view);
         ASSERT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
-        view.shownRunning = points.count(86) ? points.at(86) != 0 : points.count(10) && modelNumber(modelOf(model)) <= 2 && points.at(10) != 0;
+        view.shownRunning = points.count(86) ? points.at(86) != 0 : points.count(10) && row.inK2Family() && points.at(10) != 0;
         sim->clearWrittenPoints();
     }
     static M modelOf(devsim::Model m) { return M(int(m)); }
@@ -67,7 +68,7 @@ TEST_F(TherapyWriteFaults, ARefusedModeReadWritesNothing)
         start(c.model, c.points);
         // Switched to CPAP on the device's own keys.
         sim->setPoint(19, 2);
-        view.edits.set(c.edit, QString::fromLatin1(c.chosen));
+        showValue(view.edits, c.edit, QString::fromLatin1(c.chosen));
         view.edits[c.edit].confirmed = false;
         sim->refuseNthRead(2); // running state, then the mode
         const Effects fx = controller->releaseEditor(view, c.button);
@@ -90,7 +91,7 @@ TEST_F(TherapyWriteFaults, AReReadThatContradictsTheWindowWritesNothing)
 {
     start(devsim::Model::K6, {{19, 1}, {8, 140}, {9, 60}, {40, 40}, {15, 3}, {86, 0}, {20, 2}});
     sim->setPoint(9, 80);
-    view.edits.set(E::PMin, QStringLiteral("14.5"));
+    showValue(view.edits, E::PMin, QStringLiteral("14.5"));
     view.edits[E::PMin].confirmed = false;
     controller->releaseEditor(view, A::PMinUp);
     EXPECT_TRUE(sim->writtenPoints().empty());
@@ -117,7 +118,7 @@ TEST_F(TherapyWriteFaults, AReadBeforeTheWriteThatFailsWritesNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         start(c.model, c.points);
-        view.edits.set(E::PMin, QStringLiteral("10.5"));
+        showValue(view.edits, E::PMin, QStringLiteral("10.5"));
         view.edits[E::PMin].confirmed = false;
         sim->refuseNthRead(c.refusedRead);
         const Effects fx = controller->releaseEditor(view, A::PMinUp);
@@ -136,7 +137,7 @@ TEST_F(TherapyWriteFaults, AReadBeforeTheWriteThatFailsWritesNothing)
 TEST_F(TherapyWriteFaults, AK2WriteWithoutItsApplyNamesTheValuesNotWritten)
 {
     start(devsim::Model::K2, {{12, 100}, {15, 40}, {14, 10}, {13, 0}, {11, 2}, {10, 0}});
-    view.edits.set(E::PMin, QStringLiteral("10.5"));
+    showValue(view.edits, E::PMin, QStringLiteral("10.5"));
     sim->refuseNthWrite(5);
     const Effects fx = controller->releaseEditor(view, A::PMinUp);
     EXPECT_EQ(messageBoxTexts(fx, shared.modelCaption).value(0),
@@ -152,7 +153,7 @@ TEST_F(TherapyWriteFaults, AK2WriteWithoutItsApplyNamesTheValuesNotWritten)
 TEST_F(TherapyWriteFaults, AFailedWriteWithNoResponseLeavesNothingStanding)
 {
     start(devsim::Model::K3, {{10, 100}});
-    view.edits.set(E::PMin, QStringLiteral("10.5"));
+    showValue(view.edits, E::PMin, QStringLiteral("10.5"));
     view.edits[E::PMin].confirmed = false;
     sim->refuseNthWrite(1);
     sim->stopAnsweringAfter(9);
@@ -231,7 +232,7 @@ TEST_F(TherapyWriteFaults, TheQmodeRestoreKeepsTheFirstSavedValuesAndTheUsersOwn
         ASSERT_EQ(shared.deviceMode, 3);
         EXPECT_TRUE(qmode.pending);
         if (c.userSetsMax) {
-            view.edits.set(E::PMax, QStringLiteral("15.5"));
+            showValue(view.edits, E::PMax, QStringLiteral("15.5"));
             controller->releaseEditor(view, A::PMaxUp);
             ASSERT_EQ(sim->point(18), 155);
         }
@@ -257,7 +258,7 @@ TEST_F(TherapyWriteFaults, TheSettingsModelHoldsOnlyWhatTheDeviceConfirmed)
     EXPECT_EQ(read.ipap, 140);
     EXPECT_EQ(read.epap, 60);
     EXPECT_FALSE(read.cpapPressure) << "another mode's pressure stands as read";
-    view.edits.set(E::PMin, QStringLiteral("14.5"));
+    showValue(view.edits, E::PMin, QStringLiteral("14.5"));
     view.edits[E::PMin].confirmed = false;
     sim->refuseNthWrite(1);
     sim->stopAnsweringAfter(9);
@@ -272,7 +273,7 @@ TEST_F(TherapyWriteFaults, TheSettingsModelHoldsOnlyWhatTheDeviceConfirmed)
 TEST_F(TherapyWriteFaults, AK2WriteNeverAppliesARampStartAboveThePressure)
 {
     start(devsim::Model::K2, {{12, 100}, {15, 120}, {14, 10}, {13, 0}, {11, 2}, {10, 0}});
-    view.edits.set(E::TStart, QStringLiteral("15"));
+    showValue(view.edits, E::TStart, QStringLiteral("15"));
     view.edits[E::TStart].confirmed = false;
     const Effects fx = controller->releaseEditor(view, A::TrUp);
     EXPECT_TRUE(sim->writtenPoints().empty());
@@ -353,7 +354,7 @@ TEST_F(TherapyWriteFaults, ADeviceSwitchedOnItsOwnKeysBeforeTheWriteGetsNothing)
                 ASSERT_EQ(view.shownRunning, running);
                 sim->clearWrittenPoints();
                 switching.switchAtOpen(session);
-                view.edits.set(c.edit, QString::fromLatin1(c.chosen));
+                showValue(view.edits, c.edit, QString::fromLatin1(c.chosen));
                 view.edits[c.edit].confirmed = false;
                 window.releaseEditor(view, c.button);
                 EXPECT_EQ(switching.writesAfterSwitch, 0);

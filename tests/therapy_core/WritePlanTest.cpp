@@ -85,8 +85,8 @@ TEST(WritePlan, OrdersTheWritesOrRefusesWithItsReason)
          {{kMode, 1}, {kIpap, 140}, {kEpap, 80}, {kBiRamp, 40}}, 1, 1, {}, {{kIpap, 145}}, {}, R::DeviceChanged, {}, kEpap},
         {"EPAP the IPAP depends on not read", M::PeloraK6, kK6Bilevel, {{kMode, 1}, {kIpap, 140}, {kBiRamp, 40}}, 1, 1, {},
          {{kIpap, 145}}, {}, R::Unread, {}, kEpap},
-        {"a value the user changed is no contradiction", M::PeloraK6, kK6Bilevel,
-         {{kMode, 1}, {kIpap, 150}, {kEpap, 60}, {kBiRamp, 40}}, 1, 1, {}, {{kIpap, 145}}, {}, R::None, {{kIpap, 145}}},
+        {"the value chosen was changed on the device since it was shown", M::PeloraK6, kK6Bilevel,
+         {{kMode, 1}, {kIpap, 150}, {kEpap, 60}, {kBiRamp, 40}}, 1, 1, {}, {{kIpap, 145}}, {}, R::DeviceChanged, {}, kIpap},
         {"IPAP below EPAP", M::PeloraK6, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 55}}, {}, R::OutOfOrder, {}, nullptr, 1},
         {"EPAP above IPAP", M::PeloraK7, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kEpap, 145}}, {}, R::OutOfOrder, {}, nullptr, 1},
         {"K7 IPAP up to 25", M::PeloraK7, kK6Bilevel, kK6Bilevel, 1, 1, {}, {{kIpap, 250}}, {}, R::None, {{kIpap, 250}}},
@@ -140,15 +140,25 @@ TEST(WritePlan, OrdersTheWritesOrRefusesWithItsReason)
 // above the pressure is never staged.
 TEST(WritePlan, AK2WriteEndsWithItsApply)
 {
-    const SettingsModel k2(M::PeloraK2);
+    SettingsModel k2(M::PeloraK2);
     const SettingsPoints &pt = k2.points();
-    const WritePlan plan = planK2Write(k2, 105, 40, 10);
+    k2.set(pt.cpapPressureRead, 100);
+    k2.set(pt.cpapRampStartRead, 40);
+    k2.set(pt.rampTimeRead, 10);
+    const WritePlan plan = planK2Write(k2, k2, 105, 40, 10);
     ASSERT_FALSE(plan.refused());
     EXPECT_EQ(text(plan.writes), text({{pt.rampState, 0}, {pt.cpapPressureWrite, 105}, {pt.cpapRampStartWrite, 40},
                                        {pt.rampTimeWrite, 10}, {pt.apply, 1}}));
-    EXPECT_EQ(planK2Write(k2, 100, 105, 10).refusal, R::OutOfOrder);
-    EXPECT_EQ(planK2Write(k2, 100, 40, 61).refusal, R::OutOfLimits);
-    EXPECT_EQ(planK2Write(k2, 205, 40, 10).refusal, R::OutOfLimits);
+    // An unanswered apply is read back by the pressure it makes effective.
+    EXPECT_EQ(plan.confirmation({pt.apply, 1}), (PointWrite{pt.cpapPressureRead, 105}));
+    EXPECT_EQ(planK2Write(k2, k2, 100, 105, 10).refusal, R::OutOfOrder);
+    EXPECT_EQ(planK2Write(k2, k2, 100, 40, 61).refusal, R::OutOfLimits);
+    EXPECT_EQ(planK2Write(k2, k2, 205, 40, 10).refusal, R::OutOfLimits);
+    // The three settings as the device holds them are the ones shown, and read.
+    SettingsModel changed = k2;
+    changed.set(pt.cpapRampStartRead, 45);
+    EXPECT_EQ(planK2Write(k2, changed, 105, 40, 10).refusal, R::DeviceChanged);
+    EXPECT_EQ(planK2Write(k2, SettingsModel(M::PeloraK2), 105, 40, 10).refusal, R::Unread);
 }
 
 // A running K5 enters Q-mode at its CPAP pressure: the carried bounds in an order that keeps

@@ -18,7 +18,7 @@ Effect messageEffect(const RemoteMessage &message)
 
 StepOutcome HoldToRepeat::step(SettingsView &view, StepPhase phase)
 {
-    return stepSetting(view.activeControl, phase, m_shared.deviceModelFlags.model(), m_shared.deviceMode, view.edits,
+    return stepSetting(view.activeControl, phase, m_controller.settingsModel().row(), m_shared.deviceMode, view.edits,
                        m_controller.texts());
 }
 

@@ -48,13 +48,6 @@ SettingsPoints pointsOf(const device::MeasurePointCatalogue &c, ModelFamily f)
 
 } // namespace
 
-int modelNumber(DeviceModel model) { return int(model); }
-
-DeviceModel modelFromNumber(int number)
-{
-    return number >= 1 && number <= 7 ? DeviceModel(number) : DeviceModel::Unknown;
-}
-
 const SettingsPoints &settingsPoints(ModelFamily family)
 {
     static const std::array<SettingsPoints, 3> tables = [] {

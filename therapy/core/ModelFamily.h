@@ -10,10 +10,6 @@ namespace therapy {
 using device::DeviceModel;
 using device::ModelFamily;
 
-// Number of a model (1 for Pelora K1 .. 7 for Pelora K7), 0 for Unknown.
-int modelNumber(DeviceModel model);
-DeviceModel modelFromNumber(int number);
-
 inline constexpr int kNoPoint = -1;
 
 // The settings measure points of one family; kNoPoint where the family has no such point.

@@ -20,10 +20,9 @@ float decodeLeak(qint32 point) { return float(point) * 0.06f; }
 
 int decodeBreathRate(qint32 point) { return int(std::floor(float(point) * 0.1f)); }
 
-bool hasOnlineView(DeviceModel model)
+bool hasOnlineView(const device::ModelDescriptor &row)
 {
-    const int n = modelNumber(model);
-    return n >= 3 && n <= 7;
+    return row.known() && !row.inK2Family();
 }
 
 void forgetModelButK1(device::MachineModelFlags &flags)
@@ -33,16 +32,16 @@ void forgetModelButK1(device::MachineModelFlags &flags)
     flags.isPeloraK1 = k1;
 }
 
-std::optional<OnlineSample> readOnlineSample(SettingsLink &link, DeviceModel model)
+std::optional<OnlineSample> readOnlineSample(SettingsLink &link, const device::ModelDescriptor &row)
 {
-    if (!hasOnlineView(model))
+    if (!hasOnlineView(row))
         return std::nullopt;
-    const SettingsPoints &pt = settingsPoints(model);
+    const SettingsPoints &pt = settingsPoints(row);
     qint32 packed = 0, leak = 0;
     if (!link.read(pt.onlineSample, packed) || !link.read(pt.onlineLeak, leak))
         return std::nullopt;
     OnlineSample s = decodeOnlineSample(packed, leak);
-    if (device::modelDescriptor(model).hasTidalVolume) {
+    if (row.hasTidalVolume) {
         qint32 tidal = 0, rate = 0;
         if (!link.read(pt.tidalVolume, tidal) || !link.read(pt.breathRate, rate))
             return std::nullopt;

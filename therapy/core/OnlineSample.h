@@ -25,13 +25,18 @@ OnlineSample decodeOnlineSample(qint32 packed, qint32 leakPoint);
 int decodeBreathRate(qint32 point);
 float decodeLeak(qint32 point);
 
-// The models the online view serves.
-bool hasOnlineView(DeviceModel model);
+// The models the online view serves: every model of the table outside the K1/K2 family.
+bool hasOnlineView(const device::ModelDescriptor &row);
+inline bool hasOnlineView(DeviceModel model) { return hasOnlineView(device::modelDescriptor(model)); }
 // Entering or leaving the online view forgets the identified model, but a K1's.
 void forgetModelButK1(device::MachineModelFlags &flags);
 
 // Reads one sample over the open link: points 7 and 6, and 23 and 83 on a Pelora K7.
 // Nothing when a read fails; the view then keeps what it shows.
-std::optional<OnlineSample> readOnlineSample(SettingsLink &link, DeviceModel model);
+std::optional<OnlineSample> readOnlineSample(SettingsLink &link, const device::ModelDescriptor &row);
+inline std::optional<OnlineSample> readOnlineSample(SettingsLink &link, DeviceModel model)
+{
+    return readOnlineSample(link, device::modelDescriptor(model));
+}
 
 } // namespace therapy

@@ -120,6 +120,13 @@ bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode)
     return !byMode || modeHeldAsShown(model, shownMode);
 }
 
+std::optional<qint32> heldValue(SettingEdit edit, const SettingsModel &model, int shownMode)
+{
+    if (!editHeld(edit, model, shownMode))
+        return std::nullopt;
+    return model.value(pointShownBy(edit, model.row(), shownMode));
+}
+
 QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode)
 {
     QList<SettingEdit> unheld;

@@ -23,6 +23,8 @@ bool modeHeldAsShown(const SettingsModel &model, int shownMode);
 
 // The edit's value stands as read: its point and, where the point depends on it, the mode.
 bool editHeld(SettingEdit edit, const SettingsModel &model, int shownMode);
+// The value an edit shows as read, in the device's units; nothing where it is not held.
+std::optional<qint32> heldValue(SettingEdit edit, const SettingsModel &model, int shownMode);
 
 // The edits a button's step and write carry whose value the model does not hold.
 QList<SettingEdit> unheldEditsOf(ActiveControl button, const SettingsModel &model, int shownMode);

@@ -4,12 +4,11 @@
 
 namespace therapy {
 
-QList<int> pressureChain(DeviceModel model, int mode)
+QList<int> pressureChain(const device::ModelDescriptor &row, int mode)
 {
-    const std::optional<ModelFamily> family = device::modelFamilyOf(model);
-    if (!family || *family == ModelFamily::K2)
+    if (!row.known() || row.inK2Family())
         return {};
-    const SettingsPoints &pt = settingsPoints(*family);
+    const SettingsPoints &pt = settingsPoints(row);
     if (mode == 1)
         return {pt.bilevelRampStart, pt.epap, pt.ipap};
     if (mode == 3) {

@@ -17,8 +17,9 @@ struct PointWrite {
     bool operator==(const PointWrite &) const = default;
 };
 
-// The written points of the mode's pressures, lowest first; empty for a model without them.
-QList<int> pressureChain(DeviceModel model, int deviceMode);
+// The written points of the mode's pressures, lowest first, numbered as the row's family
+// numbers them; empty for a model without them.
+QList<int> pressureChain(const device::ModelDescriptor &row, int deviceMode);
 
 // The first link i of the chain whose value is above the next one's (values by point).
 std::optional<int> brokenLink(const QList<int> &chain, const QHash<int, qint32> &values);

@@ -27,6 +27,11 @@ struct QmodeRestore {
     // The maximum raised with the minimum to a CPAP pressure above it, and its own value.
     bool maxCarried = false;
     qint32 savedMaxPressure = 0;
+    // The values the switch carried into the device: a point is given back only while the
+    // device still holds its carried value, so a change made on its keys since stands.
+    qint32 carriedMinPressure = 0;
+    qint32 carriedRampStart = 0;
+    qint32 carriedMaxPressure = 0;
 };
 
 // The program's one instance of each.

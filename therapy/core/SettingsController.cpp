@@ -25,24 +25,27 @@ DeliverySettings values(float main, float rampStart, float rampTime, float secon
 
 } // namespace
 
-std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
+std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode)
 {
+    if (!row.known())
+        return std::nullopt;
     const bool bilevelOrQ = mode == 1 || mode == 3;
+    const bool bilevel = row.isBilevel && mode == 1;
     DeliverySettings d;
-    if (model != M::PeloraK4 && model != M::PeloraK5 && !bilevelOrQ) {
+    if (!row.hasVelvi && !row.hasQmode && !bilevelOrQ) {
         d = values(8.0f, 4.0f, 10, 0);
-    } else if (model == M::PeloraK5 && mode == 2) {
+    } else if (row.hasQmode && mode == 2) {
         d = values(8.0f, 4.0f, 15, 0);
-    } else if (model == M::PeloraK6 && mode == 1) {
+    } else if (bilevel && !row.hasBackupRate) {
         d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 3;
-    } else if (model == M::PeloraK7 && mode == 1) {
+    } else if (bilevel) {
         d = values(10.0f, 4.0f, 10, 6.0f);
         d.inspTrigger = 0;
         d.bilevelK7 = true;
     } else if (mode == 3) {
         d = values(4.0f, 4.0f, 15, 10.0f);
-    } else if (model == M::PeloraK4) {
+    } else if (row.hasVelvi) {
         d = values(8.0f, 4.0f, 10, 0);
         d.velviSetting = 2;
     } else {
@@ -53,7 +56,7 @@ std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode)
 
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode)
 {
-    const std::optional<DeliverySettings> d = deliverySettingsFor(row.model, mode);
+    const std::optional<DeliverySettings> d = deliverySettingsFor(row, mode);
     if (!d)
         return {};
     const SettingsPoints &pt = settingsPoints(row);
@@ -95,15 +98,45 @@ SettingsController::ModelSet SettingsController::models(std::initializer_list<De
 
 SettingsController::ModelSet SettingsController::allModels()
 {
-    return models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    ModelSet s = models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    s.rows = [](const device::ModelDescriptor &row) { return row.known(); };
+    return s;
 }
 
 SettingsController::ModelSet SettingsController::anyDevice()
 {
     ModelSet s = allModels();
     s.bits |= 1u << int(M::Unknown);
+    s.rows = [](const device::ModelDescriptor &) { return true; };
     return s;
 }
+
+SettingsController::ModelSet SettingsController::rowsWith(bool (*facts)(const device::ModelDescriptor &))
+{
+    ModelSet s;
+    s.rows = facts;
+    return s;
+}
+
+namespace {
+
+// The flag of a model; nothing for a row without one of its own (a new row, an unknown device).
+bool *modelFlag(device::MachineModelFlags &flags, DeviceModel model)
+{
+    switch (model) {
+    case M::PeloraK1: return &flags.isPeloraK1;
+    case M::PeloraK2: return &flags.isPeloraK2;
+    case M::PeloraK3: return &flags.isPeloraK3;
+    case M::PeloraK4: return &flags.isPeloraK4;
+    case M::PeloraK5: return &flags.isPeloraK5;
+    case M::PeloraK6: return &flags.isPeloraK6;
+    case M::PeloraK7: return &flags.isPeloraK7;
+    case M::Unknown: break;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 bool SettingsController::isK3toK7() const
 {
@@ -116,13 +149,14 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
 {
     m_failed = false;
     m_notWritten.clear();
+    m_unconfirmed.clear();
+    m_notWrittenPoints.clear();
+    m_unconfirmedPoints.clear();
     m_row = &device::kUnknownModel;
     device::MachineModelFlags &flags = m_shared.deviceModelFlags;
-    bool *flag[] = {nullptr, &flags.isPeloraK1, &flags.isPeloraK2, &flags.isPeloraK3, &flags.isPeloraK4,
-                    &flags.isPeloraK5, &flags.isPeloraK6, &flags.isPeloraK7};
-    for (int n = 1; n <= 7; ++n)
-        if (o.cleared.has(DeviceModel(n)))
-            *flag[n] = false;
+    for (const device::ModelDescriptor &row : device::kModelTable)
+        if (bool *flag = modelFlag(flags, row.model); flag && o.cleared.has(row.model))
+            *flag = false;
     if (!m_shared.onlineSessionActive) {
         if (!m_link.open(sessionPortName(m_portCaption))) {
             emitMessage(MessageKind::CommunicationError);
@@ -133,8 +167,8 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
     m_linkOpen = true;
     const DeviceIdentity identity = m_link.identify();
     m_row = identity.measurePointCount > 0 ? identity.row : &device::kUnknownModel;
-    if (m_row->known())
-        *flag[int(m_row->model)] = true;
+    if (bool *flag = modelFlag(flags, m_row->model))
+        *flag = true;
     // Another device (or none) knows nothing of what the last one was read to hold.
     if (m_settings.model() != m_row->model)
         m_settings = SettingsModel(*m_row);
@@ -158,7 +192,7 @@ SettingsController::Start SettingsController::openSession(SettingsView *view, co
         closeSession();
         return Start::NoAnswer;
     }
-    if (!o.served.has(m_row->model)) {
+    if (!o.served.serves(*m_row)) {
         if (o.notServedMessage)
             emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
         closeSession();
@@ -183,37 +217,80 @@ bool SettingsController::read(int point, qint32 &value)
     if (m_failed || !m_linkOpen || point == kNoPoint)
         return false;
     if (!m_link.read(point, value)) {
+        // The session is in doubt: what it read before stands no more, and nothing that
+        // depends on it is written.
         m_failed = true;
+        m_justRead.forgetAll();
         return false;
     }
     m_justRead.set(point, value);
     return true;
 }
 
-bool SettingsController::write(int point, qint32 value)
+bool SettingsController::readBack(int point, qint32 &value)
 {
-    if (m_failed || !m_linkOpen || point == kNoPoint)
-        return false;
-    if (!m_link.write(point, value)) {
-        m_failed = true;
-        m_notWritten << pointName(point);
-        // A write without its answer may or may not have reached the device.
-        m_justRead.forget(point);
-        m_settings.forget(point);
-        return false;
+    return m_linkOpen && point != kNoPoint && m_link.read(point, value);
+}
+
+SettingsController::PlanRun SettingsController::runPlan(const WritePlan &plan)
+{
+    if (plan.refused() || !m_linkOpen)
+        return PlanRun::Refused;
+    for (qsizetype i = 0; i < plan.writes.size(); ++i) {
+        const PointWrite &w = plan.writes[i];
+        const PointWrite confirm = plan.confirmation(w);
+        bool taken = w.point != kNoPoint && m_link.write(w.point, w.value);
+        qint32 held = 0;
+        // An unanswered write is read back before anything else is sent: it may have been taken.
+        const bool readBackDone = !taken && w.point != kNoPoint && readBack(confirm.point, held);
+        if (readBackDone)
+            taken = held == confirm.value;
+        if (!taken) return writeNotTaken(plan, i, readBackDone); // guard: nothing more after a write not taken
+        m_justRead.set(w.point, w.value);
+        if (confirm.point != w.point)
+            m_justRead.set(confirm.point, confirm.value);
     }
-    m_justRead.set(point, value);
-    return true;
+    return PlanRun::Written;
+}
+
+SettingsController::PlanRun SettingsController::writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone)
+{
+    // The session is in doubt: nothing it read stands, and the write's point is not known.
+    const PointWrite &w = plan.writes[failed];
+    m_failed = true;
+    m_justRead.forgetAll();
+    m_settings.forget(w.point);
+    m_settings.forget(plan.confirmation(w).point);
+    if (readBackDone) {
+        m_notWritten << pointName(w.point);
+        m_notWrittenPoints << w.point;
+    } else {
+        m_unconfirmed << pointName(w.point);
+        m_unconfirmedPoints << w.point;
+    }
+    for (qsizetype j = failed + 1; j < plan.writes.size(); ++j) {
+        m_notWritten << pointName(plan.writes[j].point);
+        m_notWrittenPoints << plan.writes[j].point;
+    }
+    return readBackDone ? PlanRun::NotTaken : PlanRun::Unconfirmed;
 }
 
 void SettingsController::reportFailure()
 {
     if (m_failed && m_messageOnFailure && !m_failureShown) {
+        m_notWritten.removeDuplicates();
+        m_unconfirmed.removeDuplicates();
         emitMessage(MessageKind::LinkFailed, m_notWritten.join(QStringLiteral(", ")), m_shared.modelCaption);
+        m_fx.last().message.third = m_unconfirmed.join(QStringLiteral(", "));
+        m_fx.last().message.notWritten = m_notWrittenPoints;
+        m_fx.last().message.unconfirmed = m_unconfirmedPoints;
         m_failureShown = true;
     }
     m_failed = false;
     m_notWritten.clear();
+    m_unconfirmed.clear();
+    m_notWrittenPoints.clear();
+    m_unconfirmedPoints.clear();
 }
 
 QString SettingsController::pointName(int point) const
@@ -366,8 +443,8 @@ void SettingsController::doGetProgram(SettingsView &view)
     SettingsEdits &e = view.edits;
     e.paintWindow(kPK7SettingEdits);
     e.paintWindow({SettingEdit::humidifier});
-    for (const auto &[edit, text] : r.values) {
-        e.set(edit, text);
+    for (const auto &[edit, value, text] : r.values) {
+        e.set(edit, value, text);
         e[edit].confirmed = true;
     }
     if (r.newLayout)
@@ -393,26 +470,26 @@ void SettingsController::readSettings(int remembered, SettingsRead &r)
     auto shown = [&](int point, SettingEdit edit, const std::function<QString(qint32)> &text) {
         qint32 v = 0;
         if (read(point, v))
-            r.values << std::pair{edit, text(v)};
+            r.values << std::tuple{edit, v, text(v)};
     };
     const auto tenths = [](qint32 v) { return formatTenths(v); };
     const auto whole = [](qint32 v) { return QString::number(v); };
-    const auto level = [this](qint32 v) { return levelText(v, is(M::PeloraK2), m_texts.stringOff); };
+    const auto level = [this](qint32 v) { return levelText(v, m_row->hasHumidifierLevel, m_texts.stringOff); };
     if (family() == ModelFamily::K2) {
         qint32 rampState = 0;
         read(pt.rampState, rampState);
         shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
         shown(pt.cpapRampStartRead, SettingEdit::PStart, tenths);
         shown(pt.rampTimeRead, SettingEdit::TStart, whole);
-        if (is(M::PeloraK2))
+        if (m_row->hasHumidifierLevel)
             shown(pt.humidifierLevel, SettingEdit::humidifier, level);
         return;
     }
     read(pt.mode, r.mode);
     shown(pt.humidifierLevel, SettingEdit::humidifier, level);
     const bool changed = r.mode != remembered;
-    const bool k7 = is(M::PeloraK7);
-    if (r.mode == 1 && (is(M::PeloraK6) || k7)) {
+    const bool k7 = m_row->hasBackupRate;
+    if (r.mode == 1 && m_row->isBilevel) {
         if (changed)
             r.newLayout = k7 ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6;
         shown(pt.ipap, SettingEdit::PMin, tenths);
@@ -425,7 +502,7 @@ void SettingsController::readSettings(int remembered, SettingsRead &r)
             shown(pt.riseTime, SettingEdit::RiseTime, whole);
         }
     } else if (r.mode == 3) {
-        if (changed && is(M::PeloraK5))
+        if (changed && m_row->hasQmode)
             r.newLayout = ModeLayout::QmodeK5;
         shown(q.qmodeMinPressure, SettingEdit::PMin, tenths);
         shown(q.qmodeMaxPressure, SettingEdit::PMax, tenths);
@@ -434,9 +511,9 @@ void SettingsController::readSettings(int remembered, SettingsRead &r)
         shown(pt.cpapPressureRead, SettingEdit::PMin, tenths);
         shown(pt.cpapRampStartRead, SettingEdit::PStart, tenths);
         // The K4's Velvi level stands in the second row.
-        if (is(M::PeloraK4))
+        if (m_row->hasVelvi)
             shown(pt.velviLevel, SettingEdit::PMax, [this](qint32 v) { return levelText(v, true, m_texts.stringOff); });
-        if (changed && (is(M::PeloraK6) || is(M::PeloraK5) || k7))
+        if (changed && valuesFollowMode())
             r.newLayout = ModeLayout::Cpap;
     }
     shown(pt.rampTimeRead, SettingEdit::TStart, whole);
@@ -466,10 +543,8 @@ void SettingsController::showModeChange(SettingsView &view, bool qmodeLiteral)
 
 void SettingsController::selectChoice(SettingsView &view, ModeChoice choice)
 {
-    if (view.selectedChoice == choice)
-        return;
+    // The device's mode is shown, not chosen: nothing is written.
     view.selectedChoice = choice;
-    doModeClick(view, choice);
 }
 
 // ---- writes ----
@@ -477,11 +552,38 @@ void SettingsController::selectChoice(SettingsView &view, ModeChoice choice)
 Effects SettingsController::program(SettingsView &view, bool secondGiven, float mainPressure, float rampStart,
                                     float rampTime, float secondPressure)
 {
-    return collect([&] { doProgram(view, secondGiven, mainPressure, rampStart, rampTime, secondPressure); });
+    return collect([&] { doProgram(view, programValues(secondGiven, mainPressure, rampStart, rampTime, secondPressure)); });
 }
 
-bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float mainP, float rampStartP,
-                                   float rampTimeMin, float secondP)
+SettingsController::ProgramValues SettingsController::programValues(bool secondGiven, float mainP, float rampStartP,
+                                                                    float rampTimeMin, float secondP) const
+{
+    // Pressures leave as 0.1 cmH2O from the single-precision value; the Velvi level unscaled.
+    ProgramValues v;
+    v.main = qint32(mainP * 10.0f);
+    v.rampStart = qint32(rampStartP * 10.0f);
+    v.rampTime = qint32(rampTimeMin);
+    v.rampTimeGiven = rampTimeMin != 0.0f;
+    v.secondInCmH2O = secondP;
+    v.secondGiven = secondGiven;
+    return v;
+}
+
+std::optional<bool> SettingsController::shownRunningOf(const SettingsView &view)
+{
+    if (!view.connected || !view.runningKnown)
+        return std::nullopt;
+    return view.shownRunning;
+}
+
+std::optional<qint32> SettingsController::shownModeOf(int shownMode) const
+{
+    if (!valuesFollowMode())
+        return std::nullopt;
+    return shownMode;
+}
+
+bool SettingsController::doProgram(SettingsView &view, ProgramValues v)
 {
     qint32 lock = kUnlocked;
     bool closing = false, lockRead = false, writeFailed = false;
@@ -493,37 +595,27 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
         m_shared.deviceMode = remembered;
         return true;
     }
-    // Pressures leave as 0.1 cmH2O from the single-precision value; the K4 Velvi level unscaled.
-    ProgramValues v;
-    v.main = qint32(mainP * 10.0f);
-    v.rampStart = qint32(rampStartP * 10.0f);
-    v.rampTime = qint32(rampTimeMin);
-    v.rampTimeGiven = rampTimeMin != 0.0f;
-    v.second = is(M::PeloraK4) ? qint32(secondP) : qint32(secondP * 10.0f);
-    v.secondGiven = secondGiven;
     v.focus = view.activeControl;
+    if (v.secondInCmH2O)
+        v.second = m_row->hasVelvi ? qint32(*v.secondInCmH2O) : qint32(*v.secondInCmH2O * 10.0f);
     if (family() == ModelFamily::K2) {
-        writeFailed = programK2(v, lock, lockRead, closing);
+        writeFailed = programK2(view, v, asShown, lock, lockRead, closing);
     } else {
         const SettingsPoints &pt = points();
         qint32 ramp = 0, mode = 0;
         read(pt.rampState, ramp);
         readOnce(pt.mode, mode);
         lockRead = read(pt.lock, lock);
-        // Only the K5, K6 and K7 lay their window out by mode.
-        const bool modeShown = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
-        if (!m_failed && modeShown && mode != remembered) {
-            // The device changed its mode since the window showed it: the window's values are
-            // another mode's, so nothing is written and the read-out shows the device's mode.
+        m_shared.deviceMode = mode;
+        if (!lockRead || lock == kUnlocked)
+            writeFailed = programUnlocked(view, v, remembered, asShown);
+        else
+            writeFailed = programLocked(view, v, ramp, remembered, asShown);
+        // A device found in another mode than shown got nothing: the read-out that follows
+        // shows its mode.
+        if (valuesFollowMode() && mode != remembered) {
             m_shared.deviceMode = remembered;
-            writeFailed = true;
             lockRead = false;
-        } else if (!m_failed) {
-            m_shared.deviceMode = mode;
-            if (lock == kUnlocked)
-                writeFailed = programUnlocked(v, mode, asShown);
-            else if (releaseFindsRunningAsShown())
-                writeFailed = programLocked(v, ramp);
         }
     }
     closeSession();
@@ -540,79 +632,107 @@ bool SettingsController::doProgram(SettingsView &view, bool secondGiven, float m
 }
 
 // The K1 and K2 take their three values together, made effective by the apply written last.
-bool SettingsController::programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing)
+bool SettingsController::programK2(const SettingsView &view, const ProgramValues &v, const SettingsModel &asShown,
+                                   qint32 &lock, bool &lockRead, bool &closing)
 {
     const SettingsPoints &pt = points();
-    qint32 running = 0, ramp = 0;
+    qint32 running = 0, ramp = 0, unused = 0;
     read(pt.rampState, ramp);
     lockRead = read(pt.lock, lock);
-    if (m_failed)
-        return false;
-    if (ramp != 0) {
+    if (lockRead && ramp != 0) {
         emitMessage(MessageKind::RampActivation);
         return false;
     }
-    if (!readOnce(pt.runningState, running))
-        return false;
-    if (is(M::PeloraK1) && running != 0)
+    const bool runningRead = readOnce(pt.runningState, running);
+    if (runningRead && is(M::PeloraK1) && running != 0)
         closing = true;
     const bool rampTimeFocus = v.focus == ActiveControl::TrDown || v.focus == ActiveControl::TrUp;
-    if (lock != kUnlocked && !rampTimeFocus) {
+    if (lockRead && lock != kUnlocked && !rampTimeFocus) {
         emitMessage(MessageKind::DeviceLocked);
         return false;
     }
-    const WritePlan plan = planK2Write(m_justRead, v.main, v.rampStart, v.rampTime);
-    if (plan.refused()) {
-        showPlanLimit(plan, 2);
+    for (int point : {pt.cpapPressureRead, pt.cpapRampStartRead, pt.rampTimeRead})
+        readOnce(point, unused);
+    const std::optional<bool> expectedRunning = shownRunningOf(view);
+    const WritePlan plan = planK2Write(asShown, m_justRead, v.main, v.rampStart, v.rampTime, expectedRunning);
+    const QList<int> three{pt.cpapPressureWrite, pt.cpapRampStartWrite, pt.rampTimeWrite};
+    auto nameAll = [&](QStringList &names, QList<int> &list) {
+        for (int point : three) {
+            names << pointName(point);
+            list << point;
+        }
+    };
+    switch (plan.refusal) {
+    case PlanRefusal::None: break;
+    case PlanRefusal::Unread: nameAll(m_notWritten, m_notWrittenPoints); return true;
+    case PlanRefusal::RunningChanged:
+        if (m_release)
+            releaseFoundRunning(running != 0);
+        return true;
+    case PlanRefusal::OutOfLimits:
+    case PlanRefusal::OutOfOrder: showPlanLimit(plan, 2); return false;
+    default: return true;
+    }
+    const PlanRun run = runPlan(plan);
+    if (run == PlanRun::Written) {
+        if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
+            emitMessage(MessageKind::StopChanges);
         return false;
     }
-    if (!runPlan(plan)) {
-        // Nothing takes effect before the apply: none of the three values was written.
-        m_notWritten = {pointName(pt.cpapPressureWrite), pointName(pt.cpapRampStartWrite), pointName(pt.rampTimeWrite)};
-        return true;
-    }
-    if (m_shared.k2RunningFlag && ++m_shared.k2RunningWriteCount == 6)
-        emitMessage(MessageKind::StopChanges);
-    return false;
+    // Nothing takes effect before the apply: the three values stand or fall together.
+    const bool applyUnconfirmed = run == PlanRun::Unconfirmed && m_unconfirmedPoints.value(0) == pt.apply;
+    m_notWritten.clear();
+    m_notWrittenPoints.clear();
+    m_unconfirmed.clear();
+    m_unconfirmedPoints.clear();
+    if (applyUnconfirmed)
+        nameAll(m_unconfirmed, m_unconfirmedPoints);
+    else
+        nameAll(m_notWritten, m_notWrittenPoints);
+    return true;
 }
 
 // An unlocked K3..K7: the mode's pressures in an order that keeps them in order on the device,
 // then the ramp time (and the K4 Velvi level). True when a write failed.
-bool SettingsController::programUnlocked(const ProgramValues &v, int mode, const SettingsModel &asShown)
+bool SettingsController::programUnlocked(const SettingsView &view, const ProgramValues &v, int shownMode,
+                                         const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
+    const int mode = m_justRead.mode().value_or(0);
     SettingsChange change;
-    change.chainMode = mode;
-    change.expectedMode = mode;
-    // A release's check read the running state in this session: the plan compares it.
-    if (m_release)
-        change.expectedRunning = m_release->view->shownRunning;
+    change.chainMode = valuesFollowMode() ? shownMode : mode;
+    change.expectedMode = shownModeOf(shownMode);
+    change.expectedRunning = shownRunningOf(view);
     // 0 leaves a value as the device holds it.
     auto add = [](QList<PointWrite> &list, int point, qint32 value) {
         if (value != 0)
             list << PointWrite{point, value};
     };
-    if (mode == 1) {
+    if (change.chainMode == 1) {
         add(change.pressures, pt.bilevelRampStart, v.rampStart);
         add(change.pressures, pt.ipap, v.main);
         add(change.pressures, pt.epap, v.second);
-    } else if (mode == 3) {
+    } else if (change.chainMode == 3) {
         add(change.pressures, q.qmodeRampStart, v.rampStart);
         add(change.pressures, q.qmodeMinPressure, v.main);
         add(change.pressures, q.qmodeMaxPressure, v.second);
     } else {
         add(change.pressures, pt.cpapRampStartWrite, v.rampStart);
         add(change.pressures, pt.cpapPressureWrite, v.main);
-        if (is(M::PeloraK4) && v.secondGiven)
+        if (m_row->hasVelvi && v.secondGiven) {
             change.others << PointWrite{pt.velviLevel, v.second};
+            change.depends << pt.velviLevel;
+        }
     }
-    if (v.rampTimeGiven)
+    if (v.rampTimeGiven) {
         change.others << PointWrite{pt.rampTimeWrite, v.rampTime};
-    const ChainWrite chain = writeChain(change, asShown);
+        change.depends << pt.rampTimeWrite;
+    }
+    const ChainWrite chain = writeChange(change, asShown);
     if (chain == ChainWrite::Contradicted)
         return true;
-    if (chain == ChainWrite::Written && mode == 3)
+    if (chain == ChainWrite::Written && change.chainMode == 3)
         keepForQmodeRestore(change.pressures);
     emitEffect(EffectKind::StartLockOut);
     return chain == ChainWrite::Failed;
@@ -620,16 +740,26 @@ bool SettingsController::programUnlocked(const ProgramValues &v, int mode, const
 
 // A locked K3..K7 still takes the ramp time (and the K4 its Velvi level) from the control
 // that was pressed. True when a write failed.
-bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
+bool SettingsController::programLocked(const SettingsView &view, const ProgramValues &v, qint32 ramp, int shownMode,
+                                       const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
     const bool pmaxFocus = v.focus == ActiveControl::PMaxUp || v.focus == ActiveControl::PMaxDown;
+    // One setting the locked device still takes, planned as the others are.
+    auto writeOne = [&](int point, qint32 value) {
+        SettingsChange change;
+        change.expectedMode = shownModeOf(shownMode);
+        change.expectedRunning = shownRunningOf(view);
+        change.others = {{point, value}};
+        change.depends = {point};
+        return writeChange(change, asShown);
+    };
     if (ramp == 2 || ramp == 5) {
-        if (!is(M::PeloraK4)) {
+        if (!m_row->hasVelvi) {
             emitMessage(MessageKind::DeviceLocked);
             return false;
         }
-        return pmaxFocus && !write(pt.velviLevel, v.second);
+        return pmaxFocus && writeOne(pt.velviLevel, v.second) != ChainWrite::Written;
     }
     switch (v.focus) {
     case ActiveControl::PMinUp:
@@ -640,41 +770,60 @@ bool SettingsController::programLocked(const ProgramValues &v, qint32 ramp)
     case ActiveControl::TrigIDown: emitMessage(MessageKind::DeviceLocked); return false;
     case ActiveControl::PMaxUp:
     case ActiveControl::PMaxDown:
-        if (is(M::PeloraK4) && v.secondGiven)
-            return !write(pt.velviLevel, v.second);
+        if (m_row->hasVelvi && v.secondGiven)
+            return writeOne(pt.velviLevel, v.second) != ChainWrite::Written;
         emitMessage(MessageKind::DeviceLocked);
         return false;
     case ActiveControl::TrUp:
     case ActiveControl::TrDown: {
-        const bool failed = !write(pt.rampTimeWrite, v.rampTime);
+        const ChainWrite w = writeOne(pt.rampTimeWrite, v.rampTime);
+        if (w == ChainWrite::Contradicted)
+            return true;
         emitEffect(EffectKind::StartLockOut);
-        return failed;
+        return w != ChainWrite::Written;
     }
     case ActiveControl::ResetDefault: {
-        const bool failed = !(write(pt.rampTimeWrite, v.rampTime)
-                              && (!(is(M::PeloraK4) && v.secondGiven) || write(pt.velviLevel, v.second)));
+        ChainWrite w = writeOne(pt.rampTimeWrite, v.rampTime);
+        if (w == ChainWrite::Written && m_row->hasVelvi && v.secondGiven)
+            w = writeOne(pt.velviLevel, v.second);
+        if (w == ChainWrite::Contradicted)
+            return true;
         emitEffect(EffectKind::StartLockOut);
         emitMessage(MessageKind::DeviceLocked);
-        return failed;
+        return w != ChainWrite::Written;
     }
     default: return false;
     }
 }
 
-SettingsController::ChainWrite SettingsController::writeChain(const SettingsChange &change, const SettingsModel &asShown)
+SettingsController::ChainWrite SettingsController::writeChange(const SettingsChange &change, const SettingsModel &asShown)
 {
-    if (change.pressures.isEmpty() && change.others.isEmpty())
-        return releaseFindsRunningAsShown() ? ChainWrite::Written : ChainWrite::Contradicted;
+    const SettingsPoints &pt = points();
+    qint32 unused = 0;
+    // What the plan depends on is read in this session; a point not read stays unknown.
+    QList<int> reads;
+    if (change.expectedMode)
+        reads << pt.mode;
+    if (change.expectedRunning)
+        reads << pt.runningState;
     if (!change.pressures.isEmpty())
-        for (int point : pressureChain(m_row->model, change.chainMode)) {
-            qint32 v = 0;
-            if (!read(point, v))
-                return ChainWrite::Failed;
-        }
+        reads << pressureChain(*m_row, change.chainMode);
+    reads << change.depends;
+    for (int point : reads)
+        readOnce(point, unused);
     const WritePlan plan = planSettingsWrite(asShown, m_justRead, change);
     switch (plan.refusal) {
-    case PlanRefusal::None: return runPlan(plan) ? ChainWrite::Written : ChainWrite::Failed;
-    case PlanRefusal::Unread: return ChainWrite::Failed;
+    case PlanRefusal::None: return runPlan(plan) == PlanRun::Written ? ChainWrite::Written : ChainWrite::Failed;
+    case PlanRefusal::Unread:
+        // What the device holds is not known: nothing is written, and the message says so.
+        m_failed = true;
+        for (const PointWrite &w : change.pressures + change.others) {
+            m_notWritten << pointName(w.point);
+            m_notWrittenPoints << w.point;
+        }
+        if (m_release)
+            m_notWritten << m_release->names;
+        return ChainWrite::Failed;
     case PlanRefusal::RunningChanged:
         // The window shows what the device was found doing; nothing is written.
         if (m_release)
@@ -692,20 +841,6 @@ SettingsController::ChainWrite SettingsController::writeChain(const SettingsChan
     return ChainWrite::OutOfOrder;
 }
 
-bool SettingsController::runPlan(const WritePlan &plan)
-{
-    for (const PointWrite &w : plan.writes) {
-        if (!write(w.point, w.value)) {
-            for (const PointWrite &p : plan.writes) {
-                m_justRead.forget(p.point);
-                m_settings.forget(p.point);
-            }
-            return false;
-        }
-    }
-    return true;
-}
-
 void SettingsController::showPlanLimit(const WritePlan &plan, int mode)
 {
     const SettingsPoints &pt = points();
@@ -713,7 +848,7 @@ void SettingsController::showPlanLimit(const WritePlan &plan, int mode)
     StepOutcome o;
     o.kind = StepOutcome::Refused;
     if (plan.refusal == PlanRefusal::OutOfLimits) {
-        const bool above = plan.value > pressureLimits(m_row->model, plan.point).second;
+        const bool above = plan.value > pressureLimits(*m_row, plan.point).second;
         const bool rampStart = plan.point == pt.cpapRampStartWrite || plan.point == pt.bilevelRampStart
             || plan.point == q.qmodeRampStart;
         if (plan.point == pt.rampTimeWrite)
@@ -759,7 +894,12 @@ void SettingsController::updateLockBox(SettingsView &view, bool lockRead, qint32
     if (ticked == view.lockTicked)
         return;
     view.lockTicked = ticked;
-    doLockClick(view);
+    // The box shows the device's lock: the controls follow it, and nothing is written.
+    const qint32 ramp = m_settings.value(points().rampState).value_or(0);
+    if (ticked)
+        showLocked(view, ramp, m_shared.deviceMode);
+    else
+        showUnlocked(view, ramp);
 }
 
 Effects SettingsController::programTrigger(SettingsView &view, int inspTrigger)
@@ -768,78 +908,113 @@ Effects SettingsController::programTrigger(SettingsView &view, int inspTrigger)
 }
 
 bool SettingsController::lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint,
-                                          bool lockedMessage, const std::function<bool()> &writes)
+                                          bool lockedMessage, const std::function<SettingsChange()> &change)
 {
     qint32 lock = kUnlocked;
-    bool writeFailed = false;
+    ChainWrite written = ChainWrite::Written;
+    const SettingsModel asShown = m_settings; // what the window drew, before this session reads
     if (openWriteSession(view, options) != Start::Ready)
         return true;
     const bool lockRead = read(lockPoint, lock);
-    if (lockRead && lock == kUnlocked)
-        writeFailed = !writes();
-    else if (lockRead && lockedMessage)
+    if (!lockRead || lock == kUnlocked)
+        written = writeChange(change(), asShown);
+    else if (lockedMessage)
         emitMessage(MessageKind::DeviceLocked);
     closeSession();
     const bool failed = m_failed;
     reportFailure();
     updateLockBox(view, lockRead && !failed, lock);
-    return !writeFailed;
+    return written == ChainWrite::Written;
 }
 
 void SettingsController::keepForQmodeRestore(const QList<PointWrite> &written)
 {
-    // A value the user set while the restore is pending is the one the restore gives back.
+    // A value the user set while the restore is pending stands: the restore leaves it.
     if (!m_qmode.pending)
         return;
     const SettingsPoints &q = settingsPoints(ModelFamily::K3K5K6);
     for (const PointWrite &w : written) {
         if (w.point == q.qmodeMinPressure)
-            m_qmode.savedMinPressure = w.value;
+            m_qmode.savedMinPressure = m_qmode.carriedMinPressure = w.value;
         else if (w.point == q.qmodeRampStart)
-            m_qmode.savedRampStart = w.value;
+            m_qmode.savedRampStart = m_qmode.carriedRampStart = w.value;
         else if (w.point == q.qmodeMaxPressure) {
-            m_qmode.savedMaxPressure = w.value;
+            m_qmode.savedMaxPressure = m_qmode.carriedMaxPressure = w.value;
             m_qmode.maxCarried = true;
         }
     }
 }
 
+// The settings of a write routine as one change: what the window showed them in (the mode,
+// the running state), the values written and the points they replace.
+namespace {
+
+SettingsChange routineChange(std::optional<qint32> mode, std::optional<bool> running, const QList<PointWrite> &writes)
+{
+    SettingsChange change;
+    change.expectedMode = mode;
+    change.expectedRunning = running;
+    change.others = writes;
+    for (const PointWrite &w : writes)
+        change.depends << w.point;
+    return change;
+}
+
+bool isBilevelRow(const device::ModelDescriptor &row) { return row.isBilevel; }
+bool hasVelviRow(const device::ModelDescriptor &row) { return row.hasVelvi; }
+bool hasBackupRateRow(const device::ModelDescriptor &row) { return row.hasBackupRate; }
+// Every model with a humidifier level: the K3..K7 and the K2 family's model that has one.
+bool hasHumidifierLevelRow(const device::ModelDescriptor &row)
+{
+    return row.known() && (row.hasHumidifierLevel || !row.inK2Family());
+}
+
+} // namespace
+
 bool SettingsController::doProgramTrigger(SettingsView &view, int value)
 {
     view.edits.paintWindow({SettingEdit::TrigI});
-    const SessionOptions o{models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7}),
-                           models({M::PeloraK6, M::PeloraK7})};
-    return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true,
-                            [&] { return write(points().inspTrigger, value); });
+    SessionOptions o{models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7}), rowsWith(isBilevelRow)};
+    return lockGuardedWrite(view, o, settingsPoints(ModelFamily::K3K5K6).lock, true, [&] {
+        return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), {{points().inspTrigger, value}});
+    });
 }
 
 bool SettingsController::doProgramVelviSetting(SettingsView &view, int value)
 {
-    return lockGuardedWrite(view, {models({M::PeloraK4}), models({M::PeloraK4})}, settingsPoints(ModelFamily::K4K7).lock,
-                            true, [&] { return write(points().velviSetting, value); });
+    return lockGuardedWrite(view, {models({M::PeloraK4}), rowsWith(hasVelviRow)}, settingsPoints(ModelFamily::K4K7).lock,
+                            true, [&] { return routineChange(std::nullopt, shownRunningOf(view), {{points().velviSetting, value}}); });
 }
 
 bool SettingsController::doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise)
 {
     view.edits.paintWindow(kPK7SettingEdits);
-    // The K4/K7 numbering, whatever model answered; a locked device gets nothing, silently.
-    const SettingsPoints &pt = settingsPoints(ModelFamily::K4K7);
-    return lockGuardedWrite(view, {ModelSet{}, anyDevice()}, pt.lock, false, [&] {
-        return write(pt.expTrigger, exp) && (rise == 0 || write(pt.riseTime, rise))
-            && (backup == 0 || write(pt.backupRate, backup));
-    });
+    // Only a model with the K7's bi-level settings takes them, numbered as its own row numbers
+    // them; a locked device gets nothing, silently.
+    return lockGuardedWrite(view, {ModelSet{}, rowsWith(hasBackupRateRow)}, settingsPoints(ModelFamily::K4K7).lock,
+                            false, [&] {
+                                const SettingsPoints &pt = points();
+                                QList<PointWrite> writes{{pt.expTrigger, exp}};
+                                if (rise != 0)
+                                    writes << PointWrite{pt.riseTime, rise};
+                                if (backup != 0)
+                                    writes << PointWrite{pt.backupRate, backup};
+                                return routineChange(shownModeOf(m_shared.deviceMode), shownRunningOf(view), writes);
+                            });
 }
 
 bool SettingsController::doProgramHumidifierLevel(SettingsView &view, int level)
 {
     const SessionOptions o{models({M::PeloraK1, M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK7, M::PeloraK4}),
-                           models({M::PeloraK2, M::PeloraK3, M::PeloraK6, M::PeloraK5, M::PeloraK7, M::PeloraK4})};
+                           rowsWith(hasHumidifierLevelRow)};
+    const SettingsModel asShown = m_settings;
     if (openWriteSession(view, o) != Start::Ready)
         return true;
-    const bool ok = write(points().humidifierLevel, level);
+    const ChainWrite written =
+        writeChange(routineChange(std::nullopt, shownRunningOf(view), {{points().humidifierLevel, level}}), asShown);
     closeSession();
     reportFailure();
-    return ok;
+    return written == ChainWrite::Written;
 }
 
 } // namespace therapy

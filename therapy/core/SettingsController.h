@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <optional>
 
@@ -45,8 +46,9 @@ struct DeliverySettings {
     std::optional<int> velviSetting; // the Velvi setting written afterwards
     bool bilevelK7 = false;          // expiration trigger 0, backup rate 4, rise time 2 written afterwards
 };
-// Nothing for a model and mode no row of the table serves.
-std::optional<DeliverySettings> deliverySettingsFor(DeviceModel model, int mode);
+// Nothing for a model and mode no row of the table serves. The row's facts choose: Velvi,
+// Q-mode, bi-level with or without the backup rate.
+std::optional<DeliverySettings> deliverySettingsFor(const device::ModelDescriptor &row, int mode);
 // The points the delivery settings of a model write in the mode the device holds, numbered as
 // the write numbers them; empty where no row of the table serves.
 QList<int> deliveryPointsFor(const device::ModelDescriptor &row, int mode);
@@ -103,13 +105,17 @@ public:
 
 private:
     enum class Start { Ready, PortFailed, NoAnswer, NotServed, Refused };
+    // Models by their key (the flags a session clears), or by what their rows hold.
     struct ModelSet {
         unsigned bits = 0;
+        bool (*rows)(const device::ModelDescriptor &) = nullptr; // rows served by their facts
         bool has(DeviceModel m) const { return bits & (1u << int(m)); }
+        bool serves(const device::ModelDescriptor &row) const { return rows ? rows(row) : has(row.model); }
     };
     static ModelSet models(std::initializer_list<DeviceModel> list);
-    static ModelSet allModels();  // the seven models
+    static ModelSet allModels();  // every model of the table, a new row of it too
     static ModelSet anyDevice();  // every answering device, unknown ones too
+    static ModelSet rowsWith(bool (*facts)(const device::ModelDescriptor &));
     struct SessionOptions {
         ModelSet cleared;
         ModelSet served;
@@ -122,9 +128,9 @@ private:
     Start openSession(SettingsView *view, const SessionOptions &options);
     void closeSession();
     bool read(int point, qint32 &value);
-    bool write(int point, qint32 value);
     std::optional<qint32> readPoint(int point);
-    // After a session: the link message once when a read or write failed, naming what was not written.
+    // After a session: the link message once when a read or write failed, naming what was not
+    // written and what the device did not confirm.
     void reportFailure();
     // The setting a written point holds, for the messages.
     QString pointName(int point) const;
@@ -145,19 +151,32 @@ private:
         operation();
         return std::exchange(m_fx, {});
     }
-    // A write routine guarded by the keypad lock: writes runs only when lockPoint reads
-    // unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
+    // A write routine guarded by the keypad lock: the change is written only when lockPoint
+    // reads unlocked; lockedMessage shows the locked message otherwise. False when a write failed.
     bool lockGuardedWrite(SettingsView &view, const SessionOptions &options, int lockPoint, bool lockedMessage,
-                          const std::function<bool()> &writes);
-    // Reads the points of the change's pressure chain, plans the change against asShown and
-    // what was just read, and runs the plan. A plan out of order or limits writes nothing and
-    // shows the limit it breaks.
-    // Contradicted: the device was found otherwise than asShown (its mode, a pressure kept).
+                          const std::function<SettingsChange()> &change);
+    // Reads the points the change depends on (its mode, running state, pressure chain and the
+    // points it names), plans it against asShown and what was just read, and runs the plan.
+    // A plan out of order or limits writes nothing and shows the limit it breaks.
+    // Contradicted: the device was found otherwise than asShown (its mode, running state, a value).
     enum class ChainWrite { Written, Failed, OutOfOrder, Contradicted };
-    ChainWrite writeChain(const SettingsChange &change, const SettingsModel &asShown);
-    // The plan's writes in order; at the first failure nothing more, and what the device holds
-    // of the plan's points is unknown until read again. False when a write failed.
-    bool runPlan(const WritePlan &plan);
+    ChainWrite writeChange(const SettingsChange &change, const SettingsModel &asShown);
+    // What became of a plan run.
+    enum class PlanRun {
+        Written,     // every write taken
+        Refused,     // the plan was refused: nothing written
+        NotTaken,    // a write was not taken (read back unchanged, or not read): the rest not sent
+        Unconfirmed, // a write went unanswered and could not be read back: the rest not sent
+    };
+    // The one executor of the settings half: the plan's writes in order. A write whose answer
+    // is lost or damaged is read back at once: taken, the plan goes on; not taken or not read,
+    // nothing more is sent, and the messages name what was not written and what is unknown.
+    PlanRun runPlan(const WritePlan &plan);
+    // The write at failed was not taken (or not known): the session stops, and the messages
+    // name it and the writes after it.
+    PlanRun writeNotTaken(const WritePlan &plan, qsizetype failed, bool readBackDone);
+    // Points read back outside the model: a staged K1/K2 value is no setting the device holds.
+    bool readBack(int point, qint32 &value);
     // The limit message of a plan refused for its order or limits.
     void showPlanLimit(const WritePlan &plan, int mode);
     void enable(ControlGroup group, bool on);
@@ -169,67 +188,82 @@ private:
     struct SettingsRead {
         qint32 mode = 0;
         std::optional<ModeLayout> newLayout;
-        QList<std::pair<SettingEdit, QString>> values;
+        QList<std::tuple<SettingEdit, qint32, QString>> values;
     };
     void readSettings(int remembered, SettingsRead &r);
     // What a settings read read becomes the model.
     void keepSettingsRead();
-    // Returns false when a write failed.
-    bool doProgram(SettingsView &view, bool secondGiven, float main, float rampStart, float rampTime, float second);
+    // The values of the pressure and ramp write, in device units (0: not given on a K3..K7).
     struct ProgramValues {
-        qint32 main = 0, rampStart = 0, rampTime = 0, second = 0; // device units
+        qint32 main = 0, rampStart = 0, rampTime = 0, second = 0;
         bool rampTimeGiven = false, secondGiven = false;
         ActiveControl focus = ActiveControl::None;
+        // The second value given in cmH2O: converted once the model is known (a K4's Velvi
+        // level is not scaled).
+        std::optional<float> secondInCmH2O;
     };
+    // The conversion of the write routine's single-precision arguments.
+    ProgramValues programValues(bool secondGiven, float main, float rampStart, float rampTime, float second) const;
+    // Returns false when a write failed.
+    bool doProgram(SettingsView &view, ProgramValues v);
     // The parts of doProgram; each returns true when a write failed.
-    bool programK2(const ProgramValues &v, qint32 &lock, bool &lockRead, bool &closing);
-    bool programUnlocked(const ProgramValues &v, int mode, const SettingsModel &asShown);
-    bool programLocked(const ProgramValues &v, qint32 ramp);
+    bool programK2(const SettingsView &view, const ProgramValues &v, const SettingsModel &asShown, qint32 &lock,
+                   bool &lockRead, bool &closing);
+    bool programUnlocked(const SettingsView &view, const ProgramValues &v, int shownMode, const SettingsModel &asShown);
+    bool programLocked(const SettingsView &view, const ProgramValues &v, qint32 ramp, int shownMode,
+                       const SettingsModel &asShown);
+    // The change's expected mode, where the window lays its values out by the mode it showed.
+    std::optional<qint32> shownModeOf(int shownMode) const;
     bool doProgramTrigger(SettingsView &view, int value);
     bool doProgramVelviSetting(SettingsView &view, int value);
     bool doProgramBilevelPK7(SettingsView &view, int exp, int backup, int rise);
     bool doProgramHumidifierLevel(SettingsView &view, int level);
-    void doModeClick(SettingsView &view, ModeChoice choice);
+    void doModeClick(SettingsView &view, ModeChoice choice, const SettingsModel &asShown);
     void doLockClick(SettingsView &view);
     void showUnlocked(SettingsView &view, qint32 ramp);
+    ControlGroup modeEditors() const;
     bool showLocked(SettingsView &view, qint32 ramp, int remembered);
-    // Step 10 of the write routines: the lock box follows the lock value read.
+    // Step 10 of the write routines: the lock box follows the lock value read; the controls
+    // follow it as the lock handler shows them, and nothing is written.
     void updateLockBox(SettingsView &view, bool lockRead, qint32 lock);
-    // Selecting a choice the program chose runs its click when it was not selected.
+    // The program shows the device's mode by selecting its choice; that writes nothing.
     void selectChoice(SettingsView &view, ModeChoice choice);
     void showModeChange(SettingsView &view, bool qmodeLiteral);
-    void pressureAdjustmentPeloraK5();
+    // The K5's switch into Q-mode, with the running switch; false when a write failed.
+    bool pressureAdjustmentPeloraK5(SettingsView &view, int shownMode, const SettingsModel &asShown);
+    // The running state the window shows; nothing where it shows neither.
+    static std::optional<bool> shownRunningOf(const SettingsView &view);
     // Q-mode values the user wrote while the restore is pending replace the saved ones.
     void keepForQmodeRestore(const QList<PointWrite> &written);
     // The names of the settings the pressed button's write carries, for the messages.
     QStringList writtenSettingNames(const SettingsView &view) const;
     // The mode's edits shown as not read: the device could not be read back.
     void showUnread(SettingsView &view) const;
-    // The Q-mode values a K5 gets back after its running switch.
-    SettingsChange qmodeRestoreChange() const;
+    // The restore of the Q-mode values in the open session; true when it is done, with the
+    // points left as the device holds them named in a message.
+    bool restoreQmode();
 
     // Reads of the ramp and humidifier states over the open link (0 for models without them).
     bool getRampValue(qint32 &value);
     bool getHumidifierValue(qint32 &value);
-    bool setRampValue(qint32 value);
-    bool setHumidifierValue(qint32 value);
+    // A switch turned to value from the state just read; asShown says what it was shown to hold.
+    bool setSwitchValue(int point, qint32 value, const SettingsModel &asShown);
     // Enable the two switches and set their captions from the device.
     void rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent = false);
 
-    // The start/stop command of a K3..K7, which leaves the device running as runningAfter.
-    // False when it failed.
-    bool startStopCommand(qint32 runningAfter);
+    // The start or stop of the device shown running as shownRunning: the K1/K2 its running
+    // point, a K3..K7 its command, which leaves it running as runningAfter. False when it failed.
+    bool startStopCommand(bool shownRunning, qint32 runningAfter);
     enum class Display { OnOffRunning, OnOffStopped, DeliveryRunning, DeliveryStopped };
     void runningDisplay(Display display, SettingsView &view);
 
     enum class Release { PressureAndRamp, InspirationTrigger, ExpTriggerBackupRiseTime, Humidifier };
     void doRelease(SettingsView &view, Release kind);
     struct ReleaseValues {
-        float pMin = 0, pStart = 0, tStart = 0, pMax = 0;
-        bool maxEdited = false;
-        int trigI = 0, trigE = 0, backup = 0, rise = 0, level = 0;
+        ProgramValues program;
+        qint32 trigI = 0, trigE = 0, backup = 0, rise = 0, level = 0;
     };
-    ReleaseValues releaseValues(const SettingsView &view) const;
+    std::optional<ReleaseValues> releaseValues(const SettingsView &view) const;
     enum class ReleaseCheck { Ready, NotReady, ReadFailed, RunningChanged, Closing };
     // A release under way: its check (the running state and mode) is read in the session of
     // its write, so the device cannot change between them unseen.
@@ -247,9 +281,7 @@ private:
     // and answers Refused when the check finds nothing may be written.
     Start openWriteSession(SettingsView &view, const SessionOptions &options);
     bool releaseGate(SettingsView &view);
-    // False when a release found the device running or stopped unlike the window, which then
-    // shows what was found.
-    bool releaseFindsRunningAsShown();
+    // A release found the device running or stopped unlike the window, which then shows it.
     void releaseFoundRunning(bool running);
     // A point read once a session: a second ask takes the value already read.
     bool readOnce(int point, qint32 &value);
@@ -258,6 +290,9 @@ private:
     // The identified model, by its row's key.
     bool is(DeviceModel m) const { return m_row->model == m; }
     bool isK3toK7() const;
+    // The window lays the values out by the mode (Q-mode, bi-level): a mode changed on the
+    // device changes what they mean.
+    bool valuesFollowMode() const { return m_row->hasQmode || m_row->isBilevel; }
     ModelFamily family() const { return m_row->family.value_or(ModelFamily::K2); }
     const SettingsPoints &points() const { return settingsPoints(*m_row); }
 
@@ -275,6 +310,8 @@ private:
     bool m_messageOnFailure = true;
     bool m_failureShown = false;   // one link message per operation, however many sessions fail
     QStringList m_notWritten;      // settings whose write failed in the session
+    QStringList m_unconfirmed;     // settings whose write went unanswered and could not be read back
+    QList<int> m_notWrittenPoints, m_unconfirmedPoints;
     SettingsModel m_settings;      // what the device was read to hold in this window's sessions
     SettingsModel m_justRead;      // what the open session read or wrote
     Effects m_fx;

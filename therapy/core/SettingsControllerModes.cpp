@@ -33,19 +33,20 @@ bool SettingsController::getRampValue(qint32 &value)
     return !isK3toK7() || read(points().rampState, value);
 }
 
-bool SettingsController::setRampValue(qint32 value) { return !isK3toK7() || write(points().rampState, value); }
-
 bool SettingsController::getHumidifierValue(qint32 &value)
 {
     value = 0;
-    const bool served = is(M::PeloraK2) || isK3toK7();
+    const bool served = m_row->hasHumidifierLevel || isK3toK7();
     return !served || read(points().humidifierOnOff, value);
 }
 
-bool SettingsController::setHumidifierValue(qint32 value)
+bool SettingsController::setSwitchValue(int point, qint32 value, const SettingsModel &asShown)
 {
-    const bool served = is(M::PeloraK2) || isK3toK7();
-    return !served || write(points().humidifierOnOff, value);
+    // The switch turns over the state just read: one shown otherwise gets nothing.
+    SettingsChange change;
+    change.others = {{point, value}};
+    change.depends = {point};
+    return writeChange(change, asShown) == ChainWrite::Written;
 }
 
 void SettingsController::rampAndHumidifierRefresh(bool enableFlag, bool humidifierOnlyWhenPresent)
@@ -85,21 +86,29 @@ void SettingsController::runningDisplay(Display display, SettingsView &view)
         if (onOff || isK3toK7())
             enable(ControlGroup::OnlineButton, false);
         if (onOff) {
-            // Stopping therapy stops the ramp and switches the humidifier off.
+            // Stopping therapy stops the ramp and switches the humidifier off, from the states
+            // read now: the device's, not the window's.
+            const SettingsPoints &pt = points();
             if (isK3toK7()) {
-                setRampValue(0);
-                enable(ControlGroup::RampButton, false);
                 qint32 ramp = 0;
+                enable(ControlGroup::RampButton, false);
                 if (getRampValue(ramp)) {
-                    emitState(EffectKind::RampButtonState, rampCanStart(ramp));
+                    const bool stopped = setSwitchValue(pt.rampState, 0, m_justRead);
+                    emitState(EffectKind::RampButtonState, rampCanStart(stopped ? 0 : ramp));
                 }
             }
             qint32 humidifier = 0;
-            if (getHumidifierValue(humidifier) && humidifier != -1) {
-                setHumidifierValue(0);
+            const bool hasSwitch = m_row->hasHumidifierLevel || isK3toK7();
+            if (hasSwitch && getHumidifierValue(humidifier) && humidifier != -1) {
+                const bool off = setSwitchValue(pt.humidifierOnOff, 0, m_justRead);
                 enable(ControlGroup::HumidifierButton, false);
-                if (getHumidifierValue(humidifier)) {
-                    emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(humidifier));
+                emitState(EffectKind::HumidifierButtonState, humidifierCanSwitchOn(off ? 0 : humidifier));
+                // Where one point is the level as well (a K2), the level shown is what it now holds.
+                if (pt.humidifierOnOff == pt.humidifierLevel) {
+                    EditState &level = view.edits[SettingEdit::humidifier];
+                    if (off)
+                        view.edits.set(SettingEdit::humidifier, 0, levelText(0, m_row->hasHumidifierLevel, m_texts.stringOff));
+                    level.confirmed = off;
                 }
             }
         } else if (isK3toK7()) {
@@ -148,7 +157,9 @@ Effects SettingsController::modeMouseDown(SettingsView &view, ModeChoice choice)
         enable(group, true);
     } else {
         enable(group, true);
-        selectChoice(view, choice);
+        // The user's choice: selected, and its click writes it.
+        view.selectedChoice = choice;
+        doModeClick(view, choice, m_settings);
     }
     return std::exchange(m_fx, {});
 }
@@ -157,40 +168,41 @@ Effects SettingsController::modeClick(SettingsView &view, ModeChoice choice)
 {
     return collect([&] {
         view.selectedChoice = choice;
-        doModeClick(view, choice);
+        doModeClick(view, choice, m_settings);
     });
 }
 
-void SettingsController::doModeClick(SettingsView &view, ModeChoice choice)
+void SettingsController::doModeClick(SettingsView &view, ModeChoice choice, const SettingsModel &asShown)
 {
     const bool velvi = choice == ModeChoice::Velvi;
-    const ModelSet served = velvi ? models({M::PeloraK4}) : models({M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    const ModelSet served = velvi ? rowsWith([](const device::ModelDescriptor &r) { return r.hasVelvi; })
+                                  : rowsWith([](const device::ModelDescriptor &r) { return r.known() && r.hasModeChoice(); });
     const ModelSet cleared = velvi ? models({M::PeloraK4})
                                    : models({M::PeloraK2, M::PeloraK3, M::PeloraK4, M::PeloraK5, M::PeloraK6, M::PeloraK7});
+    const int shownMode = m_shared.deviceMode;
     if (openSession(&view, {cleared, served}) == Start::Ready) {
         const SettingsPoints &pt = points();
         qint32 lock = kUnlocked;
-        if (read(pt.lock, lock) && lock == kUnlocked) {
-            bool lockOut = true;
-            switch (choice) {
-            case ModeChoice::Cpap:
-                if (is(M::PeloraK4))
-                    write(pt.velviSetting, 0);
-                else
-                    write(pt.mode, 2);
-                lockOut = !is(M::PeloraK5) && !is(M::PeloraK6);
-                break;
-            case ModeChoice::Bilevel:
-                if (is(M::PeloraK4))
-                    write(pt.velviSetting, 1);
-                else if (is(M::PeloraK5))
-                    pressureAdjustmentPeloraK5();
-                else
-                    write(pt.mode, 1);
-                break;
-            case ModeChoice::Velvi: write(pt.velviSetting, 2); break;
-            case ModeChoice::None: lockOut = false; break;
+        const bool lockRead = read(pt.lock, lock);
+        if (!lockRead || lock == kUnlocked) {
+            // The K4 chooses its Velvi setting with the same choices: 0, 1, 2.
+            const qint32 velviValue = choice == ModeChoice::Cpap ? 0 : choice == ModeChoice::Bilevel ? 1 : 2;
+            SettingsChange change;
+            if (m_row->hasVelvi) {
+                change.others = {{pt.velviSetting, velviValue}};
+                change.depends = {pt.velviSetting};
+            } else {
+                change.expectedMode = shownMode;
+                change.others = {{pt.mode, choice == ModeChoice::Cpap ? 2 : 1}};
             }
+            // The K5 and K6 take CPAP without the lock-out.
+            bool lockOut = choice != ModeChoice::Cpap || m_row->hasVelvi || m_row->hasBackupRate;
+            if (choice == ModeChoice::Bilevel && m_row->hasQmode)
+                pressureAdjustmentPeloraK5(view, shownMode, asShown);
+            else if (choice != ModeChoice::None)
+                writeChange(change, asShown);
+            else
+                lockOut = false;
             if (lockOut)
                 emitEffect(EffectKind::StartLockOut);
         }
@@ -202,56 +214,74 @@ void SettingsController::doModeClick(SettingsView &view, ModeChoice choice)
 
 // The running switch of a K5 into Q-mode: a running device enters Q-mode at its CPAP pressure
 // with the ramp on, and gets its own Q-mode values back once the ramp is over.
-void SettingsController::pressureAdjustmentPeloraK5()
+bool SettingsController::pressureAdjustmentPeloraK5(SettingsView &view, int shownMode, const SettingsModel &asShown)
 {
     const SettingsPoints &pt = points();
-    qint32 running = 0;
-    read(pt.runningState, running);
-    const bool wasQmode = m_shared.deviceMode == 3;
-    if (!wasQmode && running == 1) {
-        qint32 savedMin = 0, cpap = 0, savedRampStart = 0, max = 0;
-        // The saved values count only when all were read; otherwise nothing is changed.
-        if (!(read(pt.qmodeMinPressure, savedMin) && read(pt.cpapPressureRead, cpap)
-              && read(pt.qmodeRampStart, savedRampStart) && read(pt.qmodeMaxPressure, max)))
-            return;
-        // The carried values follow from what was just read, in an order that keeps the rules.
-        const WritePlan carry = planQmodeCarry(m_justRead);
-        if (carry.refused()) {
-            showPlanLimit(carry, 3);
-            return;
-        }
-        // A restore still pending keeps the values of the first switch: the device now
-        // holds the carried ones.
+    const std::optional<bool> expectedRunning = shownRunningOf(view);
+    qint32 running = 0, unused = 0;
+    const bool runningRead = readOnce(pt.runningState, running);
+    const bool carry = runningRead && shownMode != 3 && running == 1;
+    if (carry)
+        for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
+            readOnce(point, unused);
+    readOnce(pt.mode, unused);
+    const WritePlan plan = planQmodeSwitch(asShown, m_justRead, shownMode, carry, expectedRunning);
+    if (plan.refusal == PlanRefusal::OutOfOrder || plan.refusal == PlanRefusal::OutOfLimits) {
+        showPlanLimit(plan, 3);
+        return true;
+    }
+    if (plan.refusal == PlanRefusal::Unread)
+        m_failed = true;
+    if (plan.refused())
+        return plan.refusal != PlanRefusal::Unread;
+    if (carry) {
+        const Known savedMin = m_justRead.value(pt.qmodeMinPressure), savedRampStart = m_justRead.value(pt.qmodeRampStart);
+        const Known max = m_justRead.value(pt.qmodeMaxPressure), cpap = m_justRead.value(pt.cpapPressureRead);
+        // A restore still pending keeps the values of the first switch: the device now holds
+        // the carried ones.
         if (!m_qmode.pending) {
             m_qmode = QmodeRestore{};
             m_qmode.pending = true;
-            m_qmode.savedMinPressure = savedMin;
-            m_qmode.savedRampStart = savedRampStart;
-            m_qmode.savedMaxPressure = max;
+            m_qmode.savedMinPressure = *savedMin;
+            m_qmode.savedRampStart = *savedRampStart;
+            m_qmode.savedMaxPressure = *max;
         }
+        m_qmode.carriedMinPressure = m_qmode.carriedRampStart = *cpap;
         // The minimum never stands above the maximum: a CPAP pressure above it takes it along.
-        if (cpap > max)
+        if (*cpap > *max) {
             m_qmode.maxCarried = true;
-        if (!runPlan(carry))
-            return;
+            m_qmode.carriedMaxPressure = *cpap;
+        }
     }
-    if (write(pt.mode, 3))
+    const bool written = runPlan(plan) == PlanRun::Written;
+    if (written)
         enable(ControlGroup::QmodeVelviEditor, true);
-    if (!wasQmode)
-        write(pt.rampState, 1);
+    return written;
 }
 
-// The restore depends on the device's values, not on what the window shows: the carried ones
-// stand there in its place.
-SettingsChange SettingsController::qmodeRestoreChange() const
+bool SettingsController::restoreQmode()
 {
     const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
-    SettingsChange change;
-    change.chainMode = 3;
-    change.pressures = {{pt.qmodeMinPressure, m_qmode.savedMinPressure}, {pt.qmodeRampStart, m_qmode.savedRampStart}};
-    if (m_qmode.maxCarried)
-        change.pressures << PointWrite{pt.qmodeMaxPressure, m_qmode.savedMaxPressure};
-    return change;
+    qint32 unused = 0;
+    for (int point : {points().mode, pt.qmodeRampStart, pt.qmodeMinPressure, pt.qmodeMaxPressure})
+        readOnce(point, unused);
+    WritePlan plan = planQmodeRestore(m_justRead, m_qmode);
+    QList<int> left = plan.left;
+    if (plan.refusal == PlanRefusal::OutOfOrder || plan.refusal == PlanRefusal::OutOfLimits) {
+        // The values changed on the device leave no order to give the others back in: all stand.
+        left = {pt.qmodeRampStart, pt.qmodeMinPressure};
+        if (m_qmode.maxCarried)
+            left << pt.qmodeMaxPressure;
+    } else if (plan.refused() || runPlan(plan) != PlanRun::Written) {
+        return false;
+    }
+    if (!left.isEmpty()) {
+        QStringList names;
+        for (int point : left)
+            names << pointName(point);
+        emitMessage(MessageKind::QmodeKept, names.join(QStringLiteral(", ")), m_shared.modelCaption);
+    }
+    return true;
 }
 
 Effects SettingsController::changeQmodeSettings()
@@ -264,8 +294,8 @@ Effects SettingsController::changeQmodeSettings()
     if (openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false}) == Start::Ready) {
         const SettingsPoints &pt = points();
         qint32 remaining = 0;
-        if (is(M::PeloraK5) && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
-            && writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written) {
+        if (m_row->hasQmode && m_shared.deviceMode == 3 && read(pt.remainingRampTime, remaining) && remaining == 0
+            && restoreQmode()) {
             m_qmode = QmodeRestore{};
             // The window shows the restored values as the device holds them, not the carried ones.
             emitEffect(EffectKind::ReadOut);
@@ -287,8 +317,8 @@ Effects SettingsController::restoreQmodeBeforeClose()
     const Start start = openSession(nullptr, {ModelSet{}, anyDevice(), false, false, false});
     // The port message of the session is replaced by the one that says what was lost.
     m_fx.clear();
-    if (start == Start::Ready && is(M::PeloraK5))
-        restored = writeChain(qmodeRestoreChange(), SettingsModel(*m_row)) == ChainWrite::Written;
+    if (start == Start::Ready && m_row->hasQmode)
+        restored = restoreQmode();
     closeSession();
     m_failed = false;
     m_messageOnFailure = true;
@@ -312,10 +342,9 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         emitEffect(EffectKind::StartClock);
     if (start == Start::Ready) {
         const SettingsPoints &pt = points();
-        if (family() == ModelFamily::K2 || is(M::PeloraK3) || is(M::PeloraK4) || is(M::PeloraK5)
-            || is(M::PeloraK6) || is(M::PeloraK7))
+        if (m_row->known())
             read(pt.runningState, running);
-        if (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))
+        if (valuesFollowMode())
             read(pt.mode, mode);
         if (!m_failed && view.connected) {
             if (running != 0 && !view.shownRunning) {
@@ -338,31 +367,29 @@ Effects SettingsController::deliverySettings(SettingsView &view)
     if (failed)
         return std::exchange(m_fx, {});
     if (view.connected && mode != m_shared.deviceMode) {
-        if ((is(M::PeloraK6) && mode != 1) || (is(M::PeloraK5) && mode != 3) || (is(M::PeloraK7) && mode != 1)) {
+        // The row's facts say which mode lays the window out otherwise than CPAP.
+        const bool bilevel = m_row->isBilevel, qmode = m_row->hasQmode;
+        if ((bilevel && mode != 1) || (qmode && mode != 3)) {
             layout(ModeLayout::Cpap, view);
             modeChanged = true;
-        } else if (is(M::PeloraK6)) {
-            layout(ModeLayout::BilevelK6, view);
+        } else if (bilevel) {
+            layout(m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
             modeChanged = true;
-        } else if (is(M::PeloraK5)) {
+        } else if (qmode) {
             layout(ModeLayout::QmodeK5, view);
-            modeChanged = true;
-        } else if (is(M::PeloraK7)) {
-            layout(ModeLayout::BilevelK7, view);
             modeChanged = true;
         }
         if (modeChanged)
             m_shared.deviceMode = mode;
     }
     if (running == 0 && view.connected) {
-        if (const std::optional<DeliverySettings> d = deliverySettingsFor(m_row->model, m_shared.deviceMode)) {
-            const DeviceModel model = m_row->model;
-            bool ok = doProgram(view, true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure);
+        if (const std::optional<DeliverySettings> d = deliverySettingsFor(*m_row, m_shared.deviceMode)) {
+            bool ok = doProgram(view, programValues(true, d->mainPressure, d->rampStart, d->rampTime, d->secondPressure));
             if (ok && d->inspTrigger)
                 ok = doProgramTrigger(view, *d->inspTrigger);
             if (ok && d->bilevelK7)
                 ok = doProgramBilevelPK7(view, 0, 4, 2);
-            if (ok && d->velviSetting && model == M::PeloraK4)
+            if (ok && d->velviSetting && m_row->hasVelvi)
                 doProgramVelviSetting(view, *d->velviSetting);
         }
     }
@@ -374,7 +401,7 @@ Effects SettingsController::deliverySettings(SettingsView &view)
         if (m == 1 || m == 3) {
             name = m == 1 ? m_texts.psv : m_texts.qmode;
             selectChoice(view, ModeChoice::Bilevel);
-        } else if (m == 2 && !is(M::PeloraK4)) {
+        } else if (m == 2 && !m_row->hasVelvi) {
             name = m_texts.cpap;
             selectChoice(view, ModeChoice::Cpap);
         }
@@ -402,34 +429,35 @@ void SettingsController::doLockClick(SettingsView &view)
         const SettingsPoints &pt = points();
         const bool k2family = family() == ModelFamily::K2;
         qint32 mode = 0;
+        // The lock follows the value just read: a device already as wished gets nothing.
+        auto lockWrite = [&](qint32 value, std::optional<qint32> readsAs = std::nullopt) {
+            SettingsChange change;
+            change.others = {{pt.lock, value}};
+            change.depends = {pt.lock};
+            if (readsAs)
+                change.confirmBy[pt.lock] = {pt.lock, *readsAs};
+            return writeChange(change, m_justRead) == ChainWrite::Written;
+        };
         if (!locking) {
             if (!k2family) {
                 if (read(pt.lock, lock)) {
                     if (lock == 1)
-                        write(pt.lock, 3);
+                        lockWrite(3, kUnlocked);
                     else if (lock == 0)
-                        write(pt.lock, kUnlocked);
+                        lockWrite(kUnlocked);
                 }
                 if (read(pt.mode, mode))
                     m_shared.deviceMode = mode;
                 emitEffect(EffectKind::StartLockOut);
             } else if (read(pt.rampState, ramp)) {
-                write(pt.lock, kUnlocked);
+                lockWrite(kUnlocked);
             }
         } else {
-            if (!k2family) {
-                if (read(pt.lock, lock) && lock == kUnlocked) {
-                    write(pt.lock, 1);
-                    emitEffect(EffectKind::StartLockOut);
-                }
-                read(pt.rampState, ramp);
-                if (read(pt.mode, mode))
-                    m_shared.deviceMode = mode;
-            } else {
-                if (read(pt.lock, lock) && lock == kUnlocked)
-                    write(pt.lock, 1);
-                read(pt.rampState, ramp);
-            }
+            if (read(pt.lock, lock) && lock == kUnlocked && lockWrite(1) && !k2family)
+                emitEffect(EffectKind::StartLockOut);
+            read(pt.rampState, ramp);
+            if (!k2family && read(pt.mode, mode))
+                m_shared.deviceMode = mode;
         }
         if (!m_failed && !locking)
             showUnlocked(view, ramp);
@@ -449,6 +477,14 @@ void SettingsController::doLockClick(SettingsView &view)
         showModeChange(view, false);
 }
 
+// The editors of the mode that lays the values out otherwise than CPAP, by the row's facts.
+ControlGroup SettingsController::modeEditors() const
+{
+    if (m_row->hasQmode || m_row->hasVelvi)
+        return ControlGroup::QmodeVelviEditor;
+    return m_row->hasBackupRate ? ControlGroup::BilevelK7Editors : ControlGroup::BilevelK6Editors;
+}
+
 // The controls an unlocked device offers again.
 void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
 {
@@ -457,15 +493,11 @@ void SettingsController::showUnlocked(SettingsView &view, qint32 ramp)
         enable(ControlGroup::CpapButtons, true);
         enable(ControlGroup::RampTimeButtons, true);
     }
-    if (m == 1 || m == 3 || is(M::PeloraK4)) {
-        if (is(M::PeloraK5) || (is(M::PeloraK4) && view.selectedChoice != ModeChoice::Cpap))
-            enable(ControlGroup::QmodeVelviEditor, true);
-        if (is(M::PeloraK6))
-            enable(ControlGroup::BilevelK6Editors, true);
-        if (is(M::PeloraK7))
-            enable(ControlGroup::BilevelK7Editors, true);
-    }
-    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+    // The K4's Velvi level takes input unless Velvi is disabled.
+    const bool velviLevel = m_row->hasVelvi && view.selectedChoice != ModeChoice::Cpap;
+    if ((m == 1 || m == 3 || m_row->hasVelvi) && (valuesFollowMode() || velviLevel))
+        enable(modeEditors(), true);
+    if (m_row->known() && m_row->hasModeChoice()) {
         enable(ControlGroup::ModeGroup, true);
         enable(ControlGroup::ModeChoices, true);
     }
@@ -481,30 +513,21 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
         enable(ControlGroup::RampTimeButtons, ramp == 0);
     else if (ramp == 2 || ramp == 5)
         enable(ControlGroup::RampTimeButtons, false);
+    const ModeLayout modeLayout = m_row->hasQmode ? ModeLayout::QmodeK5
+        : m_row->hasBackupRate                   ? ModeLayout::BilevelK7
+                                                 : ModeLayout::BilevelK6;
     if (m == 1 || m == 3) {
-        if (m != remembered) {
-            if (is(M::PeloraK6)) {
-                layout(ModeLayout::BilevelK6, view, false);
-                modeChanged = true;
-            } else if (is(M::PeloraK5)) {
-                layout(ModeLayout::QmodeK5, view, false);
-                modeChanged = true;
-            } else if (is(M::PeloraK7)) {
-                layout(ModeLayout::BilevelK7, view, false);
-                modeChanged = true;
-            }
+        if (m != remembered && valuesFollowMode()) {
+            layout(modeLayout, view, false);
+            modeChanged = true;
         }
-        if (is(M::PeloraK5))
-            enable(ControlGroup::QmodeVelviEditor, false);
-        if (is(M::PeloraK6))
-            enable(ControlGroup::BilevelK6Editors, false);
-        if (is(M::PeloraK7))
-            enable(ControlGroup::BilevelK7Editors, false);
-    } else if (m != remembered && (is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7))) {
+        if (valuesFollowMode())
+            enable(modeEditors(), false);
+    } else if (m != remembered && valuesFollowMode()) {
         layout(ModeLayout::Cpap, view, false);
         modeChanged = true;
     }
-    if (is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7)) {
+    if (m_row->known() && m_row->hasModeChoice()) {
         enable(ControlGroup::ModeChoices, false);
         enable(ControlGroup::LockBox, true);
     }
@@ -513,18 +536,21 @@ bool SettingsController::showLocked(SettingsView &view, qint32 ramp, int remembe
 
 // ---- therapy on/off ----
 
-bool SettingsController::startStopCommand(qint32 runningAfter)
+bool SettingsController::startStopCommand(bool shownRunning, qint32 runningAfter)
 {
     const SettingsPoints &pt = points();
-    // The command the device acknowledged is the running state it now holds; one without
-    // its answer leaves that state unknown.
-    if (write(pt.startStop, kStartStopCommand)) {
-        m_justRead.set(pt.runningState, runningAfter);
-        return true;
+    // The command turns over the running state the window showed: the K1/K2 write their
+    // running point, the K3..K7 their command, which the running state they are left in confirms.
+    SettingsChange change;
+    change.expectedRunning = shownRunning;
+    if (family() == ModelFamily::K2) {
+        change.others = {{pt.startStop, runningAfter}};
+        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
+    } else {
+        change.others = {{pt.startStop, kStartStopCommand}};
+        change.confirmBy[pt.startStop] = {pt.runningState, runningAfter};
     }
-    m_justRead.forget(pt.runningState);
-    m_settings.forget(pt.runningState);
-    return false;
+    return writeChange(change, m_justRead) == ChainWrite::Written;
 }
 
 Effects SettingsController::onOffClick(SettingsView &view, const std::function<bool()> &confirmStop)
@@ -532,36 +558,37 @@ Effects SettingsController::onOffClick(SettingsView &view, const std::function<b
     begin();
     qint32 running = -1;
     const Start start = openSession(&view, {models({M::PeloraK2}), anyDevice(), true, false});
-    if (start == Start::Ready) {
+    if (start == Start::Ready && m_row->known()) {
         const SettingsPoints &pt = points();
         qint32 state = 0;
-        // A click means the opposite of what the window shows: a device found otherwise, or
-        // a state the window could not show, gets no command and is shown as it is.
-        auto asShown = [&](qint32 s) { return view.runningKnown && (s != 0) == view.shownRunning; };
         bool mismatch = false;
-        if (family() == ModelFamily::K2 && m_row->known()) {
-            if (read(pt.runningState, state) && !asShown(state)) {
-                running = state;
-                mismatch = true;
-            } else if (!m_failed) {
-                if (state == 0)
-                    write(pt.startStop, 1);
-                else if (state == 1 && confirmStop())
-                    write(pt.startStop, 0);
-                read(pt.runningState, running);
-            }
-        } else if (isK3toK7()) {
-            if (read(pt.runningState, state)) {
-                running = state;
-                if (!asShown(state)) {
-                    mismatch = true;
-                } else if (state == 0) {
+        if (read(pt.runningState, state)) {
+            running = state;
+            // A click means the opposite of what the window shows: a device found otherwise, or
+            // a state the window could not show, gets no command and is shown as it is.
+            mismatch = !view.runningKnown || (state != 0) != view.shownRunning;
+            if (mismatch) {
+            } else if (state == 0) {
+                if (startStopCommand(false, 1))
                     running = 1;
-                    startStopCommand(running);
-                } else if (state == 1 && confirmStop() && read(pt.runningState, running) && running == 1) {
-                    if (startStopCommand(0))
-                        running = 0;
+                else
+                    running = m_justRead.runningState().value_or(-1);
+            } else if (state == 1 && confirmStop()) {
+                // A K3..K7 is asked again after the question: it may have stopped meanwhile.
+                if (family() != ModelFamily::K2) {
+                    m_justRead.forget(pt.runningState);
+                    read(pt.runningState, state);
                 }
+                if (state == 1 && startStopCommand(true, 0))
+                    running = 0;
+                else
+                    running = m_justRead.runningState().value_or(-1);
+            }
+            // The K1 and K2 show the running state they read back.
+            if (family() == ModelFamily::K2 && !m_failed && running != state) {
+                m_justRead.forget(pt.runningState);
+                if (!read(pt.runningState, running))
+                    running = -1;
             }
         }
         if (!m_failed && mismatch) {

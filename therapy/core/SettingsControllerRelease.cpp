@@ -23,44 +23,60 @@ Effects SettingsController::releaseEditor(SettingsView &view, ActiveControl butt
     return std::exchange(m_fx, {});
 }
 
-// The values the released button's write carries, read from the edits; K1 and K2 send their
-// three values together.
-SettingsController::ReleaseValues SettingsController::releaseValues(const SettingsView &view) const
+// The values the released button's write carries: the typed values of the edits, never their
+// texts; K1 and K2 send their three values together. Nothing when one of them has no value.
+std::optional<SettingsController::ReleaseValues> SettingsController::releaseValues(const SettingsView &view) const
 {
     const SettingsEdits &e = view.edits;
     const ActiveControl focus = view.activeControl;
     auto focused = [&](ActiveControl a, ActiveControl b) { return focus == a || focus == b; };
-    const bool k2Family = device::modelDescriptor(m_shared.deviceModelFlags.model()).inK2Family();
+    const bool k2Family = m_settings.row().inK2Family();
+    bool missing = false;
+    auto value = [&](SettingEdit edit) {
+        const std::optional<qint32> v = e.value(edit);
+        missing = missing || !v;
+        return v.value_or(0);
+    };
     ReleaseValues v;
+    v.program.focus = focus;
     if (k2Family || focused(ActiveControl::PMinUp, ActiveControl::PMinDown))
-        v.pMin = readNumber(e.text(SettingEdit::PMin));
+        v.program.main = value(SettingEdit::PMin);
     if (focused(ActiveControl::PMaxUp, ActiveControl::PMaxDown)) {
-        v.pMax = readNumber(e.text(SettingEdit::PMax));
-        v.maxEdited = true;
+        v.program.second = value(SettingEdit::PMax);
+        v.program.secondGiven = true;
     }
     // A ramp start carried down on the screen is written with the pressure that carried it.
     const bool carried = view.rampStartCarried
         && (focused(ActiveControl::PMinUp, ActiveControl::PMinDown) || focused(ActiveControl::PMaxUp, ActiveControl::PMaxDown));
     if (k2Family || carried || focused(ActiveControl::PiUp, ActiveControl::PiDown))
-        v.pStart = readNumber(e.text(SettingEdit::PStart));
-    if (k2Family || focused(ActiveControl::TrUp, ActiveControl::TrDown))
-        v.tStart = float(readInteger(e.text(SettingEdit::TStart)));
-    v.trigI = readTrigger(e.text(SettingEdit::TrigI));
-    v.trigE = readTrigger(e.text(SettingEdit::TrigE));
-    if (focused(ActiveControl::BackupUp, ActiveControl::BackupDown))
-        v.backup = readInteger(e.text(SettingEdit::BackUp));
-    if (focused(ActiveControl::RiseTimeUp, ActiveControl::RiseTimeDown))
-        v.rise = readInteger(e.text(SettingEdit::RiseTime));
-    v.level = readInteger(e.text(SettingEdit::humidifier));
+        v.program.rampStart = value(SettingEdit::PStart);
+    if (k2Family || focused(ActiveControl::TrUp, ActiveControl::TrDown)) {
+        v.program.rampTime = value(SettingEdit::TStart);
+        v.program.rampTimeGiven = v.program.rampTime != 0;
+    }
+    switch (editorWriteOf(focus)) {
+    case EditorWrite::PressureAndRamp: break;
+    case EditorWrite::InspirationTrigger: v.trigI = value(SettingEdit::TrigI); break;
+    case EditorWrite::ExpTriggerBackupRiseTime:
+        v.trigE = value(SettingEdit::TrigE);
+        if (focused(ActiveControl::BackupUp, ActiveControl::BackupDown))
+            v.backup = value(SettingEdit::BackUp);
+        if (focused(ActiveControl::RiseTimeUp, ActiveControl::RiseTimeDown))
+            v.rise = value(SettingEdit::RiseTime);
+        break;
+    case EditorWrite::Humidifier: v.level = value(SettingEdit::humidifier); break;
+    }
+    if (missing)
+        return std::nullopt;
     return v;
 }
 
 QStringList SettingsController::writtenSettingNames(const SettingsView &view) const
 {
-    const DeviceModel shownModel = m_shared.deviceModelFlags.model();
+    const DeviceModel shownModel = m_settings.model();
     const int mode = m_shared.deviceMode;
     QList<SettingEdit> edits{editOf(view.activeControl)};
-    if (device::modelDescriptor(shownModel).inK2Family())
+    if (m_settings.row().inK2Family())
         edits = {SettingEdit::PMin, SettingEdit::PStart, SettingEdit::TStart};
     else if (view.rampStartCarried && isStepButton(view.activeControl))
         edits << SettingEdit::PStart;
@@ -74,18 +90,21 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
 {
     // A value the device was not read to hold is never written, alone or with the values
     // written beside it, nor one shown in a mode that was not read.
-    const DeviceModel shownModel = m_shared.deviceModelFlags.model();
-    const SettingsModel &shown = m_settings.model() == shownModel ? m_settings : SettingsModel(shownModel);
+    const SettingsModel &shown = m_settings;
+    const DeviceModel shownModel = shown.model();
     QStringList unread;
     for (SettingEdit edit : unheldEditsOf(view.activeControl, shown, m_shared.deviceMode))
         unread << settingName(edit, shownModel, m_shared.deviceMode, m_texts);
     if (writeNeedsMode(view.activeControl, shown.row()) && !modeHeldAsShown(shown, m_shared.deviceMode))
         unread << m_texts.mode;
+    const std::optional<ReleaseValues> values = releaseValues(view);
+    if (unread.isEmpty() && !values)
+        unread << writtenSettingNames(view);
     if (!unread.isEmpty()) {
         emitMessage(MessageKind::ValueNotRead, unread.join(QStringLiteral(", ")), m_shared.modelCaption);
         return;
     }
-    const ReleaseValues v = releaseValues(view);
+    const ReleaseValues &v = *values;
     ReleaseSession release;
     release.kind = kind;
     release.view = &view;
@@ -100,7 +119,7 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
             closeSession();
     } else {
         switch (kind) {
-        case Release::PressureAndRamp: doProgram(view, v.maxEdited, v.pMin, v.pStart, v.tStart, v.pMax); break;
+        case Release::PressureAndRamp: doProgram(view, v.program); break;
         case Release::InspirationTrigger: doProgramTrigger(view, v.trigI); break;
         case Release::ExpTriggerBackupRiseTime: doProgramBilevelPK7(view, v.trigE, v.backup, v.rise); break;
         case Release::Humidifier: doProgramHumidifierLevel(view, v.level); break;
@@ -116,12 +135,10 @@ void SettingsController::doRelease(SettingsView &view, Release kind)
     // A mode changed on the device's own keys: the window follows it and nothing was written.
     if (release.modeChanged) {
         const int newMode = release.foundMode;
-        if (is(M::PeloraK6))
-            layout(newMode == 1 ? ModeLayout::BilevelK6 : ModeLayout::Cpap, view);
-        else if (is(M::PeloraK5))
+        if (m_row->hasQmode)
             layout(newMode == 3 ? ModeLayout::QmodeK5 : ModeLayout::Cpap, view);
-        else if (is(M::PeloraK7))
-            layout(newMode == 1 ? ModeLayout::BilevelK7 : ModeLayout::Cpap, view);
+        else if (m_row->isBilevel)
+            layout(newMode != 1 ? ModeLayout::Cpap : m_row->hasBackupRate ? ModeLayout::BilevelK7 : ModeLayout::BilevelK6, view);
         m_shared.deviceMode = newMode;
     }
     // After a failed write as after a good one the window shows what the device holds; what
@@ -157,7 +174,7 @@ SettingsController::Start SettingsController::openWriteSession(SettingsView &vie
         return start;
     m_release = release;
     const bool found = releaseGate(view);
-    if (found && !options.served.has(m_row->model)) {
+    if (found && !options.served.serves(*m_row)) {
         if (options.notServedMessage)
             emitMessage(MessageKind::NotAnPelora, m_shared.modelCaption);
     } else if (found) {
@@ -170,58 +187,36 @@ SettingsController::Start SettingsController::openWriteSession(SettingsView &vie
 }
 
 // The release's check, the first reads of its write's session: the running state and mode the
-// device holds, and the window's running display brought up to date.
+// device holds, which the write's plan compares with what the window shows. Only a running K1
+// found here ends the release before its write.
 bool SettingsController::releaseGate(SettingsView &view)
 {
     ReleaseSession &r = *m_release;
     const SettingsPoints &pt = points();
-    const bool k1k2 = is(M::PeloraK1) || is(M::PeloraK2);
-    bool readsRunning = false, readsMode = false, modeFollowed = false;
+    const bool k2family = m_row->inK2Family();
+    bool readsMode = false, modeFollowed = false;
     switch (r.kind) {
     case Release::PressureAndRamp:
-        readsRunning = m_row->known();
-        readsMode = is(M::PeloraK4) || is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
-        modeFollowed = is(M::PeloraK5) || is(M::PeloraK6) || is(M::PeloraK7);
+        readsMode = !k2family && m_row->hasModeChoice();
+        modeFollowed = valuesFollowMode();
         break;
     case Release::InspirationTrigger:
-        readsRunning = k1k2 || is(M::PeloraK3) || is(M::PeloraK6) || is(M::PeloraK7);
-        readsMode = modeFollowed = is(M::PeloraK6) || is(M::PeloraK7);
-        break;
-    case Release::ExpTriggerBackupRiseTime: readsRunning = readsMode = modeFollowed = is(M::PeloraK7); break;
-    case Release::Humidifier: readsRunning = is(M::PeloraK2) || (isK3toK7()); break;
+    case Release::ExpTriggerBackupRiseTime: readsMode = modeFollowed = m_row->isBilevel; break;
+    case Release::Humidifier: break;
     }
     qint32 running = 0, mode = r.shownMode;
-    if (readsRunning)
-        readOnce(pt.runningState, running);
+    const bool runningRead = m_row->known() && readOnce(pt.runningState, running);
     if (readsMode)
         readOnce(pt.mode, mode);
-    if (m_failed) {
-        // What the device holds is not known: nothing is written, and the message says so.
-        m_notWritten << r.names;
-        r.check = ReleaseCheck::ReadFailed;
-        return false;
-    }
     r.check = ReleaseCheck::Ready;
-    // An unlocked K3..K7's pressures are planned against the running state read here.
-    const bool planned = r.kind == Release::PressureAndRamp && isK3toK7();
-    if (!planned && view.connected && (running != 0) != view.shownRunning) {
-        releaseFoundRunning(running != 0);
+    r.foundMode = mode;
+    r.modeChanged = !m_failed && modeFollowed && view.connected && mode != r.shownMode;
+    // A running K1 closes the window: nothing is written to it.
+    if (runningRead && is(M::PeloraK1) && running != 0 && view.connected && !view.shownRunning) {
+        releaseFoundRunning(true);
         return false;
     }
-    r.foundMode = mode;
-    r.modeChanged = modeFollowed && view.connected && mode != r.shownMode;
-    return !r.modeChanged;
-}
-
-bool SettingsController::releaseFindsRunningAsShown()
-{
-    if (!m_release)
-        return true;
-    const Known running = m_justRead.runningState();
-    if (!running || (*running != 0) == m_release->view->shownRunning || !m_release->view->connected)
-        return true;
-    releaseFoundRunning(*running != 0);
-    return false;
+    return true;
 }
 
 void SettingsController::releaseFoundRunning(bool running)
@@ -299,14 +294,16 @@ bool SettingsController::releaseRunningDisplay(SettingsView &view, Release kind,
 Effects SettingsController::rampSwitchClick(SettingsView &view)
 {
     begin();
+    const SettingsModel asShown = m_settings;
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 ramp = 0;
-        // The ramp is started or stopped only from a state that was read.
-        if (getRampValue(ramp)) {
+        // The ramp is started or stopped only from a state that was read, and shown.
+        if (isK3toK7() && getRampValue(ramp)) {
             const bool canStart = rampCanStart(ramp);
-            if (setRampValue(canStart ? 1 : 0)) {
+            if (setSwitchValue(points().rampState, canStart ? 1 : 0, asShown))
                 emitState(EffectKind::RampButtonState, !canStart);
-            }
+            else if (!m_failed)
+                emitState(EffectKind::RampButtonState, canStart);
         }
     }
     closeSession();
@@ -317,9 +314,11 @@ Effects SettingsController::rampSwitchClick(SettingsView &view)
 Effects SettingsController::humidifierSwitchClick(SettingsView &view)
 {
     begin();
+    const SettingsModel asShown = m_settings;
     if (openSession(&view, {ModelSet{}, anyDevice(), false, false}) == Start::Ready) {
         qint32 value = 0;
-        if (getHumidifierValue(value)) {
+        const bool hasSwitch = m_row->hasHumidifierLevel || isK3toK7();
+        if (hasSwitch && getHumidifierValue(value)) {
             bool canSwitchOn;
             if (value == -1) {
                 emitMessage(MessageKind::NoHumidifier);
@@ -328,9 +327,10 @@ Effects SettingsController::humidifierSwitchClick(SettingsView &view)
             } else {
                 canSwitchOn = value == 0;
             }
-            if (setHumidifierValue(canSwitchOn ? 1 : 0)) {
+            if (setSwitchValue(points().humidifierOnOff, canSwitchOn ? 1 : 0, asShown))
                 emitState(EffectKind::HumidifierButtonState, !canSwitchOn);
-            }
+            else if (!m_failed)
+                emitState(EffectKind::HumidifierButtonState, value == -1 || canSwitchOn);
         }
     }
     closeSession();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 namespace therapy {
 
@@ -30,6 +31,10 @@ bool isUpButton(ActiveControl control);
 struct EditState {
     QString text;
     bool confirmed = false; // read back from the device (money green); else the window colour
+    // The value the edit shows, in the device's units (0.1 cmH2O, minutes, levels): read from
+    // the device or chosen with the step buttons. Nothing where none was read: a write takes
+    // this, never the text.
+    std::optional<qint32> value;
 };
 
 struct SettingsEdits {
@@ -38,7 +43,19 @@ struct SettingsEdits {
     EditState &operator[](SettingEdit e) { return edits[std::size_t(e)]; }
     const EditState &operator[](SettingEdit e) const { return edits[std::size_t(e)]; }
     QString text(SettingEdit e) const { return (*this)[e].text; }
-    void set(SettingEdit e, const QString &text) { (*this)[e].text = text; }
+    std::optional<qint32> value(SettingEdit e) const { return (*this)[e].value; }
+    // The text shown alone: no value stands behind it.
+    void set(SettingEdit e, const QString &text)
+    {
+        (*this)[e].text = text;
+        (*this)[e].value.reset();
+    }
+    // A value and the text that shows it.
+    void set(SettingEdit e, qint32 value, const QString &text)
+    {
+        (*this)[e].text = text;
+        (*this)[e].value = value;
+    }
     void paintWindow(std::initializer_list<SettingEdit> list);
     void paintConfirmed(std::initializer_list<SettingEdit> list);
 };

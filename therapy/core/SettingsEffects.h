@@ -4,13 +4,16 @@
 #include <QString>
 #include <QList>
 
+#include <utility>
+
 namespace therapy {
 
 // The messages of the settings half. The window composes each from its texts and captions.
 enum class MessageKind {
     CommunicationError,     // the port could not be opened
     LinkFailed,             // a read or write failed in an open session; text: the settings not written,
-                            // second: the model caption of that session
+                            // second: the model caption of that session, third: the settings whose
+                            // write the device may or may not have taken
     ValueNotRead,           // text: the settings shown as not read that a write would need; second: the model caption
     UnitNotConnected,       // no device answered
     NotAnPelora,            // text: the model caption
@@ -23,13 +26,20 @@ enum class MessageKind {
     NoHumidifier,
     StartDeviceForOnline,
     QmodeNotRestored,       // the remote window closes and the Q-mode values could not be written back
+    QmodeKept,              // text: the Q-mode values changed on the device since the switch, left as it holds them
     NotPossibleSaveSettingsOnCard, // the model has no card settings record
 };
 
 struct RemoteMessage {
+    RemoteMessage() = default;
+    RemoteMessage(MessageKind k, QString t = {}, QString s = {}) : kind(k), text(std::move(t)), second(std::move(s)) {}
+
     MessageKind kind = MessageKind::CommunicationError;
     QString text;
     QString second;
+    QString third;
+    // LinkFailed: the points named not written, and those the device did not confirm.
+    QList<int> notWritten, unconfirmed;
     bool operator==(const RemoteMessage &) const = default;
 };
 

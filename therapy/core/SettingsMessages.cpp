@@ -8,6 +8,20 @@ namespace {
 
 int longer(const QString &a, const QString &b) { return int(qMax(a.size(), b.size())); }
 
+// A message of the settings group naming the settings of m.text in the composition, after the
+// model caption of the session that found them.
+MessageBoxSpec settingsNotice(const RemoteMessage &m, const MessageContext &c, const QString &composition,
+                              platform::MessageIcon icon)
+{
+    MessageBoxSpec s;
+    s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(composition).replace(QStringLiteral("%s"), m.text);
+    s.caption = c.settingsCaption;
+    s.icon = icon;
+    s.widthChars = longer(s.text, s.caption);
+    s.extraHeight = 40;
+    return s;
+}
+
 } // namespace
 
 std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const MessageContext &c,
@@ -50,13 +64,7 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 40;
         return s;
-    case MessageKind::ValueNotRead:
-        s.text = (m.second.isEmpty() ? c.modelCaption : m.second) + QLatin1Char(' ') + QString(t.valueNotRead).replace(QStringLiteral("%s"), m.text);
-        s.caption = c.settingsCaption;
-        s.icon = platform::MessageIcon::Warning;
-        s.widthChars = longer(s.text, s.caption);
-        s.extraHeight = 40;
-        return s;
+    case MessageKind::ValueNotRead: return settingsNotice(m, c, t.valueNotRead, platform::MessageIcon::Warning);
     case MessageKind::LinkFailed:
         // The port was open: what failed is the exchange, and what it leaves unwritten.
         // The caption of the session that failed: a later session may have found no device.
@@ -67,11 +75,15 @@ std::optional<MessageBoxSpec> settingsMessageBox(const RemoteMessage &m, const M
             const bool one = !m.text.contains(QLatin1Char(',')) && m.text != t.settingsMenu;
             s.text += QLatin1Char(' ') + QString(one ? t.valueNotWritten : t.notWrittenList).replace(QStringLiteral("%s"), m.text);
         }
+        // A write whose answer was lost and could not be read back: neither written nor not.
+        if (!m.third.isEmpty())
+            s.text += QLatin1Char(' ') + QString(t.valueUnconfirmed).replace(QStringLiteral("%s"), m.third);
         s.caption = c.windowTitle + QStringLiteral(" - COM");
         s.icon = platform::MessageIcon::Error;
         s.widthChars = longer(s.text, s.caption);
         s.extraHeight = 50;
         return s;
+    case MessageKind::QmodeKept: return settingsNotice(m, c, t.qmodeKept, platform::MessageIcon::Information);
     case MessageKind::StartDeviceForOnline:
         s.text = t.startDeviceForOnline;
         s.caption = c.windowTitle;

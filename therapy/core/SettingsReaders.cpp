@@ -26,42 +26,41 @@ float SettingsReaders::tenths(int point) { return float(double(value(point)) * 0
 
 bool SettingsReaders::k3toK7() const
 {
-    const int n = modelNumber(m_model);
-    return n >= 3 && n <= 7;
+    return m_row->known() && !m_row->inK2Family();
 }
 
 quint8 SettingsReaders::getMode()
 {
-    return k3toK7() ? quint8(value(settingsPoints(m_model).mode) & 0xFF) : quint8(2);
+    return k3toK7() ? quint8(value(settingsPoints(*m_row).mode) & 0xFF) : quint8(2);
 }
 
 float SettingsReaders::getIPAPPressure()
 {
-    const bool served = device::modelDescriptor(m_model).isBilevel;
-    return served ? tenths(settingsPoints(m_model).ipap) : 10.0f;
+    const bool served = (*m_row).isBilevel;
+    return served ? tenths(settingsPoints(*m_row).ipap) : 10.0f;
 }
 
 float SettingsReaders::getEPAPPressure()
 {
-    const bool served = device::modelDescriptor(m_model).isBilevel;
-    return served ? tenths(settingsPoints(m_model).epap) : 5.0f;
+    const bool served = (*m_row).isBilevel;
+    return served ? tenths(settingsPoints(*m_row).epap) : 5.0f;
 }
 
 float SettingsReaders::getCPAPPressure()
 {
-    return k3toK7() ? tenths(settingsPoints(m_model).cpapPressureRead) : 5.0f;
+    return k3toK7() ? tenths(settingsPoints(*m_row).cpapPressureRead) : 5.0f;
 }
 
 float SettingsReaders::getExpTrig()
 {
-    const bool served = device::modelDescriptor(m_model).isBilevel;
-    return served ? float(value(settingsPoints(m_model).expTrigger)) : 5.0f;
+    const bool served = (*m_row).isBilevel;
+    return served ? float(value(settingsPoints(*m_row).expTrigger)) : 5.0f;
 }
 
 float SettingsReaders::getInspTrig()
 {
-    const bool served = device::modelDescriptor(m_model).isBilevel;
-    return served ? float(value(settingsPoints(m_model).inspTrigger)) : 3.0f;
+    const bool served = (*m_row).isBilevel;
+    return served ? float(value(settingsPoints(*m_row).inspTrigger)) : 3.0f;
 }
 
 float SettingsReaders::getBreathRate() { return float(value(k4k7().backupRate)); }
@@ -69,18 +68,18 @@ float SettingsReaders::getRiseTime() { return float(value(k4k7().riseTime)); }
 
 float SettingsReaders::getIPAPRampStartP()
 {
-    const bool served = device::modelDescriptor(m_model).isBilevel;
-    return served ? tenths(settingsPoints(m_model).bilevelRampStart) : 4.0f;
+    const bool served = (*m_row).isBilevel;
+    return served ? tenths(settingsPoints(*m_row).bilevelRampStart) : 4.0f;
 }
 
 float SettingsReaders::getCPAPRampStartP()
 {
-    return k3toK7() ? tenths(settingsPoints(m_model).cpapRampStartRead) : 4.0f;
+    return k3toK7() ? tenths(settingsPoints(*m_row).cpapRampStartRead) : 4.0f;
 }
 
 float SettingsReaders::getRampTime()
 {
-    return k3toK7() ? float(value(settingsPoints(m_model).rampTimeRead)) : 10.0f;
+    return k3toK7() ? float(value(settingsPoints(*m_row).rampTimeRead)) : 10.0f;
 }
 
 float SettingsReaders::getQModeMinPressure() { return tenths(k3k5k6().qmodeMinPressure); }
@@ -89,12 +88,12 @@ float SettingsReaders::getQModeRampStartP() { return tenths(k3k5k6().qmodeRampSt
 
 quint8 SettingsReaders::getVelviLevel()
 {
-    return device::modelDescriptor(m_model).hasVelvi ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
+    return (*m_row).hasVelvi ? quint8(value(k4k7().velviLevel) & 0xFF) : quint8(0);
 }
 
 quint8 SettingsReaders::getVelviSetting()
 {
-    return device::modelDescriptor(m_model).hasVelvi ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
+    return (*m_row).hasVelvi ? quint8(value(k4k7().velviSetting) & 0xFF) : quint8(0);
 }
 
 } // namespace therapy

@@ -14,7 +14,9 @@ using PointReader = std::function<std::optional<qint32>(int point)>;
 
 class SettingsReaders {
 public:
-    SettingsReaders(DeviceModel model, PointReader read) : m_model(model), m_read(std::move(read)) {}
+    // The reads numbered and served as the model's row says.
+    SettingsReaders(const device::ModelDescriptor &row, PointReader read) : m_row(&row), m_read(std::move(read)) {}
+    SettingsReaders(DeviceModel model, PointReader read) : SettingsReaders(device::modelDescriptor(model), std::move(read)) {}
 
     quint8 getMode();
     float getIPAPPressure();
@@ -41,7 +43,7 @@ private:
     float tenths(int point);
     bool k3toK7() const;
 
-    DeviceModel m_model;
+    const device::ModelDescriptor *m_row;
     PointReader m_read;
     bool m_failed = false;
 };

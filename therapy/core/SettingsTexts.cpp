@@ -67,6 +67,8 @@ SettingsTexts SettingsTexts::from(const TranslatedTexts &t)
     s.valueNotRead = t.text(txt::ValueNotRead);
     s.valueNotWritten = t.text(txt::ValueNotWritten);
     s.notWrittenList = t.text(txt::NotWrittenList);
+    s.valueUnconfirmed = t.text(txt::ValueUnconfirmed);
+    s.qmodeKept = t.text(txt::QmodeKept);
     return s;
 }
 

@@ -26,6 +26,8 @@ struct SettingsTexts {
     QString startDeviceForOnline, remoteDisconnected;
     QString communicationError, valueNotRead, valueNotWritten;
     QString notWrittenList; // "Not written to the device: %s.": one or several settings
+    QString valueUnconfirmed; // "%s may or may not have been written ...": the answer was lost
+    QString qmodeKept;        // the Q-mode values changed on the device, left as it holds them
 
     static SettingsTexts from(const TranslatedTexts &texts);
 };

@@ -75,17 +75,30 @@ QString keyText(Key key, const SettingsTexts &t)
     return {};
 }
 
-// Pressures and their steps are single precision, as the edits hold them.
+// The rules compare pressures in cmH2O, single precision; the steps move the edits' values,
+// held in the device's units, never read back from their texts. A value not held counts as 0,
+// which no rule steps from but the levels that start at 0.
 struct Values {
     float p, q, s;
-    int t;
+    qint32 pv, qv, sv;
 };
 
-Values pressureValues(const SettingsEdits &edits)
+constexpr qint32 kHalf = 5; // 0.5 cmH2O in device units
+
+Values pressureValues(const SettingsEdits &edits, const device::ModelDescriptor &row)
 {
-    return {readNumber(edits.text(SettingEdit::PMin)), readNumber(edits.text(SettingEdit::PMax)),
-            readNumber(edits.text(SettingEdit::PStart)), readInteger(edits.text(SettingEdit::TStart))};
+    Values v;
+    v.pv = edits.value(SettingEdit::PMin).value_or(0);
+    v.qv = edits.value(SettingEdit::PMax).value_or(0);
+    v.sv = edits.value(SettingEdit::PStart).value_or(0);
+    v.p = float(v.pv) / 10.0f;
+    // The K4 holds its Velvi level in the maximum's row, unscaled.
+    v.q = row.hasVelvi ? float(v.qv) : float(v.qv) / 10.0f;
+    v.s = float(v.sv) / 10.0f;
+    return v;
 }
+
+void setTenths(SettingsEdits &edits, SettingEdit edit, qint32 value) { edits.set(edit, value, formatTenths(value)); }
 
 StepOutcome refused(LimitText limit, bool space = true, QString tail = {})
 {
@@ -113,22 +126,23 @@ QString boundTail(const SettingsEdits &edits, SettingEdit bound, const SettingsT
 
 // The ramp start pressure follows a pressure lowered below it; the value shown is then no
 // longer the device's until the release writes it.
-StepOutcome carryRampStart(SettingsEdits &edits, float s, float lowered)
+StepOutcome carryRampStart(SettingsEdits &edits, qint32 rampStart, qint32 lowered)
 {
     StepOutcome o;
-    if (s > lowered) {
-        edits.set(SettingEdit::PStart, formatPressure(lowered));
+    if (rampStart > lowered) {
+        setTenths(edits, SettingEdit::PStart, lowered);
         edits[SettingEdit::PStart].confirmed = false;
         o.carried = true;
     }
     return o;
 }
 
-StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
+StepOutcome stepPMin(bool up, StepPhase phase, const device::ModelDescriptor &row, int mode, SettingsEdits &e,
+                     const SettingsTexts &t)
 {
-    const Values v = pressureValues(e);
-    const float p = v.p, q = v.q, s = v.s;
-    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
+    const Values v = pressureValues(e, row);
+    const float p = v.p, q = v.q;
+    const bool backupRate = row.hasBackupRate;
     if (up) {
         bool ok;
         StepOutcome no;
@@ -147,39 +161,39 @@ StepOutcome stepPMin(bool up, StepPhase phase, DeviceModel model, int mode, Sett
         }
         if (!ok)
             return no;
-        e.set(SettingEdit::PMin, formatPressure(p + 0.5f));
+        setTenths(e, SettingEdit::PMin, v.pv + kHalf);
         return stepped();
     }
-    const float n = p - 0.5f;
+    const qint32 n = v.pv - kHalf;
     if (mode == 1 && backupRate) {
         if (!(q + 0.5f <= p && p >= 4.5f && p <= 25.0f))
             return refused(LimitText::EpapIpapMin4);
-        e.set(SettingEdit::PMin, formatPressure(n));
+        setTenths(e, SettingEdit::PMin, n);
     } else if (mode == 1) {
         if (!(q + 0.5f <= p && p <= 20.0f))
             return refused(LimitText::IpapMinEpap, true, QStringLiteral(" (") + boundTail(e, SettingEdit::PMax, t));
-        e.set(SettingEdit::PMin, formatPressure(n));
+        setTenths(e, SettingEdit::PMin, n);
     } else if (mode == 3) {
         const bool ok = phase == StepPhase::First ? p >= 4.5f && p <= q : p > 4.0f && p <= q;
         if (!ok)
             return refused(LimitText::QmodeMinMin4);
-        e.set(SettingEdit::PMin, formatPressure(n));
+        setTenths(e, SettingEdit::PMin, n);
         if (phase == StepPhase::Repeat)
-            return carryRampStart(e, s, n);
+            return carryRampStart(e, v.sv, n);
     } else {
         if (!(p >= 4.5f && p <= 20.0f))
             return refused(LimitText::PressureMin);
-        e.set(SettingEdit::PMin, formatPressure(n));
-        return carryRampStart(e, s, n);
+        setTenths(e, SettingEdit::PMin, n);
+        return carryRampStart(e, v.sv, n);
     }
     return stepped();
 }
 
-StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, const SettingsTexts &t)
+StepOutcome stepPMax(bool up, const device::ModelDescriptor &row, int mode, SettingsEdits &e, const SettingsTexts &t)
 {
-    const Values v = pressureValues(e);
-    const float p = v.p, q = v.q, s = v.s;
-    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
+    const Values v = pressureValues(e, row);
+    const float p = v.p, q = v.q;
+    const bool backupRate = row.hasBackupRate;
     if (mode == 1 || mode == 3) {
         if (up) {
             if (mode == 1 && backupRate && !(q >= 4.0f && q <= p - 0.5f))
@@ -188,40 +202,40 @@ StepOutcome stepPMax(bool up, DeviceModel model, int mode, SettingsEdits &e, con
                 return refused(LimitText::IpapEpapMax20);
             if (mode == 3 && !(q < 20.0f && q >= p))
                 return refused(LimitText::QmodeMaxMax20);
-            e.set(SettingEdit::PMax, formatPressure(q + 0.5f));
+            setTenths(e, SettingEdit::PMax, v.qv + kHalf);
             return stepped();
         }
-        const float n = q - 0.5f;
+        const qint32 n = v.qv - kHalf;
         if (mode == 1 && backupRate && !(q >= 4.5f && q <= p))
             return refused(LimitText::EpapMin4Unit);
         if (mode == 1 && !backupRate && !(q >= 4.5f && q <= 20.0f && q <= p))
             return refused(LimitText::EpapMin4);
         if (mode == 3 && !(q > p && q <= 20.0f))
             return refused(LimitText::QmodeMaxMinQmodeMin);
-        e.set(SettingEdit::PMax, formatPressure(n));
+        setTenths(e, SettingEdit::PMax, n);
         if (mode == 1)
-            return carryRampStart(e, s, n);
+            return carryRampStart(e, v.sv, n);
         return stepped();
     }
-    if (!device::modelDescriptor(model).hasVelvi)
+    if (!row.hasVelvi)
         return modeMismatch();
     // The Pelora K4 holds its Velvi level here, 0 shown as the Off text.
-    const int level = int(q);
+    const qint32 level = v.qv;
     if (up) {
         if (!(q >= 0.0f && q < 5.0f))
             return refused(LimitText::VelviLevelMax);
-        e.set(SettingEdit::PMax, QString::number(level + 1));
+        e.set(SettingEdit::PMax, level + 1, QString::number(level + 1));
         return stepped();
     }
     if (!(q > 0.0f && q <= 5.0f))
         return refused(LimitText::VelviLevelMin);
-    e.set(SettingEdit::PMax, levelText(level - 1, true, t.stringOff));
+    e.set(SettingEdit::PMax, level - 1, levelText(level - 1, true, t.stringOff));
     return stepped();
 }
 
-StepOutcome stepPStart(bool up, int mode, SettingsEdits &e, const SettingsTexts &t)
+StepOutcome stepPStart(bool up, const device::ModelDescriptor &row, int mode, SettingsEdits &e, const SettingsTexts &t)
 {
-    const Values v = pressureValues(e);
+    const Values v = pressureValues(e, row);
     const float s = v.s;
     const float r = mode == 1 ? v.q : v.p;
     if (up) {
@@ -232,27 +246,27 @@ StepOutcome stepPStart(bool up, int mode, SettingsEdits &e, const SettingsTexts 
                 return refused(LimitText::RampPressureMaxQmodeMin, true, boundTail(e, SettingEdit::PMin, t));
             return refused(LimitText::RampPressureMaxPressure, true, boundTail(e, SettingEdit::PMin, t));
         }
-        e.set(SettingEdit::PStart, formatPressure(s + 0.5f));
+        setTenths(e, SettingEdit::PStart, v.sv + kHalf);
         return stepped();
     }
     if (!(s >= 4.5f && s <= r))
         return refused(LimitText::RampPressureMin4);
-    e.set(SettingEdit::PStart, formatPressure(s - 0.5f));
+    setTenths(e, SettingEdit::PStart, v.sv - kHalf);
     return stepped();
 }
 
 StepOutcome stepTStart(bool up, SettingsEdits &e)
 {
-    const int t = readInteger(e.text(SettingEdit::TStart));
+    const qint32 t = e.value(SettingEdit::TStart).value_or(0);
     if (up) {
         if (!(t >= 5 && t <= 55))
             return refused(LimitText::RampTimeMax);
-        e.set(SettingEdit::TStart, QString::number(t + 5));
+        e.set(SettingEdit::TStart, t + 5, QString::number(t + 5));
         return stepped();
     }
     if (!(t >= 10 && t <= 60))
         return refused(LimitText::RampTimeMin);
-    e.set(SettingEdit::TStart, QString::number(t - 5));
+    e.set(SettingEdit::TStart, t - 5, QString::number(t - 5));
     return stepped();
 }
 
@@ -266,16 +280,14 @@ struct IntRule {
 
 StepOutcome stepInteger(SettingEdit edit, const IntRule &rule, SettingsEdits &e, const SettingsTexts &t)
 {
-    const QString text = e.text(edit);
-    const bool trigger = edit == SettingEdit::TrigI || edit == SettingEdit::TrigE;
-    const int value = trigger ? readTrigger(text) : readInteger(text);
+    const qint32 value = e.value(edit).value_or(0);
     if (value < rule.low || value > rule.high)
         return refused(rule.limit);
-    const int n = value + rule.delta;
+    const qint32 n = value + rule.delta;
     if (rule.offForZero)
-        e.set(edit, levelText(n, true, t.stringOff));
+        e.set(edit, n, levelText(n, true, t.stringOff));
     else
-        e.set(edit, triggerText(n, rule.autoForZero));
+        e.set(edit, n, triggerText(n, rule.autoForZero));
     return stepped();
 }
 
@@ -290,22 +302,22 @@ QString limitText(LimitText id, const SettingsTexts &texts)
     return {};
 }
 
-StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model, int mode, SettingsEdits &e,
-                        const SettingsTexts &t)
+StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::ModelDescriptor &row, int mode,
+                        SettingsEdits &e, const SettingsTexts &t)
 {
     const SettingEdit edit = editOf(button);
     e[edit].confirmed = false;
     const bool up = isUpButton(button);
-    const bool backupRate = device::modelDescriptor(model).hasBackupRate;
-    const bool bilevel = device::modelDescriptor(model).isBilevel;
+    const bool backupRate = row.hasBackupRate;
+    const bool bilevel = row.isBilevel;
     const bool first = phase == StepPhase::First;
     switch (button) {
     case ActiveControl::PMinUp:
-    case ActiveControl::PMinDown: return stepPMin(up, phase, model, mode, e, t);
+    case ActiveControl::PMinDown: return stepPMin(up, phase, row, mode, e, t);
     case ActiveControl::PMaxUp:
-    case ActiveControl::PMaxDown: return stepPMax(up, model, mode, e, t);
+    case ActiveControl::PMaxDown: return stepPMax(up, row, mode, e, t);
     case ActiveControl::PiUp:
-    case ActiveControl::PiDown: return stepPStart(up, mode, e, t);
+    case ActiveControl::PiDown: return stepPStart(up, row, mode, e, t);
     case ActiveControl::TrUp:
     case ActiveControl::TrDown: return stepTStart(up, e);
     case ActiveControl::TrigIUp:
@@ -339,7 +351,7 @@ StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model
                   : stepInteger(edit, {2, 5, -1, LimitText::RiseTimeMin}, e, t);
     case ActiveControl::humidifierUp:
     case ActiveControl::humidifierDown: {
-        const bool k2 = device::modelDescriptor(model).hasHumidifierLevel;
+        const bool k2 = row.hasHumidifierLevel;
         if (up)
             return stepInteger(edit, {k2 ? 0 : 1, 8, 1, LimitText::HumidifierLevelMax, false, k2}, e, t);
         return k2 ? stepInteger(edit, {1, 9, -1, LimitText::HumidifierLevelOff, false, true}, e, t)

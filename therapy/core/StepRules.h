@@ -36,9 +36,9 @@ struct StepOutcome {
 };
 
 // One step of the editor of button, first step on press or repeat step on a tick. Paints
-// the edit in the window colour and, when allowed, writes the new text (and the ramp start
-// pressure it carries down).
-StepOutcome stepSetting(ActiveControl button, StepPhase phase, DeviceModel model, int deviceMode,
+// the edit in the window colour and, when allowed, sets the new value and its text (and the
+// ramp start pressure it carries down). The edits' values are the step's, never their texts.
+StepOutcome stepSetting(ActiveControl button, StepPhase phase, const device::ModelDescriptor &row, int deviceMode,
                         SettingsEdits &edits, const SettingsTexts &texts);
 
 // Text of the limit message of a refusal: the model caption, the space the rule asks for, the

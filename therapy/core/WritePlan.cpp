@@ -9,6 +9,8 @@ namespace therapy {
 namespace {
 
 constexpr qint32 kRampTimeMax = 60;
+constexpr qint32 kQmodeMode = 3;
+constexpr qint32 kRampOn = 1;
 
 WritePlan refusal(PlanRefusal why, int point = kNoPoint)
 {
@@ -18,16 +20,11 @@ WritePlan refusal(PlanRefusal why, int point = kNoPoint)
     return p;
 }
 
-bool isTarget(const QList<PointWrite> &targets, int point)
-{
-    return std::any_of(targets.begin(), targets.end(), [point](const PointWrite &t) { return t.point == point; });
-}
-
 // The first chosen value outside its limits.
-std::optional<PointWrite> outOfLimits(DeviceModel model, const SettingsPoints &pt, const SettingsChange &change)
+std::optional<PointWrite> outOfLimits(const device::ModelDescriptor &row, const SettingsPoints &pt, const SettingsChange &change)
 {
     for (const PointWrite &w : change.pressures) {
-        const auto [low, high] = pressureLimits(model, w.point);
+        const auto [low, high] = pressureLimits(row, w.point);
         if (w.value < low || w.value > high)
             return w;
     }
@@ -42,6 +39,57 @@ WritePlan limitRefusal(const PointWrite &w)
     WritePlan p = refusal(PlanRefusal::OutOfLimits, w.point);
     p.value = w.value;
     return p;
+}
+
+// The first of the points not read, kNoPoint when every one was.
+int firstUnknown(const SettingsModel &justRead, std::initializer_list<int> points)
+{
+    for (int point : points)
+        if (!justRead.known(point))
+            return point;
+    return kNoPoint;
+}
+
+WritePlan orderRefusal(const QList<int> &chain, const QHash<int, qint32> &final, int link)
+{
+    WritePlan p = refusal(PlanRefusal::OutOfOrder);
+    p.link = link;
+    p.chain = chain;
+    p.final = final;
+    return p;
+}
+
+// The first point the write depends on that was not read, or was read otherwise than shown.
+// Each guard stands on a line of its own: a check on an unknown value has nothing to compare.
+std::optional<WritePlan> dependsRefusal(const SettingsModel &asShown, const SettingsModel &justRead, const QList<int> &points)
+{
+    for (int point : points) {
+        const Known now = justRead.value(point);
+        if (!now) return refusal(PlanRefusal::Unread, point); // guard: point unknown
+        // The change was chosen against the value shown: a device holding another now gets
+        // nothing of it, and the read-out that follows shows what it holds.
+        const Known shown = asShown.value(point);
+        if (now && shown && *shown != *now) return refusal(PlanRefusal::DeviceChanged, point); // guard: device changed since read
+    }
+    return std::nullopt;
+}
+
+// The mode and running state the change was chosen in, against what was just read.
+std::optional<WritePlan> stateRefusal(const SettingsModel &justRead, std::optional<qint32> expectedMode,
+                                      std::optional<bool> expectedRunning)
+{
+    const SettingsPoints &pt = justRead.points();
+    if (expectedMode) {
+        const Known mode = justRead.mode();
+        if (!mode) return refusal(PlanRefusal::Unread, pt.mode); // guard: point unknown
+        if (mode && *mode != *expectedMode) return refusal(PlanRefusal::ModeChanged, pt.mode); // guard: mode changed
+    }
+    if (expectedRunning) {
+        const Known running = justRead.runningState();
+        if (!running) return refusal(PlanRefusal::Unread, pt.runningState); // guard: point unknown
+        if (running && (*running != 0) != *expectedRunning) return refusal(PlanRefusal::RunningChanged, pt.runningState); // guard: running state changed
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -60,102 +108,148 @@ const char *planRefusalName(PlanRefusal refusal)
     return "?";
 }
 
-std::pair<qint32, qint32> pressureLimits(DeviceModel model, int point)
+std::pair<qint32, qint32> pressureLimits(const device::ModelDescriptor &row, int point)
 {
-    const SettingsPoints &pt = settingsPoints(model);
-    if (point == pt.ipap && device::modelDescriptor(model).hasBackupRate)
+    const SettingsPoints &pt = settingsPoints(row);
+    if (row.isBilevel && point == pt.ipap && row.hasBackupRate)
         return {40, 250};
     return {40, 200};
 }
 
 WritePlan planSettingsWrite(const SettingsModel &asShown, const SettingsModel &justRead, const SettingsChange &change)
 {
-    const DeviceModel model = justRead.model();
+    const device::ModelDescriptor &row = justRead.row();
     const SettingsPoints &pt = justRead.points();
-    if (change.expectedMode) {
-        const Known mode = justRead.mode();
-        if (!mode)
-            return refusal(PlanRefusal::Unread, pt.mode);
-        if (*mode != *change.expectedMode)
-            return refusal(PlanRefusal::ModeChanged, pt.mode);
-    }
-    if (change.expectedRunning) {
-        const Known running = justRead.runningState();
-        if (!running)
-            return refusal(PlanRefusal::Unread, pt.runningState);
-        if ((*running != 0) != *change.expectedRunning)
-            return refusal(PlanRefusal::RunningChanged, pt.runningState);
-    }
-    if (const std::optional<PointWrite> w = outOfLimits(model, pt, change))
-        return limitRefusal(*w);
+    if (const std::optional<WritePlan> refused = stateRefusal(justRead, change.expectedMode, change.expectedRunning))
+        return *refused;
+    if (const std::optional<PointWrite> w = outOfLimits(row, pt, change)) return limitRefusal(*w); // guard: rule broken
     WritePlan plan;
+    plan.confirmBy = change.confirmBy;
+    QList<int> depends = change.depends;
     if (!change.pressures.isEmpty()) {
-        plan.chain = pressureChain(model, change.chainMode);
+        plan.chain = pressureChain(row, change.chainMode);
+        depends = plan.chain + depends;
+    }
+    if (const std::optional<WritePlan> refused = dependsRefusal(asShown, justRead, depends))
+        return *refused;
+    if (!change.pressures.isEmpty()) {
         QHash<int, qint32> current;
-        for (int point : plan.chain) {
-            const Known now = justRead.value(point);
-            if (!now)
-                return refusal(PlanRefusal::Unread, point);
-            // The window's values were checked against the ones it showed: a device holding
-            // others now gets nothing of this change.
-            const Known shown = asShown.value(point);
-            if (shown && *shown != *now && !isTarget(change.pressures, point))
-                return refusal(PlanRefusal::DeviceChanged, point);
-            current[point] = *now;
-        }
+        for (int point : plan.chain)
+            current[point] = justRead.value(point).value_or(0);
         plan.final = current;
         for (const PointWrite &t : change.pressures)
             plan.final[t.point] = t.value;
-        if (const std::optional<int> link = brokenLink(plan.chain, plan.final)) {
-            WritePlan refused = refusal(PlanRefusal::OutOfOrder);
-            refused.link = *link;
-            refused.chain = plan.chain;
-            refused.final = plan.final;
-            return refused;
-        }
+        if (const std::optional<int> link = brokenLink(plan.chain, plan.final)) return orderRefusal(plan.chain, plan.final, *link); // guard: rule broken
         plan.writes = orderChainWrites(plan.chain, current, change.pressures);
     }
     plan.writes += change.others;
     return plan;
 }
 
-WritePlan planK2Write(const SettingsModel &justRead, qint32 pressure, qint32 rampStart, qint32 rampTime)
+WritePlan planK2Write(const SettingsModel &asShown, const SettingsModel &justRead, qint32 pressure, qint32 rampStart,
+                      qint32 rampTime, std::optional<bool> expectedRunning)
 {
     const SettingsPoints &pt = justRead.points();
-    const DeviceModel model = justRead.model();
+    const device::ModelDescriptor &row = justRead.row();
+    if (const std::optional<WritePlan> refused = stateRefusal(justRead, std::nullopt, expectedRunning))
+        return *refused;
     for (const auto &[point, value] : {std::pair{pt.cpapPressureWrite, pressure}, std::pair{pt.cpapRampStartWrite, rampStart}}) {
-        const auto [low, high] = pressureLimits(model, point);
-        if (value < low || value > high)
-            return limitRefusal({point, value});
+        const auto [low, high] = pressureLimits(row, point);
+        if (value < low || value > high) return limitRefusal({point, value}); // guard: rule broken
     }
-    if (rampTime < 0 || rampTime > kRampTimeMax)
-        return limitRefusal({pt.rampTimeWrite, rampTime});
+    if (rampTime < 0 || rampTime > kRampTimeMax) return limitRefusal({pt.rampTimeWrite, rampTime}); // guard: rule broken
+    if (const std::optional<WritePlan> refused =
+            dependsRefusal(asShown, justRead, {pt.cpapPressureRead, pt.cpapRampStartRead, pt.rampTimeRead}))
+        return *refused;
     WritePlan plan;
     plan.chain = {pt.cpapRampStartWrite, pt.cpapPressureWrite};
     plan.final = {{pt.cpapRampStartWrite, rampStart}, {pt.cpapPressureWrite, pressure}};
-    if (rampStart > pressure) {
-        plan.refusal = PlanRefusal::OutOfOrder;
-        plan.link = 0;
-        return plan;
-    }
+    if (rampStart > pressure) return orderRefusal(plan.chain, plan.final, 0); // guard: rule broken
     plan.writes = {{pt.rampState, 0}, {pt.cpapPressureWrite, pressure}, {pt.cpapRampStartWrite, rampStart},
                    {pt.rampTimeWrite, rampTime}, {pt.apply, 1}};
+    // The staged values are read back as staged; the apply by the pressure it made effective.
+    for (const PointWrite &w : plan.writes)
+        plan.confirmBy[w.point] = w;
+    plan.confirmBy[pt.apply] = {pt.cpapPressureRead, pressure};
     return plan;
 }
+
+namespace {
+
+// The carried Q-mode values of a running K5, from the CPAP pressure just read.
+SettingsChange qmodeCarry(const SettingsModel &justRead)
+{
+    const SettingsPoints &pt = justRead.points();
+    SettingsChange change;
+    change.chainMode = kQmodeMode;
+    change.depends = {pt.cpapPressureRead};
+    const qint32 cpap = justRead.value(pt.cpapPressureRead).value_or(0);
+    const qint32 max = justRead.value(pt.qmodeMaxPressure).value_or(0);
+    change.pressures = {{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
+    if (cpap > max)
+        change.pressures << PointWrite{pt.qmodeMaxPressure, cpap};
+    return change;
+}
+
+} // namespace
 
 WritePlan planQmodeCarry(const SettingsModel &justRead)
 {
     const SettingsPoints &pt = justRead.points();
-    for (int point : {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure})
-        if (!justRead.known(point))
-            return refusal(PlanRefusal::Unread, point);
-    const qint32 cpap = *justRead.value(pt.cpapPressureRead);
+    if (const int p = firstUnknown(justRead, {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure}); p != kNoPoint) return refusal(PlanRefusal::Unread, p); // guard: point unknown
+    return planSettingsWrite(SettingsModel(justRead.row()), justRead, qmodeCarry(justRead));
+}
+
+WritePlan planQmodeSwitch(const SettingsModel &asShown, const SettingsModel &justRead, qint32 shownMode, bool carry,
+                          std::optional<bool> expectedRunning)
+{
+    const SettingsPoints &pt = justRead.points();
     SettingsChange change;
-    change.chainMode = 3;
-    change.pressures = {{pt.qmodeMinPressure, cpap}, {pt.qmodeRampStart, cpap}};
-    if (cpap > *justRead.value(pt.qmodeMaxPressure))
-        change.pressures << PointWrite{pt.qmodeMaxPressure, cpap};
-    return planSettingsWrite(SettingsModel(justRead.model()), justRead, change);
+    if (carry) {
+        if (const int p = firstUnknown(justRead, {pt.qmodeMinPressure, pt.cpapPressureRead, pt.qmodeRampStart, pt.qmodeMaxPressure}); p != kNoPoint) return refusal(PlanRefusal::Unread, p); // guard: point unknown
+        change = qmodeCarry(justRead);
+    }
+    change.expectedMode = shownMode;
+    change.expectedRunning = expectedRunning;
+    change.others << PointWrite{pt.mode, kQmodeMode};
+    if (shownMode != kQmodeMode)
+        change.others << PointWrite{pt.rampState, kRampOn};
+    return planSettingsWrite(asShown, justRead, change);
+}
+
+WritePlan planQmodeRestore(const SettingsModel &justRead, const QmodeRestore &restore)
+{
+    const SettingsPoints &pt = settingsPoints(ModelFamily::K3K5K6);
+    struct Given {
+        int point;
+        qint32 saved, carried;
+        bool carriedInto;
+    } const given[] = {
+        {pt.qmodeMinPressure, restore.savedMinPressure, restore.carriedMinPressure, true},
+        {pt.qmodeRampStart, restore.savedRampStart, restore.carriedRampStart, true},
+        {pt.qmodeMaxPressure, restore.savedMaxPressure, restore.carriedMaxPressure, restore.maxCarried},
+    };
+    SettingsChange change;
+    change.chainMode = kQmodeMode;
+    change.expectedMode = kQmodeMode;
+    QList<int> left;
+    for (const Given &g : given) {
+        if (!g.carriedInto)
+            continue;
+        const Known now = justRead.value(g.point);
+        if (!now) return refusal(PlanRefusal::Unread, g.point); // guard: point unknown
+        // A value changed on the device since the carry is the user's: it stands. One that
+        // holds its own value again (a carry not taken) needs nothing.
+        if (now && *now == g.saved)
+            continue;
+        if (now && *now != g.carried)
+            left << g.point;
+        else if (g.saved != g.carried)
+            change.pressures << PointWrite{g.point, g.saved};
+    }
+    WritePlan plan = planSettingsWrite(justRead, justRead, change);
+    plan.left = left;
+    return plan;
 }
 
 } // namespace therapy

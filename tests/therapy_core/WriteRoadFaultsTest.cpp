@@ -1,0 +1,166 @@
+// The roads beside the write plan, each against the simulated device with the journal of the
+// points it took: the Q-mode restore after a change on the device's keys, a mode shown after a
+// change on the keys, a write whose answer was lost or damaged, and the K7's bi-level settings
+// sent to another model on the port.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "SettingsOnDevice.h"
+#include "therapy/core/HoldToRepeat.h"
+
+using namespace therapy;
+using namespace therapy::testing;
+using M = DeviceModel;
+using A = ActiveControl;
+using devsim::FaultKind;
+using Taken = devsim::PointWrite;
+
+namespace {
+
+class WriteRoads : public SettingsOnDevice {
+public:
+    // The window opened on the device: its first read-out, the model, mode and running state shown.
+    void open(devsim::Model model, const std::map<int, qint32> &points)
+    {
+        start(model, points);
+        shared = RemoteShared{};
+        qmode = QmodeRestore{};
+        view = SettingsView{};
+        const M m = M(int(model));
+        shared.deviceModelFlags = device::MachineModelFlags::forModel(m);
+        shared.deviceMode = points.count(19) ? points.at(19) : 2;
+        view.selectedChoice = shared.deviceMode == 1 || shared.deviceMode == 3 ? ModeChoice::Bilevel : ModeChoice::Cpap;
+        // The K4's choices show its Velvi setting.
+        if (points.count(148))
+            view.selectedChoice = points.at(148) == 0 ? ModeChoice::Cpap : points.at(148) == 1 ? ModeChoice::Bilevel : ModeChoice::Velvi;
+        view.shownRunning = points.count(86) && points.at(86) != 0;
+        const Effects fx = controller->getProgram(view);
+        ASSERT_TRUE(messages(fx).isEmpty()) << messages(fx).join(' ').toStdString();
+        sim->clearWrittenPoints();
+        sim->clearReceived();
+    }
+    // A step button pressed once and released, as the window runs it.
+    Effects step(A button)
+    {
+        HoldToRepeat buttons(*controller, shared);
+        Effects fx = buttons.press(view, button).effects;
+        fx << buttons.release(view, button).effects;
+        return fx;
+    }
+    std::string journal() const
+    {
+        std::string text;
+        for (const Taken &w : sim->writtenPoints())
+            text += ' ' + std::to_string(w.point) + ":=" + std::to_string(w.value);
+        return text;
+    }
+};
+
+// A K5 running CPAP 16 with Q-mode 4 to 10 and ramp start 4 is switched into Q-mode: the values
+// are carried up to 16. On its own keys the maximum goes to 17 while the ramp runs. When the ramp
+// is over, the restore gives back the minimum and the ramp start it carried, and leaves the
+// maximum as the device holds it, naming it.
+TEST_F(WriteRoads, TheQmodeRestoreLeavesAValueChangedOnTheKeys)
+{
+    open(devsim::Model::K5, {{86, 1}, {19, 2}, {10, 160}, {17, 40}, {18, 100}, {41, 40}, {39, 40}, {38, 600}, {20, 2}});
+    controller->modeMouseDown(view, ModeChoice::Bilevel);
+    ASSERT_EQ(sim->writtenPoints(), (std::vector<Taken>{{18, 160}, {17, 160}, {41, 160}, {19, 3}, {36, 1}}))
+        << journal();
+    controller->getProgram(view);
+    shared.deviceMode = 3;
+    sim->setPoint(18, 170); // the maximum raised on the device's keys
+    controller->getProgram(view);
+    sim->setPoint(38, 0);   // the ramp is over
+    sim->clearWrittenPoints();
+    const Effects fx = controller->changeQmodeSettings();
+    EXPECT_EQ(sim->point(18), 170) << journal();
+    EXPECT_EQ(sim->point(17), 40) << journal();
+    EXPECT_EQ(sim->point(41), 40) << journal();
+    for (const Taken &w : sim->writtenPoints())
+        EXPECT_NE(w.point, 18) << journal();
+    const QStringList texts = messages(fx);
+    EXPECT_EQ(texts.filter(QStringLiteral("Msg:QmodeKept")).size(), 1) << texts.join(' ').toStdString();
+    EXPECT_TRUE(texts.join(' ').contains(pMaxSymbol())) << texts.join(' ').toStdString();
+}
+
+// The device was switched to bi-level on its own keys: a release and a read-out that find it
+// there show the bi-level choice, and neither writes the mode (nor anything else).
+TEST_F(WriteRoads, ShowingAModeFoundOnTheDeviceWritesNothing)
+{
+    const std::map<int, qint32> cpap{{19, 2}, {20, 2}, {86, 0}, {10, 100}, {39, 40}, {21, 10}, {8, 140}, {9, 60},
+                                     {40, 40}, {15, 3}, {16, 2}, {13, 12}, {11, 2}};
+    for (const devsim::Model model : {devsim::Model::K5, devsim::Model::K7}) {
+        SCOPED_TRACE(devsim::modelName(model));
+        for (const bool byRelease : {true, false}) {
+            SCOPED_TRACE(byRelease ? "a release" : "the read-out");
+            open(model, cpap);
+            sim->setPoint(19, model == devsim::Model::K5 ? 3 : 1);
+            const Effects fx = byRelease ? step(A::PMinUp) : controller->getProgram(view);
+            EXPECT_TRUE(sim->writtenPoints().empty()) << journal();
+            EXPECT_EQ(view.selectedChoice, ModeChoice::Bilevel);
+            EXPECT_FALSE(effectTexts(fx).contains(QStringLiteral("LockOut"))) << effectTexts(fx).join(' ').toStdString();
+        }
+    }
+}
+
+// A write whose answer is lost or damaged on the way back was taken by the device: it is read
+// back at once, and no message says it was not written.
+TEST_F(WriteRoads, AWriteWhoseAnswerIsLostIsReadBackNotReportedUnwritten)
+{
+    const std::map<int, qint32> k4{{19, 2}, {20, 2}, {86, 0}, {10, 100}, {39, 40}, {21, 10}, {147, 2}, {148, 1}};
+    const std::map<int, qint32> k7{{19, 1}, {20, 2}, {86, 0}, {8, 140}, {9, 60}, {40, 40}, {21, 10}, {15, 0}, {16, 0},
+                                   {13, 12}, {11, 2}};
+    const struct {
+        const char *name;
+        devsim::Model model;
+        const std::map<int, qint32> &points;
+        std::function<Effects(WriteRoads &)> action;
+        Taken taken;
+    } cases[] = {
+        {"K4 Velvi Disabled", devsim::Model::K4, k4, [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Cpap); }, {148, 0}},
+        {"K4 Velvi Enabled", devsim::Model::K4, k4, [](WriteRoads &t) { return t.controller->modeMouseDown(t.view, ModeChoice::Velvi); }, {148, 2}},
+        {"K4 Velvi level up", devsim::Model::K4, k4, [](WriteRoads &t) { return t.step(A::PMaxUp); }, {147, 3}},
+        {"K7 Exp Trig up", devsim::Model::K7, k7, [](WriteRoads &t) { return t.step(A::TrigEUp); }, {16, 1}},
+        {"K7 Insp Trig up", devsim::Model::K7, k7, [](WriteRoads &t) { return t.step(A::TrigIUp); }, {15, 1}},
+    };
+    // Each lost answer waits out the link's time-out: a second here, half a second, above a busy machine's gaps.
+    const TimeScaleForScope scale("0.25");
+    for (const auto &c : cases) {
+        for (const FaultKind kind : {FaultKind::LoseReply, FaultKind::Corrupt}) {
+            SCOPED_TRACE(std::string(c.name) + (kind == FaultKind::Corrupt ? ", answer damaged" : ", answer lost"));
+            open(c.model, c.points);
+            sim->injectFault(qlx::kSetMeasurePointValue, devsim::Fault{kind, 1, 0});
+            const Effects fx = c.action(*this);
+            EXPECT_EQ(sim->writtenPoints().front(), c.taken) << journal();
+            EXPECT_EQ(sim->point(c.taken.point), c.taken.value);
+            EXPECT_TRUE(messages(fx).filter(QStringLiteral("Msg:LinkFailed")).isEmpty()) << messages(fx).join(' ').toStdString();
+        }
+    }
+}
+
+// The window shows a K7 in bi-level; the device on the port is now a K6. The expiration trigger's
+// release writes nothing to it: the K4/K7 numbering of those settings is not the K6's.
+TEST_F(WriteRoads, TheK7BilevelSettingsGoToNoOtherModel)
+{
+    for (const A button : {A::TrigEUp, A::BackupUp, A::RiseTimeUp}) {
+        SCOPED_TRACE(controlName(button));
+        open(devsim::Model::K7, {{19, 1}, {20, 2}, {86, 0}, {8, 140}, {9, 60}, {40, 40}, {21, 10}, {15, 3}, {16, 2},
+                                 {13, 12}, {11, 2}});
+        QLXClose();
+        devsim::DeviceSimulator k6(devsim::Model::K6);
+        k6.withProfile([](devsim::DeviceProfile &p) {
+            for (const auto &[n, v] : std::map<int, qint32>{{19, 1}, {20, 2}, {86, 0}, {8, 140}, {9, 60}, {40, 40}})
+                p.points[n] = v;
+            return 0;
+        });
+        ASSERT_TRUE(k6.start());
+        controller->setPortCaption(QString::fromStdString(k6.portPath()));
+        step(button);
+        QLXClose();
+        k6.stop();
+        EXPECT_TRUE(k6.writtenPoints().empty()) << k6.writtenPoints().size() << " points written to a K6";
+    }
+}
+
+} // namespace
