@@ -762,7 +762,8 @@ std::vector<qint32> keysValues(const Sweep &s, int point, const Points &there, c
     if (states.count(point))
         return clean.state.at(point) != here ? std::vector<qint32>{clean.state.at(point)} : std::vector<qint32>{};
     const std::set<qint32> &taken = clean.taken.at(point);
-    const auto [low, high] = keysRange(row, point);
+    const auto range = keysRange(row, point);
+    const qint32 low = range.first, high = range.second;
     auto valid = [&](qint32 k) {
         Points atChange = there, atEnd = clean.state;
         atChange[point] = atEnd[point] = k;
