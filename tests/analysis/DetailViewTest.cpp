@@ -231,7 +231,8 @@ TEST_F(DetailViewTest, TheFullRateFlowIsMadeAheadWhileTheWindowWaits)
 {
     TMainForm &f = detail();
     const platform::SharedSeries flow = f.loadedDataSet.graphSeries.FlowLine.points;
-    ASSERT_TRUE(flow->isDeferred());
+    // How much of it the window's first settling already made depends on the machine's speed:
+    // only its end is checked, with no view reading the points meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !flow->isDeferred(); }, testing_support::testTimeoutMs(30000)));
 
     // The same log read at once, when a view first shows it, gives the same points.
