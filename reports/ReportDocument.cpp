@@ -39,7 +39,7 @@ namespace reports {
 
 ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui)
 {
-    return reportFontsFor(host.fontSet(), CodePageOfLocale(ui.languageId));
+    return reportFontsFor(host.fontSet(), CodePageOfLocale(ui.languageId()));
 }
 
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step)
@@ -63,7 +63,7 @@ bool writeJpeg(const QImage &image, const QString &path)
 
 void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const QString &caption, txt::Id textRecord)
 {
-    ui.message(pdfWrittenMessage(ui.messagePrefix, ui.text(textRecord), QDir::toNativeSeparators(path), caption));
+    ui.message(pdfWrittenMessage(ui.messagePrefix(), ui.text(textRecord), QDir::toNativeSeparators(path), caption));
 }
 
 void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
@@ -90,7 +90,7 @@ void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, co
         if (ok) {
             pdf.placeJpeg(placed, 0, 30, float(pageHeight - boxH - 30), 0, float(boxW), float(boxH));
         } else {
-            const QString text = ui.messagePrefix + QLatin1Char(' ') + ui.translated().imageOpenErrorText;
+            const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.translated().imageOpenErrorText;
             ui.message(shell::notice(text, reportCaption(ui), shell::MessageIcon::Error, 30));
         }
     }
@@ -113,7 +113,7 @@ void ReportWriter::useFont(PdfWriter &pdf, FontStyle style, float step) const
 
 QString ReportWriter::shortDate(const QDate &date) const
 {
-    return date.toString(m_ui.dateFormat);
+    return date.toString(m_ui.dateFormat());
 }
 
 ReportPageInputs ReportWriter::pageInputs() const
@@ -218,7 +218,7 @@ bool ReportWriter::write()
         m_pageScale = layout.scale;
         const QString report = m_ui.text(txt::REPORT);
         const QString calendar = m_host.tabCaption(pages.calendar);
-        const QString prefix = m_ui.messagePrefix;
+        const QString prefix = m_ui.messagePrefix();
         pdf.setInfo(kProgramCaption, prefix + QLatin1Char(' ') + report, prefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
                     m_host.tabCaption(pages.patient) + QStringLiteral(", ") + calendar + QStringLiteral(", ")
                         + m_host.tabCaption(pages.usageProfile));

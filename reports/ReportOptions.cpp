@@ -108,7 +108,7 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
     list->setResizeMode(QListView::Adjust);
     const int minimumSeconds = m_host.minTreatmentHours() * 3600;
     data::LoadedDataSet &set = m_document.dataSet();
-    const QString dateFormat = m_ui.dateFormat;
+    const QString dateFormat = m_ui.dateFormat();
     for (int i = 0; i < reportDayCount(set, breath); ++i) {
         const ReportDay day = reportDay(set, breath, i);
         setReportDaySelected(set, breath, i, false);
@@ -261,7 +261,7 @@ QWidget *optionsSheet(const ReportHost &host, const shell::UiServices &ui, QDial
     pal.setColor(QPalette::WindowText, host.textColour());
     dialog.setPalette(pal);
     // The controls take the language's font family from the start, so that they are sized in it.
-    ApplyLanguageFont(&dialog, ui.languageId);
+    ApplyLanguageFont(&dialog, ui.languageId());
     auto *scroll = new QScrollArea(&dialog);
     scroll->setObjectName(QStringLiteral("ReportOptionsScroll"));
     // The sheet scrolls to the control that takes the focus; the area itself takes none.
@@ -471,7 +471,7 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     focusInReadingOrder(dialog, {usage, m_detailBox, m_detailList, m_breathBox, m_brGraphsBox, m_breathList, m_clipBox,
                                  form.findChild<QWidget *>(QStringLiteral("ClipView")), m_okButton, m_cancelButton});
     placeWindow(&dialog);
-    ApplyLanguageFont(&dialog, m_ui.languageId);
+    ApplyLanguageFont(&dialog, m_ui.languageId());
     // "Abbrechen" and its like need more than the 60 pixels "Cancel" was given.
     platform::fitButtonTexts(form);
     int result = platform::execModal(dialog);

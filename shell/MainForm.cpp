@@ -50,6 +50,7 @@
 #include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
+#include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -57,6 +58,20 @@
 #include "shell/core/MenuAccelerators.h"
 
 TMainForm *TMainForm::s_instance = nullptr;
+
+namespace shell {
+
+UiServices uiServices(TMainForm &f)
+{
+    UiServices ui;
+    ui.texts = &f.translatedTexts;
+    ui.state = &f.configState;
+    ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
+    ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    return ui;
+}
+
+} // namespace shell
 
 namespace {
 
@@ -115,14 +130,12 @@ void limitPaintThreads()
         pool->setMaxThreadCount(2);
 }
 
-// The Data Summary page reads the window's statistics, texts, ini and colours as they are when it asks.
+// The Data Summary page reads the window's statistics, ini and colours as they are when it asks.
 DataSummaryPage::Host dataSummaryHost(TMainForm &f)
 {
     DataSummaryPage::Host host;
     host.input = [&f] { return f.dataSummaryInput(); };
-    host.gridHint = [&f] { return f.recordText(txt::Main_hint_317); };
     host.iniPath = [&f] { return f.configState.iniPath; };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
     host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
     return host;
 }
@@ -444,7 +457,7 @@ void TMainForm::buildPages()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = new BreathPage(loadedDataSet, breathPageHost(*this), PageControl2);
     PageControl2->addTab(DetGraphs, QStringLiteral("Therapy graphs"));
-    DataSum = new DataSummaryPage(loadedDataSet, dataSummaryHost(*this), PageControl2);
+    DataSum = new DataSummaryPage(loadedDataSet, shell::uiServices(*this), dataSummaryHost(*this), PageControl2);
     PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
     connect(DataSum, &DataSummaryPage::daysChosen, DetGraphs, &BreathPage::chooseDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);

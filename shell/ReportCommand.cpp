@@ -119,22 +119,6 @@ reports::ReportHost reportHost(TMainForm &f)
     return host;
 }
 
-namespace shell {
-
-UiServices uiServices(TMainForm &f)
-{
-    UiServices ui;
-    ui.texts = &f.translatedTexts;
-    ui.languageId = f.configState.uiLanguageId;
-    ui.dateFormat = f.translatedTexts.languageDateFormat;
-    ui.messagePrefix = f.configState.messagePrefix;
-    ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
-    ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    return ui;
-}
-
-} // namespace shell
-
 int TMainForm::CreateReport()
 {
     reportPath.clear();

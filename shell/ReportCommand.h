@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "reports/ReportHost.h"
-#include "shell/core/UiServices.h"
+#include "shell/WindowServices.h"
 
 class QWidget;
 class TMainForm;
@@ -11,14 +11,6 @@ class TMainForm;
 // Reads the window's settings, pages and colours as they are when the report window or the
 // report's writer asks.
 reports::ReportHost reportHost(TMainForm &f);
-
-namespace shell {
-
-// The texts, language, short date and message prefix of the window as they are now, its message
-// box and its report of a failed write.
-UiServices uiServices(TMainForm &f);
-
-} // namespace shell
 
 namespace shell {
 

@@ -226,10 +226,12 @@ TEST_F(ReportWindowTest, TheReportWritesTheTextsAndDatesOfItsServices)
     TranslatedTexts texts = f.translatedTexts;
     texts.setText(txt::REPORT, QStringLiteral("Bericht"));
     texts.setText(txt::UsageGraphs, QStringLiteral("Nutzungsdiagramme"));
+    texts.languageDateFormat = QStringLiteral("yyyy~MM~dd");
+    ConfigState state = f.configState;
+    state.messagePrefix = QStringLiteral("Probe:");
     shell::UiServices ui = shell::uiServices(f);
     ui.texts = &texts;
-    ui.messagePrefix = QStringLiteral("Probe:");
-    ui.dateFormat = QStringLiteral("yyyy~MM~dd");
+    ui.state = &state;
     reports::ReportWriter report(f.document, ui, reportHost(f));
     ASSERT_TRUE(report.write());
 
