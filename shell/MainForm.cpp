@@ -140,15 +140,11 @@ DataSummaryPage::Host dataSummaryHost(TMainForm &f)
     return host;
 }
 
-// The patient page reads the window's date format, texts and document as they are when it asks.
+// The patient page tells a refused value as the window tells handler errors.
 PatientPage::Host patientPageHost(TMainForm &f)
 {
     PatientPage::Host host;
-    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
     host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
-    host.invalidFieldText = [&f](int field) { return f.translatedTexts.invalidFieldTexts[field]; };
-    host.sexHints = [&f] { return std::pair{f.recordText(txt::Main_ReportSex_125), f.recordText(txt::Main_ReportSex_126)}; };
     return host;
 }
 
@@ -443,7 +439,7 @@ void TMainForm::buildPages()
         owner->addTab(w, caption);
         return w;
     };
-    Tabpat = new PatientPage(document, patientPageHost(*this), PageControl1);
+    Tabpat = new PatientPage(document, shell::uiServices(*this), patientPageHost(*this), PageControl1);
     PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
     Tabuse = new CalendarPage(loadedDataSet, periodAnalysis, calendarHost(*this), PageControl1);
     PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));

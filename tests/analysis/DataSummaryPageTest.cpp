@@ -8,41 +8,16 @@
 #include <QTemporaryDir>
 
 #include "analysis/DataSummaryPage.h"
+#include "common/StubUiServices.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/IniFile.h"
 
-namespace {
-
-// The program's face as a page sees it: texts, state, and what it was asked to tell.
-struct StubFace {
-    TranslatedTexts texts;
-    ConfigState state;
-    QStringList failedWrites;
-
-    shell::UiServices services()
-    {
-        shell::UiServices ui;
-        ui.texts = &texts;
-        ui.state = &state;
-        ui.message = [](const shell::Message &message) {
-            ADD_FAILURE() << "unexpected message: " << message.text.toStdString();
-            return shell::MessageAnswer::Ok;
-        };
-        ui.reportWrite = [this](bool written, const QString &path) {
-            if (!written)
-                failedWrites << path;
-            return written;
-        };
-        return ui;
-    }
-};
-
-} // namespace
+using testing_support::StubUiServices;
 
 TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiven)
 {
     QTemporaryDir dir;
-    StubFace face;
+    StubUiServices face;
     face.texts.setText(txt::Main_hint_317, QStringLiteral("Click a day to see it"));
     const data::LoadedDataSet set;
     QString iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
