@@ -27,6 +27,8 @@ struct StandInWindow {
     device::DeviceLinkTable table;
     QString port;
     QStringList messages;
+    TranslatedTexts texts;
+    ConfigState state;
     QString patientShown = QStringLiteral("before");
     QString serialShown = QStringLiteral("before");
     int patientPageShown = 0;
@@ -52,15 +54,24 @@ struct StandInWindow {
         return host;
     }
 
-    DeviceDownload::Host downloadHost()
+    // The download's texts, prefix and messages: every message is answered Yes.
+    shell::UiServices downloadServices()
     {
-        DeviceDownload::Host host;
-        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
-        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
-        host.message = [this](const shell::Message &m) {
+        state.messagePrefix = QStringLiteral("Stand-in:");
+        shell::UiServices ui;
+        ui.texts = &texts;
+        ui.state = &state;
+        ui.message = [this](const shell::Message &m) {
             messages << m.text;
             return shell::MessageAnswer::Yes;
         };
+        ui.reportWrite = [](bool written, const QString &) { return written; };
+        return ui;
+    }
+
+    DeviceDownload::Host downloadHost()
+    {
+        DeviceDownload::Host host;
         host.portName = [this] { return port; };
         host.choosePort = [this] {
             ++portChoices;
@@ -82,7 +93,6 @@ struct StandInWindow {
             set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
             return set.capabilityFlags;
         };
-        host.document = [this]() -> data::Document & { return document; };
         host.minUsageLogBytes = [] { return 8; };
         host.mayClearData = [] { return true; };
         host.clearData = [this] { ++cleared; };
@@ -115,7 +125,7 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
         SCOPED_TRACE(c.name);
         StandInWindow w;
         BoundDeviceLink link(w.linkHost(), w.table, nullptr);
-        DeviceDownload download(w.downloadHost(), link, &w.window);
+        DeviceDownload download(w.document, w.downloadServices(), w.downloadHost(), link, &w.window);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);
