@@ -41,15 +41,6 @@ void storeSerialPort(TMainForm &f, const QString &port)
     f.serialPortName = port;
 }
 
-BoundDeviceLink::Host deviceLinkHost(TMainForm &f)
-{
-    BoundDeviceLink::Host host;
-    host.text = [&f](txt::Id r) { return f.recordText(r); };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.message = [&f](const shell::Message &m) { f.MyMessageBox(m); };
-    return host;
-}
-
 // Menus, tool bar and pages stop taking input while a download or the erase wait runs; the
 // progress box is the window's own child: disabling the whole window would lock it too.
 void lockMainWindow(TMainForm &f, bool locked)
@@ -197,7 +188,7 @@ RemoteDialogHost dialogHostOf(TMainForm &f)
 
 void TMainForm::connectDeviceCommands()
 {
-    deviceLink = new BoundDeviceLink(deviceLinkHost(*this), deviceLinkTable, this);
+    deviceLink = new BoundDeviceLink(shell::uiServices(*this), deviceLinkTable, this);
     download = new DeviceDownload(document, shell::uiServices(*this), downloadHost(*this), *deviceLink, this);
     setRemoteDialogHost(dialogHostOf(*this));
     // The dialogs keep no host once the window has gone.

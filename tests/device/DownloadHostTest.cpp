@@ -45,17 +45,8 @@ struct StandInWindow {
         cancel = new QPushButton(box);
     }
 
-    BoundDeviceLink::Host linkHost()
-    {
-        BoundDeviceLink::Host host;
-        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
-        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
-        host.message = [this](const shell::Message &m) { messages << m.text; };
-        return host;
-    }
-
-    // The download's texts, prefix and messages: every message is answered Yes.
-    shell::UiServices downloadServices()
+    // The binding's and the download's texts, prefix and messages: every message is answered Yes.
+    shell::UiServices services()
     {
         state.messagePrefix = QStringLiteral("Stand-in:");
         shell::UiServices ui;
@@ -124,8 +115,8 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
                           Case{"a port that is not there", Port::NotThere}}) {
         SCOPED_TRACE(c.name);
         StandInWindow w;
-        BoundDeviceLink link(w.linkHost(), w.table, nullptr);
-        DeviceDownload download(w.document, w.downloadServices(), w.downloadHost(), link, &w.window);
+        BoundDeviceLink link(w.services(), w.table, nullptr);
+        DeviceDownload download(w.document, w.services(), w.downloadHost(), link, &w.window);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);
