@@ -67,8 +67,8 @@ private:
     const DataSummaryPage &m_page;
 };
 
-DataSummaryPage::DataSummaryPage(const data::LoadedDataSet &set, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_host(std::move(host))
+DataSummaryPage::DataSummaryPage(const data::LoadedDataSet &set, shell::UiServices ui, Host host, QWidget *parent)
+    : QWidget(parent), m_set(set), m_ui(std::move(ui)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("DataSum"));
 }
@@ -189,7 +189,7 @@ void DataSummaryPage::fill()
         if (row.shown)
             writeRow(m_grid, i + 1, row.cells);
     }
-    m_grid->setToolTip(m_host.gridHint());
+    m_grid->setToolTip(m_ui.text(txt::Main_hint_317));
     writeRow(m_grid, 0, table.header);
     m_grid->setRowHeight(0, kHeaderRowHeight);
     box(kFirstOptionalColumn)->setText(table.header[kFirstOptionalColumn]);
@@ -226,7 +226,7 @@ void DataSummaryPage::fill()
         if (stored != boxStateText(b))
             changed.append({b->objectName(), boxStateText(b)});
     }
-    m_host.reportWrite(ini.writeStrings(kSection, changed), iniPath);
+    m_ui.reportWrite(ini.writeStrings(kSection, changed), iniPath);
 }
 
 void DataSummaryPage::clear()
@@ -293,7 +293,7 @@ void DataSummaryPage::boxClicked(QCheckBox *b)
 {
     showColumnOfBox(b);
     const QString iniPath = m_host.iniPath();
-    m_host.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
+    m_ui.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
 }
 
 void DataSummaryPage::showColumnOfBox(QCheckBox *b, bool fitted)

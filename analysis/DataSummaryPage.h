@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analysis/core/DataSummary.h"
+#include "shell/core/UiServices.h"
 
 namespace data {
 struct LoadedDataSet;
@@ -23,15 +24,13 @@ class QTableWidget;
 class DataSummaryPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in.
+    // What the page asks of the window it stands in besides the program's face (UiServices: the
+    // grid's hint, the report of a write to the ini that failed).
     struct Host {
         // The statistics and texts the rows are built from, as they are now.
         std::function<analysis::DataSummaryInput()> input;
-        // The grid's hint in the interface language.
-        std::function<QString()> gridHint;
-        // The program ini, and the report of a write to it that failed (false when it failed).
+        // The program ini, where the boxes' states are kept.
         std::function<QString()> iniPath;
-        std::function<bool(bool written, const QString &path)> reportWrite;
         // The header row's fill and text colours; an invalid colour stands for the default.
         std::function<std::pair<QColor, QColor>()> headerColours;
     };
@@ -42,7 +41,7 @@ public:
     static constexpr int kAhiColumn = 15;
 
     // The page itself (object name DataSum); its controls come with buildControls().
-    DataSummaryPage(const data::LoadedDataSet &set, Host host, QWidget *parent);
+    DataSummaryPage(const data::LoadedDataSet &set, shell::UiServices ui, Host host, QWidget *parent);
 
     // The grid and the boxes, all on, in the page's scrolled content.
     void buildControls();
@@ -99,6 +98,7 @@ private:
     class Delegate;
 
     const data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
     Host m_host;
     QWidget *m_content = nullptr;
     QTableWidget *m_grid = nullptr;

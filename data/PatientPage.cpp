@@ -35,8 +35,8 @@ void setFontSize(QWidget *w, int points)
 
 } // namespace
 
-PatientPage::PatientPage(data::Document &document, Host host, QWidget *parent)
-    : QWidget(parent), m_document(document), m_host(std::move(host))
+PatientPage::PatientPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
+    : QWidget(parent), m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Tabpat"));
     connect(&m_document, &data::Document::patientChanged, this, [this] { patientChanged(); });
@@ -278,7 +278,7 @@ void PatientPage::showPatient()
         show(m_ageEdit, p.ageText(today()));
     const std::optional<double> bmi = p.bodyMassIndex();
     show(m_bmiEdit, bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString());
-    m_birthDatePicker->setDateFormat(m_host.dateFormat());
+    m_birthDatePicker->setDateFormat(m_ui.dateFormat());
     if (!typing(m_birthDatePicker))
         m_birthDatePicker->showDate(p.birthDate);
 
@@ -287,8 +287,7 @@ void PatientPage::showPatient()
         const QSignalBlocker block(m_sexEdit);
         m_sexEdit->setCurrentIndex(sexItem);
     }
-    const auto [male, female] = m_host.sexHints();
-    m_sexEdit->setToolTip(data::sexHint(sexItem, male, female));
+    m_sexEdit->setToolTip(data::sexHint(sexItem, m_ui.text(txt::Main_ReportSex_125), m_ui.text(txt::Main_ReportSex_126)));
 
     if (m_notesMemo->toPlainText() != notesShown(p.notes)) {
         const QSignalBlocker block(m_notesMemo);
@@ -414,7 +413,7 @@ void PatientPage::numberTyped(QLineEdit *edit)
 void PatientPage::birthDateTyped()
 {
     const data::TypedBirthDate typed =
-        data::parseTypedBirthDate(m_birthDatePicker->shownText(), m_host.dateFormat(), today());
+        data::parseTypedBirthDate(m_birthDatePicker->shownText(), m_ui.dateFormat(), today());
     setPending(m_birthDatePicker, typed.status == data::TypedBirthDate::NotADate || typed.status == data::TypedBirthDate::OutOfRange);
     data::Patient p = m_document.patient();
     p.setBirthDate(typed.status == data::TypedBirthDate::Ok ? std::optional<QDate>(typed.date) : std::nullopt);
@@ -462,11 +461,11 @@ void PatientPage::setPending(QWidget *field, bool pending)
 QString PatientPage::refusalText(const QWidget *field) const
 {
     if (field == m_birthDatePicker)
-        return m_host.invalidFieldText(0) + QLatin1Char('\n')
-            + substitutePlaceholders(m_host.text(txt::dateNotAfterToday), {today().toString(m_host.dateFormat())});
+        return m_ui.translated().invalidFieldTexts.at(0) + QLatin1Char('\n')
+            + substitutePlaceholders(m_ui.text(txt::dateNotAfterToday), {today().toString(m_ui.dateFormat())});
     const Limits limits = limitsOf(field);
-    return m_host.invalidFieldText(limits.fieldText) + QLatin1Char('\n')
-        + substitutePlaceholders(m_host.text(txt::wholeNumberRange), {QString::number(limits.min), QString::number(limits.max)});
+    return m_ui.translated().invalidFieldTexts.at(limits.fieldText) + QLatin1Char('\n')
+        + substitutePlaceholders(m_ui.text(txt::wholeNumberRange), {QString::number(limits.min), QString::number(limits.max)});
 }
 
 void PatientPage::refuse(QWidget *field)

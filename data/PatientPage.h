@@ -13,6 +13,7 @@
 #include "TextRecords.h"
 #include "data/core/Patient.h"
 #include "shell/core/MainLayout.h"
+#include "shell/core/UiServices.h"
 
 class BirthDateEdit;
 class QComboBox;
@@ -28,22 +29,16 @@ class PatientPage : public QWidget {
     Q_OBJECT
 public:
     // What the page asks of the window it stands in, as it is when the page asks.
+    // The texts come through the UiServices: the short date, in which birth dates show and are
+    // typed, the fields' texts and those of a bad field value.
     struct Host {
-        // The date format of the interface language: birth dates show and are typed in it.
-        std::function<QString()> dateFormat;
-        // A record's text in the interface language.
-        std::function<QString(txt::Id record)> text;
         // A typed value refused, reported as the window reports handler errors.
         std::function<void(const QString &text)> reportError;
-        // The texts of a bad field value (0 birth date, 1 weight, 2 age, 3 height) in the interface language.
-        std::function<QString(int field)> invalidFieldText;
-        // The sex choice's hints for "M" and "F".
-        std::function<std::pair<QString, QString>()> sexHints;
     };
 
     // The page (object name Tabpat) shows the document's patient; what the user types becomes
     // the document's, or is refused with a word. Its controls come with buildPanel() and buildControls().
-    PatientPage(data::Document &document, Host host, QWidget *parent);
+    PatientPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
 
     // The panel that fills the page's scrolled content.
     void buildPanel();
@@ -159,6 +154,7 @@ private:
     QLabel *fieldLabel(QWidget *parent, const char *name, const QString &text);
 
     data::Document &m_document;
+    shell::UiServices m_ui;
     Host m_host;
     bool m_connected = false;
     // True while the page hands the user's change to the document.

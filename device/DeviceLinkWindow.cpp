@@ -17,8 +17,8 @@ QString libraryPath()
 
 } // namespace
 
-BoundDeviceLink::BoundDeviceLink(Host host, device::DeviceLinkTable &table, QObject *parent)
-    : QObject(parent), m_host(std::move(host)), m_table(table)
+BoundDeviceLink::BoundDeviceLink(shell::UiServices ui, device::DeviceLinkTable &table, QObject *parent)
+    : QObject(parent), m_ui(std::move(ui)), m_table(table)
 {
 }
 
@@ -49,9 +49,9 @@ void BoundDeviceLink::link()
     // Only the file that was just checked against the carried copy is loaded.
     void *module = fileReady ? device::loadLibraryFile(libraryPath()) : nullptr;
     if (!module) {
-        const QString text = m_host.messagePrefix() + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
-            + QLatin1Char(':') + m_host.text(txt::function_not_found);
-        m_host.message(shell::notice(text, caption, shell::MessageIcon::Error, 30));
+        const QString text = m_ui.messagePrefix() + QLatin1Char(' ') + QString::fromLatin1(device::kDeviceLinkFileName)
+            + QLatin1Char(':') + m_ui.text(txt::function_not_found);
+        m_ui.message(shell::notice(text, caption, shell::MessageIcon::Error, 30));
         m_table.deviceLinkReady = false;
         return;
     }
@@ -67,8 +67,8 @@ bool BoundDeviceLink::checkCommand(const char *name)
     device::storeExport(m_table, name, entry);
     if (!entry) {
         const QString caption = kProgramCaption + QStringLiteral(": DLL");
-        const QString text = m_host.text(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
-        m_host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+        const QString text = m_ui.text(txt::function_not_found) + QStringLiteral(": ") + QString::fromLatin1(name) + QStringLiteral(" in DLL!");
+        m_ui.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
         m_table.deviceLinkReady = false;
     }
     return m_table.deviceLinkReady;

@@ -12,27 +12,19 @@
 #include "device/core/DeviceLinkTable.h"
 #include "device/core/DeviceSession.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 class LinkCallRunner;
 
 class BoundDeviceLink : public QObject {
     Q_OBJECT
 public:
-    // What the binding asks of the window it stands in, as it is when it asks.
-    struct Host {
-        // A record's text in the interface language.
-        std::function<QString(txt::Id record)> text;
-        // The model's caption that heads the messages.
-        std::function<QString()> messagePrefix;
-        // A failure to load or bind, shown as the window shows its messages.
-        std::function<void(const shell::Message &message)> message;
-    };
-
     // The resource the carried library is written from.
     static inline QString carriedResource = QStringLiteral(":/QLXDLL");
 
-    // The table the bound functions land in is the window's; it outlives this object.
-    BoundDeviceLink(Host host, device::DeviceLinkTable &table, QObject *parent);
+    // The table the bound functions land in is the window's; it outlives this object. A failure
+    // to load or bind is told through the UiServices, headed by the model's caption.
+    BoundDeviceLink(shell::UiServices ui, device::DeviceLinkTable &table, QObject *parent);
     ~BoundDeviceLink() override;
 
     // Binds when not bound; false when device functions stay off (the failure was told).
@@ -55,7 +47,7 @@ private:
     void link();
     bool checkCommand(const char *name);
 
-    Host m_host;
+    shell::UiServices m_ui;
     device::DeviceLinkTable &m_table;
     std::unique_ptr<device::DeviceSession> m_session;
     LinkCallRunner *m_runner = nullptr;

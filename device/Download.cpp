@@ -98,25 +98,25 @@ void showBox(QMessageBox *box, QSize size)
 // The state of one run of the download command.
 class DeviceDownload::Command {
 public:
-    explicit Command(DeviceDownload &d) : d(d), h(d.m_host), session(d.m_link.session()) {}
+    explicit Command(DeviceDownload &d) : d(d), h(d.m_host), ui(d.m_ui), session(d.m_link.session()) {}
 
     // Steps up to a confirmed transfer; false when the command ended (its message shown).
     bool prepare();
     void transfer();
 
 private:
-    QString T(txt::Id record) const { return h.text(record); }
-    QString prefix() const { return h.messagePrefix(); }
+    QString T(txt::Id record) const { return ui.text(record); }
+    QString prefix() const { return ui.messagePrefix(); }
     const device::ModelDescriptor &model() const { return caps.model(); }
     void message(const QString &text, const QString &caption, shell::MessageIcon icon, int extraHeight)
     {
-        h.message(shell::notice(text, caption, icon, extraHeight));
+        ui.message(shell::notice(text, caption, icon, extraHeight));
     }
     device::RecordText texts() const
     {
         return [this](txt::Id r) { return T(r); };
     }
-    void show(const device::DownloadMessage &m) { h.message(m); }
+    void show(const device::DownloadMessage &m) { ui.message(m); }
     void communicationError() { show(device::communicationErrorMessage(texts())); }
     void refusal(device::PreparationStatus status);
     void identify(const QString &identification);
@@ -140,6 +140,7 @@ private:
 
     DeviceDownload &d;
     const Host &h;
+    const shell::UiServices &ui;
     device::DeviceSession &session;
     DownloadPlan plan;
     device::CapabilityFlags caps;
@@ -153,7 +154,7 @@ private:
 
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
-    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), h.document().firmware(),
+    const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), d.m_document.firmware(),
                                                  h.commandCaption()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
@@ -185,7 +186,7 @@ bool DeviceDownload::Command::prepare()
         return false;
     if (plan.usageSeconds + plan.detailSeconds > 0)
         h.warnPowerTimeouts(plan.usageSeconds + plan.detailSeconds);
-    h.document().state().unsavedDeviceDataFlag = true;
+    d.m_document.state().unsavedDeviceDataFlag = true;
     plan.confirmed = true;
     // The identification session closes here, after the confirmation and its warning.
     return true;
@@ -193,17 +194,17 @@ bool DeviceDownload::Command::prepare()
 
 void DeviceDownload::Command::identify(const QString &identification)
 {
-    data::Patient p = h.document().patient();
+    data::Patient p = d.m_document.patient();
     p.firmware = identification;
-    h.document().setPatient(p);
+    d.m_document.setPatient(p);
     caps = h.identify(identification);
 }
 
 bool DeviceDownload::Command::askPatientName()
 {
-    data::Patient unnamed = h.document().patient();
+    data::Patient unnamed = d.m_document.patient();
     unnamed.setBirthDate(std::nullopt);
-    h.document().setPatient(unnamed);
+    d.m_document.setPatient(unnamed);
     QString prompt = T(txt::download_from) + QStringLiteral(" %s");
     prompt = substitutePlaceholders(prompt, {device::portShownName(h.portName())}) + QLatin1Char('\n') + T(txt::value) + QStringLiteral("\n\t")
         + T(txt::patientname) + QLatin1Char(':');
@@ -215,24 +216,24 @@ bool DeviceDownload::Command::askPatientName()
     if (answer != shell::MessageAnswer::Ok)
         return false;
     // The label shows the name as the document keeps it, without the characters file names cannot hold.
-    data::Patient named = h.document().patient();
+    data::Patient named = d.m_document.patient();
     named.name = data::withoutFileNameCharacters(name);
-    h.document().setPatient(named);
+    d.m_document.setPatient(named);
     h.showPatientName(named.name);
     return true;
 }
 
 void DeviceDownload::Command::showSerialNumber(const QString &serial)
 {
-    data::Patient p = h.document().patient();
+    data::Patient p = d.m_document.patient();
     p.serialNumber = serial;
-    h.document().setPatient(p);
+    d.m_document.setPatient(p);
     h.showSerialNumber(serial);
 }
 
 void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
 {
-    data::LoadedDataSet &set = h.document().dataSet();
+    data::LoadedDataSet &set = d.m_document.dataSet();
     set.complianceByteCount = sizes.usage;
     set.detailByteCount = sizes.detail;
     set.breathByteCount = sizes.breath;
@@ -240,13 +241,13 @@ void DeviceDownload::Command::takeSizes(const device::LogSizes &sizes)
 
 device::LogSizes DeviceDownload::Command::chosenSizes() const
 {
-    const data::LoadedDataSet &set = h.document().dataSet();
+    const data::LoadedDataSet &set = d.m_document.dataSet();
     return {set.complianceByteCount, set.detailByteCount, set.breathByteCount};
 }
 
 bool DeviceDownload::Command::confirm()
 {
-    data::LoadedDataSet &set = h.document().dataSet();
+    data::LoadedDataSet &set = d.m_document.dataSet();
     const QString confirmText = h.confirmLoadingText();
     const QString memory = T(txt::memory);
     // A device with a usage log only is asked Yes or No; the others tick the logs they want.
@@ -256,7 +257,7 @@ bool DeviceDownload::Command::confirm()
         const QString caption = kProgramCaption + QStringLiteral(": ") + h.commandCaption();
         shell::Message ask = shell::question(text, caption, shell::MessageButtons::YesNo, 50);
         ask.widthChars = longer(prefix() + QLatin1Char(' ') + confirmText, caption);
-        return h.message(ask) == shell::MessageAnswer::Yes;
+        return ui.message(ask) == shell::MessageAnswer::Yes;
     }
     const bool breath = model().hasBreathLog;
     const QString question = breath ? T(txt::AskDetailBreath) : T(txt::Askdetail);
@@ -351,7 +352,7 @@ void DeviceDownload::Command::abandon(bool failed)
 {
     const QString cancelled = prefix() + QLatin1Char(' ') + T(txt::downloadCancelled);
     d.downloadAbortFlag = true;
-    h.document().state().unsavedDeviceDataFlag = false;
+    d.m_document.state().unsavedDeviceDataFlag = false;
     hideProgressBox();
     QApplication::restoreOverrideCursor();
     // Nothing half-fetched stays behind, not even the name typed for it.
@@ -366,12 +367,12 @@ void DeviceDownload::Command::abandon(bool failed)
 
 void DeviceDownload::Command::transfer()
 {
-    data::LoadedDataSet &set = h.document().dataSet();
+    data::LoadedDataSet &set = d.m_document.dataSet();
     if (set.complianceByteCount <= h.minUsageLogBytes()) {
         message(prefix() + QLatin1Char(' ') + T(txt::empty), kProgramCaption + QStringLiteral(": ") + T(txt::memory),
                 shell::MessageIcon::Information, 30);
         // An empty device leaves nothing behind, not the patient named for it either.
-        h.document().state().unsavedDeviceDataFlag = false;
+        d.m_document.state().unsavedDeviceDataFlag = false;
         h.clearData();
         return;
     }
@@ -417,14 +418,14 @@ bool DeviceDownload::Command::fetchOptional(const std::optional<device::LogReque
 // file holds them, the device's logs may be erased.
 void DeviceDownload::Command::keepDownload()
 {
-    const data::LoadedDataSet &set = h.document().dataSet();
+    const data::LoadedDataSet &set = d.m_document.dataSet();
     hideProgressBox();
     h.showDownloaded();
 
     const QString path =
-        device::downloadFileName(platform::AppPaths::programFolder(), h.document().patient().serialNumber, platform::Clock::now());
-    h.document().state().deviceDataFile = path;
-    h.document().state().downloadedFromDevice = true;
+        device::downloadFileName(platform::AppPaths::programFolder(), d.m_document.patient().serialNumber, platform::Clock::now());
+    d.m_document.state().deviceDataFile = path;
+    d.m_document.state().downloadedFromDevice = true;
     QApplication::restoreOverrideCursor();
     const bool written = h.writeFile(path);
     // A log left on the device unsaved, chosen or not, keeps the device's logs where they are.
@@ -437,7 +438,7 @@ void DeviceDownload::Command::keepDownload()
 // The erase offer's tick: how full each log the erase clears was.
 QString DeviceDownload::Command::eraseTickText(const QString &text, int &width) const
 {
-    const device::EraseFill fill = device::eraseFill(plan, model(), h.document().dataSet().complianceByteCount);
+    const device::EraseFill fill = device::eraseFill(plan, model(), d.m_document.dataSet().complianceByteCount);
     const QString detailName = T(txt::Main_detail_307);
     QString tick = T(txt::calendar) + QLatin1Char(':') + fill.usage;
     width = int(text.size());
@@ -531,8 +532,9 @@ void DeviceDownload::Command::startEraseWait(const QString &caption)
     // The erase wait keeps the session open; its end closes it.
 }
 
-DeviceDownload::DeviceDownload(Host host, BoundDeviceLink &link, QWidget *window)
-    : QObject(window), m_host(std::move(host)), m_link(link)
+DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, Host host, BoundDeviceLink &link,
+                               QWidget *window)
+    : QObject(window), m_document(document), m_ui(std::move(ui)), m_host(std::move(host)), m_link(link)
 {
     auto timer = [window](const char *name) {
         auto *t = new QTimer(window);
@@ -555,8 +557,8 @@ DeviceDownload::DeviceDownload(Host host, BoundDeviceLink &link, QWidget *window
 // The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
 QString DeviceDownload::eraseWaitText(int seconds) const
 {
-    return m_host.messagePrefix() + QLatin1Char(' ') + m_host.text(txt::clearLogs) + QLatin1Char('\n')
-        + QString::number(seconds) + QLatin1Char(' ') + m_host.text(txt::sec);
+    return m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::clearLogs) + QLatin1Char('\n')
+        + QString::number(seconds) + QLatin1Char(' ') + m_ui.text(txt::sec);
 }
 
 // The toolbar names the patient and device of the data loaded: with none loaded it names none.
@@ -581,8 +583,8 @@ void DeviceDownload::run()
         return;
     }
     if (Timer3->isActive()) {
-        const QString caption = m_host.messagePrefix() + QLatin1Char(' ') + m_host.buttonTip();
-        m_host.message(shell::notice(m_host.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
+        const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_host.buttonTip();
+        m_ui.message(shell::notice(m_ui.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
         m_host.showPatientPage();
         return;
     }
@@ -592,7 +594,7 @@ void DeviceDownload::run()
         return;
     }
     Command command(*this);
-    data::LoadedDataSet &set = m_host.document().dataSet();
+    data::LoadedDataSet &set = m_document.dataSet();
     if (!command.prepare()) {
         // Sizes already asked for are dropped with the arrays they would describe.
         set.complianceByteCount = 0;
@@ -627,16 +629,16 @@ void DeviceDownload::eraseWaitEnded()
     m_host.lockWindow(false);
     Timer1->stop();
     m_eraseWait = device::LogEraseWait{};
-    const QString caption = m_host.messagePrefix() + QLatin1Char(' ') + m_host.text(txt::memory);
+    const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_ui.text(txt::memory);
     if (verified) {
-        const QString done = caption + QLatin1Char(' ') + m_host.text(txt::operation_successful);
-        m_host.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
+        const QString done = caption + QLatin1Char(' ') + m_ui.text(txt::operation_successful);
+        m_ui.message(shell::notice(done, caption, shell::MessageIcon::Information, int(done.size()), 40));
     } else if (erased == device::StepStatus::Unconfirmed) {
-        const QString unknown = caption + QLatin1Char(' ') + m_host.text(txt::commError) + QLatin1Char('.');
-        m_host.message(shell::notice(unknown, caption, shell::MessageIcon::Error, 40));
+        const QString unknown = caption + QLatin1Char(' ') + m_ui.text(txt::commError) + QLatin1Char('.');
+        m_ui.message(shell::notice(unknown, caption, shell::MessageIcon::Error, 40));
     } else {
-        const QString failed = device::eraseFailedText(m_host.text, m_host.messagePrefix());
-        m_host.message(shell::notice(failed, caption, shell::MessageIcon::Error, 40));
+        const QString failed = device::eraseFailedText([this](txt::Id record) { return m_ui.text(record); }, m_ui.messagePrefix());
+        m_ui.message(shell::notice(failed, caption, shell::MessageIcon::Error, 40));
     }
 }
 

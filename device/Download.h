@@ -11,6 +11,7 @@
 #include "device/core/CapabilityFlags.h"
 #include "device/core/DeviceSteps.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 class BoundDeviceLink;
 class QLabel;
@@ -34,13 +35,10 @@ public:
         QPushButton *cancel = nullptr;
     };
 
-    // What the download asks of the window it stands in, as it is when it asks.
+    // What the download asks of the window it stands in, as it is when it asks. The texts, the
+    // model's caption that heads the messages and the messages come through the UiServices, the
+    // data set and the firmware through the document.
     struct Host {
-        // A record's text in the interface language.
-        std::function<QString(txt::Id record)> text;
-        // The model's caption that heads the messages.
-        std::function<QString()> messagePrefix;
-        std::function<shell::MessageAnswer(const shell::Message &message)> message;
         // The serial port the device is on.
         std::function<QString()> portName;
         // The port chooser, for a port set that names none: true when a port was chosen (and kept).
@@ -63,8 +61,6 @@ public:
         std::function<void()> showPatientPage;
         // The model the identification text names, taken as the loaded data's; its capabilities.
         std::function<device::CapabilityFlags(const QString &identification)> identify;
-        // The document the download fills: its patient names the device, its data set takes the logs.
-        std::function<data::Document &()> document;
         // A usage log of this size or less is empty.
         std::function<int()> minUsageLogBytes;
         // Offers to save what would be lost: false when the user cancelled.
@@ -85,7 +81,7 @@ public:
     };
 
     // Its timers and status window are the window's children, as the window's own were.
-    DeviceDownload(Host host, BoundDeviceLink &link, QWidget *window);
+    DeviceDownload(data::Document &document, shell::UiServices ui, Host host, BoundDeviceLink &link, QWidget *window);
 
     // The command from the menu or the tool bar.
     void run();
@@ -110,6 +106,8 @@ private:
     QString eraseWaitText(int seconds) const;
     void clearToolbarIdentity();
 
+    data::Document &m_document;
+    shell::UiServices m_ui;
     Host m_host;
     BoundDeviceLink &m_link;
     bool m_cancelRequested = false;

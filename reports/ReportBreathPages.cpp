@@ -10,6 +10,7 @@
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/Readouts.h"
 #include "data/core/AhiText.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/PdfWriter.h"
@@ -92,7 +93,7 @@ float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
         ++written;
     }
     // The red row averages the days, not the recording: the grid's own legend line says so.
-    const QStringList legend = r.host().text(txt::Main_hint_317).split(QLatin1Char('\n'));
+    const QStringList legend = r.ui().text(txt::Main_hint_317).split(QLatin1Char('\n'));
     if (rows > 0 && grid.shown.value(rows - 1) && legend.size() > 4) {
         pdf.setColour(1, 0.1f, 0.1f);
         pdf.drawTextPt(30, y, 0, legend.at(4).trimmed());
@@ -107,7 +108,7 @@ float writeDataSummaryTable(ReportWriter &r, PdfWriter &pdf)
 void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
     const BreathCaptions captions = r.host().breathCaptions();
-    const auto text = r.host().text;
+    const auto text = [&r](txt::Id record) { return r.ui().text(record); };
     r.useFont(pdf, FontStyle::Bold, -1);
     figure(pdf, 30, Y - 20, text(txt::Pmean) + QStringLiteral(": ") + number("%2.1f", st.meanPressure));
     pdf.setColour(0.45f, 0.27f, 0.09f);
@@ -132,7 +133,7 @@ void writeBreathStatTexts(ReportWriter &r, PdfWriter &pdf, const analysis::Windo
 // The oximetry figures of the recording under its statistics.
 void writeOximetryTexts(ReportWriter &r, PdfWriter &pdf, const analysis::WindowStats &st, float Y)
 {
-    const auto text = r.host().text;
+    const auto text = [&r](txt::Id record) { return r.ui().text(record); };
     r.useFont(pdf, FontStyle::Bold, -1);
     pdf.drawTextPt(450, Y - 60, 0, r.host().breathCaptions().oximetry);
     r.useFont(pdf, FontStyle::Roman, -1);
@@ -152,7 +153,7 @@ void drawBreathStatPlots(ReportWriter &r, PdfWriter &pdf, bool spo2, float Y)
     const BreathPlots b = host.breathPlots();
     for (Tsp_XYPlot *p : {b.pressureStat, b.leakStat})
         p->setFontColor(Qt::black);
-    if (host.dataSet().hasOximetryData())
+    if (r.document().dataSet().hasOximetryData())
         for (Tsp_XYPlot *p : {b.spo2Stat, host.pages().detail->DetailedSpO2Stat})
             p->setFontColor(Qt::black);
     r.drawPlot(pdf, b.pressureStat, 25, Y - 130, 130, 100);
@@ -186,7 +187,7 @@ int ReportWriter::writeBreathStatPage(PdfWriter &pdf, int lastPage)
     useFont(pdf, FontStyle::Bold, 0);
     pdf.drawAlignedText(float(size.width() / 2), Y / 72, 0, 1,
                         pageDateTime(start) + QStringLiteral("->") + pageDateTime(end) + QLatin1Char(' ')
-                            + m_host.text(txt::includingRamp).replace(QStringLiteral("%s"), m_host.text(txt::Ramp)) + QLatin1Char(':'));
+                            + m_ui.text(txt::includingRamp).replace(QStringLiteral("%s"), m_ui.text(txt::Ramp)) + QLatin1Char(':'));
 
     // The window over the whole recording stays until its histograms are drawn.
     BreathStatWindow window(*this, start, end);
@@ -210,7 +211,7 @@ int ReportWriter::writeBreathGraphPages(PdfWriter &pdf, int lastPage)
     m_host.setReportDrawing(true);
     const ReportPages pages = m_host.pages();
     m_host.moveSharedSeries(pages.breath);
-    const data::LoadedDataSet &set = m_host.dataSet();
+    const data::LoadedDataSet &set = m_document.dataSet();
     const BreathPlots b = m_host.breathPlots();
     for (Tsp_XYPlot *p : {b.pressure, b.leak, b.breath})
         p->setFontColor(Qt::black);

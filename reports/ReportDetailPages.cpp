@@ -4,6 +4,7 @@
 
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "reports/PdfWriter.h"
 #include "shell/core/ProgramSettings.h"
@@ -49,7 +50,7 @@ int ReportWriter::writeDetailPages(PdfWriter &pdf, int lastPage)
     m_host.setReportDrawing(true);
     DetailPage &detail = *m_host.pages().detail;
     m_host.moveSharedSeries(&detail);
-    const data::LoadedDataSet &set = m_host.dataSet();
+    const data::LoadedDataSet &set = m_document.dataSet();
     for (Tsp_XYPlot *p : {detail.RealTimePresPlot, detail.RealTimeFlowPlot, detail.RealTimeLeakPlot})
         p->setFontColor(Qt::black);
     if (set.hasOximetryData())

@@ -37,9 +37,9 @@
 
 namespace reports {
 
-ReportFontSet fontsOf(const ReportHost &host)
+ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui)
 {
-    return reportFontsFor(host.fontSet(), CodePageOfLocale(host.languageId()));
+    return reportFontsFor(host.fontSet(), CodePageOfLocale(ui.languageId()));
 }
 
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step)
@@ -48,9 +48,9 @@ void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float 
     pdf.selectFont(name, fonts.encoding, fonts.size + step);
 }
 
-QString reportCaption(const ReportHost &host)
+QString reportCaption(const shell::UiServices &ui)
 {
-    return kProgramCaption + QStringLiteral(": ") + host.text(txt::REPORT);
+    return kProgramCaption + QStringLiteral(": ") + ui.text(txt::REPORT);
 }
 
 bool writeJpeg(const QImage &image, const QString &path)
@@ -61,12 +61,12 @@ bool writeJpeg(const QImage &image, const QString &path)
     return !jpeg.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
 }
 
-void noPdfViewerMessage(const ReportHost &host, const QString &path, const QString &caption, txt::Id textRecord)
+void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const QString &caption, txt::Id textRecord)
 {
-    host.message(pdfWrittenMessage(host.messagePrefix(), host.text(textRecord), QDir::toNativeSeparators(path), caption));
+    ui.message(pdfWrittenMessage(ui.messagePrefix(), ui.text(textRecord), QDir::toNativeSeparators(path), caption));
 }
 
-void drawLogos(const ReportHost &host, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
+void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath)
 {
     const QString extension = QLatin1Char('.') + QFileInfo(logoPath).suffix().toUpper();
     if (!logoPath.isEmpty() && QFileInfo(logoPath).isFile() && (extension == QLatin1String(".BMP") || extension == QLatin1String(".JPG"))) {
@@ -90,8 +90,8 @@ void drawLogos(const ReportHost &host, PdfWriter &pdf, float pageHeight, const Q
         if (ok) {
             pdf.placeJpeg(placed, 0, 30, float(pageHeight - boxH - 30), 0, float(boxW), float(boxH));
         } else {
-            const QString text = host.messagePrefix() + QLatin1Char(' ') + host.translatedTexts().imageOpenErrorText;
-            host.message(shell::notice(text, reportCaption(host), shell::MessageIcon::Error, 30));
+            const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.translated().imageOpenErrorText;
+            ui.message(shell::notice(text, reportCaption(ui), shell::MessageIcon::Error, 30));
         }
     }
     const QString product = platform::AppPaths::besideProgram(QStringLiteral("Pelora.jpg"));
@@ -101,7 +101,10 @@ void drawLogos(const ReportHost &host, PdfWriter &pdf, float pageHeight, const Q
         pdf.placeJpeg(product, 0, 30, 15, 0, w * 2.0f / 7.0f, h * 2.0f / 7.0f);
 }
 
-ReportWriter::ReportWriter(ReportHost host) : m_host(std::move(host)) {}
+ReportWriter::ReportWriter(data::Document &document, shell::UiServices ui, ReportHost host)
+    : m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
+{
+}
 
 void ReportWriter::useFont(PdfWriter &pdf, FontStyle style, float step) const
 {
@@ -110,14 +113,14 @@ void ReportWriter::useFont(PdfWriter &pdf, FontStyle style, float step) const
 
 QString ReportWriter::shortDate(const QDate &date) const
 {
-    return date.toString(m_host.dateFormat());
+    return date.toString(m_ui.dateFormat());
 }
 
 ReportPageInputs ReportWriter::pageInputs() const
 {
     ReportPageInputs in;
     platform::IniFile ini(m_host.iniPath());
-    const data::LoadedDataSet &set = m_host.dataSet();
+    const data::LoadedDataSet &set = m_document.dataSet();
     in.switches = readReportSwitches(ini);
     in.capabilityD = set.capabilityFlags.hasDetailLog;
     in.hasBreathLog = set.model().hasBreathLog;
@@ -180,7 +183,7 @@ bool ReportWriter::write()
     m_host.setReportDrawing(false);
     const ViewsKept views(*this);
     m_host.layOutPages();
-    m_fonts = fontsOf(m_host);
+    m_fonts = fontsOf(m_host, m_ui);
     ReportTempFolder pictures;
     if (!pictures.isValid())
         return false;
@@ -191,7 +194,7 @@ bool ReportWriter::write()
     ProgramIni ini(m_host.iniPath());
     const QString folder = reportFolder(ini.lastSave(platform::AppPaths::documentsFolder()), platform::AppPaths::documentsFolder());
     const ReportPages pages = m_host.pages();
-    const data::Patient &patient = m_host.document().patient();
+    const data::Patient &patient = m_document.patient();
     const QString fileName = reportFileName(folder, patient.name, patient.serialNumber);
     m_path = fileName;
     const ReportPageInputs inputs = pageInputs();
@@ -213,9 +216,9 @@ bool ReportWriter::write()
         const ReportLayout layout = reportLayoutFor(m_paperBox);
         m_pageBox = layout.pageBox;
         m_pageScale = layout.scale;
-        const QString report = m_host.text(txt::REPORT);
+        const QString report = m_ui.text(txt::REPORT);
         const QString calendar = m_host.tabCaption(pages.calendar);
-        const QString prefix = m_host.messagePrefix();
+        const QString prefix = m_ui.messagePrefix();
         pdf.setInfo(kProgramCaption, prefix + QLatin1Char(' ') + report, prefix + QStringLiteral(" :") + calendar + QLatin1Char(' ') + report,
                     m_host.tabCaption(pages.patient) + QStringLiteral(", ") + calendar + QStringLiteral(", ")
                         + m_host.tabCaption(pages.usageProfile));
@@ -242,7 +245,7 @@ bool ReportWriter::write()
         return false;
     }
     pdf.closeDocument();
-    clearReportDays(m_host.dataSet());
+    clearReportDays(m_document.dataSet());
     finish();
     return true;
 }
@@ -251,7 +254,7 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
 {
     const PageGeometry g = parsePageBox(m_pageBox);
     ProgramIni ini(m_host.iniPath());
-    drawLogos(m_host, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
+    drawLogos(m_ui, pdf, g.height(), m_picturesFolder, ini.providerLogo().left(260));
 
     pdf.beginTextBlock();
     useFont(pdf, FontStyle::Italic, 0);
@@ -276,7 +279,7 @@ void ReportWriter::writePageHeader(PdfWriter &pdf)
 
     useFont(pdf, FontStyle::Bold, 4);
     const float l2 = pdf.fontCapHeight() + pdf.fontAscent() - pdf.fontDescent();
-    const data::Patient &patient = m_host.document().patient();
+    const data::Patient &patient = m_document.patient();
     pdf.drawAlignedTextPt(g.width() / 2, g.height() - 100, 0, 7, QStringLiteral("%1 %2").arg(patient.name, patient.firstName));
     pdf.endTextBlock();
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the report window and the report's writer ask of the main window they stand in, read
-// when they ask: texts, settings, the loaded data set, the pages and their plots, the clips,
-// colours, messages and the window itself.
+// when they ask: settings, the pages and their plots, the clips, colours and the window itself.
+// The texts, the language, messages and failed writes come as shell::UiServices, the patient and
+// the loaded data as the data::Document.
 #include "TextRecords.h"
 #include <QColor>
 #include <QIcon>
@@ -59,24 +60,13 @@ struct BreathCaptions {
 };
 
 struct ReportHost {
-    std::function<QString(txt::Id record)> text;
-    // The interface language (fonts of the dialogs and the report).
-    std::function<int()> languageId;
     std::function<QString()> iniPath;
-    // The date format of the interface language.
-    std::function<QString()> dateFormat;
-    // The report of a write that failed (false when it failed).
-    std::function<bool(bool written, const QString &path)> reportWrite;
     // The window the report's dialogs stand over.
     std::function<QWidget *()> window;
     // The window's background, its text and its buttons' face.
     std::function<QColor()> windowColour;
     std::function<QColor()> textColour;
     std::function<QColor()> buttonFace;
-    // The loaded data set: its days carry the report ticks.
-    std::function<data::LoadedDataSet &()> dataSet;
-    // The document: the patient the report names and describes.
-    std::function<const data::Document &()> document;
     // Days of less treatment cannot be chosen for a report.
     std::function<int()> minTreatmentHours;
     std::function<Clips &()> clips;
@@ -84,9 +74,6 @@ struct ReportHost {
     std::function<QIcon(int index)> toolIcon;
 
     // ---- what the report's writer reads ----
-    // The prefix of every message's text.
-    std::function<QString()> messagePrefix;
-    std::function<const TranslatedTexts &()> translatedTexts;
     std::function<const ProgramSettings &()> settings;
     // What the settings hold before the user types anything: the provider's fields hold the
     // captions of their lines ("Address:"), which name an empty field.
@@ -102,7 +89,6 @@ struct ReportHost {
     // The period statistics' texts as the calendar shows them, and the usage profile's days.
     std::function<QStringList()> periodStatTexts;
     std::function<const analysis::UsageProfileDays &()> usageProfileDays;
-    std::function<shell::MessageAnswer(const shell::Message &message)> message;
     std::function<ReportPages()> pages;
     // The caption of a tab page of the main window.
     std::function<QString(QWidget *page)> tabCaption;

@@ -21,6 +21,7 @@
 
 #include "analysis/Clips.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
@@ -75,12 +76,15 @@ public:
 
 } // namespace
 
-ReportOptions::ReportOptions(ReportHost host) : m_host(std::move(host)) {}
+ReportOptions::ReportOptions(data::Document &document, shell::UiServices ui, ReportHost host)
+    : m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
+{
+}
 
 void ReportOptions::writeSwitch(const QString &key, bool on)
 {
     const QString path = m_host.iniPath();
-    m_host.reportWrite(platform::IniFile(path).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")), path);
+    m_ui.reportWrite(platform::IniFile(path).writeString(kReportSection, key, on ? QStringLiteral("1") : QStringLiteral("0")), path);
 }
 
 bool ReportOptions::readSwitch(const QString &key) const
@@ -103,8 +107,8 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
     const int minimumSeconds = m_host.minTreatmentHours() * 3600;
-    data::LoadedDataSet &set = m_host.dataSet();
-    const QString dateFormat = m_host.dateFormat();
+    data::LoadedDataSet &set = m_document.dataSet();
+    const QString dateFormat = m_ui.dateFormat();
     for (int i = 0; i < reportDayCount(set, breath); ++i) {
         const ReportDay day = reportDay(set, breath, i);
         setReportDaySelected(set, breath, i, false);
@@ -115,7 +119,7 @@ QListWidget *ReportOptions::dayList(QWidget *form, bool breath, const char *name
     if (breath)
         list->setItemDelegate(new BreathDayDelegate(list));
     QObject::connect(list, &QListWidget::itemChanged, form, [this, list, breath](QListWidgetItem *item) {
-        setReportDaySelected(m_host.dataSet(), breath, list->row(item), item->checkState() == Qt::Checked);
+        setReportDaySelected(m_document.dataSet(), breath, list->row(item), item->checkState() == Qt::Checked);
     });
     list->hide();
     return list;
@@ -224,7 +228,7 @@ void ReportOptions::showDetailDays()
         const int grow = m_detailList->height() + 10;
         resizeSheet(m_form, sheetWidth(), m_form->height() + (show ? grow : -grow));
     }
-    if (data::breathLogToRead(m_host.dataSet()))
+    if (data::breathLogToRead(m_document.dataSet()))
         placeBreathControls();
     placeButtons();
     writeSwitch(kDetailKey, show);
@@ -248,7 +252,7 @@ namespace {
 
 // The dialog's window in the theme's colours and the language's font, with a sheet for the
 // controls that the window scrolls over when it is smaller.
-QWidget *optionsSheet(const ReportHost &host, QDialog &dialog, const QString &caption)
+QWidget *optionsSheet(const ReportHost &host, const shell::UiServices &ui, QDialog &dialog, const QString &caption)
 {
     dialog.setObjectName(QStringLiteral("ReportOptionsForm"));
     dialog.setWindowTitle(caption);
@@ -257,7 +261,7 @@ QWidget *optionsSheet(const ReportHost &host, QDialog &dialog, const QString &ca
     pal.setColor(QPalette::WindowText, host.textColour());
     dialog.setPalette(pal);
     // The controls take the language's font family from the start, so that they are sized in it.
-    ApplyLanguageFont(&dialog, host.languageId());
+    ApplyLanguageFont(&dialog, ui.languageId());
     auto *scroll = new QScrollArea(&dialog);
     scroll->setObjectName(QStringLiteral("ReportOptionsScroll"));
     // The sheet scrolls to the control that takes the focus; the area itself takes none.
@@ -277,7 +281,7 @@ QWidget *optionsSheet(const ReportHost &host, QDialog &dialog, const QString &ca
 
 // Ten pixels a character of the longer text, and at least what the prompt and the boxes'
 // texts take in the language's font, so that none of them is cut.
-int sheetBaseWidth(const ReportHost &host, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
+int sheetBaseWidth(const ReportHost &host, const shell::UiServices &ui, const QDialog &dialog, const QString &prompt, int widthChars, bool detailDays,
                    bool breathDays)
 {
     QFont textFont = dialog.font();
@@ -286,11 +290,11 @@ int sheetBaseWidth(const ReportHost &host, const QDialog &dialog, const QString 
     const QStyle *style = host.window()->style();
     const int tick = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 8;
     int width = std::max(10 * widthChars, metrics.horizontalAdvance(prompt) + 110);
-    QStringList boxTexts{host.text(txt::SimplifiedReport), host.text(txt::UsageGraphs)};
+    QStringList boxTexts{ui.text(txt::SimplifiedReport), ui.text(txt::UsageGraphs)};
     if (detailDays)
-        boxTexts << host.text(txt::DetailedDataGraphs);
+        boxTexts << ui.text(txt::DetailedDataGraphs);
     if (breathDays)
-        boxTexts << host.text(txt::breath) << host.text(txt::therapyGraphs);
+        boxTexts << ui.text(txt::breath) << ui.text(txt::therapyGraphs);
     for (const QString &t : std::as_const(boxTexts))
         width = std::max(width, metrics.horizontalAdvance(t) + tick + 80);
     return width;
@@ -365,8 +369,8 @@ void ReportOptions::addOkCancel(QDialog &dialog, QWidget &form, int width, int t
         QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
         return b;
     };
-    m_okButton = button(m_host.text(txt::ok), "ReportOK", 1);
-    m_cancelButton = button(m_host.text(txt::cancel), "ReportCancel", 2);
+    m_okButton = button(m_ui.text(txt::ok), "ReportOK", 1);
+    m_cancelButton = button(m_ui.text(txt::cancel), "ReportCancel", 2);
     m_okButton->move(int(std::ceil(width / 4)) - 30, top);
     m_cancelButton->move(int(std::ceil(width - width / 4)) - 30, top);
 }
@@ -374,7 +378,7 @@ void ReportOptions::addOkCancel(QDialog &dialog, QWidget &form, int width, int t
 // The detail box and, while it is ticked, the list of detail days under it.
 void ReportOptions::addDetailDays(QWidget &form, int width)
 {
-    m_detailBox = optionBox(form, m_host.text(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, width - 80);
+    m_detailBox = optionBox(form, m_ui.text(txt::DetailedDataGraphs), "DetailedDataGraphs", 40, 90, width - 80);
     m_detailBox->setChecked(readSwitch(kDetailKey));
     m_detailList = dayList(&form, false, "DetailDaysList");
     m_detailList->move(40, m_detailBox->y() + m_detailBox->height());
@@ -393,9 +397,9 @@ void ReportOptions::addDetailDays(QWidget &form, int width)
 // breath days.
 void ReportOptions::addBreathDays(QWidget &form, int width)
 {
-    m_breathBox = optionBox(form, m_host.text(txt::breath), "Breath", 40, 90, width - 80);
+    m_breathBox = optionBox(form, m_ui.text(txt::breath), "Breath", 40, 90, width - 80);
     m_breathBox->setChecked(readSwitch(kBreathKey));
-    m_brGraphsBox = optionBox(form, m_host.text(txt::therapyGraphs), "BrGraphs", 40, 90, width - 80);
+    m_brGraphsBox = optionBox(form, m_ui.text(txt::therapyGraphs), "BrGraphs", 40, 90, width - 80);
     m_brGraphsBox->setChecked(readSwitch(kBrGraphsKey));
     m_breathList = dayList(&form, true, "BreathDaysList");
     m_breathList->resize(width - 80, m_breathList->height());
@@ -415,7 +419,7 @@ void ReportOptions::addBreathDays(QWidget &form, int width)
 // The clips box beside the summary box, with the button that shows the clips.
 void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
 {
-    const QString clipCaption = m_host.text(txt::clipboardCaption);
+    const QString clipCaption = m_ui.text(txt::clipboardCaption);
     const int x = summary->x() + QFontMetrics(summary->font()).horizontalAdvance(summary->text()) + 30;
     m_clipBox = optionBox(form, clipCaption, "ClipImages", x, summary->y(), QFontMetrics(summary->font()).horizontalAdvance(clipCaption) + 20);
     QCheckBox *clips = m_clipBox;
@@ -432,22 +436,22 @@ void ReportOptions::addClipBox(QWidget &form, const QCheckBox *summary)
 
 int ReportOptions::exec(const QString &caption, const QString &prompt, int widthChars)
 {
-    data::LoadedDataSet &set = m_host.dataSet();
+    data::LoadedDataSet &set = m_document.dataSet();
     const bool breathDays = data::breathLogToRead(set);
     const bool detailDays = set.capabilityFlags.hasDetailLog && set.detailByteCount > 0 && set.detailSessionCount() > 0;
     QDialog dialog(m_host.window(), Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QWidget &form = *optionsSheet(m_host, dialog, caption);
-    const int W = sheetBaseWidth(m_host, dialog, prompt, widthChars, detailDays, breathDays);
+    QWidget &form = *optionsSheet(m_host, m_ui, dialog, caption);
+    const int W = sheetBaseWidth(m_host, m_ui, dialog, prompt, widthChars, detailDays, breathDays);
     form.setProperty("baseWidth", W);
     resizeSheet(&form, W, breathDays ? 240 : detailDays ? 200 : 180);
     m_form = &form;
 
     const QLabel *icon = addPrompt(*m_host.window(), form, prompt, W);
-    QCheckBox *summary = optionBox(form, m_host.text(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
+    QCheckBox *summary = optionBox(form, m_ui.text(txt::SimplifiedReport), "SimplifiedReport", 40, icon->y() + icon->height() + 5, W - 80);
     writeSwitch(kSimplifiedReportKey, true);
     summary->setChecked(true);
     summary->setEnabled(false);
-    QCheckBox *usage = optionBox(form, m_host.text(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
+    QCheckBox *usage = optionBox(form, m_ui.text(txt::UsageGraphs), "UsageGraphs", 40, 70, W - 80);
     usage->setChecked(readSwitch(kUsageGraphsKey));
     QObject::connect(usage, &QCheckBox::clicked, &form, [this, usage] { writeSwitch(kUsageGraphsKey, usage->isChecked()); });
     addOkCancel(dialog, form, W, usage->y() + usage->height() + 20);
@@ -467,14 +471,14 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     focusInReadingOrder(dialog, {usage, m_detailBox, m_detailList, m_breathBox, m_brGraphsBox, m_breathList, m_clipBox,
                                  form.findChild<QWidget *>(QStringLiteral("ClipView")), m_okButton, m_cancelButton});
     placeWindow(&dialog);
-    ApplyLanguageFont(&dialog, m_host.languageId());
+    ApplyLanguageFont(&dialog, m_ui.languageId());
     // "Abbrechen" and its like need more than the 60 pixels "Cancel" was given.
     platform::fitButtonTexts(form);
     int result = platform::execModal(dialog);
     if (result != 1)
         result = 2;
 
-    m_host.reportWrite(ini.writeString(kReportSection, kClipImagesKey,
+    m_ui.reportWrite(ini.writeString(kReportSection, kClipImagesKey,
                                        clips.files().isEmpty() || !m_clipBox || !m_clipBox->isChecked() ? QStringLiteral("0")
                                                                                                         : QStringLiteral("1")),
                        iniPath);
@@ -486,14 +490,14 @@ int ReportOptions::exec(const QString &caption, const QString &prompt, int width
     return result;
 }
 
-QString reportOptionsCaption(const ReportHost &host)
+QString reportOptionsCaption(const shell::UiServices &ui)
 {
-    return host.text(txt::ReportContents);
+    return ui.text(txt::ReportContents);
 }
 
-QString reportOptionsPrompt(const ReportHost &host)
+QString reportOptionsPrompt(const shell::UiServices &ui)
 {
-    return host.text(txt::ChooseContents) + QLatin1Char(':');
+    return ui.text(txt::ChooseContents) + QLatin1Char(':');
 }
 
 } // namespace reports

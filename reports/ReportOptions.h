@@ -4,17 +4,21 @@
 #include <QString>
 
 #include "reports/ReportHost.h"
+#include "shell/core/UiServices.h"
 
 class QCheckBox;
 class QListWidget;
 class QPushButton;
 class QWidget;
+namespace data {
+class Document;
+}
 
 namespace reports {
 
 class ReportOptions {
 public:
-    explicit ReportOptions(ReportHost host);
+    ReportOptions(data::Document &document, shell::UiServices ui, ReportHost host);
     // Built at run time and shown modal: 1 for OK, 2 otherwise.
     int exec(const QString &caption, const QString &prompt, int widthChars);
 
@@ -32,6 +36,8 @@ private:
     void addBreathDays(QWidget &form, int width);
     void addClipBox(QWidget &form, const QCheckBox *summary);
 
+    data::Document &m_document;
+    shell::UiServices m_ui;
     ReportHost m_host;
     // The sheet of controls (the dialog scrolls over it) and its controls, while the dialog is open.
     QWidget *m_form = nullptr;
@@ -46,7 +52,7 @@ private:
 };
 
 // The title and the prompt of the dialog in the interface language.
-QString reportOptionsCaption(const ReportHost &host);
-QString reportOptionsPrompt(const ReportHost &host);
+QString reportOptionsCaption(const shell::UiServices &ui);
+QString reportOptionsPrompt(const shell::UiServices &ui);
 
 } // namespace reports

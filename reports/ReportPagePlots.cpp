@@ -8,6 +8,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/TimeAxisLabels.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -25,7 +26,7 @@ QString ReportWriter::pageDateTime(double days) const
 DayPageTexts ReportWriter::dayPageTexts() const
 {
     DayPageTexts t;
-    t.record = m_host.text;
+    t.record = [this](txt::Id record) { return m_ui.text(record); };
     t.settingsCaption = m_host.settingsCaption();
     t.dateTime = [this](double days) { return pageDateTime(days); };
     t.locale = platform::InterfaceNumbers::locale();
@@ -74,7 +75,7 @@ void ReportWriter::drawPlotStack(PdfWriter &pdf, const QList<Tsp_XYPlot *> &plot
 
 bool ReportWriter::wholeBreathWindow(double &start, double &end) const
 {
-    const QList<data::BreathSession> &sessions = m_host.dataSet().breathSessions;
+    const QList<data::BreathSession> &sessions = m_document.dataSet().breathSessions;
     if (sessions.isEmpty())
         return false;
     start = sessions.first().startTime;
@@ -123,7 +124,7 @@ ViewsKept::~ViewsKept()
         s.series->setActive(s.active);
     // Each view's statistics, histograms and oximetry panel again for the window it shows.
     const ReportHost &host = m_report.host();
-    const data::LoadedDataSet &set = host.dataSet();
+    const data::LoadedDataSet &set = m_report.document().dataSet();
     if (set.detailByteCount > 0)
         host.pages().detail->fillPlotsForWindow(m_detailRange.first, m_detailRange.second);
     if (set.breathByteCount > 0)
@@ -167,7 +168,7 @@ void BreathStatWindow::showMarkers()
         cumulative->setActive(true);
     if (auto *leak = marker("LeakAMark"))
         leak->setPosition(std::floor(m_stats.meanLeak));
-    if (m_report.host().dataSet().hasOximetryData())
+    if (m_report.document().dataSet().hasOximetryData())
         if (auto *spo2 = marker("SpO2MeanMarker"))
             spo2->setPosition(std::floor(m_stats.meanSpO2));
 }

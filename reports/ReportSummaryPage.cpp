@@ -69,7 +69,7 @@ void writeBreathBlock(ReportWriter &r, PdfWriter &pdf, float w)
     }
 
     pdf.beginTextBlock();
-    const TranslatedTexts &t = host.translatedTexts();
+    const TranslatedTexts &t = r.ui().translated();
     const QString ramp = t.text(txt::Ramp);
     const QString mean = t.text(txt::mean);
     const QString unit = t.text(txt::unit);
@@ -147,9 +147,9 @@ struct StatLines {
     QString episodes, meanLength, meanUse, maskOff, shareAboveMinimum, meanAhi;
 };
 
-StatLines statLines(const ReportHost &host)
+StatLines statLines(const ReportHost &host, const shell::UiServices &ui)
 {
-    const TranslatedTexts &t = host.translatedTexts();
+    const TranslatedTexts &t = ui.translated();
     const QStringList texts = host.periodStatTexts();
     // Two texts of the statistics end with their label's line break; the pages break lines themselves.
     auto v = [&texts](int i) {
@@ -178,8 +178,8 @@ StatLines statLines(const ReportHost &host)
 // The two statistic columns from (30, top) and (315, top); the usage page starts each with a line move.
 void writeStatColumns(const ReportWriter &r, PdfWriter &pdf, float top, bool moveFirst)
 {
-    const StatLines s = statLines(r.host());
-    const device::CapabilityFlags &capabilities = r.host().dataSet().capabilityFlags;
+    const StatLines s = statLines(r.host(), r.ui());
+    const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
     pdf.setLeading(kStatLeading);
     auto line = [&pdf](const QString &text, bool first, bool moveFirstLine) {
         if (first && !moveFirstLine)
@@ -235,11 +235,11 @@ QString periodLine(const ReportWriter &r)
 
 QString ReportWriter::lastSettings() const
 {
-    const data::LoadedDataSet &set = m_host.dataSet();
+    const data::LoadedDataSet &set = m_document.dataSet();
     if (set.sessionRecords.isEmpty())
         return QString();
     const data::SessionRecord &last = set.sessionRecords.last();
-    const TranslatedTexts &t = m_host.translatedTexts();
+    const TranslatedTexts &t = m_ui.translated();
     const QString unit = t.text(txt::unit);
     const QDateTime end = platform::DateTime::toQDateTime(last.startTime + last.durationSeconds / 86400.0);
     QString text = QStringLiteral("%1 (%2) :").arg(t.text(txt::LASTPressure), shortDate(end.date()) + QLatin1Char(' ') + QLocale().toString(end.time(), QLocale::ShortFormat));
@@ -275,14 +275,14 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     const int page = lastPage + 1;
     const PageGeometry g = parsePageBox(m_pageBox);
     const float w = g.width();
-    const bool breathBlock = data::breathLogToRead(m_host.dataSet());
+    const bool breathBlock = data::breathLogToRead(m_document.dataSet());
     const ReportPages pages = m_host.pages();
     const PatientPage *patient = pages.patient;
-    const data::Patient &p = m_host.document().patient();
+    const data::Patient &p = m_document.patient();
 
     const QString birth = p.birthDate ? shortDate(*p.birthDate) : QString();
-    const QString sex = p.sex == data::Sex::Male ? m_host.text(txt::Main_ReportSex_125)
-        : p.sex == data::Sex::Female         ? m_host.text(txt::Main_ReportSex_126)
+    const QString sex = p.sex == data::Sex::Male ? m_ui.text(txt::Main_ReportSex_125)
+        : p.sex == data::Sex::Female         ? m_ui.text(txt::Main_ReportSex_126)
                                              : QString();
     const std::optional<double> bmi = p.bodyMassIndex();
     const QString bmiText = bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString();
@@ -344,7 +344,7 @@ int ReportWriter::writeSummaryPage(PdfWriter &pdf, int lastPage)
     if (breathBlock) {
         pdf.setColour(0, 0.1f, 1);
         useFont(pdf, FontStyle::Roman, 3);
-        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, m_host.text(txt::Titration));
+        pdf.drawAlignedTextPt(w / 2, 200, 0, 1, m_ui.text(txt::Titration));
         pdf.endTextBlock();
         writeBreathBlock(*this, pdf, w);
     }

@@ -13,6 +13,7 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/core/AhiText.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -74,7 +75,7 @@ void ReportWriter::writeUsageGraphsPage(PdfWriter &pdf, int page)
         pdf.lineToPt(110, y);
     }
     pdf.strokePath();
-    headerAndTitle(pdf, m_host.text(txt::UsageGraphs));
+    headerAndTitle(pdf, m_ui.text(txt::UsageGraphs));
     pdf.setGrey(0);
     useFont(pdf, FontStyle::Bold, 0);
     pdf.drawAlignedTextPt(30, 680, 0, 0, periodLine(*this));
@@ -168,10 +169,10 @@ struct ProfileHead {
 };
 
 // The leak's head carries its unit, as the window's statistics do.
-QString withLeakUnit(const ReportHost &host, const QString &head)
+QString withLeakUnit(const shell::UiServices &ui, const QString &head)
 {
-    const bool leak = head.contains(host.text(txt::leakage), Qt::CaseInsensitive)
-                      || head.contains(host.text(txt::meanleakage), Qt::CaseInsensitive);
+    const bool leak = head.contains(ui.text(txt::leakage), Qt::CaseInsensitive)
+                      || head.contains(ui.text(txt::meanleakage), Qt::CaseInsensitive);
     return leak && !head.contains(QLatin1String("l/min")) ? head + QStringLiteral(" (l/min)") : head;
 }
 
@@ -195,16 +196,16 @@ void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayou
 {
     const ReportHost &host = r.host();
     const QTableWidget *grid = host.pages().usageProfile->grid();
-    const device::CapabilityFlags &capabilities = host.dataSet().capabilityFlags;
+    const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
     QList<ProfileHead> heads{{55, gridHead(grid, 0), 0}};
     if (capabilities.hasPressureAndLeak) {
-        heads << ProfileHead{columns.leak, withLeakUnit(host, gridHead(grid, 4)), -1};
+        heads << ProfileHead{columns.leak, withLeakUnit(r.ui(), gridHead(grid, 4)), -1};
         heads << ProfileHead{535, gridHead(grid, 5), -1};
     }
     if (capabilities.hasAhiSingleValue)
         heads << ProfileHead{535, gridHead(grid, 4), -1};
     heads << ProfileHead{columns.useTime, gridHead(grid, 2), -1};
-    heads << ProfileHead{columns.pressure + 2, withLeakUnit(host, gridHead(grid, 3)), -1};
+    heads << ProfileHead{columns.pressure + 2, withLeakUnit(r.ui(), gridHead(grid, 3)), -1};
     const QTime dayStart = host.settings().sessions.dayStart;
     const QString startText = QLocale().toString(dayStart, QLocale::ShortFormat);
     heads << ProfileHead{columns.midDayLabel, QLocale().toString(dayStart.addSecs(12 * 3600), QLocale::ShortFormat), 0};
@@ -235,7 +236,7 @@ void writeProfileHeads(const ReportWriter &r, PdfWriter &pdf, const ProfileLayou
 void writeProfileRowTexts(const ReportWriter &r, PdfWriter &pdf, const ProfileLayout &layout, const QList<ProfileDay> &days,
                           const ProfileColumns &columns)
 {
-    const device::CapabilityFlags &capabilities = r.host().dataSet().capabilityFlags;
+    const device::CapabilityFlags &capabilities = r.document().dataSet().capabilityFlags;
     for (const ProfileRow &row : layout.rows) {
         if (row.hidden)
             continue;
@@ -262,7 +263,7 @@ int ReportWriter::writeUsagePages(PdfWriter &pdf, int lastPage)
 
     // The usage profile page.
     page += 1;
-    const data::LoadedDataSet &set = m_host.dataSet();
+    const data::LoadedDataSet &set = m_document.dataSet();
     const ProfileColumns columns = profileColumns(set.capabilityFlags.hasPressureAndLeak, set.capabilityFlags.hasAhiSingleValue);
     const QList<ProfileDay> days = profileDays(m_host);
     // The rows start under the title and the heads' three lines, not half a page lower.

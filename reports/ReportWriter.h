@@ -1,7 +1,8 @@
 #pragma once
-// The report: one object writes the PDF of the loaded data's pages, holding the document, its
-// page box, paper, scale, page total and picture files while it writes; what it reads of the
-// window (texts, settings, the pages and their plots) comes through its ReportHost.
+// The report: one object writes the PDF of the loaded data's pages, holding the PDF document, its
+// page box, paper, scale, page total and picture files while it writes. It reads the patient and
+// the data from the data::Document, texts and messages through shell::UiServices, and what it
+// still reads of the window (settings, the pages and their plots) through its ReportHost.
 #include "TextRecords.h"
 #include <QColor>
 #include <QDate>
@@ -19,8 +20,12 @@
 #include "reports/ReportHost.h"
 #include "reports/core/DayPageText.h"
 #include "reports/core/ReportFrame.h"
+#include "shell/core/UiServices.h"
 
 class PdfWriter;
+namespace data {
+class Document;
+}
 class PlotSeries;
 class Tsp_XYPlot;
 
@@ -33,21 +38,21 @@ struct ReportFailure {
 
 enum class FontStyle { Roman, Italic, Bold };
 
-// The report fonts of the host's interface language.
-ReportFontSet fontsOf(const ReportHost &host);
+// The report fonts of the interface language.
+ReportFontSet fontsOf(const ReportHost &host, const shell::UiServices &ui);
 // One of the three report fonts at the base size plus step.
 void useFont(PdfWriter &pdf, const ReportFontSet &fonts, FontStyle style, float step);
 // appTitle + ": " + the "Report" text: the caption of the report's messages.
-QString reportCaption(const ReportHost &host);
+QString reportCaption(const shell::UiServices &ui);
 bool writeJpeg(const QImage &image, const QString &path);
 // The message when the desktop could not show a PDF: where it was written and that no PDF
 // viewer is set up; textRecord names what was written (the report unless told).
-void noPdfViewerMessage(const ReportHost &host, const QString &path, const QString &caption,
+void noPdfViewerMessage(const shell::UiServices &ui, const QString &path, const QString &caption,
                         txt::Id textRecord = txt::pdf_written_no_viewer);
 // The provider's logo (a BMP or JPEG file; a BMP placed as a JPEG written into picturesFolder)
 // in the top left corner of a page pageHeight points high, and the product logo under the page.
-// A logo that cannot be placed is told to the user through the host, the page goes on without it.
-void drawLogos(const ReportHost &host, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath);
+// A logo that cannot be placed is told to the user, the page goes on without it.
+void drawLogos(const shell::UiServices &ui, PdfWriter &pdf, float pageHeight, const QString &picturesFolder, const QString &logoPath);
 
 // The Data Summary grid as the report reads it: the header (row 0), then every further row
 // with its cells and whether it is shown (a hidden day row has height 0).
@@ -59,7 +64,7 @@ struct DataSummaryRows {
 
 class ReportWriter {
 public:
-    explicit ReportWriter(ReportHost host);
+    ReportWriter(data::Document &document, shell::UiServices ui, ReportHost host);
     ReportWriter(const ReportWriter &) = delete;
     ReportWriter &operator=(const ReportWriter &) = delete;
 
@@ -73,6 +78,8 @@ public:
 
     // ---- what the page writers share ----
     const ReportHost &host() const { return m_host; }
+    const shell::UiServices &ui() const { return m_ui; }
+    data::Document &document() const { return m_document; }
     void useFont(PdfWriter &pdf, FontStyle style, float step) const;
     QString shortDate(const QDate &date) const;
     // A date and time as the detail and breath pages print them: short date and long time.
@@ -118,6 +125,8 @@ private:
     void writePageHeader(PdfWriter &pdf);
     QString newPicture();
 
+    data::Document &m_document;
+    shell::UiServices m_ui;
     ReportHost m_host;
     ReportFontSet m_fonts;
     QString m_path;

@@ -2,6 +2,7 @@
 // download, the port choice and the control panel, each answered from the window's document,
 // texts, settings and controls as they are when it asks.
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -40,15 +41,6 @@ void storeSerialPort(TMainForm &f, const QString &port)
     f.serialPortName = port;
 }
 
-BoundDeviceLink::Host deviceLinkHost(TMainForm &f)
-{
-    BoundDeviceLink::Host host;
-    host.text = [&f](txt::Id r) { return f.recordText(r); };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.message = [&f](const shell::Message &m) { f.MyMessageBox(m); };
-    return host;
-}
-
 // Menus, tool bar and pages stop taking input while a download or the erase wait runs; the
 // progress box is the window's own child: disabling the whole window would lock it too.
 void lockMainWindow(TMainForm &f, bool locked)
@@ -61,9 +53,6 @@ void lockMainWindow(TMainForm &f, bool locked)
 DeviceDownload::Host downloadHost(TMainForm &f)
 {
     DeviceDownload::Host host;
-    host.text = [&f](txt::Id r) { return f.recordText(r); };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
     host.portName = [&f] { return f.serialPortName; };
     host.choosePort = [&f] {
         QString port = f.serialPortName;
@@ -101,7 +90,6 @@ DeviceDownload::Host downloadHost(TMainForm &f)
         f.loadedDataSet.firmwareVersionText = f.getFWversion(identification);
         return f.capabilityFlags;
     };
-    host.document = [&f]() -> data::Document & { return f.document; };
     host.minUsageLogBytes = [&f] { return f.minUsageLogBytes; };
     host.mayClearData = [&f] { return f.Clear_Prev_Action(); };
     host.clearData = [&f] { f.clear_prev_info(); };
@@ -200,8 +188,8 @@ RemoteDialogHost dialogHostOf(TMainForm &f)
 
 void TMainForm::connectDeviceCommands()
 {
-    deviceLink = new BoundDeviceLink(deviceLinkHost(*this), deviceLinkTable, this);
-    download = new DeviceDownload(downloadHost(*this), *deviceLink, this);
+    deviceLink = new BoundDeviceLink(shell::uiServices(*this), deviceLinkTable, this);
+    download = new DeviceDownload(document, shell::uiServices(*this), downloadHost(*this), *deviceLink, this);
     setRemoteDialogHost(dialogHostOf(*this));
     // The dialogs keep no host once the window has gone.
     connect(this, &QObject::destroyed, [] { setRemoteDialogHost({}); });

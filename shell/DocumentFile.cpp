@@ -237,11 +237,13 @@ bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
         *savedElsewhere = false;
     const QDate today = platform::Clock::now().date();
     data::Document::SaveStatus status = document.save(path, today);
-    if (status == data::Document::SaveStatus::ChangedOnDisk) {
-        // Another program or window wrote the file since: its data are not overwritten unasked.
+    if (status == data::Document::SaveStatus::ChangedOnDisk || status == data::Document::SaveStatus::OpenElsewhere) {
+        // Another program or window wrote the file since, or may write it: its data are not overwritten unasked.
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
+        const txt::Id question = status == data::Document::SaveStatus::ChangedOnDisk ? txt::fileChangedOnDisk
+                                                                                    : txt::fileOpenElsewhereSave;
         const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
-            configState.messagePrefix, QDir::toNativeSeparators(path), recordText(txt::fileChangedOnDisk), caption));
+            configState.messagePrefix, QDir::toNativeSeparators(path), recordText(question), caption));
         if (answer == shell::MessageAnswer::No && savedElsewhere)
             *savedElsewhere = true;
         if (answer != shell::MessageAnswer::Yes)

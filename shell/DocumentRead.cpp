@@ -13,6 +13,7 @@
 #include <future>
 
 #include "data/PatientPage.h"
+#include "data/core/FileMessageText.h"
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
@@ -139,6 +140,11 @@ int TMainForm::ReadTdf(const QString &path)
     ReadTDFService();
     DocumentState.currentFile = path;
     document.rememberFile(path, stamp);
+    // Two windows that save one file undo each other's saves: this one is told, and its saves ask.
+    if (document.openElsewhere(path))
+        MyMessageBox(shell::notice(data::fileMessageText(configState.messagePrefix, QDir::toNativeSeparators(path),
+                                                          recordText(txt::fileOpenElsewhere)),
+                                   kProgramCaption, shell::MessageIcon::Warning, 50));
     if (DocumentState.invalidDateCount > 0)
         createErrorFile();
 

@@ -150,10 +150,10 @@ bool TMainForm::AskForReport()
     if (answer == shell::MessageAnswer::No && !previewReportChecked)
         return true;
 
-    const reports::ReportHost host = reportHost(*this);
-    const QString optionsCaption = reports::reportOptionsCaption(host);
-    const QString optionsPrompt = reports::reportOptionsPrompt(host);
-    if (reports::ReportOptions(host).exec(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
+    const shell::UiServices ui = shell::uiServices(*this);
+    const QString optionsCaption = reports::reportOptionsCaption(ui);
+    const QString optionsPrompt = reports::reportOptionsPrompt(ui);
+    if (reports::ReportOptions(document, ui, reportHost(*this)).exec(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
     const platform::IniFile ini(configState.iniPath);
     bool anyContent = false;
@@ -176,7 +176,7 @@ bool TMainForm::AskForReport()
     reportDrawing = false;
     FontColor();
 
-    const QString reportCaption = reports::reportCaption(host);
+    const QString reportCaption = reports::reportCaption(ui);
     if (created != 1) {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::print_error);
         MyMessageBox(shell::notice(text, reportCaption, shell::MessageIcon::Information, 30));
@@ -185,7 +185,7 @@ bool TMainForm::AskForReport()
     if (previewReportChecked) {
         // Without a viewer the report is still attached and the e-mail goes on.
         if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
-            reports::noPdfViewerMessage(host, reportPath, reportCaption);
+            reports::noPdfViewerMessage(ui, reportPath, reportCaption);
     }
     if (answer == shell::MessageAnswer::Yes && PeloraSMTPForm) {
         const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();

@@ -50,6 +50,7 @@
 #include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
+#include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -57,6 +58,20 @@
 #include "shell/core/MenuAccelerators.h"
 
 TMainForm *TMainForm::s_instance = nullptr;
+
+namespace shell {
+
+UiServices uiServices(TMainForm &f)
+{
+    UiServices ui;
+    ui.texts = &f.translatedTexts;
+    ui.state = &f.configState;
+    ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
+    ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    return ui;
+}
+
+} // namespace shell
 
 namespace {
 
@@ -115,27 +130,21 @@ void limitPaintThreads()
         pool->setMaxThreadCount(2);
 }
 
-// The Data Summary page reads the window's statistics, texts, ini and colours as they are when it asks.
+// The Data Summary page reads the window's statistics, ini and colours as they are when it asks.
 DataSummaryPage::Host dataSummaryHost(TMainForm &f)
 {
     DataSummaryPage::Host host;
     host.input = [&f] { return f.dataSummaryInput(); };
-    host.gridHint = [&f] { return f.recordText(txt::Main_hint_317); };
     host.iniPath = [&f] { return f.configState.iniPath; };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
     host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
     return host;
 }
 
-// The patient page reads the window's date format, texts and document as they are when it asks.
+// The patient page tells a refused value as the window tells handler errors.
 PatientPage::Host patientPageHost(TMainForm &f)
 {
     PatientPage::Host host;
-    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
     host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
-    host.invalidFieldText = [&f](int field) { return f.translatedTexts.invalidFieldTexts[field]; };
-    host.sexHints = [&f] { return std::pair{f.recordText(txt::Main_ReportSex_125), f.recordText(txt::Main_ReportSex_126)}; };
     return host;
 }
 
@@ -430,7 +439,7 @@ void TMainForm::buildPages()
         owner->addTab(w, caption);
         return w;
     };
-    Tabpat = new PatientPage(document, patientPageHost(*this), PageControl1);
+    Tabpat = new PatientPage(document, shell::uiServices(*this), patientPageHost(*this), PageControl1);
     PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
     Tabuse = new CalendarPage(loadedDataSet, periodAnalysis, calendarHost(*this), PageControl1);
     PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
@@ -444,7 +453,7 @@ void TMainForm::buildPages()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = new BreathPage(loadedDataSet, breathPageHost(*this), PageControl2);
     PageControl2->addTab(DetGraphs, QStringLiteral("Therapy graphs"));
-    DataSum = new DataSummaryPage(loadedDataSet, dataSummaryHost(*this), PageControl2);
+    DataSum = new DataSummaryPage(loadedDataSet, shell::uiServices(*this), dataSummaryHost(*this), PageControl2);
     PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
     connect(DataSum, &DataSummaryPage::daysChosen, DetGraphs, &BreathPage::chooseDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);

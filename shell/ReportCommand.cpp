@@ -78,23 +78,15 @@ void layOutPagesForReport(TMainForm &f)
 reports::ReportHost reportHost(TMainForm &f)
 {
     reports::ReportHost host;
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
     host.iniPath = [&f] { return f.configState.iniPath; };
-    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
     host.window = [&f]() -> QWidget * { return &f; };
     host.windowColour = [&f] { return f.themeColours.windowColour; };
     host.textColour = [&f] { return f.themeColours.textColour; };
     host.buttonFace = [&f] { return f.themeColours.shadeColour; };
-    host.dataSet = [&f]() -> data::LoadedDataSet & { return f.loadedDataSet; };
-    host.document = [&f]() -> const data::Document & { return f.document; };
     host.minTreatmentHours = [&f] { return f.programSettings.sessions.minTreatmentHours; };
     host.clips = [&f]() -> Clips & { return *f.ClipList; };
     host.toolIcon = [&f](int index) { return f.IconList(index); };
 
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.translatedTexts = [&f]() -> const TranslatedTexts & { return f.translatedTexts; };
     host.settings = [&f]() -> const ProgramSettings & { return f.programSettings; };
     host.settingsDefaults = [&f] { return f.settingsDefaults(); };
     host.fontSet = [&f] { return f.reportFontSet; };
@@ -103,7 +95,6 @@ reports::ReportHost reportHost(TMainForm &f)
     host.currentFile = [&f] { return f.DocumentState.currentFile; };
     host.periodStatTexts = [&f] { return f.periodStats.texts(); };
     host.usageProfileDays = [&f]() -> const analysis::UsageProfileDays & { return f.usageProfileDays; };
-    host.message = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
     host.pages = [&f] {
         return reports::ReportPages{f.Tabpat, f.Tabuse, f.Tabserv, f.DataSum, f.DetailMEM, f.Graphs, f.DetGraphs};
     };
@@ -131,7 +122,7 @@ reports::ReportHost reportHost(TMainForm &f)
 int TMainForm::CreateReport()
 {
     reportPath.clear();
-    reports::ReportWriter report(reportHost(*this));
+    reports::ReportWriter report(document, shell::uiServices(*this), reportHost(*this));
     const bool written = report.write();
     reportPath = report.path();
     return written ? 1 : 0;
@@ -152,10 +143,10 @@ void TMainForm::Print1Click(QObject *)
     // The report prints the patient's values: a field that holds no value is said first.
     if (!Tabpat->commitEdits())
         return;
-    const reports::ReportHost host = reportHost(*this);
-    const QString caption = reports::reportOptionsCaption(host);
-    const QString prompt = reports::reportOptionsPrompt(host);
-    if (reports::ReportOptions(host).exec(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
+    const shell::UiServices ui = shell::uiServices(*this);
+    const QString caption = reports::reportOptionsCaption(ui);
+    const QString prompt = reports::reportOptionsPrompt(ui);
+    if (reports::ReportOptions(document, ui, reportHost(*this)).exec(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
     // Painted where the options were, before the report keeps the window busy; no event runs here.
     repaint();
@@ -165,10 +156,10 @@ void TMainForm::Print1Click(QObject *)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int result = CreateReport();
     QApplication::restoreOverrideCursor();
-    const QString title = reports::reportCaption(host);
+    const QString title = reports::reportCaption(ui);
     if (result == 1) {
         if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
-            reports::noPdfViewerMessage(host, reportPath, title);
+            reports::noPdfViewerMessage(ui, reportPath, title);
     } else {
         const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
         MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));

@@ -3,12 +3,13 @@
 #include <QString>
 
 #include "reports/ReportHost.h"
+#include "shell/WindowServices.h"
 
 class QWidget;
 class TMainForm;
 
-// Reads the window's texts, settings, data set, pages and colours as they are when the report
-// window or the report's writer asks.
+// Reads the window's settings, pages and colours as they are when the report window or the
+// report's writer asks.
 reports::ReportHost reportHost(TMainForm &f);
 
 namespace shell {

@@ -75,7 +75,7 @@ GuideItem textOnly(const QString &text, float x, float y)
 class GuideWriter {
 public:
     GuideWriter(TMainForm &f, PdfWriter &pdf, ReportTempFolder &pictures, const QString &pageBox)
-        : f(f), pdf(pdf), pictures(pictures), pageBox(pageBox), fonts(fontsOf(reportHost(f)))
+        : f(f), pdf(pdf), pictures(pictures), pageBox(pageBox), fonts(fontsOf(reportHost(f), shell::uiServices(f)))
     {
     }
 
@@ -164,7 +164,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     const TranslatedTexts &t = f.translatedTexts;
     pdf.beginPage(1, 0, pageBox, pageBox);
     pdf.selectPage(1);
-    drawLogos(reportHost(f), pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
+    drawLogos(shell::uiServices(f), pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
     QList<GuideItem> left{
         controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
         controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
@@ -378,7 +378,7 @@ void TMainForm::Index1Click(QObject *)
     }
     if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
         // The guide was written: no error, only no viewer to show it.
-        noPdfViewerMessage(reportHost(*this), path, caption, txt::guide_written_no_viewer);
+        noPdfViewerMessage(shell::uiServices(*this), path, caption, txt::guide_written_no_viewer);
 }
 
 void TMainForm::Tutorial1Click(QObject *)

@@ -27,12 +27,14 @@ void Document::rememberFile(const QString &path, const FileStamp &stamp)
 {
     m_stampedFile = path;
     m_stamp = stamp;
+    m_openMark.take(path);
 }
 
 void Document::forgetFile()
 {
     m_stampedFile.clear();
     m_stamp = {};
+    m_openMark.release();
 }
 
 namespace {
@@ -55,6 +57,11 @@ bool Document::changedOnDisk(const QString &path) const
     return FileStamp::of(path) != m_stamp;
 }
 
+bool Document::openElsewhere(const QString &path)
+{
+    return !m_stampedFile.isEmpty() && sameFile(path, m_stampedFile) && m_openMark.heldElsewhere();
+}
+
 bool writableByModeBits(const QString &path)
 {
     const QFileInfo info(path);
@@ -69,6 +76,8 @@ Document::SaveStatus Document::save(const QString &path, const QDate &today, boo
 {
     if (!overwriteChanged && changedOnDisk(path))
         return SaveStatus::ChangedOnDisk;
+    if (!overwriteChanged && openElsewhere(path))
+        return SaveStatus::OpenElsewhere;
     if (!writableByModeBits(path))
         return SaveStatus::ReadOnly;
     const std::optional<QByteArray> bytes = encodeTdf(m_patient.toHeader(today), m_set);

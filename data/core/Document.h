@@ -10,6 +10,7 @@
 #include "data/core/FileStamp.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/Patient.h"
+#include "platform/core/OpenFileLock.h"
 
 namespace data {
 
@@ -19,6 +20,7 @@ public:
     enum class SaveStatus {
         Written,
         ChangedOnDisk, // the file is no longer the one read or written: nothing was written
+        OpenElsewhere, // another running instance has the file open: nothing was written
         ReadOnly,      // the file or its folder has no write permission, whoever runs the program
         WriteFailed,   // nothing was written, the old file stays whole
     };
@@ -40,16 +42,19 @@ public:
     const device::ModelDescriptor &model() const { return m_set.model(); }
     QString firmware() const { return m_patient.firmware; }
 
-    // The file whose contents the document last read or wrote, and what it was then.
+    // The file whose contents the document last read or wrote, and what it was then. The
+    // document marks it as open in this instance while it holds it.
     QString stampedFile() const { return m_stampedFile; }
     const FileStamp &stamp() const { return m_stamp; }
     void rememberFile(const QString &path, const FileStamp &stamp);
     void forgetFile();
     // The file is the one last read or written and it is no longer what it was then.
     bool changedOnDisk(const QString &path) const;
+    // The file is the one last read or written and another running instance has it open now.
+    bool openElsewhere(const QString &path);
 
     // Writes the patient and the data set to path, atomically. A file changed on disk since it
-    // was read or written is left alone unless overwriteChanged; a file or folder without any
+    // was read or written, or open in another instance, is left alone unless overwriteChanged; a file or folder without any
     // write permission is left alone, for root too. Written: the file is stamped anew and the
     // document is no longer modified.
     SaveStatus save(const QString &path, const QDate &today, bool overwriteChanged = false);
@@ -67,6 +72,7 @@ private:
     DocumentState m_state;
     QString m_stampedFile;
     FileStamp m_stamp;
+    platform::OpenFileLock m_openMark;
 };
 
 // Mode bits decide, as for the ini: a file or folder no one may write stays unwritten, for root too.

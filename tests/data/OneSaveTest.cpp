@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTest>
 
@@ -101,8 +102,29 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     EXPECT_FALSE(f.DocumentState.modifiedFlag);
 }
 
-// Two windows of the program on one file: each save that would undo the other's is asked
-// first, and Yes overwrites only then.
+namespace {
+
+// The window, shown, opens a file another window has open: it is told so, naming the file.
+void openedElsewhere(TMainForm &f, const QString &path)
+{
+    f.resize(1024, 740);
+    f.show();
+    ModalScript script;
+    QString notice;
+    script.then([&](QDialog &d) {
+        notice = testing_support::dialogText(d);
+        return kOk;
+    });
+    EXPECT_EQ(f.ReadTdf(path), 0);
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(path))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(f.recordText(txt::fileOpenElsewhere))) << notice.toStdString();
+}
+
+} // namespace
+
+// Two windows of the program on one file: the second is told it is open in the first, and each
+// save that would undo the other's is asked first; Yes overwrites only then.
 TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
 {
     const QString path = writeFile("anna.tdf", annaFile());
@@ -110,13 +132,16 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
     ASSERT_EQ(showWithFile(a, path), 0);
     auto second = std::make_unique<TMainForm>(QStringList{});
     TMainForm &b = *second;
-    ASSERT_EQ(showWithFile(b, path), 0);
+    openedElsewhere(b, path);
 
     showPatientPage(b);
     QTest::keyClicks(control(b, "InsEdit"), "Mutual");
+    const QByteArray before = readAll(path);
+    EXPECT_TRUE(saveCancelled(b).contains(b.recordText(txt::fileOpenElsewhereSave)));
+    EXPECT_EQ(readAll(path), before); // Cancel wrote nothing
     {
         ModalScript script;
-        script.thenReturn(kOk); // written: nobody changed the file since b read it
+        script.thenReturn(kYes).thenReturn(kOk); // overwrite, though a has the file open; the file's message
         pressSave(b);
         EXPECT_TRUE(script.allUsed());
     }
@@ -126,6 +151,7 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
     typeNote(a, "\nseen today");
     const QString question = saveCancelled(a);
     EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
+    EXPECT_TRUE(question.contains(a.recordText(txt::fileChangedOnDisk))) << question.toStdString();
     EXPECT_EQ(data::readTdfHeaderFile(path).header.insurance.toStdString(), "Mutual");
     {
         ModalScript script;
@@ -144,6 +170,41 @@ TEST_F(DocumentRoadTest, TwoWindowsOnOneFileLoseNoSavedChange)
         EXPECT_TRUE(script.allUsed());
     }
     second.reset();
+}
+
+// Another running instance of the program has the file open: this one is told when it opens it,
+// and its saves ask until the other has closed it.
+TEST_F(DocumentRoadTest, AFileOpenInAnotherInstanceIsToldAndItsSavesAsked)
+{
+    const QString path = writeFile("anna.tdf", annaFile());
+    QProcess other;
+    other.start(QStringLiteral(OPEN_FILE_HOLDER), {path});
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    ASSERT_EQ(other.readLine().trimmed(), "held");
+
+    TMainForm &f = mainForm();
+    openedElsewhere(f, path);
+
+    showPatientPage(f);
+    typeNote(f, "\nseen today");
+    const QByteArray before = readAll(path);
+    const QString question = saveCancelled(f);
+    EXPECT_TRUE(question.contains(QDir::toNativeSeparators(path))) << question.toStdString();
+    EXPECT_TRUE(question.contains(f.recordText(txt::fileOpenElsewhereSave))) << question.toStdString();
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_TRUE(f.DocumentState.modifiedFlag);
+
+    // The other instance closes the file: the save writes at once.
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    {
+        ModalScript script;
+        script.thenReturn(kOk);
+        pressSave(f);
+        EXPECT_TRUE(script.allUsed());
+    }
+    EXPECT_TRUE(data::readTdfHeaderFile(path).header.notes.endsWith("seen today"));
+    EXPECT_FALSE(f.DocumentState.modifiedFlag);
 }
 
 // A data file of mode 444 in a folder of mode 555 is not written, for root neither: the user

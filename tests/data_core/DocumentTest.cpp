@@ -92,6 +92,40 @@ TEST(DocumentSave, AStampTellsTheContentsWhateverTheirLength)
     }
 }
 
+// Two documents on one file, as two instances of the program: the one that opened it second is
+// asked before each save, even when the file is as it read it; once the first lets it go, it is not.
+TEST(DocumentSave, AFileOpenInAnotherDocumentIsOverwrittenOnlyWhenChosen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anna.tdf");
+    const QDate today(2026, 12, 13);
+    data::Patient p;
+    p.name = QStringLiteral("Anna");
+    Document first;
+    first.editPatient(p);
+    ASSERT_EQ(first.save(path, today), Document::SaveStatus::Written);
+    EXPECT_FALSE(first.openElsewhere(path));
+
+    Document second;
+    second.editPatient(p);
+    second.rememberFile(path, data::FileStamp::of(path));
+    EXPECT_TRUE(second.openElsewhere(path));
+    EXPECT_EQ(second.save(path, today), Document::SaveStatus::OpenElsewhere);
+    EXPECT_EQ(second.save(path, today, true), Document::SaveStatus::Written);
+    // The first's file changed under it: its own question.
+    EXPECT_EQ(first.save(path, today), Document::SaveStatus::ChangedOnDisk);
+    // Another file of the second's is its own business.
+    EXPECT_FALSE(second.openElsewhere(dir.filePath("other.tdf")));
+
+    first.forgetFile();
+    EXPECT_FALSE(second.openElsewhere(path));
+    EXPECT_EQ(second.save(path, today), Document::SaveStatus::Written);
+    // The second holds it now: a document opening it next hears of it.
+    Document third;
+    third.rememberFile(path, data::FileStamp::of(path));
+    EXPECT_TRUE(third.openElsewhere(path));
+}
+
 TEST(DocumentSave, ModeBitsHoldForEveryone)
 {
     QTemporaryDir dir;

@@ -27,6 +27,8 @@ struct StandInWindow {
     device::DeviceLinkTable table;
     QString port;
     QStringList messages;
+    TranslatedTexts texts;
+    ConfigState state;
     QString patientShown = QStringLiteral("before");
     QString serialShown = QStringLiteral("before");
     int patientPageShown = 0;
@@ -43,24 +45,24 @@ struct StandInWindow {
         cancel = new QPushButton(box);
     }
 
-    BoundDeviceLink::Host linkHost()
+    // The binding's and the download's texts, prefix and messages: every message is answered Yes.
+    shell::UiServices services()
     {
-        BoundDeviceLink::Host host;
-        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
-        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
-        host.message = [this](const shell::Message &m) { messages << m.text; };
-        return host;
+        state.messagePrefix = QStringLiteral("Stand-in:");
+        shell::UiServices ui;
+        ui.texts = &texts;
+        ui.state = &state;
+        ui.message = [this](const shell::Message &m) {
+            messages << m.text;
+            return shell::MessageAnswer::Yes;
+        };
+        ui.reportWrite = [](bool written, const QString &) { return written; };
+        return ui;
     }
 
     DeviceDownload::Host downloadHost()
     {
         DeviceDownload::Host host;
-        host.text = [](txt::Id r) { return QStringLiteral("text%1").arg(txt::position(r)); };
-        host.messagePrefix = [] { return QStringLiteral("Stand-in:"); };
-        host.message = [this](const shell::Message &m) {
-            messages << m.text;
-            return shell::MessageAnswer::Yes;
-        };
         host.portName = [this] { return port; };
         host.choosePort = [this] {
             ++portChoices;
@@ -82,7 +84,6 @@ struct StandInWindow {
             set.capabilityFlags = device::getWhichMachine(identification, false).capabilityFlags;
             return set.capabilityFlags;
         };
-        host.document = [this]() -> data::Document & { return document; };
         host.minUsageLogBytes = [] { return 8; };
         host.mayClearData = [] { return true; };
         host.clearData = [this] { ++cleared; };
@@ -114,8 +115,8 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
                           Case{"a port that is not there", Port::NotThere}}) {
         SCOPED_TRACE(c.name);
         StandInWindow w;
-        BoundDeviceLink link(w.linkHost(), w.table, nullptr);
-        DeviceDownload download(w.downloadHost(), link, &w.window);
+        BoundDeviceLink link(w.services(), w.table, nullptr);
+        DeviceDownload download(w.document, w.services(), w.downloadHost(), link, &w.window);
         const bool deviceOnPort = c.port == Port::WithDevice;
         if (deviceOnPort)
             startDevice(Model::K2);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "data/PatientPage.h"
@@ -210,11 +211,39 @@ TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
     const QString text = pdfText(f.reportPath);
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    EXPECT_TRUE(reports::ReportWriter(reportHost(f)).lastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
+    EXPECT_TRUE(reports::ReportWriter(f.document, shell::uiServices(f), reportHost(f)).lastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
     EXPECT_TRUE(text.contains(f.recordText(txt::LASTPressure)));
 }
 
 // The print command: the options, the report, then the viewer or the message.
+// The writer speaks through the services it is given, not through the window: their texts, message
+// prefix and short date stand in the PDF while the window keeps its own.
+TEST_F(ReportWindowTest, TheReportWritesTheTextsAndDatesOfItsServices)
+{
+    loadK2();
+    TMainForm &f = mainForm();
+    setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
+    TranslatedTexts texts = f.translatedTexts;
+    texts.setText(txt::REPORT, QStringLiteral("Bericht"));
+    texts.setText(txt::UsageGraphs, QStringLiteral("Nutzungsdiagramme"));
+    texts.languageDateFormat = QStringLiteral("yyyy~MM~dd");
+    ConfigState state = f.configState;
+    state.messagePrefix = QStringLiteral("Probe:");
+    shell::UiServices ui = shell::uiServices(f);
+    ui.texts = &texts;
+    ui.state = &state;
+    reports::ReportWriter report(f.document, ui, reportHost(f));
+    ASSERT_TRUE(report.write());
+
+    EXPECT_EQ(pdfInfo(report.path()).value("Title"), "Probe: Bericht");
+    const QStringList pages = pdfPageTexts(report.path());
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[1].contains("Nutzungsdiagramme")) << pages[1].toStdString();
+    EXPECT_TRUE(pages.join('\n').contains(QRegularExpression("\\b20\\d\\d~\\d\\d~\\d\\d\\b")));
+    EXPECT_EQ(f.recordText(txt::REPORT), "Report");
+    EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
+}
+
 TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
 {
     loadK2();
@@ -371,7 +400,7 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         loadCompliance(c.model, c.mode, 60, 120);
         TMainForm &f = mainForm();
         const QString expected = QString::fromUtf8(c.settings);
-        const QString lastSettings = reports::ReportWriter(reportHost(f)).lastSettings();
+        const QString lastSettings = reports::ReportWriter(f.document, shell::uiServices(f), reportHost(f)).lastSettings();
         EXPECT_TRUE(lastSettings.endsWith(expected)) << c.language << " " << lastSettings.toStdString();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
         ASSERT_EQ(f.CreateReport(), 1);

@@ -47,7 +47,7 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotU
         EXPECT_EQ(d.windowTitle(), "Report contents");
         return 0;
     });
-    EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
+    EXPECT_EQ(reports::ReportOptions(mainForm().document, shell::uiServices(mainForm()), reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
     // A K2 has no detail pages and no breath data: the user's choices stay for the next file.
@@ -93,7 +93,7 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
         box->click();
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(reportHost(f)).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(f.document, shell::uiServices(f), reportHost(f)).exec("Report contents", "Choose:", 30), 1);
     EXPECT_FALSE(reports::reportDay(f.loadedDataSet, false, 0).reportSelected); // cleared when listed
     EXPECT_TRUE(reports::reportDay(f.loadedDataSet, false, 2).reportSelected);
     EXPECT_EQ(iniValue(ini(), "DetailOption"), "1");
@@ -133,7 +133,7 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
         EXPECT_NE(d.findChild<QPushButton *>("ClipView"), nullptr);
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(reportHost(f)).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(f.document, shell::uiServices(f), reportHost(f)).exec("Report contents", "Choose:", 30), 1);
     EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
     EXPECT_TRUE(reports::reportDay(f.loadedDataSet, true, 2).reportSelected);
     ASSERT_EQ(f.CreateReport(), 1);
@@ -171,7 +171,7 @@ TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
         EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
         return 2;
     });
-    EXPECT_EQ(reports::ReportOptions(reportHost(mainForm())).exec("Report contents", "Choose the contents of the report:", 34), 2);
+    EXPECT_EQ(reports::ReportOptions(mainForm().document, shell::uiServices(mainForm()), reportHost(mainForm())).exec("Report contents", "Choose the contents of the report:", 34), 2);
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "platform/core/OpenFileLock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The folder of the marks: in the user's runtime folder, else one of the user's own in the
+// temporary folder (a folder of that name owned by someone else is not used).
+QString marksFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("pelora-open-files"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("pelora-open-files-") + QString::number(::getuid()));
+}
+
+bool ownFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QFileInfo info(folder);
+    if (info.isSymLink() || info.ownerId() != ::getuid())
+        return false;
+    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A file that exists is named by its canonical path ("/home/../home/x.tdf" is "/home/x.tdf").
+QString oneSpelling(const QString &filePath)
+{
+    const QFileInfo info(filePath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+QString OpenFileLock::lockPathFor(const QString &filePath)
+{
+    // Hashed: the marks' folder shows no patient's name.
+    const QByteArray digest = QCryptographicHash::hash(oneSpelling(filePath).toUtf8(), QCryptographicHash::Sha256);
+    return QDir(marksFolder()).filePath(QString::fromLatin1(digest.toHex().left(40)) + QStringLiteral(".lock"));
+}
+
+OpenFileLock::~OpenFileLock()
+{
+    release();
+}
+
+bool OpenFileLock::take(const QString &filePath)
+{
+    if (m_held && lockPathFor(filePath) == lockPathFor(m_file)) {
+        m_file = filePath;
+        return true;
+    }
+    release();
+    m_file = filePath;
+    const QString lockPath = lockPathFor(filePath);
+    if (!ownFolder(QFileInfo(lockPath).absolutePath()))
+        return false; // no mark can be made: nobody is told of this one, and it hears of nobody
+    m_lock = std::make_unique<QLockFile>(lockPath);
+    // A document stays open for days: only a holder that is gone makes a mark stale, never its age.
+    m_lock->setStaleLockTime(0);
+    return tryHold();
+}
+
+bool OpenFileLock::tryHold()
+{
+    m_held = m_lock && m_lock->tryLock(0);
+    return m_held;
+}
+
+void OpenFileLock::release()
+{
+    if (m_held)
+        m_lock->unlock();
+    m_lock.reset();
+    m_held = false;
+    m_file.clear();
+}
+
+bool OpenFileLock::heldElsewhere()
+{
+    if (!m_lock || m_held)
+        return false;
+    if (tryHold())
+        return false;
+    // A mark that could not be made at all (no runtime folder) tells of no one.
+    return m_lock->error() == QLockFile::LockFailedError;
+}
+
+qint64 OpenFileLock::holderPid() const
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (m_lock && !m_held && m_lock->getLockInfo(&pid, &host, &application))
+        return pid;
+    return 0;
+}
+
+} // namespace platform

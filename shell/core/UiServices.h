@@ -1,0 +1,37 @@
+#pragma once
+// What a page, a command or the report needs of the program's face, one value in place of the
+// window: the texts of the interface language and its short date, the language, the prefix and
+// the showing of a message, and the report of a write that failed. The texts and the state are
+// read when asked, so a value given to a page stays true after a change of language or model.
+#include <QString>
+
+#include <functional>
+
+#include "TextRecords.h"
+#include "shell/core/ConfigState.h"
+#include "shell/core/Message.h"
+#include "shell/core/TranslatedTexts.h"
+
+namespace shell {
+
+struct UiServices {
+    // The texts of the interface language with its short date; none read as English defaults.
+    const TranslatedTexts *texts = nullptr;
+    // The interface language and the prefix of every message ("Pelora:" or the model's).
+    const ConfigState *state = nullptr;
+    std::function<MessageAnswer(const Message &message)> message;
+    // Tells the user of a write that failed; false when it failed.
+    std::function<bool(bool written, const QString &path)> reportWrite;
+
+    const TranslatedTexts &translated() const
+    {
+        static const TranslatedTexts none;
+        return texts ? *texts : none;
+    }
+    QString text(txt::Id record) const { return translated().text(record); }
+    QString dateFormat() const { return translated().languageDateFormat; }
+    int languageId() const { return state ? state->uiLanguageId : ConfigState().uiLanguageId; }
+    QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }
+};
+
+} // namespace shell

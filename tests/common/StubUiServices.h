@@ -1,0 +1,39 @@
+#pragma once
+// The program's face as a page takes it, without a main window: texts and state a test sets, and
+// what the page was asked to tell. A message the test did not expect fails it.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "shell/core/UiServices.h"
+
+namespace testing_support {
+
+struct StubUiServices {
+    TranslatedTexts texts;
+    ConfigState state;
+    QStringList messages;
+    QStringList failedWrites;
+    bool messagesExpected = false;
+
+    shell::UiServices services()
+    {
+        shell::UiServices ui;
+        ui.texts = &texts;
+        ui.state = &state;
+        ui.message = [this](const shell::Message &message) {
+            if (!messagesExpected)
+                ADD_FAILURE() << "unexpected message: " << message.text.toStdString();
+            messages << message.text;
+            return shell::MessageAnswer::Ok;
+        };
+        ui.reportWrite = [this](bool written, const QString &path) {
+            if (!written)
+                failedWrites << path;
+            return written;
+        };
+        return ui;
+    }
+};
+
+} // namespace testing_support
