@@ -10,7 +10,11 @@
 // per core this process may use (fewer under taskset) for the length of each run. Beside each
 // ratio stands the bare line's (the same exchanges over a pseudo-terminal and nothing else,
 // measured in the same run, with the rate changes the protocol makes and the link library's
-// settling after each) and the program's own share: the ratio minus the bare line.
+// settling after each) and the program's own share: the ratio minus the bare line. The bare line
+// moves from one measurement to the next by more than the share's goal, so it is measured after
+// every download of the condition (twice when there is one download) and the share is judged over
+// its spread: between the lowest ratio minus the highest bare line and the highest ratio minus the
+// lowest bare line. A goal inside that spread is "cannot tell", not "met" or "missed".
 #include "DeviceSimulator.h"
 #include "LogFixtures.h"
 #include "PtyFloor.h"
@@ -53,6 +57,8 @@ namespace {
 
 constexpr double kQuietTarget = 1.05;
 constexpr double kBusyTarget = 1.10;
+// The program's own share of the ratio, over the bare line's.
+constexpr double kOwnShareTarget = 0.01;
 
 struct Sizes {
     std::size_t usage, detail, breath;
@@ -173,7 +179,9 @@ private:
 struct RunResult {
     bool ok = false;
     double wire = 0, wall = 0;
-    double floor = 0; // the bare line's wall / wire in the same conditions; 0 when not measured
+    // The bare line's wall / wire in the same conditions, measured right after the download, in
+    // order; empty when nothing could be measured.
+    std::vector<double> floors;
 };
 
 // Seconds of wire time the bare line is measured for: enough exchanges for a steady figure,
@@ -318,19 +326,28 @@ void printRun(int index, int runs, bool busy, const RunResult &r, const Machine 
     std::printf("    wire time        %9.2f s\n", r.wire);
     std::printf("    wall time        %9.2f s\n", r.wall);
     std::printf("    ratio            %9.3f   (target <= %.2f: %s)\n", ratio, target, ratio <= target ? "met" : "MISSED");
-    if (r.floor > 0)
-        std::printf("    bare line        %9.3f   (%llu of the %llu exchanges, their mean sizes, %llu of them changing the rate\n"
-                    "                                and settling %d ms, over a pseudo-terminal and nothing else)\n"
-                    "    program's own    %9.3f   (ratio minus the bare line)\n",
-                    r.floor, static_cast<unsigned long long>(bare.measured), static_cast<unsigned long long>(bare.exchanges),
-                    static_cast<unsigned long long>(bare.rateChanges), qlx::kBaudSettleMs, ratio - r.floor);
-    else
+    if (!r.floors.empty()) {
+        std::printf("    bare line       ");
+        for (double floor : r.floors)
+            std::printf(" %9.3f", floor);
+        std::printf("   (%s%llu of the %llu exchanges, their mean sizes, %llu of them changing\n"
+                    "                                the rate and settling %d ms, over a pseudo-terminal and nothing else)\n",
+                    r.floors.size() > 1 ? "each " : "", static_cast<unsigned long long>(bare.measured),
+                    static_cast<unsigned long long>(bare.exchanges), static_cast<unsigned long long>(bare.rateChanges),
+                    qlx::kBaudSettleMs);
+        std::printf("    program's own   ");
+        for (double floor : r.floors)
+            std::printf(" %9.3f", ratio - floor);
+        std::printf("   (ratio minus the bare line)\n");
+    } else {
         std::printf("    bare line        not measured\n");
+    }
     printBeyondTheWire(line, span);
     std::fflush(stdout);
 }
 
-RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int runs)
+// One download of the condition, then `bareLines` measurements of the bare line in a row.
+RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int runs, int bareLines)
 {
     const std::unique_ptr<devsim::DeviceSimulator> sim = pacedSimulator(sizes);
     if (!sim->start()) {
@@ -360,55 +377,89 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     const LineStats line = sim->lineStats();
     sim->stop();
     // The same exchanges on a bare line, the same load still running: what the line alone costs.
-    const BareLine bare = measureBareLine(*sim, line, r.wire);
-    r.floor = bare.floor;
+    BareLine bare;
+    for (int i = 0; i < bareLines; ++i) {
+        bare = measureBareLine(*sim, line, r.wire);
+        if (bare.floor > 0)
+            r.floors.push_back(bare.floor);
+    }
     load.reset();
     printRun(index, runs, busy, r, machine, sim->bytesSent() + sim->bytesReceived(), bare, line, span);
     return r;
 }
 
-// One condition in this process: the first run, then the warm ones.
+// The program's own share judged over the spread of what was measured: every ratio against every
+// bare line of the condition.
+struct OwnShare {
+    double low = 0, high = 0;
+    const char *verdict = "cannot tell";
+};
+
+OwnShare judgeOwnShare(const std::vector<double> &ratios, const std::vector<double> &floors, double target)
+{
+    OwnShare share;
+    if (ratios.empty() || floors.empty())
+        return share;
+    share.low = *std::min_element(ratios.begin(), ratios.end()) - *std::max_element(floors.begin(), floors.end());
+    share.high = *std::max_element(ratios.begin(), ratios.end()) - *std::min_element(floors.begin(), floors.end());
+    if (floors.size() < 2)
+        return share; // one bare line shows no spread
+    if (share.high <= target)
+        share.verdict = "met";
+    else if (share.low > target)
+        share.verdict = "MISSED";
+    return share;
+}
+
+// One condition in this process: the first run, then the warm ones, each followed by the bare line.
 int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs, int runs)
 {
     const std::string condition = busy ? "beside " + std::to_string(busyProcs) + " busy processes" : "quiet";
     std::printf("Pelora K5 download, %s: usage %zu, detail %zu, breath %zu bytes, %s\n", name, sizes.usage, sizes.detail,
                 sizes.breath, condition.c_str());
     std::fflush(stdout);
-    std::vector<double> ratios, own;
+    std::vector<double> ratios, floors;
     bool ok = true;
     const std::string loadAtStart = loadAverage();
+    // One download alone gives the bare line no spread: then it is measured twice.
+    const int bareLines = runs > 1 ? 1 : 2;
     for (int i = 1; i <= runs; ++i) {
         std::fprintf(stderr, "%s, %s: run %d of %d ...\n", name, busy ? "busy" : "quiet", i, runs);
-        const RunResult r = runOnce(sizes, busy, busyProcs, i, runs);
+        const RunResult r = runOnce(sizes, busy, busyProcs, i, runs, bareLines);
         ok = ok && r.ok;
         ratios.push_back(r.wire > 0 ? r.wall / r.wire : 0);
-        own.push_back(r.floor > 0 ? ratios.back() - r.floor : std::nan(""));
+        floors.insert(floors.end(), r.floors.begin(), r.floors.end());
     }
     const double target = busy ? kBusyTarget : kQuietTarget;
     const double warm = ratios.size() > 1 ? median(std::vector<double>(ratios.begin() + 1, ratios.end())) : 0;
     const double judged = std::max(ratios.front(), warm);
-    // The program's own share beside the ratio: the ratio minus the bare line of the same run.
-    const double ownWarm = own.size() > 1 ? median(std::vector<double>(own.begin() + 1, own.end())) : std::nan("");
-    char ownText[96];
-    if (own.size() > 1)
-        std::snprintf(ownText, sizeof ownText, "program's own first %+.3f, warm median %+.3f", own.front(), ownWarm);
-    else
-        std::snprintf(ownText, sizeof ownText, "program's own first %+.3f", own.front());
-    char line[384];
+    char ownText[192];
+    if (floors.empty()) {
+        std::snprintf(ownText, sizeof ownText, "bare line not measured; program's own share: cannot tell");
+    } else {
+        const OwnShare own = judgeOwnShare(ratios, floors, kOwnShareTarget);
+        std::snprintf(ownText, sizeof ownText,
+                      "bare line %.3f to %.3f (spread %.3f); program's own %+.3f to %+.3f, target <= %.2f: %s",
+                      *std::min_element(floors.begin(), floors.end()), *std::max_element(floors.begin(), floors.end()),
+                      *std::max_element(floors.begin(), floors.end()) - *std::min_element(floors.begin(), floors.end()),
+                      own.low, own.high, kOwnShareTarget, own.verdict);
+    }
+    char line[512];
     if (ratios.size() > 1)
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  (%s)  load %s  %d of %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, ownText, loadAtStart.c_str(),
-                      allowedCores(), cores(), target, ok && judged <= target ? "met" : "MISSED");
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f, warm median %.3f of %zu  load %s  %d of %d cores  target <= %.2f: %s\n"
+                      "  %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), warm, ratios.size() - 1, loadAtStart.c_str(),
+                      allowedCores(), cores(), target, ok && judged <= target ? "met" : "MISSED", ownText);
     else
-        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f  (%s)  load %s  %d of %d cores  target <= %.2f: %s",
-                      name, busy ? "busy" : "quiet", ratios.front(), ownText, loadAtStart.c_str(), allowedCores(), cores(), target,
-                      ok && judged <= target ? "met" : "MISSED");
+        std::snprintf(line, sizeof line, "= %-10s %-5s first %.3f  load %s  %d of %d cores  target <= %.2f: %s\n  %s",
+                      name, busy ? "busy" : "quiet", ratios.front(), loadAtStart.c_str(), allowedCores(), cores(), target,
+                      ok && judged <= target ? "met" : "MISSED", ownText);
     std::printf("%s\n\n", line);
     std::fflush(stdout);
     return ok ? 0 : 1;
 }
 
-// Runs this program again for one condition, passing its output through; keeps its summary line.
+// Runs this program again for one condition, passing its output through; keeps its summary lines.
 int runChild(const std::vector<std::string> &args, std::vector<std::string> &summary)
 {
     int pipeFds[2];
@@ -435,11 +486,13 @@ int runChild(const std::vector<std::string> &args, std::vector<std::string> &sum
     }
     FILE *in = fdopen(pipeFds[0], "r");
     char buffer[1024];
+    bool summaryLine = false; // the summary is the line starting with '=' and the one below it
     while (in && std::fgets(buffer, sizeof buffer, in)) {
         std::fputs(buffer, stdout);
         std::fflush(stdout);
-        if (buffer[0] == '=')
+        if (buffer[0] == '=' || summaryLine)
             summary.emplace_back(buffer);
+        summaryLine = buffer[0] == '=';
     }
     if (in)
         std::fclose(in);

@@ -3,6 +3,7 @@
 // shows or writes; a failure throws InspectFailure and leaves no output behind.
 #include <QStringList>
 
+#include <cstdio>
 #include <span>
 
 namespace inspect {
@@ -15,11 +16,24 @@ using CommandFunction = void (*)(InspectContext &context, const QStringList &arg
 struct Command {
     const char *name;
     const char *usage; // the arguments, as the help line shows them
+    // Null for a command that draws (windows, pictures, PDF pages): pelora-inspect leaves it to
+    // pelora-inspect-draw beside it, which alone loads Qt's window and drawing libraries.
     CommandFunction run;
 };
 
 // The one table of subcommands.
 std::span<const Command> commandTable();
+
+// The function of a command that draws, in pelora-inspect-draw; null for any other name.
+CommandFunction drawingCommand(const char *name);
+
+// The usage: every command of the table with its arguments.
+void printUsage(FILE *to);
+
+// Runs the command that arguments (the program's, without its name) names and prints its output,
+// or the failure on one line of standard error; returns the exit status. drawing gives the
+// function of a command that draws, where this program has one.
+int runCommand(QStringList arguments, CommandFunction (*drawing)(const char *name));
 
 // One function per subcommand, defined in Cmd<Name>.cpp.
 void cmdDecipher(InspectContext &context, const QStringList &arguments);

@@ -1,85 +1,86 @@
 // pelora-inspect: runs one subcommand on the core code, without a display.
 //   pelora-inspect [--ini FILE] COMMAND ARGUMENTS...
 // Exit status 0 on success; otherwise 1 with one line on standard error.
-#include <QApplication>
-#include <QDialog>
-#include <QLabel>
+// This program loads Qt Core and the core libraries only, so that a command that prints or
+// writes data starts at once. A command that draws (and a command line carrying an option that
+// only Qt's window layer reads) is run by pelora-inspect-draw beside it, with the same command
+// line, outputs and exit status.
+#include <QCoreApplication>
 #include <QLocale>
-#include <QMessageBox>
-#include <QTextStream>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include "InspectCommands.h"
 #include "InspectContext.h"
-#include "platform/ExecModal.h"
 
 namespace {
 
-void printUsage(FILE *to)
+// The options of the commands themselves; any other argument starting with "-" may be one Qt's
+// window layer takes out of the command line (-platform, -style, -reverse, ...).
+bool ownOption(const QString &argument)
 {
-    std::fprintf(to, "usage: pelora-inspect [--ini FILE] COMMAND ARGUMENTS...\ncommands:\n");
+    for (const char *option : {"--ini", "--password", "--name", "--model", "--all-days"})
+        if (argument == QLatin1String(option))
+            return true;
+    return false;
+}
+
+// Whether the command line is left to pelora-inspect-draw.
+bool needsDrawing(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+        if (arguments.last().startsWith(QLatin1Char('-')) && !ownOption(arguments.last()))
+            return true;
+    }
+    try {
+        inspect::InspectContext::takeOption(arguments, QStringLiteral("--ini"));
+    } catch (const inspect::InspectFailure &) {
+        return false; // the run here fails with its message
+    }
+    if (arguments.isEmpty())
+        return false;
     for (const inspect::Command &c : inspect::commandTable())
-        std::fprintf(to, "  %s %s\n", c.name, c.usage);
+        if (arguments.first() == QLatin1String(c.name))
+            return !c.run;
+    return false;
+}
+
+// Runs pelora-inspect-draw, from the folder of this program, with this command line.
+int execDrawing(char *argv[])
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = length > 0 ? std::string(self, size_t(length)) : std::string(argv[0]);
+    const std::size_t slash = path.rfind('/');
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "pelora-inspect-draw";
+    execv(path.c_str(), argv);
+    std::fprintf(stderr, "pelora-inspect: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    return 1;
 }
 
 // Qt's own notices would add lines to standard error, which carries only the failure line.
 void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-// The texts a dialog shows, in the order of its labels.
-QString dialogMessage(const QDialog &dialog)
-{
-    QStringList texts;
-    if (const auto *box = qobject_cast<const QMessageBox *>(&dialog))
-        texts << box->text();
-    for (const QLabel *label : dialog.findChildren<QLabel *>())
-        if (!label->text().trimmed().isEmpty() && !texts.contains(label->text()))
-            texts << label->text().trimmed();
-    return texts.isEmpty() ? dialog.windowTitle() : texts.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // The usage needs no application: without one no platform plugin or font set is loaded.
+    // The usage needs no application.
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        printUsage(argc < 2 ? stderr : stdout);
+        inspect::printUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 1 : 0;
     }
-    // Plots are drawn into pictures; no display is ever opened.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (needsDrawing(argc, argv))
+        return execDrawing(argv);
     qInstallMessageHandler(quietMessages);
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    // Nobody answers a dialog here: the message it would show ends the command on standard error.
-    platform::setModalHandler([](QDialog &dialog) -> int { throw inspect::InspectFailure{dialogMessage(dialog)}; });
-
-    QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")) { // only Qt's own options were given
-        printUsage(arguments.isEmpty() ? stderr : stdout);
-        return arguments.isEmpty() ? 1 : 0;
-    }
-    try {
-        const QString iniPath = inspect::InspectContext::takeOption(arguments, QStringLiteral("--ini"));
-        if (arguments.isEmpty())
-            inspect::InspectContext::fail(QStringLiteral("no command given"));
-        const QString name = arguments.takeFirst();
-        for (const inspect::Command &c : inspect::commandTable()) {
-            if (name != QLatin1String(c.name))
-                continue;
-            inspect::InspectContext context(iniPath);
-            c.run(context, arguments);
-            const QByteArray out = context.output().toUtf8();
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
-        }
-        inspect::InspectContext::fail(QStringLiteral("unknown command %1").arg(name));
-    } catch (const inspect::InspectFailure &failure) {
-        QString line = failure.message;
-        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        std::fprintf(stderr, "pelora-inspect: %s\n", line.toLocal8Bit().constData());
-        return 1;
-    }
+    return inspect::runCommand(QCoreApplication::arguments().mid(1), nullptr);
 }

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -117,16 +118,48 @@ const DeviceCase kDevices[] = {
     {"K7 bi-level running, online view", devsim::Model::K7, with(kK7, {{86, 1}}), {}, true, true, Pass::Drop | Pass::Keys},
 };
 
-std::vector<DeviceCase> casesOf(Pass pass)
+// The longest cases and passes run in parts, each part a test of its own (a process of its own
+// under ctest), so that they stand side by side with the rest; part k of n takes every n-th
+// action from the k-th.
+struct LongCase {
+    const char *name;
+    Pass pass;
+    int parts;
+};
+const LongCase kLongCases[] = {
+    {"K7 bi-level", Pass::Refuse, 2},  {"K7 bi-level", Pass::Drop, 2},         {"K7 bi-level", Pass::Answers, 4},
+    {"K7 bi-level", Pass::Keys, 2},    {"K7 bi-level running", Pass::Refuse, 2}, {"K7 bi-level running", Pass::Keys, 2},
+};
+
+int partsOf(const DeviceCase &c, Pass pass)
 {
-    std::vector<DeviceCase> cases;
+    for (const LongCase &l : kLongCases)
+        if (l.pass == pass && std::strcmp(l.name, c.name) == 0)
+            return l.parts;
+    return 1;
+}
+
+struct SweepCase {
+    DeviceCase device;
+    int part = 0, parts = 1;
+};
+
+std::vector<SweepCase> casesOf(Pass pass)
+{
+    std::vector<SweepCase> cases;
     for (const DeviceCase &c : kDevices)
         if (c.passes & unsigned(pass))
-            cases.push_back(c);
+            for (int part = 0, parts = partsOf(c, pass); part < parts; ++part)
+                cases.push_back({c, part, parts});
     return cases;
 }
 
-void PrintTo(const DeviceCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SweepCase &c, std::ostream *os)
+{
+    *os << c.device.name;
+    if (c.parts > 1)
+        *os << ", part " << c.part + 1 << " of " << c.parts;
+}
 
 const A kStepButtons[] = {A::PMinUp,    A::PMinDown,   A::PMaxUp,     A::PMaxDown,     A::PiUp,         A::PiDown,
                           A::TrUp,      A::TrDown,     A::TrigIUp,    A::TrigIDown,    A::TrigEUp,      A::TrigEDown,
@@ -868,14 +901,17 @@ const char *passName(Pass pass)
     return "?";
 }
 
-void sweep(const DeviceCase &device, Pass pass)
+void sweep(const SweepCase &swept, Pass pass)
 {
+    const DeviceCase &device = swept.device;
     // A refused exchange is answered at once; the link's time-out (200 ms at this scale) is what
     // each resync, drop and late answer waits out, and stays above a busy machine's gaps.
     const TimeScaleForScope scale("0.1");
     Counts counts;
     Sweep s(device);
-    for (const Action &action : actionsOf(device)) {
+    const QList<Action> actions = actionsOf(device);
+    for (qsizetype i = swept.part; i < actions.size(); i += swept.parts) {
+        const Action &action = actions.at(i);
         SCOPED_TRACE(action.name.toStdString());
         // A device found otherwise than shown gets no step and no switch: those are sent.
         const bool stepOrSwitch = !action.name.startsWith(QLatin1String("mode")) && action.name != QLatin1String("lock")
@@ -891,26 +927,29 @@ void sweep(const DeviceCase &device, Pass pass)
         else
             faultRuns(s, action, *clean, pass, counts);
     }
-    std::printf("therapy write sweep, %s, %s: %d actions, %d faulted runs; %d messages checked, %d values named not "
+    const std::string part = swept.parts > 1 ? " (part " + std::to_string(swept.part + 1) + " of " + std::to_string(swept.parts) + ")" : "";
+    std::printf("therapy write sweep, %s%s, %s: %d actions, %d faulted runs; %d messages checked, %d values named not "
                 "written, %d named unconfirmed, %d values set on the keys and read that had to stand\n",
-                device.name, passName(pass), counts.actions, counts.runs, counts.messages, counts.notWritten,
+                device.name, part.c_str(), passName(pass), counts.actions, counts.runs, counts.messages, counts.notWritten,
                 counts.unconfirmed, counts.keysKept);
 }
 
-std::string caseName(const ::testing::TestParamInfo<DeviceCase> &info)
+std::string caseName(const ::testing::TestParamInfo<SweepCase> &info)
 {
     std::string name;
-    for (const char *c = info.param.name; *c; ++c)
+    for (const char *c = info.param.device.name; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c)))
             name += *c;
+    if (info.param.parts > 1)
+        name += "Part" + std::to_string(info.param.part + 1) + "of" + std::to_string(info.param.parts);
     return name;
 }
 
 // One test program entry per case and pass: the sweep's long cases stand side by side.
-class Refused : public ::testing::TestWithParam<DeviceCase> {};
-class Dropped : public ::testing::TestWithParam<DeviceCase> {};
-class AnsweredBadly : public ::testing::TestWithParam<DeviceCase> {};
-class ChangedOnTheKeys : public ::testing::TestWithParam<DeviceCase> {};
+class Refused : public ::testing::TestWithParam<SweepCase> {};
+class Dropped : public ::testing::TestWithParam<SweepCase> {};
+class AnsweredBadly : public ::testing::TestWithParam<SweepCase> {};
+class ChangedOnTheKeys : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(Refused, EachExchangeRefused) { sweep(GetParam(), Pass::Refuse); }
 TEST_P(Dropped, EachDecisiveExchangeDropped) { sweep(GetParam(), Pass::Drop); }

@@ -6,6 +6,7 @@
 
 #include "SettingsOnDevice.h"
 #include "TherapyWriteCheck.h"
+#include "therapy/core/StepRules.h"
 
 using namespace therapy;
 using namespace therapy::testing;
