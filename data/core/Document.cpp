@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/core/TdfCodec.h"
+#include "platform/core/FileIdentity.h"
 
 namespace data {
 
@@ -42,10 +43,7 @@ namespace {
 // Two names of one file; a file that is gone has no canonical name, so its path is compared.
 bool sameFile(const QString &a, const QString &b)
 {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa == fb;
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    return platform::fileIdentity(a) == platform::fileIdentity(b);
 }
 
 } // namespace

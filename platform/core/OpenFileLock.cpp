@@ -1,4 +1,5 @@
 #include "platform/core/OpenFileLock.h"
+#include "platform/core/FileIdentity.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -30,20 +31,12 @@ bool ownFolder(const QString &folder)
     return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// A file that exists is named by its canonical path ("/home/../home/x.tdf" is "/home/x.tdf").
-QString oneSpelling(const QString &filePath)
-{
-    const QFileInfo info(filePath);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
 } // namespace
 
 QString OpenFileLock::lockPathFor(const QString &filePath)
 {
     // Hashed: the marks' folder shows no patient's name.
-    const QByteArray digest = QCryptographicHash::hash(oneSpelling(filePath).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(fileIdentity(filePath).toUtf8(), QCryptographicHash::Sha256);
     return QDir(marksFolder()).filePath(QString::fromLatin1(digest.toHex().left(40)) + QStringLiteral(".lock"));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/core/RecentFiles.h"
 
 #include "shell/core/ProgramIni.h"
+#include "platform/core/FileIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,9 +39,7 @@ QStringList RecentFiles::listed(const QStringList &places)
 
 QString RecentFiles::identity(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString own = info.canonicalFilePath();
-    return own.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : own;
+    return platform::fileIdentity(path);
 }
 
 QString RecentFiles::shortenPath(const QString &path, int width)
