@@ -57,7 +57,11 @@ bool Document::changedOnDisk(const QString &path) const
 
 bool Document::openElsewhere(const QString &path)
 {
-    return !m_stampedFile.isEmpty() && sameFile(path, m_stampedFile) && m_openMark.heldElsewhere();
+    if (!m_stampedFile.isEmpty() && sameFile(path, m_stampedFile))
+        return m_openMark.heldElsewhere();
+    // Another file, as Save As chooses one: open elsewhere while another holder marks it now.
+    platform::OpenFileLock probe;
+    return !probe.take(path) && probe.heldElsewhere();
 }
 
 bool writableByModeBits(const QString &path)

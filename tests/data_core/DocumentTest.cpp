@@ -2,6 +2,7 @@
 // mode bits whether it may be written at all.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -94,6 +95,35 @@ TEST(DocumentSave, AStampTellsTheContentsWhateverTheirLength)
 
 // Two documents on one file, as two instances of the program: the one that opened it second is
 // asked before each save, even when the file is as it read it; once the first lets it go, it is not.
+// Saving under another name onto a file another document holds open asks as saving it does.
+TEST(DocumentSave, SavingOntoAFileOpenInAnotherDocumentAsksFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("anna.tdf");
+    const QDate today(2026, 12, 13);
+    data::Patient p;
+    p.name = QStringLiteral("Anna");
+    Document holder;
+    holder.editPatient(p);
+    ASSERT_EQ(holder.save(path, today), Document::SaveStatus::Written);
+
+    Document other;
+    other.editPatient(p);
+    ASSERT_EQ(other.save(dir.filePath("berta.tdf"), today), Document::SaveStatus::Written);
+    const QString sameFileOtherSpelling = dir.filePath("sub/../anna.tdf");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    for (const QString &target : {path, sameFileOtherSpelling}) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_TRUE(other.openElsewhere(target));
+        EXPECT_EQ(other.save(target, today), Document::SaveStatus::OpenElsewhere);
+    }
+    // Asking left the holder's mark as it was; a file nobody holds is saved at once.
+    EXPECT_TRUE(Document().openElsewhere(path));
+    EXPECT_EQ(other.save(dir.filePath("carl.tdf"), today), Document::SaveStatus::Written);
+    holder.forgetFile();
+    EXPECT_FALSE(other.openElsewhere(path));
+}
+
 TEST(DocumentSave, AFileOpenInAnotherDocumentIsOverwrittenOnlyWhenChosen)
 {
     QTemporaryDir dir;
