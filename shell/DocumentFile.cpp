@@ -242,8 +242,11 @@ bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
         const txt::Id question = status == data::Document::SaveStatus::ChangedOnDisk ? txt::fileChangedOnDisk
                                                                                     : txt::fileOpenElsewhereSave;
-        const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
-            configState.messagePrefix, QDir::toNativeSeparators(path), recordText(question), caption));
+        shell::Message ask = shell::unsavedFileQuestion(configState.messagePrefix, QDir::toNativeSeparators(path),
+                                                        recordText(question), caption);
+        // Enter saves under another name: overwriting the other's data is never the key pressed unread.
+        ask.defaultButton = shell::DefaultButton::Second;
+        const shell::MessageAnswer answer = MyMessageBox(ask);
         if (answer == shell::MessageAnswer::No && savedElsewhere)
             *savedElsewhere = true;
         if (answer != shell::MessageAnswer::Yes)

@@ -203,11 +203,20 @@ QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, con
 }
 
 // The button lefts of the Yes/No/Cancel set for a window W wide.
-void addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
+// Yes, No and Cancel; the No button, which a question whose Yes loses data makes its default.
+platform::ColorButton *addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
 {
     addButton(form, dialog, recordOr(form, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
-    addButton(form, dialog, recordOr(form, txt::no, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
+    platform::ColorButton *no = addButton(form, dialog, recordOr(form, txt::no, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
     addButton(form, dialog, recordOr(form, txt::cancel, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
+    return no;
+}
+
+// Enter and a hasty Space answer No.
+void makeNoTheDefault(platform::ColorButton *no)
+{
+    no->setDefault(true);
+    no->setFocus();
 }
 
 // The window's close box (and Escape) give 2.
@@ -558,16 +567,15 @@ shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
         addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
     case shell::MessageButtons::YesNoCancel:
-        addYesNoCancel(*this, dialog, W, top);
+        if (platform::ColorButton *no = addYesNoCancel(*this, dialog, W, top); m.defaultButton == shell::DefaultButton::Second)
+            makeNoTheDefault(no);
         break;
     case shell::MessageButtons::YesNo: {
         addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
         platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, W / 2 + 20, top, "NoButton");
         // A question whose Yes loses data answers No to Enter and to a hasty Space.
-        if (m.defaultButton == shell::DefaultButton::Second) {
-            no->setDefault(true);
-            no->setFocus();
-        }
+        if (m.defaultButton == shell::DefaultButton::Second)
+            makeNoTheDefault(no);
         break;
     }
     case shell::MessageButtons::None:

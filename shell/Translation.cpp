@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
 #include "shell/MenuKeys.h"
+#include "shell/core/FontNames.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -135,6 +137,16 @@ void TMainForm::BuildLanguageMenu()
         auto *item = new QAction(QStringLiteral("%1 (%2)").arg(englishLanguageName(id), nativeLanguageName(id)), Chooselanguage1);
         item->setObjectName(QStringLiteral("Lingo") + LanguageTable::columnKeyOf(id));
         item->setData(id);
+        // The list of languages reads alike in every interface: each name in the plain face, the
+        // Asian ones in the face of their script (a Cyrillic or Greek name in a Japanese
+        // interface's face would be drawn in its wide letters).
+        const int codePage = CodePageOfLocale(id);
+        const bool asian = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+        // The plain face by its installed name: a generic name would let each script fall back on
+        // a face of its own.
+        QFont face;
+        face.setFamilies({asian ? languageFontFamily(codePage) : QFontInfo(QFont(languageFontFamily(0))).family()});
+        item->setFont(face);
         item->setCheckable(true);
         item->setActionGroup(choice);
         connect(item, &QAction::triggered, this, [this, item] { LingoClick(item); });

@@ -88,11 +88,17 @@ TEST_F(DocumentRoadTest, AFileReplacedOnDiskIsNotOverwrittenUnasked)
     EXPECT_EQ(readAll(path), other); // Cancel wrote nothing
     EXPECT_TRUE(f.DocumentState.modifiedFlag);
 
-    // No saves under another name; the replaced file stays as the other program left it.
+    // No saves under another name, and Enter in the real box answers No: a key pressed without
+    // reading keeps the replaced file as the other program left it.
     const QString elsewhere = dir.filePath("Patients/anna-seen.TDF");
     {
         ModalScript script;
-        script.thenReturn(kNo).then(chooseFile(elsewhere)).thenReturn(kOk);
+        script.then([](QDialog &d) {
+            d.show();
+            QTest::keyClick(&d, Qt::Key_Return);
+            return d.result();
+        });
+        script.then(chooseFile(elsewhere)).thenReturn(kOk);
         pressSave(f);
         EXPECT_TRUE(script.allUsed());
     }

@@ -124,6 +124,8 @@ TEST_F(MainWindowTest, EveryIconAndButtonSetGetsItsBox)
          MessageAnswer::No, "NoButton"},
         {MessageIcon::None, MessageButtons::YesNoCancel, shell::DefaultButton::First, false,
          {"YesButton", "NoButton", "CancelButton"}, "CancelButton", MessageAnswer::Cancel, nullptr},
+        {MessageIcon::Question, MessageButtons::YesNoCancel, shell::DefaultButton::Second, true,
+         {"YesButton", "NoButton", "CancelButton"}, "NoButton", MessageAnswer::No, "NoButton"},
         {MessageIcon::None, MessageButtons::None, shell::DefaultButton::First, false, {}, nullptr,
          MessageAnswer::Cancel, nullptr},
     };

@@ -10,9 +10,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRawFont>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -210,6 +212,14 @@ TEST_F(TranslationWindowTest, FontsFollowTheLanguageButTheSexSelectorKeepsItsSym
     EXPECT_EQ(form.reportFontSet.encoding, "90ms-RKSJ-H");
     EXPECT_EQ(form.Tabpat->sexEdit()->font().family(), "Female-Male");
     EXPECT_EQ(shell::plainCaption(form.Open1->text()), QString::fromUtf8("開く"));
+    // The language menu reads alike in every interface: Russian is not drawn in the Japanese
+    // face's wide Cyrillic, Japanese is drawn in its own face.
+    const QFont menuFace = form.Chooselanguage1->font();
+    const QFont russian = item(form, 0x19)->font().resolve(menuFace);
+    EXPECT_TRUE(QRawFont::fromFont(russian).supportsCharacter(QChar(0x0440))); // р
+    EXPECT_NE(QFontInfo(russian).family(), QFontInfo(menuFace).family());
+    EXPECT_EQ(item(form, 0x0C)->font().families(), item(form, 0x19)->font().families());
+    EXPECT_EQ(item(form, 0x11)->font().families(), QStringList{languageFontFamily(932)});
 
     item(form, 0x0C)->trigger();
     EXPECT_EQ(form.reportFontSet.regular, "Times-Roman");
