@@ -3,6 +3,7 @@
 // texts, settings and controls as they are when it asks.
 #include "shell/MainForm.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/DocumentSave.h"
 #include "shell/WindowServices.h"
 #include "TextRecords.h"
 
@@ -160,8 +161,9 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
     host.mayClearData = parts.views.mayClear;
     host.clearData = parts.views.clear;
     const ProgramSettings *const settings = parts.settings;
-    host.showDownloaded = [document, settings, views = parts.views] {
-        views.load();
+    ConfigState *const config = parts.config;
+    host.showDownloaded = [document, settings, config, ui, load = parts.views.load] {
+        load();
         document->state().unsavedDeviceDataFlag = true;
         if (settings->provider.keepHospitalName) {
             data::Patient p = document->patient();
@@ -169,10 +171,12 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
             document->setPatient(p);
         }
         if (document->state().invalidDateCount > 0)
-            views.noteInvalidDates();
+            noteInvalidDates(*document, *config, ui.translated());
     };
-    host.writeFile = [write = parts.views.write, window = parts.window](const QString &path) {
-        const bool written = write(path);
+    host.writeFile = [parts](const QString &path) {
+        const bool written = writeDocument(*parts.document, parts.ui,
+                                           tdfMessageTexts(parts.ui, parts.saveCommand, parts.saveAsCommand), parts.window, path);
+        QWidget *const window = parts.window;
         if (written && window)
             window->setWindowTitle(path);
         return written;
@@ -271,6 +275,8 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.portCommand = f.SerPort;
     parts.closeCommand = f.CloseFile;
     parts.cardCommand = f.OpenFlashCard;
+    parts.saveCommand = f.Save1;
+    parts.saveAsCommand = f.SaveAs1;
     parts.settingsMenu = f.Edition1;
     parts.downloadButton = f.DownloadBut;
     parts.cardSettingsButton = f.BtnSaveCard;
@@ -286,7 +292,7 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.deviceLink = f.deviceLink;
     parts.download = f.download;
     // The window's own pages and prompts: the themed prompts, the save offer, the pages' clearing
-    // and drawing, and the save that asks about a file changed on disk.
+    // and drawing.
     DocumentViews &views = parts.views;
     views.askPatientName = [&f](QString &name, const QString &caption, const QString &prompt) {
         return f.InputQueryCol(name, MessageIcon::Question, caption, prompt);
@@ -299,8 +305,6 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     views.mayClear = [&f] { return f.Clear_Prev_Action(); };
     views.clear = [&f] { f.clear_prev_info(); };
     views.load = [&f] { return f.loadFollowUp(); };
-    views.noteInvalidDates = [&f] { f.createErrorFile(); };
-    views.write = [&f](const QString &path) { return f.writeTdfReporting(path); };
     return parts;
 }
 

@@ -48,12 +48,6 @@ struct DocumentViews {
     std::function<void()> clear;
     // The data set decoded onto the pages; false when the user cancelled the load.
     std::function<bool()> load;
-    // The dates the decoding found invalid, noted beside the data.
-    std::function<void()> noteInvalidDates;
-    // The document written to path, W1 or W2 shown; true when written.
-    std::function<bool(const QString &path)> write;
-    // Menus, tool bar and pages stop taking input (true) or take it again (false).
-    std::function<void(bool locked)> lock;
 };
 
 struct DeviceRoomParts {
@@ -79,6 +73,8 @@ struct DeviceRoomParts {
     QAction *portCommand = nullptr;
     QAction *closeCommand = nullptr;
     QAction *cardCommand = nullptr;
+    QAction *saveCommand = nullptr;
+    QAction *saveAsCommand = nullptr;
     QMenu *settingsMenu = nullptr;
     QToolButton *downloadButton = nullptr;
     QToolButton *cardSettingsButton = nullptr;

@@ -21,6 +21,7 @@
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/DocumentSave.h"
 #include "shell/OffLineFormHost.h"
 #include "therapy/OffLineRemote.h"
 
@@ -64,9 +65,10 @@ void keepCardData(const shell::DeviceRoomParts &p, bool decoded)
         data::deviceDataFileName(platform::AppPaths::programFolder(), p.document->patient().serialNumber, platform::Clock::now());
     // Noted after the file name is known, so that Save As can follow the note to the saved file.
     if (state.invalidDateCount > 0)
-        p.views.noteInvalidDates();
+        shell::noteInvalidDates(*p.document, *p.config, p.ui.translated());
     if (set.sessionCount > 0 && decoded)
-        p.views.write(state.deviceDataFile);
+        shell::writeDocument(*p.document, p.ui, shell::tdfMessageTexts(p.ui, p.saveCommand, p.saveAsCommand), p.window,
+                             state.deviceDataFile);
     else if (set.sessionCount == 0 && !decoded)
         p.ui.message(shell::memoryEmptyMessage(p.ui.messagePrefix(), p.ui.translated()));
 }

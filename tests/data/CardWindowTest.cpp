@@ -107,8 +107,8 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
 }
 
 // The card host stands on the window's parts alone, no main window: what the card names reaches
-// the document, the tool bar's names and the model; the device's file is written by the window's
-// save once the load decoded sessions, and a cancelled load leaves the document empty and unsaved.
+// the document, the tool bar's names and the model; the device's file is written once the load
+// decoded sessions, and a cancelled load leaves the document unsaved with no file named.
 TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
 {
     const QString folder = writeCard("card", Card());
@@ -119,7 +119,6 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
         room.face.state.cardFolder = folder;
         room.face.state.iniPath = dir.filePath("PeloraK2.ini");
         QStringList steps;
-        QString writtenTo;
         room.views.askPatientName = [&](QString &name, const QString &, const QString &) {
             steps << "name";
             name = "Carla";
@@ -135,12 +134,6 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
             steps << "clear";
             room.document.setPatient(data::Patient());
         };
-        room.views.write = [&](const QString &path) {
-            steps << "write";
-            writtenTo = path;
-            return true;
-        };
-        room.views.noteInvalidDates = [&] { steps << "dates"; };
         CardWindow(shell::cardWindowHost(room.parts()), room.document).import(QString());
 
         ASSERT_FALSE(room.face.messages.isEmpty());
@@ -156,13 +149,15 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
             EXPECT_TRUE(state.deviceDataFile.isEmpty());
             continue;
         }
-        EXPECT_EQ(steps, (QStringList{"name", "load", "write"}));
+        EXPECT_EQ(steps, (QStringList{"name", "load"}));
         EXPECT_EQ(room.document.patient().name, "Carla");
         EXPECT_EQ(room.document.patient().serialNumber, "K5-0042");
         EXPECT_EQ(room.serialLabel->text(), "K5-0042");
         EXPECT_TRUE(state.unsavedDeviceDataFlag);
         EXPECT_EQ(state.deviceDataFile, deviceDataFile("K5-0042"));
-        EXPECT_EQ(writtenTo, state.deviceDataFile);
+        // Written and told, as the window's save writes and tells.
+        EXPECT_TRUE(QFile::exists(state.deviceDataFile));
+        EXPECT_TRUE(room.face.messages.last().contains(state.deviceDataFile)) << room.face.messages.last().toStdString();
     }
 }
 

@@ -170,7 +170,8 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
 
 // The host the window's parts make, over a stub room (no main window): the port, the tool bar's
 // names, the model and the provider's hospital reach the parts; the window's own views are asked
-// to clear, load and write in that order, and the pages take input again at the end.
+// to clear and load, the file is written and told, the erase is offered only then, and the pages
+// take input again at the end.
 TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
 {
     testing_support::StubDeviceRoom room;
@@ -196,11 +197,6 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
         steps << "load";
         return true;
     };
-    room.views.noteInvalidDates = [&] { steps << "dates"; };
-    room.views.write = [&](const QString &path) {
-        steps << "write:" + path;
-        return true;
-    };
     shell::DeviceRoomParts parts = room.parts();
     QMessageBox box(&room.window);
     parts.progressBox = &box;
@@ -214,14 +210,26 @@ TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
     BoundDeviceLink link(parts.ui, table, nullptr);
     DeviceDownload download(room.document, parts.ui, shell::downloadHost(parts), link, &room.window);
 
-    download.run();
+    {
+        // The file holds the download: the erase is offered, and declined.
+        testing_support::ModalScript script;
+        script.then([](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains("Are you sure you want to delete it?"))
+                << testing_support::dialogText(d).toStdString();
+            return int(QDialog::Rejected);
+        });
+        download.run();
+    }
+    EXPECT_FALSE(room.logsErasedThisRun);
 
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_EQ(steps.first(), "mayClear") << steps.join(" | ").toStdString();
     const QString file = room.document.state().deviceDataFile;
     ASSERT_FALSE(file.isEmpty()) << steps.join(" | ").toStdString();
-    EXPECT_EQ(steps.filter("write:"), QStringList{"write:" + file});
-    EXPECT_LT(steps.indexOf("load"), steps.indexOf("write:" + file));
+    EXPECT_TRUE(steps.contains("load"));
+    // Written and told, as the window's save writes and tells.
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(room.face.messages.filter(file).isEmpty()) << room.face.messages.join(" | ").toStdString();
     EXPECT_TRUE(pagesAndMenus.isEnabled());
     EXPECT_EQ(room.window.windowTitle(), file);
     EXPECT_EQ(room.document.patient().name, "Anna");
