@@ -2,6 +2,8 @@
 // download, the port choice and the control panel, each answered from the window's document,
 // texts, settings and controls as they are when it asks.
 #include "shell/MainForm.h"
+#include "shell/DeviceRoomHosts.h"
+#include "shell/DocumentSave.h"
 #include "shell/WindowServices.h"
 #include "TextRecords.h"
 
@@ -32,172 +34,295 @@
 #include "shell/core/ProgramIni.h"
 #include "therapy/core/SettingsTexts.h"
 
+namespace shell {
+
+void storeSerialPort(const DeviceRoomParts &parts, const QString &port)
+{
+    parts.ui.reportWrite(ProgramIni(parts.config->iniPath).setComPort(port), parts.config->iniPath);
+    *parts.serialPort = port;
+}
+
+void findCardFolder(const DeviceRoomParts &parts)
+{
+    ConfigState &config = *parts.config;
+    QStringList roots = platform::DriveWatch::removableRoots();
+    // Drive lists too long for the system's buffer are not searched.
+    if (roots.isEmpty() || roots.join(QChar(0)).size() + 1 >= 255)
+        return;
+    const QString folder = roots.last();
+    config.cardFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    parts.ui.reportWrite(ProgramIni(config.iniPath).setFlashCard(config.cardFolder), config.iniPath);
+}
+
+void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
+               const QString &text)
+{
+    const device::ModelIdentification id = device::getWhichMachine(text, logsErasedThisRun);
+    set.machineModelFlags = id.machineModelFlags;
+    set.capabilityFlags = id.capabilityFlags;
+    set.hardwareNumber = id.hardwareNumber;
+    if (!id.messagePrefix.isEmpty())
+        config.messagePrefix = id.messagePrefix;
+    if (id.minUsageLogBytes)
+        minUsageLogBytes = *id.minUsageLogBytes;
+}
+
 namespace {
 
-// Takes port as the device's serial port and keeps it in the ini (a failed write is told).
-void storeSerialPort(TMainForm &f, const QString &port)
+void noteLogsErased(const DeviceRoomParts &parts)
 {
-    f.reportWrite(ProgramIni(f.configState.iniPath).setComPort(port), f.configState.iniPath);
-    f.serialPortName = port;
+    *parts.logsErasedThisRun = true;
+    // Downloaded data not yet saved are now the patient's only copy.
+    parts.document->state().deviceLogsErased = true;
 }
 
-// Menus, tool bar and pages stop taking input while a download or the erase wait runs; the
-// progress box is the window's own child: disabling the whole window would lock it too.
-void lockMainWindow(TMainForm &f, bool locked)
+void showName(QLabel *label, const QString &name)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{f.menuBar(), f.ToolBar1, f.centralWidget()})
-        if (w)
-            w->setEnabled(!locked);
+    if (!label)
+        return;
+    if (name.isEmpty())
+        label->clear();
+    else
+        label->setText(name);
 }
 
-DeviceDownload::Host downloadHost(TMainForm &f)
-{
-    DeviceDownload::Host host;
-    host.portName = [&f] { return f.serialPortName; };
-    host.choosePort = [&f] {
-        QString port = f.serialPortName;
-        if (TRemote::SerPortClick(port, shell::MessageIcon::Question, &f) != 1)
-            return false;
-        storeSerialPort(f, port);
-        return true;
-    };
-    host.commandCaption = [&f] { return shell::plainCaption(f.Download1->text()); };
-    host.buttonTip = [&f] { return f.DownloadBut->toolTip(); };
-    host.confirmLoadingText = [&f] { return f.translatedTexts.confirmLoadingText; };
-    host.askPatientName = [&f](QString &name, const QString &caption, const QString &prompt) {
-        return f.InputQueryCol(name, shell::MessageIcon::Question, caption, prompt);
-    };
-    host.askLogs = [&f](const QString &text, const QString &detailTick, const QString &breathTick, const QString &caption,
-                        int widthChars, bool breathLog, qint32 &detailBytes, qint32 &breathBytes) {
-        return f.AskForConfirmation(text, detailTick, breathTick, caption, shell::MessageIcon::Question, widthChars,
-                                    breathLog, detailBytes, breathBytes);
-    };
-    host.showPatientName = [&f](const QString &name) {
-        if (name.isEmpty())
-            f.Labelpat->clear();
-        else
-            f.Labelpat->setText(name);
-    };
-    host.showSerialNumber = [&f](const QString &serial) {
-        if (serial.isEmpty())
-            f.SernbLabel->clear();
-        else
-            f.SernbLabel->setText(serial);
-    };
-    host.showPatientPage = [&f] { f.PageControl1->setCurrentWidget(f.Tabpat); };
-    host.identify = [&f](const QString &identification) {
-        f.GetWhichMachine(identification);
-        f.loadedDataSet.firmwareVersionText = f.getFWversion(identification);
-        return f.capabilityFlags;
-    };
-    host.minUsageLogBytes = [&f] { return f.minUsageLogBytes; };
-    host.mayClearData = [&f] { return f.Clear_Prev_Action(); };
-    host.clearData = [&f] { f.clear_prev_info(); };
-    host.showDownloaded = [&f] {
-        f.ReadTDFService();
-        f.DocumentState.unsavedDeviceDataFlag = true;
-        if (f.programSettings.provider.keepHospitalName) {
-            data::Patient p = f.document.patient();
-            p.hospital = f.programSettings.provider.name;
-            f.document.setPatient(p);
-        }
-        if (f.DocumentState.invalidDateCount > 0)
-            f.createErrorFile();
-    };
-    host.writeFile = [&f](const QString &path) {
-        const bool written = f.writeTdfReporting(path);
-        if (written)
-            f.setWindowTitle(path);
-        return written;
-    };
-    host.warnPowerTimeouts = [&f](int seconds) { f.DownloadTime(seconds); };
-    host.progressBox = [&f] { return DeviceDownload::ProgressBox{f.downloadProgressBox, f.HourGlass, f.eraselab, f.CancelDLD}; };
-    host.lockWindow = [&f](bool locked) { lockMainWindow(f, locked); };
-    host.noteLogsErased = [&f] {
-        f.logsErasedThisRun = true;
-        // Downloaded data not yet saved are now the patient's only copy.
-        f.DocumentState.deviceLogsErased = true;
-    };
-    return host;
-}
-
-QAction *menuAction(const TMainForm &f, TRemote::MenuEntry entry)
+QAction *menuAction(const DeviceRoomParts &parts, TRemote::MenuEntry entry)
 {
     switch (entry) {
-    case TRemote::MenuEntry::RemoteControl: return f.RemoteControl1;
-    case TRemote::MenuEntry::SerialPort: return f.SerPort;
-    case TRemote::MenuEntry::CloseFile: return f.CloseFile;
-    case TRemote::MenuEntry::OpenFlashCard: return f.OpenFlashCard;
+    case TRemote::MenuEntry::RemoteControl: return parts.remoteCommand;
+    case TRemote::MenuEntry::SerialPort: return parts.portCommand;
+    case TRemote::MenuEntry::CloseFile: return parts.closeCommand;
+    case TRemote::MenuEntry::OpenFlashCard: return parts.cardCommand;
     }
     return nullptr;
 }
 
-TRemote::Host remoteHost(TMainForm &f)
+QString captionOf(const QAction *action)
 {
-    TRemote::Host host;
-    host.text = [&f](txt::Id r) { return f.recordText(r); };
-    host.menuCaption = [&f](TRemote::MenuEntry entry) {
-        const QAction *action = menuAction(f, entry);
-        return action ? shell::plainCaption(action->text()) : QString();
-    };
-    host.settingsMenuTitle = [&f] { return shell::plainCaption(f.Edition1->title()); };
-    host.commandLine = [&f] { return f.commandLine(); };
-    host.windowColour = [&f] { return f.themeColours.windowColour; };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
-    host.portName = [&f] { return f.serialPortName; };
-    host.storePort = [&f](const QString &port) { storeSerialPort(f, port); };
-    host.session = [&f]() -> device::DeviceSession & { return f.deviceLink->session(); };
-    host.sessionBusy = [&f] { return f.deviceSessionBusy(); };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.setMessagePrefix = [&f](const QString &prefix) { f.configState.messagePrefix = prefix; };
-    host.settingsTexts = [&f] { return therapy::SettingsTexts::from(f.translatedTexts); };
-    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    host.cardFolder = [&f] { return f.configState.cardFolder; };
-    host.findCardFolder = [&f] { f.reportWrite(f.findCardFolder(), f.configState.iniPath); };
-    host.keepCardFolder = [&f](const QString &folder) {
-        f.configState.cardFolder = folder;
-        f.reportWrite(ProgramIni(f.configState.iniPath).setFlashCard(folder), f.configState.iniPath);
-    };
-    host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
-    host.noteLogsErased = [&f] {
-        f.logsErasedThisRun = true;
-        // Downloaded data not yet saved are now the patient's only copy.
-        f.DocumentState.deviceLogsErased = true;
-    };
-    host.lockOutRunning = [&f] { return f.download->Timer3->isActive(); };
-    host.startLockOut = [&f] { f.download->startLockOut(); };
-    host.stopLockOut = [&f] { f.download->stopLockOut(); };
-    return host;
-}
-
-RemoteDialogHost dialogHostOf(TMainForm &f)
-{
-    RemoteDialogHost host;
-    host.owner = [&f] { return &f; };
-    host.colours = [&f] {
-        return RemoteDialogHost::Colours{f.themeColours.windowColour, f.themeColours.textColour, f.themeColours.shadeColour};
-    };
-    host.text = [&f](txt::Id r) { return f.recordText(r); };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
-    host.portCaption = [&f] { return shell::plainCaption(f.SerPort->text()); };
-    host.message = [&f](const shell::Message &m) { return f.MyMessageBox(m); };
-    return host;
+    return action ? plainCaption(action->text()) : QString();
 }
 
 } // namespace
 
+void identifyModel(const DeviceRoomParts &parts, const QString &identification)
+{
+    data::LoadedDataSet &set = parts.document->dataSet();
+    takeModel(set, *parts.config, *parts.minUsageLogBytes, *parts.logsErasedThisRun, identification);
+    set.firmwareVersionText = device::getFWversion(identification, set.machineModelFlags);
+}
+
+void warnPowerTimeouts(const UiServices &ui, int seconds)
+{
+    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, ui.text(txt::VideoTimeOut),
+                                                    ui.text(txt::Standby), ui.text(txt::ScreenSavertimeout));
+    if (lines.isEmpty() || !ui.message)
+        return;
+    const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
+    ui.message(notice(text, kProgramCaption, MessageIcon::Warning, int(std::max(text.size() / 2, kProgramCaption.size())), 100));
+}
+
+DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
+{
+    DeviceDownload::Host host;
+    QString *const port = parts.serialPort;
+    data::Document *const document = parts.document;
+    host.portName = [port] { return *port; };
+    host.choosePort = [parts] {
+        QString chosen = *parts.serialPort;
+        if (TRemote::SerPortClick(chosen, MessageIcon::Question, parts.window) != 1)
+            return false;
+        storeSerialPort(parts, chosen);
+        return true;
+    };
+    QAction *const command = parts.downloadCommand;
+    QToolButton *const button = parts.downloadButton;
+    host.commandCaption = [command] { return captionOf(command); };
+    host.buttonTip = [button] { return button ? button->toolTip() : QString(); };
+    const UiServices ui = parts.ui;
+    host.confirmLoadingText = [ui] { return ui.translated().confirmLoadingText; };
+    host.askPatientName = parts.views.askPatientName;
+    host.askLogs = parts.views.askLogs;
+    QLabel *const patientLabel = parts.patientLabel;
+    QLabel *const serialLabel = parts.serialLabel;
+    host.showPatientName = [patientLabel](const QString &name) { showName(patientLabel, name); };
+    host.showSerialNumber = [serialLabel](const QString &serial) { showName(serialLabel, serial); };
+    QTabWidget *const pages = parts.pages;
+    QWidget *const patientPage = parts.patientPage;
+    host.showPatientPage = [pages, patientPage] {
+        if (pages)
+            pages->setCurrentWidget(patientPage);
+    };
+    host.identify = [parts](const QString &identification) {
+        identifyModel(parts, identification);
+        return parts.document->dataSet().capabilityFlags;
+    };
+    int *const minUsageLogBytes = parts.minUsageLogBytes;
+    host.minUsageLogBytes = [minUsageLogBytes] { return *minUsageLogBytes; };
+    host.mayClearData = parts.views.mayClear;
+    host.clearData = parts.views.clear;
+    const ProgramSettings *const settings = parts.settings;
+    ConfigState *const config = parts.config;
+    host.showDownloaded = [document, settings, config, ui, load = parts.views.load] {
+        load();
+        document->state().unsavedDeviceDataFlag = true;
+        if (settings->provider.keepHospitalName) {
+            data::Patient p = document->patient();
+            p.hospital = settings->provider.name;
+            document->setPatient(p);
+        }
+        if (document->state().invalidDateCount > 0)
+            noteInvalidDates(*document, *config, ui.translated());
+    };
+    host.writeFile = [parts](const QString &path) {
+        const bool written = writeDocument(*parts.document, parts.ui,
+                                           tdfMessageTexts(parts.ui, parts.saveCommand, parts.saveAsCommand), parts.window, path);
+        QWidget *const window = parts.window;
+        if (written && window)
+            window->setWindowTitle(path);
+        return written;
+    };
+    host.warnPowerTimeouts = [ui](int seconds) { warnPowerTimeouts(ui, seconds); };
+    host.progressBox = [box = parts.progressBox, hourGlass = parts.hourGlass, text = parts.progressText,
+                        cancel = parts.progressCancel] { return DeviceDownload::ProgressBox{box, hourGlass, text, cancel}; };
+    host.lockWindow = [widgets = parts.lockedWhileBusy](bool locked) {
+        // The progress box is the window's own child: disabling the whole window would lock it too.
+        for (QWidget *w : widgets)
+            if (w)
+                w->setEnabled(!locked);
+    };
+    host.noteLogsErased = [parts] { noteLogsErased(parts); };
+    return host;
+}
+
+TRemote::Host remoteHost(const DeviceRoomParts &parts)
+{
+    TRemote::Host host;
+    const UiServices ui = parts.ui;
+    ConfigState *const config = parts.config;
+    host.text = [ui](txt::Id r) { return ui.text(r); };
+    host.menuCaption = [parts](TRemote::MenuEntry entry) { return captionOf(menuAction(parts, entry)); };
+    QMenu *const settingsMenu = parts.settingsMenu;
+    host.settingsMenuTitle = [settingsMenu] { return settingsMenu ? plainCaption(settingsMenu->title()) : QString(); };
+    host.commandLine = [arguments = parts.commandLine] { return arguments; };
+    const ThemeColours *const colours = parts.colours;
+    host.windowColour = [colours] { return colours->windowColour; };
+    host.languageId = [ui] { return ui.languageId(); };
+    host.portName = [port = parts.serialPort] { return *port; };
+    host.storePort = [parts](const QString &port) { storeSerialPort(parts, port); };
+    BoundDeviceLink *const link = parts.deviceLink;
+    DeviceDownload *const download = parts.download;
+    host.session = [link]() -> device::DeviceSession & { return link->session(); };
+    host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
+    host.messagePrefix = [ui] { return ui.messagePrefix(); };
+    host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
+    host.settingsTexts = [ui] { return therapy::SettingsTexts::from(ui.translated()); };
+    host.dateFormat = [ui] { return ui.dateFormat(); };
+    host.cardFolder = [config] { return config->cardFolder; };
+    host.findCardFolder = [parts] { findCardFolder(parts); };
+    host.keepCardFolder = [config, ui](const QString &folder) {
+        config->cardFolder = folder;
+        ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(folder), config->iniPath);
+    };
+    host.message = ui.message;
+    host.noteLogsErased = [parts] { noteLogsErased(parts); };
+    host.lockOutRunning = [download] { return download->Timer3->isActive(); };
+    host.startLockOut = [download] { download->startLockOut(); };
+    host.stopLockOut = [download] { download->stopLockOut(); };
+    return host;
+}
+
+RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
+{
+    RemoteDialogHost host;
+    const UiServices ui = parts.ui;
+    host.owner = [window = parts.window] { return window; };
+    host.colours = [colours = parts.colours] {
+        return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
+    };
+    host.text = [ui](txt::Id r) { return ui.text(r); };
+    host.languageId = [ui] { return ui.languageId(); };
+    host.portCaption = [command = parts.portCommand] { return captionOf(command); };
+    host.message = ui.message;
+    return host;
+}
+
+QueryTextHost passwordQueryHost(const DeviceRoomParts &parts)
+{
+    QueryTextHost host;
+    const UiServices ui = parts.ui;
+    host.parent = [window = parts.window] { return window; };
+    host.prompt = [ui] { return ui.text(txt::EMAilPSSWD); };
+    host.ok = [ui] { return ui.text(txt::ok); };
+    host.cancel = [ui] { return ui.text(txt::cancel); };
+    return host;
+}
+
+DeviceRoomParts deviceRoomParts(TMainForm &f)
+{
+    DeviceRoomParts parts;
+    parts.document = &f.document;
+    parts.ui = uiServices(f);
+    parts.config = &f.configState;
+    parts.colours = &f.themeColours;
+    parts.settings = &f.programSettings;
+    parts.serialPort = &f.serialPortName;
+    parts.minUsageLogBytes = &f.minUsageLogBytes;
+    parts.logsErasedThisRun = &f.logsErasedThisRun;
+    parts.commandLine = f.commandLine();
+    parts.window = &f;
+    parts.downloadCommand = f.Download1;
+    parts.remoteCommand = f.RemoteControl1;
+    parts.portCommand = f.SerPort;
+    parts.closeCommand = f.CloseFile;
+    parts.cardCommand = f.OpenFlashCard;
+    parts.saveCommand = f.Save1;
+    parts.saveAsCommand = f.SaveAs1;
+    parts.settingsMenu = f.Edition1;
+    parts.downloadButton = f.DownloadBut;
+    parts.cardSettingsButton = f.BtnSaveCard;
+    parts.patientLabel = f.Labelpat;
+    parts.serialLabel = f.SernbLabel;
+    parts.pages = f.PageControl1;
+    parts.patientPage = f.Tabpat;
+    parts.progressBox = f.downloadProgressBox;
+    parts.hourGlass = f.HourGlass;
+    parts.progressText = f.eraselab;
+    parts.progressCancel = f.CancelDLD;
+    parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1, f.centralWidget()};
+    parts.deviceLink = f.deviceLink;
+    parts.download = f.download;
+    // The window's own pages and prompts: the themed prompts, the save offer, the pages' clearing
+    // and drawing.
+    DocumentViews &views = parts.views;
+    views.askPatientName = [&f](QString &name, const QString &caption, const QString &prompt) {
+        return f.InputQueryCol(name, MessageIcon::Question, caption, prompt);
+    };
+    views.askLogs = [&f](const QString &text, const QString &detailTick, const QString &breathTick, const QString &caption,
+                         int widthChars, bool breathLog, qint32 &detailBytes, qint32 &breathBytes) {
+        return f.AskForConfirmation(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog,
+                                    detailBytes, breathBytes);
+    };
+    views.mayClear = [&f] { return f.Clear_Prev_Action(); };
+    views.clear = [&f] { f.clear_prev_info(); };
+    views.load = [&f] { return f.loadFollowUp(); };
+    return parts;
+}
+
+} // namespace shell
+
 void TMainForm::connectDeviceCommands()
 {
     deviceLink = new BoundDeviceLink(shell::uiServices(*this), deviceLinkTable, this);
-    download = new DeviceDownload(document, shell::uiServices(*this), downloadHost(*this), *deviceLink, this);
-    setRemoteDialogHost(dialogHostOf(*this));
+    const shell::DeviceRoomParts parts = shell::deviceRoomParts(*this);
+    download = new DeviceDownload(document, parts.ui, shell::downloadHost(parts), *deviceLink, this);
+    setRemoteDialogHost(shell::dialogHostOf(parts));
     // The dialogs keep no host once the window has gone.
     connect(this, &QObject::destroyed, [] { setRemoteDialogHost({}); });
     connect(DownloadBut, &QToolButton::clicked, this, [this] { DownloadButClick(DownloadBut); });
     connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
     connect(SerPort, &QAction::triggered, this, [this] {
         TRemote::SerPortClick(serialPortName, shell::MessageIcon::Question, this);
-        storeSerialPort(*this, serialPortName);
+        shell::storeSerialPort(shell::deviceRoomParts(*this), serialPortName);
     });
     deviceLink->session();
 }
@@ -217,13 +342,7 @@ void TMainForm::cancelDownload()
 
 void TMainForm::DownloadTime(int seconds)
 {
-    const QString lines = device::powerTimeoutLines(device::currentPowerTimeouts(), seconds, recordText(txt::VideoTimeOut),
-                                                    recordText(txt::Standby), recordText(txt::ScreenSavertimeout));
-    if (lines.isEmpty())
-        return;
-    const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::INTERRUPT) + QStringLiteral(" \n") + lines;
-    MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Warning,
-                               int(std::max(text.size() / 2, kProgramCaption.size())), 100));
+    shell::warnPowerTimeouts(shell::uiServices(*this), seconds);
 }
 
 bool TMainForm::bindDeviceLinkIfNeeded()
@@ -243,15 +362,7 @@ QString TMainForm::deviceLinkVersionText() const
 
 void TMainForm::GetWhichMachine(const QString &text)
 {
-    const device::ModelIdentification id =
-        device::getWhichMachine(text, logsErasedThisRun);
-    loadedDataSet.machineModelFlags = id.machineModelFlags;
-    loadedDataSet.capabilityFlags = id.capabilityFlags;
-    loadedDataSet.hardwareNumber = id.hardwareNumber;
-    if (!id.messagePrefix.isEmpty())
-        configState.messagePrefix = id.messagePrefix;
-    if (id.minUsageLogBytes)
-        minUsageLogBytes = *id.minUsageLogBytes;
+    shell::takeModel(loadedDataSet, configState, minUsageLogBytes, logsErasedThisRun, text);
 }
 
 QString TMainForm::getFWversion(const QString &text) const
@@ -263,7 +374,7 @@ void TMainForm::CallRemote(QObject *)
 {
     if (deviceSessionBusy() || !bindDeviceLinkIfNeeded())
         return;
-    auto *remote = new TRemote(remoteHost(*this), this);
+    auto *remote = new TRemote(shell::remoteHost(shell::deviceRoomParts(*this)), this);
     if (remote->connectResult != -1) {
         remote->setWindowIcon(windowIcon());
         ApplyLanguageFont(remote, configState.uiLanguageId);

@@ -20,104 +20,106 @@
 #include "platform/core/Clock.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/DeviceRoomHosts.h"
+#include "shell/DocumentSave.h"
 #include "shell/OffLineFormHost.h"
 #include "therapy/OffLineRemote.h"
 
 namespace {
 
-QString cardCaption(const TMainForm &f)
+void hideProgressBox(const shell::DeviceRoomParts &p)
 {
-    return shell::plainCaption(f.OpenFlashCard->text());
+    if (!p.progressBox || !p.progressBox->isVisible())
+        return;
+    p.hourGlass->hide();
+    p.progressText->hide();
+    p.progressCancel->hide();
+    p.progressBox->hide();
+    p.window->setEnabled(true);
 }
 
-void hideProgressBox(TMainForm &f)
+void showCardProgressBox(const shell::DeviceRoomParts &p, const QString &text)
 {
-    if (!f.downloadProgressBox || !f.downloadProgressBox->isVisible())
+    if (!p.progressBox)
         return;
-    f.HourGlass->hide();
-    f.eraselab->hide();
-    f.CancelDLD->hide();
-    f.downloadProgressBox->hide();
-    f.setEnabled(true);
-}
-
-void showCardProgressBox(TMainForm &f, const QString &text)
-{
-    if (!f.downloadProgressBox)
-        return;
-    f.downloadProgressBox->setFixedSize(350, 130);
-    f.eraselab->setText(text);
-    f.eraselab->adjustSize();
-    f.HourGlass->show();
-    f.CancelDLD->show();
-    f.eraselab->show();
-    f.setEnabled(false);
+    p.progressBox->setFixedSize(350, 130);
+    p.progressText->setText(text);
+    p.progressText->adjustSize();
+    p.hourGlass->show();
+    p.progressCancel->show();
+    p.progressText->show();
+    p.window->setEnabled(false);
     // The box stays usable while the window behind it waits: its Cancel ends the import.
-    f.downloadProgressBox->setEnabled(true);
-    f.downloadProgressBox->show();
+    p.progressBox->setEnabled(true);
+    p.progressBox->show();
 }
 
 // The card's data become the document: unsaved, named after the device's serial number, and
 // written to that file when their usage log was decoded into sessions.
-void keepCardData(TMainForm &f, bool decoded)
+void keepCardData(const shell::DeviceRoomParts &p, bool decoded)
 {
-    f.DocumentState.unsavedDeviceDataFlag = true;
-    f.DocumentState.deviceDataFile =
-        data::deviceDataFileName(platform::AppPaths::programFolder(), f.document.patient().serialNumber, platform::Clock::now());
+    data::DocumentState &state = p.document->state();
+    const data::LoadedDataSet &set = p.document->dataSet();
+    state.unsavedDeviceDataFlag = true;
+    state.deviceDataFile =
+        data::deviceDataFileName(platform::AppPaths::programFolder(), p.document->patient().serialNumber, platform::Clock::now());
     // Noted after the file name is known, so that Save As can follow the note to the saved file.
-    if (f.DocumentState.invalidDateCount > 0)
-        f.createErrorFile();
-    if (f.loadedDataSet.sessionCount > 0 && decoded)
-        f.WriteTDF(f.DocumentState.deviceDataFile);
-    else if (f.loadedDataSet.sessionCount == 0 && !decoded)
-        f.MyMessageBox(shell::memoryEmptyMessage(f.configState.messagePrefix, f.translatedTexts));
-}
-
-// The card window reads the window's texts, card folder and document as they are when it asks.
-CardWindow::Host cardWindowHost(TMainForm &f)
-{
-    CardWindow::Host host;
-    host.window = [&f] { return static_cast<QWidget *>(&f); };
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.caption = [&f] { return cardCaption(f); };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.show = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
-    host.askName = [&f](QString &name, const QString &caption, const QString &prompt) {
-        return f.InputQueryCol(name, shell::MessageIcon::Question, caption, prompt);
-    };
-    host.cardFolder = [&f] {
-        if (f.configState.cardFolder.isEmpty())
-            f.reportWrite(f.findCardFolder(), f.configState.iniPath);
-        return f.configState.cardFolder;
-    };
-    host.keepCardFolder = [&f](const QString &folder) {
-        f.configState.cardFolder = folder;
-        const QString withSeparator = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-        f.reportWrite(ProgramIni(f.configState.iniPath).setFlashCard(withSeparator), f.configState.iniPath);
-    };
-    host.firstFailedSearch = [&f] { return !std::exchange(f.configState.cardFolderPrompted, true); };
-    host.identify = [&f](const QString &identification) {
-        f.GetWhichMachine(identification);
-        f.loadedDataSet.firmwareVersionText = f.getFWversion(identification);
-    };
-    host.minUsageLogBytes = [&f] { return f.minUsageLogBytes; };
-    host.showProgress = [&f](const QString &text) { showCardProgressBox(f, text); };
-    host.hideProgress = [&f] { hideProgressBox(f); };
-    host.load = [&f] { return f.loadFollowUp(); };
-    host.discard = [&f] {
-        f.clear_prev_info();
-        f.DocumentState.unsavedDeviceDataFlag = false;
-        f.DocumentState.currentFile.clear();
-        f.DocumentState.modifiedFlag = false;
-    };
-    host.patientNamed = [&f](const QString &name) { f.Labelpat->setText(name); };
-    host.deviceNamed = [&f](const QString &serial) { f.SernbLabel->setText(serial); };
-    host.cardRead = [&f](bool decoded) { keepCardData(f, decoded); };
-    host.dateFormat = [&f] { return f.translatedTexts.languageDateFormat; };
-    return host;
+    if (state.invalidDateCount > 0)
+        shell::noteInvalidDates(*p.document, *p.config, p.ui.translated());
+    if (set.sessionCount > 0 && decoded)
+        shell::writeDocument(*p.document, p.ui, shell::tdfMessageTexts(p.ui, p.saveCommand, p.saveAsCommand), p.window,
+                             state.deviceDataFile);
+    else if (set.sessionCount == 0 && !decoded)
+        p.ui.message(shell::memoryEmptyMessage(p.ui.messagePrefix(), p.ui.translated()));
 }
 
 } // namespace
+
+namespace shell {
+
+// The card window reads the texts, card folder and document as they are when it asks.
+CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
+{
+    CardWindow::Host host;
+    const UiServices ui = parts.ui;
+    ConfigState *const config = parts.config;
+    host.window = [window = parts.window] { return window; };
+    host.text = [ui](txt::Id record) { return ui.text(record); };
+    host.caption = [command = parts.cardCommand] { return command ? plainCaption(command->text()) : QString(); };
+    host.messagePrefix = [ui] { return ui.messagePrefix(); };
+    host.show = ui.message;
+    host.askName = parts.views.askPatientName;
+    host.cardFolder = [parts] {
+        if (parts.config->cardFolder.isEmpty())
+            findCardFolder(parts);
+        return parts.config->cardFolder;
+    };
+    host.keepCardFolder = [config, ui](const QString &folder) {
+        config->cardFolder = folder;
+        const QString withSeparator = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(withSeparator), config->iniPath);
+    };
+    host.firstFailedSearch = [config] { return !std::exchange(config->cardFolderPrompted, true); };
+    host.identify = [parts](const QString &identification) { identifyModel(parts, identification); };
+    host.minUsageLogBytes = [minimum = parts.minUsageLogBytes] { return *minimum; };
+    host.showProgress = [parts](const QString &text) { showCardProgressBox(parts, text); };
+    host.hideProgress = [parts] { hideProgressBox(parts); };
+    host.load = parts.views.load;
+    host.discard = [document = parts.document, clear = parts.views.clear] {
+        clear();
+        data::DocumentState &state = document->state();
+        state.unsavedDeviceDataFlag = false;
+        state.currentFile.clear();
+        state.modifiedFlag = false;
+    };
+    host.patientNamed = [label = parts.patientLabel](const QString &name) { label->setText(name); };
+    host.deviceNamed = [label = parts.serialLabel](const QString &serial) { label->setText(serial); };
+    host.cardRead = [parts](bool decoded) { keepCardData(parts, decoded); };
+    host.dateFormat = [ui] { return ui.dateFormat(); };
+    return host;
+}
+
+} // namespace shell
 
 void TMainForm::connectDocumentRoad()
 {
@@ -141,7 +143,7 @@ void TMainForm::importCardFrom(const QString &offered)
     const ExclusiveWork work(*this);
     if (!Clear_Prev_Action())
         return;
-    CardWindow(cardWindowHost(*this), document).import(offered);
+    CardWindow(shell::cardWindowHost(shell::deviceRoomParts(*this)), document).import(offered);
 }
 
 void TMainForm::WndProc(int event, const QString &path)
@@ -156,7 +158,7 @@ void TMainForm::WndProc(int event, const QString &path)
     // chose (any other mount, a folder of another program among them, is none of ours).
     if (event != platform::DriveWatch::MediaInserted && !platform::DriveWatch::removableRoots().contains(mount))
         return;
-    const std::optional<QString> offer = CardWindow::offerText(mount, cardCaption(*this));
+    const std::optional<QString> offer = CardWindow::offerText(mount, shell::plainCaption(OpenFlashCard->text()));
     if (!offer)
         return;
     bool import = false;
@@ -186,5 +188,5 @@ void TMainForm::CancelDLDClick(QObject *)
 void TMainForm::BtnSaveCardClick(QObject *)
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(offLineFormHost(*this), this);
+    TOffLineForm::run(offLineFormHost(shell::deviceRoomParts(*this)), this);
 }

@@ -12,22 +12,8 @@
 #include "data/core/TefFile.h"
 #include "data/core/TefMessage.h"
 #include "platform/core/CodePage.h"
+#include "shell/DeviceRoomHosts.h"
 #include "shell/core/ApplicationTitle.h"
-
-namespace {
-
-// The password query stands over the window and speaks its language.
-QueryTextHost passwordQueryHost(TMainForm &f)
-{
-    QueryTextHost host;
-    host.parent = [&f] { return static_cast<QWidget *>(&f); };
-    host.prompt = [&f] { return f.recordText(txt::EMAilPSSWD); };
-    host.ok = [&f] { return f.recordText(txt::ok); };
-    host.cancel = [&f] { return f.recordText(txt::cancel); };
-    return host;
-}
-
-} // namespace
 
 void TMainForm::DecryptTEF(const QString &path)
 {
@@ -37,7 +23,7 @@ void TMainForm::DecryptTEF(const QString &path)
     if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
         return;
     QString password;
-    if (!QueryText(passwordQueryHost(*this), recordText(txt::decrypt_file), QString(), password, true))
+    if (!QueryText(shell::passwordQueryHost(shell::deviceRoomParts(*this)), recordText(txt::decrypt_file), QString(), password, true))
         return;
     // The key is made from the password's bytes in the interface's code page; a password that
     // page cannot carry would lose characters and open the file with a weaker key.

@@ -29,6 +29,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
+#include "shell/DocumentSave.h"
+#include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
@@ -231,7 +233,8 @@ void TMainForm::Open1Click(QObject *)
     PageControl1->setCurrentWidget(Tabpat);
 }
 
-bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
+bool shell::writeDocument(data::Document &document, const UiServices &ui, const data::TdfMessageTexts &texts,
+                          QWidget *window, const QString &path, bool *savedElsewhere)
 {
     if (savedElsewhere)
         *savedElsewhere = false;
@@ -239,24 +242,29 @@ bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
     data::Document::SaveStatus status = document.save(path, today);
     if (status == data::Document::SaveStatus::ChangedOnDisk || status == data::Document::SaveStatus::OpenElsewhere) {
         // Another program or window wrote the file since, or may write it: its data are not overwritten unasked.
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
+        const QString caption = kProgramCaption + QStringLiteral(": ") + texts.save1Caption;
         const txt::Id question = status == data::Document::SaveStatus::ChangedOnDisk ? txt::fileChangedOnDisk
                                                                                     : txt::fileOpenElsewhereSave;
-        shell::Message ask = shell::unsavedFileQuestion(configState.messagePrefix, QDir::toNativeSeparators(path),
-                                                        recordText(question), caption);
+        Message ask = unsavedFileQuestion(ui.messagePrefix(), QDir::toNativeSeparators(path), ui.text(question), caption);
         // Enter saves under another name: overwriting the other's data is never the key pressed unread.
-        ask.defaultButton = shell::DefaultButton::Second;
-        const shell::MessageAnswer answer = MyMessageBox(ask);
-        if (answer == shell::MessageAnswer::No && savedElsewhere)
+        ask.defaultButton = DefaultButton::Second;
+        const MessageAnswer answer = ui.message(ask);
+        if (answer == MessageAnswer::No && savedElsewhere)
             *savedElsewhere = true;
-        if (answer != shell::MessageAnswer::Yes)
+        if (answer != MessageAnswer::Yes)
             return false;
         status = document.save(path, today, true);
     }
     const bool written = status == data::Document::SaveStatus::Written;
-    MyMessageBox(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, tdfMessageTexts()));
-    activateWindow();
+    ui.message(data::tdfMessage(written ? data::TdfStatus::Ok : data::TdfStatus::WriteFailed, true, path, texts));
+    if (window)
+        window->activateWindow();
     return written;
+}
+
+bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
+{
+    return shell::writeDocument(document, shell::uiServices(*this), tdfMessageTexts(), this, path, savedElsewhere);
 }
 
 void TMainForm::WriteTDF(const QString &path)

@@ -20,24 +20,34 @@
 #include "shell/PatientDatabaseCommand.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
+#include "shell/DocumentSave.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
 
-data::TdfMessageTexts TMainForm::tdfMessageTexts() const
+data::TdfMessageTexts shell::tdfMessageTexts(const UiServices &ui, const QAction *save, const QAction *saveAs)
 {
     data::TdfMessageTexts t;
-    t.messagePrefix = configState.messagePrefix;
+    t.messagePrefix = ui.messagePrefix();
     t.programCaption = kProgramCaption;
-    t.save1Caption = shell::plainCaption(Save1->text());
-    t.saveAs1Caption = shell::plainCaption(SaveAs1->text());
-    t.saveFailedPrefixText = translatedTexts.saveFailedPrefixText;
-    t.tdfReadErrorText = translatedTexts.tdfReadErrorText;
-    t.NOTopenZentoFiles = recordText(txt::NOTopenZentoFiles);
-    t.loading = recordText(txt::loading);
-    t.non_valid_info = recordText(txt::non_valid_info);
-    t.failed_open_file = recordText(txt::failed_open_file);
+    t.save1Caption = save ? plainCaption(save->text()) : QString();
+    t.saveAs1Caption = saveAs ? plainCaption(saveAs->text()) : QString();
+    t.saveFailedPrefixText = ui.translated().saveFailedPrefixText;
+    t.tdfReadErrorText = ui.translated().tdfReadErrorText;
+    t.NOTopenZentoFiles = ui.text(txt::NOTopenZentoFiles);
+    t.loading = ui.text(txt::loading);
+    t.non_valid_info = ui.text(txt::non_valid_info);
+    t.failed_open_file = ui.text(txt::failed_open_file);
     return t;
+}
+
+data::TdfMessageTexts TMainForm::tdfMessageTexts() const
+{
+    // Texts only: no message is shown from them.
+    shell::UiServices texts;
+    texts.texts = &translatedTexts;
+    texts.state = &configState;
+    return shell::tdfMessageTexts(texts, Save1, SaveAs1);
 }
 
 void TMainForm::showHeader(const data::PatientHeader &header)
@@ -62,13 +72,19 @@ void TMainForm::showHeader(const data::PatientHeader &header)
         SernbLabel->setText(patient.serialNumber);
 }
 
-void TMainForm::createErrorFile()
+void shell::noteInvalidDates(const data::Document &document, const ConfigState &config, const TranslatedTexts &texts)
 {
     // Failures of this file are ignored: it is a note for the service staff.
-    platform::IniFile ini(configState.errorIniPath, platform::CodePage::forLanguage(configState.uiLanguageId));
-    const QString file = DocumentState.deviceDataFile.isEmpty() ? DocumentState.currentFile : DocumentState.deviceDataFile;
+    platform::IniFile ini(config.errorIniPath, platform::CodePage::forLanguage(config.uiLanguageId));
+    const data::DocumentState &state = document.state();
+    const QString file = state.deviceDataFile.isEmpty() ? state.currentFile : state.deviceDataFile;
     ini.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), file);
-    ini.writeInteger(QStringLiteral("DateTimeProblem"), translatedTexts.invalidDatesKeyText, DocumentState.invalidDateCount);
+    ini.writeInteger(QStringLiteral("DateTimeProblem"), texts.invalidDatesKeyText, state.invalidDateCount);
+}
+
+void TMainForm::createErrorFile()
+{
+    shell::noteInvalidDates(document, configState, translatedTexts);
 }
 
 namespace {

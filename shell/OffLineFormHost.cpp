@@ -8,35 +8,37 @@
 #include "shell/MainForm.h"
 #include "shell/core/ProgramIni.h"
 
-TOffLineForm::Host offLineFormHost(TMainForm &main)
+TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts)
 {
     TOffLineForm::Host host;
-    host.texts = [&main] { return therapy::SettingsTexts::from(main.translatedTexts); };
-    host.applyLanguageFont = [&main](QWidget *window) { ApplyLanguageFont(window, main.configState.uiLanguageId); };
-    host.commandHint = [&main]() -> std::optional<QString> {
-        if (!main.BtnSaveCard)
+    const shell::UiServices ui = parts.ui;
+    ConfigState *const config = parts.config;
+    host.texts = [ui] { return therapy::SettingsTexts::from(ui.translated()); };
+    host.applyLanguageFont = [ui](QWidget *window) { ApplyLanguageFont(window, ui.languageId()); };
+    host.commandHint = [button = parts.cardSettingsButton]() -> std::optional<QString> {
+        if (!button)
             return std::nullopt;
-        return main.BtnSaveCard->toolTip();
+        return button->toolTip();
     };
-    host.colours = [&main] {
-        return TOffLineForm::Host::Colours{main.themeColours.windowColour, main.themeColours.textColour,
-                                           main.themeColours.shadeColour};
+    host.colours = [colours = parts.colours] {
+        return TOffLineForm::Host::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
     auto caption = [](const QLabel *label) -> std::optional<QString> {
         if (!label)
             return std::nullopt;
         return label->text();
     };
-    host.firmwareCaption = [&main, caption] { return caption(main.Tabpat->firmwareLabel()); };
-    host.serialCaption = [&main, caption] { return caption(main.Tabpat->serialLabel()); };
-    host.cardFolder = [&main] { return main.configState.cardFolder; };
-    host.cardFolderChosen = [&main](const QString &folder) {
-        main.configState.cardFolder = folder;
-        ProgramIni ini(main.configState.iniPath);
+    PatientPage *const page = parts.patientPage;
+    host.firmwareCaption = [page, caption] { return caption(page ? page->firmwareLabel() : nullptr); };
+    host.serialCaption = [page, caption] { return caption(page ? page->serialLabel() : nullptr); };
+    host.cardFolder = [config] { return config->cardFolder; };
+    host.cardFolderChosen = [config, ui](const QString &folder) {
+        config->cardFolder = folder;
+        ProgramIni ini(config->iniPath);
         // The chosen folder is used for this run even when the ini cannot keep it.
         const bool stored = ini.file().writeString(QStringLiteral("INI_DIR"), QStringLiteral("FlashCard"), folder)
             && ini.setFlashCard(folder);
-        main.reportWrite(stored, main.configState.iniPath);
+        ui.reportWrite(stored, config->iniPath);
     };
     return host;
 }

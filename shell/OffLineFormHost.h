@@ -1,7 +1,6 @@
 #pragma once
-// The main window's answers to the offline settings window.
+// The offline settings window's answers, from the parts of the program window it needs.
+#include "shell/DeviceRoomParts.h"
 #include "therapy/OffLineRemote.h"
 
-class TMainForm;
-
-TOffLineForm::Host offLineFormHost(TMainForm &main);
+TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts);

@@ -15,6 +15,8 @@ struct StubUiServices {
     QStringList messages;
     QStringList failedWrites;
     bool messagesExpected = false;
+    // What every message is answered.
+    shell::MessageAnswer answer = shell::MessageAnswer::Ok;
 
     shell::UiServices services()
     {
@@ -25,7 +27,7 @@ struct StubUiServices {
             if (!messagesExpected)
                 ADD_FAILURE() << "unexpected message: " << message.text.toStdString();
             messages << message.text;
-            return shell::MessageAnswer::Ok;
+            return answer;
         };
         ui.reportWrite = [this](bool written, const QString &path) {
             if (!written)

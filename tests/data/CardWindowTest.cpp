@@ -17,7 +17,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/StubDeviceRoom.h"
+#include "data/CardWindow.h"
 #include "data/PatientPage.h"
+#include "shell/DeviceRoomHosts.h"
 #include "data/core/TdfCodec.h"
 #include "shell/core/ProgramIni.h"
 
@@ -101,6 +104,61 @@ TEST_F(DocumentRoadTest, CardImportFillsTheDataSetAndWritesItsTemporaryFile)
     EXPECT_EQ(g.loadedDataSet.breathBytes, fromCard.breathBytes);
     EXPECT_EQ(g.loadedDataSet.sessionCount, fromCard.sessionCount);
     EXPECT_EQ(g.Tabpat->nameEdit()->text(), "Carla");
+}
+
+// The card host stands on the window's parts alone, no main window: what the card names reaches
+// the document, the tool bar's names and the model; the device's file is written once the load
+// decoded sessions, and a cancelled load leaves the document unsaved with no file named.
+TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
+{
+    const QString folder = writeCard("card", Card());
+    for (const bool cancelLoad : {false, true}) {
+        SCOPED_TRACE(cancelLoad ? "load cancelled" : "load done");
+        testing_support::StubDeviceRoom room;
+        room.face.messagesExpected = true;
+        room.face.state.cardFolder = folder;
+        room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+        QStringList steps;
+        room.views.askPatientName = [&](QString &name, const QString &, const QString &) {
+            steps << "name";
+            name = "Carla";
+            return shell::MessageAnswer::Ok;
+        };
+        room.views.load = [&] {
+            steps << "load";
+            // The pages' load decoded the card's night.
+            room.document.dataSet().sessionCount = 1;
+            return !cancelLoad;
+        };
+        room.views.clear = [&] {
+            steps << "clear";
+            room.document.setPatient(data::Patient());
+        };
+        CardWindow(shell::cardWindowHost(room.parts()), room.document).import(QString());
+
+        ASSERT_FALSE(room.face.messages.isEmpty());
+        EXPECT_TRUE(room.face.messages[0].contains("This action downloads the data from the memory card onto your computer ."))
+            << room.face.messages[0].toStdString();
+        EXPECT_EQ(room.patientLabel->text(), "Carla");
+        EXPECT_EQ(room.face.state.messagePrefix, "PeloraK5:");
+        EXPECT_EQ(room.document.dataSet().detailBytes, QByteArray(64, '\x21'));
+        const data::DocumentState &state = room.document.state();
+        if (cancelLoad) {
+            EXPECT_EQ(steps, (QStringList{"name", "load", "clear"}));
+            EXPECT_FALSE(state.unsavedDeviceDataFlag);
+            EXPECT_TRUE(state.deviceDataFile.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(steps, (QStringList{"name", "load"}));
+        EXPECT_EQ(room.document.patient().name, "Carla");
+        EXPECT_EQ(room.document.patient().serialNumber, "K5-0042");
+        EXPECT_EQ(room.serialLabel->text(), "K5-0042");
+        EXPECT_TRUE(state.unsavedDeviceDataFlag);
+        EXPECT_EQ(state.deviceDataFile, deviceDataFile("K5-0042"));
+        // Written and told, as the window's save writes and tells.
+        EXPECT_TRUE(QFile::exists(state.deviceDataFile));
+        EXPECT_TRUE(room.face.messages.last().contains(state.deviceDataFile)) << room.face.messages.last().toStdString();
+    }
 }
 
 // A typed name with quotes follows one rule everywhere: the name field, the label above the

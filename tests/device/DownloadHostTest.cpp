@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/StubDeviceRoom.h"
 #include "data/core/Document.h"
+#include "shell/DeviceRoomHosts.h"
 #include "device/core/ModelIdentification.h"
 
 using devsim::Model;
@@ -164,4 +166,79 @@ TEST_F(DownloadHostTest, TheDownloadAsksAndTellsOnlyItsHost)
         }
         link.free();
     }
+}
+
+// The host the window's parts make, over a stub room (no main window): the port, the tool bar's
+// names, the model and the provider's hospital reach the parts; the window's own views are asked
+// to clear and load, the file is written and told, the erase is offered only then, and the pages
+// take input again at the end.
+TEST_F(DownloadHostTest, TheHostOfTheWindowsPartsFillsThemWithoutTheWindow)
+{
+    testing_support::StubDeviceRoom room;
+    room.face.messagesExpected = true;
+    room.face.answer = shell::MessageAnswer::Yes;
+    room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+    room.settings.provider.keepHospitalName = true;
+    room.settings.provider.name = QStringLiteral("Sleep Clinic");
+    QWidget pagesAndMenus;
+    QStringList steps;
+    room.views.askPatientName = [&](QString &name, const QString &, const QString &) {
+        name = QStringLiteral("Anna");
+        return shell::MessageAnswer::Ok;
+    };
+    room.views.askLogs = [](const QString &, const QString &, const QString &, const QString &, int, bool, qint32 &,
+                            qint32 &) { return shell::MessageAnswer::Yes; };
+    room.views.mayClear = [&] {
+        steps << "mayClear";
+        return true;
+    };
+    room.views.clear = [&] { steps << "clear"; };
+    room.views.load = [&] {
+        steps << "load";
+        return true;
+    };
+    shell::DeviceRoomParts parts = room.parts();
+    QMessageBox box(&room.window);
+    parts.progressBox = &box;
+    parts.hourGlass = new QLabel(&box);
+    parts.progressText = new QLabel(&box);
+    parts.progressCancel = new QPushButton(&box);
+    parts.lockedWhileBusy = {&pagesAndMenus};
+    startDevice(Model::K2);
+    room.serialPort = port();
+    device::DeviceLinkTable table;
+    BoundDeviceLink link(parts.ui, table, nullptr);
+    DeviceDownload download(room.document, parts.ui, shell::downloadHost(parts), link, &room.window);
+
+    {
+        // The file holds the download: the erase is offered, and declined.
+        testing_support::ModalScript script;
+        script.then([](QDialog &d) {
+            EXPECT_TRUE(testing_support::dialogText(d).contains("Are you sure you want to delete it?"))
+                << testing_support::dialogText(d).toStdString();
+            return int(QDialog::Rejected);
+        });
+        download.run();
+    }
+    EXPECT_FALSE(room.logsErasedThisRun);
+
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.first(), "mayClear") << steps.join(" | ").toStdString();
+    const QString file = room.document.state().deviceDataFile;
+    ASSERT_FALSE(file.isEmpty()) << steps.join(" | ").toStdString();
+    EXPECT_TRUE(steps.contains("load"));
+    // Written and told, as the window's save writes and tells.
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(room.face.messages.filter(file).isEmpty()) << room.face.messages.join(" | ").toStdString();
+    EXPECT_TRUE(pagesAndMenus.isEnabled());
+    EXPECT_EQ(room.window.windowTitle(), file);
+    EXPECT_EQ(room.document.patient().name, "Anna");
+    EXPECT_EQ(room.patientLabel->text(), "Anna");
+    const QString serial = QString::fromStdString(sim->stringValue(0));
+    EXPECT_EQ(room.serialLabel->text(), serial);
+    EXPECT_EQ(room.document.patient().hospital, "Sleep Clinic");
+    EXPECT_EQ(room.face.state.messagePrefix, "PeloraK2:");
+    EXPECT_TRUE(room.document.state().unsavedDeviceDataFlag);
+    EXPECT_FALSE(box.isVisible());
+    link.free();
 }

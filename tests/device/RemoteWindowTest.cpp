@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "common/StubDeviceRoom.h"
 #include "device/RemoteC.h"
 #include "device/RemoteControls.h"
 #include "device/RemoteReadoutPanel.h"
@@ -23,6 +24,7 @@
 #include "device/core/FamilyReadout.h"
 #include "platform/ColorButton.h"
 #include "platform/core/IniFile.h"
+#include "shell/DeviceRoomHosts.h"
 #include "shell/core/ApplicationTitle.h"
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
@@ -572,7 +574,12 @@ TEST_F(RemoteTest, TickBoxConfirmationNeedsTheTick)
 // also where the width in characters the caller gives falls short; longer texts wrap.
 TEST_F(RemoteTest, TickBoxConfirmationShowsItsWholeText)
 {
-    mainForm();
+    // Over the dialog host the window's parts make, without the window.
+    testing_support::StubDeviceRoom room;
+    setRemoteDialogHost(shell::dialogHostOf(room.parts()));
+    struct HostGone {
+        ~HostGone() { setRemoteDialogHost({}); }
+    } hostGone;
     const struct {
         const char *name;
         QString text, tick;

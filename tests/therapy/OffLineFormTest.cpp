@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "common/ModalScript.h"
+#include "common/StubDeviceRoom.h"
 #include "common/TestTimeouts.h"
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
@@ -32,25 +33,36 @@ using testing_support::ModalScript;
 
 namespace {
 
+// The window over the parts its host is built from, without a main window.
 class OffLineFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         platform::AppPaths::setProgramFolder(dir.path());
-        main = std::make_unique<TMainForm>(QStringList{});
         card = dir.filePath("card");
         QDir().mkpath(card);
-        main->configState.cardFolder = card + "/";
-        form = std::make_unique<TOffLineForm>(offLineFormHost(*main), main.get());
-        form->FormShow(form.get());
+        room.face.state.iniPath = dir.filePath("PeloraK2.ini");
+        if (overMainWindow())
+            main = std::make_unique<TMainForm>(QStringList{});
+        open();
     }
+    virtual bool overMainWindow() const { return false; }
     void TearDown() override
     {
         form.reset();
         main.reset();
         platform::AppPaths::setProgramFolder(QString());
     }
+    // The window over the main window's parts when there is one, else over the stub room's.
+    void open()
+    {
+        config().cardFolder = card + "/";
+        QWidget *parent = main ? static_cast<QWidget *>(main.get()) : &room.window;
+        form = std::make_unique<TOffLineForm>(offLineFormHost(main ? shell::deviceRoomParts(*main) : room.parts()), parent);
+        form->FormShow(form.get());
+    }
+    ConfigState &config() { return main ? main->configState : room.face.state; }
     // Picks the device type and types the serial number as the user does.
     void prepare(int type, const char *serial)
     {
@@ -76,15 +88,22 @@ protected:
 
     QTemporaryDir dir;
     QString card;
+    testing_support::StubDeviceRoom room;
     std::unique_ptr<TMainForm> main;
     std::unique_ptr<TOffLineForm> form;
+};
+
+// The window as the main window's command opens it: its texts, messages and ini are the program's.
+class OffLineFormWindowTest : public OffLineFormTest {
+protected:
+    bool overMainWindow() const override { return true; }
 };
 
 TEST_F(OffLineFormTest, OpensWithOnlyTheTypeAndSerialNumber)
 {
     EXPECT_EQ(form->size(), QSize(325, 409));
-    EXPECT_EQ(form->LblDeviceType->text(), main->Tabpat->firmwareLabel()->text());
-    EXPECT_EQ(form->LblSerial->text(), main->Tabpat->serialLabel()->text());
+    EXPECT_EQ(form->LblDeviceType->text(), room.patientPage->firmwareLabel()->text());
+    EXPECT_EQ(form->LblSerial->text(), room.patientPage->serialLabel()->text());
     EXPECT_EQ(form->CbBoxDeviceType->count(), 4);
     EXPECT_EQ(form->CbBoxDeviceType->itemText(3), "Pelora K7");
     EXPECT_EQ(form->CbBoxDeviceType->currentIndex(), -1);
@@ -235,16 +254,14 @@ TEST_F(OffLineFormTest, SaveWritesTheCardFileAndAsksBeforeReplacingIt)
     EXPECT_EQ(quint8(cardBytes()[46]), 21); // Q-mode maximum 10.5
 }
 
-TEST_F(OffLineFormTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
+TEST_F(OffLineFormWindowTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
 {
-    const QString ini = main->configState.iniPath;
+    const QString ini = config().iniPath;
     form.reset();
     main.reset();
     platform::IniFile(ini).writeString("Config", "LAN", "0x000B"); // Finnish
     main = std::make_unique<TMainForm>(QStringList{});
-    main->configState.cardFolder = card + "/";
-    form = std::make_unique<TOffLineForm>(offLineFormHost(*main), main.get());
-    form->FormShow(form.get());
+    open();
     prepare(1, "K123456");
     QFile old(cardFile());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -271,7 +288,7 @@ TEST_F(OffLineFormTest, TheReplaceQuestionAnswersInTheInterfaceLanguage)
 
 TEST_F(OffLineFormTest, MissingCardFolderIsChosenAndRemembered)
 {
-    main->configState.cardFolder = dir.filePath("gone/");
+    config().cardFolder = dir.filePath("gone/");
     prepare(2, "A123456");
     {
         ModalScript script;
@@ -287,19 +304,19 @@ TEST_F(OffLineFormTest, MissingCardFolderIsChosenAndRemembered)
         form->saveSettingsOnCardClick(form->saveSettingsOnCard);
     }
     EXPECT_EQ(cardBytes().size(), 108);
-    EXPECT_EQ(main->configState.cardFolder, card + "/");
-    platform::IniFile ini(main->configState.iniPath);
+    EXPECT_EQ(config().cardFolder, card + "/");
+    platform::IniFile ini(config().iniPath);
     EXPECT_EQ(ini.readString("INI_DIR", "FlashCard", ""), card + "/");
     EXPECT_EQ(ini.readString("Dir", "FlashCard", ""), card + "/");
 }
 
 // An ini that cannot keep the chosen folder says so in the user's language; the folder is used
 // for this run and the file is written there.
-TEST_F(OffLineFormTest, AChosenCardFolderTheIniCannotKeepIsUsedAndTheUserIsTold)
+TEST_F(OffLineFormWindowTest, AChosenCardFolderTheIniCannotKeepIsUsedAndTheUserIsTold)
 {
-    main->configState.cardFolder = dir.filePath("gone/");
+    config().cardFolder = dir.filePath("gone/");
     prepare(2, "A123456");
-    QFile::setPermissions(main->configState.iniPath, QFileDevice::ReadOwner);
+    QFile::setPermissions(config().iniPath, QFileDevice::ReadOwner);
     QString failure;
     {
         ModalScript script;
@@ -317,17 +334,17 @@ TEST_F(OffLineFormTest, AChosenCardFolderTheIniCannotKeepIsUsedAndTheUserIsTold)
         script.then(expectText("Settings are saved on card", QMessageBox::Ok));
         form->saveSettingsOnCardClick(form->saveSettingsOnCard);
     }
-    QFile::setPermissions(main->configState.iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(config().iniPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(failure.contains("Could not save file")) << failure.toStdString();
-    EXPECT_TRUE(failure.contains(main->configState.iniPath)) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(config().iniPath)) << failure.toStdString();
     EXPECT_EQ(cardBytes().size(), 108);
-    EXPECT_EQ(main->configState.cardFolder, card + "/");
-    EXPECT_EQ(platform::IniFile(main->configState.iniPath).readString("Dir", "FlashCard", ""), "");
+    EXPECT_EQ(config().cardFolder, card + "/");
+    EXPECT_EQ(platform::IniFile(config().iniPath).readString("Dir", "FlashCard", ""), "");
 }
 
 TEST_F(OffLineFormTest, NoFolderNoFileAndTheMessagesSaySo)
 {
-    main->configState.cardFolder.clear();
+    config().cardFolder.clear();
     prepare(2, "A123456");
     {
         ModalScript script;
@@ -335,10 +352,10 @@ TEST_F(OffLineFormTest, NoFolderNoFileAndTheMessagesSaySo)
             .then(expectText("Could not save settings on card for this device", QMessageBox::Ok));
         form->saveSettingsOnCardClick(form->saveSettingsOnCard);
     }
-    EXPECT_TRUE(main->configState.cardFolder.isEmpty());
+    EXPECT_TRUE(config().cardFolder.isEmpty());
 
     // A folder where the file would go cannot be replaced by it.
-    main->configState.cardFolder = card + "/";
+    config().cardFolder = card + "/";
     QDir(card).mkdir("SETTINGS.CRD");
     {
         ModalScript script;
@@ -384,7 +401,7 @@ TEST_F(OffLineFormTest, PicturesOfEachType)
     shot("k7-cpap");
 }
 
-TEST_F(OffLineFormTest, MainWindowCommandRunsTheWindowModally)
+TEST_F(OffLineFormWindowTest, MainWindowCommandRunsTheWindowModally)
 {
     ModalScript script;
     script.then([&](QDialog &d) {
@@ -392,7 +409,9 @@ TEST_F(OffLineFormTest, MainWindowCommandRunsTheWindowModally)
         EXPECT_EQ(d.windowTitle(), main->BtnSaveCard->toolTip());
         return int(QDialog::Rejected);
     });
-    TOffLineForm::run(offLineFormHost(*main), main.get());
+    // The command's own button.
+    main->BtnSaveCard->click();
+    EXPECT_TRUE(script.allUsed());
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The device room's hosts, each built from the parts it needs of the program window.
+#include "data/CardWindow.h"
+#include "data/QueryText.h"
+#include "device/Download.h"
+#include "device/RemoteC.h"
+#include "device/RemoteDialogs.h"
+#include "shell/DeviceRoomParts.h"
+
+namespace shell {
+
+DeviceDownload::Host downloadHost(const DeviceRoomParts &parts);
+// Needs the parts' device link and download.
+TRemote::Host remoteHost(const DeviceRoomParts &parts);
+RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
+CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
+// The password query stands over the window and speaks its language.
+QueryTextHost passwordQueryHost(const DeviceRoomParts &parts);
+
+// The device's port taken and kept in the ini (a failed write is told).
+void storeSerialPort(const DeviceRoomParts &parts, const QString &port);
+// The removable drive found last becomes the card folder, kept in the ini (a failed write is told).
+void findCardFolder(const DeviceRoomParts &parts);
+// The model an identification text names, taken as the set's; the message prefix and the least
+// usage log follow it.
+void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
+               const QString &identification);
+// The model an identification text (device, card or file) names becomes the loaded data's.
+void identifyModel(const DeviceRoomParts &parts, const QString &identification);
+// The power timeouts that may interrupt a download of this length, told.
+void warnPowerTimeouts(const UiServices &ui, int seconds);
+
+} // namespace shell

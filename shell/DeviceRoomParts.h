@@ -1,0 +1,106 @@
+#pragma once
+// What the device room's windows (the download, the control panel and its dialogs, the card
+// import, the password query, the offline settings window) take of the program window, part by
+// part: the document, the face (UiServices), the settings and holders they read and keep, the
+// controls whose captions or names they show, and the few operations on the window's own pages
+// and prompts. Each host is built from these parts, so none of them holds the window.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "data/core/Document.h"
+#include "shell/core/ConfigState.h"
+#include "shell/core/Message.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/UiServices.h"
+
+class BoundDeviceLink;
+class DeviceDownload;
+class PatientPage;
+class QAction;
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+struct ThemeColours;
+class TMainForm;
+
+namespace shell {
+
+// The window's operations on its own pages and prompts, which the download and the card import
+// run at their steps; the window gives them all, a test the ones its road reaches.
+struct DocumentViews {
+    // The patient's name with the patients of the database to choose from: Ok, else cancelled.
+    std::function<MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
+    // The logs to fetch: Yes or No go on; an unticked log's byte count is set to 0.
+    std::function<MessageAnswer(const QString &text, const QString &detailTick, const QString &breathTick,
+                                const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
+                                qint32 &breathBytes)>
+        askLogs;
+    // Offers to save what would be lost, then empties the pages: false when the user cancelled.
+    std::function<bool()> mayClear;
+    // The pages, the tool bar's names and the document's data emptied.
+    std::function<void()> clear;
+    // The data set decoded onto the pages; false when the user cancelled the load.
+    std::function<bool()> load;
+};
+
+struct DeviceRoomParts {
+    data::Document *document = nullptr;
+    UiServices ui;
+    // The language, the message prefix, the ini and the card folder.
+    ConfigState *config = nullptr;
+    const ThemeColours *colours = nullptr;
+    const ProgramSettings *settings = nullptr;
+    // The serial port the device is on.
+    QString *serialPort = nullptr;
+    // The least usage log worth decoding for the model named, and whether this run erased a device's logs.
+    int *minUsageLogBytes = nullptr;
+    bool *logsErasedThisRun = nullptr;
+    // The program's arguments, without the program name.
+    QStringList commandLine;
+    // What the dialogs stand over; it takes no input while a card is read.
+    QWidget *window = nullptr;
+
+    // Commands whose captions or hints the windows show.
+    QAction *downloadCommand = nullptr;
+    QAction *remoteCommand = nullptr;
+    QAction *portCommand = nullptr;
+    QAction *closeCommand = nullptr;
+    QAction *cardCommand = nullptr;
+    QAction *saveCommand = nullptr;
+    QAction *saveAsCommand = nullptr;
+    QMenu *settingsMenu = nullptr;
+    QToolButton *downloadButton = nullptr;
+    QToolButton *cardSettingsButton = nullptr;
+
+    // The tool bar's names of the patient and the device; the pages and the patient page.
+    QLabel *patientLabel = nullptr;
+    QLabel *serialLabel = nullptr;
+    QTabWidget *pages = nullptr;
+    PatientPage *patientPage = nullptr;
+
+    // The progress box of the transfers and long loads.
+    QMessageBox *progressBox = nullptr;
+    QLabel *hourGlass = nullptr;
+    QLabel *progressText = nullptr;
+    QPushButton *progressCancel = nullptr;
+    // Menus, tool bar and pages: they take no input while a download or the erase wait runs.
+    QList<QWidget *> lockedWhileBusy;
+
+    // The device link and the download, once made (the control panel's session and lock-out).
+    BoundDeviceLink *deviceLink = nullptr;
+    DeviceDownload *download = nullptr;
+
+    DocumentViews views;
+};
+
+// The parts of the program window, read once; its pointers and holders stay the window's.
+DeviceRoomParts deviceRoomParts(TMainForm &window);
+
+} // namespace shell
