@@ -3,6 +3,10 @@
 #  <folder>/core/**.cpp      -> static library <folder>_core (QtCore at most)
 #  platform/mail/**.cpp      -> platform_core as well
 #  <folder>/**.cpp (others)  -> pelora_ui (QtWidgets); files named main.cpp are left out
+#  platform/plot/**.cpp      -> static library platform_plot (QtWidgets), which pelora_ui links:
+#                               the plot's tests and benchmark take it without the windows
+#  platform_series           -> the series store (SeriesData, LargeBuffer), compiled once and
+#                               archived into both platform_core and platform_plot
 #  pelora_core               -> all core libraries
 #  <folder>/deps.cmake       -> the other libraries <folder>_core links: every core library it
 #                               includes a header of (checked by the test CoreLinksDeclared);
@@ -39,6 +43,7 @@ function(pelora_folder dir)
   file(GLOB_RECURSE all_src CONFIGURE_DEPENDS ${root}/*.cpp)
   set(core_src "")
   set(ui_src "")
+  set(plot_src "")
   foreach(f IN LISTS all_src)
     file(RELATIVE_PATH rel ${root} ${f})
     get_filename_component(name ${f} NAME)
@@ -47,10 +52,28 @@ function(pelora_folder dir)
     endif()
     if(rel MATCHES "^core/" OR (dir STREQUAL "platform" AND rel MATCHES "^mail/"))
       list(APPEND core_src ${f})
+    elseif(dir STREQUAL "platform" AND rel MATCHES "^plot/")
+      list(APPEND plot_src ${f})
     else()
       list(APPEND ui_src ${f})
     endif()
   endforeach()
+  if(dir STREQUAL "platform")
+    # The series store holds the core's decoded series and the plot's points: its objects go
+    # into both archives, and a program that links both takes one copy.
+    set(series_src ${root}/core/SeriesData.cpp ${root}/core/LargeBuffer.cpp)
+    list(REMOVE_ITEM core_src ${series_src})
+    add_library(platform_series OBJECT ${series_src})
+    target_include_directories(platform_series PRIVATE ${CMAKE_SOURCE_DIR})
+    pelora_sanitize(platform_series)
+    list(APPEND core_src $<TARGET_OBJECTS:platform_series>)
+  endif()
+  if(plot_src)
+    add_library(platform_plot STATIC ${plot_src} $<TARGET_OBJECTS:platform_series>)
+    target_include_directories(platform_plot PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(platform_plot PUBLIC Qt6::Widgets Qt6::Gui)
+    pelora_sanitize(platform_plot)
+  endif()
   if(core_src)
     add_library(${dir}_core STATIC ${core_src})
     target_include_directories(${dir}_core PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
@@ -77,7 +100,7 @@ function(pelora_finish_libraries)
   if(PELORA_GUI)
     add_library(pelora_ui STATIC ${PELORA_UI_SOURCES})
     target_include_directories(pelora_ui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-    target_link_libraries(pelora_ui PUBLIC pelora_core Qt6::Widgets Qt6::Gui)
+    target_link_libraries(pelora_ui PUBLIC platform_plot pelora_core Qt6::Widgets Qt6::Gui)
     pelora_sanitize(pelora_ui)
   endif()
 endfunction()

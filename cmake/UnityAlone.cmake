@@ -1,7 +1,8 @@
 # Sources compiled on their own in a batched build: each keeps file-local names that another file
 # of its batch uses too (the decoders' record-type alias T and byte reader b, window helpers of
 # the same name), and they read best unqualified.
-# SeriesData and LargeBuffer are built by the plot tests' own library as well (tests/platform).
+# SeriesData and LargeBuffer are compiled once and archived into platform_core and platform_plot
+# both (cmake/Pelora.cmake): each stays an archive member of its own.
 set(PELORA_UNITY_ALONE
   analysis/core/UsageProfileBars.cpp
   data/CardWindow.cpp

@@ -1,6 +1,7 @@
 // The user guide: two PDF pages written at run time from the window's own icons and texts,
 // so it speaks the current language; and the tutorial page.
 #include "shell/UserGuide.h"
+#include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
 #include "TextRecords.h"
 #include "analysis/DataSummaryPage.h"

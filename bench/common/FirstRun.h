@@ -4,7 +4,10 @@
 // iteration: the first run a user meets when a file is opened once. Both are printed side by
 // side with the machine's load.
 //   --first_runs=N   fresh processes per benchmark (default 5; 0 skips them)
+//   --load N         N busy-looping processes beside the warm and the fresh runs, started and
+//                    ended by this program (common/BusyLoad.h)
 // The usual --benchmark_... flags apply to the warm runs (default 5 repetitions).
+#include "common/BusyLoad.h"
 #include "common/ChildProcess.h"
 #include "common/MedianWorst.h"
 
@@ -145,6 +148,7 @@ inline int runWithFirstRuns(int argc, char **argv,
         return 0;
     }
     int freshRuns = 5;
+    const int busy = takeLoadOption(argc, argv);
     std::vector<char *> args{argv[0]};
     std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_display_aggregates_only=true";
     args.push_back(repetitions.data());
@@ -157,7 +161,10 @@ inline int runWithFirstRuns(int argc, char **argv,
     }
     int count = int(args.size());
     args.push_back(nullptr);
-    const std::string loadBefore = machineLoad();
+    // Ends itself after an hour at the latest, and with this process.
+    const BusyLoad load(busy, 3600);
+    const std::string besides = busy ? "; beside " + std::to_string(busy) + " busy processes of this run" : std::string();
+    const std::string loadBefore = machineLoad() + besides;
     benchmark::Initialize(&count, args.data());
     WarmReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -189,7 +196,7 @@ inline int runWithFirstRuns(int argc, char **argv,
         std::snprintf(first, sizeof first, "%.3f ms (%.3f..%.3f)", medianWorst(firsts).median, firsts.front(), firsts.back());
         std::printf("%-36s %28s %11.3f ms %11.2f\n", name.c_str(), first, warm, warm > 0 ? medianWorst(firsts).median / warm : 0.0);
     }
-    std::printf("after: %s\n", machineLoad().c_str());
+    std::printf("after: %s%s\n", machineLoad().c_str(), besides.c_str());
     std::fflush(stdout);
     return 0;
 }

@@ -16,7 +16,9 @@
 // its spread: between the lowest ratio minus the highest bare line and the highest ratio minus the
 // lowest bare line. A goal inside that spread is "cannot tell", not "met" or "missed".
 #include "DeviceSimulator.h"
+#include "bench/common/BusyLoad.h"
 #include "LogFixtures.h"
+#include "OwnShare.h"
 #include "PtyFloor.h"
 
 #include <QApplication>
@@ -38,7 +40,6 @@
 #include <memory>
 #include <sched.h>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -139,42 +140,6 @@ CpuTimes cpuTimes()
     }
     return t;
 }
-
-// One busy-looping process per core while it lives; each ends itself after maxSeconds at the
-// latest and with this process.
-class BusyLoad {
-public:
-    BusyLoad(int processes, unsigned maxSeconds)
-    {
-        const pid_t parent = getpid();
-        for (int i = 0; i < processes; ++i) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (getppid() != parent)
-                    _exit(0);
-                alarm(maxSeconds);
-                volatile unsigned long spin = 0;
-                for (;;)
-                    spin = spin + 1;
-            }
-            if (pid > 0)
-                children_.push_back(pid);
-        }
-    }
-    ~BusyLoad()
-    {
-        for (pid_t pid : children_)
-            kill(pid, SIGKILL);
-        for (pid_t pid : children_)
-            waitpid(pid, nullptr, 0);
-    }
-    BusyLoad(const BusyLoad &) = delete;
-    BusyLoad &operator=(const BusyLoad &) = delete;
-
-private:
-    std::vector<pid_t> children_;
-};
 
 struct RunResult {
     bool ok = false;
@@ -358,9 +323,9 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
 
     // Bounded by four times the time the bytes need at 9600 baud, and ten minutes more.
     const unsigned limit = unsigned((sizes.usage + sizes.detail + sizes.breath) * 10 * 4 / 9600 + 600);
-    std::unique_ptr<BusyLoad> load;
+    std::unique_ptr<bench::BusyLoad> load;
     if (busy) {
-        load = std::make_unique<BusyLoad>(busyProcs, limit);
+        load = std::make_unique<bench::BusyLoad>(busyProcs, limit);
         std::this_thread::sleep_for(milliseconds(500)); // every core taken before the clock starts
     }
     Machine machine;
@@ -386,29 +351,6 @@ RunResult runOnce(const Sizes &sizes, bool busy, int busyProcs, int index, int r
     load.reset();
     printRun(index, runs, busy, r, machine, sim->bytesSent() + sim->bytesReceived(), bare, line, span);
     return r;
-}
-
-// The program's own share judged over the spread of what was measured: every ratio against every
-// bare line of the condition.
-struct OwnShare {
-    double low = 0, high = 0;
-    const char *verdict = "cannot tell";
-};
-
-OwnShare judgeOwnShare(const std::vector<double> &ratios, const std::vector<double> &floors, double target)
-{
-    OwnShare share;
-    if (ratios.empty() || floors.empty())
-        return share;
-    share.low = *std::min_element(ratios.begin(), ratios.end()) - *std::max_element(floors.begin(), floors.end());
-    share.high = *std::max_element(ratios.begin(), ratios.end()) - *std::min_element(floors.begin(), floors.end());
-    if (floors.size() < 2)
-        return share; // one bare line shows no spread
-    if (share.high <= target)
-        share.verdict = "met";
-    else if (share.low > target)
-        share.verdict = "MISSED";
-    return share;
 }
 
 // One condition in this process: the first run, then the warm ones, each followed by the bare line.
@@ -437,7 +379,7 @@ int runCondition(const char *name, const Sizes &sizes, bool busy, int busyProcs,
     if (floors.empty()) {
         std::snprintf(ownText, sizeof ownText, "bare line not measured; program's own share: cannot tell");
     } else {
-        const OwnShare own = judgeOwnShare(ratios, floors, kOwnShareTarget);
+        const bench::OwnShare own = bench::judgeOwnShare(ratios, floors, kOwnShareTarget);
         std::snprintf(ownText, sizeof ownText,
                       "bare line %.3f to %.3f (spread %.3f); program's own %+.3f to %+.3f, target <= %.2f: %s",
                       *std::min_element(floors.begin(), floors.end()), *std::max_element(floors.begin(), floors.end()),

@@ -3,6 +3,9 @@
 // Prints the median and the worst frame of each run, and beside them the first open of the
 // file and the first frame of the run in this fresh process, with the machine's load. The
 // frames follow a second of the event loop after the open, as a person's first zoom does.
+// Beside the worst frame stands the processor time this thread spent on it: a worst frame far
+// above its processor time waited for a core, which no drawing avoids.
+//   graph_views_bench [--load N]   N busy-looping processes beside the run, started and ended here
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,8 +14,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
+#include "common/BusyLoad.h"
 #include "common/ChildProcess.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/core/AppPaths.h"
@@ -26,27 +32,40 @@ namespace {
 
 constexpr int kFrames = 100;
 
+struct Frame {
+    double ms = 0;    // wall time
+    double cpuMs = 0; // this thread's processor time
+};
+
 struct Figures {
     double first = 0;
     double median = 0;
-    double worst = 0;
+    Frame worst;
 };
 
-Figures figures(std::vector<double> ms)
+Figures figures(std::vector<Frame> frames)
 {
-    const double first = ms.front();
-    std::sort(ms.begin(), ms.end());
-    return {first, ms[ms.size() / 2], ms.back()};
+    const double first = frames.front().ms;
+    std::sort(frames.begin(), frames.end(), [](const Frame &a, const Frame &b) { return a.ms < b.ms; });
+    return {first, frames[frames.size() / 2].ms, frames.back()};
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Draws the four plots afresh now, the pressure plot first as the view does.
-double repaintDetail(TMainForm &f)
+Frame repaintDetail(TMainForm &f)
 {
     QElapsedTimer timer;
+    const double cpu = threadCpuMs();
     timer.start();
     for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot})
         p->repaint();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
 }
 
 // Pans a window of `seconds` across the night in kFrames steps.
@@ -54,12 +73,12 @@ Figures pan(TMainForm &f, double start, double end, double seconds)
 {
     const double width = seconds / 86400.0;
     const double step = (end - start - width) / kFrames;
-    std::vector<double> ms;
+    std::vector<Frame> frames;
     for (int i = 0; i < kFrames; ++i) {
         f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start + i * step, start + i * step + width);
-        ms.push_back(repaintDetail(f));
+        frames.push_back(repaintDetail(f));
     }
-    return figures(ms);
+    return figures(frames);
 }
 
 } // namespace
@@ -68,6 +87,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Started before the window's threads; ends itself after ten minutes at the latest.
+    const int busy = bench::takeLoadOption(argc, argv);
+    const bench::BusyLoad load(busy, 600);
+    const std::string besides = busy ? "; beside " + std::to_string(busy) + " busy processes of this run" : std::string();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     platform::AppPaths::setProgramFolder(dir.path());
@@ -84,7 +107,7 @@ int main(int argc, char **argv)
     f.resize(1600, 1000);
     f.show();
     app.processEvents();
-    std::printf("before: %s\n", bench::machineLoad().c_str());
+    std::printf("before: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
     QElapsedTimer open;
     open.start();
     if (f.ReadTdf(path) != 0)
@@ -109,24 +132,25 @@ int main(int argc, char **argv)
     std::printf("full-rate flow points made before the first short window: %s\n",
                 f.loadedDataSet.graphSeries.FlowLine->isDeferred() ? "no" : "yes");
 
-    std::vector<double> whole;
+    std::vector<Frame> whole;
     for (int i = 0; i < 20; ++i) {
         f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(start, end + (i % 2) / 86400.0);
         whole.push_back(repaintDetail(f));
     }
     const Figures w = figures(whole);
-    std::printf("whole recording painted: first %.2f ms, median %.2f ms, worst %.2f ms (target 50 ms)\n", w.first, w.median,
-                w.worst);
+    std::printf("whole recording painted: first %.2f ms, median %.2f ms, worst %.2f ms (%.2f ms processor) (target 50 ms)\n",
+                w.first, w.median, w.worst.ms, w.worst.cpuMs);
 
     for (const double seconds : {4.0 * 3600, 3600.0, 240.0}) {
         // The first frames of a window under five minutes make the full-rate flow points.
         const Figures p = pan(f, start, end, seconds);
-        std::printf("pan of a %.0f s window over the night: first %.2f ms, median %.2f ms, worst %.2f ms of %d frames (target 16 ms)\n",
-                    seconds, p.first, p.median, p.worst, kFrames);
+        std::printf("pan of a %.0f s window over the night: first %.2f ms, median %.2f ms, worst %.2f ms (%.2f ms processor) of "
+                    "%d frames (target 16 ms)\n",
+                    seconds, p.first, p.median, p.worst.ms, p.worst.cpuMs, kFrames);
     }
     std::printf("flow points: %d at ten a second, %d at one a second; plots %dx%d\n",
                 f.loadedDataSet.graphSeries.FlowLine->count(), f.loadedDataSet.graphSeries.FlowLine2->count(),
                 f.DetailMEM->RealTimePresPlot->width(), f.DetailMEM->RealTimePresPlot->height());
-    std::printf("after: %s\n", bench::machineLoad().c_str());
+    std::printf("after: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
     return 0;
 }

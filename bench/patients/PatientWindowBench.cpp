@@ -32,6 +32,8 @@
 namespace {
 
 constexpr int kRows = 20000;
+// The database this program made, which its fresh processes copy.
+constexpr const char *kMadeDatabase = "PELORA_BENCH_PATIENT_DATABASE";
 
 struct Fixture {
     QTemporaryDir dir;
@@ -41,6 +43,11 @@ struct Fixture {
     {
         platform::AppPaths::setProgramFolder(dir.path());
         main = std::make_unique<TMainForm>(QStringList{});
+        // A fresh process finds the database on disk, as a person's program does: built in this
+        // process, the 400,000 cells freed again would leave it a heap no program starts with.
+        const QByteArray made = qgetenv(kMadeDatabase);
+        if (bench::isFirstRunChild() && !made.isEmpty() && QFile::copy(QFile::decodeName(made), main->patientDbPath))
+            return;
         // Some names beyond ASCII, which the search folds and the sort collates the long way.
         const char *lastNames[] = {"Müller", "Schmidt", "Dvořák", "Van Den Berg", "Иванова", "O'Brien", "Smith", "Garcia"};
         const char *firstNames[] = {"Anna", "Bert", "Carla", "Dirk", "Eva", "Fritz"};
@@ -71,6 +78,7 @@ struct Fixture {
             setData(t, "FOLDER", QFile::encodeName(dir.path()) + "/patients/group" + QByteArray::number(r % 30) + "/");
         }
         saveToFile(t, main->patientDbPath);
+        qputenv(kMadeDatabase, QFile::encodeName(main->patientDbPath));
     }
 };
 

@@ -148,18 +148,20 @@ public:
         int field = 0;
         bool escape = false;
         bool ended = false;
-        m_cell.clear();
+        m_cell.resize(0);
         auto storeCell = [&] {
             if (!rows) {
-                m_cell.clear();
+                m_cell.resize(0);
                 return;
             }
+            // A copy at the cell's own size, none for an empty cell: the collecting buffer keeps
+            // its room for the next cell, and 400,000 cells take no more fresh memory than they hold.
             if (field < m_fields)
-                row->setAt(field + 1, m_cell);
+                row->setAt(field + 1, m_cell.isEmpty() ? QByteArray() : QByteArray(m_cell.constData(), m_cell.size()));
             else if (!m_cell.isEmpty())
                 noteFlaw(TMlb2Flaw::Kind::ExtraCells);
             ++field;
-            m_cell.clear();
+            m_cell.resize(0);
         };
         auto endLine = [&] {
             storeCell();
@@ -677,10 +679,27 @@ bool readTableFile(const QString &path, QByteArray &bytes, TMlb2Status *status)
         setStatus(status, TMlb2Status::TooLarge);
         return false;
     }
-    // Chunked so that neither a wrong size nor a growing file can make one huge allocation.
+    // Chunked so that neither a wrong size nor a growing file can make one huge allocation. Up
+    // to the size the file gave, the chunks are read straight into the buffer: no chunk takes
+    // fresh memory of its own.
+    const qint64 expected = file.size();
     bytes.clear();
-    bytes.reserve(file.size());
+    bytes.reserve(expected);
     constexpr qint64 kChunk = 1 << 20;
+    while (bytes.size() < expected) {
+        const qsizetype have = bytes.size();
+        const qint64 want = std::min(kChunk, expected - have);
+        bytes.resize(have + want);
+        const qint64 got = file.read(bytes.data() + have, want);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
+            setStatus(status, TMlb2Status::ReadFailed);
+            return false;
+        }
+        bytes.resize(have + got);
+        if (got == 0)
+            break;
+    }
+    // Whatever a growing file holds beyond that size.
     for (;;) {
         const QByteArray chunk = file.read(kChunk);
         if (file.error() != QFileDevice::NoError) {

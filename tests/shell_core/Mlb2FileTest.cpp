@@ -318,6 +318,8 @@ TEST(Mlb2RoundTrip, CellsComeBackAsTheyWere)
     ASSERT_TRUE(loadFromBytes(back, bytes));
     EXPECT_EQ(describe(back), before);
     EXPECT_EQ(saved(back), bytes);
+    // An empty cell holds no text, as one never set.
+    EXPECT_TRUE(back.rows.at(1).at(2).isNull());
 }
 
 TEST(Mlb2RoundTrip, NamesWithBackslashesAndLineEndsComeBack)
@@ -355,6 +357,29 @@ TEST_F(Mlb2Files, SaveAndLoadThroughFiles)
     ASSERT_TRUE(loadFromFile(back, path("t.csv"), &status));
     EXPECT_EQ(status, TMlb2Status::Ok);
     EXPECT_EQ(describe(back), "[#|1] {|A.TDF}");
+}
+
+TEST_F(Mlb2Files, AFileOfSeveralReadChunksLoadsAsItsBytes)
+{
+    // Rows of every length up to a few hundred bytes, over 2.5 MiB: the file is read a MiB at a time.
+    TMlb2 table = tableOf({"n", "text"}, {});
+    for (int r = 0; r < 13000; ++r) {
+        addRow(table);
+        goLast(table);
+        setDataByIndex(table, 1, QByteArray::number(r));
+        setDataByIndex(table, 2, QByteArray(r % 400, char('a' + r % 26)));
+    }
+    const QByteArray bytes = saved(table);
+    ASSERT_GT(bytes.size(), 5 << 19);
+    ASSERT_TRUE(writeAll(path("big.csv"), bytes));
+    TMlb2 fromFile, fromBytes;
+    TMlb2Status status = TMlb2Status::ReadFailed;
+    ASSERT_TRUE(loadFromFile(fromFile, path("big.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::Ok);
+    ASSERT_TRUE(loadFromBytes(fromBytes, bytes));
+    EXPECT_EQ(rowCount(fromFile), rowCount(table));
+    EXPECT_EQ(describe(fromFile), describe(fromBytes));
+    EXPECT_EQ(saved(fromFile), bytes);
 }
 
 TEST_F(Mlb2Files, DamagedFileIsKeptBesideUnderAFreeName)

@@ -129,6 +129,7 @@ struct LongCase {
 const LongCase kLongCases[] = {
     {"K7 bi-level", Pass::Refuse, 2},  {"K7 bi-level", Pass::Drop, 2},         {"K7 bi-level", Pass::Answers, 4},
     {"K7 bi-level", Pass::Keys, 2},    {"K7 bi-level running", Pass::Refuse, 2}, {"K7 bi-level running", Pass::Keys, 2},
+    {"K2", Pass::Answers, 3},
 };
 
 int partsOf(const DeviceCase &c, Pass pass)
