@@ -68,6 +68,7 @@ UiServices uiServices(TMainForm &f)
     ui.state = &f.configState;
     ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
     ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
+    ui.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
     return ui;
 }
 

@@ -24,6 +24,7 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 #include "shell/MenuKeys.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
@@ -288,9 +289,7 @@ void TMainForm::Translation(const QString &columnKey)
 
 void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)
 {
-    if (line <= 0)
-        return;
-    MyMessageBox(shell::damagedTableMessage(configState.messagePrefix, path, line, keptCopy, translatedTexts));
+    shell::uiServices(*this).reportDamagedTable(path, line, keptCopy);
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

@@ -14,6 +14,7 @@ struct StubUiServices {
     ConfigState state;
     QStringList messages;
     QStringList failedWrites;
+    QStringList errors;
     bool messagesExpected = false;
 
     shell::UiServices services()
@@ -31,6 +32,11 @@ struct StubUiServices {
             if (!written)
                 failedWrites << path;
             return written;
+        };
+        ui.reportError = [this](const QString &text) {
+            if (!messagesExpected)
+                ADD_FAILURE() << "unexpected error: " << text.toStdString();
+            errors << text;
         };
         return ui;
     }
