@@ -383,12 +383,8 @@ public:
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     analysis::WindowHistograms windowHistograms;
     bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
-    // What the usage profile's tips read: texts of the interface language, firmware, model.
-    analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    // The usage profile's painter, tips and header; once, before the first rows.
-    void setupUsageProfileGrid();
     // What the Data Summary page's rows are built from: the period statistics and the texts of
     // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;
