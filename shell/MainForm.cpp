@@ -64,13 +64,7 @@ namespace shell {
 
 UiServices uiServices(TMainForm &f)
 {
-    UiServices ui;
-    ui.texts = &f.translatedTexts;
-    ui.state = &f.configState;
-    ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
-    ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    ui.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
-    return ui;
+    return f.themedMessages.services();
 }
 
 } // namespace shell

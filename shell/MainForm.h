@@ -27,6 +27,7 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/ThemedMessages.h"
 
 class QAction;
 class QLabel;
@@ -205,6 +206,8 @@ public:
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;
     TranslatedTexts translatedTexts;
+    // The themed message box and the reports shown in it; pages and commands take them as UiServices.
+    shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
     ReportFontSet reportFontSet;
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
