@@ -416,6 +416,5 @@ void TMainForm::CloseFileClick(QObject *)
 
 void TMainForm::reportHandlerError(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, this);
-    platform::execModal(box);
+    themedMessages.reportError(text);
 }

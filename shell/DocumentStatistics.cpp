@@ -1,7 +1,7 @@
 // The statistics of the loaded data as the main window hands them to its pages and the report:
-// the settings and texts they read, the usage profile's set-up, and the window statistics of
-// the detail and breath views.
+// the settings and texts they read, and the window statistics of the detail and breath views.
 #include "shell/MainForm.h"
+#include "shell/PageHosts.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "TextRecords.h"
@@ -16,55 +16,14 @@
 #include "shell/core/FontNames.h"
 #include "platform/core/LanguageLocale.h"
 
-void TMainForm::setupUsageProfileGrid()
-{
-    if (Tabserv->tipPopup())
-        return;
-    Tabserv->setUp();
-    // The Copy command copies what the calendar's statistics show.
-    connect(BtnCopyClib, &QToolButton::clicked, Tabuse, &CalendarPage::copySummary);
-}
-
 QString TMainForm::shortDateFormat() const
 {
     return translatedTexts.languageDateFormat;
 }
 
-analysis::TipContext TMainForm::tipContext() const
-{
-    analysis::TipContext c;
-    c.record = [this](txt::Id record) { return recordText(record); };
-    c.settingsCaption = withoutAmpersands(recordText(txt::SettingsMenu));
-    c.dateFormat = shortDateFormat();
-    c.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
-    c.firmwareText = document.firmware();
-    c.firmwareUpdateNotice = translatedTexts.firmwareUpdateText;
-    c.alertHighPressureText = translatedTexts.alertHighPressureText;
-    c.alertHighLeakageText = translatedTexts.alertHighLeakageText;
-    c.model = machineModelFlags;
-    c.capabilities = capabilityFlags;
-    return c;
-}
-
 analysis::DataSummaryInput TMainForm::dataSummaryInput() const
 {
-    analysis::DataSummaryInput in;
-    in.dayRecords = &dayRecords;
-    in.period = &periodStats;
-    in.minSessionMinutes = statsSettings().minSessionMinutes;
-    analysis::DataSummaryTexts &t = in.texts;
-    t.dateFormat = shortDateFormat();
-    t.date = recordText(txt::date);
-    t.maskCaption = Tabpat->maskLabel() ? Tabpat->maskLabel()->text() : recordText(txt::mask) + QLatin1Char(':');
-    t.pmax = recordText(txt::PMax);
-    t.pmin = recordText(txt::PMin);
-    t.abnormalResp = recordText(txt::response);
-    t.leakage = recordText(txt::leakage);
-    t.ahi = recordText(txt::index);
-    t.session = recordText(txt::sessions);
-    t.day = recordText(txt::day_abbreviation);
-    t.codePage932 = CodePageOfLocale(configState.uiLanguageId) == 932;
-    return in;
+    return shell::dataSummaryInput(periodAnalysis, programSettings.sessions, translatedTexts, configState.uiLanguageId, *Tabpat);
 }
 
 analysis::StatsSettings TMainForm::statsSettings() const

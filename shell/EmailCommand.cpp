@@ -1,6 +1,6 @@
 // The main window's e-mail command: save what needs saving, offer the report, then the
-// e-mail window with the data file and the report as its attachments; and the window's
-// answers to the e-mail window.
+// e-mail window with the data file and the report as its attachments; and the e-mail window's
+// answers, built from the parts of the program it reads.
 #include "shell/EmailCommand.h"
 
 #include <QAction>
@@ -24,6 +24,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
@@ -48,39 +49,51 @@ bool answerSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &flagToC
 
 } // namespace
 
-EmailHost emailHost(TMainForm &f)
+EmailHost emailHost(const EmailParts &parts)
 {
+    const shell::UiServices ui = parts.ui;
     EmailHost host;
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
-    host.iniPath = [&f] { return f.configState.iniPath; };
-    host.message = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    host.windowColour = [&f] { return f.themeColours.windowColour; };
-    host.buttonFace = [&f] { return f.themeColours.shadeColour; };
-    host.notesCaption = [&f] { return f.Tabpat->notesBox() ? f.Tabpat->notesBox()->title() : QString(); };
-    host.closeCaption = [&f] { return f.CloseFile->text(); };
-    host.settingsCaption = [&f] { return f.Edition1->title(); };
-    host.patientFileName = [&f](const QString &path) {
+    host.text = [ui](txt::Id record) { return ui.text(record); };
+    host.languageId = [ui] { return ui.languageId(); };
+    host.iniPath = [ui] { return ui.iniPath(); };
+    host.message = ui.message;
+    host.reportWrite = ui.reportWrite;
+    host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
+    host.buttonFace = [&colours = parts.colours] { return colours.shadeColour; };
+    host.notesCaption = [&page = parts.patientPage] { return page.notesBox() ? page.notesBox()->title() : QString(); };
+    host.closeCaption = [close = parts.closeCommand] { return close ? close->text() : QString(); };
+    host.settingsCaption = [menu = parts.settingsMenu] { return menu ? menu->title() : QString(); };
+    host.patientFileName = [&document = parts.document](const QString &path) {
         if (path.isEmpty())
             return QString();
-        if (path == f.DocumentState.decipheredFile)
+        if (path == document.state().decipheredFile)
             return data::decipheredPatientFileName(path);
         // Device or card data not saved travel under the name Save As would give them.
-        if (path == f.DocumentState.deviceDataFile)
-            return data::saveAsProposedName(f.document.patient().name, f.document.patient().serialNumber) + QStringLiteral(".TDF");
+        if (path == document.state().deviceDataFile)
+            return data::saveAsProposedName(document.patient().name, document.patient().serialNumber) + QStringLiteral(".TDF");
         return QString();
     };
-    host.textInEveryLanguage = [&f](txt::Id record) {
+    host.textInEveryLanguage = [&tablePath = parts.languageTablePath](txt::Id record) {
         LanguageTable table;
         QStringList texts;
-        if (!table.load(f.languageTablePath, false))
+        if (!table.load(tablePath, false))
             return texts;
         for (const int id : table.languageIds())
             texts << table.text(record, table.columnOf(LanguageTable::columnKeyOf(id)));
         return texts;
     };
     return host;
+}
+
+EmailHost emailHost(TMainForm &f)
+{
+    return emailHost(EmailParts{.document = f.document,
+                                .ui = shell::uiServices(f),
+                                .patientPage = *f.Tabpat,
+                                .colours = f.themeColours,
+                                .closeCommand = f.CloseFile,
+                                .settingsMenu = f.Edition1,
+                                .languageTablePath = f.languageTablePath});
 }
 
 void TMainForm::connectEmailCommand()

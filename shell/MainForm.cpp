@@ -50,6 +50,7 @@
 #include "shell/BreathPageHost.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MenuKeys.h"
+#include "shell/PageHosts.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -63,12 +64,7 @@ namespace shell {
 
 UiServices uiServices(TMainForm &f)
 {
-    UiServices ui;
-    ui.texts = &f.translatedTexts;
-    ui.state = &f.configState;
-    ui.message = [&f](const Message &message) { return f.MyMessageBox(message); };
-    ui.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    return ui;
+    return f.themedMessages.services();
 }
 
 } // namespace shell
@@ -130,114 +126,6 @@ void limitPaintThreads()
         pool->setMaxThreadCount(2);
 }
 
-// The Data Summary page reads the window's statistics, ini and colours as they are when it asks.
-DataSummaryPage::Host dataSummaryHost(TMainForm &f)
-{
-    DataSummaryPage::Host host;
-    host.input = [&f] { return f.dataSummaryInput(); };
-    host.iniPath = [&f] { return f.configState.iniPath; };
-    host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
-    return host;
-}
-
-// The patient page tells a refused value as the window tells handler errors.
-PatientPage::Host patientPageHost(TMainForm &f)
-{
-    PatientPage::Host host;
-    host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
-    return host;
-}
-
-// The usage profile reads the window's model, texts, settings and colours as they are when it asks.
-UsageProfilePage::Host usageProfileHost(TMainForm &f)
-{
-    UsageProfilePage::Host host;
-    host.layoutFlags = [&f] {
-        MainLayout::Flags flags;
-        f.layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
-        return flags;
-    };
-    host.dateFormat = [&f] { return f.shortDateFormat(); };
-    host.dayStart = [&f] { return f.statsSettings().dayStart; };
-    host.tipContext = [&f] { return f.tipContext(); };
-    host.headerColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
-    return host;
-}
-
-// The patient page's lines of the clipboard summary: each caption with its field as shown.
-analysis::ClipboardSummaryInput patientSummary(const TMainForm &f)
-{
-    const PatientPage &p = *f.Tabpat;
-    const data::Patient &patient = f.document.patient();
-    const auto line = [](const QLabel *label, const QString &value) {
-        return analysis::ClipboardLine{label ? label->text() : QString(), value};
-    };
-    const std::optional<double> bmi = patient.bodyMassIndex();
-    const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
-    const QString birth = patient.birthDate ? patient.birthDate->toString(f.shortDateFormat()) : QString();
-    analysis::ClipboardSummaryInput in;
-    in.patient = {line(p.nameLabel(), patient.name),
-                  line(p.firstnameLabel(), patient.firstName),
-                  line(p.ssNumberLabel(), patient.socialSecurityNumber),
-                  line(p.birthDateLabel(), birth),
-                  line(p.adressLabel(), patient.address),
-                  line(p.cityLabel(), patient.city),
-                  line(p.phone1Label(), patient.phone1),
-                  line(p.phone2Label(), patient.phone2),
-                  line(p.ageLabel(), patient.ageText(platform::Clock::now().date())),
-                  line(p.sexLabel(), analysis::sexWord(sex, f.translatedTexts)),
-                  line(p.heightLabel(), patient.heightText()),
-                  line(p.weightLabel(), patient.weightText()),
-                  line(p.bmiLabel(), bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
-    in.administrative = {line(p.insuranceLabel(), patient.insurance), line(p.insNbLabel(), patient.insuranceNumber),
-                         line(p.phyLabel(), patient.physician),       line(p.hospitalLabel(), patient.hospital),
-                         line(p.employLabel(), patient.employer),     line(p.admNotesLabel(), patient.adminNotes)};
-    in.device = {line(p.firmwareLabel(), patient.firmware), line(p.serialLabel(), patient.serialNumber),
-                 line(p.maskLabel(), patient.mask)};
-    return in;
-}
-
-// The calendar reads the window's texts, settings, document and event log as they are when it
-// asks, and shows the usage profile's rows through it.
-CalendarPage::Host calendarHost(TMainForm &f)
-{
-    CalendarPage::Host host;
-    host.texts = [&f]() -> TranslatedTexts & { return f.translatedTexts; };
-    host.translationContext = [&f] { return f.currentTranslationContext(); };
-    host.settings = [&f] { return f.statsSettings(); };
-    host.dateFormat = [&f] { return f.shortDateFormat(); };
-    host.currentFile = [&f] { return f.DocumentState.currentFile; };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
-    host.eventLog = [&f] { return f.eventLogMemo->toPlainText(); };
-    host.eventLogWritten = [&f](const QString &path) { f.eventLogFiles << path; };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    host.prepareProfile = [&f] { f.setupUsageProfileGrid(); };
-    host.showProfile = [&f] { f.Tabserv->showRows(); };
-    host.patientSummary = [&f] { return patientSummary(f); };
-    return host;
-}
-
-// The clips are of the page on view (the breath tab's inner page, the detail page right of its
-// tree) in the window's colour.
-Clips::Host clipsHost(TMainForm &f)
-{
-    Clips::Host host;
-    host.pageOnView = [&f] {
-        Clips::Host::Page onView;
-        QWidget *page = f.PageControl1->currentWidget();
-        if (!page || !page->isVisible())
-            return onView;
-        if (page == f.Graphs)
-            page = f.PageControl2->currentWidget();
-        onView.page = page;
-        onView.cut = page == f.DetailMEM ? f.DetailMEM->TreeView2->width() + 15 : 0;
-        return onView;
-    };
-    host.windowColour = [&f] { return f.themeColours.windowColour; };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    return host;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
@@ -250,8 +138,18 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     buildMenus();
     buildToolBar();
     followMenuEnabling();
+    // The calendar's event-log export reads it from the start.
+    eventLogMemo = new QPlainTextEdit(this);
+    eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
+    eventLogMemo->hide();
     buildPages();
-    ClipList = new Clips(clipsHost(*this), this);
+    ClipList = new Clips(clipsHost({.ui = shell::uiServices(*this),
+                                    .colours = themeColours,
+                                    .pages = *PageControl1,
+                                    .graphsPage = Graphs,
+                                    .graphsPages = PageControl2,
+                                    .detailPage = DetailMEM}),
+                         this);
     buildLayoutControls();
     installStandardButtonTexts();
     // A file of the older program converted now or later is told once the window shows.
@@ -439,12 +337,26 @@ void TMainForm::buildPages()
         owner->addTab(w, caption);
         return w;
     };
-    Tabpat = new PatientPage(document, shell::uiServices(*this), patientPageHost(*this), PageControl1);
+    const shell::UiServices ui = shell::uiServices(*this);
+    Tabpat = new PatientPage(document, ui, patientPageHost(ui), PageControl1);
     PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
-    Tabuse = new CalendarPage(loadedDataSet, periodAnalysis, calendarHost(*this), PageControl1);
+    // The usage profile is made first: the calendar shows its rows.
+    Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(document, programSettings, ui, themeColours),
+                                   PageControl1);
+    Tabuse = new CalendarPage(loadedDataSet, periodAnalysis,
+                              calendarHost({.document = document,
+                                            .ui = ui,
+                                            .texts = translatedTexts,
+                                            .settings = programSettings,
+                                            .patientPage = *Tabpat,
+                                            .usageProfile = *Tabserv,
+                                            .eventLog = *eventLogMemo,
+                                            .eventLogFiles = eventLogFiles}),
+                              PageControl1);
     PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
-    Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(*this), PageControl1);
     PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
+    // The Copy command copies what the calendar's statistics show.
+    connect(BtnCopyClib, &QToolButton::clicked, Tabuse, &CalendarPage::copySummary);
     DetailMEM = new DetailPage(loadedDataSet, detailPageHost(*this), PageControl1);
     PageControl1->addTab(DetailMEM, QStringLiteral(" Detail"));
     connect(this, &TMainForm::languageChanged, DetailMEM, &DetailPage::alignFields);
@@ -453,7 +365,8 @@ void TMainForm::buildPages()
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     DetGraphs = new BreathPage(loadedDataSet, breathPageHost(*this), PageControl2);
     PageControl2->addTab(DetGraphs, QStringLiteral("Therapy graphs"));
-    DataSum = new DataSummaryPage(loadedDataSet, shell::uiServices(*this), dataSummaryHost(*this), PageControl2);
+    DataSum = new DataSummaryPage(loadedDataSet, ui, dataSummaryHost(periodAnalysis, programSettings, ui, *Tabpat, themeColours),
+                                  PageControl2);
     PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
     connect(DataSum, &DataSummaryPage::daysChosen, DetGraphs, &BreathPage::chooseDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
@@ -564,10 +477,6 @@ void connectCommands(TMainForm &f)
 
 void TMainForm::FormCreate(QObject *)
 {
-    eventLogMemo = new QPlainTextEdit(this);
-    eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
-    eventLogMemo->hide();
-
     configState.iniPath = platform::AppPaths::iniPath();
     ProgramIni ini(configState.iniPath);
     configState.uiLanguageId = ini.languageId();

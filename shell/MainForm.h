@@ -27,6 +27,7 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/ThemedMessages.h"
 
 class QAction;
 class QLabel;
@@ -205,6 +206,8 @@ public:
     // What the loaded data set adds to a translation (model, capabilities, sex item).
     TranslationContext currentTranslationContext() const;
     TranslatedTexts translatedTexts;
+    // The themed message box and the reports shown in it; pages and commands take them as UiServices.
+    shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
     ReportFontSet reportFontSet;
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()
@@ -383,12 +386,8 @@ public:
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     analysis::WindowHistograms windowHistograms;
     bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
-    // What the usage profile's tips read: texts of the interface language, firmware, model.
-    analysis::TipContext tipContext() const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
-    // The usage profile's painter, tips and header; once, before the first rows.
-    void setupUsageProfileGrid();
     // What the Data Summary page's rows are built from: the period statistics and the texts of
     // the interface language.
     analysis::DataSummaryInput dataSummaryInput() const;

@@ -27,6 +27,7 @@
 #include "analysis/PlotSetup.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
+#include "shell/PageHosts.h"
 #include "platform/ColorButton.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/PlotSeries.h"
@@ -75,12 +76,12 @@ void TMainForm::buildLayoutControls()
 
 void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
 {
-    // The model of the loaded data; all clear before data are loaded.
-    capabilityE = capabilityFlags.hasPressureAndLeak;
-    capabilityF = capabilityFlags.hasAhiSingleValue;
-    capabilityH = capabilityFlags.hasAhi;
-    noAhi = loadedDataSet.model().recordsNoAhi();
-    tidalVolume = loadedDataSet.model().hasTidalVolume;
+    const MainLayout::Flags flags = shell::modelLayoutFlags(loadedDataSet);
+    capabilityE = flags.capabilityE;
+    capabilityF = flags.capabilityF;
+    capabilityH = flags.capabilityH;
+    noAhi = flags.noAhi;
+    tidalVolume = flags.tidalVolume;
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,9 @@
-// The main window's answers to the patient database window, and its command that opens it.
+// The patient database window's answers, built from the parts of the program it reads, and the
+// main window's command that opens it.
 #include "shell/PatientDatabaseCommand.h"
 #include "TextRecords.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -17,13 +19,14 @@
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 #include "shell/core/ProgramCaption.h"
 
 namespace {
 
 // The chosen record becomes the document's patient, as the user's change; the name also goes
-// into the tab's label. The device and the notes of the data loaded stay.
-void takePatient(TMainForm &f, const ChosenPatient &p)
+// into the tool bar's label. The device and the notes of the data loaded stay.
+void takePatient(const PatientsParts &parts, const ChosenPatient &p)
 {
     data::PatientHeader h;
     h.patientName = p.name;
@@ -46,44 +49,60 @@ void takePatient(TMainForm &f, const ChosenPatient &p)
     h.hospital = p.hospital;
     h.adminNotes = p.adminNotes;
     h.mask = p.mask;
-    data::Patient patient = data::Patient::fromHeader(h, f.translatedTexts.languageDateFormat);
-    const data::Patient &held = f.document.patient();
+    data::Patient patient = data::Patient::fromHeader(h, parts.ui.dateFormat());
+    const data::Patient &held = parts.document.patient();
     patient.firmware = held.firmware;
     patient.serialNumber = held.serialNumber;
     patient.notes = held.notes;
-    f.document.editPatient(patient);
-    f.Labelpat->setText(patient.name);
+    parts.document.editPatient(patient);
+    if (parts.patientLabel)
+        parts.patientLabel->setText(patient.name);
 }
 
 } // namespace
 
+PatientsHost patientsHost(const PatientsParts &parts)
+{
+    const shell::UiServices ui = parts.ui;
+    PatientsHost host;
+    host.text = [ui](txt::Id record) { return ui.text(record); };
+    host.languageId = [ui] { return ui.languageId(); };
+    host.messagePrefix = [ui] { return ui.messagePrefix(); };
+    host.message = ui.message;
+    host.reportError = ui.reportError;
+    host.reportWrite = ui.reportWrite;
+    host.reportDamagedTable = [ui](const QString &path, qint64 line, const QString &keptCopy) {
+        ui.reportDamagedTable(path, line, keptCopy);
+    };
+    host.databasePath = [&path = parts.databasePath] { return path; };
+    host.iniPath = [ui] { return ui.iniPath(); };
+    host.dateFormat = [ui] { return ui.dateFormat(); };
+    host.symbolFontName = [&name = parts.symbolFontName] { return name; };
+    host.buttonColours = [&colours = parts.colours] { return std::pair{colours.shadeColour, colours.textColour}; };
+    host.dataFileFilter = [ui] { return ui.translated().tdfFileFilter; };
+    host.databaseCommand = [button = parts.databaseButton] { return button ? button->toolTip() : QString(); };
+    host.fileMenuTitle = [menu = parts.fileMenu] { return menu ? menu->title() : QString(); };
+    host.saveAsCaption = [saveAs = parts.saveAs] { return saveAs ? saveAs->text() : QString(); };
+    host.documentOpen = [&document = std::as_const(parts.document)] {
+        return !document.state().currentFile.isEmpty() || document.state().unsavedDeviceDataFlag;
+    };
+    host.patientPage = [page = &parts.patientPage]() -> const PatientPage * { return page; };
+    host.takePatient = [parts](const ChosenPatient &patient) { takePatient(parts, patient); };
+    return host;
+}
+
 PatientsHost patientsHost(TMainForm &f)
 {
-    PatientsHost host;
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.languageId = [&f] { return f.configState.uiLanguageId; };
-    host.messagePrefix = [&f] { return f.configState.messagePrefix; };
-    host.message = [&f](const shell::Message &message) { return f.MyMessageBox(message); };
-    host.reportError = [&f](const QString &text) { f.reportHandlerError(text); };
-    host.reportWrite = [&f](bool written, const QString &path) { return f.reportWrite(written, path); };
-    host.reportDamagedTable = [&f](const QString &path, qint64 line, const QString &keptCopy) {
-        f.reportDamagedTable(path, line, keptCopy);
-    };
-    host.databasePath = [&f] { return f.patientDbPath; };
-    host.iniPath = [&f] { return f.configState.iniPath; };
-    host.dateFormat = [&f] { return f.shortDateFormat(); };
-    host.symbolFontName = [&f] { return f.symbolFontName; };
-    host.buttonColours = [&f] { return std::pair{f.themeColours.shadeColour, f.themeColours.textColour}; };
-    host.dataFileFilter = [&f] { return f.translatedTexts.tdfFileFilter; };
-    host.databaseCommand = [&f] { return f.DBPatientButt->toolTip(); };
-    host.fileMenuTitle = [&f] { return f.Fichier1 ? f.Fichier1->title() : QString(); };
-    host.saveAsCaption = [&f] { return f.SaveAs1 ? f.SaveAs1->text() : QString(); };
-    host.documentOpen = [&f] {
-        return !f.DocumentState.currentFile.isEmpty() || f.DocumentState.unsavedDeviceDataFlag;
-    };
-    host.patientPage = [&f]() -> const PatientPage * { return f.Tabpat; };
-    host.takePatient = [&f](const ChosenPatient &patient) { takePatient(f, patient); };
-    return host;
+    return patientsHost(PatientsParts{.document = f.document,
+                                      .ui = shell::uiServices(f),
+                                      .patientPage = *f.Tabpat,
+                                      .patientLabel = f.Labelpat,
+                                      .databasePath = f.patientDbPath,
+                                      .symbolFontName = f.symbolFontName,
+                                      .colours = f.themeColours,
+                                      .databaseButton = f.DBPatientButt,
+                                      .fileMenu = f.Fichier1,
+                                      .saveAs = f.SaveAs1});
 }
 
 void TMainForm::CallPatientSet(QObject *)

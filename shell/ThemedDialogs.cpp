@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 #include <QTranslator>
@@ -28,6 +29,8 @@
 #include "platform/ConfirmationWidth.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
+#include "shell/ThemedMessages.h"
+#include "shell/core/ApplicationTitle.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
 #include "shell/core/Mlb2.h"
@@ -52,10 +55,15 @@ const int kColumnFirstName = PatientDbColumns::positionOfTag(0xFF01);
 const int kColumnId = PatientDbColumns::positionOfTag(0xFF02);
 constexpr int kColumnFolder = PatientDbColumns::kFolderPosition;
 
+QString recordOr(const TranslatedTexts &texts, txt::Id record, const char *english)
+{
+    const QString text = texts.text(record);
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
 QString recordOr(const TMainForm &form, txt::Id record, const char *english)
 {
-    const QString text = form.recordText(record);
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
+    return recordOr(form.translatedTexts, record, english);
 }
 
 int screenWidth()
@@ -85,32 +93,43 @@ void setDialogPoints(QWidget *w, int points)
 
 // A new window of the common look: owned by the main window, centred, in the theme colours,
 // with the close box only.
-void dressDialog(TMainForm &form, QDialog &dialog, const QString &caption, QSize size)
+void dressDialog(const ThemeColours &colours, QDialog &dialog, const QString &caption, QSize size)
 {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
     dialog.setFixedSize(size);
     QPalette pal = dialog.palette();
-    pal.setColor(QPalette::Window, form.themeColours.windowColour);
-    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    pal.setColor(QPalette::Window, colours.windowColour);
+    pal.setColor(QPalette::WindowText, colours.textColour);
     dialog.setPalette(pal);
     dialog.setAutoFillBackground(true);
     centreOnDesktop(dialog);
 }
 
-platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString &text, int result, int left, int top,
-                                 const char *name)
+void dressDialog(TMainForm &form, QDialog &dialog, const QString &caption, QSize size)
+{
+    dressDialog(form.themeColours, dialog, caption, size);
+}
+
+platform::ColorButton *addButton(const ThemeColours &colours, QDialog &dialog, const QString &text, int result, int left,
+                                 int top, const char *name)
 {
     auto *b = new platform::ColorButton(text, &dialog);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, top, kButtonWidth, kButtonHeight);
     setDialogPoints(b, kDialogFontPoints);
-    b->setFaceColour(form.themeColours.shadeColour);
-    b->setTextColour(form.themeColours.textColour);
+    b->setFaceColour(colours.shadeColour);
+    b->setTextColour(colours.textColour);
     // Enter presses the focused button (the first one when the window opens), Escape gives Cancel.
     b->setAutoDefault(true);
     QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
     return b;
+}
+
+platform::ColorButton *addButton(TMainForm &form, QDialog &dialog, const QString &text, int result, int left, int top,
+                                 const char *name)
+{
+    return addButton(form.themeColours, dialog, text, result, left, top, name);
 }
 
 void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
@@ -138,7 +157,7 @@ void addIcon(QDialog &dialog, shell::MessageIcon icon, int left, int top)
     image->setGeometry(left, top, extent, extent);
 }
 
-QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, bool wrap)
+QLabel *addText(const ThemeColours &colours, QDialog &dialog, const QString &text, const QRect &geometry, bool wrap)
 {
     auto *label = new QLabel(text, &dialog);
     label->setObjectName(QStringLiteral("messageText"));
@@ -147,9 +166,14 @@ QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRe
     label->setGeometry(geometry);
     setDialogPoints(label, kDialogFontPoints);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    pal.setColor(QPalette::WindowText, colours.textColour);
     label->setPalette(pal);
     return label;
+}
+
+QLabel *addText(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, bool wrap)
+{
+    return addText(form.themeColours, dialog, text, geometry, wrap);
 }
 
 // Moves what stands from top down, all but the text that needs the room.
@@ -204,12 +228,19 @@ QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, con
 
 // The button lefts of the Yes/No/Cancel set for a window W wide.
 // Yes, No and Cancel; the No button, which a question whose Yes loses data makes its default.
+platform::ColorButton *addYesNoCancel(const ThemeColours &colours, const TranslatedTexts &texts, QDialog &dialog, int W,
+                                      int top)
+{
+    addButton(colours, dialog, recordOr(texts, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
+    platform::ColorButton *no
+        = addButton(colours, dialog, recordOr(texts, txt::no, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
+    addButton(colours, dialog, recordOr(texts, txt::cancel, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
+    return no;
+}
+
 platform::ColorButton *addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
 {
-    addButton(form, dialog, recordOr(form, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "YesButton");
-    platform::ColorButton *no = addButton(form, dialog, recordOr(form, txt::no, "No"), kResultNo, (W / 6 + W / 3) - 30, top, "NoButton");
-    addButton(form, dialog, recordOr(form, txt::cancel, "Cancel"), kResultCancel, W - W / 6 - 30, top, "CancelButton");
-    return no;
+    return addYesNoCancel(form.themeColours, form.translatedTexts, dialog, W, top);
 }
 
 // Enter and a hasty Space answer No.
@@ -540,53 +571,89 @@ void TMainForm::tellConvertedFiles()
 
 bool TMainForm::reportWrite(bool written, const QString &path)
 {
-    if (!written)
-        MyMessageBox(shell::saveFailedMessage(configState.messagePrefix, path, translatedTexts));
-    return written;
+    return themedMessages.reportWrite(written, path);
 }
 
 shell::MessageAnswer TMainForm::MyMessageBox(const shell::Message &m)
+{
+    return themedMessages.show(m);
+}
+
+namespace shell {
+
+ThemedMessages::ThemedMessages(QWidget &owner, const ThemeColours &colours, const TranslatedTexts &texts, const ConfigState &state)
+    : m_owner(owner), m_colours(colours), m_texts(texts), m_state(state)
+{
+}
+
+MessageAnswer ThemedMessages::show(const Message &m) const
 {
     const int W = messageWidth(m.widthChars);
     // Owned by the window in front (the control panel, kept on top in a "/Remote" run), so
     // the desktop keeps the message above it rather than behind.
     QWidget *owner = platform::runningModal();
     if (!owner)
-        owner = this;
+        owner = &m_owner;
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("MyMessageBox"));
-    dressDialog(*this, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
+    dressDialog(m_colours, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
     if (owner->windowFlags() & Qt::WindowStaysOnTopHint)
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    dialog.setWindowIcon(windowIcon());
+    dialog.setWindowIcon(m_owner.windowIcon());
     addIcon(dialog, m.icon, 10, 10);
-    QLabel *textLabel = addText(*this, dialog, m.text, QRect(30, 50, W - 50, m.extraHeight), true);
+    QLabel *textLabel = addText(m_colours, dialog, m.text, QRect(30, 50, W - 50, m.extraHeight), true);
     const int top = m.extraHeight + 50;
     switch (m.buttons) {
-    case shell::MessageButtons::Ok:
-        addButton(*this, dialog, recordOr(*this, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
+    case MessageButtons::Ok:
+        addButton(m_colours, dialog, recordOr(m_texts, txt::ok, "Ok"), kResultOk, W / 2 - 30, top, "OkButton");
         break;
-    case shell::MessageButtons::YesNoCancel:
-        if (platform::ColorButton *no = addYesNoCancel(*this, dialog, W, top); m.defaultButton == shell::DefaultButton::Second)
+    case MessageButtons::YesNoCancel:
+        if (platform::ColorButton *no = addYesNoCancel(m_colours, m_texts, dialog, W, top); m.defaultButton == DefaultButton::Second)
             makeNoTheDefault(no);
         break;
-    case shell::MessageButtons::YesNo: {
-        addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
-        platform::ColorButton *no = addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, W / 2 + 20, top, "NoButton");
+    case MessageButtons::YesNo: {
+        addButton(m_colours, dialog, recordOr(m_texts, txt::yes, "Yes"), kResultYes, W / 2 - 80, top, "YesButton");
+        platform::ColorButton *no = addButton(m_colours, dialog, recordOr(m_texts, txt::no, "No"), kResultNo, W / 2 + 20, top, "NoButton");
         // A question whose Yes loses data answers No to Enter and to a hasty Space.
-        if (m.defaultButton == shell::DefaultButton::Second)
+        if (m.defaultButton == DefaultButton::Second)
             makeNoTheDefault(no);
         break;
     }
-    case shell::MessageButtons::None:
+    case MessageButtons::None:
         break;
     }
-    ApplyLanguageFont(&dialog, configState.uiLanguageId);
+    ApplyLanguageFont(&dialog, m_state.uiLanguageId);
     growToWrappedText(dialog, textLabel);
     dialog.raise();
     dialog.activateWindow();
     return answerOf(modalResult(dialog));
 }
+
+bool ThemedMessages::reportWrite(bool written, const QString &path) const
+{
+    if (!written)
+        show(saveFailedMessage(m_state.messagePrefix, path, m_texts));
+    return written;
+}
+
+void ThemedMessages::reportError(const QString &text) const
+{
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, &m_owner);
+    platform::execModal(box);
+}
+
+UiServices ThemedMessages::services() const
+{
+    UiServices ui;
+    ui.texts = &m_texts;
+    ui.state = &m_state;
+    ui.message = [this](const Message &message) { return show(message); };
+    ui.reportWrite = [this](bool written, const QString &path) { return reportWrite(written, path); };
+    ui.reportError = [this](const QString &text) { reportError(text); };
+    return ui;
+}
+
+} // namespace shell
 
 shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 {

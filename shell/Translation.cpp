@@ -25,7 +25,9 @@
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 #include "shell/MenuKeys.h"
+#include "shell/PageHosts.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
@@ -248,20 +250,8 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    TranslationContext context;
-    bool capabilityE = false, capabilityF = false, capabilityH = false, noAhi = false, tidalVolume = false;
-    layoutModelFlags(capabilityE, capabilityF, capabilityH, noAhi, tidalVolume);
-    context.capabilityE = capabilityE;
-    context.capabilityF = capabilityF;
-    context.capabilityH = capabilityH;
-    context.capabilityB = capabilityFlags.isBilevelGroup;
-    context.model = int(machineModelFlags.model());
-    // The data-set captions of the graph views survive a language change.
-    context.hasDetailData = loadedDataSet.detailByteCount > 0;
-    context.hasBreathData = loadedDataSet.breathByteCount > 0;
+    TranslationContext context = shell::documentTranslationContext(document);
     context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
-    const data::Sex sex = document.patient().sex;
-    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
     return context;
 }
 
@@ -300,9 +290,7 @@ void TMainForm::Translation(const QString &columnKey)
 
 void TMainForm::reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy)
 {
-    if (line <= 0)
-        return;
-    MyMessageBox(shell::damagedTableMessage(configState.messagePrefix, path, line, keptCopy, translatedTexts));
+    shell::uiServices(*this).reportDamagedTable(path, line, keptCopy);
 }
 
 QByteArray TMainForm::GetFontName(const QString &path) const

@@ -6,8 +6,8 @@ class TMainForm;
 
 namespace shell {
 
-// The window's texts and state (language, message prefix), read when asked, its message box and
-// its report of a failed write.
+// The window's texts and state (language, message prefix), read when asked, and its themed
+// messages (the message box, the reports of a failed write and of a refused value).
 UiServices uiServices(TMainForm &f);
 
 } // namespace shell

@@ -3,6 +3,7 @@
 // window: the texts of the interface language and its short date, the language, the prefix and
 // the showing of a message, and the report of a write that failed. The texts and the state are
 // read when asked, so a value given to a page stays true after a change of language or model.
+// A value typed that cannot be taken is told as the program tells its handlers' errors.
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,8 @@ struct UiServices {
     std::function<MessageAnswer(const Message &message)> message;
     // Tells the user of a write that failed; false when it failed.
     std::function<bool(bool written, const QString &path)> reportWrite;
+    // Tells the user of a value the program's handlers cannot take.
+    std::function<void(const QString &text)> reportError;
 
     const TranslatedTexts &translated() const
     {
@@ -32,6 +35,15 @@ struct UiServices {
     QString dateFormat() const { return translated().languageDateFormat; }
     int languageId() const { return state ? state->uiLanguageId : ConfigState().uiLanguageId; }
     QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }
+    // The program ini; empty when no state is given.
+    QString iniPath() const { return state ? state->iniPath : QString(); }
+    // Tells the user that a table file was not read whole: which file, from which line, and
+    // where the damaged file was kept; nothing when it was read whole (line 0).
+    void reportDamagedTable(const QString &path, qint64 line, const QString &keptCopy) const
+    {
+        if (line > 0 && message)
+            message(damagedTableMessage(messagePrefix(), path, line, keptCopy, translated()));
+    }
 };
 
 } // namespace shell

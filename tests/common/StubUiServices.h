@@ -14,6 +14,7 @@ struct StubUiServices {
     ConfigState state;
     QStringList messages;
     QStringList failedWrites;
+    QStringList errors;
     bool messagesExpected = false;
     // What every message is answered.
     shell::MessageAnswer answer = shell::MessageAnswer::Ok;
@@ -33,6 +34,11 @@ struct StubUiServices {
             if (!written)
                 failedWrites << path;
             return written;
+        };
+        ui.reportError = [this](const QString &text) {
+            if (!messagesExpected)
+                ADD_FAILURE() << "unexpected error: " << text.toStdString();
+            errors << text;
         };
         return ui;
     }

@@ -276,3 +276,27 @@ TEST_F(TdfWindowTest, RecentFilesListEveryClosedFileByItsCleanPath)
     EXPECT_EQ(ini.readString("MRU", "3", ""), "");
     EXPECT_FALSE(f.mruItems[2]->isVisible());
 }
+
+// Each field of a file's header lands in its own field of the patient page and comes back as
+// the header the page gives for the next write.
+TEST_F(TdfWindowTest, EveryHeaderFieldComesBackAsTheFileHeldIt)
+{
+    using Tag = data::PatientHeaderTag;
+    const data::PatientHeader h = usage_log_file::header(
+        {{Tag::FirstName, "Maria"},         {Tag::SocialSecurityNumber, "2 61 05"}, {Tag::Address, "Hauptstr. 1"},
+         {Tag::City, "Bern"},               {Tag::Phone1, "031 111"},               {Tag::Phone2, "031 222"},
+         {Tag::Age, "47"},                  {Tag::Sex, "F"},                        {Tag::Height, "168"},
+         {Tag::Weight, "61"},               {Tag::Insurance, "Kasse"},              {Tag::InsuranceNumber, "77-1"},
+         {Tag::Employer, "Mill"},           {Tag::Physician, "Dr Roth"},            {Tag::Hospital, "Insel"},
+         {Tag::AdminNotes, "admitted 2008"}, {Tag::Notes, "line one\nline two"},   {Tag::Firmware, "PK2 1.50"},
+         {Tag::PatientName, "Anna"},        {Tag::Mask, "Nasal"},                   {Tag::SerialNumber, "SN-1"}});
+    using T = data::ComplianceEventType;
+    const QByteArray file = usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2008), timeWord(T::FAULTAL, 1, 1, 10, 0)});
+    TMainForm &f = readIntoWindow("anna.tdf", file);
+    EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)), h);
+    EXPECT_EQ(f.Tabpat->cityEdit()->text(), "Bern");
+    EXPECT_EQ(f.Tabpat->sexEdit()->currentText(), "F");
+    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), "line one\nline two");
+    EXPECT_EQ(f.Labelpat->text(), "Anna");
+    EXPECT_EQ(f.SernbLabel->text(), "SN-1");
+}

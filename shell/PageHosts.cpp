@@ -1,0 +1,200 @@
+// The pages' hosts from the parts of the program each reads, and what those parts give them.
+#include "shell/PageHosts.h"
+#include "TextRecords.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "analysis/DetailPage.h"
+#include "data/core/Document.h"
+#include "data/core/PatientRules.h"
+#include "platform/core/Clock.h"
+#include "platform/core/InterfaceNumbers.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/LanguageFonts.h"
+#include "shell/MainForm.h"
+#include "shell/core/FontNames.h"
+
+namespace shell {
+
+MainLayout::Flags modelLayoutFlags(const data::LoadedDataSet &set)
+{
+    MainLayout::Flags flags;
+    flags.capabilityE = set.capabilityFlags.hasPressureAndLeak;
+    flags.capabilityF = set.capabilityFlags.hasAhiSingleValue;
+    flags.capabilityH = set.capabilityFlags.hasAhi;
+    flags.noAhi = set.model().recordsNoAhi();
+    flags.tidalVolume = set.model().hasTidalVolume;
+    return flags;
+}
+
+TranslationContext documentTranslationContext(const data::Document &document)
+{
+    const data::LoadedDataSet &set = document.dataSet();
+    const MainLayout::Flags flags = modelLayoutFlags(set);
+    TranslationContext context;
+    context.capabilityE = flags.capabilityE;
+    context.capabilityF = flags.capabilityF;
+    context.capabilityH = flags.capabilityH;
+    context.capabilityB = set.capabilityFlags.isBilevelGroup;
+    context.model = int(set.machineModelFlags.model());
+    // The data-set captions of the graph views survive a language change.
+    context.hasDetailData = set.detailByteCount > 0;
+    context.hasBreathData = set.breathByteCount > 0;
+    const data::Sex sex = document.patient().sex;
+    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
+    return context;
+}
+
+analysis::TipContext tipContext(const data::Document &document, const TranslatedTexts &texts)
+{
+    analysis::TipContext c;
+    c.record = [&texts](txt::Id record) { return texts.text(record); };
+    c.settingsCaption = withoutAmpersands(texts.text(txt::SettingsMenu));
+    c.dateFormat = texts.languageDateFormat;
+    c.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    c.firmwareText = document.firmware();
+    c.firmwareUpdateNotice = texts.firmwareUpdateText;
+    c.alertHighPressureText = texts.alertHighPressureText;
+    c.alertHighLeakageText = texts.alertHighLeakageText;
+    c.model = document.dataSet().machineModelFlags;
+    c.capabilities = document.dataSet().capabilityFlags;
+    return c;
+}
+
+analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
+                                            const TranslatedTexts &texts, int languageId, const PatientPage &patientPage)
+{
+    analysis::DataSummaryInput in;
+    in.dayRecords = &analysis.dayRecords;
+    in.period = &analysis.stats;
+    in.minSessionMinutes = settings.minSessionMinutes;
+    analysis::DataSummaryTexts &t = in.texts;
+    t.dateFormat = texts.languageDateFormat;
+    t.date = texts.text(txt::date);
+    t.maskCaption = patientPage.maskLabel() ? patientPage.maskLabel()->text() : texts.text(txt::mask) + QLatin1Char(':');
+    t.pmax = texts.text(txt::PMax);
+    t.pmin = texts.text(txt::PMin);
+    t.abnormalResp = texts.text(txt::response);
+    t.leakage = texts.text(txt::leakage);
+    t.ahi = texts.text(txt::index);
+    t.session = texts.text(txt::sessions);
+    t.day = texts.text(txt::day_abbreviation);
+    t.codePage932 = CodePageOfLocale(languageId) == 932;
+    return in;
+}
+
+analysis::ClipboardSummaryInput patientSummary(const data::Document &document, const TranslatedTexts &texts,
+                                               const PatientPage &p)
+{
+    const data::Patient &patient = document.patient();
+    const auto line = [](const QLabel *label, const QString &value) {
+        return analysis::ClipboardLine{label ? label->text() : QString(), value};
+    };
+    const std::optional<double> bmi = patient.bodyMassIndex();
+    const QString sex = patient.sex == data::Sex::Male ? QStringLiteral("M") : patient.sex == data::Sex::Female ? QStringLiteral("F") : QString();
+    const QString birth = patient.birthDate ? patient.birthDate->toString(texts.languageDateFormat) : QString();
+    analysis::ClipboardSummaryInput in;
+    in.patient = {line(p.nameLabel(), patient.name),
+                  line(p.firstnameLabel(), patient.firstName),
+                  line(p.ssNumberLabel(), patient.socialSecurityNumber),
+                  line(p.birthDateLabel(), birth),
+                  line(p.adressLabel(), patient.address),
+                  line(p.cityLabel(), patient.city),
+                  line(p.phone1Label(), patient.phone1),
+                  line(p.phone2Label(), patient.phone2),
+                  line(p.ageLabel(), patient.ageText(platform::Clock::now().date())),
+                  line(p.sexLabel(), analysis::sexWord(sex, texts)),
+                  line(p.heightLabel(), patient.heightText()),
+                  line(p.weightLabel(), patient.weightText()),
+                  line(p.bmiLabel(), bmi ? data::bodyMassIndexText(*bmi, platform::InterfaceNumbers::locale()) : QString())};
+    in.administrative = {line(p.insuranceLabel(), patient.insurance), line(p.insNbLabel(), patient.insuranceNumber),
+                         line(p.phyLabel(), patient.physician),       line(p.hospitalLabel(), patient.hospital),
+                         line(p.employLabel(), patient.employer),     line(p.admNotesLabel(), patient.adminNotes)};
+    in.device = {line(p.firmwareLabel(), patient.firmware), line(p.serialLabel(), patient.serialNumber),
+                 line(p.maskLabel(), patient.mask)};
+    return in;
+}
+
+} // namespace shell
+
+PatientPage::Host patientPageHost(const shell::UiServices &ui)
+{
+    PatientPage::Host host;
+    host.reportError = ui.reportError;
+    return host;
+}
+
+DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
+                                      const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours)
+{
+    DataSummaryPage::Host host;
+    host.input = [&analysis, &settings, ui, &patientPage] {
+        return shell::dataSummaryInput(analysis, settings.sessions, ui.translated(), ui.languageId(), patientPage);
+    };
+    host.iniPath = [ui] { return ui.iniPath(); };
+    host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
+    return host;
+}
+
+UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
+                                        const shell::UiServices &ui, const ThemeColours &colours)
+{
+    UsageProfilePage::Host host;
+    host.layoutFlags = [&document] { return shell::modelLayoutFlags(document.dataSet()); };
+    host.dateFormat = [ui] { return ui.dateFormat(); };
+    host.dayStart = [&settings] { return settings.sessions.dayStart; };
+    host.tipContext = [&document, ui] { return shell::tipContext(document, ui.translated()); };
+    host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
+    return host;
+}
+
+CalendarPage::Host calendarHost(const CalendarParts &parts)
+{
+    const shell::UiServices ui = parts.ui;
+    const data::Document &document = parts.document;
+    CalendarPage::Host host;
+    host.texts = [&texts = parts.texts]() -> TranslatedTexts & { return texts; };
+    // The calendar's captions read the model's capabilities alone.
+    host.translationContext = [&document] { return shell::documentTranslationContext(document); };
+    host.settings = [&settings = parts.settings] { return settings.sessions; };
+    host.dateFormat = [ui] { return ui.dateFormat(); };
+    host.currentFile = [&document] { return document.state().currentFile; };
+    host.languageId = [ui] { return ui.languageId(); };
+    host.eventLog = [&log = parts.eventLog] { return log.toPlainText(); };
+    host.eventLogWritten = [&files = parts.eventLogFiles](const QString &path) { files << path; };
+    host.reportWrite = ui.reportWrite;
+    host.prepareProfile = [&profile = parts.usageProfile] {
+        // Once, before the first rows.
+        if (!profile.tipPopup())
+            profile.setUp();
+    };
+    host.showProfile = [&profile = parts.usageProfile] { profile.showRows(); };
+    host.patientSummary = [&document, &texts = parts.texts, &page = parts.patientPage] {
+        return shell::patientSummary(document, texts, page);
+    };
+    return host;
+}
+
+Clips::Host clipsHost(const ClipsParts &parts)
+{
+    Clips::Host host;
+    host.pageOnView = [&pages = parts.pages, graphs = parts.graphsPage, graphsPages = parts.graphsPages,
+                       detail = parts.detailPage] {
+        Clips::Host::Page onView;
+        QWidget *page = pages.currentWidget();
+        if (!page || !page->isVisible())
+            return onView;
+        if (page == graphs && graphsPages)
+            page = graphsPages->currentWidget();
+        onView.page = page;
+        onView.cut = detail && page == detail ? detail->TreeView2->width() + 15 : 0;
+        return onView;
+    };
+    host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
+    host.reportWrite = parts.ui.reportWrite;
+    return host;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The themed message box and the reports shown in it, as the main window owns them: built from
+// what a message needs of the window (the widget that owns the boxes, the colours, the texts and
+// the language), so that what takes them never takes the window.
+#include "shell/core/UiServices.h"
+
+class QWidget;
+struct ThemeColours;
+
+namespace shell {
+
+class ThemedMessages {
+public:
+    ThemedMessages(QWidget &owner, const ThemeColours &colours, const TranslatedTexts &texts, const ConfigState &state);
+
+    // Shows the message in the themed box, owned by the window in front; the close box answers Cancel.
+    MessageAnswer show(const Message &message) const;
+    // Tells the user that `path` was not written when `written` is false; returns `written`.
+    bool reportWrite(bool written, const QString &path) const;
+    // A value the handlers cannot take, in the standard error box.
+    void reportError(const QString &text) const;
+    // The texts, the state and these boxes as pages, commands and the report take them.
+    UiServices services() const;
+
+private:
+    QWidget &m_owner;
+    const ThemeColours &m_colours;
+    const TranslatedTexts &m_texts;
+    const ConfigState &m_state;
+};
+
+} // namespace shell

@@ -1,0 +1,122 @@
+// The calendar with its usage profile over a document, a patient page and a stub of the
+// program's face, no main window: a load's statistics fill the labels and the profile's rows, and
+// the summary copied names the document's patient under the page's captions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "StatisticsFixture.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "analysis/core/ClipboardSummary.h"
+#include "analysis/core/DataLoad.h"
+#include "common/PatientPageOnStub.h"
+#include "data/core/TdfCodec.h"
+#include "device/core/ModelIdentification.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
+#include "shell/MainForm.h"
+
+using statistics_fixture::at;
+
+namespace {
+
+class CalendarPageAloneTest : public testing_support::PatientPageOnStub {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        PatientPageOnStub::SetUp();
+    }
+    void TearDown() override
+    {
+        calendar.reset();
+        profile.reset();
+        PatientPageOnStub::TearDown();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // The file read into the document as the window reads it, and the load run over it.
+    analysis::DataLoadResult load(const QByteArray &file)
+    {
+        data::TdfReadResult r = data::readTdf(file, false);
+        EXPECT_EQ(r.status, data::TdfStatus::Ok);
+        data::LoadedDataSet &set = document.dataSet();
+        const device::ModelIdentification id = device::getWhichMachine(r.header.firmware, false);
+        set.machineModelFlags = id.machineModelFlags;
+        set.capabilityFlags = id.capabilityFlags;
+        r.moveBodyInto(set);
+        document.setPatient(data::Patient::fromHeader(r.header, face.texts.languageDateFormat));
+        analysis::DataLoadInput input;
+        input.sessions = settings.sessions;
+        input.now = platform::DateTime::now();
+        input.dateFormat = face.texts.languageDateFormat;
+        input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+        return analysis::runDataLoad(set, input);
+    }
+
+    // The usage profile and the calendar built from their parts, as the window builds them.
+    CalendarPage &build()
+    {
+        const shell::UiServices ui = face.services();
+        profile = std::make_unique<UsageProfilePage>(document.dataSet(), analysis.profile,
+                                                     usageProfileHost(document, settings, ui, colours), nullptr);
+        profile->buildControls();
+        calendar = std::make_unique<CalendarPage>(document.dataSet(), analysis,
+                                                  calendarHost({.document = document,
+                                                                .ui = ui,
+                                                                .texts = face.texts,
+                                                                .settings = settings,
+                                                                .patientPage = *page,
+                                                                .usageProfile = *profile,
+                                                                .eventLog = eventLog,
+                                                                .eventLogFiles = eventLogFiles}),
+                                                  nullptr);
+        calendar->buildControls();
+        calendar->setUpPlots();
+        return *calendar;
+    }
+
+    ProgramSettings settings;
+    ThemeColours colours;
+    analysis::PeriodAnalysis analysis;
+    QPlainTextEdit eventLog;
+    QStringList eventLogFiles;
+    std::unique_ptr<UsageProfilePage> profile;
+    std::unique_ptr<CalendarPage> calendar;
+};
+
+} // namespace
+
+TEST_F(CalendarPageAloneTest, ALoadFillsTheLabelsTheProfileAndTheCopyFromTheDocument)
+{
+    analysis::DataLoadResult loaded = load(statistics_fixture::k5WeekFile());
+    CalendarPage &c = build();
+    c.showLoaded(loaded);
+
+    EXPECT_EQ(c.startPicker()->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(c.endPicker()->date(), QDate(2024, 3, 8));
+    EXPECT_EQ(c.label3Stat()->text(), QStringLiteral("48:00\n7\n6\n9.5\n12\n4"));
+    EXPECT_EQ(c.label4Stat()->text(), QStringLiteral("1\n06:51\n08:00\n0.00 %\n5.0\n57 %\n"));
+    // The profile was set up once and shows a row a day.
+    ASSERT_NE(profile->tipPopup(), nullptr);
+    ASSERT_EQ(profile->grid()->rowCount(), 8);
+    ASSERT_EQ(analysis.profile.profileDayCount, 7);
+
+    c.copySummary();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, analysis::clipboardSummaryText(c.clipboardSummaryInput(), analysis.stats, face.texts));
+    EXPECT_TRUE(copied.contains(page->nameLabel()->text() + QStringLiteral("\tBert\n"))) << qPrintable(copied);
+    EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n"))) << qPrintable(copied);
+    // The period in the short date of the services' language.
+    const QString format = face.texts.languageDateFormat;
+    EXPECT_TRUE(copied.contains(QDate(2024, 3, 1).toString(format) + QLatin1Char(' ')));
+    EXPECT_TRUE(copied.contains(QLatin1Char(' ') + QDate(2024, 3, 8).toString(format) + QLatin1Char('\n')));
+    EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));
+}

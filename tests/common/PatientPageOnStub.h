@@ -1,0 +1,56 @@
+#pragma once
+// The patient page over a document and a stub of the program's face in English, no main window:
+// built and connected as the window builds it, shown and active so that typing reaches it, on
+// the fixed clock of the window tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <memory>
+
+#include "common/StubUiServices.h"
+#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "platform/core/Clock.h"
+#include "shell/PageHosts.h"
+#include "shell/core/TranslatedTexts.h"
+
+namespace testing_support {
+
+class PatientPageOnStub : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        InitMainTexts(face.texts);
+        const shell::UiServices ui = face.services();
+        page = std::make_unique<PatientPage>(document, ui, patientPageHost(ui), nullptr);
+        page->buildPanel();
+        page->buildControls();
+        page->connectFields();
+        page->showPatient();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        platform::Clock::setSource({});
+    }
+
+    // The page shown and active, as the window's patient tab is when the user types.
+    PatientPage &shown()
+    {
+        page->resize(1000, 620);
+        page->layOut();
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QApplication::processEvents();
+        return *page;
+    }
+
+    StubUiServices face;
+    data::Document document;
+    std::unique_ptr<PatientPage> page;
+};
+
+} // namespace testing_support
