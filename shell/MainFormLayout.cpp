@@ -59,6 +59,16 @@ void setStartRanges(TMainForm &f)
 void TMainForm::buildLayoutControls()
 {
     TMainForm &f = *this;
+    // The pages built, as one set.
+    pageSet.pageControl = PageControl1;
+    pageSet.patient = Tabpat;
+    pageSet.calendar = Tabuse;
+    pageSet.usageProfile = Tabserv;
+    pageSet.detail = DetailMEM;
+    pageSet.graphs = Graphs;
+    pageSet.graphsControl = PageControl2;
+    pageSet.breath = DetGraphs;
+    pageSet.dataSummary = DataSum;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     Tabuse->buildControls();
     Tabserv->buildControls();
@@ -106,26 +116,13 @@ void TMainForm::FormResize(QObject *)
     const int base = MainLayout::kBaseFontSize;
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
         platform::setPointSize(w, base + 3);
-    // The box captions grow; every label and field inside keeps the base size.
-    Tabpat->setFontSizes(base, base + 3, base + 6);
-
     // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
     SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
     Labelpat->setMinimumWidth(230);
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
-    Tabuse->layOut();
-    Tabserv->layOut();
-
-    DetailMEM->layOut();
-
-    // Graphs page and its two inner pages.
-    const MainLayout::GraphsPage graphs = MainLayout::graphsPage(Graphs->contentsRect().size());
-    graphviews::placeControl(DetGraphs->TreeView1, graphs.tree);
-    graphviews::placeControl(PageControl2, graphs.pageControl);
-    DetGraphs->layOut();
-    DataSum->layOut();
+    pageSet.layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

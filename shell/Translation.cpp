@@ -236,21 +236,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    TranslationContext context;
-    bool capabilityE = false, capabilityF = false, capabilityH = false, noAhi = false, tidalVolume = false;
-    layoutModelFlags(capabilityE, capabilityF, capabilityH, noAhi, tidalVolume);
-    context.capabilityE = capabilityE;
-    context.capabilityF = capabilityF;
-    context.capabilityH = capabilityH;
-    context.capabilityB = capabilityFlags.isBilevelGroup;
-    context.model = int(machineModelFlags.model());
-    // The data-set captions of the graph views survive a language change.
-    context.hasDetailData = loadedDataSet.detailByteCount > 0;
-    context.hasBreathData = loadedDataSet.breathByteCount > 0;
-    context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
-    const data::Sex sex = document.patient().sex;
-    context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
-    return context;
+    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow);
 }
 
 void TMainForm::Translation(const QString &columnKey)
