@@ -43,6 +43,7 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     reports::ReportHost host;
     host.iniPath = [&config = parts.config] { return config.iniPath; };
     host.window = [&pages] { return pages.pageControl->window(); };
+    host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
     host.windowColour = [&theme] { return theme.windowColour; };
     host.textColour = [&theme] { return theme.textColour; };
     host.buttonFace = [&theme] { return theme.shadeColour; };

@@ -103,6 +103,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, config, clips, fonts, pages.period});
 
     EXPECT_EQ(host.window(), &pages.top);
+    EXPECT_EQ(&host.seriesOwner(), set.pageControl);
     EXPECT_EQ(host.iniPath(), config.iniPath);
     EXPECT_EQ(&host.clips(), &clips);
     EXPECT_EQ(host.shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
