@@ -36,29 +36,8 @@
 #include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 
-namespace {
-
-// Graphs page: the inner page control with its tabs on the left, holding the breath view and
-// the Data Summary; the breath tree beside it is the breath view's.
-void buildGraphsPage(TMainForm &f)
-{
-    f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
-    f.PageControl2->setTabPosition(QTabWidget::West);
-    f.DetGraphs->buildControls(f.Graphs);
-}
-
-// Start ranges: the time axes show the coming day until data are loaded.
-void setStartRanges(TMainForm &f)
-{
-    const double now = platform::DateTime::now();
-    f.Tabuse->showStartRanges(now);
-}
-
-} // namespace
-
 void TMainForm::buildLayoutControls()
 {
-    TMainForm &f = *this;
     // The pages built, as one set.
     pageSet.pageControl = PageControl1;
     pageSet.patient = Tabpat;
@@ -70,13 +49,8 @@ void TMainForm::buildLayoutControls()
     pageSet.breath = DetGraphs;
     pageSet.dataSummary = DataSum;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
-    Tabuse->buildControls();
-    Tabserv->buildControls();
-    DetailMEM->buildControls();
-    buildGraphsPage(f);
-    DataSum->buildControls();
-    Tabpat->buildControls();
-    setStartRanges(f);
+    pageSet.buildControls();
+    layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);
 
     // Each page lays itself out again when the room for its controls changes.
     for (QWidget *page : std::initializer_list<QWidget *>{Tabuse, DetailMEM, Graphs, DetGraphs})
@@ -130,14 +104,7 @@ void TMainForm::FormResize(QObject *)
 
 void TMainForm::setupGraphViews()
 {
-    graphviews::setPlotFonts(*this);
-
-    Tabuse->setUpPlots();
-    DetailMEM->setUpPlots();
-    DetGraphs->setUpPlots();
+    pageSet.setUpPlots();
     connect(this, &TMainForm::languageChanged, DetGraphs, &BreathPage::alignFields);
-    connect(PageControl2, &QTabWidget::currentChanged, DetGraphs, &BreathPage::pageControlChanged);
     connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
-
-    DetGraphs->setDefaultAxes();
 }

@@ -19,6 +19,8 @@
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
+#include "analysis/PlotSetup.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
@@ -62,6 +64,28 @@ void givePagesTheirArea(QTabWidget *tabs)
 
 PageSet::PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period) : m_set(set), m_period(period)
 {
+}
+
+void PageSet::buildControls()
+{
+    calendar->buildControls();
+    usageProfile->buildControls();
+    detail->buildControls();
+    graphsControl->setTabPosition(QTabWidget::West);
+    breath->buildControls(graphs);
+    dataSummary->buildControls();
+    patient->buildControls();
+    calendar->showStartRanges(platform::DateTime::now());
+}
+
+void PageSet::setUpPlots()
+{
+    graphviews::setPlotFonts(*pageControl);
+    calendar->setUpPlots();
+    detail->setUpPlots();
+    breath->setUpPlots();
+    QObject::connect(graphsControl, &QTabWidget::currentChanged, breath, &BreathPage::pageControlChanged);
+    breath->setDefaultAxes();
 }
 
 reports::ReportPages PageSet::reportPages() const

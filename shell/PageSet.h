@@ -69,6 +69,11 @@ public:
     // The histograms of the last window statistics drawn.
     analysis::WindowHistograms windowHistograms;
 
+    // Every page's controls, the breath tree beside the Graphs page's inner control (its tabs on
+    // the left), the calendar's time axes on the coming day until data are loaded.
+    void buildControls();
+    // The plots' fonts, axes, handlers and series; the breath plots on their default axes.
+    void setUpPlots();
     // The pages as the report reads them.
     reports::ReportPages reportPages() const;
     // The caption of the tab a page stands on; empty for a page on no tab.
