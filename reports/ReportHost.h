@@ -1,6 +1,7 @@
 #pragma once
-// What the report window and the report's writer ask of the main window they stand in, read
-// when they ask: settings, the pages and their plots, the clips, colours and the window itself.
+// What the report window and the report's writer ask of the pages they draw and the program they
+// stand in, read when they ask: settings, the pages, their plots and series, the clips, colours
+// and the window their dialogs stand over.
 // The texts, the language, messages and failed writes come as shell::UiServices, the patient and
 // the loaded data as the data::Document.
 #include "TextRecords.h"
@@ -20,6 +21,7 @@ class DataSummaryPage;
 class DetailPage;
 class PatientPage;
 class QLabel;
+class QObject;
 class QWidget;
 class Tsp_XYPlot;
 class UsageProfilePage;
@@ -63,6 +65,8 @@ struct ReportHost {
     std::function<QString()> iniPath;
     // The window the report's dialogs stand over.
     std::function<QWidget *()> window;
+    // Where the views' series and markers are found.
+    std::function<const QObject &()> seriesOwner;
     // The window's background, its text and its buttons' face.
     std::function<QColor()> windowColour;
     std::function<QColor()> textColour;

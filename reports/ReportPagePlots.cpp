@@ -35,7 +35,7 @@ DayPageTexts ReportWriter::dayPageTexts() const
 
 PlotSeries *ReportWriter::series(const char *name) const
 {
-    return graphviews::series(*m_host.window(), name);
+    return graphviews::series(m_host.seriesOwner(), name);
 }
 
 QList<Tsp_XYPlot *> ReportWriter::shownPlots(const std::array<Tsp_XYPlot *, 4> &view)
@@ -155,7 +155,7 @@ BreathStatWindow::~BreathStatWindow()
 
 void BreathStatWindow::showMarkers()
 {
-    auto marker = [this](const char *name) { return graphviews::series<Tsp_LineMarker>(*m_report.host().window(), name); };
+    auto marker = [this](const char *name) { return graphviews::series<Tsp_LineMarker>(m_report.host().seriesOwner(), name); };
     if (auto *p95 = marker("PresP95Mark")) {
         p95->setPosition(std::floor(m_stats.p95));
         p95->setVisible(true);

@@ -1,5 +1,5 @@
-// The breath view reads the window's texts, settings, statistics and tick-label context as they
-// are when it asks; the window's load follow-up hands the breath log to the page here.
+// The breath view reads the texts, settings, statistics and tick-label context as they are when
+// it asks; the window's load follow-up hands the breath log to the page here.
 #include "shell/BreathPageHost.h"
 
 #include <QTabWidget>
@@ -7,27 +7,37 @@
 #include "analysis/DataSummaryPage.h"
 #include "shell/DetailPageHost.h"
 #include "shell/MainForm.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/BreathTexts.h"
+
+BreathPage::Host breathPageHost(const shell::PageParts &parts)
+{
+    shell::PageSet &pages = parts.pages;
+    BreathPage::Host host;
+    host.text = [ui = parts.ui](txt::Id record) { return ui.text(record); };
+    host.treeTexts = [parts] { return shell::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
+    host.dayStart = [&settings = parts.settings] { return settings.sessions.dayStart; };
+    host.tickContext = [parts] { return parts.pages.tickContext(parts.countryName, parts.ui.dateFormat()); };
+    host.windowStats = [&pages](double start, double end, analysis::WindowHistograms &histograms) {
+        const analysis::WindowStats stats = pages.windowStats(true, start, end);
+        histograms = pages.windowHistograms;
+        return stats;
+    };
+    host.pageTexts = [parts] {
+        return breathTexts(parts.ui.translated(), shell::translationContext(parts.document, parts.pages.breath->leakPlotShowsFlow));
+    };
+    host.showSummarySelection = [&pages](int first, int last, bool whole) { pages.dataSummary->showSelection(first, last, whole); };
+    host.copySummaryDay = [&pages](int day) { pages.dataSummary->copyDayToSelectedRow(day); };
+    host.onView = [&pages] { return pages.graphsControl->currentWidget() == pages.breath; };
+    host.textColour = [&theme = parts.theme] { return theme.textColour; };
+    host.relayout = [&pages] { pages.layOut(); };
+    host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
+    return host;
+}
 
 BreathPage::Host breathPageHost(TMainForm &f)
 {
-    BreathPage::Host host;
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.treeTexts = [&f] { return f.sessionTreeTexts(); };
-    host.dayStart = [&f] { return f.programSettings.sessions.dayStart; };
-    host.tickContext = [&f] { return tickContext(f); };
-    host.windowStats = [&f](double start, double end, analysis::WindowHistograms &histograms) {
-        const analysis::WindowStats stats = f.calcWindowStats(true, start, end);
-        histograms = f.windowHistograms;
-        return stats;
-    };
-    host.pageTexts = [&f] { return breathTexts(f.translatedTexts, f.currentTranslationContext()); };
-    host.showSummarySelection = [&f](int first, int last, bool whole) { f.DataSum->showSelection(first, last, whole); };
-    host.copySummaryDay = [&f](int day) { f.DataSum->copyDayToSelectedRow(day); };
-    host.onView = [&f] { return f.PageControl2->currentWidget() == f.DetGraphs; };
-    host.textColour = [&f] { return f.themeColours.textColour; };
-    host.relayout = [&f] { f.FormResize(&f); };
-    host.seriesOwner = [&f]() -> const QObject & { return f; };
-    return host;
+    return breathPageHost(shell::pageParts(f));
 }
 
 void TMainForm::showBreathLog()

@@ -1,5 +1,5 @@
-// The Detail page reads the window's texts, settings and tick-label context as they are when it
-// asks; the window's load follow-up hands the detail log to the page here.
+// The Detail page reads the texts, settings and tick-label context as they are when it asks; the
+// window's load follow-up hands the detail log to the page here.
 #include "shell/DetailPageHost.h"
 
 #include "analysis/BreathPage.h"
@@ -8,33 +8,39 @@
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "shell/MainForm.h"
+#include "shell/WindowServices.h"
 
-graphviews::TickContext tickContext(const TMainForm &f)
+namespace shell {
+
+PageParts pageParts(TMainForm &f)
 {
-    graphviews::TickContext context;
-    context.countryName = f.userCountryName;
-    context.mainClientWidth = f.width();
-    context.reportPlotMode = f.reportPlotMode();
-    context.shortDateFormat = f.shortDateFormat();
-    return context;
+    return PageParts{f.pageSet, f.document, uiServices(f), f.programSettings, f.themeColours, f.userCountryName};
+}
+
+} // namespace shell
+
+DetailPage::Host detailPageHost(const shell::PageParts &parts)
+{
+    DetailPage::Host host;
+    host.text = [ui = parts.ui](txt::Id record) { return ui.text(record); };
+    host.treeTexts = [parts] { return shell::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
+    host.dayStart = [&settings = parts.settings] { return settings.sessions.dayStart; };
+    host.tickContext = [parts] { return parts.pages.tickContext(parts.countryName, parts.ui.dateFormat()); };
+    host.pageTexts = [parts] {
+        const data::LoadedDataSet &set = parts.document.dataSet();
+        const device::ModelDescriptor &model = device::modelDescriptor(set.machineModelFlags.model());
+        return analysis::detailPageTexts(parts.ui.translated(), model, set.detailByteCount > 0);
+    };
+    host.spo2Histogram = [&pages = parts.pages] {
+        return DetailPage::Spo2Histogram{pages.breath->spo2Bars(), pages.breath->spo2Mean()};
+    };
+    host.relayout = [&pages = parts.pages] { pages.layOut(); };
+    return host;
 }
 
 DetailPage::Host detailPageHost(TMainForm &f)
 {
-    DetailPage::Host host;
-    host.text = [&f](txt::Id record) { return f.recordText(record); };
-    host.treeTexts = [&f] { return f.sessionTreeTexts(); };
-    host.dayStart = [&f] { return f.programSettings.sessions.dayStart; };
-    host.tickContext = [&f] { return tickContext(f); };
-    host.pageTexts = [&f] {
-        const device::ModelDescriptor &model = device::modelDescriptor(f.machineModelFlags.model());
-        return analysis::detailPageTexts(f.translatedTexts, model, f.loadedDataSet.detailByteCount > 0);
-    };
-    host.spo2Histogram = [&f] {
-        return DetailPage::Spo2Histogram{f.DetGraphs->spo2Bars(), f.DetGraphs->spo2Mean()};
-    };
-    host.relayout = [&f] { f.FormResize(&f); };
-    return host;
+    return detailPageHost(shell::pageParts(f));
 }
 
 void TMainForm::showDetailLog()

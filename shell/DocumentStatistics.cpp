@@ -31,20 +31,6 @@ analysis::StatsSettings TMainForm::statsSettings() const
     return programSettings.sessions;
 }
 
-analysis::WindowStats TMainForm::calcWindowStats(bool drawHistograms, double start, double end)
-{
-    windowHistograms = {};
-    windowHistogramsForDetailView = false;
-    return analysis::calcWindowStats(loadedDataSet, periodStats, start, end, drawHistograms ? &windowHistograms : nullptr);
-}
-
-analysis::SpO2Stats TMainForm::calcSpO2Stats(bool drawHistogram, bool forDetailView, double start, double end)
-{
-    windowHistograms = {};
-    windowHistogramsForDetailView = forDetailView;
-    return analysis::calcSpO2Stats(loadedDataSet, start, end, drawHistogram ? &windowHistograms : nullptr);
-}
-
 bool TMainForm::isInOximetryRange(double start, double end) const
 {
     return analysis::isInOximetryRange(loadedDataSet, start, end);

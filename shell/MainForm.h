@@ -27,6 +27,8 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/PageSet.h"
+#include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
 
 class QAction;
@@ -41,13 +43,6 @@ class QToolButton;
 class QWidget;
 class QDateEdit;
 class QTimer;
-
-// Colours of the window and the shades derived from it.
-struct ThemeColours {
-    QColor windowColour;
-    QColor textColour;
-    QColor shadeColour;
-};
 
 // The bound functions of the device-link library and its module handle.
 using DeviceLinkTable = device::DeviceLinkTable;
@@ -90,7 +85,6 @@ public:
     bool logsErasedThisRun = false;
     // A start-up write of the ini failed; said when the window is first shown.
     bool startIniUnwritten = false;
-    bool reportDrawing = false;
     bool startedRemoteMode = false;
 
     const QStringList &commandLine() const { return m_arguments; }
@@ -377,15 +371,12 @@ public:
     analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
     analysis::PeriodStats &periodStats = periodAnalysis.stats;
     analysis::StatsSettings statsSettings() const;
-    // Window statistics of the loaded data; with drawing on, the histogram points land in
-    // windowHistograms for the breath and detail views to draw.
-    analysis::WindowStats calcWindowStats(bool drawHistograms, double start, double end);
-    analysis::SpO2Stats calcSpO2Stats(bool drawHistogram, bool forDetailView, double start, double end);
+    // The pages as one set: their shared series, window statistics, layout and report look.
+    shell::PageSet pageSet{loadedDataSet, periodStats};
+    bool &reportDrawing = pageSet.reportDrawing;
     bool isInOximetryRange(double start, double end) const;
     bool hasSpO2InWindow(double start, double end) const;
     void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
-    analysis::WindowHistograms windowHistograms;
-    bool windowHistogramsForDetailView = false; // the SpO2 histogram belongs to DetailedSpO2Stat
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
     // What the Data Summary page's rows are built from: the period statistics and the texts of
@@ -399,7 +390,6 @@ public:
     // The load follow-up's last step for detail data: default axes, the leak series' plot and
     // both oximetry panels.
     void showLoadedDetailView();
-    bool reportPlotMode() const { return reportDrawing; }
 
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();

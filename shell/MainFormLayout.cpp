@@ -37,37 +37,21 @@
 #include "platform/PageScroll.h"
 #include "shell/core/MainLayout.h"
 
-namespace {
-
-// Graphs page: the inner page control with its tabs on the left, holding the breath view and
-// the Data Summary; the breath tree beside it is the breath view's.
-void buildGraphsPage(TMainForm &f)
-{
-    f.layoutControls.insert(QStringLiteral("PageControl2"), f.PageControl2);
-    f.PageControl2->setTabPosition(QTabWidget::West);
-    f.DetGraphs->buildControls(f.Graphs);
-}
-
-// Start ranges: the time axes show the coming day until data are loaded.
-void setStartRanges(TMainForm &f)
-{
-    const double now = platform::DateTime::now();
-    f.Tabuse->showStartRanges(now);
-}
-
-} // namespace
-
 void TMainForm::buildLayoutControls()
 {
-    TMainForm &f = *this;
+    // The pages built, as one set.
+    pageSet.pageControl = PageControl1;
+    pageSet.patient = Tabpat;
+    pageSet.calendar = Tabuse;
+    pageSet.usageProfile = Tabserv;
+    pageSet.detail = DetailMEM;
+    pageSet.graphs = Graphs;
+    pageSet.graphsControl = PageControl2;
+    pageSet.breath = DetGraphs;
+    pageSet.dataSummary = DataSum;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
-    Tabuse->buildControls();
-    Tabserv->buildControls();
-    DetailMEM->buildControls();
-    buildGraphsPage(f);
-    DataSum->buildControls();
-    Tabpat->buildControls();
-    setStartRanges(f);
+    pageSet.buildControls();
+    layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);
 
     // Each page lays itself out again when the room for its controls changes.
     for (QWidget *page : std::initializer_list<QWidget *>{Tabuse, DetailMEM, Graphs, DetGraphs})
@@ -107,26 +91,13 @@ void TMainForm::FormResize(QObject *)
     const int base = MainLayout::kBaseFontSize;
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
         platform::setPointSize(w, base + 3);
-    // The box captions grow; every label and field inside keeps the base size.
-    Tabpat->setFontSizes(base, base + 3, base + 6);
-
     // Toolbar identity strip: at least the widths of the stored layout, wider for a longer text.
     SernbLabel->setMinimumWidth(SernbLabel->fontMetrics().horizontalAdvance(QStringLiteral("X999999-")) + 20);
     Labelpat->setMinimumWidth(230);
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
-    Tabuse->layOut();
-    Tabserv->layOut();
-
-    DetailMEM->layOut();
-
-    // Graphs page and its two inner pages.
-    const MainLayout::GraphsPage graphs = MainLayout::graphsPage(Graphs->contentsRect().size());
-    graphviews::placeControl(DetGraphs->TreeView1, graphs.tree);
-    graphviews::placeControl(PageControl2, graphs.pageControl);
-    DetGraphs->layOut();
-    DataSum->layOut();
+    pageSet.layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();
@@ -134,14 +105,7 @@ void TMainForm::FormResize(QObject *)
 
 void TMainForm::setupGraphViews()
 {
-    graphviews::setPlotFonts(*this);
-
-    Tabuse->setUpPlots();
-    DetailMEM->setUpPlots();
-    DetGraphs->setUpPlots();
+    pageSet.setUpPlots();
     connect(this, &TMainForm::languageChanged, DetGraphs, &BreathPage::alignFields);
-    connect(PageControl2, &QTabWidget::currentChanged, DetGraphs, &BreathPage::pageControlChanged);
     connect(BtnClip, &QToolButton::clicked, ClipList, &Clips::take);
-
-    DetGraphs->setDefaultAxes();
 }

@@ -200,12 +200,7 @@ void TMainForm::PageControl1Change(QObject *)
 
 void TMainForm::moveSharedSeries(QWidget *activePage)
 {
-    // The page on view draws the shared series on its own plots.
-    const bool oximetry = oximetryLoaded(*this);
-    if (activePage == DetailMEM)
-        DetailMEM->takeSharedSeries(oximetry);
-    else if (activePage == Graphs)
-        DetGraphs->takeSharedSeries(oximetry);
+    pageSet.moveSharedSeries(activePage);
 }
 
 void TMainForm::UpdateFontBck()

@@ -1,5 +1,5 @@
 // The main window's print command and the report, guide and tutorial commands' bindings; and
-// the window's answers to the report window.
+// the report's host, answered from the page set and the parts it reads.
 #include "shell/ReportCommand.h"
 #include "data/PatientPage.h"
 #include "TextRecords.h"
@@ -22,101 +22,70 @@
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
+#include "shell/DetailPageHost.h"
 #include "shell/MainForm.h"
+#include "shell/ThemeColours.h"
 
 namespace shell {
 
 QString pageCaption(const TMainForm &f, QWidget *page)
 {
-    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2}) {
-        const int index = tabs ? tabs->indexOf(page) : -1;
-        if (index >= 0)
-            return tabs->tabText(index);
-    }
-    return QString();
+    return f.pageSet.caption(page);
 }
 
 } // namespace shell
 
-namespace {
-
-// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
-QRect pageArea(QTabWidget *tabs)
+reports::ReportHost reportHost(const shell::ReportParts &parts)
 {
-    QWidget *current = tabs->currentWidget();
-    if (current && current->isVisible())
-        return current->geometry();
-    const QSize bar = tabs->tabBar()->sizeHint();
-    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
-    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
-    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
-}
+    shell::PageSet &pages = parts.page.pages;
+    const ProgramSettings &settings = parts.page.settings;
+    const ThemeColours &theme = parts.page.theme;
+    reports::ReportHost host;
+    host.iniPath = [&config = parts.config] { return config.iniPath; };
+    host.window = [&pages] { return pages.pageControl->window(); };
+    host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
+    host.windowColour = [&theme] { return theme.windowColour; };
+    host.textColour = [&theme] { return theme.textColour; };
+    host.buttonFace = [&theme] { return theme.shadeColour; };
+    host.minTreatmentHours = [&settings] { return settings.sessions.minTreatmentHours; };
+    host.clips = [&clips = parts.clips]() -> Clips & { return clips; };
+    host.toolIcon = [](int index) { return shell::toolIcon(index); };
 
-void givePagesTheirArea(QTabWidget *tabs)
-{
-    const QRect area = pageArea(tabs);
-    for (int i = 0; i < tabs->count(); ++i)
-        if (QWidget *page = tabs->widget(i); page->geometry() != area)
-            page->setGeometry(area);
-}
+    host.settings = [&settings]() -> const ProgramSettings & { return settings; };
+    host.settingsDefaults = [&pages] { return pages.settingsDefaults(); };
+    host.fontSet = [&fonts = parts.fonts] { return fonts; };
+    host.shortDateFormat = [ui = parts.page.ui] { return ui.dateFormat(); };
+    host.settingsCaption = [menu = parts.settingsMenu, ui = parts.page.ui] {
+        return shell::plainCaption(menu ? menu->title() : ui.text(txt::SettingsMenu));
+    };
+    host.currentFile = [&document = parts.page.document] { return document.state().currentFile; };
+    host.periodStatTexts = [&period = parts.period] { return period.stats.texts(); };
+    host.usageProfileDays = [&period = parts.period]() -> const analysis::UsageProfileDays & { return period.profile; };
+    host.pages = [&pages] { return pages.reportPages(); };
+    host.tabCaption = [&pages](QWidget *page) { return pages.caption(page); };
+    host.layOutPages = [&pages] { pages.layOutForReport(); };
+    host.setReportDrawing = [&pages](bool on) { pages.reportDrawing = on; };
+    host.moveSharedSeries = [&pages](QWidget *page) { pages.moveSharedSeries(page); };
+    host.sharedSeriesBack = [&pages] { pages.sharedSeriesBack(); };
 
-// Pages never shown have no size: every page gets the size of the one on view and the window
-// lays them out, so that the plots are drawn into the report as a user sees them.
-void layOutPagesForReport(TMainForm &f)
-{
-    // A window not yet shown lays out its central control first.
-    if (QLayout *layout = f.layout(); layout && !f.isVisible())
-        layout->activate();
-    givePagesTheirArea(f.PageControl1);
-    f.FormResize(&f);
-    givePagesTheirArea(f.PageControl2);
-    f.FormResize(&f);
+    host.breathPlots = [&pages] {
+        const BreathPage &b = *pages.breath;
+        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
+    };
+    host.breathCaptions = [&pages] {
+        const BreathPage &b = *pages.breath;
+        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
+    };
+    host.fillBreathPlots = [&pages](double start, double end) { pages.breath->fillPlotsForWindow(start, end); };
+    host.breathWindowStats = [&pages](double start, double end) { return pages.windowStats(false, start, end); };
+    host.showBreathTimeAxis = [&pages] { pages.breath->showTimeAxisOnLowestPlot(); };
+    host.resetBreathTimeAxes = [&pages] { pages.breath->resetTimeAxisPlots(); };
+    return host;
 }
-
-} // namespace
 
 reports::ReportHost reportHost(TMainForm &f)
 {
-    reports::ReportHost host;
-    host.iniPath = [&f] { return f.configState.iniPath; };
-    host.window = [&f]() -> QWidget * { return &f; };
-    host.windowColour = [&f] { return f.themeColours.windowColour; };
-    host.textColour = [&f] { return f.themeColours.textColour; };
-    host.buttonFace = [&f] { return f.themeColours.shadeColour; };
-    host.minTreatmentHours = [&f] { return f.programSettings.sessions.minTreatmentHours; };
-    host.clips = [&f]() -> Clips & { return *f.ClipList; };
-    host.toolIcon = [&f](int index) { return f.IconList(index); };
-
-    host.settings = [&f]() -> const ProgramSettings & { return f.programSettings; };
-    host.settingsDefaults = [&f] { return f.settingsDefaults(); };
-    host.fontSet = [&f] { return f.reportFontSet; };
-    host.shortDateFormat = [&f] { return f.shortDateFormat(); };
-    host.settingsCaption = [&f] { return shell::plainCaption(f.Edition1->title()); };
-    host.currentFile = [&f] { return f.DocumentState.currentFile; };
-    host.periodStatTexts = [&f] { return f.periodStats.texts(); };
-    host.usageProfileDays = [&f]() -> const analysis::UsageProfileDays & { return f.usageProfileDays; };
-    host.pages = [&f] {
-        return reports::ReportPages{f.Tabpat, f.Tabuse, f.Tabserv, f.DataSum, f.DetailMEM, f.Graphs, f.DetGraphs};
-    };
-    host.tabCaption = [&f](QWidget *page) { return shell::pageCaption(f, page); };
-    host.layOutPages = [&f] { layOutPagesForReport(f); };
-    host.setReportDrawing = [&f](bool on) { f.reportDrawing = on; };
-    host.moveSharedSeries = [&f](QWidget *page) { f.moveSharedSeries(page); };
-    host.sharedSeriesBack = [&f] { f.moveSharedSeries(f.PageControl1->currentWidget()); };
-
-    host.breathPlots = [&f] {
-        const BreathPage &b = *f.DetGraphs;
-        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
-    };
-    host.breathCaptions = [&f] {
-        const BreathPage &b = *f.DetGraphs;
-        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
-    };
-    host.fillBreathPlots = [&f](double start, double end) { f.DetGraphs->fillPlotsForWindow(start, end); };
-    host.breathWindowStats = [&f](double start, double end) { return f.calcWindowStats(false, start, end); };
-    host.showBreathTimeAxis = [&f] { f.DetGraphs->showTimeAxisOnLowestPlot(); };
-    host.resetBreathTimeAxes = [&f] { f.DetGraphs->resetTimeAxisPlots(); };
-    return host;
+    return reportHost(shell::ReportParts{shell::pageParts(f), f.configState, *f.ClipList, f.reportFontSet, f.periodAnalysis, f.Edition1});
 }
 
 int TMainForm::CreateReport()
@@ -165,6 +134,6 @@ void TMainForm::Print1Click(QObject *)
         MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));
     }
     // The report drew some plots in black; the theme's colours come back.
-    reportDrawing = false;
+    pageSet.reportDrawing = false;
     FontColor();
 }

@@ -3,13 +3,15 @@
 #include <QString>
 
 #include "reports/ReportHost.h"
+#include "shell/PageSet.h"
 #include "shell/WindowServices.h"
 
 class QWidget;
 class TMainForm;
 
-// Reads the window's settings, pages and colours as they are when the report window or the
-// report's writer asks.
+// Reads the page set and the parts as they are when the report window or the report's writer asks.
+reports::ReportHost reportHost(const shell::ReportParts &parts);
+// The report's host over the window's page set and parts.
 reports::ReportHost reportHost(TMainForm &f);
 
 namespace shell {

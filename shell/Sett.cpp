@@ -148,11 +148,7 @@ void TPeloraK2Set::showSettings(const ProgramSettings &s)
 
 ProgramSettings TMainForm::settingsDefaults() const
 {
-    ProgramSettings d;
-    d.provider.address = Tabpat->adressLabel()->text();
-    d.provider.town = Tabpat->cityLabel()->text();
-    d.provider.tel = Tabpat->phone2Label()->text().chopped(std::min<qsizetype>(2, Tabpat->phone2Label()->text().size()));
-    return d;
+    return pageSet.settingsDefaults();
 }
 
 void TPeloraK2Set::buildControls()

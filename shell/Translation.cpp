@@ -250,9 +250,7 @@ void TMainForm::LingoClick(QObject *Sender)
 
 TranslationContext TMainForm::currentTranslationContext() const
 {
-    TranslationContext context = shell::documentTranslationContext(document);
-    context.leakPlotShowsFlow = DetGraphs->leakPlotShowsFlow;
-    return context;
+    return shell::translationContext(document, DetGraphs->leakPlotShowsFlow);
 }
 
 void TMainForm::Translation(const QString &columnKey)

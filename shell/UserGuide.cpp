@@ -295,48 +295,7 @@ void GuideWriter::writeFooter(int page, int total)
 
 QIcon TMainForm::IconList(int index) const
 {
-    using S = QStyle;
-    S::StandardPixmap glyph = S::SP_FileIcon;
-    switch (index) {
-    case 1: glyph = S::SP_DialogCloseButton; break;
-    case 5: glyph = S::SP_DialogOpenButton; break;
-    case 22: glyph = S::SP_FileDialogDetailedView; break;
-    case 24: glyph = S::SP_FileDialogInfoView; break;
-    case 25: glyph = S::SP_DriveHDIcon; break;
-    case 29: glyph = S::SP_DirHomeIcon; break;
-    case 31: glyph = S::SP_FileDialogContentsView; break;
-    case 32: glyph = S::SP_FileDialogListView; break;
-    case 33: glyph = S::SP_MediaPlay; break;
-    case 40: glyph = S::SP_FileDialogStart; break;
-    case 42: glyph = S::SP_ArrowUp; break;
-    case 43: glyph = S::SP_ArrowDown; break;
-    case 44: glyph = S::SP_DialogApplyButton; break;
-    case 45: glyph = S::SP_DialogResetButton; break;
-    case 46: case 58: glyph = S::SP_TrashIcon; break;
-    case 47: glyph = S::SP_MediaSeekForward; break;
-    case 48: glyph = S::SP_DialogHelpButton; break;
-    case 49: glyph = S::SP_BrowserReload; break;
-    case 50: glyph = S::SP_ComputerIcon; break;
-    case 51: glyph = S::SP_ArrowForward; break;
-    case 52: glyph = S::SP_FileDialogDetailedView; break;
-    case 53: glyph = S::SP_FileDialogListView; break;
-    case 54: glyph = S::SP_MediaSkipBackward; break;
-    case 55: glyph = S::SP_MediaSeekBackward; break;
-    case 56: glyph = S::SP_ArrowRight; break;
-    case 57: glyph = S::SP_MediaSkipForward; break;
-    case 59: glyph = S::SP_FileDialogContentsView; break;
-    case 60: glyph = S::SP_DialogDiscardButton; break;
-    case 61: glyph = S::SP_FileIcon; break;
-    case 62: glyph = S::SP_DialogNoButton; break;
-    case 63: glyph = S::SP_DesktopIcon; break;
-    case 67: glyph = S::SP_FileDialogNewFolder; break;
-    case 68: glyph = S::SP_FileLinkIcon; break;
-    case 69: glyph = S::SP_DialogSaveButton; break;
-    case 72: glyph = S::SP_MessageBoxInformation; break;
-    case 84: glyph = S::SP_FileDialogContentsView; break;
-    default: break;
-    }
-    return style()->standardIcon(glyph);
+    return shell::toolIcon(index);
 }
 
 namespace shell {

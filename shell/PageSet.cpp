@@ -1,0 +1,303 @@
+// The window's pages as one set: what they share, their layout and their captions.
+#include "shell/PageSet.h"
+#include "shell/PageHosts.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLocale>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "analysis/PlotSetup.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/LanguageLocale.h"
+#include "platform/plot/Tsp_SpectrLines.h"
+#include "platform/plot/Tsp_XYLine.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "reports/ReportHost.h"
+#include "shell/core/MainLayout.h"
+#include "shell/core/ProgramSettings.h"
+
+namespace shell {
+
+namespace {
+
+// The size a page of a tab control has: the one on view, or what the control leaves for its pages.
+QRect pageArea(QTabWidget *tabs)
+{
+    QWidget *current = tabs->currentWidget();
+    if (current && current->isVisible())
+        return current->geometry();
+    const QSize bar = tabs->tabBar()->sizeHint();
+    const bool side = tabs->tabPosition() == QTabWidget::West || tabs->tabPosition() == QTabWidget::East;
+    const QSize size(tabs->width() - 4 - (side ? bar.width() : 0), tabs->height() - 4 - (side ? 0 : bar.height()));
+    return QRect(QPoint(2, 2), size.expandedTo(QSize(1, 1)));
+}
+
+struct SeriesPlace {
+    const char *name;
+    Tsp_XYPlot *plot; // null: kept as data only
+    QColor colour;
+    bool bars;
+};
+
+void givePagesTheirArea(QTabWidget *tabs)
+{
+    const QRect area = pageArea(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (QWidget *page = tabs->widget(i); page->geometry() != area)
+            page->setGeometry(area);
+}
+
+} // namespace
+
+PageSet::PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period) : m_set(set), m_period(period)
+{
+}
+
+void PageSet::buildControls()
+{
+    calendar->buildControls();
+    usageProfile->buildControls();
+    detail->buildControls();
+    graphsControl->setTabPosition(QTabWidget::West);
+    breath->buildControls(graphs);
+    dataSummary->buildControls();
+    patient->buildControls();
+    calendar->showStartRanges(platform::DateTime::now());
+}
+
+void PageSet::setUpPlots()
+{
+    graphviews::setPlotFonts(*pageControl);
+    calendar->setUpPlots();
+    detail->setUpPlots();
+    breath->setUpPlots();
+    QObject::connect(graphsControl, &QTabWidget::currentChanged, breath, &BreathPage::pageControlChanged);
+    breath->setDefaultAxes();
+}
+
+reports::ReportPages PageSet::reportPages() const
+{
+    return reports::ReportPages{patient, calendar, usageProfile, dataSummary, detail, graphs, breath};
+}
+
+QString PageSet::caption(QWidget *page) const
+{
+    for (QTabWidget *tabs : {pageControl, graphsControl}) {
+        const int index = tabs ? tabs->indexOf(page) : -1;
+        if (index >= 0)
+            return tabs->tabText(index);
+    }
+    return QString();
+}
+
+const QObject &PageSet::seriesOwner() const
+{
+    return *pageControl;
+}
+
+analysis::WindowStats PageSet::windowStats(bool drawHistograms, double start, double end)
+{
+    windowHistograms = {};
+    return analysis::calcWindowStats(m_set, m_period, start, end, drawHistograms ? &windowHistograms : nullptr);
+}
+
+void PageSet::moveSharedSeries(QWidget *page)
+{
+    const bool oximetry = m_set.hasOximetryData();
+    if (page && page == detail)
+        detail->takeSharedSeries(oximetry);
+    else if (page && page == graphs)
+        breath->takeSharedSeries(oximetry);
+}
+
+void PageSet::sharedSeriesBack()
+{
+    moveSharedSeries(pageControl->currentWidget());
+}
+
+void PageSet::bindSeries()
+{
+    const SeriesPlace places[] = {
+        {"PressLine", detail->RealTimePresPlot, QColor(0, 0, 200), false},
+        {"PMinLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
+        {"PMaxLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
+        {"FlowLine", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
+        {"FlowLine2", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
+        {"LeakLine", detail->RealTimeLeakPlot, QColor(200, 0, 0), false},
+        {"LeakLimitLine", detail->RealTimeLeakPlot, QColor(230, 140, 0), false},
+        {"SpO2Line", detail->RealTimeSpO2Plot, QColor(130, 0, 160), false},
+        {"Volume", detail->RealTimeLeakPlot, QColor(0, 130, 130), false},
+        {"Response", detail->RealTimeLeakPlot, QColor(140, 80, 0), false},
+        {"Pres", breath->PresPlot, QColor(0, 0, 200), false},
+        {"Leak", breath->LeakPlot, QColor(200, 0, 0), false},
+        {"Brea", breath->BreaPlot, QColor(0, 120, 120), false},
+        {"sessevt", breath->TimePlot, QColor(150, 150, 150), true},
+        {"SsTiEvt", breath->TimePlot, QColor(230, 140, 0), true},
+        {"EventLog", nullptr, QColor(Qt::black), false},
+    };
+    m_set.graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
+        auto *series = pageControl->findChild<PointSeries *>(name);
+        if (!series) {
+            const auto place = std::find_if(std::begin(places), std::end(places),
+                                            [&](const SeriesPlace &p) { return name == QLatin1String(p.name); });
+            if (place == std::end(places))
+                return;
+            if (place->bars)
+                series = new Tsp_SpectrLines(pageControl);
+            else
+                series = new Tsp_XYLine(pageControl);
+            series->setObjectName(name);
+            series->setColor(place->colour);
+            series->setActive(false);
+            if (place->plot)
+                series->setPlot(place->plot);
+        }
+        if (series->data() != line.points)
+            series->setData(line.points);
+    });
+}
+
+void PageSet::showSeriesStates()
+{
+    m_set.graphSeries.forEach([this](const QString &name, const data::GraphLine &line) {
+        if (auto *series = pageControl->findChild<PointSeries *>(name)) {
+            series->setActive(line.active);
+            series->pointsChanged();
+        }
+    });
+}
+
+void PageSet::layOut()
+{
+    if (!breath || !breath->TreeView1)
+        return;
+    // The box captions grow; every label and field inside keeps the base size.
+    const int base = MainLayout::kBaseFontSize;
+    patient->setFontSizes(base, base + 3, base + 6);
+
+    calendar->layOut();
+    usageProfile->layOut();
+
+    detail->layOut();
+
+    // Graphs page and its two inner pages.
+    const MainLayout::GraphsPage room = MainLayout::graphsPage(graphs->contentsRect().size());
+    graphviews::placeControl(breath->TreeView1, room.tree);
+    graphviews::placeControl(graphsControl, room.pageControl);
+    breath->layOut();
+    dataSummary->layOut();
+}
+
+void PageSet::layOutForReport()
+{
+    // A window not yet shown lays out its central control first.
+    QWidget *window = pageControl->window();
+    if (QLayout *layout = window->layout(); layout && !window->isVisible())
+        layout->activate();
+    givePagesTheirArea(pageControl);
+    layOut();
+    givePagesTheirArea(graphsControl);
+    layOut();
+}
+
+graphviews::TickContext PageSet::tickContext(const QString &countryName, const QString &dateFormat) const
+{
+    graphviews::TickContext context;
+    context.countryName = countryName;
+    context.mainClientWidth = pageControl->window()->width();
+    context.reportPlotMode = reportDrawing;
+    context.shortDateFormat = dateFormat;
+    return context;
+}
+
+ProgramSettings PageSet::settingsDefaults() const
+{
+    ProgramSettings d;
+    d.provider.address = patient->adressLabel()->text();
+    d.provider.town = patient->cityLabel()->text();
+    const QString tel = patient->phone2Label()->text();
+    d.provider.tel = tel.chopped(std::min<qsizetype>(2, tel.size()));
+    return d;
+}
+
+TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow)
+{
+    TranslationContext context = documentTranslationContext(document);
+    context.leakPlotShowsFlow = leakPlotShowsFlow;
+    return context;
+}
+
+data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings)
+{
+    data::TreeTexts t;
+    t.patientName = document.patient().name;
+    t.record = [ui](txt::Id record) { return ui.text(record); };
+    t.dateFormat = ui.dateFormat();
+    // The long time format without its time-zone part, as the event log shows times.
+    t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    t.minSessionMinutes = settings.sessions.minSessionMinutes;
+    t.minTreatmentHours = settings.sessions.minTreatmentHours;
+    return t;
+}
+
+QIcon toolIcon(int index)
+{
+    using S = QStyle;
+    S::StandardPixmap glyph = S::SP_FileIcon;
+    switch (index) {
+    case 1: glyph = S::SP_DialogCloseButton; break;
+    case 5: glyph = S::SP_DialogOpenButton; break;
+    case 22: glyph = S::SP_FileDialogDetailedView; break;
+    case 24: glyph = S::SP_FileDialogInfoView; break;
+    case 25: glyph = S::SP_DriveHDIcon; break;
+    case 29: glyph = S::SP_DirHomeIcon; break;
+    case 31: glyph = S::SP_FileDialogContentsView; break;
+    case 32: glyph = S::SP_FileDialogListView; break;
+    case 33: glyph = S::SP_MediaPlay; break;
+    case 40: glyph = S::SP_FileDialogStart; break;
+    case 42: glyph = S::SP_ArrowUp; break;
+    case 43: glyph = S::SP_ArrowDown; break;
+    case 44: glyph = S::SP_DialogApplyButton; break;
+    case 45: glyph = S::SP_DialogResetButton; break;
+    case 46: case 58: glyph = S::SP_TrashIcon; break;
+    case 47: glyph = S::SP_MediaSeekForward; break;
+    case 48: glyph = S::SP_DialogHelpButton; break;
+    case 49: glyph = S::SP_BrowserReload; break;
+    case 50: glyph = S::SP_ComputerIcon; break;
+    case 51: glyph = S::SP_ArrowForward; break;
+    case 52: glyph = S::SP_FileDialogDetailedView; break;
+    case 53: glyph = S::SP_FileDialogListView; break;
+    case 54: glyph = S::SP_MediaSkipBackward; break;
+    case 55: glyph = S::SP_MediaSeekBackward; break;
+    case 56: glyph = S::SP_ArrowRight; break;
+    case 57: glyph = S::SP_MediaSkipForward; break;
+    case 59: glyph = S::SP_FileDialogContentsView; break;
+    case 60: glyph = S::SP_DialogDiscardButton; break;
+    case 61: glyph = S::SP_FileIcon; break;
+    case 62: glyph = S::SP_DialogNoButton; break;
+    case 63: glyph = S::SP_DesktopIcon; break;
+    case 67: glyph = S::SP_FileDialogNewFolder; break;
+    case 68: glyph = S::SP_FileLinkIcon; break;
+    case 69: glyph = S::SP_DialogSaveButton; break;
+    case 72: glyph = S::SP_MessageBoxInformation; break;
+    case 84: glyph = S::SP_FileDialogContentsView; break;
+    default: break;
+    }
+    return QApplication::style()->standardIcon(glyph);
+}
+
+} // namespace shell

@@ -1,0 +1,143 @@
+#pragma once
+// The window's pages as one set: the page control with the patient, calendar, usage profile,
+// Detail and Graphs pages, and on the Graphs page the inner control with the breath view and the
+// Data Summary. The set owns what the pages share beyond their own controls: the series the
+// Detail page lends to the breath plots (every view's series are found under the page control),
+// the statistics of a window of the breath log with their histograms, the layout of the pages for
+// their room, and whether the plots draw for the report. The hosts of the Detail and breath
+// pages and the report's host are built from the set and the named parts they read, never from
+// the window that shows the pages.
+#include <QString>
+
+#include "analysis/core/WindowStats.h"
+#include "shell/core/UiServices.h"
+
+class BreathPage;
+class QIcon;
+class CalendarPage;
+class Clips;
+class DataSummaryPage;
+class DetailPage;
+class PatientPage;
+class QMenu;
+class QTabWidget;
+class QWidget;
+class UsageProfilePage;
+struct ProgramSettings;
+struct ReportFontSet;
+struct ThemeColours;
+struct TranslationContext;
+namespace analysis {
+struct PeriodAnalysis;
+struct PeriodStats;
+} // namespace analysis
+namespace data {
+class Document;
+struct LoadedDataSet;
+struct Patient;
+struct TreeTexts;
+} // namespace data
+namespace graphviews {
+struct TickContext;
+}
+namespace reports {
+struct ReportPages;
+}
+
+namespace shell {
+
+class PageSet {
+public:
+    PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period);
+    PageSet(const PageSet &) = delete;
+    PageSet &operator=(const PageSet &) = delete;
+
+    // The pages, set by whoever builds them; none before.
+    QTabWidget *pageControl = nullptr;
+    PatientPage *patient = nullptr;
+    CalendarPage *calendar = nullptr;
+    UsageProfilePage *usageProfile = nullptr;
+    DetailPage *detail = nullptr;
+    QWidget *graphs = nullptr;
+    QTabWidget *graphsControl = nullptr;
+    BreathPage *breath = nullptr;
+    DataSummaryPage *dataSummary = nullptr;
+
+    // The plots draw for the report (black texts, the report's time labels) from when a report
+    // page turns it on until the command that ran the report ends.
+    bool reportDrawing = false;
+    // The histograms of the last window statistics drawn.
+    analysis::WindowHistograms windowHistograms;
+
+    // Every page's controls, the breath tree beside the Graphs page's inner control (its tabs on
+    // the left), the calendar's time axes on the coming day until data are loaded.
+    void buildControls();
+    // The plots' fonts, axes, handlers and series; the breath plots on their default axes.
+    void setUpPlots();
+    // The pages as the report reads them.
+    reports::ReportPages reportPages() const;
+    // The caption of the tab a page stands on; empty for a page on no tab.
+    QString caption(QWidget *page) const;
+    // Where every view's series are found.
+    const QObject &seriesOwner() const;
+    // The statistics of [start, end]; with drawHistograms on, the histograms land in windowHistograms.
+    analysis::WindowStats windowStats(bool drawHistograms, double start, double end);
+    // The page on view (the Detail page or the Graphs page) draws the shared series on its plots.
+    void moveSharedSeries(QWidget *page);
+    // The shared series back on the page the page control shows.
+    void sharedSeriesBack();
+    // A series of the views for every decoded series the data set holds (made under the page
+    // control when no view made it), drawing the set's points; and each drawn as the decoders
+    // left it.
+    void bindSeries();
+    void showSeriesStates();
+    // The patient fields' fonts and every page laid out for its room; nothing before the pages'
+    // controls are built.
+    void layOut();
+    // Pages never shown have no size: every page gets the size of the one on view and is laid
+    // out, so that the plots are drawn into the report as a user sees them.
+    void layOutForReport();
+    // What the time axes' tick labels read: the user's country (English name), the short date.
+    graphviews::TickContext tickContext(const QString &countryName, const QString &dateFormat) const;
+    // What the settings hold before the user types anything: the provider's address, town and
+    // telephone are the patient page's captions.
+    ProgramSettings settingsDefaults() const;
+
+private:
+    data::LoadedDataSet &m_set;
+    const analysis::PeriodStats &m_period;
+};
+
+// What the loaded data add to a translation (model, capabilities, sex item, the captions of the
+// graph views); leakPlotShowsFlow: the breath view's leak plot also carries the flow curve.
+TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow);
+// What the session trees' lines are written with.
+data::TreeTexts sessionTreeTexts(const data::Document &document, const UiServices &ui, const ProgramSettings &settings);
+
+// What the Detail and breath pages' hosts read besides the set. The parts are read when a page asks.
+struct PageParts {
+    PageSet &pages;
+    const data::Document &document;
+    UiServices ui;
+    const ProgramSettings &settings;
+    const ThemeColours &theme;
+    // The English name of the user's country; "United States" orders the month first.
+    const QString &countryName;
+};
+
+// What the report's host reads besides the page parts.
+struct ReportParts {
+    PageParts page;
+    // The program ini and the message prefix.
+    const ConfigState &config;
+    Clips &clips;
+    const ReportFontSet &fonts;
+    const analysis::PeriodAnalysis &period;
+    // The settings menu, whose caption the report's settings lines take; none: its text.
+    const QMenu *settingsMenu = nullptr;
+};
+
+// Picture n of the tool bar's image list.
+QIcon toolIcon(int index);
+
+} // namespace shell

@@ -1,0 +1,135 @@
+// The Detail and breath pages and the report's host answered from a page set and its parts,
+// without a main window: the set's series, the shared ones on the page on view, the captions
+// are the tabs', the report's look and the window's width reach the time axes.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTabWidget>
+
+#include "analysis/BreathPage.h"
+#include "analysis/Clips.h"
+#include "analysis/DetailPage.h"
+#include "analysis/GraphViewParts.h"
+#include "analysis/core/StatsService.h"
+#include "common/StubUiServices.h"
+#include "data/core/Document.h"
+#include "platform/plot/PlotSeries.h"
+#include "platform/plot/PointSeries.h"
+#include "shell/BreathPageHost.h"
+#include "shell/DetailPageHost.h"
+#include "shell/PageSet.h"
+#include "shell/ReportCommand.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/FontNames.h"
+#include "shell/core/ProgramSettings.h"
+
+namespace {
+
+// The Detail page and the Graphs page with the breath view on its inner control, on a page
+// control of a plain widget.
+struct StandalonePages {
+    data::Document document;
+    analysis::PeriodAnalysis period;
+    testing_support::StubUiServices stub;
+    ProgramSettings settings;
+    ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
+    QString country = QStringLiteral("France");
+    shell::PageSet set{document.dataSet(), period.stats};
+    shell::PageParts parts{set, document, stub.services(), settings, theme, country};
+    QWidget top;
+
+    StandalonePages()
+    {
+        stub.texts.languageDateFormat = QStringLiteral("dd.MM.yyyy");
+        set.pageControl = new QTabWidget(&top);
+        set.detail = new DetailPage(document.dataSet(), detailPageHost(parts), set.pageControl);
+        set.pageControl->addTab(set.detail, QStringLiteral("Detail"));
+        set.graphs = new QWidget(set.pageControl);
+        set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
+        set.graphsControl = new QTabWidget(set.graphs);
+        set.breath = new BreathPage(document.dataSet(), breathPageHost(parts), set.graphsControl);
+        set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
+        set.detail->buildControls();
+        set.breath->buildControls(set.graphs);
+        set.detail->setUpPlots();
+        set.breath->setUpPlots();
+    }
+};
+
+} // namespace
+
+TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
+{
+    StandalonePages pages;
+    shell::PageSet &set = pages.set;
+    PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
+    PlotSeries *leakLimit = graphviews::series(set.seriesOwner(), "LeakLimitLine");
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(leakLimit, nullptr);
+
+    set.moveSharedSeries(set.graphs);
+    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
+    EXPECT_EQ(leakLimit->plot(), set.breath->LeakPlot);
+    set.moveSharedSeries(set.detail);
+    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
+    EXPECT_EQ(leakLimit->plot(), set.detail->RealTimeLeakPlot);
+
+    // Every decoded series the data set holds is one series of the set, the views' own or one
+    // the set makes, drawing the set's points.
+    set.bindSeries();
+    pages.document.dataSet().graphSeries.forEach([&](const QString &name, data::GraphLine &line) {
+        const QList<PointSeries *> found = set.pageControl->findChildren<PointSeries *>(name);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        EXPECT_EQ(found.first()->data(), line.points) << name.toStdString();
+    });
+
+    const std::pair<QWidget *, QString> captions[] = {
+        {set.detail, QStringLiteral("Detail")}, {set.graphs, QStringLiteral("Breath")},
+        {set.breath, QStringLiteral("Therapy graphs")}, {&pages.top, QString()}};
+    for (const auto &[page, caption] : captions)
+        EXPECT_EQ(set.caption(page), caption);
+}
+
+TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
+{
+    StandalonePages pages;
+    shell::PageSet &set = pages.set;
+    pages.top.resize(900, 600);
+    Clips clips(Clips::Host{}, &pages.top);
+    ConfigState config;
+    config.iniPath = QStringLiteral("/nowhere/PeloraK2.ini");
+    ReportFontSet fonts;
+    pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
+    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, config, clips, fonts, pages.period});
+
+    EXPECT_EQ(host.window(), &pages.top);
+    EXPECT_EQ(&host.seriesOwner(), set.pageControl);
+    EXPECT_EQ(host.iniPath(), config.iniPath);
+    EXPECT_EQ(&host.clips(), &clips);
+    EXPECT_EQ(host.shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
+    EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
+    EXPECT_EQ(host.breathPlots().leak, set.breath->LeakPlot);
+
+    // The report turns the plots' report look on; the time axes of both pages read it, with
+    // the width of the window the pages stand in.
+    const DetailPage::Host detailHost = detailPageHost(pages.parts);
+    const BreathPage::Host breathHost = breathPageHost(pages.parts);
+    EXPECT_FALSE(detailHost.tickContext().reportPlotMode);
+    host.setReportDrawing(true);
+    for (const graphviews::TickContext &context : {detailHost.tickContext(), breathHost.tickContext()}) {
+        EXPECT_TRUE(context.reportPlotMode);
+        EXPECT_EQ(context.mainClientWidth, 900);
+        EXPECT_EQ(context.countryName, QStringLiteral("France"));
+        EXPECT_EQ(context.shortDateFormat, QStringLiteral("dd.MM.yyyy"));
+    }
+
+    // The breath pages draw with the Detail page's series, and the page on view gets them back.
+    PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
+    ASSERT_NE(flow, nullptr);
+    host.moveSharedSeries(host.pages().breath);
+    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
+    set.pageControl->setCurrentWidget(set.detail);
+    host.sharedSeriesBack();
+    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
+}
