@@ -330,11 +330,13 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
 
 } // namespace
 
-TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
+TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, FileStamp *stamp)
 {
     QByteArray bytes;
     TdfReadResult r;
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
+    if (stamp)
+        *stamp = r.status == TdfStatus::Ok ? FileStamp::of(path, bytes) : FileStamp::of(path);
     if (r.status != TdfStatus::Ok)
         return r;
     return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);
