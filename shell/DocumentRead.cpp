@@ -108,9 +108,9 @@ PatientHeaderFields patientHeaderFields(const QStringList &lines)
 int TMainForm::ReadTdf(const QString &path)
 {
     const ExclusiveWork work(*this);
-    // Stamped before it is read: a change made meanwhile shows at the next save.
-    const data::FileStamp stamp = data::FileStamp::of(path);
-    data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog);
+    // Stamped with the bytes read: a change made since shows at the next save.
+    data::FileStamp stamp;
+    data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog, &stamp);
     const data::TdfMessageTexts texts = tdfMessageTexts();
     switch (r.status) {
     case data::TdfStatus::CannotOpen:

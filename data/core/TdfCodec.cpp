@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include "platform/core/TempFile.h"
+#include "platform/core/LargeBuffer.h"
 #include <QtEndian>
 
 #include <algorithm>
@@ -17,6 +18,16 @@
 namespace data {
 
 namespace {
+
+// n bytes about to be written whole (a file's contents, a block copied out of them), their
+// pages in place: a fresh page the copy meets one at a time costs many times more than the
+// same pages brought in together, and a large buffer lies on large pages where it can.
+QByteArray bytesToFill(qsizetype n)
+{
+    QByteArray bytes(n, Qt::Uninitialized);
+    platform::prepareLargeWrite(bytes.data(), size_t(n));
+    return bytes;
+}
 
 quint16 headerWord(QByteArrayView bytes, qsizetype index)
 {
@@ -69,7 +80,12 @@ public:
         m_pos += n;
         return n;
     }
-    QByteArray bytesAt(qsizetype at, qsizetype n) const { return m_bytes.sliced(at, n).toByteArray(); }
+    QByteArray bytesAt(qsizetype at, qsizetype n) const
+    {
+        QByteArray bytes = bytesToFill(n);
+        std::copy_n(m_bytes.data() + at, n, bytes.data());
+        return bytes;
+    }
     bool keeps() const { return m_keep; }
 
 private:
@@ -300,8 +316,7 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
     if (whole && size > maxBytes)
         return TdfStatus::BadMagic;
     const qint64 wanted = qMin(size, maxBytes);
-    // The read itself brings in the pages it fills: asking for them first would only add a pass.
-    bytes = QByteArray(qsizetype(wanted), Qt::Uninitialized);
+    bytes = bytesToFill(qsizetype(wanted));
     qint64 done = 0;
     while (done < wanted) {
         const qint64 n = file.read(bytes.data() + done, wanted - done);
@@ -315,11 +330,13 @@ TdfStatus readFileBytes(const QString &path, qint64 maxBytes, bool whole, QByteA
 
 } // namespace
 
-TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog)
+TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, FileStamp *stamp)
 {
     QByteArray bytes;
     TdfReadResult r;
     r.status = readFileBytes(path, kTdfMaxFileBytes, true, bytes);
+    if (stamp)
+        *stamp = r.status == TdfStatus::Ok ? FileStamp::of(path, bytes) : FileStamp::of(path);
     if (r.status != TdfStatus::Ok)
         return r;
     return readTdfBody(bytes, loadedModelHasDetailLog, true, &bytes);

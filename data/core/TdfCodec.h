@@ -1,4 +1,5 @@
 #pragma once
+#include "data/core/FileStamp.h"
 #include "data/core/PatientHeader.h"
 #include "data/core/TdfStatus.h"
 
@@ -64,7 +65,8 @@ bool isHeaderOnlyTdfFile(const QString &path);
 // used when the header names no model in its firmware field.
 TdfReadResult readTdf(QByteArrayView bytes, bool loadedModelHasDetailLog);
 // CannotOpen when the file cannot be read, BadMagic when it is larger than kTdfMaxFileBytes.
-TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog);
+// With `stamp`: the file's stamp, its digest from the bytes read (the file is read once).
+TdfReadResult readTdfFile(const QString &path, bool loadedModelHasDetailLog, FileStamp *stamp = nullptr);
 
 // The file image; std::nullopt when the header would exceed the writer's 32,768 words.
 // Body from the data set: the event-index block when it holds index values, the compliance

@@ -15,6 +15,13 @@ namespace platform {
 void *allocateLargeBuffer(std::size_t bytes);
 void freeLargeBuffer(void *buffer) noexcept;
 
+// Memory for a picture that is drawn whole as soon as it is made (a plot's canvas): pictures
+// under a megabyte share 2 MiB pages where the system offers them, so the pictures of a window
+// shown for the first time fill a few fresh pages instead of one for every 4 KiB. A picture
+// freed gives its pages back at once. Aligned as allocateLargeBuffer; never null; release with
+// freeLargeBuffer.
+void *allocatePictureBuffer(std::size_t bytes);
+
 // For a large buffer (or the part of one) that is about to be written whole: brings its pages
 // in at once (one system call instead of a fault per page). Only a hint: nothing changes where
 // the system has no such calls.

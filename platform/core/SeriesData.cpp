@@ -62,6 +62,7 @@ SeriesData &SeriesData::operator=(const SeriesData &other)
     m_capacity = m_ready = 0;
     m_yStep = other.m_yStep;
     m_yPerStep = other.m_yPerStep;
+    m_keepsNone = other.m_keepsNone;
     if (other.m_xPlain)
         m_xPlain = allocatePoints<double>(0);
     if (other.m_yPlain)
@@ -112,6 +113,7 @@ SeriesData &SeriesData::operator=(SeriesData &&other) noexcept
     m_capacity = std::exchange(other.m_capacity, 0);
     m_ready = std::exchange(other.m_ready, 0);
     m_ascending = std::exchange(other.m_ascending, true);
+    m_keepsNone = std::exchange(other.m_keepsNone, false);
     followLastRun();
     other.followLastRun();
     return *this;
@@ -228,6 +230,8 @@ void SeriesData::makeReady(size_t points)
 
 void SeriesData::setCapacity(int points)
 {
+    if (m_keepsNone)
+        return;
     try {
         reserve(size_t(std::clamp(points, 0, kMaxCapacity)));
     } catch (const std::bad_alloc &) {
@@ -354,6 +358,8 @@ void SeriesData::storeX(size_t at, std::int64_t ms)
 void SeriesData::appendMsGrowing(std::int64_t ms, double y)
 {
     materialise();
+    if (m_keepsNone)
+        return;
     makeRoomForOne();
     storeX(m_count, ms);
     storeY(m_count, y);
@@ -364,6 +370,8 @@ void SeriesData::appendMsGrowing(std::int64_t ms, double y)
 void SeriesData::append(double x, double y)
 {
     materialise();
+    if (m_keepsNone)
+        return;
     // Whole milliseconds within a few hundred million years.
     if (!m_xPlain && std::fabs(x) < 1e11) {
         const std::int64_t ms = msOfDays(x);
@@ -385,7 +393,7 @@ void SeriesData::append(double x, double y)
 void SeriesData::append(const double *xs, const double *ys, int n)
 {
     materialise();
-    if (!xs || !ys || n <= 0)
+    if (!xs || !ys || n <= 0 || m_keepsNone)
         return;
     const size_t needed = m_count + size_t(n);
     // Room for this batch alone would copy the whole series at every batch.
@@ -503,15 +511,30 @@ int SeriesData::upperBound(double x, int from) const
     return int(lo);
 }
 
+void SeriesData::keepNoPoints()
+{
+    clear();
+    m_keepsNone = true;
+    // The room goes as well.
+    m_yShort.reset();
+    m_capacity = m_ready = 0;
+}
+
 void SeriesData::setDeferred(Fill fill)
 {
     clear();
+    if (m_keepsNone)
+        return;
     m_fill = std::move(fill);
     followLastRun();
 }
 
 void SeriesData::setDeferredInSteps(StepFill step)
 {
+    if (m_keepsNone) {
+        clear();
+        return;
+    }
     auto steps = std::make_shared<StepFill>(std::move(step));
     // A read makes whatever the steps left, from where they stopped.
     setDeferred([steps](SeriesData &series) {

@@ -55,6 +55,10 @@ public:
     double lastX() const;
     double lastY() const;
 
+    // From now on the series keeps no points, for a reader that shows none of them: whatever is
+    // appended, reserved or to be made later is dropped, and it stays empty.
+    void keepNoPoints();
+
     // Room reserved for points; a hint only, never a limit.
     int capacity() const { return static_cast<int>(std::min<size_t>(m_capacity, size_t(kMaxCapacity))); }
     void setCapacity(int points);
@@ -247,6 +251,7 @@ private:
     size_t m_capacity = 0;
     size_t m_ready = 0; // points of the room whose pages are in place (m_count <= m_ready <= m_capacity once written)
     bool m_ascending = true;
+    bool m_keepsNone = false;
     // The last run's next time and step; m_runGoesOn false while a point cannot simply go on with
     // it (points to be made, plain x, no run, or a run of one point).
     bool m_runGoesOn = false;

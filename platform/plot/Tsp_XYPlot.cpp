@@ -197,7 +197,7 @@ QImage makeCanvas(const QSize &pixels)
     const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
     void *buffer = nullptr;
     try {
-        buffer = platform::allocateLargeBuffer(size_t(bytesPerLine) * size_t(pixels.height()));
+        buffer = platform::allocatePictureBuffer(size_t(bytesPerLine) * size_t(pixels.height()));
         platform::prepareLargeWrite(buffer, size_t(bytesPerLine) * size_t(pixels.height()));
     } catch (const std::bad_alloc &) {
         return QImage();

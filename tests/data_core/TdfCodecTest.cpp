@@ -203,8 +203,12 @@ void expectFileReadsAsBytes(const QByteArray &bytes, const char *name)
     const QTemporaryDir dir;
     const QString path = dir.filePath("body.tdf");
     ASSERT_TRUE(writeFile(path, bytes)) << name;
-    const TdfReadResult memory = readTdf(bytes, false), file = readTdfFile(path, false);
+    FileStamp stamp;
+    const TdfReadResult memory = readTdf(bytes, false), file = readTdfFile(path, false, &stamp);
     EXPECT_EQ(file.status, memory.status) << name;
+    // The stamp made from the bytes read is the file's stamp: its save sees no change.
+    EXPECT_EQ(stamp, FileStamp::of(path)) << name;
+    EXPECT_FALSE(stamp.hash.isEmpty()) << name;
     EXPECT_EQ(file.detailBytes, memory.detailBytes) << name;
     EXPECT_EQ(file.detailBytes.isNull(), memory.detailBytes.isNull()) << name;
     EXPECT_EQ(file.detailByteCount, memory.detailByteCount) << name;

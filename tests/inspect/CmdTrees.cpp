@@ -16,7 +16,8 @@ namespace inspect {
 void cmdTrees(InspectContext &context, const QStringList &arguments)
 {
     InspectContext::requireArguments(arguments, 1, "trees", "FILE.tdf");
-    const InspectDocument doc = loadTdfDocument(context, arguments.first());
+    // The trees show no plot: the load leaves the points out.
+    const InspectDocument doc = loadTdfDocument(context, arguments.first(), false);
     data::TreeTexts texts;
     texts.patientName = doc.header.patientName;
     texts.record = [&context](txt::Id record) { return context.texts().text(record); };

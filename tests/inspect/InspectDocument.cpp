@@ -49,8 +49,10 @@ void identify(InspectDocument &doc, const QString &identification)
 }
 
 // The load as the main window runs it after reading the data.
-void decode(const InspectContext &context, InspectDocument &doc)
+void decode(const InspectContext &context, InspectDocument &doc, bool keepPoints = true)
 {
+    if (!keepPoints)
+        doc.set.graphSeries.forEach([](const QString &, data::GraphLine &line) { line->keepNoPoints(); });
     analysis::DataLoadInput input;
     input.sessions = context.settings().sessions;
     input.now = platform::DateTime::now();
@@ -66,7 +68,7 @@ void decode(const InspectContext &context, InspectDocument &doc)
 
 } // namespace
 
-InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
+InspectDocument loadTdfDocument(InspectContext &context, const QString &path, bool keepPoints)
 {
     InspectDocument doc;
     doc.path = path;
@@ -88,7 +90,7 @@ InspectDocument loadTdfDocument(InspectContext &context, const QString &path)
     r.moveBodyInto(doc.set);
     if (bodyStatus != data::TdfStatus::Ok)
         InspectContext::fail(data::tdfMessage(bodyStatus, false, path, messageTexts(context, doc.messagePrefix)).text);
-    decode(context, doc);
+    decode(context, doc, keepPoints);
     return doc;
 }
 

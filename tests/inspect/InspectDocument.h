@@ -29,8 +29,9 @@ struct InspectDocument {
 };
 
 // Reads a TDF file and runs the load follow-up's decodings; a file the program would refuse
-// fails the command with the program's reason.
-InspectDocument loadTdfDocument(InspectContext &context, const QString &path);
+// fails the command with the program's reason. A command that shows none of the views' points
+// leaves them out (keepPoints false): the sessions, days and statistics are the same.
+InspectDocument loadTdfDocument(InspectContext &context, const QString &path, bool keepPoints = true);
 
 // Reads a memory card's folder as the card import does (patient name as typed in its prompt)
 // and runs the follow-up when the card holds more usage data than counts as empty. A folder

@@ -37,10 +37,58 @@ TEST(LargeBuffer, EverySizeIsWholeWritableAndAligned)
     platform::freeLargeBuffer(nullptr);
 }
 
+// The plots' pictures share memory: whatever the sizes and the order in which they come and
+// go, each keeps what was written into it and none overlaps another.
+TEST(LargeBuffer, PicturesSharingMemoryKeepTheirOwnBytes)
+{
+    const std::size_t kib = 1024;
+    const std::size_t sizes[] = {0, 10, 64 * kib - 65, 64 * kib, 300 * kib, 467 * kib, 700 * kib, 1024 * kib - 64,
+                                 1024 * kib, 2048 * kib, 3 * 1024 * kib + 5};
+    struct Picture {
+        unsigned char *bytes;
+        std::size_t size;
+        unsigned char seed;
+    };
+    std::vector<Picture> pictures;
+    const auto make = [&](std::size_t size, unsigned char seed) {
+        auto *b = static_cast<unsigned char *>(platform::allocatePictureBuffer(size));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % 64, 0u);
+        platform::prepareLargeWrite(b, size);
+        for (std::size_t i = 0; i < size; ++i)
+            b[i] = static_cast<unsigned char>(i * 13 + seed);
+        pictures.push_back({b, size, seed});
+    };
+    const auto intact = [](const Picture &p) {
+        for (std::size_t i = 0; i < p.size; ++i)
+            if (p.bytes[i] != static_cast<unsigned char>(i * 13 + p.seed))
+                return false;
+        return true;
+    };
+    unsigned char seed = 1;
+    for (int round = 0; round < 3; ++round) {
+        for (const std::size_t size : sizes)
+            make(size, seed++);
+        // Every other one goes, then new ones come among those left (a window resized).
+        for (std::size_t i = pictures.size(); i-- > 0;)
+            if (i % 2 == std::size_t(round % 2)) {
+                platform::freeLargeBuffer(pictures[i].bytes);
+                pictures.erase(pictures.begin() + std::ptrdiff_t(i));
+            }
+        for (const Picture &p : pictures) {
+            SCOPED_TRACE(p.size);
+            EXPECT_TRUE(intact(p));
+        }
+    }
+    for (const Picture &p : pictures)
+        platform::freeLargeBuffer(p.bytes);
+}
+
 TEST(LargeBuffer, ImpossibleSizesThrowInsteadOfWrapping)
 {
     EXPECT_THROW(platform::allocateLargeBuffer(SIZE_MAX), std::bad_alloc);
     EXPECT_THROW(platform::allocateLargeBuffer(SIZE_MAX - 100), std::bad_alloc);
+    EXPECT_THROW(platform::allocatePictureBuffer(SIZE_MAX), std::bad_alloc);
     platform::SeriesData series;
     series.setCapacity(-5); // a hint out of range is ignored
     series.append(1, 2);
@@ -95,6 +143,24 @@ std::size_t residentPages(const void *from, const void *to)
     for (unsigned char c : in)
         n += c & 1;
     return n;
+}
+
+// A picture that goes gives its memory back although the picture beside it stays.
+TEST(LargeBuffer, AFreedPictureGivesItsPagesBack)
+{
+    const std::size_t bytes = 400 * 1024;
+    auto *kept = static_cast<unsigned char *>(platform::allocatePictureBuffer(bytes));
+    auto *freed = static_cast<unsigned char *>(platform::allocatePictureBuffer(bytes));
+    std::memset(kept, 7, bytes);
+    std::memset(freed, 9, bytes);
+    ASSERT_GT(residentPages(freed, freed + bytes), 90u);
+    platform::freeLargeBuffer(freed);
+    // The pages of a picture on shared memory go now; one of its own is unmapped (no page either).
+    EXPECT_EQ(residentPages(freed, freed + bytes), 0u);
+    EXPECT_GT(residentPages(kept, kept + bytes), 90u);
+    EXPECT_EQ(kept[0], 7);
+    EXPECT_EQ(kept[bytes - 1], 7);
+    platform::freeLargeBuffer(kept);
 }
 
 // Decoders reserve room for every point a log could give; most of it may never be written and

@@ -361,3 +361,41 @@ TEST(SeriesData, StepFillsAreMadeAheadAPartAtATimeOrWholeWhenRead)
     EXPECT_EQ(fills, 0);
     EXPECT_TRUE(cleared.isDeferred());
 }
+
+// A reader that shows no points has its series keep none: every way a decoder fills a series
+// leaves it empty, the copies too, and nothing of it becomes memory.
+TEST(SeriesData, ASeriesThatKeepsNoPointsStaysEmptyWhateverComes)
+{
+    using Feed = std::function<void(platform::SeriesData &)>;
+    const double xs[] = {1, 2, 3}, ys[] = {4, 5, 6};
+    const std::vector<std::pair<const char *, Feed>> feeds = {
+        {"append", [](platform::SeriesData &s) { s.append(1.5, 2); }},
+        {"appendMs", [](platform::SeriesData &s) { for (int i = 0; i < 100; ++i) s.appendMs(1000 * i, i); }},
+        {"appendMsSteps", [](platform::SeriesData &s) { for (int i = 0; i < 100; ++i) s.appendMsSteps(1000 * i, i); }},
+        {"batch", [&](platform::SeriesData &s) { s.append(xs, ys, 3); }},
+        {"reservation", [](platform::SeriesData &s) { s.setCapacity(1 << 20); }},
+        {"deferred", [](platform::SeriesData &s) { s.setDeferred([](platform::SeriesData &t) { t.append(1, 1); }); }},
+        {"in steps", [](platform::SeriesData &s) {
+             s.setDeferredInSteps([](platform::SeriesData &t, std::size_t) { t.append(1, 1); return true; });
+             s.makeAhead(10);
+         }},
+    };
+    for (const auto &[name, feed] : feeds) {
+        SCOPED_TRACE(name);
+        platform::SeriesData series;
+        series.appendMs(0, 1); // points held before go as well
+        series.keepNoPoints();
+        series.setYStep(0.1);
+        feed(series);
+        EXPECT_EQ(series.count(), 0);
+        EXPECT_FALSE(series.isDeferred());
+        EXPECT_EQ(series.capacity(), 0);
+        EXPECT_EQ(series.yStorage(), nullptr);
+        platform::SeriesData copy = series;
+        feed(copy);
+        EXPECT_EQ(copy.count(), 0);
+        series.clear();
+        feed(series);
+        EXPECT_EQ(series.count(), 0);
+    }
+}
