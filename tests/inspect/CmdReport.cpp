@@ -7,11 +7,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "InspectCommands.h"
+#include "TextRecords.h"
 #include "InspectContext.h"
 #include "InspectDocument.h"
 #include "InspectProgramFolder.h"
@@ -159,6 +161,7 @@ struct ReportPages {
         document.setPatient(data::Patient::fromHeader(doc.header, texts.languageDateFormat));
         document.dataSet() = std::move(doc.set);
         document.state().currentFile = doc.path;
+        eventLog.setPlainText(doc.eventLog.join(QLatin1Char('\n')));
         if (document.dataSet().detailByteCount > 0 || document.dataSet().breathByteCount > 0)
             country = shell::englishCountryName();
         set.showLoaded(doc.load, texts);
@@ -191,10 +194,17 @@ void cmdReport(InspectContext &context, const QStringList &arguments)
     } restore{previous};
 
     ReportPages pages(platform::AppPaths::iniPath());
+    // The program tells at its start of a stored provider logo it cannot open (its settings
+    // window, made at start, shows it); this command makes no settings window and says it here.
+    if (const QString logo = ProgramIni(pages.config.iniPath).providerLogo(); !logo.isEmpty() && QImageReader(logo).read().isNull())
+        InspectContext::fail(pages.texts.text(txt::not_open_bmp));
     InspectDocument doc = loadTdfDocument(context, rest.at(0));
     pages.show(doc);
     if (!shown.isEmpty())
         InspectContext::fail(shown);
+    // The window tells of a memory without sessions or alarms once the load is shown.
+    if (pages.document.dataSet().sessionCount == 0 && pages.document.dataSet().alarmCount == 0)
+        InspectContext::fail(emptyMemoryText(context, doc));
     dialogDefaults(pages.config.iniPath, pages.document.dataSet());
     if (allDays)
         tickAllDays(pages.document.dataSet(), pages.settings.sessions.minTreatmentHours);
