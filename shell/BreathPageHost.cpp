@@ -1,5 +1,5 @@
 // The breath view reads the texts, settings, statistics and tick-label context as they are when
-// it asks; the window's load follow-up hands the breath log to the page here.
+// it asks.
 #include "shell/BreathPageHost.h"
 
 #include <QTabWidget>
@@ -38,13 +38,4 @@ BreathPage::Host breathPageHost(const shell::PageParts &parts)
 BreathPage::Host breathPageHost(TMainForm &f)
 {
     return breathPageHost(shell::pageParts(f));
-}
-
-void TMainForm::showBreathLog()
-{
-    bindGraphSeries();
-    showGraphSeriesStates();
-    DetGraphs->showDays();
-    DataSum->fill();
-    DetGraphs->fillTree();
 }

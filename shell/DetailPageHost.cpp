@@ -1,5 +1,4 @@
-// The Detail page reads the texts, settings and tick-label context as they are when it asks; the
-// window's load follow-up hands the detail log to the page here.
+// The Detail page reads the texts, settings and tick-label context as they are when it asks.
 #include "shell/DetailPageHost.h"
 
 #include "analysis/BreathPage.h"
@@ -41,17 +40,4 @@ DetailPage::Host detailPageHost(const shell::PageParts &parts)
 DetailPage::Host detailPageHost(TMainForm &f)
 {
     return detailPageHost(shell::pageParts(f));
-}
-
-void TMainForm::showDetailLog()
-{
-    bindGraphSeries();
-    showGraphSeriesStates();
-    DetailMEM->fill();
-}
-
-void TMainForm::showLoadedDetailView()
-{
-    const bool spo2 = DetailMEM->showLoaded();
-    DetGraphs->updateOximetryPanel(spo2);
 }

@@ -57,72 +57,6 @@ QString tabCaption(const TMainForm &f, QWidget *page)
     return f.PageControl1->tabText(f.PageControl1->indexOf(page));
 }
 
-void setTabShown(TMainForm &f, QWidget *page, bool shown)
-{
-    f.PageControl1->setTabVisible(f.PageControl1->indexOf(page), shown);
-}
-
-void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
-{
-    if (plot)
-        plot->leftAxis().setCaption(caption);
-}
-
-void showPatientTab(TMainForm &f)
-{
-    setTabShown(f, f.Tabpat, true);
-    f.PageControl1->setCurrentWidget(f.Tabpat);
-}
-
-// The English name of the user's country, at most 32 characters; empty when unknown.
-QString englishCountryName()
-{
-    const QLocale::Territory territory = QLocale::system().territory();
-    if (territory == QLocale::AnyTerritory)
-        return QString();
-    return QLocale::territoryToString(territory).left(32);
-}
-
-void fillCompGridHeader(TMainForm &f)
-{
-    QTableWidget *grid = f.Tabserv->grid();
-    if (!grid)
-        return;
-    grid->setEnabled(false);
-    int columns = 4;
-    const QString meanPressure = QStringLiteral("P ") + f.recordText(txt::mean) + QLatin1Char(' ') + f.recordText(txt::unit);
-    QStringList extra;
-    if (f.capabilityFlags.hasPressureAndLeak) {
-        columns = 6;
-        extra = {meanPressure, f.recordText(txt::meanleakage), f.recordText(txt::index)};
-    } else if (f.capabilityFlags.hasAhiSingleValue) {
-        columns = 5;
-        extra = f.loadedDataSet.model().hasTidalVolume ? QStringList{f.recordText(txt::meanleakage), f.recordText(txt::index)}
-                                               : QStringList{meanPressure, f.recordText(txt::index)};
-    } else {
-        extra = {f.loadedDataSet.model().recordsNoAhi() ? f.recordText(txt::meanleakage) : meanPressure};
-    }
-    grid->setColumnCount(columns);
-    if (grid->rowCount() < 2)
-        grid->setRowCount(2);
-    grid->setRowHeight(0, 20);
-    auto setCell = [grid](int c, const QString &text) {
-        if (!grid->item(0, c))
-            grid->setItem(0, c, new QTableWidgetItem);
-        grid->item(0, c)->setText(text);
-        // The header above the grid names the same columns, whatever language it was last set in.
-        if (!grid->horizontalHeaderItem(c))
-            grid->setHorizontalHeaderItem(c, new QTableWidgetItem);
-        grid->horizontalHeaderItem(c)->setText(text);
-    };
-    setCell(0, f.recordText(txt::date));
-    setCell(2, f.recordText(txt::duration));
-    for (int i = 0; i < extra.size(); ++i)
-        setCell(3 + i, extra[i]);
-    grid->setCurrentCell(grid->rowCount() - 1, 0);
-    grid->setEnabled(true);
-}
-
 } // namespace
 
 void TMainForm::setLoadProgressText(QWidget *page)
@@ -208,36 +142,14 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
 {
     DocumentState.invalidDateCount = load.invalidDateCount;
     eventLogMemo->setPlainText(load.eventLog.join(QLatin1Char('\n')));
-
-    // The calendar period from the sessions and alarms, its statistics and its plots.
-    Tabuse->showLoaded(load);
-
-    setTabShown(*this, DetailMEM, false);
-    setTabShown(*this, Graphs, false);
-    for (QWidget *w : std::initializer_list<QWidget *>{Tabserv, Tabuse, Tabpat})
-        setTabShown(*this, w, true);
-    PageControl1->setCurrentWidget(Tabpat);
-    PageControl1->show();
-
-    // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
-    if (load.detailRead) {
-        loadedDataSet.recordingStart = DetailMEM->detailSpanStart = load.detailRecording.start;
-        loadedDataSet.recordingEnd = DetailMEM->detailSpanEnd = load.detailRecording.end;
-        showDetailLog();
-        DetGraphs->showFlowOnLeakPlot(true);
-        showPatientTab(*this);
-    }
-    if (load.breathRead) {
-        loadedDataSet.recordingStart = load.breathRecording.start;
-        loadedDataSet.recordingEnd = load.breathRecording.end;
-        showBreathLog();
-        showPatientTab(*this);
-    }
+    // The views' time axes read the user's country once a log of them is loaded.
     if (loadedDataSet.detailByteCount > 0 || loadedDataSet.breathByteCount > 0) {
-        const QString country = englishCountryName();
+        const QString country = shell::englishCountryName();
         if (!country.isEmpty())
             userCountryName = country;
     }
+
+    pageSet.showLoaded(load, translatedTexts);
 
     if (downloadProgressBox && downloadProgressBox->isVisible()) {
         HourGlass->hide();
@@ -251,24 +163,9 @@ void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpt
         MyMessageBox(shell::memoryEmptyMessage(configState.messagePrefix, translatedTexts));
     }
 
-    fillCompGridHeader(*this);
-
-    PageControl2->setVisible(load.breathRead);
-    PageControl1->show();
-    setTabShown(*this, Graphs, load.breathRead);
-    setTabShown(*this, DetailMEM, load.detailRead);
     FormResize(this);
     Tabpat->layOut();
 
     showDocumentCommands(true);
-
-    if (loadedDataSet.detailByteCount > 0) {
-        const DetailPlotCaptions captions = detailPlotCaptions(translatedTexts, loadedDataSet.model(), true);
-        setLeftCaption(DetailMEM->RealTimeFlowPlot, captions.flow);
-        setLeftCaption(DetailMEM->RealTimeLeakPlot, captions.third);
-        setLeftCaption(DetailMEM->RealTimeSpO2Plot, QStringLiteral("SpO2"));
-        setLeftCaption(DetGraphs->SpO2Plot, QStringLiteral("SpO2"));
-        // Default axes, the leak series' plot and both oximetry panels.
-        showLoadedDetailView();
-    }
+    pageSet.showLoadedDetail(translatedTexts);
 }

@@ -1,5 +1,4 @@
 #include "shell/MainForm.h"
-#include "platform/PageScroll.h"
 #include "platform/core/ConvertedFiles.h"
 #include "shell/core/MainLayout.h"
 #include "TextRecords.h"
@@ -328,53 +327,22 @@ void TMainForm::followMenuEnabling()
 
 void TMainForm::buildPages()
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    shell::buildPages({shell::pageParts(*this), document, periodAnalysis, translatedTexts, *eventLogMemo, eventLogFiles}, this);
+    PageControl1 = pageSet.pageControl;
+    Tabpat = pageSet.patient;
+    Tabuse = pageSet.calendar;
+    Tabserv = pageSet.usageProfile;
+    DetailMEM = pageSet.detail;
+    Graphs = pageSet.graphs;
+    PageControl2 = pageSet.graphsControl;
+    DetGraphs = pageSet.breath;
+    DataSum = pageSet.dataSummary;
     setCentralWidget(PageControl1);
-    auto page = [](QTabWidget *owner, const char *name, const QString &caption) {
-        auto *w = new QWidget(owner);
-        w->setObjectName(QLatin1String(name));
-        owner->addTab(w, caption);
-        return w;
-    };
-    const shell::UiServices ui = shell::uiServices(*this);
-    Tabpat = new PatientPage(document, ui, patientPageHost(ui), PageControl1);
-    PageControl1->addTab(Tabpat, QStringLiteral("Patient information"));
-    // The usage profile is made first: the calendar shows its rows.
-    Tabserv = new UsageProfilePage(loadedDataSet, usageProfileDays, usageProfileHost(document, programSettings, ui, themeColours),
-                                   PageControl1);
-    Tabuse = new CalendarPage(loadedDataSet, periodAnalysis,
-                              calendarHost({.document = document,
-                                            .ui = ui,
-                                            .texts = translatedTexts,
-                                            .settings = programSettings,
-                                            .patientPage = *Tabpat,
-                                            .usageProfile = *Tabserv,
-                                            .eventLog = *eventLogMemo,
-                                            .eventLogFiles = eventLogFiles}),
-                              PageControl1);
-    PageControl1->addTab(Tabuse, QStringLiteral("Calendar"));
-    PageControl1->addTab(Tabserv, QStringLiteral("Usage profile"));
     // The Copy command copies what the calendar's statistics show.
     connect(BtnCopyClib, &QToolButton::clicked, Tabuse, &CalendarPage::copySummary);
-    DetailMEM = new DetailPage(loadedDataSet, detailPageHost(*this), PageControl1);
-    PageControl1->addTab(DetailMEM, QStringLiteral(" Detail"));
     connect(this, &TMainForm::languageChanged, DetailMEM, &DetailPage::alignFields);
-    Graphs = page(PageControl1, "Graphs", QStringLiteral("Breath"));
-    PageControl2 = new QTabWidget(Graphs);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    DetGraphs = new BreathPage(loadedDataSet, breathPageHost(*this), PageControl2);
-    PageControl2->addTab(DetGraphs, QStringLiteral("Therapy graphs"));
-    DataSum = new DataSummaryPage(loadedDataSet, ui, dataSummaryHost(periodAnalysis, programSettings, ui, *Tabpat, themeColours),
-                                  PageControl2);
-    PageControl2->addTab(DataSum, QStringLiteral("Data summary"));
-    connect(DataSum, &DataSummaryPage::daysChosen, DetGraphs, &BreathPage::chooseDays);
     connect(this, &TMainForm::languageChanged, DataSum, &DataSummaryPage::retranslate);
     connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
-    // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
-    for (QWidget *scrolled : std::initializer_list<QWidget *>{Tabpat, Tabuse, DetailMEM, DetGraphs, DataSum})
-        platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
-    Tabpat->buildPanel();
 }
 
 void TMainForm::buildDownloadProgressBox()

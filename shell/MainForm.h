@@ -352,9 +352,6 @@ public:
 
 
     // ---- detail and breath data ----
-    // The detail and breath logs on the window after their decoding: plot series, days and trees.
-    void showDetailLog();
-    void showBreathLog();
     // After the settings window saved new values: the days and trees that depend on them.
     void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // Plot series named as the decoded series draw their points (made on first use when the
@@ -387,9 +384,6 @@ public:
     // ---- graph views and clips ----
     // Series, handlers, menus and default axes of the calendar, detail and breath plots; once, at creation.
     void setupGraphViews();
-    // The load follow-up's last step for detail data: default axes, the leak series' plot and
-    // both oximetry panels.
-    void showLoadedDetailView();
 
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();

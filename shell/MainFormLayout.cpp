@@ -39,16 +39,6 @@
 
 void TMainForm::buildLayoutControls()
 {
-    // The pages built, as one set.
-    pageSet.pageControl = PageControl1;
-    pageSet.patient = Tabpat;
-    pageSet.calendar = Tabuse;
-    pageSet.usageProfile = Tabserv;
-    pageSet.detail = DetailMEM;
-    pageSet.graphs = Graphs;
-    pageSet.graphsControl = PageControl2;
-    pageSet.breath = DetGraphs;
-    pageSet.dataSummary = DataSum;
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     pageSet.buildControls();
     layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);

@@ -76,9 +76,6 @@ void setFace(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-// The data set's oximetry flag.
-bool oximetryLoaded(const TMainForm &f) { return f.HasOximetryData(); }
-
 // Hands the painting of every tab of one page control to the main window's drawing handler.
 class OwnerDrawnTabStyle : public QProxyStyle {
 public:
@@ -205,83 +202,100 @@ void TMainForm::moveSharedSeries(QWidget *activePage)
 
 void TMainForm::UpdateFontBck()
 {
-    const QColor window = themeColours.windowColour;
-    setBackground(this, window);
-
-    const QPalette system = QApplication::palette();
-    for (QDateEdit *d : Tabuse->pickers()) {
-        QPalette pal = d->palette();
-        pal.setColor(QPalette::Base, system.color(QPalette::Base));
-        d->setPalette(pal);
-    }
-    for (Tsp_XYPlot *plotControl : Tabuse->plots())
-        plotControl->setColor(window);
-    const BreathPage &b = *DetGraphs;
-    for (Tsp_XYPlot *plotControl : {DetailMEM->RealTimePresPlot, DetailMEM->RealTimeFlowPlot, DetailMEM->RealTimeLeakPlot, b.PresPlot,
-                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, DetailMEM->RealTimeSpO2Plot, b.SpO2Plot,
-                                    b.SpO2Stat, DetailMEM->DetailedSpO2Stat})
-        plotControl->setColor(window);
-
-    themeColours.shadeColour = toQColor(theme::shadeOf(toValue(window)));
-    const QColor shade = themeColours.shadeColour;
-    for (QHeaderView *header : {Tabserv->grid()->horizontalHeader(), Tabserv->grid()->verticalHeader()})
-        setFace(header, shade);
-    setFace(Tabuse->resetButton(), shade);
-    for (QDateEdit *d : Tabuse->pickers()) {
-        QCalendarWidget *calendar = d->calendarWidget();
-        QPalette pal = calendar->palette();
-        pal.setColor(QPalette::Window, shade);
-        pal.setColor(QPalette::Button, shade);
-        pal.setColor(QPalette::Highlight, shade);
-        calendar->setPalette(pal);
-    }
-    setFace(CancelDLD, shade);
-    setBackground(downloadProgressBox, window);
+    setBackground(this, themeColours.windowColour);
+    pageSet.showBackground(themeColours);
+    setFace(CancelDLD, themeColours.shadeColour);
+    setBackground(downloadProgressBox, themeColours.windowColour);
     FontColor();
 }
 
 void TMainForm::FontColor()
 {
-    const int windowValue = toValue(themeColours.windowColour);
-    themeColours.textColour = toQColor(theme::textColourOn(windowValue));
-    const QColor text = themeColours.textColour;
-    const QColor labels = toQColor(theme::labelColourOn(windowValue));
+    const QColor labels = pageSet.showTextColours(themeColours);
+    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})
+        setTextColour(w, labels);
+    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox})
+        setTextColour(w, themeColours.textColour);
+}
 
-    QList<QWidget *> labelled{SernbLabel, Labelpat, Tabpat->nameLabel(), Tabpat->firstnameLabel(), Tabpat->sexLabel(), Tabpat->birthDateLabel(),
-                                                       Tabpat->ageLabel(), Tabpat->ssNumberLabel(), Tabpat->adressLabel(), Tabpat->cityLabel(), Tabpat->phone1Label(), Tabpat->phone2Label(),
-                                                       Tabpat->heightLabel(), Tabpat->weightLabel(), Tabpat->bmiLabel(), Tabpat->insuranceLabel(), Tabpat->insNbLabel(), Tabpat->phyLabel(),
-                                                       Tabpat->hospitalLabel(), Tabpat->employLabel(), Tabpat->admNotesLabel(), Tabpat->firmwareLabel(), Tabpat->maskLabel(),
-                                                       Tabpat->serialLabel()};
-    for (QWidget *w : labelled + Tabuse->valueLabels())
+namespace shell {
+
+void PageSet::showBackground(ThemeColours &theme)
+{
+    const QColor window = theme.windowColour;
+    const QPalette system = QApplication::palette();
+    for (QDateEdit *d : calendar->pickers()) {
+        QPalette pal = d->palette();
+        pal.setColor(QPalette::Base, system.color(QPalette::Base));
+        d->setPalette(pal);
+    }
+    for (Tsp_XYPlot *plotControl : calendar->plots())
+        plotControl->setColor(window);
+    const BreathPage &b = *breath;
+    for (Tsp_XYPlot *plotControl : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, b.PresPlot,
+                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, detail->RealTimeSpO2Plot, b.SpO2Plot,
+                                    b.SpO2Stat, detail->DetailedSpO2Stat})
+        plotControl->setColor(window);
+
+    theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
+    const QColor shade = theme.shadeColour;
+    for (QHeaderView *header : {usageProfile->grid()->horizontalHeader(), usageProfile->grid()->verticalHeader()})
+        setFace(header, shade);
+    setFace(calendar->resetButton(), shade);
+    for (QDateEdit *d : calendar->pickers()) {
+        QCalendarWidget *pickerCalendar = d->calendarWidget();
+        QPalette pal = pickerCalendar->palette();
+        pal.setColor(QPalette::Window, shade);
+        pal.setColor(QPalette::Button, shade);
+        pal.setColor(QPalette::Highlight, shade);
+        pickerCalendar->setPalette(pal);
+    }
+}
+
+QColor PageSet::showTextColours(ThemeColours &theme)
+{
+    const int windowValue = toValue(theme.windowColour);
+    theme.textColour = toQColor(theme::textColourOn(windowValue));
+    const QColor text = theme.textColour;
+    const QColor labels = toQColor(theme::labelColourOn(windowValue));
+    const PatientPage &p = *patient;
+    QList<QWidget *> labelled{p.nameLabel(), p.firstnameLabel(), p.sexLabel(), p.birthDateLabel(), p.ageLabel(), p.ssNumberLabel(),
+                              p.adressLabel(), p.cityLabel(), p.phone1Label(), p.phone2Label(), p.heightLabel(), p.weightLabel(),
+                              p.bmiLabel(), p.insuranceLabel(), p.insNbLabel(), p.phyLabel(), p.hospitalLabel(), p.employLabel(),
+                              p.admNotesLabel(), p.firmwareLabel(), p.maskLabel(), p.serialLabel()};
+    for (QWidget *w : labelled + calendar->valueLabels())
         setTextColour(w, labels);
 
-    QList<QWidget *> themed = Tabuse->themedTexts();
-    themed << DetailMEM->RealTimePresPlot << DetailMEM->RealTimeFlowPlot << DetailMEM->RealTimeLeakPlot;
-    if (oximetryLoaded(*this))
-        themed << DetailMEM->RealTimeSpO2Plot << DetGraphs->SpO2Plot << DetGraphs->SpO2Stat << DetailMEM->DetailedSpO2Stat;
-    themed << DetGraphs->PresPlot << DetGraphs->LeakPlot << DetGraphs->BreaPlot << DetGraphs->TimePlot << DetGraphs->PresStat
-           << DetGraphs->LeakStat << DetGraphs->DurIndex_Label << DetGraphs->ARDI_Label << DetGraphs->AHI_Label << DetGraphs->PmeanLabel
-           << DetGraphs->Lmean << DataSum->themedTexts();
-    for (QRadioButton *b : DetailMEM->windowButtons().mid(0, 7))
+    QList<QWidget *> themed = calendar->themedTexts();
+    themed << detail->RealTimePresPlot << detail->RealTimeFlowPlot << detail->RealTimeLeakPlot;
+    if (m_set.hasOximetryData())
+        themed << detail->RealTimeSpO2Plot << breath->SpO2Plot << breath->SpO2Stat << detail->DetailedSpO2Stat;
+    themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
+           << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
+           << breath->Lmean << dataSummary->themedTexts();
+    for (QRadioButton *b : detail->windowButtons().mid(0, 7))
         themed << b;
-    for (QRadioButton *b : DetGraphs->windowButtons().mid(0, 7))
+    for (QRadioButton *b : breath->windowButtons().mid(0, 7))
         themed << b;
     for (QWidget *w : themed)
         setTextColour(w, text);
     // Group box captions take the text colour; their fields keep the label colours set above.
-    for (QGroupBox *g : {Tabpat->adminInfoBox(), Tabpat->deviceBox(), Tabpat->patientIdBox(), Tabpat->notesBox()}) {
+    for (QGroupBox *g : {p.adminInfoBox(), p.deviceBox(), p.patientIdBox(), p.notesBox()}) {
         QPalette pal = g->palette();
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{CancelDLD, downloadProgressBox, DetailMEM->LabelValuesT, DetGraphs->TimeLabel})
+    for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
         setTextColour(w, text);
 
     const struct {
         QWidget *control;
         int colour;
-    } fixed[] = {{Tabuse->legendLabels().value(0), 6684672}, {Tabuse->legendLabels().value(1), 6723891}, {Tabuse->legendLabels().value(2), 0},
-                 {Tabserv->legendLabel(1), 32768}, {Tabserv->legendLabel(2), 255}, {Tabserv->legendLabel(0), 4631275}};
+    } fixed[] = {{calendar->legendLabels().value(0), 6684672}, {calendar->legendLabels().value(1), 6723891}, {calendar->legendLabels().value(2), 0},
+                 {usageProfile->legendLabel(1), 32768}, {usageProfile->legendLabel(2), 255}, {usageProfile->legendLabel(0), 4631275}};
     for (const auto &f : fixed)
         setTextColour(f.control, toQColor(f.colour));
+    return labels;
 }
+
+} // namespace shell

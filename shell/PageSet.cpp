@@ -21,12 +21,15 @@
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "analysis/PlotSetup.h"
+#include "platform/PageScroll.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "platform/plot/Tsp_XYLine.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "reports/ReportHost.h"
+#include "shell/BreathPageHost.h"
+#include "shell/DetailPageHost.h"
 #include "shell/core/MainLayout.h"
 #include "shell/core/ProgramSettings.h"
 
@@ -234,6 +237,50 @@ ProgramSettings PageSet::settingsDefaults() const
     return d;
 }
 
+void buildPages(const PageBuildParts &parts, QWidget *parent)
+{
+    PageSet &set = parts.page.pages;
+    data::Document &document = parts.document;
+    data::LoadedDataSet &data = document.dataSet();
+    const UiServices &ui = parts.page.ui;
+    const ProgramSettings &settings = parts.page.settings;
+    const ThemeColours &theme = parts.page.theme;
+    set.pageControl = new QTabWidget(parent);
+    set.pageControl->setObjectName(QStringLiteral("PageControl1"));
+    set.patient = new PatientPage(document, ui, patientPageHost(ui), set.pageControl);
+    set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
+    // The usage profile is made first: the calendar shows its rows.
+    set.usageProfile = new UsageProfilePage(data, parts.period.profile, usageProfileHost(document, settings, ui, theme), set.pageControl);
+    set.calendar = new CalendarPage(data, parts.period,
+                                    calendarHost({.document = document,
+                                                  .ui = ui,
+                                                  .texts = parts.texts,
+                                                  .settings = settings,
+                                                  .patientPage = *set.patient,
+                                                  .usageProfile = *set.usageProfile,
+                                                  .eventLog = parts.eventLog,
+                                                  .eventLogFiles = parts.eventLogFiles}),
+                                    set.pageControl);
+    set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
+    set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
+    set.detail = new DetailPage(data, detailPageHost(parts.page), set.pageControl);
+    set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
+    set.graphs = new QWidget(set.pageControl);
+    set.graphs->setObjectName(QStringLiteral("Graphs"));
+    set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
+    set.graphsControl = new QTabWidget(set.graphs);
+    set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
+    set.breath = new BreathPage(data, breathPageHost(parts.page), set.graphsControl);
+    set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
+    set.dataSummary = new DataSummaryPage(data, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
+    set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
+    QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
+    // Pages laid out for a given room scroll in a smaller window rather than cut their controls.
+    for (QWidget *scrolled : std::initializer_list<QWidget *>{set.patient, set.calendar, set.detail, set.breath, set.dataSummary})
+        platform::PageScroll::install(scrolled, QSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight));
+    set.patient->buildPanel();
+}
+
 TranslationContext translationContext(const data::Document &document, bool leakPlotShowsFlow)
 {
     TranslationContext context = documentTranslationContext(document);
@@ -252,6 +299,14 @@ data::TreeTexts sessionTreeTexts(const data::Document &document, const UiService
     t.minSessionMinutes = settings.sessions.minSessionMinutes;
     t.minTreatmentHours = settings.sessions.minTreatmentHours;
     return t;
+}
+
+QString englishCountryName()
+{
+    const QLocale::Territory territory = QLocale::system().territory();
+    if (territory == QLocale::AnyTerritory)
+        return QString();
+    return QLocale::territoryToString(territory).left(32);
 }
 
 QIcon toolIcon(int index)

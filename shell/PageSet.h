@@ -13,6 +13,7 @@
 #include "shell/core/UiServices.h"
 
 class BreathPage;
+class QColor;
 class QIcon;
 class CalendarPage;
 class Clips;
@@ -20,14 +21,17 @@ class DataSummaryPage;
 class DetailPage;
 class PatientPage;
 class QMenu;
+class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 class UsageProfilePage;
 struct ProgramSettings;
 struct ReportFontSet;
 struct ThemeColours;
+struct TranslatedTexts;
 struct TranslationContext;
 namespace analysis {
+struct DataLoadResult;
 struct PeriodAnalysis;
 struct PeriodStats;
 } // namespace analysis
@@ -97,6 +101,22 @@ public:
     // Pages never shown have no size: every page gets the size of the one on view and is laid
     // out, so that the plots are drawn into the report as a user sees them.
     void layOutForReport();
+    // The decoded data on the pages: the calendar's period and statistics, each log the load read
+    // on its page and tab, the usage profile grid's header in the interface language, the patient
+    // page in front and every page laid out for its room.
+    void showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &texts);
+    // A loaded detail log's plots: their captions, default axes, the leak series' plot and the
+    // oximetry panels of both views; nothing without detail data.
+    void showLoadedDetail(const TranslatedTexts &texts);
+    // The pages' controls worded in the interface language.
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
+    // The theme's window colour on the pages' plots and the shade derived from it on the faces of
+    // their pickers, grid headers and buttons; the shade lands in theme.
+    void showBackground(ThemeColours &theme);
+    // The theme's text colour (which lands in theme) on the pages' plots, texts and buttons, its
+    // label colour on the patient page's captions and the calendar's values; the legends keep
+    // their own colours. Gives the label colour.
+    QColor showTextColours(ThemeColours &theme);
     // What the time axes' tick labels read: the user's country (English name), the short date.
     graphviews::TickContext tickContext(const QString &countryName, const QString &dateFormat) const;
     // What the settings hold before the user types anything: the provider's address, town and
@@ -136,6 +156,29 @@ struct ReportParts {
     // The settings menu, whose caption the report's settings lines take; none: its text.
     const QMenu *settingsMenu = nullptr;
 };
+
+// What making the pages reads besides the page parts: the document the patient page edits, the
+// period statistics the calendar runs, the texts it composes its captions into and the event log.
+struct PageBuildParts {
+    PageParts page;
+    data::Document &document;
+    analysis::PeriodAnalysis &period;
+    TranslatedTexts &texts;
+    // The event log of the loaded data, and the files it was written to for the text editor.
+    const QPlainTextEdit &eventLog;
+    QStringList &eventLogFiles;
+};
+
+// Makes the page control under parent with the patient, calendar, usage profile, Detail and Graphs
+// pages on its tabs, and on the Graphs page the inner control with the breath view and the Data
+// Summary, each page over its host built from the parts; they stand in the set. The Data Summary's
+// days chosen go to the breath view; pages laid out for a given room scroll in a smaller window.
+// The pages' controls are buildControls'.
+void buildPages(const PageBuildParts &parts, QWidget *parent);
+
+// The English name of the user's country, at most 32 characters; empty when unknown. The time
+// axes of the Detail and breath views read it once a log of theirs is loaded.
+QString englishCountryName();
 
 // Picture n of the tool bar's image list.
 QIcon toolIcon(int index);

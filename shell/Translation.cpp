@@ -279,10 +279,10 @@ void TMainForm::Translation(const QString &columnKey)
     translateTexts(translatedTexts, table, input);
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
-    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, currentTranslationContext()));
-    Tabuse->retranslate();
-    DetailMEM->retranslate();
-    DetGraphs->retranslate();
+    // The menus, the tool bar and the progress box; the pages word themselves.
+    const TranslationContext context = currentTranslationContext();
+    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context));
+    pageSet.retranslate(translatedTexts, context);
     shell::markMenuAccelerators(menuBar());
 }
 

@@ -1,27 +1,54 @@
 // report FILE.tdf OUT.pdf [--all-days]: the PDF report the print command writes for the file,
 // with the options as the dialog leaves them when OK is pressed at once: the summary page, the
 // other pages as the [REPORT] keys of --ini say, no clip; --all-days ticks every detail and
-// breath day the dialog lets the user choose.
+// breath day the dialog lets the user choose. The pages are the window's, made and shown as the
+// window makes and shows them, on a plain widget of the window's size: no main window is built.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 
 #include "InspectCommands.h"
+#include "TextRecords.h"
 #include "InspectContext.h"
-#include "InspectMainWindow.h"
+#include "InspectDocument.h"
+#include "InspectProgramFolder.h"
+#include "InspectReportRoom.h"
+#include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/Clips.h"
+#include "analysis/UsageProfilePage.h"
+#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "data/core/Patient.h"
 #include "platform/ExecModal.h"
+#include "platform/InterfaceLocale.h"
+#include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/LanguageLocale.h"
+#include "reports/ReportWriter.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportFrame.h"
-#include "shell/MainForm.h"
+#include "shell/LanguageFonts.h"
+#include "shell/PageHosts.h"
+#include "shell/PageSet.h"
+#include "shell/ReportCommand.h"
+#include "shell/ThemeColours.h"
+#include "shell/ThemedMessages.h"
+#include "shell/core/FontNames.h"
+#include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramIni.h"
+#include "shell/core/ThemeColours.h"
 
 namespace inspect {
 
 namespace {
 
-// A message the window shows ends the command with its text.
+// A message the program shows ends the command with its text.
 QString dialogText(QDialog &dialog)
 {
     QStringList texts;
@@ -32,25 +59,118 @@ QString dialogText(QDialog &dialog)
 }
 
 // The [REPORT] keys as the options dialog leaves them after OK with nothing changed.
-void dialogDefaults(TMainForm &f)
+void dialogDefaults(const QString &iniPath, const data::LoadedDataSet &set)
 {
-    platform::IniFile ini(f.configState.iniPath);
+    platform::IniFile ini(iniPath);
     ini.writeString(reports::kReportSection, reports::kSimplifiedReportKey, QStringLiteral("1"));
     ini.writeString(reports::kReportSection, reports::kClipImagesKey, QStringLiteral("0"));
-    if (f.loadedDataSet.breathByteCount <= 0)
+    if (set.breathByteCount <= 0)
         ini.deleteKey(reports::kReportSection, reports::kBreathKey);
-    if (f.loadedDataSet.model().hasK2UsageLog())
+    if (set.model().hasK2UsageLog())
         ini.deleteKey(reports::kReportSection, reports::kDetailKey);
 }
 
 // Every day of both lists that is long enough to be chosen.
-void tickAllDays(TMainForm &f)
+void tickAllDays(data::LoadedDataSet &set, int minTreatmentHours)
 {
-    const qint64 minimum = qint64(f.statsSettings().minTreatmentHours) * 3600;
+    const qint64 minimum = qint64(minTreatmentHours) * 3600;
     for (bool breath : {false, true})
-        for (int i = 0; i < reports::reportDayCount(f.loadedDataSet, breath); ++i)
-            reports::setReportDaySelected(f.loadedDataSet, breath, i, reports::reportDay(f.loadedDataSet, breath, i).seconds >= minimum);
+        for (int i = 0; i < reports::reportDayCount(set, breath); ++i)
+            reports::setReportDaySelected(set, breath, i, reports::reportDay(set, breath, i).seconds >= minimum);
 }
+
+// The interface language of the ini and its texts, as the window's first translation sets them.
+void translate(TranslatedTexts &texts, ConfigState &config)
+{
+    const ProgramIni ini(config.iniPath);
+    config.uiLanguageId = ini.languageId();
+    InitMainTexts(texts);
+    if (const QString key = ini.languageKeyText(); !key.isEmpty())
+        texts.languageColumnKey = key;
+    const int keyId = LanguageTable::parseLanguageNumber(texts.languageColumnKey);
+    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
+    texts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    platform::applyInterfaceLanguage(localeId);
+    const QString tablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
+    LanguageTable::writeBuiltInIfMissing(tablePath);
+    LanguageTable table;
+    table.load(tablePath);
+    translateTexts(texts, table, TranslationInput{texts.languageColumnKey, ini.readSettings().sessions.minTreatmentHours});
+}
+
+// The window's pages over a document, standing where the main window stands them.
+struct ReportPages {
+    data::Document document;
+    analysis::PeriodAnalysis period;
+    ConfigState config;
+    TranslatedTexts texts;
+    ThemeColours theme;
+    ProgramSettings settings;
+    ReportFontSet fonts;
+    QString country;
+    QStringList eventLogFiles;
+    QWidget window;
+    QPlainTextEdit eventLog{&window};
+    shell::ThemedMessages messages{window, theme, texts, config};
+    shell::PageSet set{document.dataSet(), period.stats};
+    shell::PageParts parts{set, document, messages.services(), settings, theme, country};
+    Clips *clips = nullptr;
+
+    explicit ReportPages(const QString &iniPath)
+    {
+        config.iniPath = iniPath;
+        translate(texts, config);
+        const int codePage = CodePageOfLocale(config.uiLanguageId);
+        fonts = reportFontSetFor(codePage);
+        if (codePage == 1251)
+            ExtractPdfFonts();
+        const int colour = ProgramIni(iniPath).file().readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"),
+                                                                  ProgramIni::kDefaultColour);
+        theme.windowColour = QColor(::theme::red(colour), ::theme::green(colour), ::theme::blue(colour));
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, theme.windowColour);
+        window.setPalette(palette);
+        window.resize(kReportWindowSize);
+        eventLog.hide();
+
+        shell::buildPages({parts, document, period, texts, eventLog, eventLogFiles}, &window);
+        set.pageControl->setGeometry(kReportPageRoom);
+        clips = new Clips(clipsHost({.ui = parts.ui, .colours = theme, .pages = *set.pageControl, .graphsPage = set.graphs,
+                                     .graphsPages = set.graphsControl, .detailPage = set.detail}),
+                          &window);
+        set.buildControls();
+        set.setUpPlots();
+        set.retranslate(texts, shell::translationContext(document, set.breath->leakPlotShowsFlow));
+        ApplyLanguageFont(&window, config.uiLanguageId);
+        set.showBackground(theme);
+        set.showTextColours(theme);
+        // The provider's defaults are captions of the language just set.
+        settings = ProgramIni(iniPath).readSettings(set.settingsDefaults());
+        set.layOut();
+        set.patient->layOut();
+        set.usageProfile->showLegend();
+        set.patient->showPatient();
+        window.show();
+        QApplication::processEvents();
+    }
+
+    // The data set read, decoded and shown as the window's open command leaves them.
+    void show(InspectDocument &doc)
+    {
+        config.messagePrefix = doc.messagePrefix;
+        document.setPatient(data::Patient::fromHeader(doc.header, texts.languageDateFormat));
+        document.dataSet() = std::move(doc.set);
+        document.state().currentFile = doc.path;
+        eventLog.setPlainText(doc.eventLog.join(QLatin1Char('\n')));
+        if (document.dataSet().detailByteCount > 0 || document.dataSet().breathByteCount > 0)
+            country = shell::englishCountryName();
+        set.showLoaded(doc.load, texts);
+        set.layOut();
+        set.patient->layOut();
+        set.showLoadedDetail(texts);
+        QApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -59,10 +179,9 @@ void cmdReport(InspectContext &context, const QStringList &arguments)
     QStringList rest = arguments;
     const bool allDays = rest.removeAll(QStringLiteral("--all-days")) > 0;
     InspectContext::requireArguments(rest, 2, "report", "FILE.tdf OUT.pdf [--all-days]");
-    InspectMainWindow window(context);
-    TMainForm &f = window.form();
+    const InspectProgramFolder folder(context);
     // The report goes into the private program folder, whatever the ini names.
-    ProgramIni(f.configState.iniPath).setLastSave(window.folder());
+    ProgramIni(platform::AppPaths::iniPath()).setLastSave(folder.path());
     QString shown;
     const platform::ModalHandler previous = platform::setModalHandler([&shown](QDialog &dialog) {
         if (shown.isEmpty())
@@ -74,25 +193,31 @@ void cmdReport(InspectContext &context, const QStringList &arguments)
         ~Restore() { platform::setModalHandler(handler); }
     } restore{previous};
 
-    // The window laid out at a usual size, so that the plots are drawn as a user sees them.
-    f.resize(1280, 860);
-    f.show();
-    QApplication::processEvents();
-    if (f.ReadTdf(rest.at(0)) != 0)
-        InspectContext::fail(shown.isEmpty() ? QStringLiteral("cannot read %1").arg(rest.at(0)) : shown);
-    f.DocumentState.currentFile = rest.at(0);
-    QApplication::processEvents();
-    dialogDefaults(f);
-    if (allDays)
-        tickAllDays(f);
-    const int result = f.CreateReport();
+    ReportPages pages(platform::AppPaths::iniPath());
+    // The program tells at its start of a stored provider logo it cannot open (its settings
+    // window, made at start, shows it); this command makes no settings window and says it here.
+    if (const QString logo = ProgramIni(pages.config.iniPath).providerLogo(); !logo.isEmpty() && QImageReader(logo).read().isNull())
+        InspectContext::fail(pages.texts.text(txt::not_open_bmp));
+    InspectDocument doc = loadTdfDocument(context, rest.at(0));
+    pages.show(doc);
     if (!shown.isEmpty())
         InspectContext::fail(shown);
-    if (result != 1)
-        InspectContext::fail(f.configState.messagePrefix + QLatin1Char(' ') + f.translatedTexts.pdfPrintErrorText);
-    QFile file(f.reportPath);
+    // The window tells of a memory without sessions or alarms once the load is shown.
+    if (pages.document.dataSet().sessionCount == 0 && pages.document.dataSet().alarmCount == 0)
+        InspectContext::fail(emptyMemoryText(context, doc));
+    dialogDefaults(pages.config.iniPath, pages.document.dataSet());
+    if (allDays)
+        tickAllDays(pages.document.dataSet(), pages.settings.sessions.minTreatmentHours);
+    reports::ReportWriter report(pages.document, pages.parts.ui,
+                                 reportHost(shell::ReportParts{pages.parts, pages.config, *pages.clips, pages.fonts, pages.period}));
+    const bool written = report.write();
+    if (!shown.isEmpty())
+        InspectContext::fail(shown);
+    if (!written)
+        InspectContext::fail(pages.config.messagePrefix + QLatin1Char(' ') + pages.texts.pdfPrintErrorText);
+    QFile file(report.path());
     if (!file.open(QIODevice::ReadOnly))
-        InspectContext::fail(QStringLiteral("cannot read %1").arg(f.reportPath));
+        InspectContext::fail(QStringLiteral("cannot read %1").arg(report.path()));
     context.writeFile(rest.at(1), file.readAll());
 }
 

@@ -59,6 +59,7 @@ void decode(const InspectContext &context, InspectDocument &doc, bool keepPoints
     input.dateFormat = context.texts().languageDateFormat;
     input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     analysis::DataLoadResult load = analysis::runDataLoad(doc.set, input);
+    doc.load = load;
     doc.invalidDateCount = load.invalidDateCount;
     doc.eventLog = std::move(load.eventLog);
     doc.statistics = std::move(load.statistics);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "analysis/core/DataLoad.h"
 #include "analysis/core/StatsService.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/PatientHeader.h"
@@ -26,6 +27,8 @@ struct InspectDocument {
     // The period statistics after the load's period reset, and where the period ended up.
     analysis::PeriodAnalysis statistics;
     analysis::PeriodOutcome period;
+    // The whole load, as the window's pages take it.
+    analysis::DataLoadResult load;
 };
 
 // Reads a TDF file and runs the load follow-up's decodings; a file the program would refuse

@@ -1,9 +1,9 @@
 #pragma once
 // The main window as the program builds it, in a private program folder holding a copy of the
-// ini given with --ini: for the commands whose output the window itself draws (guide, report).
-#include <QTemporaryDir>
-
+// ini given with --ini: for the command whose output the window itself draws (guide).
 #include <memory>
+
+#include "InspectProgramFolder.h"
 
 class TMainForm;
 
@@ -16,10 +16,10 @@ public:
     explicit InspectMainWindow(InspectContext &context);
     ~InspectMainWindow();
     TMainForm &form() { return *m_form; }
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_folder.path(); }
 
 private:
-    QTemporaryDir m_dir;
+    InspectProgramFolder m_folder;
     std::unique_ptr<TMainForm> m_form;
 };
 

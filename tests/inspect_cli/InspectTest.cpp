@@ -40,17 +40,21 @@ Outcome inspect(const QStringList &arguments)
 }
 
 // A K3 file with one night and its event-index block.
-QByteArray k3File()
+// A K3 file of Ines; without sessions its usage log holds the year alone: no session, no alarm.
+QByteArray k3File(bool sessions = true)
 {
     data::PatientHeader h;
     h.patientName = QStringLiteral("Ines");
     h.firmware = QStringLiteral("PK3 1.23");
     data::LoadedDataSet set;
     set.capabilityFlags.hasDetailLog = true;
-    set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
-                             qint32(timeWord(4, 0, 1, 2, 6, 0, 0)), qint32(valueWord(18, 2)), qint32(valueWord(18, 2)),
-                             qint32(valueWord(18, 2))},
-                            true);
+    if (sessions)
+        set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(timeWord(3, 0, 1, 1, 22, 0, 0)),
+                                 qint32(timeWord(4, 0, 1, 2, 6, 0, 0)), qint32(valueWord(18, 2)), qint32(valueWord(18, 2)),
+                                 qint32(valueWord(18, 2))},
+                                true);
+    else
+        set.loadComplianceWords({qint32(valueWord(21, 2008)), qint32(valueWord(18, 2))}, true);
     set.detailBytes = QByteArray(48, '\x33');
     set.detailByteCount = 48;
     return *data::encodeTdf(h, set);
@@ -118,6 +122,8 @@ TEST(Inspect, FailuresWriteNothing)
     QTemporaryDir dir;
     const QString tdf = dir.filePath("in.tdf"), tef = dir.filePath("in.tef"), shortTef = dir.filePath("short.tef");
     ASSERT_TRUE(writeFile(tdf, k3File()));
+    const QString emptyTdf = dir.filePath("empty.tdf");
+    ASSERT_TRUE(writeFile(emptyTdf, k3File(false)));
     ASSERT_EQ(inspect({"encipher", tdf, tef, "--password", "right"}).exitCode, 0);
     ASSERT_TRUE(writeFile(shortTef, "12345"));
     const QString emptyCard = dir.filePath("emptycard");
@@ -161,6 +167,7 @@ TEST(Inspect, FailuresWriteNothing)
         {"unknown command", {"decrypt", tef, out}, "unknown command"},
         {"report of no file", {"report", dir.filePath("none.tdf"), out}, "System can not open file"},
         {"report of no PDF name", {"report", tdf}, "usage: pelora-inspect report"},
+        {"report of an empty memory", {"report", emptyTdf, out}, "PeloraK3: Memory Empty"},
         {"report with an unreadable logo", {"--ini", badLogoIni, "report", tdf, out}, "Cannot open the image"},
     };
     for (const auto &c : cases) {

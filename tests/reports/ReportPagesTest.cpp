@@ -22,6 +22,7 @@
 #include "analysis/DataSummaryPage.h"
 #include "data/PatientPage.h"
 #include "data/SessionTreeView.h"
+#include "inspect/InspectReportRoom.h"
 #include "platform/plot/Tsp_XYPlot.h"
 
 using namespace testing_support;
@@ -539,4 +540,18 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     for (int i = 0; i < before.values.size(); ++i)
         EXPECT_EQ(otherPage.values.value(i).toStdString(), before.values.value(i).toStdString());
   }
+}
+
+// The report command of pelora-inspect draws the pages without the main window, standing them
+// where the window at 1280 x 860 stands its page control once data are loaded: the room it
+// assumes is the window's.
+TEST_F(ReportWindowTest, TheInspectorsPageRoomIsTheWindows)
+{
+    loadK5();
+    TMainForm &f = mainForm();
+    f.resize(inspect::kReportWindowSize);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), inspect::kReportWindowSize);
+    EXPECT_EQ(f.PageControl1->geometry(), inspect::kReportPageRoom);
 }

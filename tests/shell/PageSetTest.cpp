@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "analysis/core/DataLoad.h"
+#include "data/PatientPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
@@ -132,4 +138,51 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     set.pageControl->setCurrentWidget(set.detail);
     host.sharedSeriesBack();
     EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
+}
+
+// The window's pages made as one set over a stub, without a main window: each page on its tab
+// under its caption, the breath view and the Data Summary on the Graphs page's inner control; a
+// load that read neither the detail nor the breath log shows the patient, calendar and usage
+// profile pages, the patient page in front.
+TEST(PageSetAlone, MakesEveryPageOnItsTabAndShowsALoadsPages)
+{
+    data::Document document;
+    analysis::PeriodAnalysis period;
+    testing_support::StubUiServices stub;
+    InitMainTexts(stub.texts);
+    ProgramSettings settings;
+    ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
+    QString country;
+    QStringList eventLogFiles;
+    QWidget top;
+    QPlainTextEdit eventLog(&top);
+    shell::PageSet set{document.dataSet(), period.stats};
+    const shell::PageParts parts{set, document, stub.services(), settings, theme, country};
+    shell::buildPages({parts, document, period, stub.texts, eventLog, eventLogFiles}, &top);
+    ASSERT_NE(set.pageControl, nullptr);
+    EXPECT_EQ(set.pageControl->parentWidget(), &top);
+
+    const std::pair<QWidget *, QString> captions[] = {
+        {set.patient, QStringLiteral("Patient information")}, {set.calendar, QStringLiteral("Calendar")},
+        {set.usageProfile, QStringLiteral("Usage profile")},  {set.detail, QStringLiteral(" Detail")},
+        {set.graphs, QStringLiteral("Breath")},               {set.breath, QStringLiteral("Therapy graphs")},
+        {set.dataSummary, QStringLiteral("Data summary")}};
+    for (const auto &[page, caption] : captions) {
+        ASSERT_NE(page, nullptr) << caption.toStdString();
+        EXPECT_EQ(set.caption(page), caption);
+    }
+    EXPECT_EQ(set.graphsControl->indexOf(set.breath), 0);
+    EXPECT_EQ(set.graphsControl->indexOf(set.dataSummary), 1);
+
+    set.buildControls();
+    set.setUpPlots();
+    top.resize(1280, 860);
+    top.show();
+    analysis::DataLoadResult load;
+    set.showLoaded(load, stub.texts);
+    for (QWidget *page : std::initializer_list<QWidget *>{set.patient, set.calendar, set.usageProfile})
+        EXPECT_TRUE(set.pageControl->isTabVisible(set.pageControl->indexOf(page))) << set.caption(page).toStdString();
+    for (QWidget *page : std::initializer_list<QWidget *>{set.detail, set.graphs})
+        EXPECT_FALSE(set.pageControl->isTabVisible(set.pageControl->indexOf(page))) << set.caption(page).toStdString();
+    EXPECT_EQ(set.pageControl->currentWidget(), set.patient);
 }

@@ -1,0 +1,140 @@
+// What the pages show: the decoded data of a load on their pages and tabs, and the pages' words
+// in the interface language.
+#include "shell/PageSet.h"
+#include "TextRecords.h"
+
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "analysis/core/DataLoad.h"
+#include "data/PatientPage.h"
+#include "device/core/ModelTable.h"
+#include "platform/plot/Tsp_Axis.h"
+#include "platform/plot/Tsp_XYPlot.h"
+#include "shell/LanguageFonts.h"
+#include "shell/core/TranslatedTextsTable.h"
+
+namespace shell {
+
+namespace {
+
+void setTabShown(QTabWidget *tabs, QWidget *page, bool shown)
+{
+    tabs->setTabVisible(tabs->indexOf(page), shown);
+}
+
+void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
+{
+    if (plot)
+        plot->leftAxis().setCaption(caption);
+}
+
+// The usage profile grid's header row names the columns the model's usage log holds.
+void fillUsageGridHeader(QTableWidget *grid, const data::LoadedDataSet &set, const TranslatedTexts &texts)
+{
+    if (!grid)
+        return;
+    grid->setEnabled(false);
+    int columns = 4;
+    const QString meanPressure = QStringLiteral("P ") + texts.text(txt::mean) + QLatin1Char(' ') + texts.text(txt::unit);
+    QStringList extra;
+    if (set.capabilityFlags.hasPressureAndLeak) {
+        columns = 6;
+        extra = {meanPressure, texts.text(txt::meanleakage), texts.text(txt::index)};
+    } else if (set.capabilityFlags.hasAhiSingleValue) {
+        columns = 5;
+        extra = set.model().hasTidalVolume ? QStringList{texts.text(txt::meanleakage), texts.text(txt::index)}
+                                           : QStringList{meanPressure, texts.text(txt::index)};
+    } else {
+        extra = {set.model().recordsNoAhi() ? texts.text(txt::meanleakage) : meanPressure};
+    }
+    grid->setColumnCount(columns);
+    if (grid->rowCount() < 2)
+        grid->setRowCount(2);
+    grid->setRowHeight(0, 20);
+    auto setCell = [grid](int c, const QString &text) {
+        if (!grid->item(0, c))
+            grid->setItem(0, c, new QTableWidgetItem);
+        grid->item(0, c)->setText(text);
+        // The header above the grid names the same columns, whatever language it was last set in.
+        if (!grid->horizontalHeaderItem(c))
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem);
+        grid->horizontalHeaderItem(c)->setText(text);
+    };
+    setCell(0, texts.text(txt::date));
+    setCell(2, texts.text(txt::duration));
+    for (int i = 0; i < extra.size(); ++i)
+        setCell(3 + i, extra[i]);
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setEnabled(true);
+}
+
+} // namespace
+
+void PageSet::showLoaded(analysis::DataLoadResult &load, const TranslatedTexts &texts)
+{
+    // The calendar period from the sessions and alarms, its statistics and its plots.
+    calendar->showLoaded(load);
+
+    setTabShown(pageControl, detail, false);
+    setTabShown(pageControl, graphs, false);
+    for (QWidget *w : std::initializer_list<QWidget *>{usageProfile, calendar, patient})
+        setTabShown(pageControl, w, true);
+    pageControl->setCurrentWidget(patient);
+    pageControl->show();
+
+    // Each log's view starts from the recording span its days gave, as when the logs are read in turn.
+    if (load.detailRead) {
+        m_set.recordingStart = detail->detailSpanStart = load.detailRecording.start;
+        m_set.recordingEnd = detail->detailSpanEnd = load.detailRecording.end;
+        bindSeries();
+        showSeriesStates();
+        detail->fill();
+        breath->showFlowOnLeakPlot(true);
+        pageControl->setCurrentWidget(patient);
+    }
+    if (load.breathRead) {
+        m_set.recordingStart = load.breathRecording.start;
+        m_set.recordingEnd = load.breathRecording.end;
+        bindSeries();
+        showSeriesStates();
+        breath->showDays();
+        dataSummary->fill();
+        breath->fillTree();
+        pageControl->setCurrentWidget(patient);
+    }
+
+    fillUsageGridHeader(usageProfile->grid(), m_set, texts);
+
+    graphsControl->setVisible(load.breathRead);
+    setTabShown(pageControl, graphs, load.breathRead);
+    setTabShown(pageControl, detail, load.detailRead);
+}
+
+void PageSet::showLoadedDetail(const TranslatedTexts &texts)
+{
+    if (m_set.detailByteCount <= 0)
+        return;
+    const DetailPlotCaptions captions = detailPlotCaptions(texts, m_set.model(), true);
+    setLeftCaption(detail->RealTimeFlowPlot, captions.flow);
+    setLeftCaption(detail->RealTimeLeakPlot, captions.third);
+    setLeftCaption(detail->RealTimeSpO2Plot, QStringLiteral("SpO2"));
+    setLeftCaption(breath->SpO2Plot, QStringLiteral("SpO2"));
+    // Default axes, the leak series' plot and both oximetry panels.
+    breath->updateOximetryPanel(detail->showLoaded());
+}
+
+void PageSet::retranslate(const TranslatedTexts &texts, const TranslationContext &context)
+{
+    applyControlTexts(pageControl, controlTexts(TranslatedWindow::Main, texts, context));
+    calendar->retranslate();
+    detail->retranslate();
+    breath->retranslate();
+}
+
+} // namespace shell
