@@ -29,6 +29,7 @@
 #include "device/core/PowerTimeouts.h"
 #include "platform/ExecModal.h"
 #include "shell/LanguageFonts.h"
+#include "shell/core/CardFolder.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -44,14 +45,7 @@ void storeSerialPort(const DeviceRoomParts &parts, const QString &port)
 
 void findCardFolder(const DeviceRoomParts &parts)
 {
-    ConfigState &config = *parts.config;
-    QStringList roots = platform::DriveWatch::removableRoots();
-    // Drive lists too long for the system's buffer are not searched.
-    if (roots.isEmpty() || roots.join(QChar(0)).size() + 1 >= 255)
-        return;
-    const QString folder = roots.last();
-    config.cardFolder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    parts.ui.reportWrite(ProgramIni(config.iniPath).setFlashCard(config.cardFolder), config.iniPath);
+    parts.ui.reportWrite(findCardFolder(*parts.config), parts.config->iniPath);
 }
 
 void takeModel(data::LoadedDataSet &set, ConfigState &config, int &minUsageLogBytes, bool logsErasedThisRun,
@@ -291,16 +285,18 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1, f.centralWidget()};
     parts.deviceLink = f.deviceLink;
     parts.download = f.download;
-    // The window's own pages and prompts: the themed prompts, the save offer, the pages' clearing
-    // and drawing.
+    // The themed prompts, an object of their own; the window's save offer, the pages' clearing and
+    // drawing.
     DocumentViews &views = parts.views;
-    views.askPatientName = [&f](QString &name, const QString &caption, const QString &prompt) {
-        return f.InputQueryCol(name, MessageIcon::Question, caption, prompt);
+    const ThemedPrompts *const prompts = &f.themedPrompts;
+    views.askPatientName = [prompts](QString &name, const QString &caption, const QString &prompt) {
+        return prompts->askPatientName(name, MessageIcon::Question, caption, prompt);
     };
-    views.askLogs = [&f](const QString &text, const QString &detailTick, const QString &breathTick, const QString &caption,
-                         int widthChars, bool breathLog, qint32 &detailBytes, qint32 &breathBytes) {
-        return f.AskForConfirmation(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog,
-                                    detailBytes, breathBytes);
+    views.askLogs = [prompts](const QString &text, const QString &detailTick, const QString &breathTick,
+                              const QString &caption, int widthChars, bool breathLog, qint32 &detailBytes,
+                              qint32 &breathBytes) {
+        return prompts->askLogs(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog,
+                                detailBytes, breathBytes);
     };
     views.mayClear = [&f] { return f.Clear_Prev_Action(); };
     views.clear = [&f] { f.clear_prev_info(); };

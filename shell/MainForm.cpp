@@ -52,6 +52,7 @@
 #include "shell/PageHosts.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
+#include "shell/core/CardFolder.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -375,13 +376,7 @@ QString TMainForm::recordText(txt::Id record) const
 
 bool TMainForm::findCardFolder()
 {
-    QStringList roots = platform::DriveWatch::removableRoots();
-    // Drive lists too long for the system's buffer are not searched.
-    if (roots.isEmpty() || roots.join(QChar(0)).size() + 1 >= 255)
-        return true;
-    // Each drive in turn was the folder: the last one stays, and is stored once.
-    configState.cardFolder = folderWithSeparator(roots.last());
-    return ProgramIni(configState.iniPath).setFlashCard(configState.cardFolder);
+    return shell::findCardFolder(configState);
 }
 
 namespace {

@@ -30,6 +30,7 @@
 #include "shell/PageSet.h"
 #include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
+#include "shell/ThemedPrompts.h"
 
 class QAction;
 class QLabel;
@@ -174,12 +175,6 @@ public:
     // The standard buttons of the other message boxes take the captions of the themed ones.
     void installStandardButtonTexts();
     class QTranslator *standardButtonTexts = nullptr;
-    // Live only while their dialog is open.
-    struct TMlb2 *nameQueryTable = nullptr;
-    QLabel *nameQueryPathLabel = nullptr;
-    class QCheckBox *confirmDetailBox = nullptr;
-    class QCheckBox *confirmBreathBox = nullptr;
-    QPushButton *confirmYesButton = nullptr;
 
     // ---- language and fonts ----
     // Start-up steps of FormCreate, in this order: the table file beside the program, the
@@ -202,6 +197,8 @@ public:
     TranslatedTexts translatedTexts;
     // The themed message box and the reports shown in it; pages and commands take them as UiServices.
     shell::ThemedMessages themedMessages{*this, themeColours, translatedTexts, configState};
+    // The name and log prompts of the download and the card import; a patient chosen fills the document.
+    shell::ThemedPrompts themedPrompts{*this, themeColours, translatedTexts, configState, patientDbPath, document};
     ReportFontSet reportFontSet;
     QString languageTablePath;
     QList<QAction *> languageMenu;  // one item per language column, Tag in data()

@@ -30,6 +30,7 @@
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ThemedMessages.h"
+#include "shell/ThemedPrompts.h"
 #include "shell/core/ApplicationTitle.h"
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
@@ -214,16 +215,22 @@ void makeRoomBelow(QDialog &dialog, QLabel *text, int top)
     centreOnDesktop(dialog);
 }
 
-QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
+QCheckBox *addTickBox(const ThemeColours &colours, QDialog &dialog, const QString &text, const QRect &geometry,
+                      const char *name)
 {
     auto *box = new QCheckBox(text, &dialog);
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
     setDialogPoints(box, kDialogFontPoints);
     QPalette pal = box->palette();
-    pal.setColor(QPalette::WindowText, form.themeColours.textColour);
+    pal.setColor(QPalette::WindowText, colours.textColour);
     box->setPalette(pal);
     return box;
+}
+
+QCheckBox *addTickBox(TMainForm &form, QDialog &dialog, const QString &text, const QRect &geometry, const char *name)
+{
+    return addTickBox(form.themeColours, dialog, text, geometry, name);
 }
 
 // The button lefts of the Yes/No/Cancel set for a window W wide.
@@ -359,20 +366,20 @@ private:
 };
 
 // A row's last name; "Not Given" for a row that names no patient by name or number.
-QString patientLastName(const TMainForm &form, const PatientTable &t, int row)
+QString patientLastName(const TranslatedTexts &texts, const PatientTable &t, int row)
 {
     const QString last = t.cell(kColumnLastName, row);
     if (last.isEmpty() && t.cell(kColumnFirstName, row).isEmpty() && t.cell(kColumnId, row).isEmpty())
-        return recordOr(form, txt::NotGiven, "Not Given");
+        return recordOr(texts, txt::NotGiven, "Not Given");
     return last;
 }
 
 // The patient of a database row becomes the document's patient: the age and body mass index
 // follow from the birth date, height and weight, as for a file read.
-void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
+void fillPatientFields(const TranslatedTexts &texts, data::Document &document, const PatientTable &t, int row)
 {
     data::PatientHeader h;
-    h.patientName = patientLastName(form, t, row);
+    h.patientName = patientLastName(texts, t, row);
     h.firstName = t.cell(kColumnFirstName, row);
     h.socialSecurityNumber = t.cell(kColumnId, row);
     h.birthDate = t.cell("PI_DATE_OF_BIRTH", row);
@@ -391,15 +398,15 @@ void fillPatientFields(TMainForm &form, const PatientTable &t, int row)
     h.hospital = t.cell("AI_HOSPITAL", row);
     h.adminNotes = t.cell("AI_ADMISSION_NOTE", row);
     h.mask = t.cell("MASKTYPE", row);
-    data::Patient p = data::Patient::fromHeader(h, form.translatedTexts.languageDateFormat);
+    data::Patient p = data::Patient::fromHeader(h, texts.languageDateFormat);
     // A stored date that reads as neither form counts as no birth date; the other fields still fill.
     p.birthDateAsRead.clear();
     // What the data about to come name (the device, its serial number, the notes) stays.
-    const data::Patient &held = form.document.patient();
+    const data::Patient &held = document.patient();
     p.firmware = held.firmware;
     p.serialNumber = held.serialNumber;
     p.notes = held.notes;
-    form.document.setPatient(p);
+    document.setPatient(p);
 }
 
 // The patient name becomes part of file names: keys that type a file-name character are dropped.
@@ -449,21 +456,30 @@ struct NameQuery {
     QList<QObject *> keyTargets;
 };
 
+// What a prompt takes of the window: the widget whose icon it shows, the colours, the texts and
+// the state (message prefix, language).
+struct PromptFace {
+    const QWidget &owner;
+    const ThemeColours &colours;
+    const TranslatedTexts &texts;
+    const ConfigState &state;
+};
+
 // The name prompt's window: sizeable in width only, with its icon, prompt, name list, Ok and Cancel.
-NameQuery buildNameQuery(TMainForm &form, QDialog &dialog, const QString &name, shell::MessageIcon icon,
+NameQuery buildNameQuery(const PromptFace &face, QDialog &dialog, const QString &name, shell::MessageIcon icon,
                          const QString &caption, const QString &prompt)
 {
     dialog.setObjectName(QStringLiteral("InputQueryCol"));
-    dressDialog(form, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
+    dressDialog(face.colours, dialog, kProgramCaption + QStringLiteral(": ") + caption, QSize(460, 200));
     // Sizeable in width only, between 460 and half the screen.
     dialog.setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setMinimumSize(460, 200);
     dialog.setMaximumSize(std::max(460, screenWidth() / 2), 200);
-    dialog.setWindowIcon(form.windowIcon());
+    dialog.setWindowIcon(face.owner.windowIcon());
     const int W = dialog.width();
     addIcon(dialog, icon, 30, 25);
     NameQuery q;
-    q.prompt = addText(form, dialog, form.configState.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
+    q.prompt = addText(face.colours, dialog, face.state.messagePrefix + QLatin1Char(' ') + prompt, QRect(80, 20, W - 100, 20), true);
     q.prompt->setObjectName(QStringLiteral("promptLabel"));
     // The prompt keeps its width and takes the height its lines need.
     q.prompt->resize(q.prompt->width(), q.prompt->heightForWidth(q.prompt->width()));
@@ -488,8 +504,8 @@ NameQuery buildNameQuery(TMainForm &form, QDialog &dialog, const QString &name, 
         target->installEventFilter(enterKeys);
     }
 
-    addButton(form, dialog, recordOr(form, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
-    addButton(form, dialog, recordOr(form, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
+    addButton(face.colours, dialog, recordOr(face.texts, txt::ok, "Ok"), kResultOk, 150, 130, "OkButton");
+    addButton(face.colours, dialog, recordOr(face.texts, txt::cancel, "Cancel"), kResultCancel, 250, 130, "CancelButton");
 
     makeRoomBelow(dialog, q.prompt, q.names->y());
     return q;
@@ -503,8 +519,9 @@ struct PatientList {
 };
 
 // Lists the database's patients under the typed name; the path of the one chosen shows below
-// the list. The window's name-query members name this prompt's table and label from here on.
-PatientList listPatients(TMainForm &form, QDialog &dialog, const NameQuery &q, const QString &name)
+// the list.
+PatientList listPatients(const PromptFace &face, const QString &patientDbPath, QDialog &dialog, const NameQuery &q,
+                         const QString &name)
 {
     QComboBox *const names = q.names;
     QLabel *const pathLabel = new QLabel(&dialog);
@@ -515,12 +532,10 @@ PatientList listPatients(TMainForm &form, QDialog &dialog, const NameQuery &q, c
     PatientList list;
     list.table = newTable();
     // An unreadable file gives an empty list.
-    if (!loadFromFile(*list.table, form.patientDbPath))
+    if (!loadFromFile(*list.table, patientDbPath))
         clearTable(*list.table);
-    form.nameQueryTable = list.table.get();
-    form.nameQueryPathLabel = pathLabel;
-    list.patients = std::make_unique<PatientTable>(*list.table, platform::CodePage::forLanguage(form.configState.uiLanguageId));
-    for (const NameItem &item : list.patients->nameItems(recordOr(form, txt::NotGiven, "Not Given")))
+    list.patients = std::make_unique<PatientTable>(*list.table, platform::CodePage::forLanguage(face.state.uiLanguageId));
+    for (const NameItem &item : list.patients->nameItems(recordOr(face.texts, txt::NotGiven, "Not Given")))
         names->addItem(item.text, item.row);
     names->setCurrentIndex(-1);
     names->setEditText(name);
@@ -543,14 +558,15 @@ PatientList listPatients(TMainForm &form, QDialog &dialog, const NameQuery &q, c
 
 // The name a confirmed prompt gives: the typed one; for a patient taken from the list, the
 // patient's last name (the first name when there is none), with the patient's fields filled in.
-QString confirmedName(TMainForm &form, const QComboBox &names, const PatientTable *patients)
+QString confirmedName(const TranslatedTexts &texts, data::Document &document, const QComboBox &names,
+                      const PatientTable *patients)
 {
     const int index = names.currentIndex();
     if (!patients || index < 0 || names.itemText(index) != names.currentText())
         return names.currentText();
     const int row = names.itemData(index).toInt();
-    const QString last = patientLastName(form, *patients, row);
-    fillPatientFields(form, *patients, row);
+    const QString last = patientLastName(texts, *patients, row);
+    fillPatientFields(texts, document, *patients, row);
     return last.isEmpty() ? patients->cell(kColumnFirstName, row) : last;
 }
 
@@ -676,73 +692,89 @@ shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QS
                                                    shell::MessageIcon icon, int widthChars, bool breathMemory,
                                                    qint32 &detailByteCount, qint32 &breathByteCount)
 {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("AskForConfirmation"));
-    QLabel *textLabel = addText(*this, dialog, text, QRect(), false);
-    confirmDetailBox = addTickBox(*this, dialog, detailBoxText, QRect(), "confirmDetailBox");
-    confirmBreathBox = breathMemory ? addTickBox(*this, dialog, breathBoxText, QRect(), "confirmBreathBox") : nullptr;
-    ApplyLanguageFont(&dialog, configState.uiLanguageId);
-    const int W = confirmationWidth(widthChars, *textLabel, {confirmDetailBox, confirmBreathBox});
-    dressDialog(*this, dialog, caption, QSize(W, breathMemory ? 230 : 200));
-    addIcon(dialog, icon, 10, 25);
-    textLabel->setGeometry(50, 30, W - 50, 70);
-    confirmDetailBox->setGeometry(50, 90, W - 100, 17);
-    if (confirmBreathBox)
-        confirmBreathBox->setGeometry(50, 110, W - 100, 17);
-    const int top = breathMemory ? 150 : 120;
-    confirmYesButton = addButton(*this, dialog, recordOr(*this, txt::yes, "Yes"), kResultYes, W / 6 - 30, top, "confirmYesButton");
-    confirmYesButton->setEnabled(false);
-    addButton(*this, dialog, recordOr(*this, txt::no, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
-    addButton(*this, dialog, recordOr(*this, txt::cancel, "Cancel"), kResultCancel, (W - W / 6) - 30, top, "CancelButton");
-    // Yes needs at least one memory ticked; the handlers use this dialog's own boxes.
-    QCheckBox *const detailBox = confirmDetailBox, *const breathBox = confirmBreathBox;
-    QPushButton *const yesButton = confirmYesButton;
-    auto boxChanged = [detailBox, breathBox, yesButton] {
-        yesButton->setEnabled(detailBox->isChecked() || (breathBox && breathBox->isChecked()));
-    };
-    connect(detailBox, &QCheckBox::toggled, &dialog, boxChanged);
-    if (breathBox)
-        connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
-
-    const int r = modalResult(dialog);
-    shell::MessageAnswer result = shell::MessageAnswer::Cancel;
-    if (r == kResultYes) {
-        if (!detailBox->isChecked())
-            detailByteCount = 0;
-        if (breathBox && !breathBox->isChecked())
-            breathByteCount = 0;
-        result = shell::MessageAnswer::Yes;
-    } else if (r == kResultNo) {
-        detailByteCount = 0;
-        breathByteCount = 0;
-        result = shell::MessageAnswer::No;
-    }
-    confirmDetailBox = nullptr;
-    confirmBreathBox = nullptr;
-    confirmYesButton = nullptr;
-    return result;
+    return themedPrompts.askLogs(text, detailBoxText, breathBoxText, caption, icon, widthChars, breathMemory,
+                                 detailByteCount, breathByteCount);
 }
 
 shell::MessageAnswer TMainForm::InputQueryCol(QString &name, shell::MessageIcon icon, const QString &caption,
                                              const QString &prompt)
 {
-    QDialog dialog(this);
-    const NameQuery query = buildNameQuery(*this, dialog, name, icon, caption, prompt);
-    // The prompt's handlers use its own label and table: the members only name the open
-    // prompt's, and an outer prompt gets its own back when an inner one closes.
-    TMlb2 *const outerTable = nameQueryTable;
-    QLabel *const outerPathLabel = nameQueryPathLabel;
+    return themedPrompts.askPatientName(name, icon, caption, prompt);
+}
+
+namespace shell {
+
+ThemedPrompts::ThemedPrompts(QWidget &owner, const ThemeColours &colours, const TranslatedTexts &texts,
+                             const ConfigState &state, const QString &patientDbPath, data::Document &document)
+    : m_owner(owner), m_colours(colours), m_texts(texts), m_state(state), m_patientDbPath(patientDbPath), m_document(document)
+{
+}
+
+MessageAnswer ThemedPrompts::askLogs(const QString &text, const QString &detailBoxText, const QString &breathBoxText,
+                                     const QString &caption, MessageIcon icon, int widthChars, bool breathMemory,
+                                     qint32 &detailByteCount, qint32 &breathByteCount) const
+{
+    QDialog dialog(&m_owner);
+    dialog.setObjectName(QStringLiteral("AskForConfirmation"));
+    QLabel *textLabel = addText(m_colours, dialog, text, QRect(), false);
+    QCheckBox *const detailBox = addTickBox(m_colours, dialog, detailBoxText, QRect(), "confirmDetailBox");
+    QCheckBox *const breathBox = breathMemory ? addTickBox(m_colours, dialog, breathBoxText, QRect(), "confirmBreathBox") : nullptr;
+    ApplyLanguageFont(&dialog, m_state.uiLanguageId);
+    const int W = confirmationWidth(widthChars, *textLabel, {detailBox, breathBox});
+    dressDialog(m_colours, dialog, caption, QSize(W, breathMemory ? 230 : 200));
+    addIcon(dialog, icon, 10, 25);
+    textLabel->setGeometry(50, 30, W - 50, 70);
+    detailBox->setGeometry(50, 90, W - 100, 17);
+    if (breathBox)
+        breathBox->setGeometry(50, 110, W - 100, 17);
+    const int top = breathMemory ? 150 : 120;
+    QPushButton *const yesButton = addButton(m_colours, dialog, recordOr(m_texts, txt::yes, "Yes"), kResultYes, W / 6 - 30,
+                                             top, "confirmYesButton");
+    yesButton->setEnabled(false);
+    addButton(m_colours, dialog, recordOr(m_texts, txt::no, "No"), kResultNo, (W / 3 + W / 6) - 30, top, "NoButton");
+    addButton(m_colours, dialog, recordOr(m_texts, txt::cancel, "Cancel"), kResultCancel, (W - W / 6) - 30, top,
+              "CancelButton");
+    // Yes needs at least one memory ticked.
+    auto boxChanged = [detailBox, breathBox, yesButton] {
+        yesButton->setEnabled(detailBox->isChecked() || (breathBox && breathBox->isChecked()));
+    };
+    QObject::connect(detailBox, &QCheckBox::toggled, &dialog, boxChanged);
+    if (breathBox)
+        QObject::connect(breathBox, &QCheckBox::toggled, &dialog, boxChanged);
+
+    const int r = modalResult(dialog);
+    if (r == kResultYes) {
+        if (!detailBox->isChecked())
+            detailByteCount = 0;
+        if (breathBox && !breathBox->isChecked())
+            breathByteCount = 0;
+        return MessageAnswer::Yes;
+    }
+    if (r == kResultNo) {
+        detailByteCount = 0;
+        breathByteCount = 0;
+        return MessageAnswer::No;
+    }
+    return MessageAnswer::Cancel;
+}
+
+MessageAnswer ThemedPrompts::askPatientName(QString &name, MessageIcon icon, const QString &caption,
+                                            const QString &prompt) const
+{
+    const PromptFace face{m_owner, m_colours, m_texts, m_state};
+    QDialog dialog(&m_owner);
+    const NameQuery query = buildNameQuery(face, dialog, name, icon, caption, prompt);
     PatientList list;
-    if (QFile::exists(patientDbPath))
-        list = listPatients(*this, dialog, query, name);
+    if (QFile::exists(m_patientDbPath))
+        list = listPatients(face, m_patientDbPath, dialog, query, name);
 
     const int result = modalResult(dialog);
     if (result == kResultOk)
-        name = confirmedName(*this, *query.names, list.patients.get());
-    nameQueryTable = outerTable;
-    nameQueryPathLabel = outerPathLabel;
-    return result == kResultOk ? shell::MessageAnswer::Ok : shell::MessageAnswer::Cancel;
+        name = confirmedName(m_texts, m_document, *query.names, list.patients.get());
+    return result == kResultOk ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }
+
+} // namespace shell
 
 void TMainForm::FwMessageBox(const QString &text, const QString &boxText, const QString &caption, shell::MessageIcon icon,
                              int widthChars)

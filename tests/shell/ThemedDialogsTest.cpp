@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "LogPromptCases.h"
 #include "MainWindowFixture.h"
 #include "TextRecords.h"
 #include "common/ModalScript.h"
@@ -239,21 +240,7 @@ TEST_F(MainWindowTest, ReportMessageBoxKeepsTheViewReportTick)
 TEST_F(MainWindowTest, AskForConfirmation)
 {
     TMainForm &f = mainForm();
-    const struct {
-        bool breathMemory;
-        bool tickDetail, tickBreath;
-        const char *press;
-        shell::MessageAnswer result;
-        qint32 detail, breath;
-    } cases[] = {
-        {false, true, false, "confirmYesButton", shell::MessageAnswer::Yes, 100, 200},
-        {true, true, false, "confirmYesButton", shell::MessageAnswer::Yes, 100, 0},
-        {true, false, true, "confirmYesButton", shell::MessageAnswer::Yes, 0, 200},
-        {false, false, false, "NoButton", shell::MessageAnswer::No, 0, 0},
-        {true, true, true, "CancelButton", shell::MessageAnswer::Cancel, 100, 200},
-        {false, true, false, nullptr, shell::MessageAnswer::Cancel, 100, 200},
-    };
-    for (const auto &c : cases) {
+    for (const auto &c : testing_support::kLogPromptCases) {
         SCOPED_TRACE(::testing::Message() << c.breathMemory << c.tickDetail << c.tickBreath << (c.press ? c.press : "close"));
         qint32 detail = 100, breath = 200;
         ModalScript script;
@@ -264,20 +251,21 @@ TEST_F(MainWindowTest, AskForConfirmation)
             EXPECT_EQ(yes->y(), c.breathMemory ? 150 : 120);
             EXPECT_EQ(d.findChild<QCheckBox *>("confirmBreathBox") != nullptr, c.breathMemory);
             // Ticking and clearing a box enables and disables Yes.
-            f.confirmDetailBox->setChecked(true);
+            auto *detailBox = d.findChild<QCheckBox *>("confirmDetailBox");
+            auto *breathBox = d.findChild<QCheckBox *>("confirmBreathBox");
+            detailBox->setChecked(true);
             EXPECT_TRUE(yes->isEnabled());
-            f.confirmDetailBox->setChecked(false);
+            detailBox->setChecked(false);
             EXPECT_FALSE(yes->isEnabled());
-            f.confirmDetailBox->setChecked(c.tickDetail);
-            if (f.confirmBreathBox)
-                f.confirmBreathBox->setChecked(c.tickBreath);
+            detailBox->setChecked(c.tickDetail);
+            if (breathBox)
+                breathBox->setChecked(c.tickBreath);
             return c.press ? press(d, c.press) : int(QDialog::Rejected);
         });
         EXPECT_EQ(f.AskForConfirmation("Download?", "Detail", "Breath", "Device", shell::MessageIcon::Question, 20,
                                        c.breathMemory, detail, breath), c.result);
         EXPECT_EQ(detail, c.detail);
         EXPECT_EQ(breath, c.breath);
-        EXPECT_EQ(f.confirmYesButton, nullptr);
     }
 }
 
@@ -361,8 +349,6 @@ TEST_F(MainWindowTest, InputQueryColListsPatientsOfTheDatabase)
     EXPECT_EQ(f.Tabpat->heightEdit()->text(), "170");
     EXPECT_EQ(f.Tabpat->maskEdit()->text(), "Nasal");
     EXPECT_EQ(f.Tabpat->birthDatePicker()->date(), QDate(1970, 1, 1));
-    EXPECT_EQ(f.nameQueryTable, nullptr);
-    EXPECT_EQ(f.nameQueryPathLabel, nullptr);
 }
 
 // A name prompt opened while another is open keeps to its own list, table and path label:
@@ -408,8 +394,6 @@ TEST_F(MainWindowTest, NestedNamePromptsEachKeepTheirOwnWidgets)
     EXPECT_EQ(outerPath, "/other/d.tdf");
     EXPECT_TRUE(outerAfterTyping.isEmpty()) << outerAfterTyping.toStdString();
     EXPECT_EQ(name, "Doe");
-    EXPECT_EQ(f.nameQueryTable, nullptr);
-    EXPECT_EQ(f.nameQueryPathLabel, nullptr);
 }
 
 TEST_F(MainWindowTest, InputQueryColNotGivenAndBadBirthDate)
