@@ -180,14 +180,17 @@ void TMainForm::XlateStrings()
     }
 }
 
+void shell::takeInterfaceLanguage(TranslatedTexts &texts)
+{
+    const int keyId = LanguageTable::parseLanguageNumber(texts.languageColumnKey);
+    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
+    texts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
+    platform::applyInterfaceLanguage(localeId);
+}
+
 void TMainForm::applyLanguageDateFormat()
 {
-    const int keyId = LanguageTable::parseLanguageNumber(translatedTexts.languageColumnKey);
-    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
-    translatedTexts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
-    // Qt's own widgets, dates and numbers speak the language from here on; shown and typed
-    // numbers take its decimal sign.
-    platform::applyInterfaceLanguage(localeId);
+    shell::takeInterfaceLanguage(translatedTexts);
     for (QDateEdit *period : Tabuse->pickers())
         if (period)
             period->setDisplayFormat(translatedTexts.languageDateFormat);

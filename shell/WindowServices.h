@@ -2,6 +2,8 @@
 // The main window's face as the pages, commands and the report take it.
 #include "shell/core/UiServices.h"
 
+struct TranslatedTexts;
+
 class TMainForm;
 
 namespace shell {
@@ -9,5 +11,9 @@ namespace shell {
 // The window's texts and state (language, message prefix), read when asked, and its themed
 // messages (the message box, the reports of a failed write and of a refused value).
 UiServices uiServices(TMainForm &f);
+
+// Takes the short date of the language that texts name and makes that language Qt's, so that
+// Qt's own widgets, dates and numbers speak it (shown and typed numbers take its decimal sign).
+void takeInterfaceLanguage(TranslatedTexts &texts);
 
 } // namespace shell

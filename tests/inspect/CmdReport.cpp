@@ -26,10 +26,8 @@
 #include "data/core/Document.h"
 #include "data/core/Patient.h"
 #include "platform/ExecModal.h"
-#include "platform/InterfaceLocale.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/LanguageLocale.h"
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportDays.h"
 #include "reports/core/ReportFrame.h"
@@ -39,6 +37,7 @@
 #include "shell/ReportCommand.h"
 #include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
+#include "shell/WindowServices.h"
 #include "shell/core/FontNames.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramIni.h"
@@ -87,10 +86,7 @@ void translate(TranslatedTexts &texts, ConfigState &config)
     InitMainTexts(texts);
     if (const QString key = ini.languageKeyText(); !key.isEmpty())
         texts.languageColumnKey = key;
-    const int keyId = LanguageTable::parseLanguageNumber(texts.languageColumnKey);
-    const int localeId = keyId != 0 ? (keyId & 0xFFFF) : LanguageTable::kEnglishId;
-    texts.languageDateFormat = platform::LanguageLocale::shortDateFormat(localeId);
-    platform::applyInterfaceLanguage(localeId);
+    shell::takeInterfaceLanguage(texts);
     const QString tablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
     LanguageTable::writeBuiltInIfMissing(tablePath);
     LanguageTable table;
