@@ -93,6 +93,16 @@ void setAxisCaption(QObject *o, bool left, const QString &text)
     }
 }
 
+// o is leftTo or lies inside it.
+bool within(const QObject *o, const QWidget *leftTo)
+{
+    for (; leftTo && o; o = o->parent()) {
+        if (o == leftTo)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ApplyLanguageFont(QWidget *window, int languageId)
@@ -105,13 +115,13 @@ void ApplyLanguageFont(QWidget *window, int languageId)
     setFamily(window, family);
 }
 
-void applyControlTexts(QWidget *window, const QList<ControlText> &texts)
+void applyControlTexts(QWidget *window, const QList<ControlText> &texts, const QWidget *leftTo)
 {
     if (!window)
         return;
     for (const ControlText &t : texts) {
         QObject *o = window->objectName() == t.objectName ? window : window->findChild<QObject *>(t.objectName);
-        if (!o)
+        if (!o || within(o, leftTo))
             continue;
         switch (t.kind) {
         case ControlTextKind::Caption: setCaption(o, t.text); break;

@@ -14,5 +14,5 @@ void ApplyLanguageFont(QWidget *window, int languageId);
 QString languageFontFamily(int codePage);
 
 // Puts each text on the control of window that has its objectName; controls that do not
-// exist (yet) are skipped.
-void applyControlTexts(QWidget *window, const QList<ControlText> &texts);
+// exist (yet) are skipped, and so are those inside leftTo, which words its own.
+void applyControlTexts(QWidget *window, const QList<ControlText> &texts, const QWidget *leftTo = nullptr);

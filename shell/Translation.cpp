@@ -282,9 +282,9 @@ void TMainForm::Translation(const QString &columnKey)
     translateTexts(translatedTexts, table, input);
     reportDamagedTable(languageTablePath, table.damagedLine(), table.keptCopy());
 
-    // The menus, the tool bar and the progress box; the pages word themselves.
+    // The menus, the tool bar and the progress box; the page set words its pages.
     const TranslationContext context = currentTranslationContext();
-    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context));
+    applyControlTexts(this, controlTexts(TranslatedWindow::Main, translatedTexts, context), PageControl1);
     pageSet.retranslate(translatedTexts, context);
     shell::markMenuAccelerators(menuBar());
 }
