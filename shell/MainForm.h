@@ -45,6 +45,10 @@ class QWidget;
 class QDateEdit;
 class QTimer;
 
+namespace shell {
+class DocumentCommands;
+}
+
 // The bound functions of the device-link library and its module handle.
 using DeviceLinkTable = device::DeviceLinkTable;
 
@@ -262,6 +266,8 @@ public:
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
     int minUsageLogBytes = 8;
 
+    // The document's commands below are documentCommands' (shell/DocumentCommands.h); the
+    // window's methods call them.
     // Offers to save what would be lost, then clears the set: true when the caller may go
     // on, false when the user cancelled or the chosen save did not happen.
     bool Clear_Prev_Action();
@@ -288,7 +294,7 @@ public:
     // announceEmpty: an empty device memory is reported (not when the data are only drawn again).
     bool loadFollowUp(bool announceEmpty = true);
     // True while a load runs behind the progress box; its Cancel asks it to stop.
-    bool loadRunning() const { return m_loadJob != nullptr; }
+    bool loadRunning() const;
     void cancelLoad();
     // Drive and media notifications wait while held (the splash, a load behind the progress box).
     void holdDriveNotifications(bool held);
@@ -313,7 +319,6 @@ public:
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
     // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
-    void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
@@ -385,6 +390,9 @@ public:
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();
     QStringList eventLogFiles;     // the event logs written for the text editor
+    // The document's commands: the save offer, save, clearing, the load's follow-up and the
+    // recent files, over the document, the pages and the window's parts (not the window).
+    std::unique_ptr<shell::DocumentCommands> documentCommands;
 
     // ---- device sessions ----
     // Model identification from a device identification text (device, card or file).
@@ -439,6 +447,7 @@ private:
     void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
+    void buildDocumentCommands();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
     // The drive offers that waited for the work under way, one per drive.
@@ -449,9 +458,7 @@ private:
     platform::DriveWatch *m_driveWatch = nullptr;
     bool m_shown = false;
     bool m_closing = false;
-    class LoadJob *m_loadJob = nullptr; // the load behind the progress box, while it runs
     int m_exclusiveWork = 0;            // ExclusiveWork held, nested included
     QList<std::pair<int, QString>> m_waitingDriveEvents;
     QTimer *m_driveOfferTimer = nullptr;
-    analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
 };
