@@ -1,6 +1,7 @@
 // The document's commands over a page set and a stub face, without a main window: the save offer
-// before a download whose device logs were erased is answered Yes, No and Cancel, and a load
-// behind the progress box shows its pages and the loaded data's commands.
+// before a download whose device logs were erased is answered Yes, No and Cancel (No once more in
+// the themed box itself), and a load behind the progress box shows its pages and the loaded
+// data's commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -30,7 +31,9 @@
 #include "data/core/TdfCodec.h"
 #include "platform/core/AppPaths.h"
 #include "shell/DocumentCommands.h"
+#include "platform/ColorButton.h"
 #include "shell/PageSet.h"
+#include "shell/ThemedMessages.h"
 #include "shell/ThemeColours.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
@@ -71,11 +74,23 @@ struct CommandsOnStub {
         for (int k = 1; k <= 4; ++k)
             recentItems << fileMenu->addAction(QString());
 
+        makeCommands(stub.services());
+        owner.show();
+    }
+    ~CommandsOnStub()
+    {
+        commands.reset();
+        platform::AppPaths::setProgramFolder(QString());
+    }
+
+    // The commands over the parts, telling through `ui`.
+    void makeCommands(const shell::UiServices &ui)
+    {
         commands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
             .document = document,
             .pages = set,
             .period = period,
-            .ui = stub.services(),
+            .ui = ui,
             .config = stub.state,
             .settings = settings,
             .patientDbPath = patientDbPath,
@@ -98,12 +113,6 @@ struct CommandsOnStub {
             .recentItems = &recentItems,
             .owner = &owner});
         commands->showDocumentCommands(false);
-        owner.show();
-    }
-    ~CommandsOnStub()
-    {
-        commands.reset();
-        platform::AppPaths::setProgramFolder(QString());
     }
 
     // A K5 week read into the document as a file or a download fills it.
@@ -285,4 +294,37 @@ TEST(DocumentCommandsAlone, ALoadBehindTheProgressBoxShowsItsPages)
         EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
     EXPECT_TRUE(on.saveButton->isVisible());
     EXPECT_TRUE(on.stub.messages.isEmpty()) << on.stub.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// The same offer in the themed box over the owner, answered by its own No button: the box asks
+// without saying the device holds the logs, and the next one names the file kept.
+TEST(DocumentCommandsAlone, NoInTheThemedBoxKeepsTheErasedDownloadAndNamesIt)
+{
+    CommandsOnStub on;
+    const shell::ThemedMessages messages(on.owner, on.theme, on.stub.texts, on.stub.state);
+    on.makeCommands(messages.services());
+    const QString file = on.downloadWithLogsErased();
+    const QByteArray downloaded = contents(file);
+    ModalScript script;
+    QString question;
+    script.then([&](QDialog &d) {
+        question = testing_support::dialogText(d);
+        EXPECT_EQ(d.parentWidget(), &on.owner);
+        auto *no = d.findChild<platform::ColorButton *>(QStringLiteral("NoButton"));
+        EXPECT_NE(no, nullptr);
+        if (no)
+            no->click();
+        return d.result();
+    });
+    script.thenReturn(1);
+
+    EXPECT_TRUE(on.commands->mayClear());
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(question.contains(on.stub.texts.text(txt::saveBeforeExit))) << question.toStdString();
+    EXPECT_FALSE(question.contains(on.stub.texts.text(txt::downloadStillOnDevice))) << question.toStdString();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts()[1].contains(QDir::toNativeSeparators(file))) << script.texts()[1].toStdString();
+    EXPECT_EQ(contents(file), downloaded);
+    EXPECT_TRUE(on.document.state().deviceDataFile.isEmpty());
+    EXPECT_FALSE(on.document.state().unsavedDeviceDataFlag);
 }
