@@ -120,11 +120,6 @@ void TMainForm::discardTemporaryFiles()
     documentCommands->discardTemporaryFiles();
 }
 
-void TMainForm::showDocumentCommands(bool shown)
-{
-    documentCommands->showDocumentCommands(shown);
-}
-
 void TMainForm::clear_prev_info()
 {
     documentCommands->clear();

@@ -100,6 +100,7 @@ public:
     void discardTemporaryFiles();
     // Deletes every clip and exported event-log file and empties their lists.
     void deleteTemporaryViewFiles();
+    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
     void showDocumentCommands(bool shown);
 
     // Save and Save As of the document (a temporary copy is saved under a name the user chooses).
@@ -120,11 +121,8 @@ public:
     bool loadFollowUp(bool announceEmpty = true);
     bool loadRunning() const { return m_loadCancelled != nullptr; }
     void cancelLoad();
-    // The decoded data on the pages: the load's statistics, then each log it read.
-    void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty = true);
-    // Shows the loading text for a page in the progress box.
-    void setLoadProgressText(QWidget *page);
 
+    // The texts of the reader's and writer's messages, with the captions of Save and Save As.
     data::TdfMessageTexts tdfMessageTexts() const;
 
 Q_SIGNALS:
@@ -134,6 +132,10 @@ Q_SIGNALS:
     void layOutRequested(QObject *sender);
 
 private:
+    // The decoded data on the pages: the load's statistics, then each log it read.
+    void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty);
+    // Shows the loading text for a page in the progress box.
+    void setLoadProgressText(QWidget *page);
     analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
     QWidget *pageOfStep(analysis::DataLoadStep step) const;
     // Yes saves first and goes on only when the save happened; No drops the data; anything

@@ -372,14 +372,9 @@ bool DocumentCommands::mayReplace(const QString &path)
 
 } // namespace shell
 
-bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
-{
-    return documentCommands->write(path, savedElsewhere);
-}
-
 void TMainForm::WriteTDF(const QString &path)
 {
-    writeTdfReporting(path);
+    documentCommands->write(path);
 }
 
 void TMainForm::Save1Click(QObject *)
@@ -390,11 +385,6 @@ void TMainForm::Save1Click(QObject *)
 void TMainForm::SaveAs1Click(QObject *)
 {
     documentCommands->saveAs();
-}
-
-bool TMainForm::mayReplace(const QString &path)
-{
-    return documentCommands->mayReplace(path);
 }
 
 void TMainForm::CloseFileClick(QObject *)

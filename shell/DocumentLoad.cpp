@@ -155,11 +155,6 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
 
 } // namespace shell
 
-void TMainForm::setLoadProgressText(QWidget *page)
-{
-    documentCommands->setLoadProgressText(page);
-}
-
 void TMainForm::ReadTDFService()
 {
     documentCommands->loadFollowUp();
@@ -178,9 +173,4 @@ bool TMainForm::loadRunning() const
 void TMainForm::cancelLoad()
 {
     documentCommands->cancelLoad();
-}
-
-void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpty)
-{
-    documentCommands->showLoadedData(load, announceEmpty);
 }

@@ -274,13 +274,7 @@ public:
     void Open1Click(QObject *sender);
     void Save1Click(QObject *sender);
     void SaveAs1Click(QObject *sender);
-    // Asks before Save As replaces an existing file, naming what that file holds beyond the data.
-    bool mayReplace(const QString &path);
     void CloseFileClick(QObject *sender);
-    // Writes the document to path and shows W1 or W2; true when the file was written. A file
-    // changed on disk since the document read or wrote it is written only after the question
-    // that names it; `savedElsewhere` tells that the user chose another name instead.
-    bool writeTdfReporting(const QString &path, bool *savedElsewhere = nullptr);
     void connectFileCommands();
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
@@ -314,8 +308,6 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
-    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
-    void showDocumentCommands(bool shown);
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
     // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
@@ -344,10 +336,6 @@ public:
     // Cancel of the progress box: ends a card import; during a download it stops the transfer.
     void CancelDLDClick(QObject *sender);
     void connectDocumentRoad();
-    // The decoded data on the window: the load's statistics, then each log it read.
-    void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty = true);
-    // Shows the loading text for a page in the progress box.
-    void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
     QString cardOfferJustAnswered; // the card just offered, until pending events have run
