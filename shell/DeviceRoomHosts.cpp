@@ -3,6 +3,7 @@
 // texts, settings and controls as they are when it asks.
 #include "shell/MainForm.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/DocumentCommands.h"
 #include "shell/DocumentSave.h"
 #include "shell/WindowServices.h"
 #include "TextRecords.h"
@@ -285,8 +286,8 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1, f.centralWidget()};
     parts.deviceLink = f.deviceLink;
     parts.download = f.download;
-    // The themed prompts, an object of their own; the window's save offer, the pages' clearing and
-    // drawing.
+    // The themed prompts and the document's commands (the save offer, the clearing and the load's
+    // follow-up), each an object of its own.
     DocumentViews &views = parts.views;
     const ThemedPrompts *const prompts = &f.themedPrompts;
     views.askPatientName = [prompts](QString &name, const QString &caption, const QString &prompt) {
@@ -298,9 +299,10 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
         return prompts->askLogs(text, detailTick, breathTick, caption, MessageIcon::Question, widthChars, breathLog,
                                 detailBytes, breathBytes);
     };
-    views.mayClear = [&f] { return f.Clear_Prev_Action(); };
-    views.clear = [&f] { f.clear_prev_info(); };
-    views.load = [&f] { return f.loadFollowUp(); };
+    shell::DocumentCommands *const commands = f.documentCommands.get();
+    views.mayClear = [commands] { return commands->mayClear(); };
+    views.clear = [commands] { commands->clear(); };
+    views.load = [commands] { return commands->loadFollowUp(); };
     return parts;
 }
 

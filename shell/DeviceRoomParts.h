@@ -2,8 +2,8 @@
 // What the device room's windows (the download, the control panel and its dialogs, the card
 // import, the password query, the offline settings window) take of the program window, part by
 // part: the document, the face (UiServices), the settings and holders they read and keep, the
-// controls whose captions or names they show, and the few operations on the window's own pages
-// and prompts. Each host is built from these parts, so none of them holds the window.
+// controls whose captions or names they show, and the few operations on the pages and prompts.
+// Each host is built from these parts, so none of them holds the window.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +32,9 @@ class TMainForm;
 
 namespace shell {
 
-// The window's operations on its own pages and prompts, which the download and the card import
-// run at their steps; the window gives them all, a test the ones its road reaches.
+// The operations on the pages and prompts that the download and the card import run at their
+// steps: the themed prompts' and the document commands'; the window gives them all, a test the
+// ones its road reaches.
 struct DocumentViews {
     // The patient's name with the patients of the database to choose from: Ok, else cancelled.
     std::function<MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;

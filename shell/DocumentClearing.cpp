@@ -1,102 +1,131 @@
-// Returning the main window to its empty state before new data are loaded.
+// Returning the pages and the document to their empty state before new data are loaded.
+#include "shell/DocumentCommands.h"
+#include "shell/MainForm.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
-#include "shell/MainForm.h"
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
-#include <QToolButton>
 
+#include "analysis/Clips.h"
 #include "data/PatientPage.h"
-#include "data/core/PatientRules.h"
+#include "data/core/Document.h"
+#include "shell/PageSet.h"
 #include "shell/core/ProgramCaption.h"
 #include "TextRecords.h"
 
-void TMainForm::clear_edit()
+namespace shell {
+
+void DocumentCommands::clearPatient()
 {
-    document.setPatient(data::Patient());
-    if (SernbLabel)
-        SernbLabel->clear();
+    m_parts.document.setPatient(data::Patient());
+    if (m_parts.serialLabel)
+        m_parts.serialLabel->clear();
     // The tool bar names no patient until the next data name one.
-    if (Labelpat)
-        Labelpat->clear();
+    if (m_parts.patientLabel)
+        m_parts.patientLabel->clear();
 }
 
-void TMainForm::discardTemporaryFiles()
+void DocumentCommands::discardTemporaryFiles()
 {
+    data::DocumentState &state = m_parts.document.state();
     // Downloaded data whose logs the device no longer holds are the patient's only copy.
-    if (DocumentState.downloadedFromDevice && DocumentState.deviceLogsErased && !DocumentState.deviceDataFile.isEmpty()
-        && QFileInfo::exists(DocumentState.deviceDataFile)) {
-        const QString text = substitutePlaceholders(recordText(txt::downloadKeptIn), {QDir::toNativeSeparators(DocumentState.deviceDataFile)});
-        MyMessageBox(shell::notice(configState.messagePrefix + QLatin1Char(' ') + text, kProgramCaption,
-                                   shell::MessageIcon::Information, 50));
-        DocumentState.deviceDataFile.clear();
+    if (state.downloadedFromDevice && state.deviceLogsErased && !state.deviceDataFile.isEmpty()
+        && QFileInfo::exists(state.deviceDataFile)) {
+        const QString text = substitutePlaceholders(m_parts.ui.text(txt::downloadKeptIn),
+                                                    {QDir::toNativeSeparators(state.deviceDataFile)});
+        m_parts.ui.message(notice(m_parts.ui.messagePrefix() + QLatin1Char(' ') + text, kProgramCaption,
+                                  MessageIcon::Information, 50));
+        state.deviceDataFile.clear();
     }
     // Patient data in a temporary copy go with the document: saved elsewhere or declined.
-    for (QString *file : {&DocumentState.deviceDataFile, &DocumentState.decipheredFile}) {
+    for (QString *file : {&state.deviceDataFile, &state.decipheredFile}) {
         if (!file->isEmpty())
             QFile::remove(*file);
         file->clear();
     }
-    DocumentState.downloadedFromDevice = false;
-    DocumentState.deviceLogsErased = false;
+    state.downloadedFromDevice = false;
+    state.deviceLogsErased = false;
 }
 
-void TMainForm::clearbuffers()
+void DocumentCommands::deleteTemporaryViewFiles()
 {
-    usageProfileDays.clear();
+    if (m_parts.clips)
+        m_parts.clips->deleteAll();
+    for (const QString &path : std::as_const(m_parts.eventLogFiles))
+        QFile::remove(path);
+    m_parts.eventLogFiles.clear();
 }
 
-void TMainForm::showDocumentCommands(bool shown)
+void DocumentCommands::showDocumentCommands(bool shown)
 {
-    for (QAction *a : {SaveAs1, Save1, CloseFile, SendByEmail1, Print1})
+    for (QAction *a : std::as_const(m_parts.loadedDataCommands))
         a->setEnabled(shown);
-    for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF,
-                                                       PrintPrevTDF, BtnClip, CloseFileButt})
+    for (QWidget *w : std::as_const(m_parts.loadedDataWidgets))
         w->setVisible(shown);
+}
+
+void DocumentCommands::clear()
+{
+    PageSet &pages = m_parts.pages;
+    data::LoadedDataSet &set = m_parts.document.dataSet();
+    clearPatient();
+    m_parts.document.forgetFile();
+    const bool hadBreathLog = set.model().hasBreathLog;
+    set.clearPrevInfo();
+    pages.showSeriesStates();
+    pages.detail->clear();
+
+    pages.breath->clear();
+    m_parts.period.profile.clear();
+    pages.calendar->clearStatistics();
+    pages.usageProfile->forgetTips();
+    m_parts.reportPath.clear();
+    discardTemporaryFiles();
+
+    pages.usageProfile->clear();
+    if (hadBreathLog)
+        pages.dataSummary->clear();
+
+    for (QWidget *w : std::initializer_list<QWidget *>{pages.patient, pages.usageProfile, pages.calendar, pages.detail,
+                                                       pages.graphs})
+        pages.pageControl->setTabVisible(pages.pageControl->indexOf(w), false);
+    pages.pageControl->hide();
+    showDocumentCommands(false);
+
+    if (m_parts.owner)
+        m_parts.owner->setWindowTitle(kProgramCaption);
+    m_parts.config.messagePrefix = QStringLiteral("Pelora:");
+    set.hardwareNumber = 0;
+
+    deleteTemporaryViewFiles();
+}
+
+} // namespace shell
+
+void TMainForm::clear_edit()
+{
+    documentCommands->clearPatient();
+}
+
+void TMainForm::discardTemporaryFiles()
+{
+    documentCommands->discardTemporaryFiles();
 }
 
 void TMainForm::clear_prev_info()
 {
-    clear_edit();
-    document.forgetFile();
-    const bool hadBreathLog = loadedDataSet.model().hasBreathLog;
-    loadedDataSet.clearPrevInfo();
-    showGraphSeriesStates();
-    DetailMEM->clear();
+    documentCommands->clear();
+}
 
-    DetGraphs->clear();
-    clearbuffers();
-    Tabuse->clearStatistics();
-    Tabserv->forgetTips();
-    reportPath.clear();
-    discardTemporaryFiles();
-
-    Tabserv->clear();
-    if (hadBreathLog)
-        DataSum->clear();
-
-    for (QWidget *w : std::initializer_list<QWidget *>{Tabpat, Tabserv, Tabuse, DetailMEM, Graphs})
-        PageControl1->setTabVisible(PageControl1->indexOf(w), false);
-    PageControl1->hide();
-    showDocumentCommands(false);
-
-    setWindowTitle(kProgramCaption);
-    configState.messagePrefix = QStringLiteral("Pelora:");
-    loadedDataSet.hardwareNumber = 0;
-
-    deleteTemporaryViewFiles();
+void TMainForm::deleteTemporaryViewFiles()
+{
+    documentCommands->deleteTemporaryViewFiles();
 }

@@ -1,4 +1,6 @@
-// Open, Save, Save As and Close, and the save question before loaded data are replaced.
+// Open (the window's own command), and the document commands' Save, Save As and the question before
+// Save As replaces a file; the save with its question about a file changed on disk.
+#include "shell/DocumentCommands.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
@@ -19,8 +21,6 @@
 #include "data/core/DocumentFileNames.h"
 #include "data/core/ReplacedFile.h"
 #include "data/core/TdfCodec.h"
-#include "patients/PeloraPatDBSrce.h"
-#include "shell/PatientDatabaseCommand.h"
 #include "patients/core/PatientDatabase.h"
 #include "platform/InterfaceLocale.h"
 #include "platform/ExecModal.h"
@@ -30,6 +30,7 @@
 #include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
 #include "shell/DocumentSave.h"
+#include "shell/PageSet.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/CommandLine.h"
@@ -84,11 +85,11 @@ public:
 };
 
 // The file dialogs run through the modal seam like every other window.
-QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString &title, const QString &folder,
-                      const QString &proposed, const QString &suffix)
+QString runFileDialog(QWidget *owner, const shell::UiServices &ui, QFileDialog::AcceptMode mode, const QString &title,
+                      const QString &folder, const QString &proposed, const QString &suffix)
 {
-    TypedNameFileDialog dialog(&f, title, folder);
-    QStringList filters = platform::qtNameFilters(f.translatedTexts.tdfFileFilter);
+    TypedNameFileDialog dialog(owner, title, folder);
+    QStringList filters = platform::qtNameFilters(ui.translated().tdfFileFilter);
     // Enciphered data files are opened from the same dialog.
     if (mode == QFileDialog::AcceptOpen)
         filters += platform::qtNameFilters(QStringLiteral("TEF(*.tef)|*.TEF"));
@@ -109,16 +110,19 @@ QString runFileDialog(TMainForm &f, QFileDialog::AcceptMode mode, const QString 
     return dialog.chosenPath();
 }
 
-int interfaceCodePage(const TMainForm &f)
-{
-    return platform::CodePage::forLanguage(f.configState.uiLanguageId);
-}
-
 // The database holds the file's row, or there is no database to hold it.
 bool databaseKept(const PatientDbResult &r)
 {
     return r.status == PatientDbStatus::Written || r.status == PatientDbStatus::Unchanged
         || r.status == PatientDbStatus::NoDatabase;
+}
+
+// The caption of Save As without its key mark.
+QString saveAsCaptionOf(const QAction *saveAs)
+{
+    QString caption = saveAs ? shell::plainCaption(saveAs->text()) : QString();
+    caption.remove(QLatin1Char('&'));
+    return caption;
 }
 
 } // namespace
@@ -127,73 +131,17 @@ void TMainForm::connectFileCommands()
 {
     connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });
     connect(OpenButton, &QToolButton::clicked, this, [this] { Open1Click(OpenButton); });
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(Save1); });
-    connect(SaveTDF, &QToolButton::clicked, this, [this] { Save1Click(SaveTDF); });
-    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(SaveAs1); });
-    connect(CloseFile, &QAction::triggered, this, [this] { CloseFileClick(CloseFile); });
-    connect(CloseFileButt, &QToolButton::clicked, this, [this] { CloseFileClick(CloseFileButt); });
+    shell::DocumentCommands *commands = documentCommands.get();
+    connect(Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
+    connect(SaveTDF, &QToolButton::clicked, commands, &shell::DocumentCommands::save);
+    connect(SaveAs1, &QAction::triggered, commands, &shell::DocumentCommands::saveAs);
+    connect(CloseFile, &QAction::triggered, commands, &shell::DocumentCommands::close);
+    connect(CloseFileButt, &QToolButton::clicked, commands, &shell::DocumentCommands::close);
 }
-
-namespace {
-
-// Yes saves first and goes on only when the save happened; No drops the data; anything
-// else cancels. The flag is reset after the clearing, whose field changes would set it.
-bool actOnSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &unsavedFlag)
-{
-    if (answer == shell::MessageAnswer::Yes) {
-        f.SaveAs1Click(&f);
-        if (!f.DocumentState.savedFlag)
-            return false;
-        f.AddMRUmenu(f.DocumentState.currentFile);
-        f.clear_prev_info();
-        f.DocumentState.savedFlag = false;
-    } else if (answer == shell::MessageAnswer::No) {
-        f.AddMRUmenu(f.DocumentState.currentFile);
-        f.clear_prev_info();
-    } else {
-        return false;
-    }
-    unsavedFlag = false;
-    f.DocumentState.currentFile.clear();
-    return true;
-}
-
-} // namespace
 
 bool TMainForm::Clear_Prev_Action()
 {
-    bool goOn = true;
-    const QString saveCaption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
-    if (!DocumentState.currentFile.isEmpty()) {
-        if (DocumentState.modifiedFlag) {
-            const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
-                configState.messagePrefix, DocumentState.currentFile, translatedTexts.saveChangesQuestionText, saveCaption));
-            goOn = actOnSaveQuestion(*this, answer, DocumentState.modifiedFlag);
-        } else {
-            // The file closed here is a recent file, whatever command closes it.
-            AddMRUmenu(DocumentState.currentFile);
-            clear_prev_info();
-            DocumentState.modifiedFlag = false;
-            DocumentState.currentFile.clear();
-        }
-    }
-    if (DocumentState.unsavedDeviceDataFlag && loadedDataSet.complianceByteCount > minUsageLogBytes) {
-        QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveBeforeExit);
-        // No discards a download only while the device still holds its logs, and says so.
-        if (DocumentState.downloadedFromDevice && !DocumentState.deviceLogsErased)
-            text += QLatin1Char('\n') + recordText(txt::downloadStillOnDevice);
-        const shell::MessageAnswer answer =
-            MyMessageBox(shell::question(text, saveCaption, shell::MessageButtons::YesNoCancel, 40));
-        goOn = actOnSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
-    }
-    // Whatever comes next starts from an empty header: a patient picked or typed for data that
-    // never came must not pass into the next patient's file.
-    if (goOn) {
-        clear_prev_info();
-        DocumentState.unsavedDeviceDataFlag = false;
-        DocumentState.modifiedFlag = false;
-    }
-    return goOn;
+    return documentCommands->mayClear();
 }
 
 void TMainForm::Open1Click(QObject *)
@@ -205,7 +153,8 @@ void TMainForm::Open1Click(QObject *)
         AddMRUmenu(DocumentState.currentFile);
     ProgramIni ini(configState.iniPath);
     const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
-    const QString path = runFileDialog(*this, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
+    const QString path = runFileDialog(this, shell::uiServices(*this), QFileDialog::AcceptOpen, kProgramCaption, folder,
+                                       QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
         reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), configState.iniPath);
     if (!path.isEmpty() && Clear_Prev_Action()) {
@@ -262,156 +211,185 @@ bool shell::writeDocument(data::Document &document, const UiServices &ui, const 
     return written;
 }
 
-bool TMainForm::writeTdfReporting(const QString &path, bool *savedElsewhere)
+namespace shell {
+
+bool DocumentCommands::write(const QString &path, bool *savedElsewhere)
 {
-    return shell::writeDocument(document, shell::uiServices(*this), tdfMessageTexts(), this, path, savedElsewhere);
+    return writeDocument(m_parts.document, m_parts.ui, tdfMessageTexts(), m_parts.owner, path, savedElsewhere);
 }
 
-void TMainForm::WriteTDF(const QString &path)
+void DocumentCommands::registerSaved(const QString &path, int codePage)
 {
-    writeTdfReporting(path);
+    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(m_parts.patientDbPath, path, codePage);
+    m_parts.ui.reportDamagedTable(m_parts.patientDbPath, added.damagedLine, added.keptCopy);
+    m_parts.ui.reportWrite(databaseKept(added), m_parts.patientDbPath);
 }
 
-void TMainForm::Save1Click(QObject *)
+void DocumentCommands::save()
 {
+    data::DocumentState &state = m_parts.document.state();
     // A typed value that is no value of its field is said, and nothing is written.
-    if (!Tabpat->commitEdits())
+    if (!m_parts.pages.patient->commitEdits())
         return;
     // Temporary copies are saved under a name the user chooses.
-    if (DocumentState.currentFile.isEmpty() || !DocumentState.deviceDataFile.isEmpty()
-        || DocumentState.currentFile == DocumentState.decipheredFile) {
-        SaveAs1Click(this);
+    if (state.currentFile.isEmpty() || !state.deviceDataFile.isEmpty() || state.currentFile == state.decipheredFile) {
+        saveAs();
         return;
     }
     bool elsewhere = false;
-    if (!writeTdfReporting(DocumentState.currentFile, &elsewhere)) {
+    if (!write(state.currentFile, &elsewhere)) {
         if (elsewhere)
-            SaveAs1Click(this);
+            saveAs();
         return; // the data stay unsaved when the file could not be written
     }
-    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, DocumentState.currentFile,
-                                                                        interfaceCodePage(*this));
-    TPeloraPatDBForm::reportDamage(patientsHost(*this), patientDbPath, added);
-    reportWrite(databaseKept(added), patientDbPath);
-    reportWrite(ProgramIni(configState.iniPath).setAppliclose(true), configState.iniPath);
-    DocumentState.modifiedFlag = false;
-    DocumentState.unsavedDeviceDataFlag = false;
-    DocumentState.savedFlag = true;
+    registerSaved(state.currentFile, platform::CodePage::forLanguage(m_parts.ui.languageId()));
+    m_parts.ui.reportWrite(ProgramIni(m_parts.config.iniPath).setAppliclose(true), m_parts.config.iniPath);
+    state.modifiedFlag = false;
+    state.unsavedDeviceDataFlag = false;
+    state.savedFlag = true;
 }
 
-void TMainForm::SaveAs1Click(QObject *)
+void DocumentCommands::saveAs()
 {
-    DocumentState.savedFlag = false;
-    if (!Tabpat->commitEdits())
+    data::Document &document = m_parts.document;
+    data::DocumentState &state = document.state();
+    const UiServices &ui = m_parts.ui;
+    state.savedFlag = false;
+    if (!m_parts.pages.patient->commitEdits())
         return;
     const QString patients = platform::AppPaths::patientsFolder();
     if (!QDir().mkpath(patients)) {
-        reportHandlerError(recordText(txt::CreateDefDir) + QLatin1Char(':') + patients);
+        ui.reportError(ui.text(txt::CreateDefDir) + QLatin1Char(':') + patients);
         return;
     }
-    QString saveAsCaption = shell::plainCaption(SaveAs1->text());
-    saveAsCaption.remove(QLatin1Char('&'));
+    const QString saveAsCaption = saveAsCaptionOf(m_parts.saveAsCommand);
     const data::Patient &patient = document.patient();
     if (patient.name.isEmpty()) {
-        const QString text = recordText(txt::value) + QStringLiteral("\n\t") + Tabpat->nameLabel()->text();
-        MyMessageBox(shell::notice(text, saveAsCaption, shell::MessageIcon::Information, 50));
+        const QString text = ui.text(txt::value) + QStringLiteral("\n\t") + m_parts.pages.patient->nameLabel()->text();
+        ui.message(notice(text, saveAsCaption, MessageIcon::Information, 50));
         return;
     }
-    ProgramIni ini(configState.iniPath);
+    ProgramIni ini(m_parts.config.iniPath);
     const QString folder = ini.lastSave(platform::AppPaths::documentsFolder());
-    const QString proposed = !DocumentState.currentFile.isEmpty() && DocumentState.currentFile != DocumentState.decipheredFile
-        ? DocumentState.currentFile
+    const QString proposed = !state.currentFile.isEmpty() && state.currentFile != state.decipheredFile
+        ? state.currentFile
         : QDir(folder).filePath(data::saveAsProposedName(patient.name, patient.serialNumber));
     QString path = proposed;
     bool folderKept = true;
     for (bool elsewhere = true; elsewhere;) {
         do
-            path = runFileDialog(*this, QFileDialog::AcceptSave, configState.messagePrefix + QLatin1Char(' ') + saveAsCaption,
+            path = runFileDialog(m_parts.owner, ui, QFileDialog::AcceptSave, ui.messagePrefix() + QLatin1Char(' ') + saveAsCaption,
                                  folder, path, QStringLiteral("TDF"));
         while (!path.isEmpty() && !mayReplace(path));
         if (path.isEmpty())
             return;
         folderKept = ini.setLastSave(withSeparator(QFileInfo(path).absolutePath()));
         // A failed write keeps the device data and their unsaved state; "another name" asks again.
-        if (!writeTdfReporting(path, &elsewhere) && !elsewhere)
+        if (!write(path, &elsewhere) && !elsewhere)
             return;
     }
 
-    DocumentState.currentFile = path;
-    setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
-    Labelpat->setText(document.patient().name);
+    state.currentFile = path;
+    if (m_parts.owner)
+        m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+    if (m_parts.patientLabel)
+        m_parts.patientLabel->setText(document.patient().name);
     setApplicationTitle(path);
-    DocumentState.modifiedFlag = false;
-    DocumentState.unsavedDeviceDataFlag = false;
-    const int codePage = interfaceCodePage(*this);
-    const PatientDbResult added = PatientDatabase::AddTDFFileToDatabase(patientDbPath, path, codePage);
-    TPeloraPatDBForm::reportDamage(patientsHost(*this), patientDbPath, added);
-    reportWrite(databaseKept(added), patientDbPath);
+    state.modifiedFlag = false;
+    state.unsavedDeviceDataFlag = false;
+    const int codePage = platform::CodePage::forLanguage(ui.languageId());
+    registerSaved(path, codePage);
+    forgetSavedDeviceFile(path, codePage);
+    replacePlaceholderFile(path, saveAsCaption, codePage);
+    // A deciphered copy has done its work once its data are saved under another name.
+    const QString deciphered = state.decipheredFile;
+    if (!deciphered.isEmpty() && QFileInfo(deciphered) != QFileInfo(path))
+        QFile::remove(deciphered);
+    state.decipheredFile.clear();
+    // The data are a file now: a later Save writes it without asking for a name.
+    state.deviceDataFile.clear();
+    // Another instance's database window reloads only once the file and its row are there.
+    // The folder and the back channel in one message when the ini cannot be written.
+    ui.reportWrite(ini.setAppliclose(true) && folderKept, m_parts.config.iniPath);
+    state.savedFlag = true;
+}
 
-    const QString deviceFile = DocumentState.deviceDataFile;
+void DocumentCommands::forgetSavedDeviceFile(const QString &path, int codePage)
+{
+    const QString deviceFile = m_parts.document.state().deviceDataFile;
+    const QString &database = m_parts.patientDbPath;
     // Saved onto the temporary file itself: it is the saved file now and stays.
     if (!deviceFile.isEmpty() && QFileInfo::exists(deviceFile) && QFileInfo(deviceFile) != QFileInfo(path)) {
         QFile::remove(deviceFile);
-        platform::IniFile errors(configState.errorIniPath, codePage);
+        platform::IniFile errors(m_parts.config.errorIniPath, codePage);
         if (errors.readString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), QString()) == deviceFile)
             errors.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), path);
-        if (QFileInfo::exists(patientDbPath))
-            reportWrite(databaseKept(RemoveTDFFileFromDatabase(patientDbPath, deviceFile, codePage)), patientDbPath);
+        if (QFileInfo::exists(database))
+            m_parts.ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, deviceFile, codePage)), database);
     }
+}
 
+void DocumentCommands::replacePlaceholderFile(const QString &path, const QString &saveAsCaption, int codePage)
+{
+    const UiServices &ui = m_parts.ui;
+    const QString &database = m_parts.patientDbPath;
     // A file saved as "<name>_<serial>" replaces the one saved before as "<name>_Not Given"
     // in the same folder; only a name of that form is looked at, and only a new patient's
     // file that holds nothing but its header is removed.
     const QFileInfo saved(path);
     const QString base = saved.completeBaseName();
-    const QString serial = data::serialForFileName(document.patient().serialNumber);
-    if (base.endsWith(QLatin1Char('_') + serial)) {
-        const QString placeholderName = base.left(base.size() - serial.size()) + recordText(txt::NotGiven);
-        const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
-        if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder) && QFile::remove(placeholder)) {
-            if (QFileInfo::exists(patientDbPath))
-                reportWrite(databaseKept(RemoveTDFFileFromDatabase(patientDbPath, placeholder, codePage)), patientDbPath);
-            // The user made that file: its going is said.
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + QDir::toNativeSeparators(placeholder)
-                + QLatin1Char(' ') + recordText(txt::RemovedFileBD);
-            const QString caption = kProgramCaption + QStringLiteral(": ") + saveAsCaption;
-            MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Information, 40));
-        }
+    const QString serial = data::serialForFileName(m_parts.document.patient().serialNumber);
+    if (!base.endsWith(QLatin1Char('_') + serial))
+        return;
+    const QString placeholderName = base.left(base.size() - serial.size()) + ui.text(txt::NotGiven);
+    const QString placeholder = saved.dir().filePath(placeholderName + QLatin1Char('.') + saved.suffix());
+    if (placeholder != path && data::isHeaderOnlyTdfFile(placeholder) && QFile::remove(placeholder)) {
+        if (QFileInfo::exists(database))
+            ui.reportWrite(databaseKept(RemoveTDFFileFromDatabase(database, placeholder, codePage)), database);
+        // The user made that file: its going is said.
+        const QString text = ui.messagePrefix() + QLatin1Char(' ') + QDir::toNativeSeparators(placeholder)
+            + QLatin1Char(' ') + ui.text(txt::RemovedFileBD);
+        const QString caption = kProgramCaption + QStringLiteral(": ") + saveAsCaption;
+        ui.message(notice(text, caption, MessageIcon::Information, 40));
     }
-    // A deciphered copy has done its work once its data are saved under another name.
-    const QString deciphered = DocumentState.decipheredFile;
-    if (!deciphered.isEmpty() && QFileInfo(deciphered) != QFileInfo(path))
-        QFile::remove(deciphered);
-    DocumentState.decipheredFile.clear();
-    // The data are a file now: a later Save writes it without asking for a name.
-    DocumentState.deviceDataFile.clear();
-    // Another instance's database window reloads only once the file and its row are there.
-    // The folder and the back channel in one message when the ini cannot be written.
-    reportWrite(ini.setAppliclose(true) && folderKept, configState.iniPath);
-    DocumentState.savedFlag = true;
 }
 
-bool TMainForm::mayReplace(const QString &path)
+bool DocumentCommands::mayReplace(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return true;
+    const data::DocumentState &state = m_parts.document.state();
     // The document's own file (opened, or its temporary copy) takes the same data again.
-    for (const QString *own : {&DocumentState.currentFile, &DocumentState.deviceDataFile, &DocumentState.decipheredFile})
+    for (const QString *own : {&state.currentFile, &state.deviceDataFile, &state.decipheredFile})
         if (!own->isEmpty() && QFileInfo(*own) == QFileInfo(path))
             return true;
-    QString caption = shell::plainCaption(SaveAs1->text());
-    caption.remove(QLatin1Char('&'));
-    caption = kProgramCaption + QStringLiteral(": ") + caption;
-    return MyMessageBox(data::replaceQuestion(configState.messagePrefix, path, data::replaceLosses(path, loadedDataSet), caption,
-                                              translatedTexts))
-        == shell::MessageAnswer::Yes;
+    const QString caption = kProgramCaption + QStringLiteral(": ") + saveAsCaptionOf(m_parts.saveAsCommand);
+    return m_parts.ui.message(data::replaceQuestion(m_parts.ui.messagePrefix(), path,
+                                                    data::replaceLosses(path, m_parts.document.dataSet()), caption,
+                                                    m_parts.ui.translated()))
+        == MessageAnswer::Yes;
+}
+
+} // namespace shell
+
+void TMainForm::WriteTDF(const QString &path)
+{
+    documentCommands->write(path);
+}
+
+void TMainForm::Save1Click(QObject *)
+{
+    documentCommands->save();
+}
+
+void TMainForm::SaveAs1Click(QObject *)
+{
+    documentCommands->saveAs();
 }
 
 void TMainForm::CloseFileClick(QObject *)
 {
-    if (!DocumentState.currentFile.isEmpty())
-        AddMRUmenu(DocumentState.currentFile);
-    Clear_Prev_Action();
+    documentCommands->close();
 }
 
 void TMainForm::reportHandlerError(const QString &text)

@@ -1,113 +1,92 @@
 // What runs after a data set was filled by a file, a card or a download: the load's decodings
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
-#include "analysis/BreathPage.h"
-#include "analysis/CalendarPage.h"
-#include "analysis/DetailPage.h"
+#include "shell/DocumentCommands.h"
 #include "shell/MainForm.h"
 #include "TextRecords.h"
 
-#include <QAction>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
 
-#include <atomic>
 #include <memory>
 
-#include "analysis/UsageProfilePage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
 #include "data/PatientPage.h"
-#include "data/core/ComplianceDecoder.h"
+#include "data/core/Document.h"
 #include "platform/core/DateTime.h"
-#include "platform/plot/Tsp_Axis.h"
-#include "platform/plot/Tsp_XYPlot.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/PageSet.h"
+#include "shell/core/ProgramSettings.h"
 
-// A load that runs behind the progress box; Cancel in the box asks it to stop.
-class LoadJob {
-public:
-    std::atomic<bool> cancelled{false};
-};
+namespace shell {
 
-namespace {
-
-QWidget *pageOfStep(const TMainForm &f, analysis::DataLoadStep step)
+QWidget *DocumentCommands::pageOfStep(analysis::DataLoadStep step) const
 {
     switch (step) {
     case analysis::DataLoadStep::DetailLog:
-        return f.DetailMEM;
+        return m_parts.pages.detail;
     case analysis::DataLoadStep::BreathLog:
-        return f.Graphs;
+        return m_parts.pages.graphs;
     case analysis::DataLoadStep::Compliance:
         break;
     }
-    return f.Tabuse;
+    return m_parts.pages.calendar;
 }
 
-QString tabCaption(const TMainForm &f, QWidget *page)
+void DocumentCommands::setLoadProgressText(QWidget *page)
 {
-    return f.PageControl1->tabText(f.PageControl1->indexOf(page));
-}
-
-} // namespace
-
-void TMainForm::setLoadProgressText(QWidget *page)
-{
-    if (!eraselab)
+    QLabel *label = m_parts.progressText;
+    if (!label)
         return;
-    eraselab->setText(configState.messagePrefix + QLatin1Char(' ') + recordText(txt::loading) + QStringLiteral("\n\t") + tabCaption(*this, page));
-    eraselab->adjustSize();
+    label->setText(m_parts.ui.messagePrefix() + QLatin1Char(' ') + m_parts.ui.text(txt::loading) + QStringLiteral("\n\t")
+                   + m_parts.pages.caption(page));
+    label->adjustSize();
 }
 
-void TMainForm::ReadTDFService()
-{
-    loadFollowUp();
-}
-
-bool TMainForm::loadFollowUp(bool announceEmpty)
+bool DocumentCommands::loadFollowUp(bool announceEmpty)
 {
     analysis::DataLoadInput input;
-    input.sessions = programSettings.sessions;
+    input.sessions = m_parts.settings.sessions;
     input.now = platform::DateTime::now();
-    input.dateFormat = translatedTexts.languageDateFormat;
+    input.dateFormat = m_parts.ui.dateFormat();
     input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     analysis::DataLoadResult load;
-    if (downloadProgressBox && downloadProgressBox->isVisible()) {
+    if (m_progressBox && m_progressBox->isVisible()) {
         load = runLoadBehindProgressBox(input);
     } else {
         // Short loads and a download's (whose box has closed) run at once: nothing else runs meanwhile.
         analysis::DataLoadHooks hooks;
-        hooks.stepStarts = [this](analysis::DataLoadStep step) { setLoadProgressText(pageOfStep(*this, step)); };
-        load = analysis::runDataLoad(loadedDataSet, input, hooks);
+        hooks.stepStarts = [this](analysis::DataLoadStep step) { setLoadProgressText(pageOfStep(step)); };
+        load = analysis::runDataLoad(m_parts.document.dataSet(), input, hooks);
     }
     if (load.status == analysis::DataLoadStatus::Cancelled)
         return false;
     showLoadedData(load, announceEmpty);
     // A file, a card or a download: the document holds new data (not when they are only drawn again).
     if (announceEmpty)
-        document.announceLoaded();
+        m_parts.document.announceLoaded();
     return true;
 }
 
-analysis::DataLoadResult TMainForm::runLoadBehindProgressBox(const analysis::DataLoadInput &input)
+analysis::DataLoadResult DocumentCommands::runLoadBehindProgressBox(const analysis::DataLoadInput &input)
 {
-    LoadJob job;
-    m_loadJob = &job;
+    std::atomic<bool> cancelled{false};
+    m_loadCancelled = &cancelled;
+    data::LoadedDataSet &loaded = m_parts.document.dataSet();
     // The load works on a copy with series of its own: what the window draws meanwhile stays whole.
-    data::LoadedDataSet set = loadedDataSet;
+    data::LoadedDataSet set = loaded;
     set.graphSeries = data::GraphSeries();
     analysis::DataLoadHooks hooks;
-    hooks.cancelled = [&job] { return job.cancelled.load(); };
+    hooks.cancelled = [&cancelled] { return cancelled.load(); };
     hooks.stepStarts = [this](analysis::DataLoadStep step) {
-        QMetaObject::invokeMethod(this, [this, step] { setLoadProgressText(pageOfStep(*this, step)); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, step] { setLoadProgressText(pageOfStep(step)); }, Qt::QueuedConnection);
     };
     analysis::DataLoadResult result;
     const std::unique_ptr<QThread> worker(QThread::create([&] { result = analysis::runDataLoad(set, input, hooks); }));
@@ -115,57 +94,83 @@ analysis::DataLoadResult TMainForm::runLoadBehindProgressBox(const analysis::Dat
     connect(worker.get(), &QThread::finished, &wait, &QEventLoop::quit, Qt::QueuedConnection);
     // Started from the loop, after the events already waiting (a click on Cancel among them).
     QTimer::singleShot(0, worker.get(), [&worker] { worker->start(); });
-    // The main window is disabled and refuses to close until the load ends, so only the box takes
+    // The owner is disabled and refuses to close until the load ends, so only the box takes
     // input; drive notifications wait for the end as well.
-    setEnabled(false);
-    holdDriveNotifications(true);
+    if (m_parts.owner)
+        m_parts.owner->setEnabled(false);
+    Q_EMIT loadHolds(true);
     wait.exec();
     worker->wait();
-    holdDriveNotifications(false);
-    m_loadJob = nullptr;
+    Q_EMIT loadHolds(false);
+    m_loadCancelled = nullptr;
     if (result.status == analysis::DataLoadStatus::Done) {
         // A load that read neither log leaves the series the plots hold.
         if (!result.detailRead && !result.breathRead)
-            set.graphSeries = loadedDataSet.graphSeries;
-        loadedDataSet = std::move(set);
+            set.graphSeries = loaded.graphSeries;
+        loaded = std::move(set);
     }
     return result;
 }
 
-void TMainForm::cancelLoad()
+void DocumentCommands::cancelLoad()
 {
-    if (m_loadJob)
-        m_loadJob->cancelled = true;
+    if (m_loadCancelled)
+        *m_loadCancelled = true;
 }
 
-void TMainForm::showLoadedData(analysis::DataLoadResult &load, bool announceEmpty)
+void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool announceEmpty)
 {
-    DocumentState.invalidDateCount = load.invalidDateCount;
-    eventLogMemo->setPlainText(load.eventLog.join(QLatin1Char('\n')));
+    const data::LoadedDataSet &set = m_parts.document.dataSet();
+    const TranslatedTexts &texts = m_parts.ui.translated();
+    m_parts.document.state().invalidDateCount = load.invalidDateCount;
+    if (m_parts.eventLog)
+        m_parts.eventLog->setPlainText(load.eventLog.join(QLatin1Char('\n')));
     // The views' time axes read the user's country once a log of them is loaded.
-    if (loadedDataSet.detailByteCount > 0 || loadedDataSet.breathByteCount > 0) {
-        const QString country = shell::englishCountryName();
+    if (set.detailByteCount > 0 || set.breathByteCount > 0) {
+        const QString country = englishCountryName();
         if (!country.isEmpty())
-            userCountryName = country;
+            m_parts.userCountryName = country;
     }
 
-    pageSet.showLoaded(load, translatedTexts);
+    m_parts.pages.showLoaded(load, texts);
 
-    if (downloadProgressBox && downloadProgressBox->isVisible()) {
-        HourGlass->hide();
-        eraselab->hide();
-        CancelDLD->hide();
-        downloadProgressBox->hide();
-        setEnabled(true);
+    if (m_progressBox && m_progressBox->isVisible()) {
+        m_parts.hourGlass->hide();
+        m_parts.progressText->hide();
+        m_parts.progressCancel->hide();
+        m_progressBox->hide();
+        if (m_parts.owner)
+            m_parts.owner->setEnabled(true);
     }
 
-    if (announceEmpty && loadedDataSet.sessionCount == 0 && loadedDataSet.alarmCount == 0) {
-        MyMessageBox(shell::memoryEmptyMessage(configState.messagePrefix, translatedTexts));
-    }
+    if (announceEmpty && set.sessionCount == 0 && set.alarmCount == 0)
+        m_parts.ui.message(memoryEmptyMessage(m_parts.ui.messagePrefix(), texts));
 
-    FormResize(this);
-    Tabpat->layOut();
+    Q_EMIT layOutRequested(m_parts.owner);
+    m_parts.pages.patient->layOut();
 
     showDocumentCommands(true);
-    pageSet.showLoadedDetail(translatedTexts);
+    m_parts.pages.showLoadedDetail(texts);
+}
+
+} // namespace shell
+
+void TMainForm::ReadTDFService()
+{
+    documentCommands->loadFollowUp();
+}
+
+bool TMainForm::loadFollowUp(bool announceEmpty)
+{
+    return documentCommands->loadFollowUp(announceEmpty);
+}
+
+bool TMainForm::loadRunning() const
+{
+    return documentCommands && documentCommands->loadRunning();
+}
+
+void TMainForm::cancelLoad()
+{
+    documentCommands->cancelLoad();
 }

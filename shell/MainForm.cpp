@@ -39,6 +39,7 @@
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
+#include "shell/DocumentCommands.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -150,6 +151,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
                                     .graphsPages = PageControl2,
                                     .detailPage = DetailMEM}),
                          this);
+    buildDownloadProgressBox();
+    buildDocumentCommands();
     buildLayoutControls();
     installStandardButtonTexts();
     // A file of the older program converted now or later is told once the window shows.
@@ -171,14 +174,6 @@ TMainForm::~TMainForm()
     deviceLink->free();
     if (s_instance == this)
         s_instance = nullptr;
-}
-
-void TMainForm::deleteTemporaryViewFiles()
-{
-    ClipList->deleteAll();
-    for (const QString &path : std::as_const(eventLogFiles))
-        QFile::remove(path);
-    eventLogFiles.clear();
 }
 
 void TMainForm::buildMenus()
@@ -346,6 +341,41 @@ void TMainForm::buildPages()
     connect(this, &TMainForm::languageChanged, Tabuse, &CalendarPage::alignPlots);
 }
 
+void TMainForm::buildDocumentCommands()
+{
+    documentCommands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
+        .document = document,
+        .pages = pageSet,
+        .period = periodAnalysis,
+        .ui = shell::uiServices(*this),
+        .config = configState,
+        .settings = programSettings,
+        .patientDbPath = patientDbPath,
+        .minUsageLogBytes = minUsageLogBytes,
+        .reportPath = reportPath,
+        .userCountryName = userCountryName,
+        .clips = ClipList,
+        .eventLogFiles = eventLogFiles,
+        .eventLog = eventLogMemo,
+        .progressBox = downloadProgressBox,
+        .hourGlass = HourGlass,
+        .progressText = eraselab,
+        .progressCancel = CancelDLD,
+        .saveCommand = Save1,
+        .saveAsCommand = SaveAs1,
+        .serialLabel = SernbLabel,
+        .patientLabel = Labelpat,
+        .loadedDataCommands = {SaveAs1, Save1, CloseFile, SendByEmail1, Print1},
+        .loadedDataWidgets = {SernbLabel, Image1, Image2, Labelpat, SaveTDF, BtnCopyClib, SendTDF, PrintPrevTDF, BtnClip,
+                              CloseFileButt},
+        .fileMenu = Fichier1,
+        .recentItems = &mruItems,
+        .owner = this});
+    // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
+    connect(documentCommands.get(), &shell::DocumentCommands::loadHolds, this, &TMainForm::holdDriveNotifications);
+    connect(documentCommands.get(), &shell::DocumentCommands::layOutRequested, this, &TMainForm::FormResize);
+}
+
 void TMainForm::buildDownloadProgressBox()
 {
     // An information box without text or buttons; the transfers fill and show it.
@@ -466,7 +496,6 @@ void TMainForm::FormCreate(QObject *)
     WriteLanguageTable();
     BuildLanguageMenu();
 
-    buildDownloadProgressBox();
     // The views' menus and hints exist before the first translation, which gives them their texts.
     setupGraphViews();
 

@@ -45,6 +45,10 @@ class QWidget;
 class QDateEdit;
 class QTimer;
 
+namespace shell {
+class DocumentCommands;
+}
+
 // The bound functions of the device-link library and its module handle.
 using DeviceLinkTable = device::DeviceLinkTable;
 
@@ -262,19 +266,15 @@ public:
     device::CapabilityFlags &capabilityFlags = loadedDataSet.capabilityFlags;
     int minUsageLogBytes = 8;
 
+    // The document's commands below are documentCommands' (shell/DocumentCommands.h); the
+    // window's methods call them.
     // Offers to save what would be lost, then clears the set: true when the caller may go
     // on, false when the user cancelled or the chosen save did not happen.
     bool Clear_Prev_Action();
     void Open1Click(QObject *sender);
     void Save1Click(QObject *sender);
     void SaveAs1Click(QObject *sender);
-    // Asks before Save As replaces an existing file, naming what that file holds beyond the data.
-    bool mayReplace(const QString &path);
     void CloseFileClick(QObject *sender);
-    // Writes the document to path and shows W1 or W2; true when the file was written. A file
-    // changed on disk since the document read or wrote it is written only after the question
-    // that names it; `savedElsewhere` tells that the user chose another name instead.
-    bool writeTdfReporting(const QString &path, bool *savedElsewhere = nullptr);
     void connectFileCommands();
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
@@ -288,7 +288,7 @@ public:
     // announceEmpty: an empty device memory is reported (not when the data are only drawn again).
     bool loadFollowUp(bool announceEmpty = true);
     // True while a load runs behind the progress box; its Cancel asks it to stop.
-    bool loadRunning() const { return m_loadJob != nullptr; }
+    bool loadRunning() const;
     void cancelLoad();
     // Drive and media notifications wait while held (the splash, a load behind the progress box).
     void holdDriveNotifications(bool held);
@@ -308,12 +308,9 @@ public:
     bool exclusiveWorkRunning() const;
     void clear_edit();
     void clear_prev_info();
-    // The commands and tool bar items of loaded data: enabled and shown, or disabled and hidden.
-    void showDocumentCommands(bool shown);
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
     // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
-    void clearbuffers();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
     // The texts of the reader's and writer's messages in the interface language.
     data::TdfMessageTexts tdfMessageTexts() const;
@@ -339,10 +336,6 @@ public:
     // Cancel of the progress box: ends a card import; during a download it stops the transfer.
     void CancelDLDClick(QObject *sender);
     void connectDocumentRoad();
-    // The decoded data on the window: the load's statistics, then each log it read.
-    void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty = true);
-    // Shows the loading text for a page in the progress box.
-    void setLoadProgressText(QWidget *page);
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
     QString cardOfferJustAnswered; // the card just offered, until pending events have run
@@ -385,6 +378,9 @@ public:
     // Deletes every clip and exported event-log file and empties their lists (data closed, exit).
     void deleteTemporaryViewFiles();
     QStringList eventLogFiles;     // the event logs written for the text editor
+    // The document's commands: the save offer, save, clearing, the load's follow-up and the
+    // recent files, over the document, the pages and the window's parts (not the window).
+    std::unique_ptr<shell::DocumentCommands> documentCommands;
 
     // ---- device sessions ----
     // Model identification from a device identification text (device, card or file).
@@ -439,6 +435,7 @@ private:
     void followMenuEnabling();
     void buildPages();
     void buildDownloadProgressBox();
+    void buildDocumentCommands();
     void handleCommandLine();
     void onDriveEvent(int event, const QString &mountPoint);
     // The drive offers that waited for the work under way, one per drive.
@@ -449,9 +446,7 @@ private:
     platform::DriveWatch *m_driveWatch = nullptr;
     bool m_shown = false;
     bool m_closing = false;
-    class LoadJob *m_loadJob = nullptr; // the load behind the progress box, while it runs
     int m_exclusiveWork = 0;            // ExclusiveWork held, nested included
     QList<std::pair<int, QString>> m_waitingDriveEvents;
     QTimer *m_driveOfferTimer = nullptr;
-    analysis::DataLoadResult runLoadBehindProgressBox(const analysis::DataLoadInput &input);
 };

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "data/core/Document.h"
+#include "shell/DocumentCommands.h"
 #include "shell/MainForm.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramIni.h"
@@ -58,17 +60,23 @@ void TMainForm::buildMRUmenu()
     captionAll(Fichier1, mruItems, places);
 }
 
-void TMainForm::AddMRUmenu(const QString &path)
+void shell::DocumentCommands::addRecentFile(const QString &path)
 {
     // A deciphered copy goes with its document: it is no file to open again.
-    if (path.isEmpty() || path == DocumentState.decipheredFile)
+    if (path.isEmpty() || path == m_parts.document.state().decipheredFile)
         return;
-    ProgramIni ini(configState.iniPath);
+    ProgramIni ini(m_parts.config.iniPath);
     bool written = true;
     RecentFiles::add(ini, QDir::cleanPath(QFileInfo(path).absoluteFilePath()), &written);
     // Captions show what the file holds, also after a failed write, which the user is told of.
-    captionAll(Fichier1, mruItems, RecentFiles::read(ini));
-    reportWrite(written, configState.iniPath);
+    if (m_parts.fileMenu && m_parts.recentItems)
+        captionAll(m_parts.fileMenu, *m_parts.recentItems, RecentFiles::read(ini));
+    m_parts.ui.reportWrite(written, m_parts.config.iniPath);
+}
+
+void TMainForm::AddMRUmenu(const QString &path)
+{
+    documentCommands->addRecentFile(path);
 }
 
 void TMainForm::DoMRUmenuClick(QAction *item)

@@ -16,9 +16,8 @@
 #include "analysis/UsageProfilePage.h"
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataLoad.h"
+#include "common/DocumentFromFile.h"
 #include "common/PatientPageOnStub.h"
-#include "data/core/TdfCodec.h"
-#include "device/core/ModelIdentification.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/MainForm.h"
@@ -45,20 +44,13 @@ protected:
     // The file read into the document as the window reads it, and the load run over it.
     analysis::DataLoadResult load(const QByteArray &file)
     {
-        data::TdfReadResult r = data::readTdf(file, false);
-        EXPECT_EQ(r.status, data::TdfStatus::Ok);
-        data::LoadedDataSet &set = document.dataSet();
-        const device::ModelIdentification id = device::getWhichMachine(r.header.firmware, false);
-        set.machineModelFlags = id.machineModelFlags;
-        set.capabilityFlags = id.capabilityFlags;
-        r.moveBodyInto(set);
-        document.setPatient(data::Patient::fromHeader(r.header, face.texts.languageDateFormat));
+        testing_support::readIntoDocument(document, file, face.texts.languageDateFormat);
         analysis::DataLoadInput input;
         input.sessions = settings.sessions;
         input.now = platform::DateTime::now();
         input.dateFormat = face.texts.languageDateFormat;
         input.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
-        return analysis::runDataLoad(set, input);
+        return analysis::runDataLoad(document.dataSet(), input);
     }
 
     // The usage profile and the calendar built from their parts, as the window builds them.

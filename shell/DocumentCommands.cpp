@@ -1,0 +1,99 @@
+// The document's commands: built from their parts, the save offer before new data replace the
+// document, and the close command. Save and Save As are in DocumentFile.cpp, the clearing in
+// DocumentClearing.cpp, the load's follow-up in DocumentLoad.cpp, the recent files in RecentFiles.cpp.
+#include "shell/DocumentCommands.h"
+#include "TextRecords.h"
+
+#include <QAction>
+
+#include "data/core/Document.h"
+#include "data/core/TdfMessage.h"
+#include "shell/DocumentSave.h"
+#include "shell/core/MenuAccelerators.h"
+#include "shell/core/ProgramCaption.h"
+
+namespace shell {
+
+DocumentCommands::DocumentCommands(const DocumentParts &parts, QObject *parent)
+    : QObject(parent), m_parts(parts), m_progressBox(parts.progressBox)
+{
+}
+
+data::TdfMessageTexts DocumentCommands::tdfMessageTexts() const
+{
+    // Texts only: no message is shown from them.
+    UiServices texts;
+    texts.texts = &m_parts.ui.translated();
+    texts.state = m_parts.ui.state;
+    return shell::tdfMessageTexts(texts, m_parts.saveCommand, m_parts.saveAsCommand);
+}
+
+bool DocumentCommands::actOnSaveQuestion(MessageAnswer answer, bool &unsavedFlag)
+{
+    data::DocumentState &state = m_parts.document.state();
+    if (answer == MessageAnswer::Yes) {
+        saveAs();
+        if (!state.savedFlag)
+            return false;
+        addRecentFile(state.currentFile);
+        clear();
+        state.savedFlag = false;
+    } else if (answer == MessageAnswer::No) {
+        addRecentFile(state.currentFile);
+        clear();
+    } else {
+        return false;
+    }
+    // The flag is reset after the clearing, whose field changes would set it.
+    unsavedFlag = false;
+    state.currentFile.clear();
+    return true;
+}
+
+bool DocumentCommands::mayClear()
+{
+    data::DocumentState &state = m_parts.document.state();
+    const UiServices &ui = m_parts.ui;
+    bool goOn = true;
+    const QString saveCaption = kProgramCaption + QStringLiteral(": ")
+        + (m_parts.saveCommand ? plainCaption(m_parts.saveCommand->text()) : QString());
+    if (!state.currentFile.isEmpty()) {
+        if (state.modifiedFlag) {
+            const MessageAnswer answer = ui.message(unsavedFileQuestion(
+                ui.messagePrefix(), state.currentFile, ui.translated().saveChangesQuestionText, saveCaption));
+            goOn = actOnSaveQuestion(answer, state.modifiedFlag);
+        } else {
+            // The file closed here is a recent file, whatever command closes it.
+            addRecentFile(state.currentFile);
+            clear();
+            state.modifiedFlag = false;
+            state.currentFile.clear();
+        }
+    }
+    if (state.unsavedDeviceDataFlag && m_parts.document.dataSet().complianceByteCount > m_parts.minUsageLogBytes) {
+        QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::saveBeforeExit);
+        // No discards a download only while the device still holds its logs, and says so.
+        if (state.downloadedFromDevice && !state.deviceLogsErased)
+            text += QLatin1Char('\n') + ui.text(txt::downloadStillOnDevice);
+        const MessageAnswer answer = ui.message(question(text, saveCaption, MessageButtons::YesNoCancel, 40));
+        goOn = actOnSaveQuestion(answer, state.unsavedDeviceDataFlag) && goOn;
+    }
+    // Whatever comes next starts from an empty header: a patient picked or typed for data that
+    // never came must not pass into the next patient's file.
+    if (goOn) {
+        clear();
+        state.unsavedDeviceDataFlag = false;
+        state.modifiedFlag = false;
+    }
+    return goOn;
+}
+
+void DocumentCommands::close()
+{
+    const data::DocumentState &state = m_parts.document.state();
+    if (!state.currentFile.isEmpty())
+        addRecentFile(state.currentFile);
+    mayClear();
+}
+
+} // namespace shell

@@ -1,0 +1,330 @@
+// The document's commands over a page set and a stub face, without a main window: the save offer
+// before a download whose device logs were erased is answered Yes, No and Cancel (No once more in
+// the themed box itself), and a load behind the progress box shows its pages and the loaded
+// data's commands.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+#include "analysis/CalendarPage.h"
+#include "analysis/StatisticsFixture.h"
+#include "analysis/UsageProfilePage.h"
+#include "analysis/core/StatsService.h"
+#include "common/DocumentFromFile.h"
+#include "common/FileDialogAnswer.h"
+#include "common/ModalScript.h"
+#include "common/StubUiServices.h"
+#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "data/core/TdfCodec.h"
+#include "platform/core/AppPaths.h"
+#include "shell/DocumentCommands.h"
+#include "platform/ColorButton.h"
+#include "shell/PageSet.h"
+#include "shell/ThemedMessages.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/ProgramCaption.h"
+#include "shell/core/ProgramIni.h"
+#include "shell/core/ProgramSettings.h"
+#include "shell/core/RecentFiles.h"
+
+using testing_support::ModalScript;
+
+namespace {
+
+// The window's parts a test gives the commands: the pages made as one set, the progress box, the
+// commands and tool bar items of loaded data, the File menu with its recent files, a plain owner.
+struct CommandsOnStub {
+    CommandsOnStub()
+    {
+        platform::AppPaths::setProgramFolder(dir.path());
+        InitMainTexts(stub.texts);
+        stub.messagesExpected = true;
+        stub.state.iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
+        stub.state.errorIniPath = dir.filePath(QStringLiteral("PeloraK2Err.ini"));
+        owner.resize(1280, 860);
+        eventLog = new QPlainTextEdit(&owner);
+        shell::buildPages({pageParts, document, period, stub.texts, *eventLog, eventLogFiles}, &owner);
+        set.buildControls();
+        set.setUpPlots();
+
+        progressBox = new QMessageBox(&owner);
+        hourGlass = new QLabel(progressBox);
+        progressText = new QLabel(progressBox);
+        progressCancel = new QPushButton(progressBox);
+        save = new QAction(QStringLiteral("&Save"), &owner);
+        saveAs = new QAction(QStringLiteral("Save &As"), &owner);
+        close = new QAction(QStringLiteral("&Close"), &owner);
+        patientLabel = new QLabel(&owner);
+        serialLabel = new QLabel(&owner);
+        saveButton = new QToolButton(&owner);
+        fileMenu = new QMenu(&owner);
+        for (int k = 1; k <= 4; ++k)
+            recentItems << fileMenu->addAction(QString());
+
+        makeCommands(stub.services());
+        owner.show();
+    }
+    ~CommandsOnStub()
+    {
+        commands.reset();
+        platform::AppPaths::setProgramFolder(QString());
+    }
+
+    // The commands over the parts, telling through `ui`.
+    void makeCommands(const shell::UiServices &ui)
+    {
+        commands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
+            .document = document,
+            .pages = set,
+            .period = period,
+            .ui = ui,
+            .config = stub.state,
+            .settings = settings,
+            .patientDbPath = patientDbPath,
+            .minUsageLogBytes = minUsageLogBytes,
+            .reportPath = reportPath,
+            .userCountryName = country,
+            .eventLogFiles = eventLogFiles,
+            .eventLog = eventLog,
+            .progressBox = progressBox,
+            .hourGlass = hourGlass,
+            .progressText = progressText,
+            .progressCancel = progressCancel,
+            .saveCommand = save,
+            .saveAsCommand = saveAs,
+            .serialLabel = serialLabel,
+            .patientLabel = patientLabel,
+            .loadedDataCommands = {save, saveAs, close},
+            .loadedDataWidgets = {patientLabel, serialLabel, saveButton},
+            .fileMenu = fileMenu,
+            .recentItems = &recentItems,
+            .owner = &owner});
+        commands->showDocumentCommands(false);
+    }
+
+    // A K5 week read into the document as a file or a download fills it.
+    void fill()
+    {
+        testing_support::readIntoDocument(document, statistics_fixture::k5WeekFile(), stub.texts.languageDateFormat);
+        data::Patient patient = document.patient();
+        patient.name = QStringLiteral("Anna");
+        document.setPatient(patient);
+    }
+
+    // The K5 week downloaded for Anna and shown, its file written beside the program as the
+    // download writes it, and the device's logs erased after.
+    QString downloadWithLogsErased()
+    {
+        fill();
+        EXPECT_TRUE(commands->loadFollowUp());
+        const QString file = dir.filePath(QStringLiteral("~A12345_20261213.TDF"));
+        EXPECT_EQ(document.save(file, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
+        data::DocumentState &state = document.state();
+        state.deviceDataFile = file;
+        state.downloadedFromDevice = true;
+        state.unsavedDeviceDataFlag = true;
+        state.deviceLogsErased = true;
+        stub.messages.clear();
+        return file;
+    }
+
+    bool tabShown(QWidget *page) const { return set.pageControl->isTabVisible(set.pageControl->indexOf(page)); }
+
+    QTemporaryDir dir;
+    data::Document document;
+    analysis::PeriodAnalysis period;
+    testing_support::StubUiServices stub;
+    ProgramSettings settings;
+    ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
+    QString country;
+    QString reportPath;
+    QString patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
+    int minUsageLogBytes = 8;
+    QStringList eventLogFiles;
+    QWidget owner;
+    QPlainTextEdit *eventLog = nullptr;
+    shell::PageSet set{document.dataSet(), period.stats};
+    const shell::PageParts pageParts{set, document, stub.services(), settings, theme, country};
+    QMessageBox *progressBox = nullptr;
+    QLabel *hourGlass = nullptr;
+    QLabel *progressText = nullptr;
+    QPushButton *progressCancel = nullptr;
+    QAction *save = nullptr;
+    QAction *saveAs = nullptr;
+    QAction *close = nullptr;
+    QLabel *patientLabel = nullptr;
+    QLabel *serialLabel = nullptr;
+    QToolButton *saveButton = nullptr;
+    QMenu *fileMenu = nullptr;
+    QList<QAction *> recentItems;
+    std::unique_ptr<shell::DocumentCommands> commands;
+};
+
+QByteArray contents(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Downloaded data whose logs the device no longer holds are the patient's only copy. Yes saves
+// them under the name chosen, and only then is the download's file gone; No keeps the file and
+// says where; Cancel leaves the document as it was. The question never says the device still
+// holds the logs.
+TEST(DocumentCommandsAlone, TheSaveOfferKeepsADownloadWhoseLogsWereErased)
+{
+    struct Case {
+        shell::MessageAnswer answer;
+        bool goesOn;
+    };
+    for (const Case c : {Case{shell::MessageAnswer::Yes, true}, Case{shell::MessageAnswer::No, true},
+                         Case{shell::MessageAnswer::Cancel, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        CommandsOnStub on;
+        const QString file = on.downloadWithLogsErased();
+        const QByteArray downloaded = contents(file);
+        ASSERT_FALSE(downloaded.isEmpty());
+        const QString savedPath = on.dir.filePath(QStringLiteral("Anna_saved.TDF"));
+        on.stub.answer = c.answer;
+        ModalScript script;
+        if (c.answer == shell::MessageAnswer::Yes)
+            script.then(testing_support::chooseFile(savedPath));
+
+        EXPECT_EQ(on.commands->mayClear(), c.goesOn);
+        EXPECT_TRUE(script.allUsed());
+
+        ASSERT_FALSE(on.stub.messages.isEmpty());
+        const QString question = on.stub.messages.first();
+        EXPECT_TRUE(question.contains(on.stub.texts.text(txt::saveBeforeExit))) << question.toStdString();
+        EXPECT_FALSE(question.contains(on.stub.texts.text(txt::downloadStillOnDevice))) << question.toStdString();
+        const data::DocumentState &state = on.document.state();
+        switch (c.answer) {
+        case shell::MessageAnswer::Yes: {
+            // Saved as chosen, registered among the recent files; the temporary copy has done its work.
+            EXPECT_EQ(on.stub.messages.size(), 2) << on.stub.messages.join(QLatin1Char('|')).toStdString();
+            const data::TdfReadResult saved = data::readTdf(contents(savedPath), false);
+            ASSERT_EQ(saved.status, data::TdfStatus::Ok);
+            EXPECT_EQ(saved.header.patientName, QStringLiteral("Anna"));
+            EXPECT_FALSE(QFile::exists(file));
+            const QStringList recent = RecentFiles::listed(RecentFiles::read(ProgramIni(on.stub.state.iniPath)));
+            EXPECT_EQ(recent.value(0), QFileInfo(savedPath).absoluteFilePath());
+            break;
+        }
+        case shell::MessageAnswer::No:
+            // Kept whole, and the user is told where.
+            ASSERT_EQ(on.stub.messages.size(), 2);
+            EXPECT_TRUE(on.stub.messages[1].contains(QDir::toNativeSeparators(file))) << on.stub.messages[1].toStdString();
+            EXPECT_EQ(contents(file), downloaded);
+            break;
+        default:
+            EXPECT_EQ(on.stub.messages.size(), 1);
+            EXPECT_EQ(contents(file), downloaded);
+            EXPECT_EQ(state.deviceDataFile, file);
+            EXPECT_TRUE(state.unsavedDeviceDataFlag);
+            EXPECT_EQ(on.document.patient().name, QStringLiteral("Anna"));
+            EXPECT_TRUE(on.tabShown(on.set.patient));
+            EXPECT_TRUE(on.save->isEnabled());
+            continue;
+        }
+        // The document and its pages are empty after both Yes and No.
+        EXPECT_TRUE(state.deviceDataFile.isEmpty());
+        EXPECT_FALSE(state.unsavedDeviceDataFlag);
+        EXPECT_FALSE(state.downloadedFromDevice);
+        EXPECT_TRUE(on.document.patient().name.isEmpty());
+        EXPECT_EQ(on.document.dataSet().sessionCount, 0);
+        EXPECT_FALSE(on.set.pageControl->isVisible());
+        EXPECT_FALSE(on.save->isEnabled());
+        EXPECT_FALSE(on.saveButton->isVisible());
+        EXPECT_EQ(on.owner.windowTitle(), kProgramCaption);
+    }
+}
+
+// A load behind the shown progress box: the owner takes no input and drive notifications are
+// held while it runs; then the box is hidden, the loaded pages are on their tabs with the patient
+// page in front, and the loaded data's commands are there.
+TEST(DocumentCommandsAlone, ALoadBehindTheProgressBoxShowsItsPages)
+{
+    CommandsOnStub on;
+    on.fill();
+    on.stub.messagesExpected = false;
+    QSignalSpy held(on.commands.get(), &shell::DocumentCommands::loadHolds);
+    QSignalSpy laidOut(on.commands.get(), &shell::DocumentCommands::layOutRequested);
+    QSignalSpy loaded(&on.document, &data::Document::loaded);
+    bool ownerEnabledDuringLoad = true;
+    QObject::connect(on.commands.get(), &shell::DocumentCommands::loadHolds, [&](bool isHeld) {
+        if (isHeld)
+            ownerEnabledDuringLoad = on.owner.isEnabled();
+    });
+    on.progressBox->show();
+
+    EXPECT_TRUE(on.commands->loadFollowUp());
+
+    EXPECT_FALSE(ownerEnabledDuringLoad);
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_TRUE(held[0][0].toBool());
+    EXPECT_FALSE(held[1][0].toBool());
+    EXPECT_FALSE(on.commands->loadRunning());
+    EXPECT_TRUE(on.owner.isEnabled());
+    EXPECT_FALSE(on.progressBox->isVisible());
+    EXPECT_TRUE(on.progressText->text().startsWith(QStringLiteral("Pelora: ") + on.stub.texts.text(txt::loading)))
+        << on.progressText->text().toStdString();
+    EXPECT_EQ(laidOut.size(), 1);
+    EXPECT_EQ(loaded.size(), 1);
+
+    EXPECT_GT(on.document.dataSet().sessionCount, 0);
+    for (QWidget *page : std::initializer_list<QWidget *>{on.set.patient, on.set.calendar, on.set.usageProfile, on.set.graphs})
+        EXPECT_TRUE(on.tabShown(page)) << on.set.caption(page).toStdString();
+    EXPECT_TRUE(on.set.pageControl->isVisible());
+    EXPECT_EQ(on.set.pageControl->currentWidget(), on.set.patient);
+    for (QAction *command : {on.save, on.saveAs, on.close})
+        EXPECT_TRUE(command->isEnabled()) << command->text().toStdString();
+    EXPECT_TRUE(on.saveButton->isVisible());
+    EXPECT_TRUE(on.stub.messages.isEmpty()) << on.stub.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// The same offer in the themed box over the owner, answered by its own No button: the box asks
+// without saying the device holds the logs, and the next one names the file kept.
+TEST(DocumentCommandsAlone, NoInTheThemedBoxKeepsTheErasedDownloadAndNamesIt)
+{
+    CommandsOnStub on;
+    const shell::ThemedMessages messages(on.owner, on.theme, on.stub.texts, on.stub.state);
+    on.makeCommands(messages.services());
+    const QString file = on.downloadWithLogsErased();
+    const QByteArray downloaded = contents(file);
+    ModalScript script;
+    QString question;
+    script.then([&](QDialog &d) {
+        question = testing_support::dialogText(d);
+        EXPECT_EQ(d.parentWidget(), &on.owner);
+        auto *no = d.findChild<platform::ColorButton *>(QStringLiteral("NoButton"));
+        EXPECT_NE(no, nullptr);
+        if (no)
+            no->click();
+        return d.result();
+    });
+    script.thenReturn(1);
+
+    EXPECT_TRUE(on.commands->mayClear());
+    EXPECT_TRUE(script.allUsed());
+    EXPECT_TRUE(question.contains(on.stub.texts.text(txt::saveBeforeExit))) << question.toStdString();
+    EXPECT_FALSE(question.contains(on.stub.texts.text(txt::downloadStillOnDevice))) << question.toStdString();
+    ASSERT_EQ(script.texts().size(), 2);
+    EXPECT_TRUE(script.texts()[1].contains(QDir::toNativeSeparators(file))) << script.texts()[1].toStdString();
+    EXPECT_EQ(contents(file), downloaded);
+    EXPECT_TRUE(on.document.state().deviceDataFile.isEmpty());
+    EXPECT_FALSE(on.document.state().unsavedDeviceDataFlag);
+}
