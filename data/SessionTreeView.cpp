@@ -1,6 +1,8 @@
 #include "data/SessionTreeView.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "data/SessionTreeIcons.h"
@@ -22,6 +24,8 @@ void fillSessionTree(QTreeWidget &tree, const QList<data::TreeLine> &lines)
     const bool signalsWereBlocked = tree.blockSignals(true);
     tree.setUpdatesEnabled(false);
     tree.clear();
+    if (const auto *delegate = qobject_cast<const SessionTreeDelegate *>(tree.itemDelegate()))
+        delegate->forgetSizes();
     // The items are made apart from the tree and handed to it at once: an item added to the tree
     // itself tells the view of each row.
     QList<QTreeWidgetItem *> topLevel;
@@ -89,6 +93,27 @@ void SessionTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
             option->palette.setColor(g, QPalette::HighlightedText, Qt::white);
         }
     }
+}
+
+QSize SessionTreeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+    SizeKey key{opt.text, opt.font, opt.decorationSize, opt.rect, int(opt.features), int(opt.decorationPosition),
+                int(opt.displayAlignment), style};
+    const auto known = m_sizes.constFind(key);
+    if (known != m_sizes.constEnd())
+        return *known;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    // Bounded whatever the lines: a tree is refilled with each load.
+    constexpr qsizetype kMostSizes = 8192;
+    if (m_sizes.size() >= kMostSizes)
+        m_sizes.clear();
+    m_sizes.insert(std::move(key), size);
+    return size;
 }
 
 QTreeWidget *newSessionTree(QWidget *parent, const char *name)

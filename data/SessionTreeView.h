@@ -1,6 +1,11 @@
 #pragma once
 // The session trees of the detail and breath views as QTreeWidgets filled from their lines.
+#include <QFont>
+#include <QHash>
 #include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -39,9 +44,34 @@ public:
     // breathTree: the breath tree's colours and its 30-character limit on re-titled lines.
     explicit SessionTreeDelegate(bool breathTree, QObject *parent = nullptr);
 
+    // The size of an item as the style measures it, taken from the sizes measured before for
+    // the same text, font and decoration: the tree's width follows its widest line, and the view
+    // asks again after every change of its rows, its size or its scroll position.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Forgets the sizes measured (the lines change with each fill).
+    void forgetSizes() const { m_sizes.clear(); }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
+    // What the style reads of an item to size it.
+    struct SizeKey {
+        QString text;
+        QFont font;
+        QSize decorationSize;
+        QRect rect;
+        int features = 0;
+        int decorationPosition = 0;
+        int displayAlignment = 0;
+        const void *style = nullptr;
+        bool operator==(const SizeKey &) const = default;
+    };
+    friend size_t qHash(const SizeKey &key, size_t seed) noexcept
+    {
+        return qHashMulti(seed, key.text, key.font, key.decorationSize.width(), key.decorationSize.height(), key.features);
+    }
+
     bool m_breathTree;
+    mutable QHash<SizeKey, QSize> m_sizes;
 };

@@ -20,20 +20,28 @@ constexpr int kBins = 201;               // bins 0 to 200
 constexpr qint64 kMinWindowSeconds = 1800; // AHI, ARDI and percentiles need a longer window
 using data::kNoAhi;
 
-// The y values of a series by index, -1 where it has no such point; read straight from its
-// points, since the Data Summary asks for a window of every day.
-class YValues {
-public:
-    explicit YValues(const SeriesData &series)
-        : m_series(series), m_count(series.count())
-    {
+// Calls f(pressure, leak, breath index) for each point index of [first, last], -1 where a series
+// has no such point. The Data Summary asks for a window of every day: the values are read a
+// piece at a time rather than point by point.
+template <typename F>
+void forEachWindowPoint(const SeriesData &pressures, const SeriesData &leaks, const SeriesData &breaths, int first,
+                        int last, F &&f)
+{
+    constexpr int kPiece = 512;
+    double p[kPiece], l[kPiece], b[kPiece];
+    const std::array<std::pair<const SeriesData *, double *>, 3> pieces{{{&pressures, p}, {&leaks, l}, {&breaths, b}}};
+    for (int at = first; at <= last; at += kPiece) {
+        const int n = std::min(kPiece, last - at + 1);
+        for (const auto &[series, values] : pieces) {
+            std::fill_n(values, n, -1.0);
+            const int from = std::max(at, 0), to = std::min(at + n, series->count());
+            if (to > from)
+                series->read(size_t(from), size_t(to - from), nullptr, values + (from - at));
+        }
+        for (int i = 0; i < n; ++i)
+            f(p[i], l[i], b[i]);
     }
-    double operator[](int i) const { return i >= 0 && i < m_count ? m_series.y(i) : -1.0; }
-
-private:
-    const SeriesData &m_series;
-    int m_count;
-};
+}
 
 // Adds one to the bin of 200 x value / maximum when it falls into 0 .. 200.
 void addToBin(std::array<qint64, kBins> &bins, double value, double maximum)
@@ -182,14 +190,13 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
     WindowStats w;
     const SeriesData &pres = *set.graphSeries.Pres;
     const InnerRange r = innerPoints(pres, start, end);
-    const YValues pressures(pres), leaks(*set.graphSeries.Leak), breaths(*set.graphSeries.Brea);
+    const SeriesData &leaks = *set.graphSeries.Leak, &breaths = *set.graphSeries.Brea;
 
     // First pass: extremes and means.
     double maxPressure = 0, minPressure = 20.0, leakMax = 0, breathMax = 1.0;
     double pressureSum = 0, leakSum = 0, breathSum = 0;
     qint64 pressureCount = 0, leakCount = 0, breathCount = 0;
-    for (int i = r.first; i <= r.last; ++i) {
-        const double p = pressures[i], l = leaks[i], b = breaths[i];
+    forEachWindowPoint(pres, leaks, breaths, r.first, r.last, [&](double p, double l, double b) {
         if (p != -1) {
             maxPressure = std::max(maxPressure, p);
             pressureSum += p;
@@ -207,7 +214,7 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
             breathSum += b;
             ++breathCount;
         }
-    }
+    });
     w.maxPressure = float(maxPressure);
     w.minPressure = float(minPressure);
     w.meanPressure = pressureCount > 0 ? float(pressureSum / double(pressureCount)) : -1;
@@ -225,15 +232,14 @@ WindowStats breathWindowStats(const data::LoadedDataSet &set, double start, doub
 
     // Second pass: histograms.
     std::array<qint64, kBins> pressureBins{}, leakBins{}, breathBins{};
-    for (int i = r.first; i <= r.last; ++i) {
-        const double p = pressures[i], l = leaks[i], b = breaths[i];
+    forEachWindowPoint(pres, leaks, breaths, r.first, r.last, [&](double p, double l, double b) {
         if (maxPressure != 0 && p > 2.0 && b != -1)
             addToBin(pressureBins, p, maxPressure);
         if (leakMax != 0)
             addToBin(leakBins, l, leakMax);
         if (b != -1)
             addToBin(breathBins, b, breathMax);
-    }
+    });
     qint64 pressureTotal = 0;
     for (qint64 c : pressureBins)
         pressureTotal += c;

@@ -5,7 +5,9 @@
 // against the same on a one-week file, pair by pair; goal: at most twice as long. Then the peak
 // resident memory of one open of a 220 MB file in a fresh process; goal: at most 3x the file's
 // size above the window's own peak before the open. Prints the machine's load before and after.
-//   open_bench [--runs N] [--warm N] [--shots DIR]   the figures (N fresh processes, default 7)
+//   open_bench [--runs N] [--warm N] [--load N] [--shots DIR]
+//       the figures (N fresh processes, default 7); with --load, beside N busy-looping processes
+//       this program starts before the first figure and ends after the last
 //   open_bench --write DIR                           writes the two files into DIR and ends
 //   open_bench --write-huge DIR                      writes the 220 MB file into DIR and ends
 //   open_bench --open FILE [--repeat N] [--shots DIR]
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "common/BusyLoad.h"
 #include "common/ChildProcess.h"
 #include "common/K5Recording.h"
 #include "common/MedianWorst.h"
@@ -284,12 +287,16 @@ int measure(int argc, char **argv)
     const int runs = std::max(1, std::atoi(argumentAfter(argc, argv, "--runs", "7").c_str()));
     const int warm = std::max(2, std::atoi(argumentAfter(argc, argv, "--warm", "8").c_str()));
     const std::string shots = argumentAfter(argc, argv, "--shots");
+    const int busy = bench::takeLoadOption(argc, argv);
     QTemporaryDir dir;
     if (!writeFiles(dir.path()))
         return 1;
     const QString largest = dir.filePath(QLatin1String(kLargestName)), week = dir.filePath(QLatin1String(kWeekName));
     const std::string self = bench::selfPath();
-    std::printf("before: %s\n", bench::machineLoad().c_str());
+    // Ends itself after an hour at the latest, and with this process.
+    const bench::BusyLoad load(busy, 3600);
+    const std::string besides = busy ? "; beside " + std::to_string(busy) + " busy processes of this run" : std::string();
+    std::printf("before: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
 
     std::printf("\nThe window opens a file until every page is filled and painted (median (min..max))\n");
     std::printf("%-44s %26s %26s %26s %24s %24s %12s\n", "", "ms", "CPU ms", "minor page faults", "of which read ms",
@@ -329,7 +336,7 @@ int measure(int argc, char **argv)
     std::printf("%-44s %26s %26s\n", "ratio 78 nights / 7 nights", spread(wallRatio, "%.2f").c_str(),
                 spread(cpuRatio, "%.2f").c_str());
     printPeak(self, dir.path());
-    std::printf("\nafter: %s\n", bench::machineLoad().c_str());
+    std::printf("\nafter: %s%s\n", bench::machineLoad().c_str(), besides.c_str());
     if (!shots.empty())
         bench::runChild({self, "--open", largest.toStdString(), "--shots", shots}, {}, false);
     return 0;

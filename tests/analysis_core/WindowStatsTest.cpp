@@ -137,6 +137,33 @@ TEST(WindowStats, PercentilesFromTheTopOfThePressureHistogram)
     EXPECT_EQ(h.leak, (QList<QPointF>{{9.9, 50}, {30.0, 50}}));
 }
 
+TEST(WindowStats, LongWindowOverSeriesOfUnequalLength)
+{
+    // 1,400 inner points, more than the values read at a time; the leak series ends after 700
+    // points and the breath series after 1,000: their later points count as missing.
+    BreathSeries b(at(2024, 3, 1, 22));
+    for (int i = 0; i < 1402; ++i) {
+        b.set.graphSeries.Pres->append(b.timeOf(i), i < 600 ? 6.0 : 8.0);
+        if (i < 700)
+            b.set.graphSeries.Leak->append(b.timeOf(i), i < 520 ? 10.0 : 30.0);
+        if (i < 1000)
+            b.set.graphSeries.Brea->append(b.timeOf(i), 10.0);
+    }
+    const WindowStats w = b.window(1401);
+    // The pressure histogram counts the points with a breath index: 599 at 6.0 and 400 at 8.0.
+    const std::pair<float, float> figures[] = {
+        {w.meanPressure, float((599 * 6.0 + 801 * 8.0) / 1400)}, {w.maxPressure, 8.0f}, {w.minPressure, 6.0f},
+        {w.meanLeak, float((519 * 10.0 + 180 * 30.0) / 699)},   {w.meanBreathIndex, 10.0f}, {w.ardi, 0.0f},
+        {w.p95, 7.96f},                                          {w.p80, 7.96f},
+    };
+    for (size_t i = 0; i < std::size(figures); ++i)
+        EXPECT_FLOAT_EQ(figures[i].first, figures[i].second) << "figure " << i;
+    WindowHistograms h;
+    calcWindowStats(b.set, {}, b.timeOf(0), b.timeOf(1401), &h);
+    EXPECT_EQ(h.pressureCountMax, 999);
+    EXPECT_EQ(h.leak, (QList<QPointF>{{9.9, 519}, {30.0, 180}}));
+}
+
 TEST(WindowStats, EdgeWindows)
 {
     const struct {

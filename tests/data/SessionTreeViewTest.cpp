@@ -3,7 +3,9 @@
 #include "analysis/DetailPage.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QTabWidget>
@@ -11,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "data/PatientPage.h"
+#include "data/SessionTreeView.h"
 #include "data_core/RecordingFixture.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
@@ -69,7 +72,84 @@ void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
     }
 }
 
+// A session tree's delegate that measures every item afresh, for comparison.
+class MeasuringDelegate : public SessionTreeDelegate {
+public:
+    using SessionTreeDelegate::SessionTreeDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        forgetSizes();
+        return SessionTreeDelegate::sizeHint(option, index);
+    }
+};
+
+QList<data::TreeLine> treeLines(const QString &patient, int days, const QString &tail)
+{
+    namespace I = data::TreeImage;
+    QList<data::TreeLine> lines{{patient, 0, I::Day, I::DaySelected}};
+    for (int d = 0; d < days; ++d) {
+        lines.append({QStringLiteral("%1/03/2024").arg(d + 1, 2, 10, QLatin1Char('0')), 1, d % 3 ? I::Day : I::ShortDay, I::DaySelected});
+        lines.append({QStringLiteral("22:00:00 - 06:30:00") + tail, 2, I::Session, I::SessionSelected, d % 2 ? I::DetailMark : -1});
+        lines.append({QStringLiteral("P\u0304 8.0 cmH2O") + tail, 3, I::SettingsLine, I::SettingsLine});
+        lines.append({QStringLiteral("a line without a picture") + tail, 3});
+    }
+    return lines;
+}
+
 } // namespace
+
+TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
+{
+    // Two trees side by side: one with the trees' own delegate, which keeps what it measured,
+    // and one that measures every line each time it is asked.
+    QWidget window;
+    QTreeWidget *kept = newSessionTree(&window, "kept");
+    QTreeWidget *fresh = newSessionTree(&window, "fresh");
+    for (QTreeWidget *tree : {kept, fresh})
+        prepareSessionTree(*tree, true);
+    fresh->setItemDelegate(new MeasuringDelegate(true, fresh));
+    kept->setGeometry(0, 0, 180, 300);
+    fresh->setGeometry(200, 0, 180, 300);
+    window.resize(400, 320);
+    window.show();
+
+    const auto expectSame = [&](const char *step) {
+        QApplication::processEvents();
+        EXPECT_EQ(kept->header()->sectionSize(0), fresh->header()->sectionSize(0)) << step;
+        EXPECT_EQ(kept->horizontalScrollBar()->maximum(), fresh->horizontalScrollBar()->maximum()) << step;
+        EXPECT_EQ(kept->verticalScrollBar()->maximum(), fresh->verticalScrollBar()->maximum()) << step;
+        const QList<QTreeWidgetItem *> a = itemsOf(kept), b = itemsOf(fresh);
+        ASSERT_EQ(a.size(), b.size()) << step;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            EXPECT_EQ(kept->visualItemRect(a[i]), fresh->visualItemRect(b[i])) << step << " line " << i;
+    };
+    const auto fill = [&](const QList<data::TreeLine> &lines) {
+        for (QTreeWidget *tree : {kept, fresh}) {
+            fillSessionTree(*tree, lines);
+            selectSessionTreeLine(*tree, int(lines.size()) - 1);
+        }
+    };
+
+    fill(treeLines(QStringLiteral("Bert"), 12, QString()));
+    expectSame("filled");
+    for (QTreeWidget *tree : {kept, fresh})
+        tree->expandAll();
+    expectSame("expanded");
+    // A larger font, a narrower tree, and lines of other widths in a refill.
+    QFont larger = kept->font();
+    larger.setPointSize(larger.pointSize() + 5);
+    for (QTreeWidget *tree : {kept, fresh})
+        tree->setFont(larger);
+    expectSame("larger font");
+    for (QTreeWidget *tree : {kept, fresh})
+        tree->resize(120, 200);
+    expectSame("narrower");
+    fill(treeLines(QStringLiteral("Bertrand Longname-Withmore"), 5, QStringLiteral(" (continued)")));
+    for (QTreeWidget *tree : {kept, fresh})
+        tree->expandAll();
+    expectSame("refilled");
+    EXPECT_GT(kept->header()->sectionSize(0), kept->viewport()->width());
+}
 
 TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
 {
