@@ -494,11 +494,7 @@ void TPeloraPatDBForm::FormCreate(QObject *)
 
     setPickerValue(data::kNoBirthDate);
 
-    const bool rows = QFileInfo::exists(m_dbPath) && PatientDatabase::countRows(m_dbPath) > 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
-                                                       BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
-        w->setEnabled(rows);
-
+    // The commands that need rows are set by the first load, which finds the rows the window shows.
     InfoPanel->setEnabled(false);
     FileListTreeView->setEnabled(true);
     setFieldsEditable(false);
@@ -717,6 +713,13 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
     reportDatabase(m_host, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
+    if (!m_loadedOnce) {
+        m_loadedOnce = true;
+        const bool rows = rowCount(m_snapshot) > 0;
+        for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                           BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
+            w->setEnabled(rows);
+    }
     QStringList captions{QStringLiteral("#"), shell::plainCaption(m_host.fileMenuTitle())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,

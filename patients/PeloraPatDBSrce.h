@@ -303,6 +303,7 @@ private:
     bool m_editMode = false;
     bool m_syncing = false;
     bool m_shownOnce = false;
+    bool m_loadedOnce = false; // the commands that need rows were set from a load
 };
 
 // The window while it exists.

@@ -450,6 +450,9 @@ TEST_F(PatientWindowTest, WindowWithoutDatabaseCreatesItAndSaysItIsEmpty)
     EXPECT_EQ(fieldCount(t), 24);
     EXPECT_EQ(rowCount(t), 0);
     EXPECT_FALSE(w.BtnFindPat->isEnabled());
+    // Nothing to show, nothing to act on: the commands that need rows wait for them.
+    for (QToolButton *b : {w.Btn_TabForm, w.btnFirst, w.btnNext, w.BtnDeletPatAll, w.OpenTdf})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w.fileNode(0), nullptr);
 }
 
