@@ -715,7 +715,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     reportDatabase(m_host, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
     if (!m_loadedOnce) {
         m_loadedOnce = true;
-        const bool rows = rowCount(m_snapshot) > 0;
+        const bool rows = m_snapshot.rowCount() > 0;
         for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
                                                            BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
             w->setEnabled(rows);
@@ -733,7 +733,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     TDFFilesGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
-    if (rowCount(m_snapshot) == 0) {
+    if (m_snapshot.rowCount() == 0) {
         m_host.message(shell::notice(m_host.text(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
         BtnFindPat->setEnabled(false);
     } else {
@@ -802,9 +802,11 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     for (int r = 0; r < rows; ++r) {
         for (int c = std::max(first, 1); c <= last; ++c) {
             // The birth date is drawn as a date, not as its stored day number.
-            const QByteArray bytes = c == PatientGridModel::kBirthDateColumn
-                                         ? m_gridModel->displayText(r, c).toUtf8()
-                                         : m_gridModel->cellBytes(r, c);
+            QByteArray birthDate;
+            if (c == PatientGridModel::kBirthDateColumn)
+                birthDate = m_gridModel->displayText(r, c).toUtf8();
+            const QByteArrayView bytes = c == PatientGridModel::kBirthDateColumn ? QByteArrayView(birthDate)
+                                                                                 : m_gridModel->cellBytes(r, c);
             int estimate = 0;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {

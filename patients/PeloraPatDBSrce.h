@@ -13,6 +13,7 @@
 
 #include "patients/PatientsHost.h"
 #include "patients/core/PatientHeaderField.h"
+#include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
 
 class QCheckBox;
@@ -294,7 +295,7 @@ private:
     Host m_host;
     class QAction *m_findNetAction = nullptr;
     QString m_dbPath;
-    TMlb2 m_snapshot; // the rows shown, as last loaded
+    PatientRows m_snapshot; // the rows shown, as last loaded
     PatientGridModel *m_gridModel = nullptr;
     SortArrowHeader *m_gridHeader = nullptr;
     QTreeWidgetItem *m_root = nullptr;
