@@ -200,6 +200,30 @@ QString TPeloraPatDBForm::programPath()
     return programOverride.isEmpty() ? QCoreApplication::applicationFilePath() : programOverride;
 }
 
+// A file node of the tree: its name and picture are read from the window's rows and states when
+// it is drawn, so that each of a large database's nodes is one small object and none is filled
+// before it comes into view.
+class TPeloraPatDBForm::FileNode : public QTreeWidgetItem {
+public:
+    FileNode(const TPeloraPatDBForm &window, int index) : m_window(window), m_index(index) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DisplayRole)
+            return QFileInfo(m_window.gridCell(m_index + 1, 1)).completeBaseName();
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_window.m_fileIcons.value(m_window.m_nodeStates.value(m_index));
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    // The state image changed: the view draws the node again.
+    void stateChanged() { emitDataChanged(); }
+
+private:
+    const TPeloraPatDBForm &m_window;
+    int m_index;
+};
+
 // ---- construction ----
 
 TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
@@ -229,6 +253,9 @@ TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent)
 
 TPeloraPatDBForm::~TPeloraPatDBForm()
 {
+    // The file nodes read this window's rows and states: they go while both are still here.
+    FileListTreeView->clear();
+    m_root = nullptr;
     FormDestroy(this);
     if (PeloraPatDBForm == this)
         PeloraPatDBForm = nullptr;
@@ -759,12 +786,9 @@ void TPeloraPatDBForm::StringGridToTreeView()
     QList<QTreeWidgetItem *> children;
     const int rows = gridRowCount();
     children.reserve(rows);
-    for (int r = 1; r <= rows; ++r) {
-        auto *child = new QTreeWidgetItem(QStringList{QFileInfo(gridCell(r, 1)).completeBaseName()});
-        child->setIcon(0, m_fileIcons.at(0));
-        children << child;
-    }
     m_nodeStates = QList<int>(rows, 0);
+    for (int r = 1; r <= rows; ++r)
+        children << new FileNode(*this, r - 1);
     m_root->addChildren(children);
     FileListTreeView->addTopLevelItem(m_root);
     m_root->setExpanded(true);
@@ -1063,7 +1087,7 @@ void TPeloraPatDBForm::setNodeState(int index, int state)
     if (!node || index >= m_nodeStates.size() || m_nodeStates.at(index) == state)
         return;
     m_nodeStates[index] = state;
-    node->setIcon(0, m_fileIcons.value(state));
+    static_cast<FileNode *>(node)->stateChanged();
 }
 
 void TPeloraPatDBForm::setNavigationEnabled(bool enabled)

@@ -262,6 +262,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class FileNode;
     void buildToolBar();
     void buildInfoPanel();
     void buildViews();

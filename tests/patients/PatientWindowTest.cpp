@@ -870,7 +870,13 @@ TEST_F(PatientWindowTest, SearchAndRemovalAfterTheDatabaseGrewAndShrank)
         if (w.gridRowVisible(r))
             shown << r;
     EXPECT_EQ(shown, QList<int>{300});
+    // The tree draws its nodes from the rows and states of now: the new node's name, the state images.
+    EXPECT_EQ(w.fileNode(299)->text(0), QStringLiteral("P299"));
+    const auto picture = [&w](int node) { return w.fileNode(node)->icon(0).cacheKey(); };
+    EXPECT_NE(picture(299), picture(0));
+    EXPECT_EQ(picture(1), picture(0));
     w.Btn_SearchStopClick(w.Btn_SearchStop);
+    EXPECT_EQ(picture(299), picture(0));
 
     // Smaller again: the row removed is the one selected, by its file and folder.
     writeLastNames({QStringLiteral("Alpha"), QStringLiteral("Beta")}, {QStringLiteral("P0.TDF"), QStringLiteral("P299.TDF")});
@@ -878,6 +884,8 @@ TEST_F(PatientWindowTest, SearchAndRemovalAfterTheDatabaseGrewAndShrank)
     w.Timer1->start();
     w.Timer1Timer(w.Timer1);
     ASSERT_EQ(w.gridRowCount(), 2);
+    EXPECT_EQ(w.fileNode(1)->text(0), QStringLiteral("P299"));
+    EXPECT_EQ(w.fileNode(2), nullptr);
     selectPatient(w, QStringLiteral("Beta"));
     ModalScript script;
     script.thenReturn(kYes).thenReturn(1);
