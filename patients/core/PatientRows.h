@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the patient database as the window shows them, read-only: the file's bytes, each
-// cell resolved over its own place in them, and where each cell lies. A large database takes a
-// few blocks of memory, not one per cell.
+// cell resolved over its own place in them and ended there by a NUL, and where each cell begins.
+// A large database takes a few blocks of memory, not one per cell.
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -22,8 +22,8 @@ public:
     {
         if (row < 1 || row > m_rows || position < 1 || position > fieldCount())
             return {};
-        const size_t k = size_t(row - 1) * size_t(fieldCount()) + size_t(position - 1);
-        return QByteArrayView(m_bytes.constData() + m_offsets[k], m_sizes[k]);
+        const char *text = m_bytes.constData() + m_offsets[size_t(row - 1) * size_t(fieldCount()) + size_t(position - 1)];
+        return QByteArrayView(text, qstrlen(text));
     }
 
     void clear();
@@ -38,7 +38,6 @@ private:
     QByteArray m_bytes;
     TMLBStringList m_names;
     int m_rows = 0;
-    // Per cell, row by row: where it begins in m_bytes and its length.
+    // Per cell, row by row: where it begins in m_bytes, ended by a NUL (a load leaves none in a cell).
     std::vector<quint32> m_offsets;
-    std::vector<quint32> m_sizes;
 };

@@ -885,6 +885,7 @@ TEST_F(PatientDb, TheWindowsRowsAreTheTablesRowsForEveryFile)
         {"an old end mark inside a cell and at the end",
          kHeaderLine + line({{2, "A.TDF"}, {3, "Ad\x1A"}, {24, f}}) + "\x1A\x1A"},
         {"no line end after the last row", kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}).chopped(2)},
+        {"rows shorter than the columns", kHeaderLine + ";A.TDF;Adams\r\n\r\n;B.TDF\\\r\n" + line({{2, "C.TDF"}, {24, f}})},
         {"a column missing", names23 + line({{2, "A.TDF"}, {3, "Adams"}}, 23)},
         {"a byte-order mark", withBom + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}})},
         {"a column after the 24", extraColumn + line({{2, "A.TDF"}, {25, "n\\;b"}, {24, f}}, 25)},
