@@ -216,8 +216,13 @@ public:
         return QTreeWidgetItem::data(column, role);
     }
 
-    // The state image changed: the view draws the node again.
-    void stateChanged() { emitDataChanged(); }
+    // The state image changed: the view draws the node again. While the tree's signals are held
+    // (a search marks every node) the view is redrawn once at the end instead.
+    void stateChanged()
+    {
+        if (treeWidget() && !treeWidget()->model()->signalsBlocked())
+            emitDataChanged();
+    }
 
 private:
     const TPeloraPatDBForm &m_window;
