@@ -6,9 +6,9 @@
 
 #include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
+#include "patients/core/PatientRows.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/DateTime.h"
-#include "shell/core/Mlb2.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ const QColor kOddRowText(0, 0, 128);           // navy
 constexpr int kArrowInset = 5;
 constexpr int kArrowGap = 6;
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
         if (uchar(c) >= 0x80)
@@ -27,10 +27,10 @@ bool isAscii(const QByteArray &bytes)
 
 } // namespace
 
-QString patientCellText(const QByteArray &cell, int codePage)
+QString patientCellText(QByteArrayView cell, int codePage)
 {
-    const QByteArray text = trimmedCell(cell);
-    return isAscii(text) ? QString::fromLatin1(text) : patientdb::cellText(text, codePage);
+    const QByteArrayView text = trimmedCellView(cell);
+    return isAscii(text) ? QString::fromLatin1(text.data(), text.size()) : patientdb::cellText(text.toByteArray(), codePage);
 }
 
 QString birthDateShown(const QString &cell, const DateText &dateText)
@@ -41,25 +41,23 @@ QString birthDateShown(const QString &cell, const DateText &dateText)
     return date.isValid() && dateText ? dateText(date) : cell;
 }
 
-void PatientGridModel::reset(const TMlb2 *table, int codePage, const QStringList &captions, DateText dateText)
+void PatientGridModel::reset(const PatientRows *rows, int codePage, const QStringList &captions, DateText dateText)
 {
     beginResetModel();
-    m_table = table;
+    m_table = rows;
     m_codePage = codePage;
     m_dateText = std::move(dateText);
-    m_rows = table ? ::rowCount(*table) : 0;
-    m_columns = table ? fieldCount(*table) : 0;
+    m_rows = rows ? rows->rowCount() : 0;
+    m_columns = rows ? rows->fieldCount() : 0;
     m_captions = captions;
     endResetModel();
 }
 
-const QByteArray &PatientGridModel::cellBytes(int modelRow, int column) const
+QByteArrayView PatientGridModel::cellBytes(int modelRow, int column) const
 {
-    static const QByteArray none;
-    const int position = column + 1;
-    if (!m_table || modelRow < 0 || modelRow >= m_rows || column < 1 || position > fieldCount(*m_table))
-        return none;
-    return m_table->rows.at(modelRow + 1).at(position);
+    if (!m_table || modelRow < 0 || modelRow >= m_rows || column < 1)
+        return {};
+    return m_table->cell(modelRow + 1, column + 1);
 }
 
 QString PatientGridModel::cellText(int modelRow, int column) const
@@ -111,7 +109,7 @@ QVariant PatientGridModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     if (section >= 0 && section < m_captions.size())
         return m_captions.at(section);
-    return m_table ? QString::fromLatin1(fieldName(*m_table, section + 1)) : QString();
+    return m_table ? QString::fromLatin1(m_table->fieldName(section + 1)) : QString();
 }
 
 SortArrowHeader::SortArrowHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)

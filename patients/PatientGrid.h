@@ -2,6 +2,7 @@
 // The database grid: a model over the rows shown (cells stay bytes until they are drawn) and
 // a header that draws the sort arrow.
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStringList>
@@ -9,10 +10,10 @@
 #include <functional>
 
 class QDate;
-struct TMlb2;
+class PatientRows;
 
 // Text of a database cell: trimmed, UTF-8 or an older file's code page (plain ASCII without a conversion).
-QString patientCellText(const QByteArray &cell, int codePage);
+QString patientCellText(QByteArrayView cell, int codePage);
 
 // Turns a date into the text the window shows for it.
 using DateText = std::function<QString(const QDate &)>;
@@ -29,11 +30,11 @@ public:
     static constexpr int kBirthDateColumn = 4;
 
     // Column 0 the row number, column k database position k + 1; the header row holds captions.
-    void reset(const TMlb2 *table, int codePage, const QStringList &captions, DateText dateText);
+    void reset(const PatientRows *rows, int codePage, const QStringList &captions, DateText dateText);
     // The cell as stored (trimmed); displayText is what the grid draws.
     QString cellText(int modelRow, int column) const;
     QString displayText(int modelRow, int column) const;
-    const QByteArray &cellBytes(int modelRow, int column) const;
+    QByteArrayView cellBytes(int modelRow, int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -41,7 +42,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const TMlb2 *m_table = nullptr;
+    const PatientRows *m_table = nullptr;
     int m_codePage = 1252;
     int m_rows = 0;
     int m_columns = 0;

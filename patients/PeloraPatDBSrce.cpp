@@ -200,6 +200,35 @@ QString TPeloraPatDBForm::programPath()
     return programOverride.isEmpty() ? QCoreApplication::applicationFilePath() : programOverride;
 }
 
+// A file node of the tree: its name and picture are read from the window's rows and states when
+// it is drawn, so that each of a large database's nodes is one small object and none is filled
+// before it comes into view.
+class TPeloraPatDBForm::FileNode : public QTreeWidgetItem {
+public:
+    FileNode(const TPeloraPatDBForm &window, int index) : m_window(window), m_index(index) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DisplayRole)
+            return QFileInfo(m_window.gridCell(m_index + 1, 1)).completeBaseName();
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_window.m_fileIcons.value(m_window.m_nodeStates.value(m_index));
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    // The state image changed: the view draws the node again. While the tree's signals are held
+    // (a search marks every node) the view is redrawn once at the end instead.
+    void stateChanged()
+    {
+        if (treeWidget() && !treeWidget()->model()->signalsBlocked())
+            emitDataChanged();
+    }
+
+private:
+    const TPeloraPatDBForm &m_window;
+    int m_index;
+};
+
 // ---- construction ----
 
 TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
@@ -229,6 +258,9 @@ TPeloraPatDBForm::TPeloraPatDBForm(Host host, QWidget *parent) : QDialog(parent)
 
 TPeloraPatDBForm::~TPeloraPatDBForm()
 {
+    // The file nodes read this window's rows and states: they go while both are still here.
+    FileListTreeView->clear();
+    m_root = nullptr;
     FormDestroy(this);
     if (PeloraPatDBForm == this)
         PeloraPatDBForm = nullptr;
@@ -494,11 +526,7 @@ void TPeloraPatDBForm::FormCreate(QObject *)
 
     setPickerValue(data::kNoBirthDate);
 
-    const bool rows = QFileInfo::exists(m_dbPath) && PatientDatabase::countRows(m_dbPath) > 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
-                                                       BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
-        w->setEnabled(rows);
-
+    // The commands that need rows are set by the first load, which finds the rows the window shows.
     InfoPanel->setEnabled(false);
     FileListTreeView->setEnabled(true);
     setFieldsEditable(false);
@@ -717,6 +745,13 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
 {
     // An unreadable database reads as an empty one; it is never overwritten.
     reportDatabase(m_host, m_dbPath, PatientDatabase::loadForWindow(m_dbPath, m_snapshot, codePage()), true);
+    if (!m_loadedOnce) {
+        m_loadedOnce = true;
+        const bool rows = m_snapshot.rowCount() > 0;
+        for (QWidget *w : std::initializer_list<QWidget *>{Btn_TabForm, btnFirst, btnLast, btnNext, btnPrev, BtnFindPat,
+                                                           BtnDeletPat, EditFields, BtnDeletPatAll, OpenTdf})
+            w->setEnabled(rows);
+    }
     QStringList captions{QStringLiteral("#"), shell::plainCaption(m_host.fileMenuTitle())};
     for (QLabel *l : {NameBoxLabel, FirstNameBoxLabel, BirthdateLabel, SSNbLabel, StreetLabel, CityLabel, Phone1Label,
                       Phone2Label, AgeLabel, SexLabel, SizeLabel, WeightLabel, InsuranceLabel, InsNbLabel, EmployerLabel,
@@ -730,7 +765,7 @@ void TPeloraPatDBForm::DatabaseToStringGrid()
     TDFFilesGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
     m_gridHeader->setFixedHeight(rowHeight + 2);
     m_syncing = false;
-    if (rowCount(m_snapshot) == 0) {
+    if (m_snapshot.rowCount() == 0) {
         m_host.message(shell::notice(m_host.text(txt::empty_folder), windowTitle(), shell::MessageIcon::Information, 30));
         BtnFindPat->setEnabled(false);
     } else {
@@ -756,12 +791,9 @@ void TPeloraPatDBForm::StringGridToTreeView()
     QList<QTreeWidgetItem *> children;
     const int rows = gridRowCount();
     children.reserve(rows);
-    for (int r = 1; r <= rows; ++r) {
-        auto *child = new QTreeWidgetItem(QStringList{QFileInfo(gridCell(r, 1)).completeBaseName()});
-        child->setIcon(0, m_fileIcons.at(0));
-        children << child;
-    }
     m_nodeStates = QList<int>(rows, 0);
+    for (int r = 1; r <= rows; ++r)
+        children << new FileNode(*this, r - 1);
     m_root->addChildren(children);
     FileListTreeView->addTopLevelItem(m_root);
     m_root->setExpanded(true);
@@ -799,9 +831,11 @@ void TPeloraPatDBForm::AutoSizeGridColumns(int column)
     for (int r = 0; r < rows; ++r) {
         for (int c = std::max(first, 1); c <= last; ++c) {
             // The birth date is drawn as a date, not as its stored day number.
-            const QByteArray bytes = c == PatientGridModel::kBirthDateColumn
-                                         ? m_gridModel->displayText(r, c).toUtf8()
-                                         : m_gridModel->cellBytes(r, c);
+            QByteArray birthDate;
+            if (c == PatientGridModel::kBirthDateColumn)
+                birthDate = m_gridModel->displayText(r, c).toUtf8();
+            const QByteArrayView bytes = c == PatientGridModel::kBirthDateColumn ? QByteArrayView(birthDate)
+                                                                                 : m_gridModel->cellBytes(r, c);
             int estimate = 0;
             for (char ch : bytes) {
                 if (uchar(ch) >= 0x80) {
@@ -1058,7 +1092,7 @@ void TPeloraPatDBForm::setNodeState(int index, int state)
     if (!node || index >= m_nodeStates.size() || m_nodeStates.at(index) == state)
         return;
     m_nodeStates[index] = state;
-    node->setIcon(0, m_fileIcons.value(state));
+    static_cast<FileNode *>(node)->stateChanged();
 }
 
 void TPeloraPatDBForm::setNavigationEnabled(bool enabled)

@@ -13,6 +13,7 @@
 
 #include "patients/PatientsHost.h"
 #include "patients/core/PatientHeaderField.h"
+#include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
 
 class QCheckBox;
@@ -261,6 +262,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    class FileNode;
     void buildToolBar();
     void buildInfoPanel();
     void buildViews();
@@ -294,7 +296,7 @@ private:
     Host m_host;
     class QAction *m_findNetAction = nullptr;
     QString m_dbPath;
-    TMlb2 m_snapshot; // the rows shown, as last loaded
+    PatientRows m_snapshot; // the rows shown, as last loaded
     PatientGridModel *m_gridModel = nullptr;
     SortArrowHeader *m_gridHeader = nullptr;
     QTreeWidgetItem *m_root = nullptr;
@@ -303,6 +305,7 @@ private:
     bool m_editMode = false;
     bool m_syncing = false;
     bool m_shownOnce = false;
+    bool m_loadedOnce = false; // the commands that need rows were set from a load
 };
 
 // The window while it exists.

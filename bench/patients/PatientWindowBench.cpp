@@ -19,6 +19,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "patients/core/PatientDbColumns.h"
@@ -92,20 +94,32 @@ Fixture &fixture()
     return *g_fixture;
 }
 
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void BM_OpenWindow(benchmark::State &state)
 {
     Fixture &f = fixture();
+    long faults = 0;
     for (auto _ : state) {
+        const long before = minorFaults();
         TPeloraPatDBForm window(patientsHost(*f.main), f.main.get());
         window.show();
         // Laid out and painted once, as a person would first see it.
         QCoreApplication::processEvents();
+        state.PauseTiming();
+        // Fresh pages the open took (each costs the machine's page price on a first open).
+        faults += minorFaults() - before;
         if (window.gridRowCount() != kRows)
             state.SkipWithError("lists not filled");
-        state.PauseTiming();
         window.hide();
         state.ResumeTiming();
     }
+    state.counters["minor faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FourPatternSearch(benchmark::State &state)

@@ -15,6 +15,7 @@
 #include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
 #include "patients/core/PatientRecord.h"
+#include "patients/core/PatientRows.h"
 #include "patients/core/TdfPatientHeader.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/SharedFileLock.h"
@@ -184,12 +185,12 @@ bool needsRepair(const TMlb2 &table)
 }
 
 // A hash of a row's key that rows with the same folded key share, made without building the key.
-quint64 foldedKeyHash(const QByteArray &fileName, const QByteArray &folder)
+quint64 foldedKeyHash(QByteArrayView fileName, QByteArrayView folder)
 {
     quint64 h = 1469598103934665603ULL;
     const auto add = [&h](quint64 v) { h = (h ^ v) * 1099511628211ULL; };
-    for (const QByteArray *text : {&fileName, &folder}) {
-        const auto *p = reinterpret_cast<const uchar *>(text->constData());
+    for (const QByteArrayView *text : {&fileName, &folder}) {
+        const auto *p = reinterpret_cast<const uchar *>(text->data());
         qsizetype begin = 0, end = text->size();
         while (begin < end && p[begin] <= 0x20)
             ++begin;
@@ -231,6 +232,34 @@ bool anyRepeatedKey(const TMlb2 &table)
     std::sort(hashes.begin(), hashes.end());
     return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end() && anyRepeatedKeyExactly(table);
 }
+
+// Whether the window's load would change nothing in rows read from the file: the 24 columns in
+// their places, every name and cell UTF-8, no key twice (rows whose key hashes meet are left to
+// the table's exact comparison).
+bool shownAsRead(const PatientRows &rows)
+{
+    if (rows.fieldCount() < PatientDbColumns::kCount)
+        return false;
+    for (int p = 1; p <= rows.fieldCount(); ++p) {
+        const QByteArray name = rows.fieldName(p);
+        if ((p <= PatientDbColumns::kCount && name != PatientDbColumns::name(p)) || !patientdb::isUtf8(name))
+            return false;
+    }
+    const int nameField = rows.fieldIndex(PatientDbColumns::fileNameColumn());
+    const int folderField = rows.fieldIndex(PatientDbColumns::folderColumn());
+    std::vector<quint64> hashes;
+    hashes.reserve(size_t(rows.rowCount()));
+    for (int r = 1; r <= rows.rowCount(); ++r) {
+        for (int p = 1; p <= rows.fieldCount(); ++p)
+            if (!patientdb::isUtf8(rows.cell(r, p)))
+                return false;
+        hashes.push_back(foldedKeyHash(rows.cell(r, nameField), rows.cell(r, folderField)));
+    }
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+PatientDbResult loadForWindowLocked(const QString &dbPath, TMlb2 &table, int codePage);
 
 // Loads an existing database under its lock, lets change alter the table and writes it back.
 template <typename Change>
@@ -320,6 +349,30 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
     const platform::SharedFileLock lock(dbPath);
     if (!lock.isLocked())
         return lockFailed();
+    return loadForWindowLocked(dbPath, table, codePage);
+}
+
+PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, PatientRows &rows, int codePage)
+{
+    rows.clear();
+    const platform::SharedFileLock lock(dbPath);
+    if (!lock.isLocked())
+        return lockFailed();
+    // A file that needs nothing set right, as the window almost always finds it, is shown as read;
+    // any other goes the table's way, which sets it right and writes it.
+    TMlb2Flaw flaw;
+    if (QFileInfo::exists(dbPath) && rows.loadFile(dbPath, flaw) && flaw.whole() && shownAsRead(rows))
+        return {};
+    TMlb2 table;
+    const PatientDbResult result = loadForWindowLocked(dbPath, table, codePage);
+    rows.assign(table);
+    return result;
+}
+
+namespace {
+
+PatientDbResult loadForWindowLocked(const QString &dbPath, TMlb2 &table, int codePage)
+{
     PatientDbResult result;
     const Load loaded = loadDatabase(dbPath, table, codePage, &result);
     const bool existed = loaded != Load::Missing;
@@ -331,7 +384,7 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
         return result;
     }
     const bool repaired = needsRepair(table);
-    repairColumns(table);
+    PatientDatabase::repairColumns(table);
     // Rows equal in every column share their key: only a repeated key can mean a repeated row.
     const int rows = rowCount(table);
     if (anyRepeatedKey(table))
@@ -346,6 +399,8 @@ PatientDbResult PatientDatabase::loadForWindow(const QString &dbPath, TMlb2 &tab
     result.status = write(table, dbPath);
     return result;
 }
+
+} // namespace
 
 PatientDbResult PatientDatabase::sortByPosition(const QString &dbPath, int position, bool ascending,
                                                 const QLocale &language, int codePage)

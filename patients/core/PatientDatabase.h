@@ -7,6 +7,7 @@
 
 struct TMlb2;
 struct PatientKey;
+class PatientRows;
 
 // What a patient database operation did with the file.
 enum class PatientDbStatus {
@@ -71,6 +72,8 @@ public:
     // The database as the window shows it: brought to its columns and freed of exact repeats (without
     // regard to case); the file is created when missing and written back when that changed it.
     static PatientDbResult loadForWindow(const QString &dbPath, TMlb2 &table, int codePage = kDefaultCodePage);
+    // The same rows, held as read: a file that needs nothing set right keeps its cells in its own bytes.
+    static PatientDbResult loadForWindow(const QString &dbPath, PatientRows &rows, int codePage = kDefaultCodePage);
     // Sorts every row on the texts of column `position` (1..24) as `language` sorts texts, without
     // regard to case, and writes the file in that order.
     static PatientDbResult sortByPosition(const QString &dbPath, int position, bool ascending, const QLocale &language,

@@ -58,9 +58,9 @@ bool convert(QByteArray &text, int legacyCodePage)
 
 } // namespace
 
-bool isUtf8(const QByteArray &bytes)
+bool isUtf8(QByteArrayView bytes)
 {
-    return validUtf8(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+    return validUtf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
 }
 
 QByteArray cellBytes(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct TMlb2;
@@ -14,6 +15,6 @@ QByteArray cellBytes(const QString &text);
 QString cellText(const QByteArray &cell, int legacyCodePage);
 // Turns every name and cell that is not UTF-8 into UTF-8 from legacyCodePage; true when one was.
 bool convertLegacyCells(TMlb2 &table, int legacyCodePage);
-bool isUtf8(const QByteArray &bytes);
+bool isUtf8(QByteArrayView bytes);
 
 } // namespace patientdb

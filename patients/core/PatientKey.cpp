@@ -4,10 +4,11 @@
 
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
+#include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
 #include "shell/core/MlbText.h"
 
-QByteArray trimmedCell(const QByteArray &text)
+QByteArrayView trimmedCellView(QByteArrayView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -15,7 +16,13 @@ QByteArray trimmedCell(const QByteArray &text)
         ++begin;
     while (end > begin && static_cast<uchar>(text[end - 1]) <= 0x20)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QByteArray trimmedCell(const QByteArray &text)
+{
+    const QByteArrayView trimmed = trimmedCellView(text);
+    return text.mid(trimmed.data() - text.constData(), trimmed.size());
 }
 
 PatientKey PatientKey::ofPath(const QString &tdfPath)
@@ -36,6 +43,15 @@ PatientKey PatientKey::ofRow(const TMlb2 &table, int r)
     const int folderField = fieldIndex(table, PatientDbColumns::folderColumn());
     return {nameField > 0 ? trimmedCell(row.at(nameField)) : QByteArray(),
             folderField > 0 ? trimmedCell(row.at(folderField)) : QByteArray()};
+}
+
+PatientKey PatientKey::ofRow(const PatientRows &rows, int r)
+{
+    if (r < 1 || r > rows.rowCount())
+        return {};
+    const int nameField = rows.fieldIndex(PatientDbColumns::fileNameColumn());
+    const int folderField = rows.fieldIndex(PatientDbColumns::folderColumn());
+    return {trimmedCell(rows.cell(r, nameField).toByteArray()), trimmedCell(rows.cell(r, folderField).toByteArray())};
 }
 
 bool PatientKey::matches(const PatientKey &other) const

@@ -1,8 +1,10 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct TMlb2;
+class PatientRows;
 
 // The key of a patient database row: the data file's name and its folder (with a trailing
 // delimiter), trimmed, as UTF-8; compared without ASCII case.
@@ -13,6 +15,7 @@ struct PatientKey {
     static PatientKey ofPath(const QString &tdfPath);
     // The trimmed cells of columns "1" and "FOLDER" of row r.
     static PatientKey ofRow(const TMlb2 &table, int r);
+    static PatientKey ofRow(const PatientRows &rows, int r);
 
     bool matches(const PatientKey &other) const;
     // One byte string per key that is equal exactly when two keys match (for hashing).
@@ -21,3 +24,4 @@ struct PatientKey {
 
 // Leading and trailing blanks and control bytes removed.
 QByteArray trimmedCell(const QByteArray &text);
+QByteArrayView trimmedCellView(QByteArrayView text);

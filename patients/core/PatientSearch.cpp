@@ -2,54 +2,39 @@
 
 #include "patients/core/PatientDbColumns.h"
 #include "patients/core/PatientDbText.h"
+#include "patients/core/PatientRows.h"
 #include "shell/core/Mlb2.h"
+#include "shell/core/TextLikeMatcher.h"
 
 namespace {
 
 // The last column the all-fields pattern looks at: SERIALNO, just before the folder.
 constexpr int kLastSearchedPosition = PatientDbColumns::kFolderPosition - 1;
 
-// Sets flags[r - 1] for every row whose cell of `column` matches.
-void flagMatches(TMlb2 &table, const QByteArray &column, const QByteArray &pattern, QList<bool> &flags)
-{
-    goFirst(table);
-    setSearchDirection(table, 1);
-    while (seek(table, column, "LIKE", pattern))
-        flags[currentRow(table) - 1] = true;
-    endSearch(table);
-}
+// Blanks count; case and accents do not, for any letter.
+const TConcordances kSearchOptions{true, false, true, false};
 
 QByteArray columnOfTag(quint16 tag)
 {
     return PatientDbColumns::name(PatientDbColumns::positionOfTag(tag));
 }
 
-} // namespace
-
-bool PatientSearchPatterns::isEmpty() const
+// The flags of rows rows for the patterns: flagMatches(column, pattern, flags) sets flags[r - 1]
+// for every row r whose cell of the column matches; fieldName(p) names the field at position p.
+template <typename FieldName, typename FlagMatches>
+QList<bool> searchRows(int rows, int fields, FieldName fieldName, const PatientSearchPatterns &patterns,
+                       FlagMatches flagMatches)
 {
-    return serialNumber.isEmpty() && lastName.isEmpty() && firstName.isEmpty() && allFields.isEmpty();
-}
-
-QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns)
-{
-    const int rows = rowCount(table);
     QList<bool> result(rows, true);
     if (rows == 0)
         return result;
-    const TConcordances options = table.concordances;
-    const bool utf8 = table.utf8Cells;
-    // Blanks count; case and accents do not, for any letter.
-    table.concordances = {true, false, true, false};
-    table.utf8Cells = true;
-
     struct Entry {
         const QString &pattern;
         QList<QByteArray> columns;
     };
     QList<QByteArray> everyColumn;
-    for (int p = 1; p <= kLastSearchedPosition && p <= fieldCount(table); ++p)
-        everyColumn << fieldName(table, p);
+    for (int p = 1; p <= kLastSearchedPosition && p <= fields; ++p)
+        everyColumn << fieldName(p);
     const Entry entries[] = {
         {patterns.serialNumber, {columnOfTag(0xFFA9)}},
         {patterns.lastName, {columnOfTag(0xFFA7)}},
@@ -62,11 +47,51 @@ QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &pattern
         const QByteArray pattern = patientdb::cellBytes(entry.pattern);
         QList<bool> flags(rows, false);
         for (const QByteArray &column : entry.columns)
-            flagMatches(table, column, pattern, flags);
+            flagMatches(column, pattern, flags);
         for (int i = 0; i < rows; ++i)
             result[i] = result[i] && flags[i];
     }
+    return result;
+}
+
+} // namespace
+
+bool PatientSearchPatterns::isEmpty() const
+{
+    return serialNumber.isEmpty() && lastName.isEmpty() && firstName.isEmpty() && allFields.isEmpty();
+}
+
+QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns)
+{
+    const TConcordances options = table.concordances;
+    const bool utf8 = table.utf8Cells;
+    table.concordances = kSearchOptions;
+    table.utf8Cells = true;
+    const QList<bool> result = searchRows(
+        rowCount(table), fieldCount(table), [&table](int p) { return fieldName(table, p); }, patterns,
+        [&table](const QByteArray &column, const QByteArray &pattern, QList<bool> &flags) {
+            goFirst(table);
+            setSearchDirection(table, 1);
+            while (seek(table, column, "LIKE", pattern))
+                flags[currentRow(table) - 1] = true;
+            endSearch(table);
+        });
     table.concordances = options;
     table.utf8Cells = utf8;
     return result;
+}
+
+QList<bool> searchPatientRows(const PatientRows &rows, const PatientSearchPatterns &patterns)
+{
+    return searchRows(
+        rows.rowCount(), rows.fieldCount(), [&rows](int p) { return rows.fieldName(p); }, patterns,
+        [&rows](const QByteArray &column, const QByteArray &pattern, QList<bool> &flags) {
+            const TextLikeMatcher like(kSearchOptions, pattern);
+            const int field = rows.fieldIndex(column);
+            for (int r = 1; r <= rows.rowCount(); ++r) {
+                const QByteArrayView cell = rows.cell(r, field);
+                if (like.matches(QByteArray::fromRawData(cell.data(), cell.size())))
+                    flags[r - 1] = true;
+            }
+        });
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 struct TMlb2;
+class PatientRows;
 
 // The four patterns of the patient search; an empty pattern lets every row pass.
 struct PatientSearchPatterns {
@@ -19,3 +20,5 @@ struct PatientSearchPatterns {
 // characters, every letter without regard to its case or accents (Dvorak finds Dvořák, ёлка Ёлка).
 // The table's cursor moves; its comparison options are as before afterwards.
 QList<bool> searchPatientRows(TMlb2 &table, const PatientSearchPatterns &patterns);
+// The same over the rows the window shows.
+QList<bool> searchPatientRows(const PatientRows &rows, const PatientSearchPatterns &patterns);

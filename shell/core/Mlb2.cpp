@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -74,23 +75,51 @@ struct ParsedTable {
     TMlb2Flaw flaw;
 };
 
+// Keeps each cell as a copy of its own in a table's rows.
+class RowsSink : public TMlb2CellSink {
+public:
+    RowsSink(TMLBList &rows, const QByteArray &bytes, int fields) : m_rows(rows), m_bytes(bytes), m_fields(fields) {}
+
+    void beginRow() override
+    {
+        m_row = &m_rows.appendRow();
+        m_row->reserve(m_fields);
+        for (int k = 0; k < m_fields; ++k)
+            m_row->append();
+    }
+
+    void cell(int field, qsizetype offset, qsizetype size) override
+    {
+        // A copy at the cell's own size, none for an empty cell.
+        if (size > 0)
+            m_row->setAt(field, QByteArray(m_bytes.constData() + offset, size));
+    }
+
+private:
+    TMLBList &m_rows;
+    const QByteArray &m_bytes;
+    int m_fields;
+    TMLBStringList *m_row = nullptr;
+};
+
 // Reads a flat table's bytes: the header line, then the rows. A 0x1A is a byte like any other
 // except in the run that ends the file (the old end-of-file mark), and a backslash before a line
 // end stays a backslash: neither may cut the table, since writing it back would lose the rest.
+// Cells are resolved in place: a cell's bytes, escapes resolved and CRs left out, are written over
+// its own bytes as read (never longer), so that each is handed on as a place in the bytes.
 class FlatTableReader {
 public:
-    FlatTableReader(const QByteArray &bytes, char separator)
-        : m_p(reinterpret_cast<const Byte *>(bytes.constData())), m_end(bytes.size()), m_separator(separator)
+    // Bytes that are only counted are never written.
+    FlatTableReader(const QByteArray &bytes, char separator) : FlatTableReader(bytes.constData(), bytes.size(), separator) {}
+    FlatTableReader(QByteArray &bytes, char separator) : FlatTableReader(bytes.data(), bytes.size(), separator)
     {
-        while (m_end > 0 && m_p[m_end - 1] == Byte(kEndOfFile))
-            --m_end;
-        for (Byte b : {Byte(kCr), Byte(kLineEnd), Byte('\\'), Byte(0), Byte(separator)})
-            m_special[b] = true;
+        m_out = bytes.data();
     }
 
     bool atEnd() const { return m_pos >= m_end; }
     const TMlb2Flaw &flaw() const { return m_flaw; }
     int rowsRead() const { return m_rows; }
+    int fields() const { return m_fields; }
 
     // Header: every separator ends a name, escaped or not.
     TMlb2Status header(TMLBStringList &names)
@@ -140,28 +169,25 @@ public:
     }
 
     // One row up to its line end; CRs are skipped, and CRs alone before the end of the file make no row.
-    // Without a list the row is only counted: its cells are passed over, never stored.
-    TMlb2Status row(TMLBList *rows)
+    // Without a sink (or without bytes to write) the row is only counted: its cells are passed over.
+    TMlb2Status row(TMlb2CellSink *sink)
     {
-        TMLBStringList *row = nullptr;
+        if (!m_out)
+            sink = nullptr;
         bool started = false;
         int field = 0;
         bool escape = false;
         bool ended = false;
-        m_cell.resize(0);
+        m_cellStart = m_w = m_pos;
         auto storeCell = [&] {
-            if (!rows) {
-                m_cell.resize(0);
-                return;
+            if (sink) {
+                if (field < m_fields)
+                    sink->cell(field + 1, m_cellStart, m_w - m_cellStart);
+                else if (m_w > m_cellStart)
+                    noteFlaw(TMlb2Flaw::Kind::ExtraCells);
             }
-            // A copy at the cell's own size, none for an empty cell: the collecting buffer keeps
-            // its room for the next cell, and 400,000 cells take no more fresh memory than they hold.
-            if (field < m_fields)
-                row->setAt(field + 1, m_cell.isEmpty() ? QByteArray() : QByteArray(m_cell.constData(), m_cell.size()));
-            else if (!m_cell.isEmpty())
-                noteFlaw(TMlb2Flaw::Kind::ExtraCells);
             ++field;
-            m_cell.resize(0);
+            m_cellStart = m_w = m_pos;
         };
         auto endLine = [&] {
             storeCell();
@@ -180,12 +206,8 @@ public:
                 if (m_cells > kMlb2MaxCells || m_rows >= kMlb2MaxRows)
                     return TMlb2Status::TooManyCells;
                 ++m_rows;
-                if (rows) {
-                    row = &rows->appendRow();
-                    row->reserve(m_fields);
-                    for (int k = 0; k < m_fields; ++k)
-                        row->append();
-                }
+                if (sink)
+                    sink->beginRow();
             }
             if (escape) {
                 escape = false;
@@ -196,12 +218,13 @@ public:
                 }
                 if (b == Byte(kLineEnd)) {
                     // The writer never puts a backslash before a line end: it is the cell's last byte.
-                    appendBounded("\\", 1);
+                    if (sink)
+                        appendByte('\\');
                     endLine();
                     break;
                 }
-                const char add = (b == 'n' || b == 'N') ? kLineEnd : static_cast<char>(b);
-                appendBounded(&add, 1);
+                if (sink)
+                    appendByte((b == 'n' || b == 'N') ? kLineEnd : static_cast<char>(b));
                 continue;
             }
             if (!m_special[b]) {
@@ -209,8 +232,8 @@ public:
                 const qsizetype start = m_pos;
                 while (m_pos < m_end && !m_special[m_p[m_pos]])
                     ++m_pos;
-                if (rows)
-                    appendBounded(reinterpret_cast<const char *>(m_p + start), m_pos - start);
+                if (sink)
+                    appendRun(start, m_pos - start);
                 continue;
             }
             ++m_pos;
@@ -227,31 +250,59 @@ public:
         }
         if (started && !ended) {
             // The end of the file ends a last line as a line end would; a lone final backslash stays.
-            if (escape)
-                appendBounded("\\", 1);
+            if (escape && sink)
+                appendByte('\\');
             storeCell();
         }
         return TMlb2Status::Ok;
     }
 
 private:
+    FlatTableReader(const char *bytes, qsizetype size, char separator)
+        : m_p(reinterpret_cast<const Byte *>(bytes)), m_end(size), m_separator(separator)
+    {
+        while (m_end > 0 && m_p[m_end - 1] == Byte(kEndOfFile))
+            --m_end;
+        for (Byte b : {Byte(kCr), Byte(kLineEnd), Byte('\\'), Byte(0), Byte(separator)})
+            m_special[b] = true;
+    }
+
     void noteFlaw(TMlb2Flaw::Kind kind)
     {
         if (m_flaw.whole())
             m_flaw = {kind, m_line};
     }
 
-    // Collects into the current cell with the length bound applied.
-    void appendBounded(const char *data, qsizetype len)
+    // The room the current cell has left under the length bound; a cut is noted.
+    qsizetype roomFor(qsizetype len)
     {
-        const qsizetype room = kMlb2MaxTextBytes - m_cell.size();
+        const qsizetype room = kMlb2MaxTextBytes - (m_w - m_cellStart);
         if (len > room)
             noteFlaw(TMlb2Flaw::Kind::LongText);
-        if (room > 0)
-            m_cell.append(data, len < room ? len : room);
+        return std::max<qsizetype>(0, std::min(len, room));
+    }
+
+    // The bytes read at start go on the cell; they lie at or after the place they go to.
+    void appendRun(qsizetype start, qsizetype len)
+    {
+        // A cell that holds nothing yet begins where its bytes lie (after CRs passed over).
+        if (m_w == m_cellStart)
+            m_cellStart = m_w = start;
+        const qsizetype n = roomFor(len);
+        if (n > 0 && start != m_w)
+            std::memmove(m_out + m_w, m_out + start, size_t(n));
+        m_w += n;
+    }
+
+    // A byte an escape stands for: at least the escape's backslash was read before its place.
+    void appendByte(char c)
+    {
+        if (roomFor(1) > 0)
+            m_out[m_w++] = c;
     }
 
     const Byte *m_p;
+    char *m_out = nullptr;
     qsizetype m_end = 0;
     qsizetype m_pos = 0;
     char m_separator;
@@ -261,20 +312,34 @@ private:
     int m_rows = 0;
     qint64 m_line = 1;
     TMlb2Flaw m_flaw;
-    QByteArray m_cell;
+    qsizetype m_cellStart = 0; // where the current cell's bytes begin
+    qsizetype m_w = 0;         // where its next byte goes
 };
 
-TMlb2Status parseFlatTable(const QByteArray &bytes, char separator, ParsedTable &out)
+// Reads the header and hands every row's cells to the sink the factory makes for the header's fields.
+template <typename MakeSink>
+TMlb2Status parseFlatCells(QByteArray &bytes, char separator, TMLBStringList &names, TMlb2Flaw &flaw, MakeSink makeSink)
 {
     FlatTableReader reader(bytes, separator);
-    if (const TMlb2Status status = reader.header(out.names); status != TMlb2Status::Ok)
+    if (const TMlb2Status status = reader.header(names); status != TMlb2Status::Ok)
+        return status;
+    auto &&sink = makeSink(reader.fields());
+    while (!reader.atEnd())
+        if (const TMlb2Status status = reader.row(&sink); status != TMlb2Status::Ok)
+            return status;
+    flaw = reader.flaw();
+    return TMlb2Status::Ok;
+}
+
+TMlb2Status parseFlatTable(QByteArray &bytes, char separator, ParsedTable &out)
+{
+    const TMlb2Status status = parseFlatCells(bytes, separator, out.names, out.flaw, [&](int fields) {
+        return RowsSink(out.rows, bytes, fields);
+    });
+    if (status != TMlb2Status::Ok)
         return status;
     for (int k = 0; k < out.names.count(); ++k)
         out.types.append(QByteArrayLiteral("STRING"));
-    while (!reader.atEnd())
-        if (const TMlb2Status status = reader.row(&out.rows); status != TMlb2Status::Ok)
-            return status;
-    out.flaw = reader.flaw();
     return TMlb2Status::Ok;
 }
 
@@ -645,7 +710,10 @@ bool endSearch(TMlb2 &table)
     return true;
 }
 
-bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
+namespace {
+
+// Parses bytes the table may rewrite (a file's, read for it).
+bool loadFromOwnBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status)
 {
     if (bytes.size() > kMlb2MaxFileBytes) {
         setStatus(status, TMlb2Status::TooLarge);
@@ -663,6 +731,15 @@ bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
     table.currentRow = table.rows.count();
     table.loadFlaw = parsed.flaw;
     return true;
+}
+
+} // namespace
+
+bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status)
+{
+    // The parse resolves cells over the bytes it reads: the caller's stay as they are.
+    QByteArray own = bytes;
+    return loadFromOwnBytes(table, own, status);
 }
 
 namespace {
@@ -722,7 +799,21 @@ bool readTableFile(const QString &path, QByteArray &bytes, TMlb2Status *status)
 bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status)
 {
     QByteArray bytes;
-    return readTableFile(path, bytes, status) && loadFromBytes(table, bytes, status);
+    return readTableFile(path, bytes, status) && loadFromOwnBytes(table, bytes, status);
+}
+
+bool loadCellsFromFile(const QString &path, QByteArray &bytes, TMLBStringList &names, TMlb2Flaw &flaw,
+                       TMlb2CellSink &sink, TMlb2Status *status)
+{
+    names.clear();
+    flaw = {};
+    if (!readTableFile(path, bytes, status))
+        return false;
+    const TMlb2Status result = parseFlatCells(bytes, TMlb2().separator, names, flaw, [&sink](int) -> TMlb2CellSink & {
+        return sink;
+    });
+    setStatus(status, result);
+    return result == TMlb2Status::Ok;
 }
 
 bool countRowsOfFile(const QString &path, int &rows, TMlb2Status *status)

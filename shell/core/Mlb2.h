@@ -104,6 +104,20 @@ bool loadFromFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullp
 // without keeping a cell; false, and no rows, where that load would fail.
 bool countRowsOfFile(const QString &path, int &rows, TMlb2Status *status = nullptr);
 bool saveToFile(TMlb2 &table, const QString &path, TMlb2Status *status = nullptr);
+// Receives a table file's rows cell by cell (loadCellsFromFile).
+class TMlb2CellSink {
+public:
+    virtual ~TMlb2CellSink() = default;
+    // A row begins: its cells follow, each field at most once; a field not given is empty.
+    virtual void beginRow() = 0;
+    // The cell of field (from 1): size bytes at offset in the bytes the load read.
+    virtual void cell(int field, qsizetype offset, qsizetype size) = 0;
+};
+// Reads the file as loadFromFile does, but keeps no cell: each is handed to sink as a place in
+// bytes, which hold the file's bytes with every cell resolved (escapes, CRs) over its own place.
+// names gets the header, flaw what a load would note; false where loadFromFile would fail.
+bool loadCellsFromFile(const QString &path, QByteArray &bytes, TMLBStringList &names, TMlb2Flaw &flaw,
+                       TMlb2CellSink &sink, TMlb2Status *status = nullptr);
 // The same parse and the same bytes without a file (resources, tests).
 bool loadFromBytes(TMlb2 &table, const QByteArray &bytes, TMlb2Status *status = nullptr);
 bool saveToBytes(TMlb2 &table, QByteArray &bytes, TMlb2Status *status = nullptr);

@@ -450,6 +450,9 @@ TEST_F(PatientWindowTest, WindowWithoutDatabaseCreatesItAndSaysItIsEmpty)
     EXPECT_EQ(fieldCount(t), 24);
     EXPECT_EQ(rowCount(t), 0);
     EXPECT_FALSE(w.BtnFindPat->isEnabled());
+    // Nothing to show, nothing to act on: the commands that need rows wait for them.
+    for (QToolButton *b : {w.Btn_TabForm, w.btnFirst, w.btnNext, w.BtnDeletPatAll, w.OpenTdf})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(w.fileNode(0), nullptr);
 }
 
@@ -836,6 +839,59 @@ TEST_F(PatientWindowTest, SaveInAnotherInstanceReloadsTheLists)
     w.Timer1->start();
     w.Timer1Timer(w.Timer1);
     EXPECT_FALSE(w.Timer1->isActive());
+}
+
+// The rows shown are read again whenever the file changed, larger or smaller: the search, the
+// grid and a removal go by the rows of the last load, never by those of an earlier one.
+TEST_F(PatientWindowTest, SearchAndRemovalAfterTheDatabaseGrewAndShrank)
+{
+    writeDatabase(3);
+    TPeloraPatDBForm &w = openWindow();
+    platform::IniFile ini(iniPath());
+    // Another instance adds a few hundred files, one of them with escapes in its cells, and says so.
+    QStringList names;
+    for (int k = 0; k < 300; ++k)
+        names << QStringLiteral("Grown%1").arg(k, 3, 10, QLatin1Char('0'));
+    names[299] = QStringLiteral("Zeta;Last\\nLine");
+    writeLastNames(names);
+    ASSERT_TRUE(ini.writeBool("Config", "Appliclose", true));
+    w.Timer1->start();
+    w.Timer1Timer(w.Timer1);
+    ASSERT_EQ(w.gridRowCount(), 300);
+    EXPECT_EQ(w.gridCell(300, 2), QStringLiteral("Zeta;Last\\nLine"));
+    EXPECT_EQ(w.gridCell(300, 1), QStringLiteral("P299.TDF"));
+    {
+        ModalScript script;
+        script.then(search("", "zeta;*", "", ""));
+        w.BtnFindPatClick(w.BtnFindPat);
+    }
+    QList<int> shown;
+    for (int r = 1; r <= w.gridRowCount(); ++r)
+        if (w.gridRowVisible(r))
+            shown << r;
+    EXPECT_EQ(shown, QList<int>{300});
+    // The tree draws its nodes from the rows and states of now: the new node's name, the state images.
+    EXPECT_EQ(w.fileNode(299)->text(0), QStringLiteral("P299"));
+    const auto picture = [&w](int node) { return w.fileNode(node)->icon(0).cacheKey(); };
+    EXPECT_NE(picture(299), picture(0));
+    EXPECT_EQ(picture(1), picture(0));
+    w.Btn_SearchStopClick(w.Btn_SearchStop);
+    EXPECT_EQ(picture(299), picture(0));
+
+    // Smaller again: the row removed is the one selected, by its file and folder.
+    writeLastNames({QStringLiteral("Alpha"), QStringLiteral("Beta")}, {QStringLiteral("P0.TDF"), QStringLiteral("P299.TDF")});
+    ASSERT_TRUE(ini.writeBool("Config", "Appliclose", true));
+    w.Timer1->start();
+    w.Timer1Timer(w.Timer1);
+    ASSERT_EQ(w.gridRowCount(), 2);
+    EXPECT_EQ(w.fileNode(1)->text(0), QStringLiteral("P299"));
+    EXPECT_EQ(w.fileNode(2), nullptr);
+    selectPatient(w, QStringLiteral("Beta"));
+    ModalScript script;
+    script.thenReturn(kYes).thenReturn(1);
+    w.BtnDeletPatClick(w.BtnDeletPat);
+    EXPECT_EQ(fileLastNames(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(w.gridRowCount(), 1);
 }
 
 TEST_F(PatientWindowTest, DriveScanRegistersWhatItFinds)

@@ -15,6 +15,7 @@
 #include "patients/core/PatientDbText.h"
 #include "patients/core/PatientKey.h"
 #include "patients/core/PatientRecord.h"
+#include "patients/core/PatientRows.h"
 #include "patients/core/PatientSearch.h"
 #include "platform/core/CodePage.h"
 #include "patients_core/TdfHeaderBuilder.h"
@@ -857,3 +858,84 @@ TEST_F(PatientDb, AReadOnlyDatabaseIsKeptAndEveryChangeSaysItFailed)
     EXPECT_EQ(dbBytes(), older);
     QFile::setPermissions(db(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+namespace {
+
+// The rows the window shows, held as read from the file, are the rows of the table's load for
+// every file: one in order, and every one that load sets right, keeps or refuses; the file after
+// either load is the same.
+TEST_F(PatientDb, TheWindowsRowsAreTheTablesRowsForEveryFile)
+{
+    QByteArray names23 = kHeaderLine;
+    names23.replace(";FOLDER\r\n", "\r\n");
+    QByteArray withBom = "\xEF\xBB\xBF" + kHeaderLine;
+    QByteArray extraColumn = kHeaderLine;
+    extraColumn.replace("FOLDER\r\n", "FOLDER;NOTE\r\n");
+    const QByteArray f = folder();
+    const struct {
+        const char *name;
+        std::optional<QByteArray> file;
+    } cases[] = {
+        {"missing", std::nullopt},
+        {"header only", kHeaderLine},
+        {"in order", kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}) + line({{2, "B.TDF"}, {3, "Dvořák"}, {24, f}})},
+        {"escapes, CRs and a trailing backslash",
+         kHeaderLine + line({{2, "A.TDF"}, {3, "Ad\\;ams\\nJr"}, {4, "x\ry"}, {19, "C:\\\\notes\\"}, {24, f}})
+             + line({{2, "B.TDF"}, {3, "\\\\Brown"}, {24, "C:\\Data\\"}})},
+        {"an old end mark inside a cell and at the end",
+         kHeaderLine + line({{2, "A.TDF"}, {3, "Ad\x1A"}, {24, f}}) + "\x1A\x1A"},
+        {"no line end after the last row", kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}).chopped(2)},
+        {"rows shorter than the columns", kHeaderLine + ";A.TDF;Adams\r\n\r\n;B.TDF\\\r\n" + line({{2, "C.TDF"}, {24, f}})},
+        {"a column missing", names23 + line({{2, "A.TDF"}, {3, "Adams"}}, 23)},
+        {"a byte-order mark", withBom + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}})},
+        {"a column after the 24", extraColumn + line({{2, "A.TDF"}, {25, "n\\;b"}, {24, f}}, 25)},
+        {"a cell of the older system", kHeaderLine + line({{2, "A.TDF"}, {3, "M\xfcller"}, {24, f}})},
+        {"a key twice in other letter case",
+         kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}) + line({{2, "a.tdf"}, {3, "ADAMS"}, {24, f.toUpper()}})},
+        {"a key twice, the rows not equal",
+         kHeaderLine + line({{2, "A.TDF"}, {3, "Adams"}, {24, f}}) + line({{2, "A.TDF"}, {3, "Brown"}, {24, f}})},
+        {"more cells than columns", kHeaderLine + line({{2, "A.TDF"}, {24, f}, {25, "extra"}}, 25)},
+        {"a NUL byte", kHeaderLine + QByteArray(";A.TDF\0;Adams\r\n", 15)},
+        {"too many columns", QByteArray(kMlb2MaxFields + 1, ';') + "\r\n;A.TDF\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto reset = [&] {
+            QFile::remove(db());
+            QFile::remove(dir.filePath("PeloraPatDB-damaged-1.csv"));
+            if (c.file)
+                writeDb(*c.file);
+        };
+        reset();
+        TMlb2 table;
+        const PatientDbResult byTable = PatientDatabase::loadForWindow(db(), table);
+        const QByteArray fileByTable = dbBytes();
+        // Loaded over the rows of an earlier load: nothing of them stays.
+        PatientRows rows;
+        writeDb(kHeaderLine + line({{2, "Z.TDF"}, {3, "Zed"}, {24, f}}) + line({{2, "Y.TDF"}, {3, "Wye"}, {24, f}}));
+        ASSERT_EQ(PatientDatabase::loadForWindow(db(), rows).status, PatientDbStatus::Unchanged);
+        ASSERT_EQ(rows.rowCount(), 2);
+        reset();
+        const PatientDbResult byRows = PatientDatabase::loadForWindow(db(), rows);
+        EXPECT_EQ(byRows.status, byTable.status);
+        EXPECT_EQ(byRows.damagedLine, byTable.damagedLine);
+        EXPECT_EQ(byRows.keptCopy, byTable.keptCopy);
+        EXPECT_EQ(dbBytes(), fileByTable);
+        ASSERT_EQ(rows.fieldCount(), fieldCount(table));
+        ASSERT_EQ(rows.rowCount(), rowCount(table));
+        for (int p = 1; p <= fieldCount(table); ++p)
+            EXPECT_EQ(rows.fieldName(p), fieldName(table, p));
+        for (int r = 1; r <= rowCount(table); ++r) {
+            for (int p = 1; p <= fieldCount(table); ++p)
+                EXPECT_EQ(rows.cell(r, p).toByteArray(), getCell(table, p, r)) << "row " << r << ", position " << p;
+            EXPECT_EQ(PatientKey::ofRow(rows, r).folded(), PatientKey::ofRow(table, r).folded());
+        }
+        EXPECT_TRUE(rows.cell(0, 1).isEmpty());
+        EXPECT_TRUE(rows.cell(1, fieldCount(table) + 1).isEmpty());
+        EXPECT_TRUE(rows.cell(rowCount(table) + 1, 1).isEmpty());
+        const PatientSearchPatterns patterns{"", "*a*", "", ""};
+        EXPECT_EQ(searchPatientRows(rows, patterns), searchPatientRows(table, patterns));
+    }
+}
+
+} // namespace

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
+#include <vector>
+
 #include "shell/core/Mlb2.h"
 
 namespace {
@@ -69,9 +72,9 @@ struct LoadCase {
     std::string table;
 };
 
-TEST(Mlb2Load, ReadsTheFlatFormat)
+const std::vector<LoadCase> &flatFormatCases()
 {
-    const LoadCase cases[] = {
+    static const std::vector<LoadCase> cases = {
         {"empty file", "", "[]"},
         {"header only, no line end", "a;b", "[a|b]"},
         {"header only, CR LF", "a;b\r\n", "[a|b]"},
@@ -97,12 +100,22 @@ TEST(Mlb2Load, ReadsTheFlatFormat)
         {"header: separator ends a name even escaped", "a\\;b\r\n1;2\r\n", "[a\\|b] {1|2}"},
         {"header: \\n and \\\\ decoded, others kept", "x\\ny;p\\\\q;r\\s\r\n", "[x<LF>y|p\\q|r\\s]"},
         {"header: capital N not decoded", "x\\Ny\r\n", "[x\\Ny]"},
+        {"escapes and CRs in every cell of a row", "a;b;c\r\n\\n\r1;2\\;\r3;\r4\\\\5\r\n6\r\n",
+         "[a|b|c] {<LF>1|2;3|4\\5} {6||}"},
     };
-    for (const LoadCase &c : cases) {
+    return cases;
+}
+
+TEST(Mlb2Load, ReadsTheFlatFormat)
+{
+    for (const LoadCase &c : flatFormatCases()) {
         SCOPED_TRACE(c.name);
         TMlb2 table;
         TMlb2Status status = TMlb2Status::ReadFailed;
+        // The parse resolves escapes over the bytes it reads: never over the caller's.
+        const QByteArray before(c.bytes.constData(), c.bytes.size());
         ASSERT_TRUE(loadFromBytes(table, c.bytes, &status));
+        EXPECT_EQ(c.bytes, before);
         EXPECT_EQ(status, TMlb2Status::Ok);
         EXPECT_EQ(describe(table), c.table);
         EXPECT_EQ(currentRow(table), rowCount(table));
@@ -472,6 +485,78 @@ TEST_F(Mlb2Files, CountingRowsAgreesWithLoading)
     EXPECT_FALSE(countRowsOfFile(path("none.csv"), rows, &status));
     EXPECT_EQ(status, TMlb2Status::OpenFailed);
     EXPECT_EQ(rows, 0);
+}
+
+// Loads a file with loadCellsFromFile and keeps what it hands over, as the rows a table would hold.
+class CollectedCells : public TMlb2CellSink {
+public:
+    TMLBStringList names;
+    TMlb2Flaw flaw;
+
+    bool load(const QString &path, TMlb2Status *status)
+    {
+        m_rows.clear();
+        return loadCellsFromFile(path, m_bytes, names, flaw, *this, status);
+    }
+    void beginRow() override { m_rows.emplace_back(size_t(names.count())); }
+    void cell(int field, qsizetype offset, qsizetype size) override
+    {
+        EXPECT_GE(field, 1);
+        EXPECT_LE(field, names.count());
+        EXPECT_LE(offset + size, m_bytes.size());
+        QByteArray &cell = m_rows.back().at(size_t(field - 1));
+        EXPECT_TRUE(cell.isNull()) << "field " << field << " given twice";
+        cell = QByteArray(m_bytes.constData() + offset, size);
+    }
+    // As describe() shows a table.
+    std::string described() const
+    {
+        TMlb2 table;
+        for (int i = 1; i <= names.count(); ++i)
+            addField(table, names.at(i));
+        for (const auto &row : m_rows) {
+            addRow(table);
+            goLast(table);
+            for (size_t i = 0; i < row.size(); ++i)
+                setDataByIndex(table, int(i) + 1, row[i]);
+        }
+        return describe(table);
+    }
+
+private:
+    QByteArray m_bytes;
+    std::vector<std::vector<QByteArray>> m_rows;
+};
+
+// The cells handed over in place, each resolved over its own bytes, are the cells a load keeps:
+// escapes and CRs that shift a cell leave the next one whole, and a cut cell stops where a load cuts it.
+TEST_F(Mlb2Files, CellsHandedOverInPlaceAreTheCellsALoadKeeps)
+{
+    std::vector<LoadCase> cases = flatFormatCases();
+    const QByteArray big(kMlb2MaxTextBytes + 10, 'x');
+    cases.push_back({"a cut cell before an escaped one", "a;b\r\n" + big + ";p\\\\q\r\n\\" + big + ";2\r\n", ""});
+    cases.push_back({"extra cells", "a;b\r\n1;2;3\r\n4\\;5;6;7\r\n", ""});
+    for (const LoadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeAll(path("t.csv"), c.bytes));
+        TMlb2 table;
+        ASSERT_TRUE(loadFromFile(table, path("t.csv")));
+        CollectedCells cells;
+        TMlb2Status status = TMlb2Status::ReadFailed;
+        ASSERT_TRUE(cells.load(path("t.csv"), &status));
+        EXPECT_EQ(status, TMlb2Status::Ok);
+        EXPECT_EQ(cells.described(), describe(table));
+        EXPECT_EQ(cells.flaw.kind, table.loadFlaw.kind);
+        EXPECT_EQ(cells.flaw.line, table.loadFlaw.line);
+    }
+    // Where a load fails, so does this, with the same word.
+    ASSERT_TRUE(writeAll(path("t.csv"), QByteArray(kMlb2MaxFields, ';') + "\r\n1\r\n"));
+    CollectedCells cells;
+    TMlb2Status status = TMlb2Status::Ok;
+    EXPECT_FALSE(cells.load(path("t.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::TooManyFields);
+    EXPECT_FALSE(cells.load(path("none.csv"), &status));
+    EXPECT_EQ(status, TMlb2Status::OpenFailed);
 }
 
 TEST_F(Mlb2Files, OversizedFileIsRefused)
