@@ -13,6 +13,7 @@
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "platform/core/Clock.h"
+#include "platform/core/InterfaceNumbers.h"
 #include "shell/PageHosts.h"
 #include "shell/core/TranslatedTexts.h"
 
@@ -23,6 +24,8 @@ protected:
     void SetUp() override
     {
         platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+        // Numbers as the face's language writes them, whatever language an earlier test chose.
+        platform::InterfaceNumbers::setLanguage(face.state.uiLanguageId);
         InitMainTexts(face.texts);
         const shell::UiServices ui = face.services();
         page = std::make_unique<PatientPage>(document, ui, patientPageHost(ui), nullptr);
@@ -35,6 +38,7 @@ protected:
     {
         page.reset();
         platform::Clock::setSource({});
+        platform::InterfaceNumbers::reset();
     }
 
     // The page shown and active, as the window's patient tab is when the user types.
