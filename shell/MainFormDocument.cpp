@@ -73,3 +73,43 @@ void TMainForm::reportHandlerError(const QString &text)
 {
     themedMessages.reportError(text);
 }
+
+void TMainForm::clear_edit()
+{
+    documentCommands->clearPatient();
+}
+
+void TMainForm::discardTemporaryFiles()
+{
+    documentCommands->discardTemporaryFiles();
+}
+
+void TMainForm::clear_prev_info()
+{
+    documentCommands->clear();
+}
+
+void TMainForm::deleteTemporaryViewFiles()
+{
+    documentCommands->deleteTemporaryViewFiles();
+}
+
+void TMainForm::ReadTDFService()
+{
+    documentCommands->loadFollowUp();
+}
+
+bool TMainForm::loadFollowUp(bool announceEmpty)
+{
+    return documentCommands->loadFollowUp(announceEmpty);
+}
+
+bool TMainForm::loadRunning() const
+{
+    return documentCommands && documentCommands->loadRunning();
+}
+
+void TMainForm::cancelLoad()
+{
+    documentCommands->cancelLoad();
+}
