@@ -241,11 +241,10 @@ RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
     return host;
 }
 
-QueryTextHost passwordQueryHost(const DeviceRoomParts &parts)
+QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window)
 {
     QueryTextHost host;
-    const UiServices ui = parts.ui;
-    host.parent = [window = parts.window] { return window; };
+    host.parent = [window] { return window; };
     host.prompt = [ui] { return ui.text(txt::EMAilPSSWD); };
     host.ok = [ui] { return ui.text(txt::ok); };
     host.cancel = [ui] { return ui.text(txt::cancel); };
@@ -313,6 +312,8 @@ void TMainForm::connectDeviceCommands()
     deviceLink = new BoundDeviceLink(shell::uiServices(*this), deviceLinkTable, this);
     const shell::DeviceRoomParts parts = shell::deviceRoomParts(*this);
     download = new DeviceDownload(document, parts.ui, shell::downloadHost(parts), *deviceLink, this);
+    // A device call or the erase wait holds the link: no other work starts meanwhile.
+    exclusiveWork.addBusyCheck([link = deviceLink, transfer = download] { return link->callRunning() || transfer->eraseWaiting(); });
     setRemoteDialogHost(shell::dialogHostOf(parts));
     // The dialogs keep no host once the window has gone.
     connect(this, &QObject::destroyed, [] { setRemoteDialogHost({}); });
@@ -356,16 +357,6 @@ bool TMainForm::deviceSessionBusy() const
 QString TMainForm::deviceLinkVersionText() const
 {
     return deviceLink ? deviceLink->versionText() : QString();
-}
-
-void TMainForm::GetWhichMachine(const QString &text)
-{
-    shell::takeModel(loadedDataSet, configState, minUsageLogBytes, logsErasedThisRun, text);
-}
-
-QString TMainForm::getFWversion(const QString &text) const
-{
-    return device::getFWversion(text, machineModelFlags);
 }
 
 void TMainForm::CallRemote(QObject *)

@@ -14,8 +14,8 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts);
 TRemote::Host remoteHost(const DeviceRoomParts &parts);
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts);
 CardWindow::Host cardWindowHost(const DeviceRoomParts &parts);
-// The password query stands over the window and speaks its language.
-QueryTextHost passwordQueryHost(const DeviceRoomParts &parts);
+// The password query stands over the given widget and speaks the interface language.
+QueryTextHost passwordQueryHost(const UiServices &ui, QWidget *window);
 
 // The device's port taken and kept in the ini (a failed write is told).
 void storeSerialPort(const DeviceRoomParts &parts, const QString &port);

@@ -1,6 +1,6 @@
 #pragma once
 // What the device room's windows (the download, the control panel and its dialogs, the card
-// import, the password query, the offline settings window) take of the program window, part by
+// import, the offline settings window) take of the program window, part by
 // part: the document, the face (UiServices), the settings and holders they read and keep, the
 // controls whose captions or names they show, and the few operations on the pages and prompts.
 // Each host is built from these parts, so none of them holds the window.

@@ -1,6 +1,5 @@
 // Returning the pages and the document to their empty state before new data are loaded.
 #include "shell/DocumentCommands.h"
-#include "shell/MainForm.h"
 #include "analysis/BreathPage.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
@@ -109,23 +108,3 @@ void DocumentCommands::clear()
 }
 
 } // namespace shell
-
-void TMainForm::clear_edit()
-{
-    documentCommands->clearPatient();
-}
-
-void TMainForm::discardTemporaryFiles()
-{
-    documentCommands->discardTemporaryFiles();
-}
-
-void TMainForm::clear_prev_info()
-{
-    documentCommands->clear();
-}
-
-void TMainForm::deleteTemporaryViewFiles()
-{
-    documentCommands->deleteTemporaryViewFiles();
-}

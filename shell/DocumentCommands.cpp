@@ -1,14 +1,17 @@
 // The document's commands: built from their parts, the save offer before new data replace the
-// document, and the close command. Save and Save As are in DocumentFile.cpp, the clearing in
+// document, and the close command. Open, Save and Save As are in DocumentFile.cpp, the reading of a
+// TDF file in DocumentRead.cpp, of a TEF file in DocumentDecipher.cpp, the clearing in
 // DocumentClearing.cpp, the load's follow-up in DocumentLoad.cpp, the recent files in RecentFiles.cpp.
 #include "shell/DocumentCommands.h"
 #include "TextRecords.h"
 
 #include <QAction>
+#include <QMessageBox>
 
 #include "data/core/Document.h"
 #include "data/core/TdfMessage.h"
 #include "shell/DocumentSave.h"
+#include "shell/ExclusiveWork.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramCaption.h"
 
@@ -17,6 +20,17 @@ namespace shell {
 DocumentCommands::DocumentCommands(const DocumentParts &parts, QObject *parent)
     : QObject(parent), m_parts(parts), m_progressBox(parts.progressBox)
 {
+    if (!m_parts.work) {
+        m_ownWork = std::make_unique<ExclusiveWork>();
+        m_parts.work = m_ownWork.get();
+    }
+}
+
+DocumentCommands::~DocumentCommands() = default;
+
+bool DocumentCommands::workRunning() const
+{
+    return m_parts.work->running() || loadRunning();
 }
 
 data::TdfMessageTexts DocumentCommands::tdfMessageTexts() const

@@ -1,10 +1,12 @@
 #pragma once
-// The document's commands as an object of their own: the save offer before new data replace the
-// document, the save and the save under another name, the clearing of the pages and the
-// document, the load's follow-up behind the progress box and the recent files. It is built from
-// the parts it reads (the document, the page set, the face, the settings, the progress box, the
-// commands it enables and the widget that owns it for its title and input), never from the
-// program window, so that the download, the card import and a test run it without one.
+// The document's commands as an object of their own: the opening of a data file (a TDF file, or
+// an enciphered one after its password) and its reading into the document, the save offer before
+// new data replace the document, the save and the save under another name, the clearing of the
+// pages and the document, the load's follow-up behind the progress box and the recent files. It
+// is built from the parts it reads (the document, the page set, the face, the settings, the
+// program's exclusive work, the progress box, the commands it enables and the widget that owns it
+// for its title and input), never from the program window, so that the download, the card import
+// and a test run it without one.
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,11 +14,13 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 #include "analysis/core/DataLoad.h"
 #include "shell/core/UiServices.h"
 
 class Clips;
+struct PatientsHost;
 class QAction;
 class QLabel;
 class QMenu;
@@ -30,11 +34,13 @@ struct PeriodAnalysis;
 }
 namespace data {
 class Document;
+struct PatientHeader;
 struct TdfMessageTexts;
 }
 
 namespace shell {
 
+class ExclusiveWork;
 class PageSet;
 
 struct DocumentParts {
@@ -48,8 +54,8 @@ struct DocumentParts {
     ConfigState &config;
     const ProgramSettings &settings;
     const QString &patientDbPath;
-    // The least usage log worth a save offer for the model loaded.
-    const int &minUsageLogBytes;
+    // The least usage log worth a save offer for the model loaded; the model a read file names sets it.
+    int &minUsageLogBytes;
     // The report written for the document, forgotten with it.
     QString &reportPath;
     // The user's country, read once a log with time axes is loaded.
@@ -81,12 +87,36 @@ struct DocumentParts {
     // The widget the dialogs stand over, whose title names the file and which takes no input
     // while a load runs behind the progress box.
     QWidget *owner = nullptr;
+
+    // The program's exclusive work: an open starts only when none runs, and holds it while the
+    // file is read. None given: the commands' own, which only they hold.
+    ExclusiveWork *work = nullptr;
+    // The device's logs were erased in this run: a model named by a read file is identified with it.
+    const bool *logsErasedThisRun = nullptr;
 };
 
 class DocumentCommands : public QObject {
     Q_OBJECT
 public:
     explicit DocumentCommands(const DocumentParts &parts, QObject *parent = nullptr);
+    ~DocumentCommands() override;
+
+    // The Open command: the file dialog in the folder opened last, the save offer, then the file
+    // read (a TDF file) or deciphered and read (a TEF file); nothing while other work runs.
+    void open();
+    // A TDF or TEF file opened as the Open command opens it once chosen (a recent file).
+    void openFile(const QString &path);
+    // The TDF file read into the document, its header on the patient page, its logs decoded onto
+    // the pages and its row added to the patient database: 0, or 1 when the read stopped (its
+    // message shown).
+    int read(const QString &path);
+    // The enciphered file deciphered after its password into the "~" TDF file beside it, which
+    // is read as the document's temporary copy.
+    void openEnciphered(const QString &tefPath);
+    // The recent files' items after the last command of the File menu (none when the menu ends
+    // otherwise); an item opens its file after the save offer.
+    void buildRecentItems(const QAction *lastCommand);
+    void openRecentItem(const QAction *item);
 
     // Offers to save what would be lost, then clears the document and the pages: true when the
     // caller may go on, false when the user cancelled or the chosen save did not happen.
@@ -132,6 +162,12 @@ Q_SIGNALS:
     void layOutRequested(QObject *sender);
 
 private:
+    // An open may start: no other work runs.
+    bool workRunning() const;
+    // A read file's header on the patient page, the model it names and the tool bar's patient and device.
+    void showHeader(const data::PatientHeader &header);
+    // The patient database's answers for the row of a file read.
+    PatientsHost databaseHost() const;
     // The decoded data on the pages: the load's statistics, then each log it read.
     void showLoadedData(analysis::DataLoadResult &load, bool announceEmpty);
     // Shows the loading text for a page in the progress box.
@@ -146,6 +182,8 @@ private:
     void registerSaved(const QString &path, int codePage);
 
     DocumentParts m_parts;
+    // The exclusive work when none was given.
+    std::unique_ptr<ExclusiveWork> m_ownWork;
     QPointer<QMessageBox> m_progressBox;
     // The load behind the progress box's cancel flag, while it runs.
     std::atomic<bool> *m_loadCancelled = nullptr;

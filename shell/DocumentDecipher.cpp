@@ -1,65 +1,71 @@
 // Opening an enciphered data file (.tef): the password, the deciphered "~" file beside it,
 // then the TDF reader.
-#include "shell/MainForm.h"
+#include "shell/DocumentCommands.h"
 #include "TextRecords.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 #include "data/QueryText.h"
+#include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
 #include "data/core/TdfFormat.h"
 #include "data/core/TefFile.h"
 #include "data/core/TefMessage.h"
 #include "platform/core/CodePage.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/ExclusiveWork.h"
 #include "shell/core/ApplicationTitle.h"
 
-void TMainForm::DecryptTEF(const QString &path)
+namespace shell {
+
+void DocumentCommands::openEnciphered(const QString &tefPath)
 {
-    const ExclusiveWork work(*this);
-    const QString tefPath = path.isEmpty() ? commandLine().value(0) : path;
+    const ExclusiveWork::Hold work(*m_parts.work);
+    const UiServices &ui = m_parts.ui;
     const QFileInfo info(tefPath);
     if (tefPath.isEmpty() || !info.isFile() || info.suffix().compare(QLatin1String("TEF"), Qt::CaseInsensitive) != 0)
         return;
     QString password;
-    if (!QueryText(shell::passwordQueryHost(shell::deviceRoomParts(*this)), recordText(txt::decrypt_file), QString(), password, true))
+    if (!QueryText(passwordQueryHost(ui, m_parts.owner), ui.text(txt::decrypt_file), QString(), password, true))
         return;
     // The key is made from the password's bytes in the interface's code page; a password that
     // page cannot carry would lose characters and open the file with a weaker key.
     const std::optional<QByteArray> passwordBytes =
-        data::tefPasswordBytes(password, platform::CodePage::forLanguage(configState.uiLanguageId));
+        data::tefPasswordBytes(password, platform::CodePage::forLanguage(ui.languageId()));
     if (!passwordBytes) {
-        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::PasswordNotInCodePage, configState.messagePrefix, tefPath, translatedTexts));
+        ui.message(data::tefRefusalMessage(data::TefRefusal::PasswordNotInCodePage, ui.messagePrefix(), tefPath, ui.translated()));
         return;
     }
 
     const QString output = data::decryptOutputName(tefPath);
     if (QFileInfo::exists(output)) {
-        if (MyMessageBox(data::tefOutputExistsQuestion(configState.messagePrefix, output, translatedTexts)) != shell::MessageAnswer::Yes)
+        if (ui.message(data::tefOutputExistsQuestion(ui.messagePrefix(), output, ui.translated())) != MessageAnswer::Yes)
             return;
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const data::CipherResult result =
         data::BlowfishFileTransform(false, tefPath, output, *passwordBytes,
-                                    data::decipheredTdfCheck(capabilityFlags.hasDetailLog));
+                                    data::decipheredTdfCheck(m_parts.document.dataSet().capabilityFlags.hasDetailLog));
     QApplication::restoreOverrideCursor();
     if (result.status == data::CipherStatus::Rejected || result.status == data::CipherStatus::InvalidFileFormat) {
         // The cipher cannot tell a wrong password from a damaged file: the message names both.
-        MyMessageBox(data::tefRefusalMessage(data::TefRefusal::WrongPasswordOrDamaged, configState.messagePrefix, tefPath, translatedTexts));
+        ui.message(data::tefRefusalMessage(data::TefRefusal::WrongPasswordOrDamaged, ui.messagePrefix(), tefPath, ui.translated()));
         return;
     }
     if (result.status != data::CipherStatus::Ok) {
         // The box names the file being opened, not the one opened before it.
         const QString kept = applicationTitle();
         setApplicationTitle(tefPath);
-        reportHandlerError(data::cipherFailureText(result, tefPath, output));
+        ui.reportError(data::cipherFailureText(result, tefPath, output));
         setApplicationTitle(kept);
         return;
     }
     // The deciphered copy is the document's temporary file, not a patient file of its own.
-    DocumentState.decipheredFile = output;
-    if (ReadTdf(output) != 0)
+    m_parts.document.state().decipheredFile = output;
+    if (read(output) != 0)
         discardTemporaryFiles();
 }
+
+} // namespace shell

@@ -1,7 +1,6 @@
-// Open (the window's own command), and the document commands' Save, Save As and the question before
-// Save As replaces a file; the save with its question about a file changed on disk.
+// The document commands' Open, Save, Save As and the question before Save As replaces a file; the
+// save with its question about a file changed on disk.
 #include "shell/DocumentCommands.h"
-#include "shell/MainForm.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -30,6 +29,7 @@
 #include "platform/core/FileFilter.h"
 #include "platform/core/IniFile.h"
 #include "shell/DocumentSave.h"
+#include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ApplicationTitle.h"
@@ -127,60 +127,49 @@ QString saveAsCaptionOf(const QAction *saveAs)
 
 } // namespace
 
-void TMainForm::connectFileCommands()
-{
-    connect(Open1, &QAction::triggered, this, [this] { Open1Click(Open1); });
-    connect(OpenButton, &QToolButton::clicked, this, [this] { Open1Click(OpenButton); });
-    shell::DocumentCommands *commands = documentCommands.get();
-    connect(Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
-    connect(SaveTDF, &QToolButton::clicked, commands, &shell::DocumentCommands::save);
-    connect(SaveAs1, &QAction::triggered, commands, &shell::DocumentCommands::saveAs);
-    connect(CloseFile, &QAction::triggered, commands, &shell::DocumentCommands::close);
-    connect(CloseFileButt, &QToolButton::clicked, commands, &shell::DocumentCommands::close);
-}
 
-bool TMainForm::Clear_Prev_Action()
-{
-    return documentCommands->mayClear();
-}
 
-void TMainForm::Open1Click(QObject *)
+
+namespace shell {
+
+void DocumentCommands::open()
 {
-    if (exclusiveWorkRunning())
+    if (workRunning())
         return;
-    const ExclusiveWork work(*this);
-    if (!DocumentState.currentFile.isEmpty())
-        AddMRUmenu(DocumentState.currentFile);
-    ProgramIni ini(configState.iniPath);
+    const ExclusiveWork::Hold work(*m_parts.work);
+    const UiServices &ui = m_parts.ui;
+    const data::DocumentState &state = m_parts.document.state();
+    if (!state.currentFile.isEmpty())
+        addRecentFile(state.currentFile);
+    ProgramIni ini(m_parts.config.iniPath);
     const QString folder = ini.lastOpen(withSeparator(platform::AppPaths::documentsFolder()));
-    const QString path = runFileDialog(this, shell::uiServices(*this), QFileDialog::AcceptOpen, kProgramCaption, folder,
-                                       QString(), QStringLiteral("tdf"));
+    const QString path =
+        runFileDialog(m_parts.owner, ui, QFileDialog::AcceptOpen, kProgramCaption, folder, QString(), QStringLiteral("tdf"));
     if (!path.isEmpty())
-        reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), configState.iniPath);
-    if (!path.isEmpty() && Clear_Prev_Action()) {
+        ui.reportWrite(ini.setLastOpen(withSeparator(QFileInfo(path).absolutePath())), m_parts.config.iniPath);
+    if (!path.isEmpty() && mayClear()) {
         if (QFileInfo::exists(path)) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
-            PageControl2->setCurrentWidget(DetGraphs);
-            PageControl1->setCurrentWidget(Tabpat);
-            const CommandLineRequest::FileKind kind = CommandLineRequest::kindOf(path);
-            if (kind == CommandLineRequest::TdfFile) {
-                ReadTdf(path);
-            } else if (kind == CommandLineRequest::TefFile) {
-                DecryptTEF(path);
-            } else {
-                const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::TDF_file);
+            m_parts.pages.graphsControl->setCurrentWidget(m_parts.pages.breath);
+            m_parts.pages.pageControl->setCurrentWidget(m_parts.pages.patient);
+            if (CommandLineRequest::kindOf(path) == CommandLineRequest::NoFile) {
                 QApplication::restoreOverrideCursor();
-                MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 40));
+                ui.message(notice(ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::TDF_file), kProgramCaption,
+                                  MessageIcon::Error, 40));
                 QApplication::setOverrideCursor(Qt::WaitCursor);
+            } else {
+                openFile(path);
             }
             QApplication::restoreOverrideCursor();
         } else {
-            const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::file_not_ound);
-            MyMessageBox(shell::notice(text, kProgramCaption, shell::MessageIcon::Error, 30));
+            ui.message(notice(ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::file_not_ound), kProgramCaption,
+                              MessageIcon::Error, 30));
         }
     }
-    PageControl1->setCurrentWidget(Tabpat);
+    m_parts.pages.pageControl->setCurrentWidget(m_parts.pages.patient);
 }
+
+} // namespace shell
 
 bool shell::writeDocument(data::Document &document, const UiServices &ui, const data::TdfMessageTexts &texts,
                           QWidget *window, const QString &path, bool *savedElsewhere)
@@ -372,27 +361,7 @@ bool DocumentCommands::mayReplace(const QString &path)
 
 } // namespace shell
 
-void TMainForm::WriteTDF(const QString &path)
-{
-    documentCommands->write(path);
-}
 
-void TMainForm::Save1Click(QObject *)
-{
-    documentCommands->save();
-}
 
-void TMainForm::SaveAs1Click(QObject *)
-{
-    documentCommands->saveAs();
-}
 
-void TMainForm::CloseFileClick(QObject *)
-{
-    documentCommands->close();
-}
 
-void TMainForm::reportHandlerError(const QString &text)
-{
-    themedMessages.reportError(text);
-}

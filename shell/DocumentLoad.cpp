@@ -2,7 +2,6 @@
 // and statistics (analysis/core/DataLoad), behind the progress box when it shows, then the
 // pages and commands of a loaded document.
 #include "shell/DocumentCommands.h"
-#include "shell/MainForm.h"
 #include "TextRecords.h"
 
 #include <QEventLoop>
@@ -154,23 +153,3 @@ void DocumentCommands::showLoadedData(analysis::DataLoadResult &load, bool annou
 }
 
 } // namespace shell
-
-void TMainForm::ReadTDFService()
-{
-    documentCommands->loadFollowUp();
-}
-
-bool TMainForm::loadFollowUp(bool announceEmpty)
-{
-    return documentCommands->loadFollowUp(announceEmpty);
-}
-
-bool TMainForm::loadRunning() const
-{
-    return documentCommands && documentCommands->loadRunning();
-}
-
-void TMainForm::cancelLoad()
-{
-    documentCommands->cancelLoad();
-}

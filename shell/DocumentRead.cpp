@@ -1,6 +1,6 @@
-// Reading a TDF file into the document: the codec works on bytes, this file hands its header to
-// the patient page and its logs to the data set, and shows its messages.
-#include "shell/MainForm.h"
+// Reading a TDF file into the document: the codec works on bytes, the document commands hand its
+// header to the patient page and its logs to the data set, and show its messages.
+#include "shell/DocumentCommands.h"
 #include "TextRecords.h"
 
 #include <QAction>
@@ -15,13 +15,18 @@
 
 #include "data/PatientPage.h"
 #include "data/core/FileMessageText.h"
+#include "data/core/TdfCodec.h"
 #include "data/core/TdfMessage.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "patients/core/PatientDatabase.h"
 #include "shell/PatientDatabaseCommand.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/IniFile.h"
+#include "device/core/ModelIdentification.h"
+#include "shell/DeviceRoomHosts.h"
 #include "shell/DocumentSave.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/PageSet.h"
 #include "shell/core/ApplicationTitle.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
@@ -42,35 +47,30 @@ data::TdfMessageTexts shell::tdfMessageTexts(const UiServices &ui, const QAction
     return t;
 }
 
-data::TdfMessageTexts TMainForm::tdfMessageTexts() const
+void shell::DocumentCommands::showHeader(const data::PatientHeader &header)
 {
-    // Texts only: no message is shown from them.
-    shell::UiServices texts;
-    texts.texts = &translatedTexts;
-    texts.state = &configState;
-    return shell::tdfMessageTexts(texts, Save1, SaveAs1);
-}
-
-void TMainForm::showHeader(const data::PatientHeader &header)
-{
-    const data::Patient patient = data::Patient::fromHeader(header, translatedTexts.languageDateFormat);
+    data::Document &document = m_parts.document;
+    const UiServices &ui = m_parts.ui;
+    const data::Patient patient = data::Patient::fromHeader(header, ui.dateFormat());
     document.setPatient(patient);
     // A field the file holds that is no value of its own is kept as it is, and said.
     if (!patient.birthDateAsRead.isEmpty())
-        reportHandlerError(QStringLiteral("'%1' is not a valid date").arg(patient.birthDateAsRead));
+        ui.reportError(QStringLiteral("'%1' is not a valid date").arg(patient.birthDateAsRead));
     if (!patient.heightAsRead.isEmpty() && !patient.heightCm)
-        reportHandlerError(translatedTexts.invalidFieldTexts[3]);
+        ui.reportError(ui.translated().invalidFieldTexts[3]);
     else if (!patient.weightAsRead.isEmpty() && !patient.weightKg)
-        reportHandlerError(translatedTexts.invalidFieldTexts[1]);
+        ui.reportError(ui.translated().invalidFieldTexts[1]);
     // The device the file came from names the model; the tool bar names the patient and the device.
     if (!header.firmware.isEmpty()) {
-        GetWhichMachine(header.firmware);
-        loadedDataSet.firmwareVersionText = getFWversion(header.firmware);
+        data::LoadedDataSet &set = document.dataSet();
+        takeModel(set, m_parts.config, m_parts.minUsageLogBytes, m_parts.logsErasedThisRun && *m_parts.logsErasedThisRun,
+                  header.firmware);
+        set.firmwareVersionText = device::getFWversion(header.firmware, set.machineModelFlags);
     }
-    if (!header.patientName.isEmpty())
-        Labelpat->setText(patient.name);
-    if (!header.serialNumber.isEmpty())
-        SernbLabel->setText(patient.serialNumber);
+    if (!header.patientName.isEmpty() && m_parts.patientLabel)
+        m_parts.patientLabel->setText(patient.name);
+    if (!header.serialNumber.isEmpty() && m_parts.serialLabel)
+        m_parts.serialLabel->setText(patient.serialNumber);
 }
 
 void shell::noteInvalidDates(const data::Document &document, const ConfigState &config, const TranslatedTexts &texts)
@@ -81,11 +81,6 @@ void shell::noteInvalidDates(const data::Document &document, const ConfigState &
     const QString file = state.deviceDataFile.isEmpty() ? state.currentFile : state.deviceDataFile;
     ini.writeString(QStringLiteral("DateTimeProblem"), QStringLiteral("The File: "), file);
     ini.writeInteger(QStringLiteral("DateTimeProblem"), texts.invalidDatesKeyText, state.invalidDateCount);
-}
-
-void TMainForm::createErrorFile()
-{
-    shell::noteInvalidDates(document, configState, translatedTexts);
 }
 
 namespace {
@@ -105,25 +100,34 @@ PatientHeaderFields patientHeaderFields(const QStringList &lines)
 
 } // namespace
 
-int TMainForm::ReadTdf(const QString &path)
+
+PatientsHost shell::DocumentCommands::databaseHost() const
 {
-    const ExclusiveWork work(*this);
+    return ::databaseHost(m_parts.ui, m_parts.patientDbPath);
+}
+
+int shell::DocumentCommands::read(const QString &path)
+{
+    const ExclusiveWork::Hold work(*m_parts.work);
+    data::Document &document = m_parts.document;
+    data::DocumentState &state = document.state();
+    const UiServices &ui = m_parts.ui;
     // Stamped with the bytes read: a change made since shows at the next save.
     data::FileStamp stamp;
-    data::TdfReadResult r = data::readTdfFile(path, capabilityFlags.hasDetailLog, &stamp);
+    data::TdfReadResult r = data::readTdfFile(path, document.dataSet().capabilityFlags.hasDetailLog, &stamp);
     const data::TdfMessageTexts texts = tdfMessageTexts();
     switch (r.status) {
     case data::TdfStatus::CannotOpen:
     case data::TdfStatus::BadMagic:
     case data::TdfStatus::OlderVersion:
     case data::TdfStatus::UnknownVersion:
-        MyMessageBox(data::tdfMessage(r.status, false, path, texts));
+        ui.message(data::tdfMessage(r.status, false, path, texts));
         return 1;
     default:
         break;
     }
     if (r.endWordMisplaced)
-        MyMessageBox(data::tdfEndWordMessage(path, texts));
+        ui.message(data::tdfEndWordMessage(path, texts));
 
     showHeader(r.header);
     // The firmware field may have named the model: later messages carry its prefix.
@@ -131,45 +135,49 @@ int TMainForm::ReadTdf(const QString &path)
 
     const data::TdfStatus bodyStatus = r.status;
     const bool loadingBox = r.needsLoadingBox();
-    r.moveBodyInto(loadedDataSet);
+    r.moveBodyInto(document.dataSet());
     if (bodyStatus != data::TdfStatus::Ok) {
-        MyMessageBox(data::tdfMessage(bodyStatus, false, path, modelTexts));
+        ui.message(data::tdfMessage(bodyStatus, false, path, modelTexts));
         return 1;
     }
 
-    if (loadingBox && downloadProgressBox) {
-        downloadProgressBox->setFixedSize(300, 130);
-        eraselab->setText(data::tdfLoadingText(modelTexts));
-        eraselab->adjustSize();
-        eraselab->show();
-        HourGlass->show();
-        setEnabled(false);
-        downloadProgressBox->show();
+    if (loadingBox && m_progressBox) {
+        m_progressBox->setFixedSize(300, 130);
+        if (m_parts.progressText) {
+            m_parts.progressText->setText(data::tdfLoadingText(modelTexts));
+            m_parts.progressText->adjustSize();
+            m_parts.progressText->show();
+        }
+        if (m_parts.hourGlass)
+            m_parts.hourGlass->show();
+        if (m_parts.owner)
+            m_parts.owner->setEnabled(false);
+        m_progressBox->show();
     }
 
     // The file's row in the patient database waits on the disk (its lock, a synced write): it is
     // added while the logs are decoded, and told of where it was told before.
     std::future<PatientDbResult> registration;
-    const PatientsHost host = patientsHost(*this);
-    if (path != DocumentState.decipheredFile)
+    const PatientsHost host = databaseHost();
+    if (path != state.decipheredFile)
         registration = std::async(std::launch::async, TPeloraPatDBForm::tdfFileAdd(host, path, patientHeaderFields(r.headerLines)));
 
-    ReadTDFService();
-    DocumentState.currentFile = path;
+    loadFollowUp();
+    state.currentFile = path;
     document.rememberFile(path, stamp);
     // Two windows that save one file undo each other's saves: this one is told, and its saves ask.
     if (document.openElsewhere(path))
-        MyMessageBox(shell::notice(data::fileMessageText(configState.messagePrefix, QDir::toNativeSeparators(path),
-                                                          recordText(txt::fileOpenElsewhere)),
-                                   kProgramCaption, shell::MessageIcon::Warning, 50));
-    if (DocumentState.invalidDateCount > 0)
-        createErrorFile();
+        ui.message(notice(data::fileMessageText(ui.messagePrefix(), QDir::toNativeSeparators(path), ui.text(txt::fileOpenElsewhere)),
+                          kProgramCaption, MessageIcon::Warning, 50));
+    if (state.invalidDateCount > 0)
+        noteInvalidDates(document, m_parts.config, ui.translated());
 
-    DocumentState.modifiedFlag = false;
-    setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
+    state.modifiedFlag = false;
+    if (m_parts.owner)
+        m_parts.owner->setWindowTitle(kProgramCaption + QStringLiteral(": ") + path);
     setApplicationTitle(path);
     if (registration.valid())
-        reportWrite(TPeloraPatDBForm::reportTDFFileAdd(host, registration.get()), patientDbPath);
-    PageControl1->setCurrentWidget(Tabpat);
+        ui.reportWrite(TPeloraPatDBForm::reportTDFFileAdd(host, registration.get()), m_parts.patientDbPath);
+    m_parts.pages.pageControl->setCurrentWidget(m_parts.pages.patient);
     return 0;
 }

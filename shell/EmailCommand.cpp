@@ -21,6 +21,7 @@
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
+#include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/ReportCommand.h"
@@ -33,17 +34,18 @@ namespace {
 
 // Yes saves (and the command goes on only when a file was written), No goes on, anything
 // else cancels.
-bool answerSaveQuestion(TMainForm &f, shell::MessageAnswer answer, bool &flagToClear)
+bool answerSaveQuestion(shell::DocumentCommands &commands, data::DocumentState &state, shell::MessageAnswer answer,
+                        bool &flagToClear)
 {
     if (answer == shell::MessageAnswer::No)
         return true;
     if (answer != shell::MessageAnswer::Yes)
         return false;
-    f.SaveAs1Click(&f);
-    if (!f.DocumentState.savedFlag)
+    commands.saveAs();
+    if (!state.savedFlag)
         return false;
     flagToClear = false;
-    f.DocumentState.savedFlag = false;
+    state.savedFlag = false;
     return true;
 }
 
@@ -116,7 +118,7 @@ void TMainForm::SendByEmail1Click(QObject *)
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
         const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
             configState.messagePrefix, DocumentState.currentFile, recordText(txt::save_changed_document_question), caption));
-        goOn = answerSaveQuestion(*this, answer, DocumentState.modifiedFlag);
+        goOn = answerSaveQuestion(*documentCommands, DocumentState, answer, DocumentState.modifiedFlag);
     }
     // Unsaved device data are offered for saving even after a Cancel above.
     if (DocumentState.unsavedDeviceDataFlag) {
@@ -125,7 +127,7 @@ void TMainForm::SendByEmail1Click(QObject *)
         const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
         const shell::MessageAnswer answer =
             MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNoCancel, 30));
-        goOn = answerSaveQuestion(*this, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
+        goOn = answerSaveQuestion(*documentCommands, DocumentState, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
     }
     if (!goOn)
         return;

@@ -370,9 +370,17 @@ void TMainForm::buildDocumentCommands()
                               CloseFileButt},
         .fileMenu = Fichier1,
         .recentItems = &mruItems,
-        .owner = this});
+        .owner = this,
+        .work = &exclusiveWork,
+        .logsErasedThisRun = &logsErasedThisRun});
     // Drive notifications wait while a load runs behind the progress box; loaded data lay the frame out.
     connect(documentCommands.get(), &shell::DocumentCommands::loadHolds, this, &TMainForm::holdDriveNotifications);
+    // A load behind the progress box is work of its own; a drive offer waiting for work is made once it has ended.
+    exclusiveWork.addBusyCheck([commands = documentCommands.get()] { return commands->loadRunning(); });
+    connect(&exclusiveWork, &shell::ExclusiveWork::released, this, [this] {
+        if (!m_waitingDriveEvents.isEmpty() && m_driveOfferTimer)
+            m_driveOfferTimer->start(0);
+    });
     connect(documentCommands.get(), &shell::DocumentCommands::layOutRequested, this, &TMainForm::FormResize);
 }
 
@@ -533,7 +541,7 @@ void TMainForm::FormCreate(QObject *)
     DocumentState.modifiedFlag = false;
 
     handleCommandLine();
-    buildMRUmenu();
+    documentCommands->buildRecentItems(Exit1);
 }
 
 void TMainForm::handleCommandLine()
@@ -677,20 +685,9 @@ constexpr int kDriveOfferRetryMs = 250;
 
 } // namespace
 
-TMainForm::ExclusiveWork::ExclusiveWork(TMainForm &form) : m_form(form)
-{
-    ++m_form.m_exclusiveWork;
-}
-
-TMainForm::ExclusiveWork::~ExclusiveWork()
-{
-    if (--m_form.m_exclusiveWork == 0 && !m_form.m_waitingDriveEvents.isEmpty() && m_form.m_driveOfferTimer)
-        m_form.m_driveOfferTimer->start(0);
-}
-
 bool TMainForm::exclusiveWorkRunning() const
 {
-    return m_exclusiveWork > 0 || loadRunning() || deviceSessionBusy();
+    return exclusiveWork.running();
 }
 
 void TMainForm::onDriveEvent(int event, const QString &mountPoint)
@@ -711,7 +708,7 @@ void TMainForm::onDriveEvent(int event, const QString &mountPoint)
             m_driveOfferTimer->setSingleShot(true);
             connect(m_driveOfferTimer, &QTimer::timeout, this, &TMainForm::offerWaitingDrives);
         }
-        if (m_exclusiveWork == 0)
+        if (!exclusiveWork.held())
             m_driveOfferTimer->start(kDriveOfferRetryMs);
         return;
     }
@@ -720,7 +717,7 @@ void TMainForm::onDriveEvent(int event, const QString &mountPoint)
 
 void TMainForm::offerWaitingDrives()
 {
-    if (m_waitingDriveEvents.isEmpty() || m_exclusiveWork > 0)
+    if (m_waitingDriveEvents.isEmpty() || exclusiveWork.held())
         return; // the work's end starts this again
     if (exclusiveWorkRunning() || QApplication::activeModalWidget()) {
         m_driveOfferTimer->start(kDriveOfferRetryMs);
@@ -728,6 +725,6 @@ void TMainForm::offerWaitingDrives()
     }
     const auto [event, mountPoint] = m_waitingDriveEvents.takeFirst();
     WndProc(event, mountPoint);
-    if (!m_waitingDriveEvents.isEmpty() && m_exclusiveWork == 0)
+    if (!m_waitingDriveEvents.isEmpty() && !exclusiveWork.held())
         m_driveOfferTimer->start(0);
 }

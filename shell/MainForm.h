@@ -27,6 +27,7 @@
 #include "shell/core/ProgramSettings.h"
 #include "shell/core/TranslatedTexts.h"
 #include "shell/core/TranslatedTextsTable.h"
+#include "shell/ExclusiveWork.h"
 #include "shell/PageSet.h"
 #include "shell/ThemeColours.h"
 #include "shell/ThemedMessages.h"
@@ -225,7 +226,6 @@ public:
     // The views move their shared series between the Detail and Graphs plots here.
     void moveSharedSeries(QWidget *activePage);
     void AddMRUmenu(const QString &path);
-    void DoMRUmenuClick(QAction *item);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);
     // The settings the settings window edits ([Sessions], [Provider]), read from the ini at start,
@@ -252,7 +252,6 @@ public:
     void installOwnerDrawnTabs();
     // The model flags the layout reads: capabilities E, F, H and models K6, K7.
     void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
-    void buildMRUmenu();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
@@ -279,9 +278,6 @@ public:
     // 0 when the file was read and decoded, 1 when the read stopped (its message shown).
     int ReadTdf(const QString &path);
     void WriteTDF(const QString &path);
-    // A read file's header on the patient page, the model it names and the tool bar's patient and device.
-    void showHeader(const data::PatientHeader &header);
-    void createErrorFile();
     void ReadTDFService();
     // ReadTDFService; false when the user cancelled it in the progress box, which leaves the
     // data set part-decoded for the caller to clear.
@@ -294,26 +290,21 @@ public:
     void holdDriveNotifications(bool held);
     // Held while an import, download, load or prompt runs: no other one starts inside it, and a
     // drive offer waits until the last has ended, then is made once.
-    class ExclusiveWork {
+    class ExclusiveWork : public shell::ExclusiveWork::Hold {
     public:
-        explicit ExclusiveWork(TMainForm &form);
-        ~ExclusiveWork();
-        ExclusiveWork(const ExclusiveWork &) = delete;
-        ExclusiveWork &operator=(const ExclusiveWork &) = delete;
-
-    private:
-        TMainForm &m_form;
+        explicit ExclusiveWork(TMainForm &form) : Hold(form.exclusiveWork) {}
     };
     // An import, download, load or the device link's erase wait is under way.
     bool exclusiveWorkRunning() const;
+    // The holds of that work and the checks of the load and the device link; the document's
+    // commands hold it while they open and read a file.
+    shell::ExclusiveWork exclusiveWork;
     void clear_edit();
     void clear_prev_info();
     // Removes the document's temporary copies (device data, deciphered file) and forgets them;
     // downloaded data whose device logs were erased are the only copy: kept, and the user told where.
     void discardTemporaryFiles();
     bool HasOximetryData() const { return loadedDataSet.hasOximetryData(); }
-    // The texts of the reader's and writer's messages in the interface language.
-    data::TdfMessageTexts tdfMessageTexts() const;
 
     // Errors of the patient-field rules go to the standard error report, as handler errors do.
     void reportHandlerError(const QString &text);
@@ -383,9 +374,6 @@ public:
     std::unique_ptr<shell::DocumentCommands> documentCommands;
 
     // ---- device sessions ----
-    // Model identification from a device identification text (device, card or file).
-    void GetWhichMachine(const QString &text);
-    QString getFWversion(const QString &text) const;
     // The bound device-link library and the one session every device command goes through.
     class BoundDeviceLink *deviceLink = nullptr;
     // The starters' first step: binds when not bound; false when device functions stay off.
@@ -446,7 +434,6 @@ private:
     platform::DriveWatch *m_driveWatch = nullptr;
     bool m_shown = false;
     bool m_closing = false;
-    int m_exclusiveWork = 0;            // ExclusiveWork held, nested included
     QList<std::pair<int, QString>> m_waitingDriveEvents;
     QTimer *m_driveOfferTimer = nullptr;
 };

@@ -61,9 +61,8 @@ void takePatient(const PatientsParts &parts, const ChosenPatient &p)
 
 } // namespace
 
-PatientsHost patientsHost(const PatientsParts &parts)
+PatientsHost databaseHost(const shell::UiServices &ui, const QString &databasePath)
 {
-    const shell::UiServices ui = parts.ui;
     PatientsHost host;
     host.text = [ui](txt::Id record) { return ui.text(record); };
     host.languageId = [ui] { return ui.languageId(); };
@@ -74,12 +73,19 @@ PatientsHost patientsHost(const PatientsParts &parts)
     host.reportDamagedTable = [ui](const QString &path, qint64 line, const QString &keptCopy) {
         ui.reportDamagedTable(path, line, keptCopy);
     };
-    host.databasePath = [&path = parts.databasePath] { return path; };
+    host.databasePath = [&databasePath] { return databasePath; };
     host.iniPath = [ui] { return ui.iniPath(); };
     host.dateFormat = [ui] { return ui.dateFormat(); };
+    host.dataFileFilter = [ui] { return ui.translated().tdfFileFilter; };
+    return host;
+}
+
+PatientsHost patientsHost(const PatientsParts &parts)
+{
+    const shell::UiServices ui = parts.ui;
+    PatientsHost host = databaseHost(ui, parts.databasePath);
     host.symbolFontName = [&name = parts.symbolFontName] { return name; };
     host.buttonColours = [&colours = parts.colours] { return std::pair{colours.shadeColour, colours.textColour}; };
-    host.dataFileFilter = [ui] { return ui.translated().tdfFileFilter; };
     host.databaseCommand = [button = parts.databaseButton] { return button ? button->toolTip() : QString(); };
     host.fileMenuTitle = [menu = parts.fileMenu] { return menu ? menu->title() : QString(); };
     host.saveAsCaption = [saveAs = parts.saveAs] { return saveAs ? saveAs->text() : QString(); };

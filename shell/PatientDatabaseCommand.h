@@ -34,6 +34,9 @@ struct PatientsParts {
     const QAction *saveAs = nullptr;
 };
 
+// What the database's own operations ask (texts, language, messages, the reports of a damaged or
+// unwritten file, the database file read when asked), without its window.
+PatientsHost databaseHost(const shell::UiServices &ui, const QString &databasePath);
 PatientsHost patientsHost(const PatientsParts &parts);
 // The parts as the main window holds them.
 PatientsHost patientsHost(TMainForm &f);

@@ -8,7 +8,7 @@
 
 #include "data/core/Document.h"
 #include "shell/DocumentCommands.h"
-#include "shell/MainForm.h"
+#include "shell/ExclusiveWork.h"
 #include "shell/core/CommandLine.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/RecentFiles.h"
@@ -41,23 +41,26 @@ void captionAll(QMenu *menu, const QList<QAction *> &items, const QStringList &p
 
 } // namespace
 
-void TMainForm::buildMRUmenu()
+void shell::DocumentCommands::buildRecentItems(const QAction *lastCommand)
 {
-    const QList<QAction *> actions = Fichier1->actions();
-    // The items go after Exit only; a menu that ends otherwise was changed and gets none.
-    if (actions.isEmpty() || actions.last() != Exit1)
+    QMenu *menu = m_parts.fileMenu;
+    if (!menu || !m_parts.recentItems)
         return;
-    ProgramIni ini(configState.iniPath);
+    const QList<QAction *> actions = menu->actions();
+    // The items go after that command only; a menu that ends otherwise was changed and gets none.
+    if (actions.isEmpty() || actions.last() != lastCommand)
+        return;
+    ProgramIni ini(m_parts.config.iniPath);
     const QStringList places = RecentFiles::read(ini);
-    Fichier1->addSeparator()->setObjectName(QStringLiteral("mruItemsSeparator"));
+    menu->addSeparator()->setObjectName(QStringLiteral("mruItemsSeparator"));
     for (int k = 1; k <= places.size(); ++k) {
-        QAction *item = Fichier1->addAction(QString());
+        QAction *item = menu->addAction(QString());
         item->setObjectName(QStringLiteral("mruItem%1").arg(k));
         item->setData(k);
-        connect(item, &QAction::triggered, this, [this, item] { DoMRUmenuClick(item); });
-        mruItems << item;
+        connect(item, &QAction::triggered, this, [this, item] { openRecentItem(item); });
+        *m_parts.recentItems << item;
     }
-    captionAll(Fichier1, mruItems, places);
+    captionAll(menu, *m_parts.recentItems, places);
 }
 
 void shell::DocumentCommands::addRecentFile(const QString &path)
@@ -74,30 +77,27 @@ void shell::DocumentCommands::addRecentFile(const QString &path)
     m_parts.ui.reportWrite(written, m_parts.config.iniPath);
 }
 
-void TMainForm::AddMRUmenu(const QString &path)
-{
-    documentCommands->addRecentFile(path);
-}
 
-void TMainForm::DoMRUmenuClick(QAction *item)
+void shell::DocumentCommands::openRecentItem(const QAction *item)
 {
-    if (exclusiveWorkRunning())
+    if (workRunning())
         return;
-    const ExclusiveWork work(*this);
+    const ExclusiveWork::Hold work(*m_parts.work);
     // The item's number counts the files listed, as its caption does.
     const int place = item->data().toInt();
-    const QString path = RecentFiles::listed(RecentFiles::read(ProgramIni(configState.iniPath))).value(place - 1);
+    const QString path = RecentFiles::listed(RecentFiles::read(ProgramIni(m_parts.config.iniPath))).value(place - 1);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    if (!Clear_Prev_Action())
+    if (!mayClear())
         return;
-    openRecentFile(QDir::cleanPath(path));
+    openFile(QDir::cleanPath(path));
 }
 
-void TMainForm::openRecentFile(const QString &path)
+void shell::DocumentCommands::openFile(const QString &path)
 {
     if (CommandLineRequest::kindOf(path) == CommandLineRequest::TefFile)
-        DecryptTEF(path);
+        openEnciphered(path);
     else
-        ReadTdf(path);
+        read(path);
 }
+

@@ -1,12 +1,13 @@
 // The document's commands over a page set and a stub face, without a main window: the save offer
 // before a download whose device logs were erased is answered Yes, No and Cancel (No once more in
-// the themed box itself), and a load behind the progress box shows its pages and the loaded
-// data's commands.
+// the themed box itself), a load behind the progress box shows its pages and the loaded data's
+// commands, the Open command reads the file chosen in its dialog, and a damaged file is named.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -31,6 +32,7 @@
 #include "data/core/TdfCodec.h"
 #include "platform/core/AppPaths.h"
 #include "shell/DocumentCommands.h"
+#include "shell/ExclusiveWork.h"
 #include "platform/ColorButton.h"
 #include "shell/PageSet.h"
 #include "shell/ThemedMessages.h"
@@ -111,7 +113,8 @@ struct CommandsOnStub {
             .loadedDataWidgets = {patientLabel, serialLabel, saveButton},
             .fileMenu = fileMenu,
             .recentItems = &recentItems,
-            .owner = &owner});
+            .owner = &owner,
+            .work = &work});
         commands->showDocumentCommands(false);
     }
 
@@ -170,6 +173,7 @@ struct CommandsOnStub {
     QToolButton *saveButton = nullptr;
     QMenu *fileMenu = nullptr;
     QList<QAction *> recentItems;
+    shell::ExclusiveWork work;
     std::unique_ptr<shell::DocumentCommands> commands;
 };
 
@@ -177,6 +181,19 @@ QByteArray contents(const QString &path)
 {
     QFile in(path);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+}
+
+QStringList recentFiles(const CommandsOnStub &on)
+{
+    return RecentFiles::listed(RecentFiles::read(ProgramIni(on.stub.state.iniPath)));
 }
 
 } // namespace
@@ -327,4 +344,107 @@ TEST(DocumentCommandsAlone, NoInTheThemedBoxKeepsTheErasedDownloadAndNamesIt)
     EXPECT_EQ(contents(file), downloaded);
     EXPECT_TRUE(on.document.state().deviceDataFile.isEmpty());
     EXPECT_FALSE(on.document.state().unsavedDeviceDataFlag);
+}
+
+// The Open command's own file dialog chooses a K5 file: it is read into the document, its patient
+// and device are on the patient page and the tool bar, its model's prefix heads later messages,
+// the owner's title names it, its row is in the patient database and its folder is the next
+// Open's. The file open before goes among the recent files once, whatever its spelling. While
+// other work runs, Open shows nothing.
+TEST(DocumentCommandsAlone, OpenReadsTheChosenFileIntoTheDocument)
+{
+    CommandsOnStub on;
+    const QByteArray k5 = statistics_fixture::k5WeekFile();
+    const data::TdfReadResult expected = data::readTdf(k5, false);
+    ASSERT_EQ(expected.status, data::TdfStatus::Ok);
+    ASSERT_TRUE(QDir(on.dir.path()).mkpath(QStringLiteral("first")));
+    ASSERT_TRUE(QDir(on.dir.path()).mkpath(QStringLiteral("second")));
+    const QString anna = writeFile(on.dir.filePath(QStringLiteral("first/anna.tdf")), k5);
+    const QString bert = writeFile(on.dir.filePath(QStringLiteral("second/bert.tdf")), k5);
+    on.stub.messagesExpected = false;
+
+    // Another spelling of the first file, as a recent file or the command line may give it.
+    on.commands->openFile(on.dir.filePath(QStringLiteral("second/../first/anna.tdf")));
+    EXPECT_EQ(on.document.patient().name, expected.header.patientName);
+    ModalScript script;
+    script.then(testing_support::chooseFile(bert));
+    on.commands->open();
+    EXPECT_TRUE(script.allUsed());
+
+    const data::DocumentState &state = on.document.state();
+    EXPECT_EQ(state.currentFile, bert);
+    EXPECT_FALSE(state.modifiedFlag);
+    EXPECT_EQ(on.document.patient().name, expected.header.patientName);
+    EXPECT_EQ(on.set.patient->nameEdit()->text(), expected.header.patientName);
+    EXPECT_EQ(on.patientLabel->text(), expected.header.patientName);
+    EXPECT_EQ(on.serialLabel->text(), expected.header.serialNumber);
+    EXPECT_TRUE(on.document.dataSet().machineModelFlags.isPeloraK5);
+    EXPECT_EQ(on.stub.state.messagePrefix, QStringLiteral("PeloraK5:"));
+    EXPECT_GT(on.document.dataSet().sessionCount, 0);
+    EXPECT_TRUE(on.tabShown(on.set.patient));
+    EXPECT_EQ(on.set.pageControl->currentWidget(), on.set.patient);
+    EXPECT_TRUE(on.save->isEnabled());
+    EXPECT_EQ(on.owner.windowTitle(), kProgramCaption + QStringLiteral(": ") + bert);
+    EXPECT_TRUE(on.owner.isEnabled());
+    EXPECT_FALSE(on.work.held());
+    const QString database = QString::fromLatin1(contents(on.patientDbPath));
+    EXPECT_TRUE(database.contains(QFileInfo(bert).fileName())) << database.toStdString();
+    EXPECT_EQ(ProgramIni(on.stub.state.iniPath).lastOpen(QString()), QFileInfo(bert).absolutePath() + QLatin1Char('/'));
+    EXPECT_EQ(recentFiles(on), QStringList{anna});
+    EXPECT_TRUE(on.stub.failedWrites.isEmpty()) << on.stub.failedWrites.join(QLatin1Char('|')).toStdString();
+
+    // Opened once more under its own spelling, the first file stays one entry.
+    ModalScript again;
+    again.then(testing_support::chooseFile(anna));
+    on.commands->open();
+    EXPECT_EQ(state.currentFile, anna);
+    EXPECT_EQ(recentFiles(on), (QStringList{bert, anna}));
+
+    // Work under way: no dialog, and the document stays as it is.
+    {
+        const shell::ExclusiveWork::Hold busy(on.work);
+        ModalScript none;
+        on.commands->open();
+        EXPECT_EQ(none.seen(), 0);
+    }
+    EXPECT_EQ(state.currentFile, anna);
+}
+
+// A file that cannot be read whole is named in its one message (with the model's prefix once its
+// header named the model) and leaves no trace: it is not the document's file, the owner's title,
+// a row of the patient database or a recent file, and the next Open starts as before.
+TEST(DocumentCommandsAlone, ADamagedFileIsNamedAndNothingOfItIsKept)
+{
+    QByteArray badMagic = statistics_fixture::k5WeekFile();
+    badMagic[0] = 0x12;
+    QByteArray cut = statistics_fixture::k5WeekFile();
+    cut.chop(2 + 10);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        txt::Id reason;
+        const char *prefix;
+    } cases[] = {
+        {"not a data file", badMagic, txt::TDFFILEReading, "Pelora:"},
+        {"cut short", cut, txt::non_valid_info, "PeloraK5:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandsOnStub on;
+        const QString path = writeFile(on.dir.filePath(QStringLiteral("damaged.tdf")), c.bytes);
+
+        EXPECT_EQ(on.commands->read(path), 1);
+
+        ASSERT_EQ(on.stub.messages.size(), 1) << on.stub.messages.join(QLatin1Char('|')).toStdString();
+        const QString message = on.stub.messages.first();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.prefix))) << message.toStdString();
+        EXPECT_TRUE(message.contains(on.stub.texts.text(c.reason))) << message.toStdString();
+        EXPECT_TRUE(on.document.state().currentFile.isEmpty());
+        EXPECT_FALSE(on.owner.windowTitle().contains(path)) << on.owner.windowTitle().toStdString();
+        EXPECT_FALSE(contents(on.patientDbPath).contains("damaged"));
+        EXPECT_TRUE(recentFiles(on).isEmpty());
+        EXPECT_FALSE(on.work.held());
+        EXPECT_TRUE(on.owner.isEnabled());
+    }
 }

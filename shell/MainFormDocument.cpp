@@ -1,0 +1,115 @@
+// The window's file commands: its menu items and buttons trigger the document's commands
+// (shell/DocumentCommands.h), and its method names that callers and tests use are forwards to them.
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include "shell/DocumentCommands.h"
+
+void TMainForm::connectFileCommands()
+{
+    shell::DocumentCommands *commands = documentCommands.get();
+    connect(Open1, &QAction::triggered, commands, &shell::DocumentCommands::open);
+    connect(OpenButton, &QToolButton::clicked, commands, &shell::DocumentCommands::open);
+    connect(Save1, &QAction::triggered, commands, &shell::DocumentCommands::save);
+    connect(SaveTDF, &QToolButton::clicked, commands, &shell::DocumentCommands::save);
+    connect(SaveAs1, &QAction::triggered, commands, &shell::DocumentCommands::saveAs);
+    connect(CloseFile, &QAction::triggered, commands, &shell::DocumentCommands::close);
+    connect(CloseFileButt, &QToolButton::clicked, commands, &shell::DocumentCommands::close);
+}
+
+bool TMainForm::Clear_Prev_Action()
+{
+    return documentCommands->mayClear();
+}
+
+void TMainForm::Open1Click(QObject *)
+{
+    documentCommands->open();
+}
+
+int TMainForm::ReadTdf(const QString &path)
+{
+    return documentCommands->read(path);
+}
+
+void TMainForm::DecryptTEF(const QString &path)
+{
+    documentCommands->openEnciphered(path.isEmpty() ? commandLine().value(0) : path);
+}
+
+void TMainForm::openRecentFile(const QString &path)
+{
+    documentCommands->openFile(path);
+}
+
+void TMainForm::AddMRUmenu(const QString &path)
+{
+    documentCommands->addRecentFile(path);
+}
+
+void TMainForm::WriteTDF(const QString &path)
+{
+    documentCommands->write(path);
+}
+
+void TMainForm::Save1Click(QObject *)
+{
+    documentCommands->save();
+}
+
+void TMainForm::SaveAs1Click(QObject *)
+{
+    documentCommands->saveAs();
+}
+
+void TMainForm::CloseFileClick(QObject *)
+{
+    documentCommands->close();
+}
+
+void TMainForm::reportHandlerError(const QString &text)
+{
+    themedMessages.reportError(text);
+}
+
+void TMainForm::clear_edit()
+{
+    documentCommands->clearPatient();
+}
+
+void TMainForm::discardTemporaryFiles()
+{
+    documentCommands->discardTemporaryFiles();
+}
+
+void TMainForm::clear_prev_info()
+{
+    documentCommands->clear();
+}
+
+void TMainForm::deleteTemporaryViewFiles()
+{
+    documentCommands->deleteTemporaryViewFiles();
+}
+
+void TMainForm::ReadTDFService()
+{
+    documentCommands->loadFollowUp();
+}
+
+bool TMainForm::loadFollowUp(bool announceEmpty)
+{
+    return documentCommands->loadFollowUp(announceEmpty);
+}
+
+bool TMainForm::loadRunning() const
+{
+    return documentCommands && documentCommands->loadRunning();
+}
+
+void TMainForm::cancelLoad()
+{
+    documentCommands->cancelLoad();
+}
