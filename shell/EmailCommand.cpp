@@ -1,6 +1,6 @@
-// The main window's e-mail command: save what needs saving, offer the report, then the
-// e-mail window with the data file and the report as its attachments; and the e-mail window's
-// answers, built from the parts of the program it reads.
+// The report commands' e-mail command (shell/ReportCommands.h): save what needs saving, offer the
+// report, then the e-mail window with the data file and the report as its attachments; and the
+// e-mail window's answers, built from the parts of the program it reads.
 #include "shell/EmailCommand.h"
 
 #include <QAction>
@@ -17,39 +17,22 @@
 #include "platform/core/DesktopApps.h"
 #include "platform/core/IniFile.h"
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data/core/DocumentFileNames.h"
 #include "reports/PeloraSMTP.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportWriter.h"
 #include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/ReportCommands.h"
+#include "shell/ThemeColours.h"
+#include "shell/ThemedMessages.h"
 #include "shell/ReportCommand.h"
 #include "shell/WindowServices.h"
 #include "shell/core/LanguageTable.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/MenuAccelerators.h"
-
-namespace {
-
-// Yes saves (and the command goes on only when a file was written), No goes on, anything
-// else cancels.
-bool answerSaveQuestion(shell::DocumentCommands &commands, data::DocumentState &state, shell::MessageAnswer answer,
-                        bool &flagToClear)
-{
-    if (answer == shell::MessageAnswer::No)
-        return true;
-    if (answer != shell::MessageAnswer::Yes)
-        return false;
-    commands.saveAs();
-    if (!state.savedFlag)
-        return false;
-    flagToClear = false;
-    state.savedFlag = false;
-    return true;
-}
-
-} // namespace
 
 EmailHost emailHost(const EmailParts &parts)
 {
@@ -87,90 +70,92 @@ EmailHost emailHost(const EmailParts &parts)
     return host;
 }
 
-EmailHost emailHost(TMainForm &f)
+namespace shell {
+
+EmailHost ReportCommands::emailHost() const
 {
-    return emailHost(EmailParts{.document = f.document,
-                                .ui = shell::uiServices(f),
-                                .patientPage = *f.Tabpat,
-                                .colours = f.themeColours,
-                                .closeCommand = f.CloseFile,
-                                .settingsMenu = f.Edition1,
-                                .languageTablePath = f.languageTablePath});
+    return ::emailHost(m_parts.email);
 }
 
-void TMainForm::connectEmailCommand()
+bool ReportCommands::answerSaveQuestion(MessageAnswer answer, bool &flagToClear)
 {
-    SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text()));
-    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text())); });
-    connect(SendByEmail1, &QAction::triggered, this, [this] { SendByEmail1Click(SendByEmail1); });
-    connect(SendTDF, &QToolButton::clicked, this, [this] { SendByEmail1Click(SendTDF); });
+    if (answer == MessageAnswer::No)
+        return true;
+    if (answer != MessageAnswer::Yes)
+        return false;
+    data::DocumentState &state = m_parts.document.state();
+    m_parts.documentCommands.saveAs();
+    if (!state.savedFlag)
+        return false;
+    flagToClear = false;
+    state.savedFlag = false;
+    return true;
 }
 
-void TMainForm::SendByEmail1Click(QObject *)
+void ReportCommands::sendByEmail()
 {
     // What is sent holds the patient's values: a field that holds no value is said first.
-    if (!Tabpat->commitEdits())
+    if (PatientPage *page = m_parts.report.page.pages.patient; page && !page->commitEdits())
         return;
+    const ExclusiveWork::Hold work(m_parts.work);
+    const UiServices &ui = m_parts.ui;
+    data::DocumentState &state = m_parts.document.state();
+    const QString sendCaption = kProgramCaption + QStringLiteral(": ") + commandCaption(m_parts.sendCommand);
     bool goOn = true;
-    if (!DocumentState.currentFile.isEmpty() && DocumentState.modifiedFlag) {
-        reportPath.clear();
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Save1->text());
-        const shell::MessageAnswer answer = MyMessageBox(shell::unsavedFileQuestion(
-            configState.messagePrefix, DocumentState.currentFile, recordText(txt::save_changed_document_question), caption));
-        goOn = answerSaveQuestion(*documentCommands, DocumentState, answer, DocumentState.modifiedFlag);
+    if (!state.currentFile.isEmpty() && state.modifiedFlag) {
+        m_parts.reportPath.clear();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + commandCaption(m_parts.saveCommand);
+        const MessageAnswer answer = ui.message(unsavedFileQuestion(
+            ui.messagePrefix(), state.currentFile, ui.text(txt::save_changed_document_question), caption));
+        goOn = answerSaveQuestion(answer, state.modifiedFlag);
     }
     // Unsaved device data are offered for saving even after a Cancel above.
-    if (DocumentState.unsavedDeviceDataFlag) {
-        reportPath.clear();
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::saveFileBeforeEmail);
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
-        const shell::MessageAnswer answer =
-            MyMessageBox(shell::question(text, caption, shell::MessageButtons::YesNoCancel, 30));
-        goOn = answerSaveQuestion(*documentCommands, DocumentState, answer, DocumentState.unsavedDeviceDataFlag) && goOn;
+    if (state.unsavedDeviceDataFlag) {
+        m_parts.reportPath.clear();
+        const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::saveFileBeforeEmail);
+        const MessageAnswer answer = ui.message(question(text, sendCaption, MessageButtons::YesNoCancel, 30));
+        goOn = answerSaveQuestion(answer, state.unsavedDeviceDataFlag) && goOn;
     }
     if (!goOn)
         return;
 
-    TPeloraSMTPForm form(emailHost(*this), this);
-    PeloraSMTPForm = &form;
-    form.setWindowIcon(windowIcon());
+    TPeloraSMTPForm form(emailHost(), m_parts.owner);
+    if (m_parts.owner)
+        form.setWindowIcon(m_parts.owner->windowIcon());
     QPalette pal = form.palette();
-    pal.setColor(QPalette::Window, themeColours.windowColour);
+    pal.setColor(QPalette::Window, m_parts.email.colours.windowColour);
     form.setPalette(pal);
     form.setAutoFillBackground(true);
-    QString caption = kProgramCaption + QLatin1Char('.') + SendTDF->toolTip() + QLatin1Char(':');
-    if (!DocumentState.currentFile.isEmpty())
-        caption += QFileInfo(DocumentState.currentFile).fileName();
+    QString caption = kProgramCaption + QLatin1Char('.') + commandCaption(m_parts.sendCommand) + QLatin1Char(':');
+    if (!state.currentFile.isEmpty())
+        caption += QFileInfo(state.currentFile).fileName();
     form.setWindowTitle(caption);
     form.sentLogPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPSent.log"));
     form.emailDirPath = platform::AppPaths::besideProgram(QStringLiteral("SMTPMDir.log"));
-    form.Memo_Attachment->setPlainText(!DocumentState.currentFile.isEmpty() ? DocumentState.currentFile : DocumentState.deviceDataFile);
-    if (AskForReport()) {
-        ApplyLanguageFont(&form, configState.uiLanguageId);
+    form.Memo_Attachment->setPlainText(!state.currentFile.isEmpty() ? state.currentFile : state.deviceDataFile);
+    if (askForReport(&form)) {
+        ApplyLanguageFont(&form, ui.languageId());
         form.showModal();
     }
-    PeloraSMTPForm = nullptr;
 }
 
-bool TMainForm::AskForReport()
+bool ReportCommands::askForReport(TPeloraSMTPForm *emailWindow)
 {
-    previewReportChecked = false;
-    const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(SendByEmail1->text());
-    const QString question = recordText(txt::AttachReport);
-    const shell::MessageAnswer answer =
-        ReportMessageBox(shell::question(question, caption, shell::MessageButtons::YesNoCancel, 60));
-    if (answer != shell::MessageAnswer::Yes && answer != shell::MessageAnswer::No)
+    const UiServices &ui = m_parts.ui;
+    const QString caption = kProgramCaption + QStringLiteral(": ") + commandCaption(m_parts.sendCommand);
+    bool viewReport = false;
+    const MessageAnswer answer = m_parts.messages.askWithReportView(
+        question(ui.text(txt::AttachReport), caption, MessageButtons::YesNoCancel, 60), viewReport);
+    if (answer != MessageAnswer::Yes && answer != MessageAnswer::No)
         return false;
-    if (answer == shell::MessageAnswer::No && !previewReportChecked)
+    if (answer == MessageAnswer::No && !viewReport)
         return true;
 
-    const shell::UiServices ui = shell::uiServices(*this);
     const QString optionsCaption = reports::reportOptionsCaption(ui);
     const QString optionsPrompt = reports::reportOptionsPrompt(ui);
-    if (reports::ReportOptions(document, ui, reportHost(*this)).exec(optionsCaption, optionsPrompt, shell::longerLength(optionsCaption, optionsPrompt)) != 1)
+    if (reports::ReportOptions(m_parts.document, ui, reportHost()).exec(optionsCaption, optionsPrompt, longerLength(optionsCaption, optionsPrompt)) != 1)
         return false;
-    const platform::IniFile ini(configState.iniPath);
+    const platform::IniFile ini(ui.iniPath());
     bool anyContent = false;
     for (const char *key : {"SimplifiedReportOption", "BrGraphs", "Breath", "DetailOption", "UsageGraphsOption"})
         if (ini.readInteger(QStringLiteral("REPORT"), QLatin1String(key), 0) != 0) {
@@ -181,30 +166,32 @@ bool TMainForm::AskForReport()
         return true;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int created = 0;
+    bool written = false;
     try {
-        created = CreateReport();
+        written = writeReport();
     } catch (...) {
-        created = 0;
+        written = false;
     }
     QApplication::restoreOverrideCursor();
-    reportDrawing = false;
-    FontColor();
+    endReportDrawing();
 
     const QString reportCaption = reports::reportCaption(ui);
-    if (created != 1) {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + recordText(txt::print_error);
-        MyMessageBox(shell::notice(text, reportCaption, shell::MessageIcon::Information, 30));
+    if (!written) {
+        const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.text(txt::print_error);
+        ui.message(notice(text, reportCaption, MessageIcon::Information, 30));
         return false;
     }
-    if (previewReportChecked) {
+    const QString &reportPath = m_parts.reportPath;
+    if (viewReport) {
         // Without a viewer the report is still attached and the e-mail goes on.
         if (platform::defaultApplicationForFile(reportPath).isEmpty() || !platform::openWithDefaultApplication(reportPath))
             reports::noPdfViewerMessage(ui, reportPath, reportCaption);
     }
-    if (answer == shell::MessageAnswer::Yes && PeloraSMTPForm) {
-        const QString attachments = PeloraSMTPForm->Memo_Attachment->toPlainText();
-        PeloraSMTPForm->Memo_Attachment->setPlainText(attachments + QLatin1Char('\n') + reportPath);
+    if (answer == MessageAnswer::Yes && emailWindow) {
+        const QString attachments = emailWindow->Memo_Attachment->toPlainText();
+        emailWindow->Memo_Attachment->setPlainText(attachments + QLatin1Char('\n') + reportPath);
     }
     return true;
 }
+
+} // namespace shell

@@ -28,5 +28,5 @@ struct EmailParts {
 };
 
 EmailHost emailHost(const EmailParts &parts);
-// The parts as the main window holds them.
+// The host of the window's report commands.
 EmailHost emailHost(TMainForm &f);

@@ -40,6 +40,7 @@
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
 #include "shell/DocumentCommands.h"
+#include "shell/ReportCommands.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -153,6 +154,7 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
                          this);
     buildDownloadProgressBox();
     buildDocumentCommands();
+    buildReportCommands();
     buildLayoutControls();
     installStandardButtonTexts();
     // A file of the older program converted now or later is told once the window shows.
@@ -303,7 +305,6 @@ void TMainForm::buildToolBar()
 
     connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
     connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
-    connect(DBPatientButt, &QToolButton::clicked, this, [this] { CallPatientSet(DBPatientButt); });
     connect(SetButton, &QToolButton::clicked, this, [this] { CallRemote(SetButton); });
 }
 

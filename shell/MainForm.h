@@ -48,6 +48,7 @@ class QTimer;
 
 namespace shell {
 class DocumentCommands;
+class ReportCommands;
 }
 
 // The bound functions of the device-link library and its module handle.
@@ -388,7 +389,12 @@ public:
     void cancelDownload();
     void connectDeviceCommands();
 
-    // ---- reports and user guide ----
+    // ---- reports, e-mail, patient database and user guide ----
+    // The report commands: Print, the report's writing, Send by e-mail and the patient database
+    // window, over the document and the window's parts (not the window); the window's methods
+    // below call them.
+    std::unique_ptr<shell::ReportCommands> reportCommands;
+    void buildReportCommands();
     // The PDF report of the loaded data: 1 when it was written and saved (reportPath names it), else 0.
     int CreateReport();
 
@@ -409,7 +415,6 @@ public:
     // false when the e-mail is cancelled; adds the report to the window's attachments when asked.
     bool AskForReport();
     void connectEmailCommand();
-    class TPeloraSMTPForm *PeloraSMTPForm = nullptr; // only while the e-mail command runs
 
     // ---- patient database ----
 

@@ -12,6 +12,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "analysis/core/DataLoad.h"
+#include "data/core/LoadedDataSet.h"
 #include "data/PatientPage.h"
 #include "device/core/ModelTable.h"
 #include "platform/plot/Tsp_Axis.h"

@@ -1,5 +1,5 @@
 // The patient database window's answers, built from the parts of the program it reads, and the
-// main window's command that opens it.
+// report commands' command that opens it (shell/ReportCommands.h).
 #include "shell/PatientDatabaseCommand.h"
 #include "TextRecords.h"
 
@@ -13,12 +13,15 @@
 #include <QToolButton>
 
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "data/core/PatientRules.h"
 #include "patients/PeloraPatDBSrce.h"
 #include "platform/ExecModal.h"
 #include "platform/core/DateTime.h"
 #include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/ReportCommands.h"
+#include "shell/ThemeColours.h"
 #include "shell/WindowServices.h"
 #include "shell/core/ProgramCaption.h"
 
@@ -97,30 +100,28 @@ PatientsHost patientsHost(const PatientsParts &parts)
     return host;
 }
 
-PatientsHost patientsHost(TMainForm &f)
+namespace shell {
+
+PatientsHost ReportCommands::patientsHost() const
 {
-    return patientsHost(PatientsParts{.document = f.document,
-                                      .ui = shell::uiServices(f),
-                                      .patientPage = *f.Tabpat,
-                                      .patientLabel = f.Labelpat,
-                                      .databasePath = f.patientDbPath,
-                                      .symbolFontName = f.symbolFontName,
-                                      .colours = f.themeColours,
-                                      .databaseButton = f.DBPatientButt,
-                                      .fileMenu = f.Fichier1,
-                                      .saveAs = f.SaveAs1});
+    return ::patientsHost(m_parts.patients);
 }
 
-void TMainForm::CallPatientSet(QObject *)
+void ReportCommands::openPatientDatabase()
 {
-    TPeloraPatDBForm form(patientsHost(*this), this);
-    form.setWindowIcon(windowIcon());
+    const ExclusiveWork::Hold work(m_parts.work);
+    TPeloraPatDBForm form(patientsHost(), m_parts.owner);
+    if (m_parts.owner)
+        form.setWindowIcon(m_parts.owner->windowIcon());
     QPalette pal = form.palette();
-    pal.setColor(QPalette::Window, themeColours.windowColour);
+    pal.setColor(QPalette::Window, m_parts.patients.colours.windowColour);
     form.setPalette(pal);
-    form.setWindowTitle(kProgramCaption + QStringLiteral(": ") + DBPatientButt->toolTip());
-    ApplyLanguageFont(&form, configState.uiLanguageId);
+    const QToolButton *button = m_parts.patients.databaseButton;
+    form.setWindowTitle(kProgramCaption + QStringLiteral(": ") + (button ? button->toolTip() : QString()));
+    ApplyLanguageFont(&form, m_parts.ui.languageId());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     platform::execModal(form);
 }
+
+} // namespace shell

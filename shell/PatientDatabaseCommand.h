@@ -1,6 +1,5 @@
 #pragma once
-// The patient database window's answers, built from the parts of the program it reads, and the
-// main window's command that opens it.
+// The patient database window's answers, built from the parts of the program it reads.
 #include "patients/PatientsHost.h"
 #include "shell/core/UiServices.h"
 
@@ -38,5 +37,5 @@ struct PatientsParts {
 // unwritten file, the database file read when asked), without its window.
 PatientsHost databaseHost(const shell::UiServices &ui, const QString &databasePath);
 PatientsHost patientsHost(const PatientsParts &parts);
-// The parts as the main window holds them.
+// The host of the window's report commands.
 PatientsHost patientsHost(TMainForm &f);

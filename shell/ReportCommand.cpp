@@ -1,18 +1,16 @@
-// The main window's print command and the report, guide and tutorial commands' bindings; and
-// the report's host, answered from the page set and the parts it reads.
+// The report's commands' Print and the report's writing (shell/ReportCommands.h); and the report's
+// host, answered from the page set and the parts it reads.
 #include "shell/ReportCommand.h"
 #include "data/PatientPage.h"
+#include "data/core/Document.h"
 #include "TextRecords.h"
 
 #include <QAction>
-#include <QLayout>
-#include <QMenu>
 #include <QApplication>
-#include <QShortcut>
-#include <QStyle>
-#include <QTabBar>
+#include <QMenu>
 #include <QTabWidget>
-#include <QToolButton>
+
+#include <algorithm>
 
 #include "analysis/BreathPage.h"
 #include "analysis/Clips.h"
@@ -23,17 +21,9 @@
 #include "reports/ReportWriter.h"
 #include "reports/core/ReportFrame.h"
 #include "shell/DetailPageHost.h"
-#include "shell/MainForm.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/ReportCommands.h"
 #include "shell/ThemeColours.h"
-
-namespace shell {
-
-QString pageCaption(const TMainForm &f, QWidget *page)
-{
-    return f.pageSet.caption(page);
-}
-
-} // namespace shell
 
 reports::ReportHost reportHost(const shell::ReportParts &parts)
 {
@@ -83,57 +73,47 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     return host;
 }
 
-reports::ReportHost reportHost(TMainForm &f)
-{
-    return reportHost(shell::ReportParts{shell::pageParts(f), f.configState, *f.ClipList, f.reportFontSet, f.periodAnalysis, f.Edition1});
-}
+namespace shell {
 
-int TMainForm::CreateReport()
+bool ReportCommands::writeReport()
 {
-    reportPath.clear();
-    reports::ReportWriter report(document, shell::uiServices(*this), reportHost(*this));
+    m_parts.reportPath.clear();
+    reports::ReportWriter report(m_parts.document, m_parts.ui, reportHost());
     const bool written = report.write();
-    reportPath = report.path();
-    return written ? 1 : 0;
+    m_parts.reportPath = report.path();
+    return written;
 }
 
-void TMainForm::connectReportCommands()
-{
-    connect(Print1, &QAction::triggered, this, [this] { Print1Click(Print1); });
-    Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    connect(PrintPrevTDF, &QToolButton::clicked, this, [this] { Print1Click(PrintPrevTDF); });
-    connect(Index1, &QAction::triggered, this, [this] { Index1Click(Index1); });
-    Index1->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(Tutorial1); });
-}
-
-void TMainForm::Print1Click(QObject *)
+void ReportCommands::print()
 {
     // The report prints the patient's values: a field that holds no value is said first.
-    if (!Tabpat->commitEdits())
+    if (PatientPage *page = m_parts.report.page.pages.patient; page && !page->commitEdits())
         return;
-    const shell::UiServices ui = shell::uiServices(*this);
+    const ExclusiveWork::Hold work(m_parts.work);
+    const UiServices &ui = m_parts.ui;
     const QString caption = reports::reportOptionsCaption(ui);
     const QString prompt = reports::reportOptionsPrompt(ui);
-    if (reports::ReportOptions(document, ui, reportHost(*this)).exec(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
+    if (reports::ReportOptions(m_parts.document, ui, reportHost()).exec(caption, prompt, static_cast<int>(std::max(caption.size(), prompt.size()))) != 1)
         return;
-    // Painted where the options were, before the report keeps the window busy; no event runs here.
-    repaint();
-    const reports::ReportSwitches switches = reports::readReportSwitches(platform::IniFile(configState.iniPath));
+    // Painted where the options were, before the report keeps the owner busy; no event runs here.
+    if (m_parts.owner)
+        m_parts.owner->repaint();
+    const reports::ReportSwitches switches = reports::readReportSwitches(platform::IniFile(ui.iniPath()));
     if (!switches.summary && !switches.brGraphs && !switches.breath && !switches.detail && !switches.usage)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = CreateReport();
+    const bool written = writeReport();
     QApplication::restoreOverrideCursor();
     const QString title = reports::reportCaption(ui);
-    if (result == 1) {
-        if (platform::openWithAssociatedProgram(reportPath) != platform::ShellOpenResult::Opened)
-            reports::noPdfViewerMessage(ui, reportPath, title);
+    if (written) {
+        if (platform::openWithAssociatedProgram(m_parts.reportPath) != platform::ShellOpenResult::Opened)
+            reports::noPdfViewerMessage(ui, m_parts.reportPath, title);
     } else {
-        const QString text = configState.messagePrefix + QLatin1Char(' ') + translatedTexts.pdfPrintErrorText;
-        MyMessageBox(shell::notice(text, title, shell::MessageIcon::Information, 30));
+        const QString text = ui.messagePrefix() + QLatin1Char(' ') + ui.translated().pdfPrintErrorText;
+        ui.message(notice(text, title, MessageIcon::Information, 30));
     }
     // The report drew some plots in black; the theme's colours come back.
-    pageSet.reportDrawing = false;
-    FontColor();
+    endReportDrawing();
 }
+
+} // namespace shell

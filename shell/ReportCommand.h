@@ -1,5 +1,5 @@
 #pragma once
-// The main window's answers to the report window and the report's writer.
+// The answers to the report window and the report's writer.
 #include <QString>
 
 #include "reports/ReportHost.h"
@@ -11,7 +11,7 @@ class TMainForm;
 
 // Reads the page set and the parts as they are when the report window or the report's writer asks.
 reports::ReportHost reportHost(const shell::ReportParts &parts);
-// The report's host over the window's page set and parts.
+// The report's host of the window's report commands.
 reports::ReportHost reportHost(TMainForm &f);
 
 namespace shell {

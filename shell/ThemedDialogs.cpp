@@ -245,11 +245,6 @@ platform::ColorButton *addYesNoCancel(const ThemeColours &colours, const Transla
     return no;
 }
 
-platform::ColorButton *addYesNoCancel(TMainForm &form, QDialog &dialog, int W, int top)
-{
-    return addYesNoCancel(form.themeColours, form.translatedTexts, dialog, W, top);
-}
-
 // Enter and a hasty Space answer No.
 void makeNoTheDefault(platform::ColorButton *no)
 {
@@ -658,6 +653,23 @@ void ThemedMessages::reportError(const QString &text) const
     platform::execModal(box);
 }
 
+MessageAnswer ThemedMessages::askWithReportView(const Message &m, bool &viewReport) const
+{
+    const int W = messageWidth(m.widthChars);
+    QDialog dialog(&m_owner);
+    dialog.setObjectName(QStringLiteral("ReportMessageBox"));
+    dressDialog(m_colours, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
+    dialog.setWindowIcon(m_owner.windowIcon());
+    addIcon(dialog, m.icon, 10, 25);
+    addText(m_colours, dialog, m.text, QRect(70, 30, W - 50, m.extraHeight), true);
+    QCheckBox *view = addTickBox(m_colours, dialog, recordOr(m_texts, txt::CheckPreviewReport, "View report"),
+                                 QRect(50, 60, W - 100, 17), "ViewReportBox");
+    QObject::connect(view, &QCheckBox::toggled, &dialog, [&viewReport](bool on) { viewReport = on; });
+    addYesNoCancel(m_colours, m_texts, dialog, W, m.extraHeight + 40);
+    ApplyLanguageFont(&dialog, m_state.uiLanguageId);
+    return answerOf(modalResult(dialog));
+}
+
 UiServices ThemedMessages::services() const
 {
     UiServices ui;
@@ -673,18 +685,7 @@ UiServices ThemedMessages::services() const
 
 shell::MessageAnswer TMainForm::ReportMessageBox(const shell::Message &m)
 {
-    const int W = messageWidth(m.widthChars);
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("ReportMessageBox"));
-    dressDialog(*this, dialog, QString(m.caption).remove(QLatin1Char('&')), QSize(W, m.extraHeight + 120));
-    dialog.setWindowIcon(windowIcon());
-    addIcon(dialog, m.icon, 10, 25);
-    addText(*this, dialog, m.text, QRect(70, 30, W - 50, m.extraHeight), true);
-    QCheckBox *view = addTickBox(*this, dialog, recordOr(*this, txt::CheckPreviewReport, "View report"), QRect(50, 60, W - 100, 17), "ViewReportBox");
-    connect(view, &QCheckBox::toggled, this, [this](bool on) { previewReportChecked = on; });
-    addYesNoCancel(*this, dialog, W, m.extraHeight + 40);
-    ApplyLanguageFont(&dialog, configState.uiLanguageId);
-    return answerOf(modalResult(dialog));
+    return themedMessages.askWithReportView(m, previewReportChecked);
 }
 
 shell::MessageAnswer TMainForm::AskForConfirmation(const QString &text, const QString &detailBoxText,

@@ -17,6 +17,9 @@ public:
     MessageAnswer show(const Message &message) const;
     // Tells the user that `path` was not written when `written` is false; returns `written`.
     bool reportWrite(bool written, const QString &path) const;
+    // Yes/No/Cancel (whatever the message's buttons) with a "View report" tick box, whose every
+    // change lands in viewReport.
+    MessageAnswer askWithReportView(const Message &message, bool &viewReport) const;
     // A value the handlers cannot take, in the standard error box.
     void reportError(const QString &text) const;
     // The texts, the state and these boxes as pages, commands and the report take them.

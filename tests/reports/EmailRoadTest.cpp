@@ -66,7 +66,7 @@ TEST_F(EmailWindowTest, YesAttachesTheReportAfterTheDataFile)
     EXPECT_EQ(seen.attachments, (QStringList{path, f.reportPath}));
     EXPECT_TRUE(QFile::exists(f.reportPath));
     EXPECT_EQ(seen.caption, kProgramCaption + ".Send by e-mail:Meyer_S1234.TDF");
-    EXPECT_EQ(f.PeloraSMTPForm, nullptr) << "the window lives only inside the command";
+    EXPECT_TRUE(f.findChildren<TPeloraSMTPForm *>().isEmpty()) << "the window lives only inside the command";
     EXPECT_EQ(f.SendByEmail1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
     EXPECT_EQ(f.SendTDF->toolTip(), shell::plainCaption(f.SendByEmail1->text()));
 }

@@ -1,0 +1,116 @@
+// The window's report, e-mail and patient database commands: its menu items and buttons trigger
+// the report commands (shell/ReportCommands.h), and its method names and hosts that callers and
+// tests use are forwards to them.
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include "shell/DetailPageHost.h"
+#include "shell/ReportCommand.h"
+#include "shell/ReportCommands.h"
+#include "shell/core/MenuAccelerators.h"
+
+namespace shell {
+
+QString pageCaption(const TMainForm &f, QWidget *page)
+{
+    return f.pageSet.caption(page);
+}
+
+} // namespace shell
+
+reports::ReportHost reportHost(TMainForm &f)
+{
+    return f.reportCommands->reportHost();
+}
+
+EmailHost emailHost(TMainForm &f)
+{
+    return f.reportCommands->emailHost();
+}
+
+PatientsHost patientsHost(TMainForm &f)
+{
+    return f.reportCommands->patientsHost();
+}
+
+void TMainForm::buildReportCommands()
+{
+    reportCommands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
+        .document = document,
+        .ui = shell::uiServices(*this),
+        .messages = themedMessages,
+        .report = shell::ReportParts{shell::pageParts(*this), configState, *ClipList, reportFontSet, periodAnalysis, Edition1},
+        .email = EmailParts{.document = document,
+                            .ui = shell::uiServices(*this),
+                            .patientPage = *Tabpat,
+                            .colours = themeColours,
+                            .closeCommand = CloseFile,
+                            .settingsMenu = Edition1,
+                            .languageTablePath = languageTablePath},
+        .patients = PatientsParts{.document = document,
+                                  .ui = shell::uiServices(*this),
+                                  .patientPage = *Tabpat,
+                                  .patientLabel = Labelpat,
+                                  .databasePath = patientDbPath,
+                                  .symbolFontName = symbolFontName,
+                                  .colours = themeColours,
+                                  .databaseButton = DBPatientButt,
+                                  .fileMenu = Fichier1,
+                                  .saveAs = SaveAs1},
+        .documentCommands = *documentCommands,
+        .work = exclusiveWork,
+        .reportPath = reportPath,
+        .saveCommand = Save1,
+        .sendCommand = SendByEmail1,
+        .owner = this});
+    // After a report the pages and the tool bar's labels take the theme's colours again.
+    connect(reportCommands.get(), &shell::ReportCommands::reportDrawingEnded, this, &TMainForm::FontColor);
+}
+
+void TMainForm::connectReportCommands()
+{
+    shell::ReportCommands *commands = reportCommands.get();
+    connect(Print1, &QAction::triggered, commands, &shell::ReportCommands::print);
+    Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    connect(PrintPrevTDF, &QToolButton::clicked, commands, &shell::ReportCommands::print);
+    connect(Index1, &QAction::triggered, this, [this] { Index1Click(Index1); });
+    Index1->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(Tutorial1); });
+    connect(DBPatientButt, &QToolButton::clicked, commands, &shell::ReportCommands::openPatientDatabase);
+}
+
+void TMainForm::connectEmailCommand()
+{
+    SendByEmail1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text()));
+    connect(SendByEmail1, &QAction::changed, this, [this] { SendTDF->setToolTip(shell::plainCaption(SendByEmail1->text())); });
+    connect(SendByEmail1, &QAction::triggered, reportCommands.get(), &shell::ReportCommands::sendByEmail);
+    connect(SendTDF, &QToolButton::clicked, reportCommands.get(), &shell::ReportCommands::sendByEmail);
+}
+
+int TMainForm::CreateReport()
+{
+    return reportCommands->writeReport() ? 1 : 0;
+}
+
+void TMainForm::Print1Click(QObject *)
+{
+    reportCommands->print();
+}
+
+void TMainForm::SendByEmail1Click(QObject *)
+{
+    reportCommands->sendByEmail();
+}
+
+bool TMainForm::AskForReport()
+{
+    return reportCommands->askForReport();
+}
+
+void TMainForm::CallPatientSet(QObject *)
+{
+    reportCommands->openPatientDatabase();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The window's parts a test gives the document's commands, without a main window: the pages made
+// as one set over a stub face, the progress box, the commands and tool bar items of loaded data,
+// the File menu with its recent files and a plain owner.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+#include "analysis/CalendarPage.h"
+#include "analysis/StatisticsFixture.h"
+#include "analysis/UsageProfilePage.h"
+#include "analysis/core/StatsService.h"
+#include "common/DocumentFromFile.h"
+#include "common/StubUiServices.h"
+#include "data/PatientPage.h"
+#include "data/core/Document.h"
+#include "platform/core/AppPaths.h"
+#include "shell/DocumentCommands.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/PageSet.h"
+#include "shell/ThemeColours.h"
+#include "shell/core/ProgramSettings.h"
+
+namespace testing_support {
+
+struct CommandsOnStub {
+    CommandsOnStub()
+    {
+        platform::AppPaths::setProgramFolder(dir.path());
+        InitMainTexts(stub.texts);
+        stub.messagesExpected = true;
+        stub.state.iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
+        stub.state.errorIniPath = dir.filePath(QStringLiteral("PeloraK2Err.ini"));
+        owner.resize(1280, 860);
+        eventLog = new QPlainTextEdit(&owner);
+        shell::buildPages({pageParts, document, period, stub.texts, *eventLog, eventLogFiles}, &owner);
+        set.buildControls();
+        set.setUpPlots();
+
+        progressBox = new QMessageBox(&owner);
+        hourGlass = new QLabel(progressBox);
+        progressText = new QLabel(progressBox);
+        progressCancel = new QPushButton(progressBox);
+        save = new QAction(QStringLiteral("&Save"), &owner);
+        saveAs = new QAction(QStringLiteral("Save &As"), &owner);
+        close = new QAction(QStringLiteral("&Close"), &owner);
+        patientLabel = new QLabel(&owner);
+        serialLabel = new QLabel(&owner);
+        saveButton = new QToolButton(&owner);
+        fileMenu = new QMenu(&owner);
+        for (int k = 1; k <= 4; ++k)
+            recentItems << fileMenu->addAction(QString());
+
+        makeCommands(stub.services());
+        owner.show();
+    }
+    ~CommandsOnStub()
+    {
+        commands.reset();
+        platform::AppPaths::setProgramFolder(QString());
+    }
+
+    // The commands over the parts, telling through `ui`.
+    void makeCommands(const shell::UiServices &ui)
+    {
+        commands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
+            .document = document,
+            .pages = set,
+            .period = period,
+            .ui = ui,
+            .config = stub.state,
+            .settings = settings,
+            .patientDbPath = patientDbPath,
+            .minUsageLogBytes = minUsageLogBytes,
+            .reportPath = reportPath,
+            .userCountryName = country,
+            .eventLogFiles = eventLogFiles,
+            .eventLog = eventLog,
+            .progressBox = progressBox,
+            .hourGlass = hourGlass,
+            .progressText = progressText,
+            .progressCancel = progressCancel,
+            .saveCommand = save,
+            .saveAsCommand = saveAs,
+            .serialLabel = serialLabel,
+            .patientLabel = patientLabel,
+            .loadedDataCommands = {save, saveAs, close},
+            .loadedDataWidgets = {patientLabel, serialLabel, saveButton},
+            .fileMenu = fileMenu,
+            .recentItems = &recentItems,
+            .owner = &owner,
+            .work = &work});
+        commands->showDocumentCommands(false);
+    }
+
+    // A K5 week read into the document as a file or a download fills it.
+    void fill()
+    {
+        testing_support::readIntoDocument(document, statistics_fixture::k5WeekFile(), stub.texts.languageDateFormat);
+        data::Patient patient = document.patient();
+        patient.name = QStringLiteral("Anna");
+        document.setPatient(patient);
+    }
+
+    // The K5 week downloaded for Anna and shown, its file written beside the program as the
+    // download writes it, and the device's logs erased after.
+    QString downloadWithLogsErased()
+    {
+        fill();
+        EXPECT_TRUE(commands->loadFollowUp());
+        const QString file = dir.filePath(QStringLiteral("~A12345_20261213.TDF"));
+        EXPECT_EQ(document.save(file, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
+        data::DocumentState &state = document.state();
+        state.deviceDataFile = file;
+        state.downloadedFromDevice = true;
+        state.unsavedDeviceDataFlag = true;
+        state.deviceLogsErased = true;
+        stub.messages.clear();
+        return file;
+    }
+
+    bool tabShown(QWidget *page) const { return set.pageControl->isTabVisible(set.pageControl->indexOf(page)); }
+
+    QTemporaryDir dir;
+    data::Document document;
+    analysis::PeriodAnalysis period;
+    testing_support::StubUiServices stub;
+    ProgramSettings settings;
+    ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
+    QString country;
+    QString reportPath;
+    QString patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
+    int minUsageLogBytes = 8;
+    QStringList eventLogFiles;
+    QWidget owner;
+    QPlainTextEdit *eventLog = nullptr;
+    shell::PageSet set{document.dataSet(), period.stats};
+    const shell::PageParts pageParts{set, document, stub.services(), settings, theme, country};
+    QMessageBox *progressBox = nullptr;
+    QLabel *hourGlass = nullptr;
+    QLabel *progressText = nullptr;
+    QPushButton *progressCancel = nullptr;
+    QAction *save = nullptr;
+    QAction *saveAs = nullptr;
+    QAction *close = nullptr;
+    QLabel *patientLabel = nullptr;
+    QLabel *serialLabel = nullptr;
+    QToolButton *saveButton = nullptr;
+    QMenu *fileMenu = nullptr;
+    QList<QAction *> recentItems;
+    shell::ExclusiveWork work;
+    std::unique_ptr<shell::DocumentCommands> commands;
+};
+
+} // namespace testing_support
