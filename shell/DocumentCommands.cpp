@@ -46,12 +46,10 @@ bool DocumentCommands::actOnSaveQuestion(MessageAnswer answer, bool &unsavedFlag
 {
     data::DocumentState &state = m_parts.document.state();
     if (answer == MessageAnswer::Yes) {
-        saveAs();
-        if (!state.savedFlag)
+        if (!saveAsBeforeGoingOn())
             return false;
         addRecentFile(state.currentFile);
         clear();
-        state.savedFlag = false;
     } else if (answer == MessageAnswer::No) {
         addRecentFile(state.currentFile);
         clear();

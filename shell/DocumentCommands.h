@@ -136,6 +136,9 @@ public:
     // Save and Save As of the document (a temporary copy is saved under a name the user chooses).
     void save();
     void saveAs();
+    // Save As asked for by a question ("save first?"): true when the file was written. The saved
+    // state is taken back at once, so the next question starts from none.
+    bool saveAsBeforeGoingOn();
     // Asks before Save As replaces an existing file, naming what that file holds beyond the data.
     bool mayReplace(const QString &path);
     // The document written to path with its question and messages; true when written.

@@ -303,6 +303,15 @@ void DocumentCommands::saveAs()
     state.savedFlag = true;
 }
 
+bool DocumentCommands::saveAsBeforeGoingOn()
+{
+    data::DocumentState &state = m_parts.document.state();
+    saveAs();
+    const bool saved = state.savedFlag;
+    state.savedFlag = false;
+    return saved;
+}
+
 void DocumentCommands::forgetSavedDeviceFile(const QString &path, int codePage)
 {
     const QString deviceFile = m_parts.document.state().deviceDataFile;

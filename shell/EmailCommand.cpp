@@ -83,12 +83,9 @@ bool ReportCommands::answerSaveQuestion(MessageAnswer answer, bool &flagToClear)
         return true;
     if (answer != MessageAnswer::Yes)
         return false;
-    data::DocumentState &state = m_parts.document.state();
-    m_parts.documentCommands.saveAs();
-    if (!state.savedFlag)
+    if (!m_parts.documentCommands.saveAsBeforeGoingOn())
         return false;
     flagToClear = false;
-    state.savedFlag = false;
     return true;
 }
 
