@@ -435,11 +435,13 @@ namespace {
 // statistics texts, the plots' looks and their time-axis labels.
 struct ViewsSeen {
     QStringList values;
-    static ViewsSeen of(TMainForm &f)
+    static ViewsSeen of(testing_support::ReportRoom &f)
     {
         ViewsSeen v;
-        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot,
-                              f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot, f.DetGraphs->PresStat, f.DetGraphs->LeakStat, f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
+        const DetailPage *detail = f.pages().detail;
+        const BreathPage *breath = f.pages().breath;
+        for (Tsp_XYPlot *p : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, detail->RealTimeSpO2Plot, breath->PresPlot,
+                              breath->LeakPlot, breath->BreaPlot, breath->SpO2Plot, breath->TimePlot, breath->PresStat, breath->LeakStat, breath->SpO2Stat, detail->DetailedSpO2Stat}) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -451,10 +453,10 @@ struct ViewsSeen {
                             .arg(p->isEnabled())
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
-        for (QLabel *l : {f.DetGraphs->PmeanLabel, f.DetGraphs->P95Label, f.DetGraphs->Lmean, f.DetGraphs->AHI_Label, f.DetGraphs->ARDI_Label, f.DetGraphs->SpO2MeanLabel, f.DetGraphs->ODI_Label,
-                          f.DetailMEM->DetailedSpO2MeanLabel, f.DetailMEM->DetailedODI_Label})
+        for (QLabel *l : {breath->PmeanLabel, breath->P95Label, breath->Lmean, breath->AHI_Label, breath->ARDI_Label, breath->SpO2MeanLabel, breath->ODI_Label,
+                          detail->DetailedSpO2MeanLabel, detail->DetailedODI_Label})
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {f.DetGraphs->fullRecordingRadioBtnBreath, f.DetGraphs->tenMinRadioBtnBreath, f.DetailMEM->fullRecordingRadioBtnDetail, f.DetailMEM->tenMinRadioBtnDetail})
+        for (QRadioButton *b : {breath->fullRecordingRadioBtnBreath, breath->tenMinRadioBtnBreath, detail->fullRecordingRadioBtnDetail, detail->tenMinRadioBtnDetail})
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -490,31 +492,29 @@ int dayLine(const QList<data::TreeLine> &lines, int day)
 
 // A report leaves the detail and breath views as the user left them: each on its own night at its
 // own window length, with its statistics, looks and time axis.
-// On the window: over pages without it, the breath view's plots other than the pressure plot and
-// its figures do not follow a click on its tree as the window's do.
-TEST_F(ReportWindowTest, ViewsStayAsTheUserLeftThem)
+TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
 {
   // The breath view on the last night at ten minutes, the detail view on the first night; either
   // chosen last.
   for (bool breathLast : {false, true}) {
     SCOPED_TRACE(breathLast ? "breath view chosen last" : "detail view chosen last");
-    form.reset();
+    resetRoom();
     loadK5(k5Nights());
-    TMainForm &f = mainForm();
-    f.resize(1280, 860);
-    f.show();
+    testing_support::ReportRoom &f = room();
+    f.on.owner.resize(1280, 860);
+    f.on.owner.show();
     settle();
     auto chooseBreath = [&f] {
-        f.PageControl1->setCurrentWidget(f.Graphs);
+        f.pages().pageControl->setCurrentWidget(f.pages().graphs);
         settle();
-        clickTreeLine(f.DetGraphs->TreeView1, dayLine(f.DetGraphs->breathTreeLines, 2));
-        QTest::mouseClick(f.DetGraphs->tenMinRadioBtnBreath, Qt::LeftButton);
+        clickTreeLine(f.pages().breath->TreeView1, dayLine(f.pages().breath->breathTreeLines, 2));
+        QTest::mouseClick(f.pages().breath->tenMinRadioBtnBreath, Qt::LeftButton);
         settle();
     };
     auto chooseDetail = [&f] {
-        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        f.pages().pageControl->setCurrentWidget(f.pages().detail);
         settle();
-        clickTreeLine(f.DetailMEM->TreeView2, dayLine(f.DetailMEM->detailTreeLines, 0));
+        clickTreeLine(f.pages().detail->TreeView2, dayLine(f.pages().detail->detailTreeLines, 0));
     };
     if (breathLast) {
         chooseDetail();
@@ -523,23 +523,23 @@ TEST_F(ReportWindowTest, ViewsStayAsTheUserLeftThem)
         chooseBreath();
         chooseDetail();
     }
-    ASSERT_TRUE(f.DetGraphs->tenMinRadioBtnBreath->isChecked());
+    ASSERT_TRUE(f.pages().breath->tenMinRadioBtnBreath->isChecked());
     const ViewsSeen before = ViewsSeen::of(f);
 
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                  {"BrGraphs", "1"}, {"ClipImages", "0"}});
-    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, false); ++d)
-        reports::setReportDaySelected(f.loadedDataSet, false, d, true);
-    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, true); ++d)
-        reports::setReportDaySelected(f.loadedDataSet, true, d, true);
-    ASSERT_EQ(f.CreateReport(), 1);
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), false); ++d)
+        reports::setReportDaySelected(f.dataSet(), false, d, true);
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), true); ++d)
+        reports::setReportDaySelected(f.dataSet(), true, d, true);
+    ASSERT_TRUE(f.writeReport());
     settle();
     const QStringList after = ViewsSeen::of(f).values;
     for (int i = 0; i < before.values.size(); ++i)
         EXPECT_EQ(after.value(i).toStdString(), before.values.value(i).toStdString());
 
     // On the other page too, once the user turns to it.
-    f.PageControl1->setCurrentWidget(breathLast ? f.DetailMEM : f.Graphs);
+    f.pages().pageControl->setCurrentWidget(breathLast ? f.pages().detail : f.pages().graphs);
     settle();
     const ViewsSeen otherPage = ViewsSeen::of(f);
     for (int i = 0; i < before.values.size(); ++i)
