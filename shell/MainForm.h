@@ -401,11 +401,6 @@ public:
     // The print command: the report options, then the report.
     void Print1Click(QObject *sender);
 
-    // User guide and tutorial.
-    void Index1Click(QObject *sender);
-    void Tutorial1Click(QObject *sender);
-    // Picture N of the toolbar's image list.
-    QIcon IconList(int index) const;
     // Binds the print, guide and tutorial commands.
     void connectReportCommands();
 

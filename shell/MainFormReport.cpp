@@ -9,6 +9,7 @@
 #include "shell/DetailPageHost.h"
 #include "shell/ReportCommand.h"
 #include "shell/ReportCommands.h"
+#include "shell/UserGuide.h"
 #include "shell/core/MenuAccelerators.h"
 
 namespace shell {
@@ -16,6 +17,30 @@ namespace shell {
 QString pageCaption(const TMainForm &f, QWidget *page)
 {
     return f.pageSet.caption(page);
+}
+
+GuideParts guideParts(TMainForm &f)
+{
+    return GuideParts{.document = f.document,
+                      .ui = uiServices(f),
+                      .pages = f.pageSet,
+                      .fonts = f.reportFontSet,
+                      .helpMenu = f.Aide1,
+                      .guideCommand = f.Index1,
+                      .languageMenu = f.Chooselanguage1,
+                      .closeCommand = f.CloseFile,
+                      .quitButton = f.QuitButton,
+                      .closeButton = f.CloseFileButt,
+                      .downloadButton = f.DownloadBut,
+                      .controlPanelButton = f.SetButton,
+                      .openButton = f.OpenButton,
+                      .saveButton = f.SaveTDF,
+                      .sendButton = f.SendTDF,
+                      .printButton = f.PrintPrevTDF,
+                      .patientDatabaseButton = f.DBPatientButt,
+                      .settingsButton = f.SetBtn,
+                      .patientPicture = f.Image1,
+                      .devicePicture = f.Image2};
 }
 
 } // namespace shell
@@ -75,9 +100,11 @@ void TMainForm::connectReportCommands()
     connect(Print1, &QAction::triggered, commands, &shell::ReportCommands::print);
     Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     connect(PrintPrevTDF, &QToolButton::clicked, commands, &shell::ReportCommands::print);
-    connect(Index1, &QAction::triggered, this, [this] { Index1Click(Index1); });
+    // The guide's parts are read once; what they point to is read when the guide is written.
+    const shell::GuideParts guide = shell::guideParts(*this);
+    connect(Index1, &QAction::triggered, this, [guide] { shell::openUserGuide(guide); });
     Index1->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(Tutorial1); });
+    connect(Tutorial1, &QAction::triggered, this, [guide] { shell::openTutorial(guide); });
     connect(DBPatientButt, &QToolButton::clicked, commands, &shell::ReportCommands::openPatientDatabase);
 }
 

@@ -1,10 +1,10 @@
-// The user guide: two PDF pages written at run time from the window's own icons and texts,
+// The user guide: two PDF pages written at run time from the program's own icons and texts,
 // so it speaks the current language; and the tutorial page.
 #include "shell/UserGuide.h"
-#include "analysis/BreathPage.h"
-#include "analysis/DetailPage.h"
 #include "TextRecords.h"
+#include "analysis/BreathPage.h"
 #include "analysis/DataSummaryPage.h"
+#include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
 
@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/Document.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -26,16 +27,33 @@
 #include "reports/ReportWriter.h"
 #include "reports/core/PageBox.h"
 #include "reports/PdfWriter.h"
+#include "reports/core/ReportFrame.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
-#include "shell/MainForm.h"
-#include "shell/ReportCommand.h"
+#include "shell/PageSet.h"
+#include "shell/core/FontNames.h"
 #include "platform/core/LanguageLocale.h"
 
 using namespace reports;
+using shell::GuideParts;
 
 namespace {
+
+QString hintOfControl(const QWidget *control)
+{
+    return control ? control->toolTip() : QString();
+}
+
+QString captionOfCommand(const QAction *command)
+{
+    return shell::plainCaption(command ? command->text() : QString());
+}
+
+QString titleOfMenu(const QMenu *menu)
+{
+    return shell::plainCaption(menu ? menu->title() : QString());
+}
 
 constexpr int kIconPixels = 40; // drawn at 20 x 20 points
 
@@ -75,8 +93,9 @@ GuideItem textOnly(const QString &text, float x, float y)
 
 class GuideWriter {
 public:
-    GuideWriter(TMainForm &f, PdfWriter &pdf, ReportTempFolder &pictures, const QString &pageBox)
-        : f(f), pdf(pdf), pictures(pictures), pageBox(pageBox), fonts(fontsOf(reportHost(f), shell::uiServices(f)))
+    GuideWriter(const GuideParts &parts, PdfWriter &pdf, ReportTempFolder &pictures, const QString &pageBox)
+        : p(parts), t(parts.ui.translated()), pdf(pdf), pictures(pictures), pageBox(pageBox),
+          fonts(reportFontsFor(parts.fonts, CodePageOfLocale(parts.ui.languageId())))
     {
     }
 
@@ -89,7 +108,7 @@ public:
             if (i.control)
                 path = saveIcon(i.control->icon(), QStringLiteral("icon") + i.control->objectName() + QStringLiteral(".jpg"));
             else
-                path = saveIcon(f.IconList(i.image), QStringLiteral("icon%1.jpg").arg(i.image));
+                path = saveIcon(shell::toolIcon(i.image), QStringLiteral("icon%1.jpg").arg(i.image));
             if (path.isEmpty())
                 throw ReportFailure{QStringLiteral("cannot write the icon pictures")};
             pdf.placeJpeg(path, 0, i.ix, i.iy, 0, 20, 20);
@@ -111,7 +130,7 @@ public:
     // "<button's hint>: Help", the heading of a group of commands.
     QString heading(const QToolButton *b) const
     {
-        return (b ? b->toolTip() : QString()) + QStringLiteral(": ") + f.translatedTexts.text(txt::Menus_help_109);
+        return hintOfControl(b) + QStringLiteral(": ") + t.text(txt::Menus_help_109);
     }
 
     void writeFirstPage(const QString &logo, const QString &guide);
@@ -119,7 +138,8 @@ public:
     // The footer of page n: the guide's name, the date and time, the page number.
     void writeFooter(int page, int total);
 
-    TMainForm &f;
+    const GuideParts &p;
+    const TranslatedTexts &t;
     PdfWriter &pdf;
     ReportTempFolder &pictures;
     const QString pageBox;
@@ -138,18 +158,18 @@ private:
 // The pages the loaded data show, each with its picture and caption.
 QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 {
-    const TranslatedTexts &t = f.translatedTexts;
     QList<GuideItem> tabs{
-        item(29, 380, 680, shell::pageCaption(f, f.Tabpat)),
+        item(29, 380, 680, p.pages.caption(p.pages.patient)),
         item(31, 380, 655, t.text(txt::calendar)),
-        item(22, 380, 630, shell::pageCaption(f, f.Tabserv)),
+        item(22, 380, 630, p.pages.caption(p.pages.usageProfile)),
     };
-    if (f.capabilityFlags.isCpapOrBilevelGroup && f.loadedDataSet.detailByteCount > 0) {
-        tabs << item(33, 380, 605, shell::pageCaption(f, f.DetailMEM));
+    const data::LoadedDataSet &set = p.document.dataSet();
+    if (set.capabilityFlags.isCpapOrBilevelGroup && set.detailByteCount > 0) {
+        tabs << item(33, 380, 605, p.pages.caption(p.pages.detail));
         zoom.at[0] = 585, zoom.at[1] = 560, zoom.at[2] = 545, zoom.at[3] = 525, zoom.hint = 510;
-    } else if (data::breathLogToRead(f.loadedDataSet)) {
-        tabs << item(33, 380, 605, shell::pageCaption(f, f.Graphs)) << item(33, 380, 580, shell::pageCaption(f, f.DetGraphs));
-        GuideItem dataSum = item(32, 380, 555, shell::pageCaption(f, f.DataSum));
+    } else if (data::breathLogToRead(set)) {
+        tabs << item(33, 380, 605, p.pages.caption(p.pages.graphs)) << item(33, 380, 580, p.pages.caption(p.pages.breath));
+        GuideItem dataSum = item(32, 380, 555, p.pages.caption(p.pages.dataSummary));
         dataSum.ty = 555;
         tabs << dataSum;
         zoom.at[0] = 525, zoom.at[1] = 500, zoom.at[2] = 485, zoom.at[3] = 465, zoom.hint = 450;
@@ -162,16 +182,17 @@ QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 // Page 1: the tool bar's commands, the pages, the e-mail and settings windows, graph zooming.
 void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
 {
-    const TranslatedTexts &t = f.translatedTexts;
     pdf.beginPage(1, 0, pageBox, pageBox);
     pdf.selectPage(1);
-    drawLogos(shell::uiServices(f), pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
+    drawLogos(p.ui, pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
     QList<GuideItem> left{
-        controlItem(f.QuitButton, 80, 680),   controlItem(f.CloseFileButt, 80, 655), controlItem(f.DownloadBut, 80, 630),
-        controlItem(f.SetButton, 80, 605),    controlItem(f.OpenButton, 80, 580),    controlItem(f.SaveTDF, 80, 555),
-        controlItem(f.SendTDF, 80, 530),      controlItem(f.PrintPrevTDF, 80, 505),  controlItem(f.DBPatientButt, 80, 480),
-        controlItem(f.SetBtn, 80, 455),       item(29, 80, 430, f.Image1->toolTip()), item(25, 80, 405, f.Image2->toolTip()),
-        item(72, 80, 380, shell::plainCaption(f.Chooselanguage1->title())),
+        controlItem(p.quitButton, 80, 680),         controlItem(p.closeButton, 80, 655),
+        controlItem(p.downloadButton, 80, 630),     controlItem(p.controlPanelButton, 80, 605),
+        controlItem(p.openButton, 80, 580),         controlItem(p.saveButton, 80, 555),
+        controlItem(p.sendButton, 80, 530),         controlItem(p.printButton, 80, 505),
+        controlItem(p.patientDatabaseButton, 80, 480), controlItem(p.settingsButton, 80, 455),
+        item(29, 80, 430, hintOfControl(p.patientPicture)), item(25, 80, 405, hintOfControl(p.devicePicture)),
+        item(72, 80, 380, titleOfMenu(p.languageMenu)),
     };
     ZoomPlaces zoomAt;
     const QList<GuideItem> tabs = tabItems(zoomAt);
@@ -179,7 +200,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
         item(51, 80, 325, t.text(txt::SendEmail)),
         item(24, 80, 300, t.text(txt::e_mail_settings)),
         item(52, 80, 275, t.text(txt::Adress_book)),
-        item(1, 80, 250, shell::plainCaption(f.CloseFile->text())),
+        item(1, 80, 250, captionOfCommand(p.closeCommand)),
         item(61, 80, 195, t.text(txt::insert_image)),
         item(62, 80, 170, t.text(txt::deleteLogo)),
         item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
@@ -195,8 +216,8 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.drawText(3.5f, 10.5f, 0, shell::plainCaption(guide));
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, fonts, FontStyle::Roman, 2);
-    texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(f.SendTDF), 80, 355),
-           textOnly(heading(f.SetBtn), 80, 225), textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
+    texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(p.sendButton), 80, 355),
+           textOnly(heading(p.settingsButton), 80, 225), textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
     pdf.setGrey(0);
     useFont(pdf, fonts, FontStyle::Bold, 1);
     texts({textOnly(t.text(txt::flowGraphsYZoom), 380, zoomAt.at[1]), textOnly(t.text(txt::allGraphsXZoom), 380, zoomAt.at[3])});
@@ -239,17 +260,16 @@ std::pair<QString, QString> clockSentenceLines(const QString &text)
 // The control panel's commands and the patient database's, in their page order.
 QList<GuideItem> GuideWriter::secondPageItems() const
 {
-    const TranslatedTexts &t = f.translatedTexts;
     const auto [clockLine1, clockLine2] = clockSentenceLines(t.text(txt::timeprogram));
     QList<GuideItem> items{item(50, 80, 700, t.text(txt::RemoteConnected))};
-    if (f.capabilityFlags.hasDetailLog)
+    if (p.document.dataSet().capabilityFlags.hasDetailLog)
         items << item(33, 250, 700, t.text(txt::Online) + QStringLiteral(" : ") + t.text(txt::StartOnline) + QLatin1Char('/') + t.text(txt::StopOnline));
     items << item(42, 80, 675, t.text(txt::increaseValue)) << item(43, 80, 650, t.text(txt::decreaseValue)) << item(44, 80, 625, t.text(txt::ResetCPAPvalues))
           << item(45, 80, 600, t.text(txt::clear_hourmeter) + QLatin1Char(' ') + t.text(txt::patient))
           << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
           << textOnly(QStringLiteral("Pelora K2:") + clockLine1, 120, 540) << textOnly(clockLine2, 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
           << item(49, 80, 475, t.text(txt::update))
-          << item(1, 80, 450, shell::plainCaption(f.CloseFile->text()) + QLatin1Char(' ') + f.SetButton->toolTip())
+          << item(1, 80, 450, captionOfCommand(p.closeCommand) + QLatin1Char(' ') + hintOfControl(p.controlPanelButton))
           << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
           << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
           << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
@@ -268,7 +288,7 @@ void GuideWriter::writeSecondPage()
     pdf.beginTextBlock();
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, fonts, FontStyle::Roman, 2);
-    texts({textOnly(heading(f.SetButton), 80, 730), textOnly(heading(f.DBPatientButt), 80, 420)});
+    texts({textOnly(heading(p.controlPanelButton), 80, 730), textOnly(heading(p.patientDatabaseButton), 80, 420)});
     pdf.setGrey(0);
     useFont(pdf, fonts, FontStyle::Italic, 0);
     pdf.drawTextPt(450, 780, 0, kProgramCaption);
@@ -283,39 +303,40 @@ void GuideWriter::writeFooter(int page, int total)
 {
     useFont(pdf, fonts, FontStyle::Italic, 0);
     // Right of the product logo, which takes the corner below 37 points up to x 93.
-    pdf.drawText(1.5f, 0.4f, 0, shell::plainCaption(f.Index1->text()));
+    pdf.drawText(1.5f, 0.4f, 0, captionOfCommand(p.guideCommand));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
-                 now.date().toString(f.translatedTexts.languageDateFormat) + QLatin1Char(' ')
+                 now.date().toString(t.languageDateFormat) + QLatin1Char(' ')
                      + QLocale().toString(now.time(), platform::LanguageLocale::longTimeFormat(QLocale())));
     pdf.drawText(7.5f, 0.4f, 0, QStringLiteral("%1/%2").arg(page).arg(total));
 }
 
-} // namespace
-
-QIcon TMainForm::IconList(int index) const
+// "<program>: Help", the caption of the Help menu's messages.
+QString helpMessageCaption(const GuideParts &parts)
 {
-    return shell::toolIcon(index);
+    return kProgramCaption + QStringLiteral(": ") + titleOfMenu(parts.helpMenu);
 }
+
+} // namespace
 
 namespace shell {
 
-bool writeUserGuide(TMainForm &f, const QString &path)
+bool writeUserGuide(const GuideParts &parts, const QString &path)
 {
     ReportTempFolder pictures;
     if (!pictures.isValid())
         return false;
     PdfWriter pdf;
-    const QString guide = shell::plainCaption(f.Index1->text());
+    const QString guide = captionOfCommand(parts.guideCommand);
     try {
         pdf.openDocument(PdfLimits{});
         pdf.setCompression(1);
         pdf.startDocument();
         // The Cyrillic fonts lie beside the program, as for the report.
         pdf.setFontFolders(platform::AppPaths::programFolder(), platform::AppPaths::programFolder());
-        pdf.setInfo(kProgramCaption, f.configState.messagePrefix + QLatin1Char(' ') + guide, guide, guide);
-        GuideWriter w(f, pdf, pictures, systemPageBox());
-        const QString logo = ProgramIni(f.configState.iniPath).providerLogo().left(260);
+        pdf.setInfo(kProgramCaption, parts.ui.messagePrefix() + QLatin1Char(' ') + guide, guide, guide);
+        GuideWriter w(parts, pdf, pictures, systemPageBox());
+        const QString logo = ProgramIni(parts.ui.iniPath()).providerLogo().left(260);
         w.writeFirstPage(logo, guide);
         w.writeSecondPage();
         pdf.finishDocument();
@@ -325,34 +346,35 @@ bool writeUserGuide(TMainForm &f, const QString &path)
     }
 }
 
-} // namespace shell
-
-void TMainForm::Index1Click(QObject *)
+void openUserGuide(const GuideParts &parts)
 {
     const QString path = platform::AppPaths::besideProgram(QStringLiteral("Help.pdf"));
-    const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
-    if (!shell::writeUserGuide(*this, path)) {
-        const QString text = configState.messagePrefix + recordText(txt::OpenHelp);
-        MyMessageBox(shell::notice(text, caption, shell::MessageIcon::Error, 30));
+    const QString caption = helpMessageCaption(parts);
+    if (!writeUserGuide(parts, path)) {
+        const QString text = parts.ui.messagePrefix() + parts.ui.text(txt::OpenHelp);
+        if (parts.ui.message)
+            parts.ui.message(notice(text, caption, MessageIcon::Error, 30));
         return;
     }
     if (platform::openWithAssociatedProgram(path) != platform::ShellOpenResult::Opened)
         // The guide was written: no error, only no viewer to show it.
-        noPdfViewerMessage(shell::uiServices(*this), path, caption, txt::guide_written_no_viewer);
+        noPdfViewerMessage(parts.ui, path, caption, txt::guide_written_no_viewer);
 }
 
-void TMainForm::Tutorial1Click(QObject *)
+void openTutorial(const GuideParts &parts)
 {
     const QString page = platform::AppPaths::besideProgram(QStringLiteral("PeloraPC.htm"));
     // A missing page is not reported; a page that no browser can show is.
     if (!QFileInfo::exists(page))
         return;
     if (platform::openWithAssociatedProgram(page) == platform::ShellOpenResult::NoAssociation) {
-        const QString caption = kProgramCaption + QStringLiteral(": ") + shell::plainCaption(Aide1->title());
-        const QString association = translatedTexts.pdfAssociationText;
-        shell::Message m = shell::notice(configState.messagePrefix + QLatin1Char(' ') + association, caption,
-                                         shell::MessageIcon::Error, 30);
-        m.widthChars = shell::longerLength(caption, association);
-        MyMessageBox(m);
+        const QString caption = helpMessageCaption(parts);
+        const QString association = parts.ui.translated().pdfAssociationText;
+        Message m = notice(parts.ui.messagePrefix() + QLatin1Char(' ') + association, caption, MessageIcon::Error, 30);
+        m.widthChars = longerLength(caption, association);
+        if (parts.ui.message)
+            parts.ui.message(m);
     }
 }
+
+} // namespace shell

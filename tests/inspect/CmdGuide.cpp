@@ -5,6 +5,7 @@
 #include "InspectContext.h"
 #include "InspectMainWindow.h"
 #include "shell/UserGuide.h"
+#include "shell/WindowServices.h"
 
 namespace inspect {
 
@@ -13,7 +14,7 @@ void cmdGuide(InspectContext &context, const QStringList &arguments)
     InspectContext::requireArguments(arguments, 1, "guide", "OUT.pdf");
     InspectMainWindow window(context);
     const QString written = window.folder() + QStringLiteral("/Help.pdf");
-    if (!shell::writeUserGuide(window.form(), written))
+    if (!shell::writeUserGuide(shell::guideParts(window.form()), written))
         InspectContext::fail(QStringLiteral("the user guide could not be written"));
     QFile file(written);
     if (!file.open(QIODevice::ReadOnly))

@@ -78,22 +78,6 @@ void tickAllDays(data::LoadedDataSet &set, int minTreatmentHours)
             reports::setReportDaySelected(set, breath, i, reports::reportDay(set, breath, i).seconds >= minimum);
 }
 
-// The interface language of the ini and its texts, as the window's first translation sets them.
-void translate(TranslatedTexts &texts, ConfigState &config)
-{
-    const ProgramIni ini(config.iniPath);
-    config.uiLanguageId = ini.languageId();
-    InitMainTexts(texts);
-    if (const QString key = ini.languageKeyText(); !key.isEmpty())
-        texts.languageColumnKey = key;
-    shell::takeInterfaceLanguage(texts);
-    const QString tablePath = QDir(platform::AppPaths::programFolder()).filePath(LanguageTable::fileName());
-    LanguageTable::writeBuiltInIfMissing(tablePath);
-    LanguageTable table;
-    table.load(tablePath);
-    translateTexts(texts, table, TranslationInput{texts.languageColumnKey, ini.readSettings().sessions.minTreatmentHours});
-}
-
 // The window's pages over a document, standing where the main window stands them.
 struct ReportPages {
     data::Document document;
@@ -115,17 +99,7 @@ struct ReportPages {
     explicit ReportPages(const QString &iniPath)
     {
         config.iniPath = iniPath;
-        translate(texts, config);
-        const int codePage = CodePageOfLocale(config.uiLanguageId);
-        fonts = reportFontSetFor(codePage);
-        if (codePage == 1251)
-            ExtractPdfFonts();
-        const int colour = ProgramIni(iniPath).file().readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"),
-                                                                  ProgramIni::kDefaultColour);
-        theme.windowColour = QColor(::theme::red(colour), ::theme::green(colour), ::theme::blue(colour));
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme.windowColour);
-        window.setPalette(palette);
+        startLanguageAndColour(texts, config, fonts, theme, window);
         window.resize(kReportWindowSize);
         eventLog.hide();
 
@@ -136,18 +110,7 @@ struct ReportPages {
                           &window);
         set.buildControls();
         set.setUpPlots();
-        set.retranslate(texts, shell::translationContext(document, set.breath->leakPlotShowsFlow));
-        ApplyLanguageFont(&window, config.uiLanguageId);
-        set.showBackground(theme);
-        set.showTextColours(theme);
-        // The provider's defaults are captions of the language just set.
-        settings = ProgramIni(iniPath).readSettings(set.settingsDefaults());
-        set.layOut();
-        set.patient->layOut();
-        set.usageProfile->showLegend();
-        set.patient->showPatient();
-        window.show();
-        QApplication::processEvents();
+        showPagesAtStart(set, document, texts, config, theme, settings, window);
     }
 
     // The data set read, decoded and shown as the window's open command leaves them.

@@ -1,6 +1,6 @@
 // The report document as a reader sees it: pages and totals, info fields, file name, page
 // size, pictures, languages, and the print command's messages.
-#include "ReportFixture.h"
+#include "ReportOnStub.h"
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
@@ -27,18 +27,18 @@ using namespace testing_support;
 
 namespace {
 
-TEST_F(ReportWindowTest, PagesFollowTheSwitchesWithRightTotals)
+TEST_F(ReportRoomTest, PagesFollowTheSwitchesWithRightTotals)
 {
     loadK2();
-    TMainForm &f = mainForm();
-    f.ClipList->add(writeJpeg("clip1.jpg", 320, 200));
-    f.ClipList->add(writeJpeg("clip2.jpg", 200, 320));
+    testing_support::ReportRoom &f = room();
+    f.clips->add(writeJpeg("clip1.jpg", 320, 200));
+    f.clips->add(writeJpeg("clip2.jpg", 200, 320));
     struct Case {
         std::initializer_list<std::pair<const char *, const char *>> switches;
         QStringList firstLines; // a text of each page, in order
     };
-    const QString patient = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabpat));
-    const QString profile = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabserv));
+    const QString patient = f.pages().pageControl->tabText(f.pages().pageControl->indexOf(f.pages().patient));
+    const QString profile = f.pages().pageControl->tabText(f.pages().pageControl->indexOf(f.pages().usageProfile));
     const Case cases[] = {
         {{{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}}, {patient, "Usage graphs", profile}},
         {{{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}}, {"Clipboard", "Clipboard"}},
@@ -47,53 +47,54 @@ TEST_F(ReportWindowTest, PagesFollowTheSwitchesWithRightTotals)
     };
     for (const Case &c : cases) {
         setSwitches(c.switches);
-        ASSERT_EQ(f.CreateReport(), 1);
-        EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));
-        const QStringList pages = pdfPageTexts(f.reportPath);
+        ASSERT_TRUE(f.writeReport());
+        EXPECT_EQ(f.reportPath(), dir.filePath("Anna_SN42.pdf"));
+        const QStringList pages = pdfPageTexts(f.reportPath());
         const int total = static_cast<int>(c.firstLines.size());
         if (total == 0) {
             // A document without pages, saved all the same.
-            QFile saved(f.reportPath);
+            QFile saved(f.reportPath());
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_TRUE(saved.readAll().startsWith("%PDF-"));
             continue;
         }
-        EXPECT_EQ(pdfInfo(f.reportPath).value("Pages"), QString::number(total));
+        EXPECT_EQ(pdfInfo(f.reportPath()).value("Pages"), QString::number(total));
         ASSERT_EQ(pages.size(), total);
         for (int i = 0; i < total; ++i) {
             EXPECT_TRUE(pages[i].contains(c.firstLines[i])) << i << pages[i].toStdString();
             EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/%2").arg(i + 1).arg(total))) << pages[i].toStdString();
             EXPECT_TRUE(pages[i].contains("Anna Maria")) << "header on every page";
-            EXPECT_TRUE(pages[i].contains(f.DocumentState.currentFile)) << "footer names the data file";
+            EXPECT_TRUE(pages[i].contains(f.document().state().currentFile)) << "footer names the data file";
         }
     }
 }
 
-TEST_F(ReportWindowTest, InfoFieldsNameTheModelAndTabs)
+TEST_F(ReportRoomTest, InfoFieldsNameTheModelAndTabs)
 {
     loadK2();
     setSwitches({{"SimplifiedReportOption", "1"}});
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.CreateReport(), 1);
-    const auto info = pdfInfo(f.reportPath);
-    const QString prefix = f.configState.messagePrefix;
+    testing_support::ReportRoom &f = room();
+    ASSERT_TRUE(f.writeReport());
+    const auto info = pdfInfo(f.reportPath());
+    const QString prefix = f.on.stub.state.messagePrefix;
     EXPECT_EQ(prefix, "PeloraK2:");
-    const QString calendar = f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabuse));
+    const QString calendar = f.pages().pageControl->tabText(f.pages().pageControl->indexOf(f.pages().calendar));
     EXPECT_EQ(info.value("Title"), prefix + " Report");
     EXPECT_EQ(info.value("Subject"), (prefix + " :" + calendar + " Report").left(62));
-    EXPECT_EQ(info.value("Keywords"), f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabpat)) + ", " + calendar + ", "
-                                          + f.PageControl1->tabText(f.PageControl1->indexOf(f.Tabserv)));
+    const QTabWidget *tabs = f.pages().pageControl;
+    EXPECT_EQ(info.value("Keywords"), tabs->tabText(tabs->indexOf(f.pages().patient)) + ", " + calendar + ", "
+                                          + tabs->tabText(tabs->indexOf(f.pages().usageProfile)));
     EXPECT_EQ(info.value("Creator"), "Pelora Soft K2 Compliance - 2008");
     // The product logo on the page, written beside the program from the carried picture.
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Pelora.jpg")));
-    EXPECT_TRUE(pdfImages(f.reportPath).join('\n').contains(" 218    78 "));
+    EXPECT_TRUE(pdfImages(f.reportPath()).join('\n').contains(" 218    78 "));
 }
 
-TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
+TEST_F(ReportRoomTest, FileNamesStayInTheReportFolder)
 {
     loadK2();
     setSwitches({{"SimplifiedReportOption", "1"}});
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     QDir(dir.path()).mkdir("Patients");
     struct Case {
         const char *name;
@@ -107,51 +108,51 @@ TEST_F(ReportWindowTest, FileNamesStayInTheReportFolder)
         {"Émile", "K\x01", "Émile_K_.pdf"},
     };
     for (const Case &c : cases) {
-        f.Tabpat->nameEdit()->setText(QString::fromUtf8(c.name));
-        f.Tabpat->serialNbEdit()->setText(QString::fromLatin1(c.serial));
-        ASSERT_EQ(f.CreateReport(), 1) << c.name;
-        EXPECT_EQ(f.reportPath, dir.filePath("Patients/" + QString::fromUtf8(c.file))) << f.reportPath.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(f.reportPath));
+        f.pages().patient->nameEdit()->setText(QString::fromUtf8(c.name));
+        f.pages().patient->serialNbEdit()->setText(QString::fromLatin1(c.serial));
+        ASSERT_TRUE(f.writeReport()) << c.name;
+        EXPECT_EQ(f.reportPath(), dir.filePath("Patients/" + QString::fromUtf8(c.file))) << f.reportPath().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(f.reportPath()));
     }
     EXPECT_EQ(QDir(dir.path() + "/Patients").entryList(QDir::Files).size(), 4);
 }
 
 // A name or serial number as long as the fields take still gives a report on disk.
-TEST_F(ReportWindowTest, LongNamesStillGiveAReport)
+TEST_F(ReportRoomTest, LongNamesStillGiveAReport)
 {
     loadK2();
     setSwitches({{"SimplifiedReportOption", "1"}});
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     const QString japanese = QString::fromUtf8("\xE5\xB1\xB1\xE7\x94\xB0\xE8\x8A\xB1\xE5\xAD\x90"); // four characters
     const std::pair<QString, QString> cases[] = {
         {QString(250, 'N'), "SN42"}, {"Anna", QString(250, 'S')}, {japanese.repeated(22), japanese.repeated(22)}};
     for (const auto &[name, serial] : cases) {
-        f.Tabpat->nameEdit()->setText(name);
-        f.Tabpat->serialNbEdit()->setText(serial);
-        ASSERT_EQ(f.CreateReport(), 1) << name.size() << " " << serial.size();
-        EXPECT_TRUE(QFileInfo::exists(f.reportPath)) << f.reportPath.toStdString();
-        EXPECT_EQ(QFileInfo(f.reportPath).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
-        EXPECT_TRUE(QFileInfo(f.reportPath).fileName().startsWith(f.Tabpat->nameEdit()->text().left(20)));
+        f.pages().patient->nameEdit()->setText(name);
+        f.pages().patient->serialNbEdit()->setText(serial);
+        ASSERT_TRUE(f.writeReport()) << name.size() << " " << serial.size();
+        EXPECT_TRUE(QFileInfo::exists(f.reportPath())) << f.reportPath().toStdString();
+        EXPECT_EQ(QFileInfo(f.reportPath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo(f.reportPath()).fileName().startsWith(f.pages().patient->nameEdit()->text().left(20)));
     }
 }
 
-TEST_F(ReportWindowTest, PageSizeFollowsTheLocalePaper)
+TEST_F(ReportRoomTest, PageSizeFollowsTheLocalePaper)
 {
     loadK2();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
     for (auto [paper, size] : {std::pair{"qq_US.UTF-8", "612 x 792"}, std::pair{"qq_DE.UTF-8", "595 x 842"}}) {
         ::setenv("LC_PAPER", paper, 1);
-        ASSERT_EQ(mainForm().CreateReport(), 1);
-        const auto info = pdfInfo(mainForm().reportPath);
+        ASSERT_TRUE(room().writeReport());
+        const auto info = pdfInfo(room().reportPath());
         for (int p = 1; p <= 3; ++p)
             EXPECT_TRUE(info.value(QStringLiteral("Page %1 size").arg(p)).startsWith(QLatin1String(size))) << paper << p;
     }
 }
 
-TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
+TEST_F(ReportRoomTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
 {
     loadK2();
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     // A temporary folder of this test alone: other tests make report folders at the same time.
     QTemporaryDir privateTemp;
     const QByteArray oldTemp = qgetenv("TMPDIR");
@@ -160,17 +161,17 @@ TEST_F(ReportWindowTest, AClipThatIsNoPictureFailsTheReportAndLeavesNothing)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("no picture");
     broken.close();
-    f.ClipList->add(broken.fileName());
+    f.clips->add(broken.fileName());
     setSwitches({{"SimplifiedReportOption", "1"}, {"ClipImages", "1"}});
-    EXPECT_EQ(f.CreateReport(), 0);
-    EXPECT_EQ(f.reportPath, dir.filePath("Anna_SN42.pdf"));
-    EXPECT_FALSE(QFileInfo::exists(f.reportPath));
+    EXPECT_FALSE(f.writeReport());
+    EXPECT_EQ(f.reportPath(), dir.filePath("Anna_SN42.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(f.reportPath()));
     // The private picture folder went with the report.
     EXPECT_TRUE(QDir(privateTemp.path()).entryList({"pelora-report-*"}, QDir::Dirs).isEmpty());
     qputenv("TMPDIR", oldTemp);
 }
 
-TEST_F(ReportWindowTest, ProviderLogosAndTheirBoxes)
+TEST_F(ReportRoomTest, ProviderLogosAndTheirBoxes)
 {
     EXPECT_EQ(reports::logoBox(400, 100), QSizeF(100, 25));
     EXPECT_EQ(reports::logoBox(50, 200), QSizeF(15, 60));
@@ -178,13 +179,13 @@ TEST_F(ReportWindowTest, ProviderLogosAndTheirBoxes)
     EXPECT_EQ(reports::logoBox(200, 200), QSizeF(100, 60)); // square: kept as the rule gives it
 
     loadK2();
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
     const QString bmp = writeJpeg("logo.bmp", 400, 100);
     ProgramIni(ini().path()).setProviderLogo(bmp);
-    ASSERT_EQ(f.CreateReport(), 1);
+    ASSERT_TRUE(f.writeReport());
     // Converted once, placed on every page; nothing is left in the current or program folder.
-    const QStringList logos = pdfImages(f.reportPath).filter(QRegularExpression(" 400 +100 "));
+    const QStringList logos = pdfImages(f.reportPath()).filter(QRegularExpression(" 400 +100 "));
     EXPECT_EQ(logos.size(), 3);
     EXPECT_EQ(QSet<QString>(logos.begin(), logos.end()).size(), 3);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("logo.jpg")));
@@ -196,43 +197,44 @@ TEST_F(ReportWindowTest, ProviderLogosAndTheirBoxes)
     fake.write("text");
     fake.close();
     ProgramIni(ini().path()).setProviderLogo(fake.fileName());
-    EXPECT_EQ(f.CreateReport(), 0);
+    EXPECT_FALSE(f.writeReport());
     ProgramIni(ini().path()).setProviderLogo(writeJpeg("logo.png.jpeg", 40, 40));
-    EXPECT_EQ(f.CreateReport(), 1);
+    EXPECT_TRUE(f.writeReport());
 }
 
-TEST_F(ReportWindowTest, SummaryPageNotesAndLastSettings)
+TEST_F(ReportRoomTest, SummaryPageNotesAndLastSettings)
 {
     loadK2();
-    TMainForm &f = mainForm();
-    f.Tabpat->notesMemo()->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
+    testing_support::ReportRoom &f = room();
+    f.pages().patient->notesMemo()->setPlainText("n1\nn2\nn3\nn4\nn5\nn6\nn7\nn8\nn9\nn10");
     setSwitches({{"SimplifiedReportOption", "1"}});
-    ASSERT_EQ(f.CreateReport(), 1);
-    const QString text = pdfText(f.reportPath);
+    ASSERT_TRUE(f.writeReport());
+    const QString text = pdfText(f.reportPath());
     EXPECT_TRUE(text.contains("n6"));
     EXPECT_FALSE(text.contains("n7"));
-    EXPECT_TRUE(reports::ReportWriter(f.document, shell::uiServices(f), reportHost(f)).lastSettings().startsWith(f.recordText(txt::LASTPressure) + " ("));
-    EXPECT_TRUE(text.contains(f.recordText(txt::LASTPressure)));
+    const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportHost()).lastSettings();
+    EXPECT_TRUE(lastSettings.startsWith(f.texts().text(txt::LASTPressure) + " ("));
+    EXPECT_TRUE(text.contains(f.texts().text(txt::LASTPressure)));
 }
 
 // The print command: the options, the report, then the viewer or the message.
 // The writer speaks through the services it is given, not through the window: their texts, message
 // prefix and short date stand in the PDF while the window keeps its own.
-TEST_F(ReportWindowTest, TheReportWritesTheTextsAndDatesOfItsServices)
+TEST_F(ReportRoomTest, TheReportWritesTheTextsAndDatesOfItsServices)
 {
     loadK2();
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
-    TranslatedTexts texts = f.translatedTexts;
+    TranslatedTexts texts = f.texts();
     texts.setText(txt::REPORT, QStringLiteral("Bericht"));
     texts.setText(txt::UsageGraphs, QStringLiteral("Nutzungsdiagramme"));
     texts.languageDateFormat = QStringLiteral("yyyy~MM~dd");
-    ConfigState state = f.configState;
+    ConfigState state = f.on.stub.state;
     state.messagePrefix = QStringLiteral("Probe:");
-    shell::UiServices ui = shell::uiServices(f);
+    shell::UiServices ui = f.ui();
     ui.texts = &texts;
     ui.state = &state;
-    reports::ReportWriter report(f.document, ui, reportHost(f));
+    reports::ReportWriter report(f.document(), ui, f.commands->reportHost());
     ASSERT_TRUE(report.write());
 
     EXPECT_EQ(pdfInfo(report.path()).value("Title"), "Probe: Bericht");
@@ -240,8 +242,8 @@ TEST_F(ReportWindowTest, TheReportWritesTheTextsAndDatesOfItsServices)
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[1].contains("Nutzungsdiagramme")) << pages[1].toStdString();
     EXPECT_TRUE(pages.join('\n').contains(QRegularExpression("\\b20\\d\\d~\\d\\d~\\d\\d\\b")));
-    EXPECT_EQ(f.recordText(txt::REPORT), "Report");
-    EXPECT_EQ(f.configState.messagePrefix, "PeloraK2:");
+    EXPECT_EQ(f.texts().text(txt::REPORT), "Report");
+    EXPECT_EQ(f.on.stub.state.messagePrefix, "PeloraK2:");
 }
 
 TEST_F(ReportWindowTest, PrintOpensTheReportOrSaysWhyNot)
@@ -322,46 +324,46 @@ TEST_F(ReportWindowTest, CancelledOptionsWriteNoReport)
 }
 
 // Russian and Japanese reports: the window's own texts come out of the PDF as they stand.
-TEST_F(ReportWindowTest, ReportsInRussianAndJapaneseExtractAsWritten)
+TEST_F(ReportRoomTest, ReportsInRussianAndJapaneseExtractAsWritten)
 {
     for (const char *language : {"0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         loadK2();
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}});
-        ASSERT_EQ(f.CreateReport(), 1) << language;
-        const QString text = pdfText(f.reportPath).simplified();
-        for (QWidget *tab : std::initializer_list<QWidget *>{f.Tabpat, f.Tabserv}) {
-            const QString caption = f.PageControl1->tabText(f.PageControl1->indexOf(tab)).simplified();
+        ASSERT_TRUE(f.writeReport()) << language;
+        const QString text = pdfText(f.reportPath()).simplified();
+        for (QWidget *tab : std::initializer_list<QWidget *>{f.pages().patient, f.pages().usageProfile}) {
+            const QString caption = f.pages().pageControl->tabText(f.pages().pageControl->indexOf(tab)).simplified();
             EXPECT_TRUE(text.contains(caption)) << language << caption.toStdString() << "\n" << text.toStdString();
         }
-        EXPECT_TRUE(text.contains(f.recordText(txt::UsageGraphs).simplified())) << language;
+        EXPECT_TRUE(text.contains(f.texts().text(txt::UsageGraphs).simplified())) << language;
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
     }
 }
 
 // Names, addresses, notes, physician and clinic print as the windows show them whatever the
 // interface language: letters the report font's code page lacks come from embedded fonts.
-TEST_F(ReportWindowTest, EveryNamePrintsAsTheWindowsShowIt)
+TEST_F(ReportRoomTest, EveryNamePrintsAsTheWindowsShowIt)
 {
     const QString names[] = {QString::fromUtf8("Lefebvre H\u00E9l\u00E8ne"), QString::fromUtf8("Dvo\u0159\u00E1k K2"),
                              QString::fromUtf8("\u0418\u0432\u0430\u043D\u043E\u0432\u0430 \u0410\u043D\u043D\u0430"),
                              QString::fromUtf8("\u738B\u82B3")};
     for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         loadK2();
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
         for (const QString &name : names) {
-            f.Tabpat->nameEdit()->setText(name);
-            f.Tabpat->adressEdit()->setText(QStringLiteral("12 ") + name);
-            f.Tabpat->phyEdit()->setText(QStringLiteral("Dr ") + name);
-            f.Tabpat->hosEdit()->setText(name + QStringLiteral(" Clinic"));
-            f.Tabpat->notesMemo()->setPlainText(QStringLiteral("Note ") + name);
-            ASSERT_EQ(f.CreateReport(), 1) << language;
-            const QStringList pages = pdfPageTexts(f.reportPath);
+            f.pages().patient->nameEdit()->setText(name);
+            f.pages().patient->adressEdit()->setText(QStringLiteral("12 ") + name);
+            f.pages().patient->phyEdit()->setText(QStringLiteral("Dr ") + name);
+            f.pages().patient->hosEdit()->setText(name + QStringLiteral(" Clinic"));
+            f.pages().patient->notesMemo()->setPlainText(QStringLiteral("Note ") + name);
+            ASSERT_TRUE(f.writeReport()) << language;
+            const QStringList pages = pdfPageTexts(f.reportPath());
             ASSERT_EQ(pages.size(), 3) << language;
             for (const QString &page : pages)
                 EXPECT_TRUE(page.contains(name)) << language << " " << name.toStdString() << "\n" << page.toStdString();
@@ -378,7 +380,7 @@ TEST_F(ReportWindowTest, EveryNamePrintsAsTheWindowsShowIt)
 
 // The device's last settings on the summary page in cmH2O whatever the mode, and the Q-mode
 // sign as the windows show it in the language.
-TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
+TEST_F(ReportRoomTest, LastSettingsInCmH2OWithTheWindowsSign)
 {
     using device::DeviceModel;
     const struct {
@@ -395,17 +397,17 @@ TEST_F(ReportWindowTest, LastSettingsInCmH2OWithTheWindowsSign)
         {DeviceModel::PeloraK2, 2, "0x0009", "CPAP = 6 cmH2O"},
     };
     for (const auto &c : cases) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(c.language));
         loadCompliance(c.model, c.mode, 60, 120);
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         const QString expected = QString::fromUtf8(c.settings);
-        const QString lastSettings = reports::ReportWriter(f.document, shell::uiServices(f), reportHost(f)).lastSettings();
+        const QString lastSettings = reports::ReportWriter(f.document(), f.ui(), f.commands->reportHost()).lastSettings();
         EXPECT_TRUE(lastSettings.endsWith(expected)) << c.language << " " << lastSettings.toStdString();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"ClipImages", "0"}});
-        ASSERT_EQ(f.CreateReport(), 1);
+        ASSERT_TRUE(f.writeReport());
         // A reader gives the Latin letters of the GB font as their full-width forms.
-        const QString text = pdfText(f.reportPath).normalized(QString::NormalizationForm_KC).simplified();
+        const QString text = pdfText(f.reportPath()).normalized(QString::NormalizationForm_KC).simplified();
         EXPECT_TRUE(text.contains(expected.normalized(QString::NormalizationForm_KC))) << c.language << "\n" << text.toStdString();
     }
 }

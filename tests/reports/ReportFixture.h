@@ -1,8 +1,12 @@
 #pragma once
-// A main window in a temporary program folder with a loaded K2 file, a fixed clock and a
-// desktop that records what it was asked to open.
+// The report's tests in a temporary program folder with a fixed clock, A4 paper and a desktop that
+// records what it was asked to open: the data files they read (a K2, K5, K6 or compliance file)
+// and the report's switches of the ini. ReportWindowTest reads the files into a main window, for
+// the tests of the window's own roads; ReportRoomTest into the pages and the report commands over
+// a stub face (ReportOnStub.h), for the tests of the report.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -32,11 +36,21 @@
 using usage_log_file::timeWord;
 using usage_log_file::valueWord;
 
-class ReportWindowTest : public ProgramFolderTest {
+// What every report test has: the environment, the files and the switches; a fixture reads a
+// file as the program reads it into what it tests.
+class ReportFiles {
+public:
+    virtual ~ReportFiles() = default;
+
 protected:
-    void SetUp() override
+    // The program folder the files are written into.
+    virtual QString folderPath() const = 0;
+    // The file read as the program's Open reads it, and made the current file.
+    virtual void readPath(const QString &path) = 0;
+
+    // The clock at 2 March 2009, 9:30, the desktop recording, paper by the country (A4).
+    void startEnvironment()
     {
-        ProgramFolderTest::SetUp();
         platform::Clock::setSource([] { return QDateTime(QDate(2009, 3, 2), QTime(9, 30)); });
         platform::setShellOpenHandler([this](const QString &path) {
             opened << path;
@@ -46,18 +60,17 @@ protected:
         ::unsetenv("LC_ALL");
         ::setenv("LC_PAPER", "qq_DE.UTF-8", 1); // no such locale: A4 by the country
     }
-    void TearDown() override
+    void endEnvironment()
     {
-        form.reset();
         platform::setShellOpenHandler({});
-        ProgramFolderTest::TearDown();
+        platform::Clock::setSource({});
         if (savedPaper.isNull())
             ::unsetenv("LC_PAPER");
         else
             ::setenv("LC_PAPER", savedPaper.constData(), 1);
     }
-    TMainForm &mainForm() { return mainFormWithSettings(); }
-    platform::IniFile ini() const { return platform::IniFile(dir.filePath("PeloraK2.ini")); }
+
+    platform::IniFile ini() const { return platform::IniFile(QDir(folderPath()).filePath("PeloraK2.ini")); }
     void setSwitches(std::initializer_list<std::pair<const char *, const char *>> values)
     {
         platform::IniFile i = ini();
@@ -74,7 +87,7 @@ protected:
                                                               {Tag::Notes, "first note\nsecond note"},
                                                               {Tag::Firmware, "PK2 1.50"}, {Tag::PatientName, "Anna"},
                                                               {Tag::SerialNumber, "SN42"}});
-        const QString path = dir.filePath(name);
+        const QString path = QDir(folderPath()).filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(usage_log_file::file(h, {valueWord(T::NEWYEAR_INFO, 2009), timeWord(T::SESSTART, 3, 1, 22, 0),
@@ -83,9 +96,7 @@ protected:
     }
     void loadK2()
     {
-        const QString path = writeK2File();
-        ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().DocumentState.currentFile = path;
+        readPath(writeK2File());
     }
     // A K5 recording (detail, breath and SpO2 data) of Bert read as the window reads it.
     void loadK5(const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
@@ -95,13 +106,12 @@ protected:
     // The bytes written as a data file of the folder and read as the window reads it.
     void readFile(const char *name, const QByteArray &bytes)
     {
-        const QString path = dir.filePath(QLatin1String(name));
+        const QString path = QDir(folderPath()).filePath(QLatin1String(name));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        ASSERT_EQ(mainForm().ReadTdf(path), 0);
-        mainForm().DocumentState.currentFile = path;
+        readPath(path);
     }
     // A K6 file of Carl: two bi-level nights with 3 h 10 min of detail data each (IPAP 12, EPAP 6 cmH2O).
     void loadK6()
@@ -147,12 +157,35 @@ protected:
     {
         QImage image(w, h, QImage::Format_RGB888);
         image.fill(colour);
-        const QString path = dir.filePath(name);
+        const QString path = QDir(folderPath()).filePath(name);
         EXPECT_TRUE(image.save(path, name.endsWith(".bmp") ? "BMP" : "JPG"));
         return path;
     }
 
+
     QStringList opened;
     platform::ShellOpenResult openResult = platform::ShellOpenResult::Opened;
     QByteArray savedPaper;
+};
+
+class ReportWindowTest : public ProgramFolderTest, protected ReportFiles {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        startEnvironment();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        endEnvironment();
+        ProgramFolderTest::TearDown();
+    }
+    TMainForm &mainForm() { return mainFormWithSettings(); }
+    QString folderPath() const override { return dir.path(); }
+    void readPath(const QString &path) override
+    {
+        ASSERT_EQ(mainForm().ReadTdf(path), 0);
+        mainForm().DocumentState.currentFile = path;
+    }
 };

@@ -1,5 +1,5 @@
 // The report options dialog: its switches in the ini, the day lists and their ticks.
-#include "ReportFixture.h"
+#include "ReportOnStub.h"
 #include "analysis/DetailPage.h"
 #include "TextRecords.h"
 
@@ -33,7 +33,7 @@ QString iniValue(const platform::IniFile &ini, const char *key)
     return ini.readString(QStringLiteral("REPORT"), QLatin1String(key), QStringLiteral("<none>"));
 }
 
-TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotUse)
+TEST_F(ReportRoomTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotUse)
 {
     loadK2();
     setSwitches({{"DetailOption", "1"}, {"Breath", "1"}, {"UsageGraphsOption", "1"}, {"ClipImages", "1"}});
@@ -47,7 +47,8 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotU
         EXPECT_EQ(d.windowTitle(), "Report contents");
         return 0;
     });
-    EXPECT_EQ(reports::ReportOptions(mainForm().document, shell::uiServices(mainForm()), reportHost(mainForm())).exec("Report contents", "Choose:", 30), 2);
+    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportHost())
+                  .exec("Report contents", "Choose:", 30), 2);
     const platform::IniFile i = ini();
     EXPECT_EQ(iniValue(i, "SimplifiedReportOption"), "1");
     // A K2 has no detail pages and no breath data: the user's choices stay for the next file.
@@ -56,19 +57,19 @@ TEST_F(ReportWindowTest, OptionsShowTheSummaryFixedAndKeepTheOptionsAFileCannotU
     EXPECT_EQ(iniValue(i, "ClipImages"), "0"); // no clips
     EXPECT_EQ(iniValue(i, "UsageGraphsOption"), "1");
     // The report of this file still holds only the pages its data give.
-    ASSERT_EQ(mainForm().CreateReport(), 1);
-    EXPECT_EQ(testing_support::pdfInfo(mainForm().reportPath).value("Pages"), "3");
+    ASSERT_TRUE(room().writeReport());
+    EXPECT_EQ(testing_support::pdfInfo(room().reportPath()).value("Pages"), "3");
 }
 
-TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
+TEST_F(ReportRoomTest, DetailDaysAreListedTickedAndPrinted)
 {
     // Three K5 days with detail data: too short, just too short when rounded, long enough.
     using log_fixture::at;
     loadK5({{at(2024, 3, 1, 22), 9, 9000, 60}, {at(2024, 3, 2, 22), 9, 2 * 3600 + 59 * 60 + 40, 60},
             {at(2024, 3, 3, 22), 9, 3 * 3600, 60}});
-    TMainForm &f = mainForm();
-    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, false), 3);
-    reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
+    testing_support::ReportRoom &f = room();
+    ASSERT_EQ(reports::reportDayCount(f.dataSet(), false), 3);
+    reports::setReportDaySelected(f.dataSet(), false, 0, true);
     setSwitches({{"DetailOption", "1"}, {"UsageGraphsOption", "0"}});
     testing_support::ModalScript script;
     script.then([](QDialog &d) {
@@ -93,28 +94,28 @@ TEST_F(ReportWindowTest, DetailDaysAreListedTickedAndPrinted)
         box->click();
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(f.document, shell::uiServices(f), reportHost(f)).exec("Report contents", "Choose:", 30), 1);
-    EXPECT_FALSE(reports::reportDay(f.loadedDataSet, false, 0).reportSelected); // cleared when listed
-    EXPECT_TRUE(reports::reportDay(f.loadedDataSet, false, 2).reportSelected);
+    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportHost()).exec("Report contents", "Choose:", 30), 1);
+    EXPECT_FALSE(reports::reportDay(f.dataSet(), false, 0).reportSelected); // cleared when listed
+    EXPECT_TRUE(reports::reportDay(f.dataSet(), false, 2).reportSelected);
     EXPECT_EQ(iniValue(ini(), "DetailOption"), "1");
 
-    ASSERT_EQ(f.CreateReport(), 1);
-    const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
+    ASSERT_TRUE(f.writeReport());
+    const QStringList pages = testing_support::pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_TRUE(pages[1].contains(f.PageControl1->tabText(f.PageControl1->indexOf(f.DetailMEM)).trimmed()));
+    EXPECT_TRUE(pages[1].contains(f.pages().pageControl->tabText(f.pages().pageControl->indexOf(f.pages().detail)).trimmed()));
     EXPECT_TRUE(pages[1].contains("2/2"));
     // After the report no day is ticked, so a report without the dialog has no detail page.
-    EXPECT_FALSE(reports::reportDay(f.loadedDataSet, false, 2).reportSelected);
-    ASSERT_EQ(f.CreateReport(), 1);
-    EXPECT_EQ(testing_support::pdfPageTexts(f.reportPath).size(), 1);
+    EXPECT_FALSE(reports::reportDay(f.dataSet(), false, 2).reportSelected);
+    ASSERT_TRUE(f.writeReport());
+    EXPECT_EQ(testing_support::pdfPageTexts(f.reportPath()).size(), 1);
 }
 
-TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
+TEST_F(ReportRoomTest, BreathDaysAndClipsOfAK5)
 {
     loadK5();
-    TMainForm &f = mainForm();
-    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, true), 4); // the third night runs into a fourth day
-    f.ClipList->add(writeJpeg("clip.jpg", 100, 60));
+    testing_support::ReportRoom &f = room();
+    ASSERT_EQ(reports::reportDayCount(f.dataSet(), true), 4); // the third night runs into a fourth day
+    f.clips->add(writeJpeg("clip.jpg", 100, 60));
     setSwitches({{"Breath", "1"}, {"BrGraphs", "1"}});
     testing_support::ModalScript script;
     script.then([](QDialog &d) {
@@ -133,12 +134,12 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
         EXPECT_NE(d.findChild<QPushButton *>("ClipView"), nullptr);
         return 1;
     });
-    ASSERT_EQ(reports::ReportOptions(f.document, shell::uiServices(f), reportHost(f)).exec("Report contents", "Choose:", 30), 1);
+    ASSERT_EQ(reports::ReportOptions(f.document(), f.ui(), f.commands->reportHost()).exec("Report contents", "Choose:", 30), 1);
     EXPECT_EQ(iniValue(ini(), "ClipImages"), "1");
-    EXPECT_TRUE(reports::reportDay(f.loadedDataSet, true, 2).reportSelected);
-    ASSERT_EQ(f.CreateReport(), 1);
+    EXPECT_TRUE(reports::reportDay(f.dataSet(), true, 2).reportSelected);
+    ASSERT_TRUE(f.writeReport());
     // Summary, breath statistics, one breath day, one clip.
-    const QStringList pages = testing_support::pdfPageTexts(f.reportPath);
+    const QStringList pages = testing_support::pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 4);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/4").arg(i + 1))) << pages[i].toStdString();
@@ -146,7 +147,7 @@ TEST_F(ReportWindowTest, BreathDaysAndClipsOfAK5)
 }
 
 // A month of breath days makes a sheet taller than a small window: the window scrolls over it.
-TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
+TEST_F(ReportRoomTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
 {
     QList<recording_fixture::Night> nights;
     for (int d = 0; d < 30; ++d)
@@ -171,7 +172,8 @@ TEST_F(ReportWindowTest, OptionsScrollWhenTheWindowIsSmallerThanTheirSheet)
         EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
         return 2;
     });
-    EXPECT_EQ(reports::ReportOptions(mainForm().document, shell::uiServices(mainForm()), reportHost(mainForm())).exec("Report contents", "Choose the contents of the report:", 34), 2);
+    EXPECT_EQ(reports::ReportOptions(room().document(), room().ui(), room().commands->reportHost())
+                  .exec("Report contents", "Choose the contents of the report:", 34), 2);
 }
 
 } // namespace

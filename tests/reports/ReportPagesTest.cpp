@@ -2,7 +2,7 @@
 // with its total, the detail, breath statistics and breath graph texts and pictures, the
 // summary's numbers against the statistics, the page size and the languages.
 #include "analysis/BreathPage.h"
-#include "ReportFixture.h"
+#include "ReportOnStub.h"
 #include "analysis/DetailPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
@@ -37,9 +37,9 @@ QList<recording_fixture::Night> k5Nights()
     return {{at(2024, 3, 1, 22), 7, 2400, 420, 3}, {at(2024, 3, 2, 23, 30), 1, 300, 20, 2}, {at(2024, 3, 4, 3), 11, 3000, 600, 2}};
 }
 
-QString tab(TMainForm &f, QWidget *page)
+QString tab(testing_support::ReportRoom &f, QWidget *page)
 {
-    for (QTabWidget *tabs : {f.PageControl1, f.PageControl2})
+    for (QTabWidget *tabs : {f.pages().pageControl, f.pages().graphsControl})
         if (tabs->indexOf(page) >= 0)
             return tabs->tabText(tabs->indexOf(page)).simplified();
     return QString();
@@ -77,23 +77,23 @@ QStringList misplacedWords(const QString &path, double width, double height)
     return found;
 }
 
-class ReportPagesTest : public ReportWindowTest {
+class ReportPagesTest : public ReportRoomTest {
 protected:
     // Every switch on, detail days 1 and 2 and breath days 1 and 3 ticked, one clip.
-    TMainForm &fullK5Report()
+    testing_support::ReportRoom &fullK5Report()
     {
         loadK5(k5Nights());
-        TMainForm &f = mainForm();
-        f.ClipList->add(writeJpeg("clip.jpg", 300, 200));
-        f.Tabpat->notesMemo()->setPlainText("first note\nsecond note");
+        testing_support::ReportRoom &f = room();
+        f.clips->add(writeJpeg("clip.jpg", 300, 200));
+        f.pages().patient->notesMemo()->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
-        reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
-        reports::setReportDaySelected(f.loadedDataSet, false, 1, true);
-        reports::setReportDaySelected(f.loadedDataSet, true, 0, true);
-        reports::setReportDaySelected(f.loadedDataSet, true, 2, true);
-        breathPlotWasEnabled = f.DetGraphs->BreaPlot->isEnabled();
-        EXPECT_EQ(f.CreateReport(), 1);
+        reports::setReportDaySelected(f.dataSet(), false, 0, true);
+        reports::setReportDaySelected(f.dataSet(), false, 1, true);
+        reports::setReportDaySelected(f.dataSet(), true, 0, true);
+        reports::setReportDaySelected(f.dataSet(), true, 2, true);
+        breathPlotWasEnabled = f.pages().breath->BreaPlot->isEnabled();
+        EXPECT_TRUE(f.writeReport());
         return f;
     }
     bool breathPlotWasEnabled = false;
@@ -101,12 +101,13 @@ protected:
 
 TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
 {
-    TMainForm &f = fullK5Report();
-    const QString titles[] = {tab(f, f.Tabpat),    "Usage graphs",      tab(f, f.Tabserv),   tab(f, f.DetailMEM), tab(f, f.DetailMEM),
-                              tab(f, f.Graphs),    tab(f, f.DetGraphs), tab(f, f.DetGraphs), "Clipboard"};
-    const QStringList pages = pdfPageTexts(f.reportPath);
+    testing_support::ReportRoom &f = fullK5Report();
+    const shell::PageSet &p = f.pages();
+    const QString titles[] = {tab(f, p.patient), "Usage graphs",   tab(f, p.usageProfile), tab(f, p.detail), tab(f, p.detail),
+                              tab(f, p.graphs),  tab(f, p.breath), tab(f, p.breath),       "Clipboard"};
+    const QStringList pages = pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 9);
-    EXPECT_EQ(pdfInfo(f.reportPath).value("Pages"), "9");
+    EXPECT_EQ(pdfInfo(f.reportPath()).value("Pages"), "9");
     for (int i = 0; i < 9; ++i) {
         EXPECT_TRUE(pages[i].simplified().contains(titles[i])) << i << pages[i].toStdString();
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/9").arg(i + 1))) << i;
@@ -136,7 +137,7 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
 
     // The plots are drawn as lines and text, not pictures: the only pictures are the product
     // logo of every page and the clip; the plots' captions read on their pages.
-    const QMap<int, int> pictures = picturesPerPage(f.reportPath);
+    const QMap<int, int> pictures = picturesPerPage(f.reportPath());
     for (int page = 1; page <= 8; ++page)
         EXPECT_EQ(pictures.value(page), 1) << page;
     EXPECT_EQ(pictures.value(9), 2);
@@ -146,25 +147,25 @@ TEST_F(ReportPagesTest, K5ReportHoldsEveryPageKindInOrder)
     // The window is as before: no tick left, the breath-index plot as the view had it, though
     // the Q-mode day enabled it and the CPAP day disabled it.
     for (bool breath : {false, true})
-        for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, breath); ++d)
-            EXPECT_FALSE(reports::reportDay(f.loadedDataSet, breath, d).reportSelected);
-    EXPECT_EQ(f.DetGraphs->BreaPlot->isEnabled(), breathPlotWasEnabled);
-    EXPECT_TRUE(f.reportDrawing); // until the command that ran the report ends
+        for (int d = 0; d < reports::reportDayCount(f.dataSet(), breath); ++d)
+            EXPECT_FALSE(reports::reportDay(f.dataSet(), breath, d).reportSelected);
+    EXPECT_EQ(f.pages().breath->BreaPlot->isEnabled(), breathPlotWasEnabled);
+    EXPECT_TRUE(f.pages().reportDrawing); // until the command that ran the report ends
 }
 
 TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
 {
-    TMainForm &f = fullK5Report();
-    const QString summary = pdfPageTexts(f.reportPath).value(0).simplified();
-    const analysis::PeriodStats &s = f.periodStats;
+    testing_support::ReportRoom &f = fullK5Report();
+    const QString summary = pdfPageTexts(f.reportPath()).value(0).simplified();
+    const analysis::PeriodStats &s = f.on.period.stats;
     for (const QString &value : {s.totalUseText, s.periodDayCountText, s.usedDayCountText, s.meanPressureText,
                                  s.treatedDayCountText, s.sessionsPerDayText, s.meanUsePerPeriodDayText,
                                  s.meanUsePerUsedDayText, s.maskOffPercentText + " %", s.treatedDayPercentText + " %",
                                  s.meanLeakText.trimmed(), s.meanAhiText.trimmed()})
         EXPECT_TRUE(summary.contains(value)) << value.toStdString() << "\n" << summary.toStdString();
-    EXPECT_TRUE(summary.contains(f.translatedTexts.calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(f.texts().calendarStatLabels[0] + s.totalUseText)) << summary.toStdString();
     // The breath block's values are the Data Summary's all days' row.
-    const QTableWidget *grid = f.DataSum->grid();
+    const QTableWidget *grid = f.pages().dataSummary->grid();
     const int all = grid->rowCount() - 1;
     for (int c : {0, 5, 10, 11, 12, 13}) {
         const QString cell = grid->item(all, c)->text();
@@ -176,18 +177,18 @@ TEST_F(ReportPagesTest, SummaryNumbersAreTheStatisticsTexts)
 TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
 {
     loadK6();
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"DetailOption", "1"}, {"Breath", "1"},
                  {"BrGraphs", "1"}, {"ClipImages", "0"}});
-    ASSERT_EQ(reports::reportDayCount(f.loadedDataSet, false), 2);
-    reports::setReportDaySelected(f.loadedDataSet, false, 0, true);
-    reports::setReportDaySelected(f.loadedDataSet, false, 1, true);
-    ASSERT_EQ(f.CreateReport(), 1);
-    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_EQ(reports::reportDayCount(f.dataSet(), false), 2);
+    reports::setReportDaySelected(f.dataSet(), false, 0, true);
+    reports::setReportDaySelected(f.dataSet(), false, 1, true);
+    ASSERT_TRUE(f.writeReport());
+    const QStringList pages = pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 3);
     for (int i = 1; i < 3; ++i) {
         const QString page = pages[i].simplified();
-        EXPECT_TRUE(page.contains(tab(f, f.DetailMEM))) << i;
+        EXPECT_TRUE(page.contains(tab(f, f.pages().detail))) << i;
         EXPECT_TRUE(page.contains(QStringLiteral("%1/3").arg(i + 1))) << i;
         EXPECT_TRUE(page.contains("IPAP: 12.0/EPAP:6.0cmH2O")) << page.toStdString();
         EXPECT_TRUE(page.contains("Leakage (Mean): 25 l/min")) << page.toStdString();
@@ -202,8 +203,8 @@ TEST_F(ReportPagesTest, K6BilevelDaysHaveNoMeanPressureAndNoBreathPages)
 // dates and figures.
 TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
 {
-    TMainForm &f = fullK5Report();
-    const QStringList pages = pdfPageTexts(f.reportPath);
+    testing_support::ReportRoom &f = fullK5Report();
+    const QStringList pages = pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 9);
 
     const QString stats = pages[5].simplified();
@@ -218,7 +219,7 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
     const QRegularExpression date("^[0-9]+/[0-9]+/[0-9]{4}$");
     const QRegularExpression useTime("^[0-9]{2}:[0-9]{2}$");
     QList<PdfWord> dates, uses;
-    for (const PdfWord &w : pdfWords(f.reportPath)) {
+    for (const PdfWord &w : pdfWords(f.reportPath())) {
         if (w.page != 3)
             continue;
         if (date.match(w.text).hasMatch() && w.xMin < 100)
@@ -236,12 +237,12 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
     uses.removeIf([&](const PdfWord &w) { return w.yMax < top || w.yMin > bottom; });
     ASSERT_EQ(uses.size(), dates.size());
     // Between the table's left edge and the dates nothing is drawn over the rows.
-    EXPECT_EQ(darkPixels(f.reportPath, 3, 52, int(std::ceil(top)), 2, int(std::floor(bottom) - std::ceil(top))), 0);
+    EXPECT_EQ(darkPixels(f.reportPath(), 3, 52, int(std::ceil(top)), 2, int(std::floor(bottom) - std::ceil(top))), 0);
     // A figure's box holds its letters, not a bar under them.
     for (const PdfWord &w : uses) {
         const int x = int(std::ceil(w.xMin)), y = int(std::ceil(w.yMin));
         const int width = int(std::floor(w.xMax)) - x, height = int(std::floor(w.yMax)) - y;
-        const int dark = darkPixels(f.reportPath, 3, x, y, width, height);
+        const int dark = darkPixels(f.reportPath(), 3, x, y, width, height);
         EXPECT_LT(dark, width * height * 4 / 10) << w.text.toStdString() << " " << dark << " of " << width * height;
     }
 }
@@ -250,11 +251,11 @@ TEST_F(ReportPagesTest, FiguresKeepTheirUnitsAndSayWhatTheyAverage)
 // "100") whole, clear of the picture's edge.
 TEST_F(ReportPagesTest, HistogramsKeepTheirLastAxisLabelWhole)
 {
-    TMainForm &f = fullK5Report();
+    testing_support::ReportRoom &f = fullK5Report();
     // The three histograms stand 130 points wide from x 25, 165 and 305: no label runs over
     // their right edges, and each has labels under it.
     const float rights[] = {155, 295, 435};
-    const QList<PdfWord> words = pdfWords(f.reportPath);
+    const QList<PdfWord> words = pdfWords(f.reportPath());
     // The histograms stand under the row of their labels ("Pmean: ...").
     double labelRow = 0;
     for (const PdfWord &w : words)
@@ -279,9 +280,9 @@ TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
 {
     for (auto [paper, width, height] : {std::tuple{"qq_DE.UTF-8", 595.0, 842.0}, std::tuple{"qq_US.UTF-8", 612.0, 792.0}}) {
         ::setenv("LC_PAPER", paper, 1);
-        form.reset();
-        TMainForm &f = fullK5Report();
-        const QStringList misplaced = misplacedWords(f.reportPath, width, height);
+        resetRoom();
+        testing_support::ReportRoom &f = fullK5Report();
+        const QStringList misplaced = misplacedWords(f.reportPath(), width, height);
         EXPECT_TRUE(misplaced.isEmpty()) << paper << "\n" << misplaced.join('\n').toStdString();
     }
 }
@@ -289,14 +290,14 @@ TEST_F(ReportPagesTest, NothingRunsOffThePageOrOverlaps)
 TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
 {
     for (const char *language : {"0x0009", "0x0019", "0x0011"}) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
-        TMainForm &f = fullK5Report();
-        const QString text = pdfText(f.reportPath).simplified();
-        for (QWidget *page : std::initializer_list<QWidget *>{f.DetailMEM, f.Graphs, f.DetGraphs})
+        testing_support::ReportRoom &f = fullK5Report();
+        const QString text = pdfText(f.reportPath()).simplified();
+        for (QWidget *page : std::initializer_list<QWidget *>{f.pages().detail, f.pages().graphs, f.pages().breath})
             EXPECT_TRUE(text.contains(tab(f, page))) << language << " " << tab(f, page).toStdString();
         for (txt::Id record : {txt::leakage, txt::mean, txt::QMode, txt::unit})
-            EXPECT_TRUE(text.contains(f.recordText(record).simplified())) << language << " " << txt::position(record);
+            EXPECT_TRUE(text.contains(f.texts().text(record).simplified())) << language << " " << txt::position(record);
         EXPECT_FALSE(text.contains(QLatin1String("??"))) << language;
     }
 }
@@ -306,14 +307,14 @@ TEST_F(ReportPagesTest, DayPagesSpeakTheInterfaceLanguage)
 TEST_F(ReportPagesTest, ClipsStayOnThePage)
 {
     loadK2();
-    TMainForm &f = mainForm();
-    f.ClipList->add(writeJpeg("wide.jpg", 320, 200, Qt::black));
-    f.ClipList->add(writeJpeg("tall.jpg", 200, 320, Qt::black));
+    testing_support::ReportRoom &f = room();
+    f.clips->add(writeJpeg("wide.jpg", 320, 200, Qt::black));
+    f.clips->add(writeJpeg("tall.jpg", 200, 320, Qt::black));
     setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "0"}, {"ClipImages", "1"}});
-    ASSERT_EQ(f.CreateReport(), 1);
+    ASSERT_TRUE(f.writeReport());
     for (int page : {1, 2}) {
-        EXPECT_EQ(darkPixels(f.reportPath, page, 0, 0, 28, 842), 0) << page;   // the left margin
-        EXPECT_GT(darkPixels(f.reportPath, page, 300, 600, 100, 100), 9000) << page; // the picture
+        EXPECT_EQ(darkPixels(f.reportPath(), page, 0, 0, 28, 842), 0) << page;   // the left margin
+        EXPECT_GT(darkPixels(f.reportPath(), page, 300, 600, 100, 100), 9000) << page; // the picture
     }
 }
 
@@ -340,7 +341,7 @@ int compositeGlyphs(const QByteArray &font)
 
 // The PDF library embeds the glyphs a text uses, not those a composite glyph is built from
 // (the italic "и" from "u"), so the Cyrillic fonts the program writes beside itself have none.
-TEST_F(ReportPagesTest, CyrillicFontsHaveNoCompositeGlyphs)
+TEST_F(ReportWindowTest, CyrillicFontsHaveNoCompositeGlyphs)
 {
     ini().writeString("Config", "LAN", "0x0019");
     mainForm();
@@ -371,15 +372,16 @@ TEST_F(ReportPagesTest, UsageProfileHeadsAreThoseOfTheGrid)
         {DeviceModel::PeloraK7, 1, "Mean leakage"},
     };
     for (const auto &c : cases) {
-        form.reset();
+        resetRoom();
         loadCompliance(c.model, c.mode, 120, 60);
-        TMainForm &f = mainForm();
+        testing_support::ReportRoom &f = room();
         setSwitches({{"SimplifiedReportOption", "0"}, {"UsageGraphsOption", "1"}, {"ClipImages", "0"}});
-        ASSERT_EQ(f.CreateReport(), 1) << int(c.model);
-        ASSERT_EQ(f.Tabserv->grid()->item(0, 3)->text(), c.valueHead) << int(c.model);
-        const QString page = pdfPageTexts(f.reportPath).value(1).simplified();
-        for (int col = 2; col < f.Tabserv->grid()->columnCount(); ++col)
-            EXPECT_TRUE(page.contains(f.Tabserv->grid()->item(0, col)->text())) << int(c.model) << " " << col << "\n" << page.toStdString();
+        ASSERT_TRUE(f.writeReport()) << int(c.model);
+        ASSERT_EQ(f.pages().usageProfile->grid()->item(0, 3)->text(), c.valueHead) << int(c.model);
+        const QString page = pdfPageTexts(f.reportPath()).value(1).simplified();
+        for (int col = 2; col < f.pages().usageProfile->grid()->columnCount(); ++col)
+            EXPECT_TRUE(page.contains(f.pages().usageProfile->grid()->item(0, col)->text()))
+                << int(c.model) << " " << col << "\n" << page.toStdString();
         if (QLatin1String(c.valueHead) != QLatin1String("P Mean cmH2O")) {
             EXPECT_FALSE(page.contains("P Mean")) << int(c.model) << "\n" << page.toStdString();
         }
@@ -394,33 +396,34 @@ TEST_F(ReportPagesTest, TitrationFiguresAreThoseOfTheBreathWindow)
     for (int d = 0; d < 6; ++d)
         nights << recording_fixture::Night{at(2024, 3, 1, 22) + d, 7, 0, 7 * 60, 3};
     loadK5(nights);
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.loadedDataSet.breathSessionCount(), f.loadedDataSet.sessionCount);
-    ASSERT_NE(f.periodStats.periodMeanLeak, 14.0f); // the compliance log's leak differs from the breath log's
+    testing_support::ReportRoom &f = room();
+    ASSERT_EQ(f.dataSet().breathSessionCount(), f.dataSet().sessionCount);
+    ASSERT_NE(f.on.period.stats.periodMeanLeak, 14.0f); // the compliance log's leak differs from the breath log's
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}, {"Breath", "1"}, {"BrGraphs", "0"}, {"ClipImages", "0"}});
-    ASSERT_EQ(f.CreateReport(), 1);
-    const QStringList pages = pdfPageTexts(f.reportPath);
+    ASSERT_TRUE(f.writeReport());
+    const QStringList pages = pdfPageTexts(f.reportPath());
     ASSERT_EQ(pages.size(), 2);
 
     // The breath view over the whole recording.
-    f.resize(1280, 860);
-    f.show();
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    QTreeWidgetItem *root = f.DetGraphs->TreeView1->topLevelItem(0);
+    f.on.owner.resize(1280, 860);
+    f.on.owner.show();
+    f.pages().pageControl->setCurrentWidget(f.pages().graphs);
+    QTreeWidgetItem *root = f.pages().breath->TreeView1->topLevelItem(0);
     ASSERT_NE(root, nullptr);
-    QTest::mouseClick(f.DetGraphs->TreeView1->viewport(), Qt::LeftButton, {}, f.DetGraphs->TreeView1->visualItemRect(root).center());
+    QTreeWidget *tree = f.pages().breath->TreeView1;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
-    const QString leak = f.DetGraphs->Lmean->text().simplified();
+    const QString leak = f.pages().breath->Lmean->text().simplified();
     EXPECT_EQ(leak, "Lmean: 14.0");
-    const QString ahi = f.DetGraphs->AHI_Label->text().section(':', 1).simplified();
+    const QString ahi = f.pages().breath->AHI_Label->text().section(':', 1).simplified();
     for (int p = 0; p < 2; ++p) {
         const QString page = pages[p].simplified();
         EXPECT_TRUE(page.contains(leak)) << p << "\n" << page.toStdString();
         EXPECT_TRUE(page.contains(ahi)) << p << " " << ahi.toStdString() << "\n" << page.toStdString();
     }
     // The titration's AHI is the breath recording's, the days' AHIs weighed by their use.
-    EXPECT_EQ(ahi, QString::number(f.loadedDataSet.recordingAhi, 'f', 1));
+    EXPECT_EQ(ahi, QString::number(f.dataSet().recordingAhi, 'f', 1));
     // Both pages note that the ramp is included, as the language table writes it.
     for (int p = 0; p < 2; ++p)
         EXPECT_TRUE(pages[p].contains("(Inc.Ramp)")) << p << "\n" << pages[p].toStdString();
@@ -432,11 +435,13 @@ namespace {
 // statistics texts, the plots' looks and their time-axis labels.
 struct ViewsSeen {
     QStringList values;
-    static ViewsSeen of(TMainForm &f)
+    static ViewsSeen of(testing_support::ReportRoom &f)
     {
         ViewsSeen v;
-        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot,
-                              f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot, f.DetGraphs->TimePlot, f.DetGraphs->PresStat, f.DetGraphs->LeakStat, f.DetGraphs->SpO2Stat, f.DetailMEM->DetailedSpO2Stat}) {
+        const DetailPage *detail = f.pages().detail;
+        const BreathPage *breath = f.pages().breath;
+        for (Tsp_XYPlot *p : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, detail->RealTimeSpO2Plot, breath->PresPlot,
+                              breath->LeakPlot, breath->BreaPlot, breath->SpO2Plot, breath->TimePlot, breath->PresStat, breath->LeakStat, breath->SpO2Stat, detail->DetailedSpO2Stat}) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -448,10 +453,10 @@ struct ViewsSeen {
                             .arg(p->isEnabled())
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
-        for (QLabel *l : {f.DetGraphs->PmeanLabel, f.DetGraphs->P95Label, f.DetGraphs->Lmean, f.DetGraphs->AHI_Label, f.DetGraphs->ARDI_Label, f.DetGraphs->SpO2MeanLabel, f.DetGraphs->ODI_Label,
-                          f.DetailMEM->DetailedSpO2MeanLabel, f.DetailMEM->DetailedODI_Label})
+        for (QLabel *l : {breath->PmeanLabel, breath->P95Label, breath->Lmean, breath->AHI_Label, breath->ARDI_Label, breath->SpO2MeanLabel, breath->ODI_Label,
+                          detail->DetailedSpO2MeanLabel, detail->DetailedODI_Label})
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {f.DetGraphs->fullRecordingRadioBtnBreath, f.DetGraphs->tenMinRadioBtnBreath, f.DetailMEM->fullRecordingRadioBtnDetail, f.DetailMEM->tenMinRadioBtnDetail})
+        for (QRadioButton *b : {breath->fullRecordingRadioBtnBreath, breath->tenMinRadioBtnBreath, detail->fullRecordingRadioBtnDetail, detail->tenMinRadioBtnDetail})
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -493,23 +498,23 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
   // chosen last.
   for (bool breathLast : {false, true}) {
     SCOPED_TRACE(breathLast ? "breath view chosen last" : "detail view chosen last");
-    form.reset();
+    resetRoom();
     loadK5(k5Nights());
-    TMainForm &f = mainForm();
-    f.resize(1280, 860);
-    f.show();
+    testing_support::ReportRoom &f = room();
+    f.on.owner.resize(1280, 860);
+    f.on.owner.show();
     settle();
     auto chooseBreath = [&f] {
-        f.PageControl1->setCurrentWidget(f.Graphs);
+        f.pages().pageControl->setCurrentWidget(f.pages().graphs);
         settle();
-        clickTreeLine(f.DetGraphs->TreeView1, dayLine(f.DetGraphs->breathTreeLines, 2));
-        QTest::mouseClick(f.DetGraphs->tenMinRadioBtnBreath, Qt::LeftButton);
+        clickTreeLine(f.pages().breath->TreeView1, dayLine(f.pages().breath->breathTreeLines, 2));
+        QTest::mouseClick(f.pages().breath->tenMinRadioBtnBreath, Qt::LeftButton);
         settle();
     };
     auto chooseDetail = [&f] {
-        f.PageControl1->setCurrentWidget(f.DetailMEM);
+        f.pages().pageControl->setCurrentWidget(f.pages().detail);
         settle();
-        clickTreeLine(f.DetailMEM->TreeView2, dayLine(f.DetailMEM->detailTreeLines, 0));
+        clickTreeLine(f.pages().detail->TreeView2, dayLine(f.pages().detail->detailTreeLines, 0));
     };
     if (breathLast) {
         chooseDetail();
@@ -518,23 +523,23 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
         chooseBreath();
         chooseDetail();
     }
-    ASSERT_TRUE(f.DetGraphs->tenMinRadioBtnBreath->isChecked());
+    ASSERT_TRUE(f.pages().breath->tenMinRadioBtnBreath->isChecked());
     const ViewsSeen before = ViewsSeen::of(f);
 
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                  {"BrGraphs", "1"}, {"ClipImages", "0"}});
-    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, false); ++d)
-        reports::setReportDaySelected(f.loadedDataSet, false, d, true);
-    for (int d = 0; d < reports::reportDayCount(f.loadedDataSet, true); ++d)
-        reports::setReportDaySelected(f.loadedDataSet, true, d, true);
-    ASSERT_EQ(f.CreateReport(), 1);
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), false); ++d)
+        reports::setReportDaySelected(f.dataSet(), false, d, true);
+    for (int d = 0; d < reports::reportDayCount(f.dataSet(), true); ++d)
+        reports::setReportDaySelected(f.dataSet(), true, d, true);
+    ASSERT_TRUE(f.writeReport());
     settle();
     const QStringList after = ViewsSeen::of(f).values;
     for (int i = 0; i < before.values.size(); ++i)
         EXPECT_EQ(after.value(i).toStdString(), before.values.value(i).toStdString());
 
     // On the other page too, once the user turns to it.
-    f.PageControl1->setCurrentWidget(breathLast ? f.DetailMEM : f.Graphs);
+    f.pages().pageControl->setCurrentWidget(breathLast ? f.pages().detail : f.pages().graphs);
     settle();
     const ViewsSeen otherPage = ViewsSeen::of(f);
     for (int i = 0; i < before.values.size(); ++i)

@@ -1,7 +1,7 @@
 // Names in eleven scripts, in a folder and a file named in the same letters, reported in every
 // interface language: a reader gives each back as typed, in logical order, from embedded faces
 // with text maps, without a warning; and the usage profile's heads stand apart at the page's top.
-#include "ReportFixture.h"
+#include "ReportOnStub.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -70,7 +70,7 @@ QString structureFaults(const QString &path)
     return p.exitCode() == 0 && out.contains(QLatin1String("No syntax or stream encoding errors")) ? QString() : out;
 }
 
-class ReportScriptsTest : public ReportWindowTest {
+class ReportScriptsTest : public ReportRoomTest {
 protected:
     // A K5 recording in a folder and a file named in the letters of the scripts, the names in
     // the patient's fields (the title carries the first two), reported with its summary and usage pages.
@@ -78,7 +78,7 @@ protected:
     QString reportOfEveryName(int i)
     {
         const char *language = kLanguages[i];
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(language));
         const QString folder = pathWord(i);
         const QString file = pathWord(i + 3) + QStringLiteral(".tdf");
@@ -88,25 +88,26 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(recording_fixture::k5File());
         out.close();
-        TMainForm &f = mainForm();
-        EXPECT_EQ(f.ReadTdf(data), 0) << language;
-        f.DocumentState.currentFile = data;
-        QLineEdit *fields[] = {f.Tabpat->nameEdit(), f.Tabpat->firstNameEdit(), f.Tabpat->adressEdit(), f.Tabpat->cityEdit(),
-                               f.Tabpat->insEdit(),  f.Tabpat->phyEdit(),       f.Tabpat->employEdit(), f.Tabpat->insNbEdit(),
-                               f.Tabpat->hosEdit(),  f.Tabpat->admNotesEdit(),  f.Tabpat->maskEdit()};
+        testing_support::ReportRoom &f = room();
+        EXPECT_EQ(f.on.commands->read(data), 0) << language;
+        f.document().state().currentFile = data;
+        PatientPage &p = *f.pages().patient;
+        QLineEdit *fields[] = {p.nameEdit(), p.firstNameEdit(), p.adressEdit(), p.cityEdit(),
+                               p.insEdit(),  p.phyEdit(),       p.employEdit(), p.insNbEdit(),
+                               p.hosEdit(),  p.admNotesEdit(),  p.maskEdit()};
         for (int i = 0; i < kNames; ++i)
             fields[i]->setText(name(i));
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
                      {"BrGraphs", "0"}, {"ClipImages", "0"}});
-        EXPECT_EQ(f.CreateReport(), 1) << language;
+        EXPECT_TRUE(f.writeReport()) << language;
         paths << folder + QLatin1Char('/') + file;
         // The report for a person to look at when PELORA_SCREENSHOTS names a folder.
         if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
             const QString kept = QDir(shots).filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(language)));
             QFile::remove(kept);
-            QFile::copy(f.reportPath, kept);
+            QFile::copy(f.reportPath(), kept);
         }
-        return f.reportPath;
+        return f.reportPath();
     }
     QStringList paths;
 };

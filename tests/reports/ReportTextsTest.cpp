@@ -1,6 +1,6 @@
 // The report's figures say what they count in the interface language, and its letterhead
 // leaves out the provider's fields the user never filled.
-#include "ReportFixture.h"
+#include "ReportOnStub.h"
 
 #include <QLineEdit>
 
@@ -10,7 +10,7 @@ using namespace testing_support;
 
 namespace {
 
-TEST_F(ReportWindowTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
+TEST_F(ReportRoomTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
 {
     struct Case {
         const char *language;
@@ -26,18 +26,18 @@ TEST_F(ReportWindowTest, FiguresCarryTheirUnitsInTheInterfaceLanguage)
         {"0x0011", "\u4F7F\u7528\u65E5\u6570 >3 \u6642\u9593 :", "\u5E73\u5747\u30EA\u30FC\u30AF: "},
     };
     for (const Case &c : cases) {
-        form.reset();
+        resetRoom();
         ini().writeString("Config", "LAN", QLatin1String(c.language));
         loadK5();
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "0"}, {"Breath", "0"},
                      {"BrGraphs", "0"}, {"ClipImages", "0"}});
-        ASSERT_EQ(mainForm().CreateReport(), 1) << c.language;
-        const QString summary = pdfText(mainForm().reportPath, 1, 1).simplified();
+        ASSERT_TRUE(room().writeReport()) << c.language;
+        const QString summary = pdfText(room().reportPath(), 1, 1).simplified();
         EXPECT_TRUE(summary.contains(QString::fromUtf8(c.daysAbove))) << c.language << "\n" << summary.toStdString();
         const QRegularExpression leak(QRegularExpression::escape(QString::fromUtf8(c.meanLeak)) + QStringLiteral("[0-9.,]+ l/min"));
         EXPECT_TRUE(leak.match(summary).hasMatch()) << c.language << "\n" << summary.toStdString();
         // The usage profile's leak column says its unit too.
-        EXPECT_TRUE(pdfText(mainForm().reportPath, 3, 3).contains(QLatin1String("(l/min)"))) << c.language;
+        EXPECT_TRUE(pdfText(room().reportPath(), 3, 3).contains(QLatin1String("(l/min)"))) << c.language;
     }
 }
 
@@ -51,25 +51,25 @@ QString letterhead(const QString &path)
     return words.join(QLatin1Char(' '));
 }
 
-TEST_F(ReportWindowTest, TheLetterheadLeavesOutFieldsLeftAtTheirCaptions)
+TEST_F(ReportRoomTest, TheLetterheadLeavesOutFieldsLeftAtTheirCaptions)
 {
     ini().writeString("Config", "LAN", "0x0016"); // Portuguese: "Morada:", "Localidade:", "Telefone"
     loadK2();
-    TMainForm &f = mainForm();
+    testing_support::ReportRoom &f = room();
     setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "0"}});
-    const ProgramSettings blank = f.settingsDefaults();
+    const ProgramSettings blank = f.pages().settingsDefaults();
     ASSERT_FALSE(blank.provider.address.isEmpty());
     // Fields never typed into hold their captions: the letterhead shows the name and the web address alone.
-    ASSERT_EQ(f.CreateReport(), 1);
-    QString page = letterhead(f.reportPath);
+    ASSERT_TRUE(f.writeReport());
+    QString page = letterhead(f.reportPath());
     for (const QString &caption : {blank.provider.address, blank.provider.town, blank.provider.tel})
         EXPECT_FALSE(page.contains(caption.trimmed())) << caption.toStdString() << "\n" << page.toStdString();
-    EXPECT_TRUE(page.contains(f.programSettings.provider.name)) << page.toStdString();
+    EXPECT_TRUE(page.contains(f.on.settings.provider.name)) << page.toStdString();
     // A typed field prints.
-    f.programSettings.provider.address = QStringLiteral("Rua das Flores 12");
-    f.programSettings.provider.tel = QStringLiteral("+351 21 000 0000");
-    ASSERT_EQ(f.CreateReport(), 1);
-    page = letterhead(f.reportPath);
+    f.on.settings.provider.address = QStringLiteral("Rua das Flores 12");
+    f.on.settings.provider.tel = QStringLiteral("+351 21 000 0000");
+    ASSERT_TRUE(f.writeReport());
+    page = letterhead(f.reportPath());
     EXPECT_TRUE(page.contains(QLatin1String("Rua das Flores 12")));
     EXPECT_TRUE(page.contains(QLatin1String("+351 21 000 0000")));
     EXPECT_FALSE(page.contains(blank.provider.town.trimmed()));

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "shell/UserGuide.h"
+#include "shell/WindowServices.h"
 #include "shell/core/MenuAccelerators.h"
 
 using namespace testing_support;
@@ -41,7 +42,7 @@ TEST_F(ReportWindowTest, GuideColumnsFollowTheLoadedData)
         }
         f.capabilityFlags = device::CapabilityFlags::derive(f.machineModelFlags, 0);
         const QString path = dir.filePath("guide.pdf");
-        ASSERT_TRUE(shell::writeUserGuide(f, path)) << c.data;
+        ASSERT_TRUE(shell::writeUserGuide(shell::guideParts(f), path)) << c.data;
         const auto info = pdfInfo(path);
         EXPECT_EQ(info.value("Pages"), "2");
         EXPECT_EQ(info.value("Title"), "Pelora: User's guide");
@@ -73,7 +74,7 @@ TEST_F(ReportWindowTest, GuideTextsFollowTheLanguageAndKeepWordsWhole)
         ini().writeString("Config", "LAN", QLatin1String(language));
         TMainForm &f = mainForm();
         const QString path = dir.filePath("guide.pdf");
-        ASSERT_TRUE(shell::writeUserGuide(f, path)) << language;
+        ASSERT_TRUE(shell::writeUserGuide(shell::guideParts(f), path)) << language;
         // The guide for a person to look at when PELORA_SCREENSHOTS names a folder.
         if (const QString shots = qEnvironmentVariable("PELORA_SCREENSHOTS"); !shots.isEmpty()) {
             const QString kept = QDir(shots).filePath(QStringLiteral("guide-%1.pdf").arg(QLatin1String(language)));
@@ -107,7 +108,7 @@ TEST_F(ReportWindowTest, GuideFooterStaysClearOfTheProductLogo)
     TMainForm &f = mainForm();
     ASSERT_TRUE(QFile::copy(":/PeloraJPG", dir.filePath("Pelora.jpg")));
     const QString path = dir.filePath("guide.pdf");
-    ASSERT_TRUE(shell::writeUserGuide(f, path));
+    ASSERT_TRUE(shell::writeUserGuide(shell::guideParts(f), path));
     const QStringList images = pdfImages(path).filter(QRegularExpression(" 218 +78 "));
     EXPECT_EQ(images.size(), 1); // on the first page, 62 x 22 points from (30, 15)
     const QString caption = f.Index1->text().remove('&').section(' ', -1);

@@ -16,6 +16,7 @@
 #include "platform/core/IniFile.h"
 #include "reports/PeloraSMTP.h"
 #include "shell/CommandsOnStub.h"
+#include "shell/ReportCommandsOnStub.h"
 #include "shell/PageHosts.h"
 #include "shell/ReportCommands.h"
 #include "shell/ThemedMessages.h"
@@ -27,77 +28,17 @@ using testing_support::ModalScript;
 
 namespace {
 
-// The themed boxes' result for No.
-constexpr int kThemedNo = 7;
-
-// The report commands over the document commands' parts, with the clips of the pages, the fonts
-// of a Western code page and the e-mail command's caption.
-struct ReportCommandsOnStub {
+// The report commands with the summary page on and the reports going into the test's folder.
+struct ReportCommandsOnStub : testing_support::ReportCommandsOnStub {
     ReportCommandsOnStub()
     {
-        send = new QAction(QStringLiteral("Send by &e-mail"), &on.owner);
-        // Reports go into the test's folder.
         ProgramIni(on.stub.state.iniPath).setLastSave(on.dir.path());
         platform::IniFile(on.stub.state.iniPath).writeInteger(QStringLiteral("REPORT"), QStringLiteral("SimplifiedReportOption"), 1);
-        makeCommands(on.stub.services());
     }
-
-    // The commands telling through `ui`; the report's question is always the themed box's.
-    void makeCommands(const shell::UiServices &ui)
-    {
-        commands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
-            .document = on.document,
-            .ui = ui,
-            .messages = messages,
-            .report = shell::ReportParts{on.pageParts, on.stub.state, *clips, fonts, on.period},
-            .email = EmailParts{.document = on.document,
-                                .ui = ui,
-                                .patientPage = *on.set.patient,
-                                .colours = on.theme,
-                                .closeCommand = on.close,
-                                .languageTablePath = languageTablePath},
-            .patients = PatientsParts{.document = on.document,
-                                      .ui = ui,
-                                      .patientPage = *on.set.patient,
-                                      .patientLabel = on.patientLabel,
-                                      .databasePath = on.patientDbPath,
-                                      .symbolFontName = symbolFontName,
-                                      .colours = on.theme},
-            .documentCommands = *on.commands,
-            .work = on.work,
-            .reportPath = on.reportPath,
-            .saveCommand = on.save,
-            .sendCommand = send,
-            .owner = &on.owner});
-    }
-
-    // The K5 week loaded onto the pages as the file `name` in the test's folder.
-    QString load(const QString &name)
-    {
-        on.fill();
-        EXPECT_TRUE(on.commands->loadFollowUp());
-        const QString path = on.dir.filePath(name);
-        EXPECT_EQ(on.document.save(path, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
-        on.document.state().currentFile = path;
-        on.stub.messages.clear();
-        return path;
-    }
-
-    CommandsOnStub on;
-    Clips *clips = new Clips(clipsHost({.ui = on.stub.services(),
-                                        .colours = on.theme,
-                                        .pages = *on.set.pageControl,
-                                        .graphsPage = on.set.graphs,
-                                        .graphsPages = on.set.graphsControl,
-                                        .detailPage = on.set.detail}),
-                             &on.owner);
-    ReportFontSet fonts = reportFontSetFor(1252);
-    QString languageTablePath;
-    QString symbolFontName;
-    QAction *send = nullptr;
-    const shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
-    std::unique_ptr<shell::ReportCommands> commands;
 };
+
+// The themed boxes' result for No.
+constexpr int kThemedNo = 7;
 
 // The e-mail window as the command shows it: its attachments are noted.
 testing_support::DialogAnswer noteAttachments(QStringList &attachments)

@@ -1,0 +1,123 @@
+#pragma once
+// The report without a main window: the pages made over a stub face in the test's program
+// folder, worded, coloured and laid out as the program's start leaves them in the language of
+// the ini, a file read into the document by the document commands' Open road, and the report
+// written by the report commands, as the Print command writes it.
+#include "ReportFixture.h"
+
+#include <memory>
+
+#include <QEvent>
+#include <QTabWidget>
+
+#include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
+#include "platform/PageScroll.h"
+#include "inspect/InspectReportRoom.h"
+#include "shell/ReportCommandsOnStub.h"
+
+namespace testing_support {
+
+// The pages laid out again when the calendar, the Detail page, the Graphs page or the breath view
+// is resized, as the program's window lays them out.
+class LayOutOnResize : public QObject {
+public:
+    LayOutOnResize(shell::PageSet &pages, QObject *parent) : QObject(parent), m_pages(pages)
+    {
+        const auto room = [](QWidget *page) { return platform::PageScroll::contentOf(page); };
+        for (QWidget *w : {room(pages.calendar), room(pages.detail), pages.graphs, room(pages.breath)})
+            if (w)
+                w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_pages.layOut();
+        return false;
+    }
+
+private:
+    shell::PageSet &m_pages;
+};
+
+struct ReportRoom : ReportCommandsOnStub {
+    explicit ReportRoom(const QString &folder)
+    {
+        platform::AppPaths::setProgramFolder(folder);
+        ConfigState &config = on.stub.state;
+        config.iniPath = platform::AppPaths::iniPath();
+        config.errorIniPath = platform::AppPaths::errorIniPath();
+        on.patientDbPath = QDir(folder).filePath(QStringLiteral("PeloraPatDB.csv"));
+        inspect::startLanguageAndColour(on.stub.texts, config, fonts, on.theme, on.owner);
+        // Where the window shown at 1280 x 860 stands its pages.
+        on.owner.resize(inspect::kReportWindowSize);
+        on.set.pageControl->setGeometry(inspect::kReportPageRoom);
+        inspect::showPagesAtStart(on.set, on.document, on.stub.texts, config, on.theme, on.settings, on.owner);
+        // What the program's start wires besides the pages: the patient's fields typed into the
+        // document, the pages laid out after a load and when resized, the shared series on the page
+        // turned to, the pages' colours back after a report.
+        on.set.patient->connectFields();
+        new LayOutOnResize(on.set, &on.owner);
+        QObject::connect(on.commands.get(), &shell::DocumentCommands::layOutRequested, &on.owner, [this] { on.set.layOut(); });
+        QObject::connect(on.set.pageControl, &QTabWidget::currentChanged, &on.owner, [this] {
+            QWidget *page = on.set.pageControl->currentWidget();
+            on.set.moveSharedSeries(page);
+            if (page == on.set.detail)
+                on.set.detail->updateVolumeGraph(false);
+        });
+        QObject::connect(commands.get(), &shell::ReportCommands::reportDrawingEnded, &on.owner,
+                         [this] { on.set.showTextColours(on.theme); });
+    }
+
+    // The report written as the Print command writes it once its options are taken.
+    bool writeReport() { return commands->writeReport(); }
+
+    // The stub face over the room's texts and state.
+    shell::UiServices ui() { return on.stub.services(); }
+    shell::PageSet &pages() { return on.set; }
+    data::Document &document() { return on.document; }
+    data::LoadedDataSet &dataSet() { return on.document.dataSet(); }
+    const TranslatedTexts &texts() const { return on.stub.texts; }
+    const QString &reportPath() const { return on.reportPath; }
+};
+
+} // namespace testing_support
+
+class ReportRoomTest : public ::testing::Test, protected ReportFiles {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform::AppPaths::setProgramFolder(dir.path());
+        startEnvironment();
+    }
+    void TearDown() override
+    {
+        roomMade.reset();
+        endEnvironment();
+        platform::AppPaths::setProgramFolder(QString());
+    }
+    // The pages and the report commands, made at the first call after a start or a reset from
+    // the ini as it stands then.
+    testing_support::ReportRoom &room()
+    {
+        if (!roomMade)
+            roomMade = std::make_unique<testing_support::ReportRoom>(dir.path());
+        return *roomMade;
+    }
+    // A fresh start: the next room reads the ini again.
+    void resetRoom()
+    {
+        roomMade.reset();
+        platform::AppPaths::setProgramFolder(dir.path());
+    }
+    QString folderPath() const override { return dir.path(); }
+    void readPath(const QString &path) override
+    {
+        ASSERT_EQ(room().on.commands->read(path), 0);
+        room().document().state().currentFile = path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<testing_support::ReportRoom> roomMade;
+};

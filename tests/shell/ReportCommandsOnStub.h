@@ -1,0 +1,86 @@
+#pragma once
+// The report commands over the document commands' parts without a main window: the pages over a
+// stub face, the clips of the pages, the report's fonts and the e-mail command's caption.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDate>
+
+#include <memory>
+
+#include "analysis/Clips.h"
+#include "shell/CommandsOnStub.h"
+#include "shell/PageHosts.h"
+#include "shell/ReportCommands.h"
+#include "shell/ThemedMessages.h"
+#include "shell/core/FontNames.h"
+
+namespace testing_support {
+
+// The report commands over the document commands' parts, with the clips of the pages, the fonts
+// of a Western code page and the e-mail command's caption.
+struct ReportCommandsOnStub {
+    ReportCommandsOnStub()
+    {
+        send = new QAction(QStringLiteral("Send by &e-mail"), &on.owner);
+        makeCommands(on.stub.services());
+    }
+
+    // The commands telling through `ui`; the report's question is always the themed box's.
+    void makeCommands(const shell::UiServices &ui)
+    {
+        commands = std::make_unique<shell::ReportCommands>(shell::ReportCommandParts{
+            .document = on.document,
+            .ui = ui,
+            .messages = messages,
+            .report = shell::ReportParts{on.pageParts, on.stub.state, *clips, fonts, on.period},
+            .email = EmailParts{.document = on.document,
+                                .ui = ui,
+                                .patientPage = *on.set.patient,
+                                .colours = on.theme,
+                                .closeCommand = on.close,
+                                .languageTablePath = languageTablePath},
+            .patients = PatientsParts{.document = on.document,
+                                      .ui = ui,
+                                      .patientPage = *on.set.patient,
+                                      .patientLabel = on.patientLabel,
+                                      .databasePath = on.patientDbPath,
+                                      .symbolFontName = symbolFontName,
+                                      .colours = on.theme},
+            .documentCommands = *on.commands,
+            .work = on.work,
+            .reportPath = on.reportPath,
+            .saveCommand = on.save,
+            .sendCommand = send,
+            .owner = &on.owner});
+    }
+
+    // The K5 week loaded onto the pages as the file `name` in the test's folder.
+    QString load(const QString &name)
+    {
+        on.fill();
+        EXPECT_TRUE(on.commands->loadFollowUp());
+        const QString path = on.dir.filePath(name);
+        EXPECT_EQ(on.document.save(path, QDate(2026, 12, 13)), data::Document::SaveStatus::Written);
+        on.document.state().currentFile = path;
+        on.stub.messages.clear();
+        return path;
+    }
+
+    CommandsOnStub on;
+    Clips *clips = new Clips(clipsHost({.ui = on.stub.services(),
+                                        .colours = on.theme,
+                                        .pages = *on.set.pageControl,
+                                        .graphsPage = on.set.graphs,
+                                        .graphsPages = on.set.graphsControl,
+                                        .detailPage = on.set.detail}),
+                             &on.owner);
+    ReportFontSet fonts = reportFontSetFor(1252);
+    QString languageTablePath;
+    QString symbolFontName;
+    QAction *send = nullptr;
+    const shell::ThemedMessages messages{on.owner, on.theme, on.stub.texts, on.stub.state};
+    std::unique_ptr<shell::ReportCommands> commands;
+};
+
+} // namespace testing_support
