@@ -47,6 +47,7 @@ class QDateEdit;
 class QTimer;
 
 namespace shell {
+class CardCommands;
 class DocumentCommands;
 class ReportCommands;
 }
@@ -316,21 +317,17 @@ public:
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
     // reads that file. An empty path stands for the first command-line argument.
     void DecryptTEF(const QString &path);
-    // The memory-card commands: "Load data from memory card" (the card window's import into the
-    // document) and the offline settings window's launcher.
+    // The memory-card commands (the card import, the offer of a card just inserted, the progress
+    // box's Cancel and the offline settings window) are cardCommands' (shell/CardCommands.h), over
+    // the device room's parts and the document's commands (not the window); these call them.
+    std::unique_ptr<shell::CardCommands> cardCommands;
+    void buildCardCommands();
+    // "Load data from memory card".
     void OpenFlashCardClick(QObject *sender);
-    // The card import from a folder other than the card folder (a drive just inserted), which
-    // stays as the user chose it.
-    void importCardFrom(const QString &folder);
-    void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
-    // Cancel of the progress box: ends a card import; during a download it stops the transfer.
-    void CancelDLDClick(QObject *sender);
-    void connectDocumentRoad();
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
-    QString cardOfferJustAnswered; // the card just offered, until pending events have run
 
 
     // ---- detail and breath data ----
