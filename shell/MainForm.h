@@ -329,14 +329,8 @@ public:
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
 
-
     // ---- detail and breath data ----
-    // After the settings window saved new values: the days and trees that depend on them.
-    void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    // Plot series named as the decoded series draw their points (made on first use when the
-    // views have not made them); their drawn state follows the decoders.
-    void bindGraphSeries();
-    void showGraphSeriesStates();
+    // The texts of the session trees (shell::sessionTreeTexts over the document).
     data::TreeTexts sessionTreeTexts() const;
 
     // ---- statistics and grids ----
@@ -346,13 +340,9 @@ public:
     QList<analysis::DayRecord> &dayRecords = periodAnalysis.dayRecords;
     analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
     analysis::PeriodStats &periodStats = periodAnalysis.stats;
-    analysis::StatsSettings statsSettings() const;
     // The pages as one set: their shared series, window statistics, layout and report look.
     shell::PageSet pageSet{loadedDataSet, periodStats};
     bool &reportDrawing = pageSet.reportDrawing;
-    bool isInOximetryRange(double start, double end) const;
-    bool hasSpO2InWindow(double start, double end) const;
-    void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
     // What the Data Summary page's rows are built from: the period statistics and the texts of
