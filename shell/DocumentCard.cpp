@@ -1,29 +1,24 @@
-// The memory-card commands of the window: the import into the document, the offer of a card just
-// inserted, the progress box's Cancel and the launcher of the offline settings window. The
-// import itself is the card window's (data/CardWindow).
-#include "shell/MainForm.h"
+// The card window's answers, from the device room's parts: the texts, the card folder, the
+// progress box and the card's data kept as the document. The commands that run the card window
+// are the card commands' (shell/CardCommands.h).
 #include "TextRecords.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-#include <QToolButton>
+#include <QWidget>
+
+#include <utility>
 
 #include "data/CardWindow.h"
-#include "data/PatientPage.h"
 #include "data/core/DocumentFileNames.h"
-#include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramIni.h"
 #include "shell/DeviceRoomHosts.h"
 #include "shell/DocumentSave.h"
-#include "shell/OffLineFormHost.h"
-#include "therapy/OffLineRemote.h"
 
 namespace {
 
@@ -120,73 +115,3 @@ CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
 }
 
 } // namespace shell
-
-void TMainForm::connectDocumentRoad()
-{
-    OpenFlashCard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    connect(OpenFlashCard, &QAction::triggered, this, [this] { OpenFlashCardClick(OpenFlashCard); });
-    connect(CFOpenButton, &QToolButton::clicked, this, [this] { OpenFlashCardClick(CFOpenButton); });
-    connect(SavesettingstoCard1, &QAction::triggered, this, [this] { BtnSaveCardClick(SavesettingstoCard1); });
-    connect(BtnSaveCard, &QToolButton::clicked, this, [this] { BtnSaveCardClick(BtnSaveCard); });
-    connect(CancelDLD, &QPushButton::clicked, this, [this] { CancelDLDClick(CancelDLD); });
-}
-
-void TMainForm::OpenFlashCardClick(QObject *)
-{
-    importCardFrom(QString());
-}
-
-void TMainForm::importCardFrom(const QString &offered)
-{
-    if (exclusiveWorkRunning())
-        return;
-    const ExclusiveWork work(*this);
-    if (!Clear_Prev_Action())
-        return;
-    CardWindow(shell::cardWindowHost(shell::deviceRoomParts(*this)), document).import(offered);
-}
-
-void TMainForm::WndProc(int event, const QString &path)
-{
-    if (event != platform::DriveWatch::MediaInserted && event != platform::DriveWatch::DriveAdded)
-        return;
-    const QString mount = path.left(260);
-    // The second notification of one insertion (drive added, then medium inserted) asks nothing again.
-    if (mount == cardOfferJustAnswered)
-        return;
-    // Only a removable drive that holds a card is offered; the card folder stays the one the user
-    // chose (any other mount, a folder of another program among them, is none of ours).
-    if (event != platform::DriveWatch::MediaInserted && !platform::DriveWatch::removableRoots().contains(mount))
-        return;
-    const std::optional<QString> offer = CardWindow::offerText(mount, shell::plainCaption(OpenFlashCard->text()));
-    if (!offer)
-        return;
-    bool import = false;
-    {
-        // The offer is a prompt of its own: nothing else starts while it is open.
-        const ExclusiveWork work(*this);
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelora PCSW"), *offer, QMessageBox::Yes | QMessageBox::No);
-        box.setObjectName(QStringLiteral("CardInsertedBox"));
-        box.setWindowModality(Qt::ApplicationModal);
-        import = platform::execModal(box) == QMessageBox::Yes;
-    }
-    if (import)
-        importCardFrom(mount);
-    cardOfferJustAnswered = mount;
-    QTimer::singleShot(0, this, [this] { cardOfferJustAnswered.clear(); });
-}
-
-void TMainForm::CancelDLDClick(QObject *)
-{
-    if (loadRunning()) {
-        cancelLoad();
-        return;
-    }
-    cancelDownload();
-}
-
-void TMainForm::BtnSaveCardClick(QObject *)
-{
-    // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(offLineFormHost(shell::deviceRoomParts(*this)), this);
-}

@@ -1,20 +1,10 @@
-// The statistics of the loaded data as the main window hands them to its pages and the report:
-// the settings and texts they read, and the window statistics of the detail and breath views.
+// What the window's own callers read of the pages' statistics and texts: the short date of the
+// interface language, the Data Summary page's input and the session trees' texts, each the
+// page hosts' function over the window's parts.
 #include "shell/MainForm.h"
 #include "shell/PageHosts.h"
-#include "analysis/CalendarPage.h"
-#include "analysis/UsageProfilePage.h"
-#include "TextRecords.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QToolButton>
-
-#include "data/PatientPage.h"
-#include "shell/LanguageFonts.h"
-#include "shell/core/FontNames.h"
-#include "platform/core/LanguageLocale.h"
+#include "data/SessionTreeView.h"
 
 QString TMainForm::shortDateFormat() const
 {
@@ -26,22 +16,9 @@ analysis::DataSummaryInput TMainForm::dataSummaryInput() const
     return shell::dataSummaryInput(periodAnalysis, programSettings.sessions, translatedTexts, configState.uiLanguageId, *Tabpat);
 }
 
-analysis::StatsSettings TMainForm::statsSettings() const
+data::TreeTexts TMainForm::sessionTreeTexts() const
 {
-    return programSettings.sessions;
-}
-
-bool TMainForm::isInOximetryRange(double start, double end) const
-{
-    return analysis::isInOximetryRange(loadedDataSet, start, end);
-}
-
-bool TMainForm::hasSpO2InWindow(double start, double end) const
-{
-    return analysis::hasSpO2InWindow(loadedDataSet, start, end);
-}
-
-void TMainForm::findRecordRange(int firstDay, int lastDay, double &start, double &end) const
-{
-    analysis::findRecordRange(loadedDataSet, firstDay, lastDay, start, end);
+    shell::UiServices texts;
+    texts.texts = &translatedTexts;
+    return shell::sessionTreeTexts(document, texts, programSettings);
 }

@@ -39,6 +39,7 @@
 #include "data/PatientPage.h"
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
+#include "shell/CardCommands.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ReportCommands.h"
 #include "platform/ExecModal.h"
@@ -472,7 +473,7 @@ void connectCommands(TMainForm &f)
     f.connectFileCommands();
     f.connectReportCommands();
     f.connectEmailCommand();
-    f.connectDocumentRoad();
+    f.buildCardCommands();
 }
 
 } // namespace

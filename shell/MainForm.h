@@ -47,6 +47,7 @@ class QDateEdit;
 class QTimer;
 
 namespace shell {
+class CardCommands;
 class DocumentCommands;
 class ReportCommands;
 }
@@ -316,30 +317,20 @@ public:
     // Opens a TEF file: asks for the password, deciphers it into the "~" TDF file beside it and
     // reads that file. An empty path stands for the first command-line argument.
     void DecryptTEF(const QString &path);
-    // The memory-card commands: "Load data from memory card" (the card window's import into the
-    // document) and the offline settings window's launcher.
+    // The memory-card commands (the card import, the offer of a card just inserted, the progress
+    // box's Cancel and the offline settings window) are cardCommands' (shell/CardCommands.h), over
+    // the device room's parts and the document's commands (not the window); these call them.
+    std::unique_ptr<shell::CardCommands> cardCommands;
+    void buildCardCommands();
+    // "Load data from memory card".
     void OpenFlashCardClick(QObject *sender);
-    // The card import from a folder other than the card folder (a drive just inserted), which
-    // stays as the user chose it.
-    void importCardFrom(const QString &folder);
-    void BtnSaveCardClick(QObject *sender);
     // Drive and media notifications (32 medium inserted, 256 drive added) with their path.
     void WndProc(int event, const QString &path);
-    // Cancel of the progress box: ends a card import; during a download it stops the transfer.
-    void CancelDLDClick(QObject *sender);
-    void connectDocumentRoad();
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
-    QString cardOfferJustAnswered; // the card just offered, until pending events have run
-
 
     // ---- detail and breath data ----
-    // After the settings window saved new values: the days and trees that depend on them.
-    void rebuildSessionDays(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
-    // Plot series named as the decoded series draw their points (made on first use when the
-    // views have not made them); their drawn state follows the decoders.
-    void bindGraphSeries();
-    void showGraphSeriesStates();
+    // The texts of the session trees (shell::sessionTreeTexts over the document).
     data::TreeTexts sessionTreeTexts() const;
 
     // ---- statistics and grids ----
@@ -349,13 +340,9 @@ public:
     QList<analysis::DayRecord> &dayRecords = periodAnalysis.dayRecords;
     analysis::UsageProfileDays &usageProfileDays = periodAnalysis.profile;
     analysis::PeriodStats &periodStats = periodAnalysis.stats;
-    analysis::StatsSettings statsSettings() const;
     // The pages as one set: their shared series, window statistics, layout and report look.
     shell::PageSet pageSet{loadedDataSet, periodStats};
     bool &reportDrawing = pageSet.reportDrawing;
-    bool isInOximetryRange(double start, double end) const;
-    bool hasSpO2InWindow(double start, double end) const;
-    void findRecordRange(int firstDay, int lastDay, double &start, double &end) const;
     // The short date format of the interface language (the system's when the language has none).
     QString shortDateFormat() const;
     // What the Data Summary page's rows are built from: the period statistics and the texts of

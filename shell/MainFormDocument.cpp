@@ -1,10 +1,13 @@
-// The window's file commands: its menu items and buttons trigger the document's commands
-// (shell/DocumentCommands.h), and its method names that callers and tests use are forwards to them.
+// The window's file and card commands: its menu items and buttons trigger the document's commands
+// (shell/DocumentCommands.h) and the card commands (shell/CardCommands.h), and its method names
+// that callers and tests use are forwards to them.
 #include "shell/MainForm.h"
 
 #include <QAction>
 #include <QToolButton>
 
+#include "shell/CardCommands.h"
+#include "shell/DeviceRoomHosts.h"
 #include "shell/DocumentCommands.h"
 
 void TMainForm::connectFileCommands()
@@ -112,4 +115,28 @@ bool TMainForm::loadRunning() const
 void TMainForm::cancelLoad()
 {
     documentCommands->cancelLoad();
+}
+
+void TMainForm::buildCardCommands()
+{
+    cardCommands = std::make_unique<shell::CardCommands>(shell::CardCommandParts{
+        .room = shell::deviceRoomParts(*this),
+        .documentCommands = *documentCommands,
+        .work = exclusiveWork,
+        .cancelDownload = [transfer = download] { transfer->cancel(); },
+        .cardButton = CFOpenButton,
+        .cardSettingsCommand = SavesettingstoCard1});
+    cardCommands->connectCommands();
+}
+
+void TMainForm::OpenFlashCardClick(QObject *)
+{
+    cardCommands->importCard();
+}
+
+void TMainForm::WndProc(int event, const QString &path)
+{
+    // A notification delivered while the window is still being made finds no commands yet.
+    if (cardCommands)
+        cardCommands->offerInsertedCard(event, path);
 }

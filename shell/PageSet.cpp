@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "analysis/BreathPage.h"
@@ -19,6 +20,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "data/PatientPage.h"
+#include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
 #include "analysis/PlotSetup.h"
 #include "platform/PageScroll.h"
@@ -353,6 +355,19 @@ QIcon toolIcon(int index)
     default: break;
     }
     return QApplication::style()->standardIcon(glyph);
+}
+
+void PageSet::followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
+{
+    calendar->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    usageProfile->grid()->viewport()->update();
+    if (data::detailLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged))
+        detail->regroupDays();
+    if (data::breathLogToRead(m_set) && (startDayTimeChanged || treatMinDurChanged || sessMinDurChanged)) {
+        breath->regroupDays();
+        dataSummary->fill();
+        breath->fillTree();
+    }
 }
 
 } // namespace shell

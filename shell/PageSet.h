@@ -95,6 +95,10 @@ public:
     // left it.
     void bindSeries();
     void showSeriesStates();
+    // After new session settings: the calendar's period statistics run again, the usage profile
+    // drawn again, and the days of the detail and breath logs (with the breath tree and the Data
+    // Summary) grouped again where the changed settings group them.
+    void followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // The patient fields' fonts and every page laid out for its room; nothing before the pages'
     // controls are built.
     void layOut();

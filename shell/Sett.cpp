@@ -532,9 +532,7 @@ void TMainForm::CallFormReg(QObject *)
 
 void TMainForm::rerunAnalysisForSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged)
 {
-    Tabuse->rerunForSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
-    Tabserv->grid()->viewport()->update();
-    rebuildSessionDays(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
+    pageSet.followSessionSettings(sessMinDurChanged, startDayTimeChanged, treatMinDurChanged);
 }
 
 bool TPeloraK2Set::eventFilter(QObject *watched, QEvent *event)
