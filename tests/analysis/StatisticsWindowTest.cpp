@@ -1,4 +1,5 @@
 #include "analysis/BreathPage.h"
+#include "analysis/GraphViewsFixture.h"
 #include "data/TdfWindowFixture.h"
 #include "TextRecords.h"
 
@@ -41,6 +42,21 @@ using testing_support::ModalScript;
 
 namespace {
 
+// What pelora-inspect prints for the file data.tdf of a program folder (with the program's ini
+// when `withIni`).
+QString inspectFile(const QString &folder, const QString &command, bool withIni = false)
+{
+    const QDir dir(folder);
+    QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
+    if (withIni)
+        arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
+    QProcess p;
+    p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 class StatisticsWindowTest : public TdfWindowTest {
 protected:
     void SetUp() override
@@ -57,17 +73,20 @@ protected:
     {
         return readIntoWindow(QStringLiteral("data.tdf"), file, page);
     }
-    // What pelora-inspect prints for the file (with the program's ini when `withIni`).
-    QString inspect(const QString &command, bool withIni = false)
+    QString inspect(const QString &command, bool withIni = false) { return inspectFile(dir.path(), command, withIni); }
+};
+
+// The pages over a stub face with a statistics file read into them, as the program reads it.
+class StatisticsPagesTest : public GraphViewsTest {
+protected:
+    template <typename Page = QWidget>
+    PagesOnStub &loaded(const QByteArray &file, Page *shell::PageSet::*page = nullptr)
     {
-        QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
-        if (withIni)
-            arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
-        QProcess p;
-        p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        PagesOnStub &f = pagesOnStub();
+        EXPECT_EQ(f.read(QStringLiteral("data.tdf"), file), 0);
+        if (page)
+            f.show(f.set.*page);
+        return f;
     }
 };
 
@@ -257,36 +276,6 @@ TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
     EXPECT_EQ(inspect(QStringLiteral("grid")), shown.join('\n') + '\n');
 }
 
-TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
-{
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
-    f.PageControl2->setCurrentWidget(f.DataSum);
-    QApplication::processEvents();
-    QTableWidget *g = f.DataSum->grid();
-    QObject::connect(f.DetGraphs->TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
-        // The breath view's hand-off, as far as the grid sees it.
-        const QList<QTreeWidgetItem *> items = f.DetGraphs->TreeView1->selectedItems();
-        if (items.size() == 1 && f.DetGraphs->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
-            const int day = f.DetGraphs->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
-            f.DataSum->showSelection(day, day, false);
-        }
-    });
-    g->selectRow(4);
-    f.DataSum->takeClickedRows();
-    QList<int> selectedDays;
-    for (QTreeWidgetItem *item : f.DetGraphs->TreeView1->selectedItems())
-        selectedDays << f.DetGraphs->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
-    EXPECT_EQ(selectedDays, QList<int>{3});
-    EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
-
-    // A click on a statistics row changes nothing.
-    const QStringList before = rowOf(g, 8);
-    g->selectRow(9);
-    f.DataSum->takeClickedRows();
-    EXPECT_EQ(rowOf(g, 8), before);
-    EXPECT_EQ(f.DetGraphs->TreeView1->selectedItems().size(), 1);
-}
-
 TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
@@ -329,25 +318,6 @@ TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
     EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
 }
 
-TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
-{
-    TMainForm &f = loaded(statistics_fixture::k6File());
-    QStringList lines;
-    QStringList header;
-    for (int c = 0; c < f.Tabserv->grid()->columnCount(); ++c)
-        header << (f.Tabserv->grid()->item(0, c) ? f.Tabserv->grid()->item(0, c)->text() : QString());
-    EXPECT_EQ(f.Tabserv->grid()->columnCount(), 4);
-    EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
-    const QString printed = inspect(QStringLiteral("profile"));
-    EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
-    // Two nights without data are thin rows.
-    EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
-    EXPECT_EQ(f.Tabserv->grid()->rowHeight(6), 2);
-    EXPECT_EQ(f.Tabuse->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
-    EXPECT_TRUE(f.Tabuse->label3Stat()->text().contains(QStringLiteral("--\n")) || f.Tabuse->label3Stat()->text().contains(QStringLiteral("12\n")));
-    EXPECT_TRUE(f.Tabuse->meanAhiLabel()->text().isEmpty());
-}
-
 TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
@@ -385,4 +355,53 @@ TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
     f.PageControl1->setCurrentWidget(f.Tabuse);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-calendar-labels.png")));
+}
+
+TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile(), &shell::PageSet::graphs);
+    f.set.graphsControl->setCurrentWidget(f.set.dataSummary);
+    QApplication::processEvents();
+    QTableWidget *g = f.set.dataSummary->grid();
+    QObject::connect(f.set.breath->TreeView1, &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
+        // The breath view's hand-off, as far as the grid sees it.
+        const QList<QTreeWidgetItem *> items = f.set.breath->TreeView1->selectedItems();
+        if (items.size() == 1 && f.set.breath->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
+            const int day = f.set.breath->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
+            f.set.dataSummary->showSelection(day, day, false);
+        }
+    });
+    g->selectRow(4);
+    f.set.dataSummary->takeClickedRows();
+    QList<int> selectedDays;
+    for (QTreeWidgetItem *item : f.set.breath->TreeView1->selectedItems())
+        selectedDays << f.set.breath->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
+    EXPECT_EQ(selectedDays, QList<int>{3});
+    EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
+
+    // A click on a statistics row changes nothing.
+    const QStringList before = rowOf(g, 8);
+    g->selectRow(9);
+    f.set.dataSummary->takeClickedRows();
+    EXPECT_EQ(rowOf(g, 8), before);
+    EXPECT_EQ(f.set.breath->TreeView1->selectedItems().size(), 1);
+}
+
+TEST_F(StatisticsPagesTest, ProfileTextsMatchTheInspector)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k6File());
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < f.set.usageProfile->grid()->columnCount(); ++c)
+        header << (f.set.usageProfile->grid()->item(0, c) ? f.set.usageProfile->grid()->item(0, c)->text() : QString());
+    EXPECT_EQ(f.set.usageProfile->grid()->columnCount(), 4);
+    EXPECT_EQ(header[3], f.stub.texts.text(txt::meanleakage)); // the K6 shows its leak in column 3
+    const QString printed = inspectFile(f.dir.path(), QStringLiteral("profile"));
+    EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
+    // Two nights without data are thin rows.
+    EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
+    EXPECT_EQ(f.set.usageProfile->grid()->rowHeight(6), 2);
+    EXPECT_EQ(f.set.calendar->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
+    EXPECT_TRUE(f.set.calendar->label3Stat()->text().contains(QStringLiteral("--\n")) || f.set.calendar->label3Stat()->text().contains(QStringLiteral("12\n")));
+    EXPECT_TRUE(f.set.calendar->meanAhiLabel()->text().isEmpty());
 }
