@@ -4,7 +4,8 @@
 #include "analysis/GraphViewsFixture.h"
 #include "analysis/DetailPage.h"
 
-#include "platform/core/IniFile.h"
+#include <QFileInfo>
+
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/LanguageTable.h"
 
@@ -26,19 +27,18 @@ QByteArray k7File()
 
 TEST_F(GraphViewsTest, SideCaptionsOfTheDetailAndBreathPlotsAreWholeInEveryLanguage)
 {
-    const QString k5 = writeFile("k5.tdf", recording_fixture::k5File());
-    const QString k7 = writeFile("k7.tdf", k7File());
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {{"k5.tdf", recording_fixture::k5File()}, {"k7.tdf", k7File()}};
     for (int lan : platform::LanguageLocale::knownLanguages()) {
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", LanguageTable::columnKeyOf(lan));
-        for (const QString &path : {k5, k7}) {
-            form.reset();
-            TMainForm &f = mainForm();
-            f.resize(1024, 740);
-            f.show();
-            ASSERT_EQ(f.ReadTdf(path), 0);
+        for (const auto &file : files) {
+            const QString path = QLatin1String(file.name);
+            PagesOnStub &f = pagesOnStub(QSize(1024, 740), lan);
+            ASSERT_EQ(f.read(path, file.bytes), 0);
             int checked = 0;
-            for (QWidget *page : std::initializer_list<QWidget *>{f.DetailMEM, f.Graphs}) {
-                f.PageControl1->setCurrentWidget(page);
+            for (QWidget *page : std::initializer_list<QWidget *>{f.set.detail, f.set.graphs}) {
+                f.set.pageControl->setCurrentWidget(page);
                 settle();
                 for (Tsp_XYPlot *p : page->findChildren<Tsp_XYPlot *>()) {
                     const QString caption = p->leftAxis().caption();
@@ -49,7 +49,7 @@ TEST_F(GraphViewsTest, SideCaptionsOfTheDetailAndBreathPlotsAreWholeInEveryLangu
                     QFont font;
                     const QStringList lines = p->axisCaptionLines(p->leftAxis(), p->size(), &font);
                     // The breath plots have no margin for a second line: their captions may be drawn smaller.
-                    if (page == f.DetailMEM) {
+                    if (page == f.set.detail) {
                         EXPECT_EQ(font, p->font()) << "drawn smaller than the plot's font";
                     }
                     QString joined = lines.join(QString());

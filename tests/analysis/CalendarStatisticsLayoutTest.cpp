@@ -2,7 +2,7 @@
 // no caption cut, for each model's captions, in several languages and window sizes. The rows
 // are found in a picture of the page, not in the labels' own geometry.
 #include "analysis/CalendarPage.h"
-#include "data/TdfWindowFixture.h"
+#include "analysis/GraphViewsFixture.h"
 
 #include <QApplication>
 #include <QHash>
@@ -11,7 +11,7 @@
 #include <QTabWidget>
 
 #include "StatisticsFixture.h"
-#include "platform/core/IniFile.h"
+#include "shell/core/LanguageTable.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ void expectOnTheirRows(const QList<Band> &captions, const QList<Band> &values)
 
 } // namespace
 
-class CalendarStatisticsLayoutTest : public TdfWindowTest {};
+class CalendarStatisticsLayoutTest : public GraphViewsTest {};
 
 TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptionIsCut)
 {
@@ -113,24 +113,22 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
     for (const auto &file : files)
         for (const auto &[lan, size] : looks) {
                 SCOPED_TRACE(std::string(file.model) + " " + lan + " " + std::to_string(size.width()));
-                platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
-                form.reset();
-                TMainForm &f = mainForm();
-                ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("data.tdf"), file.file)), 0);
+                PagesOnStub &f = pagesOnStub(QSize(1024, 740), LanguageTable::parseLanguageNumber(QLatin1String(lan)), false);
+                ASSERT_EQ(f.read(f.writeFile(QStringLiteral("data.tdf"), file.file)), 0);
                 f.resize(size);
-                f.show();
-                f.PageControl1->setCurrentWidget(f.Tabuse);
+                f.owner.show();
+                f.set.pageControl->setCurrentWidget(f.set.calendar);
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
-                const QImage page = f.Tabuse->grab().toImage();
+                const QImage page = f.set.calendar->grab().toImage();
 
                 // Left: the caption lines of Label1Stat and the value lines of Label3Stat.
-                const QList<Band> leftCaptions = textRows(page, f.Tabuse->label1Stat()->geometry());
-                EXPECT_EQ(leftCaptions.size(), textLines(f.Tabuse->label1Stat()).size()) << describe(leftCaptions);
-                expectOnTheirRows(leftCaptions, textRows(page, f.Tabuse->label3Stat()->geometry()));
+                const QList<Band> leftCaptions = textRows(page, f.set.calendar->label1Stat()->geometry());
+                EXPECT_EQ(leftCaptions.size(), textLines(f.set.calendar->label1Stat()).size()) << describe(leftCaptions);
+                expectOnTheirRows(leftCaptions, textRows(page, f.set.calendar->label3Stat()->geometry()));
 
                 // Right: one caption label a row, and the value lines of Label4Stat.
-                QList<QLabel *> rows = f.Tabuse->statisticsRows();
+                QList<QLabel *> rows = f.set.calendar->statisticsRows();
                 rows.removeIf([](QLabel *l) { return textLines(l).isEmpty(); });
                 std::sort(rows.begin(), rows.end(), [](QLabel *a, QLabel *b) { return a->y() < b->y(); });
                 QList<Band> rightCaptions;
@@ -139,19 +137,19 @@ TEST_F(CalendarStatisticsLayoutTest, EveryValueStandsOnItsCaptionsRowAndNoCaptio
                     ASSERT_EQ(bands.size(), 1) << row->objectName().toStdString() << " " << describe(bands);
                     rightCaptions << bands.first();
                 }
-                expectOnTheirRows(rightCaptions, textRows(page, f.Tabuse->label4Stat()->geometry()));
+                expectOnTheirRows(rightCaptions, textRows(page, f.set.calendar->label4Stat()->geometry()));
 
                 // At the usual sizes no caption or value is cut and no column runs into the next.
                 if (size.width() < 1024)
                     continue;
-                EXPECT_LE(widestLine(f.Tabuse->label1Stat()), f.Tabuse->label1Stat()->width());
-                EXPECT_LE(f.Tabuse->label1Stat()->geometry().right(), f.Tabuse->label3Stat()->x());
+                EXPECT_LE(widestLine(f.set.calendar->label1Stat()), f.set.calendar->label1Stat()->width());
+                EXPECT_LE(f.set.calendar->label1Stat()->geometry().right(), f.set.calendar->label3Stat()->x());
                 for (QLabel *row : rows) {
                     EXPECT_LE(widestLine(row), row->width()) << row->objectName().toStdString();
-                    EXPECT_LE(row->geometry().right(), f.Tabuse->label4Stat()->x()) << row->objectName().toStdString();
+                    EXPECT_LE(row->geometry().right(), f.set.calendar->label4Stat()->x()) << row->objectName().toStdString();
                 }
-                EXPECT_LE(f.Tabuse->label4Stat()->x() + widestLine(f.Tabuse->label4Stat()), f.Tabuse->width());
-                const int rowsNeeded = int(std::max(textLines(f.Tabuse->label1Stat()).size(), rows.size()));
-                EXPECT_GE(f.Tabuse->label1Stat()->height(), rowsNeeded * f.Tabuse->label3Stat()->fontMetrics().height());
+                EXPECT_LE(f.set.calendar->label4Stat()->x() + widestLine(f.set.calendar->label4Stat()), f.set.calendar->width());
+                const int rowsNeeded = int(std::max(textLines(f.set.calendar->label1Stat()).size(), rows.size()));
+                EXPECT_GE(f.set.calendar->label1Stat()->height(), rowsNeeded * f.set.calendar->label3Stat()->fontMetrics().height());
             }
 }

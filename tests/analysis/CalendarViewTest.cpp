@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "common/ModalScript.h"
 #include "platform/ShellOpen.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
@@ -19,8 +18,8 @@ using log_fixture::at;
 
 class CalendarViewTest : public GraphViewsTest {
 protected:
-    TMainForm &calendar() { return loaded(&TMainForm::Tabuse); }
-    static QPair<QDate, QDate> period(const TMainForm &f) { return {f.Tabuse->startPicker()->date(), f.Tabuse->endPicker()->date()}; }
+    PagesOnStub &calendar() { return loaded(&shell::PageSet::calendar); }
+    static QPair<QDate, QDate> period(const PagesOnStub &f) { return {f.set.calendar->startPicker()->date(), f.set.calendar->endPicker()->date()}; }
     static QPair<QDate, QDate> period(int d0, int m0, int d1, int m1) { return {QDate(2024, m0, d0), QDate(2024, m1, d1)}; }
 };
 
@@ -28,66 +27,66 @@ protected:
 
 TEST_F(CalendarViewTest, ResetShowsEveryDayOfTheDataWithADayEachSide)
 {
-    TMainForm &f = calendar();
+    PagesOnStub &f = calendar();
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    for (Tsp_XYPlot *p : {f.Tabuse->usePlot(), f.Tabuse->pressurePlot(), f.Tabuse->ahiPlot()}) {
+    for (Tsp_XYPlot *p : {f.set.calendar->usePlot(), f.set.calendar->pressurePlot(), f.set.calendar->ahiPlot()}) {
         EXPECT_EQ(p->bottomAxis().min(), at(2024, 2, 29, 12)) << qPrintable(p->objectName());
         EXPECT_EQ(p->bottomAxis().max(), at(2024, 3, 6, 12)) << qPrintable(p->objectName());
     }
     // One bar per day record, at its date and the day start; the minimum treatment line at 3 h.
-    ASSERT_EQ(f.Tabuse->useBars()->count(), f.dayRecords.size());
-    EXPECT_EQ(f.Tabuse->useBars()->x(0), at(2024, 3, 1, 12));
-    EXPECT_DOUBLE_EQ(f.Tabuse->useBars()->y(0), f.dayRecords[0].useSeconds / 3600.0);
-    EXPECT_DOUBLE_EQ(f.Tabuse->pressureBars()->y(0), f.dayRecords[0].meanPressure * 0.1);
-    EXPECT_EQ(f.Tabuse->minimumLine()->position(), 3);
-    EXPECT_FALSE(f.Tabuse->useBars()->valueLabelsVisible());
+    ASSERT_EQ(f.set.calendar->useBars()->count(), f.period.dayRecords.size());
+    EXPECT_EQ(f.set.calendar->useBars()->x(0), at(2024, 3, 1, 12));
+    EXPECT_DOUBLE_EQ(f.set.calendar->useBars()->y(0), f.period.dayRecords[0].useSeconds / 3600.0);
+    EXPECT_DOUBLE_EQ(f.set.calendar->pressureBars()->y(0), f.period.dayRecords[0].meanPressure * 0.1);
+    EXPECT_EQ(f.set.calendar->minimumLine()->position(), 3);
+    EXPECT_FALSE(f.set.calendar->useBars()->valueLabelsVisible());
 
     // An AHI above 30 stands at 35, under the top label ">30".
-    f.loadedDataSet.sessionRecords[0].ahi = 40;
-    f.Tabuse->reset();
-    EXPECT_EQ(f.Tabuse->ahiBars()->y(0), 35);
+    f.document.dataSet().sessionRecords[0].ahi = 40;
+    f.set.calendar->reset();
+    EXPECT_EQ(f.set.calendar->ahiBars()->y(0), 35);
     QString top;
-    f.Tabuse->ahiPlot()->OnGetTickLabel(f.Tabuse->ahiPlot()->leftAxis(), 7, 35, top);
+    f.set.calendar->ahiPlot()->OnGetTickLabel(f.set.calendar->ahiPlot()->leftAxis(), 7, 35, top);
     EXPECT_EQ(top, ">30");
 }
 
 TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 {
-    TMainForm &f = calendar();
+    PagesOnStub &f = calendar();
     // The start picker on the end picker's date moves the end picker a day on.
-    f.Tabuse->startPicker()->setDate(QDate(2024, 3, 5));
-    EXPECT_EQ(f.Tabuse->endPicker()->date(), QDate(2024, 3, 6));
-    f.Tabuse->reset();
+    f.set.calendar->startPicker()->setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(f.set.calendar->endPicker()->date(), QDate(2024, 3, 6));
+    f.set.calendar->reset();
     settle();
 
     // A click without a drag leaves the period; a pan by two days moves it, margins left out.
-    Tsp_XYPlot *use = f.Tabuse->usePlot();
+    Tsp_XYPlot *use = f.set.calendar->usePlot();
     const QPoint from = pointAt(use, at(2024, 3, 3, 12));
     QTest::mouseClick(use, Qt::LeftButton, {}, from);
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
-    drag(f.Tabuse->ahiPlot(), pointAt(f.Tabuse->ahiPlot(), at(2024, 3, 3, 12)), pointAt(f.Tabuse->ahiPlot(), at(2024, 3, 1, 12)));
+    drag(f.set.calendar->ahiPlot(), pointAt(f.set.calendar->ahiPlot(), at(2024, 3, 3, 12)), pointAt(f.set.calendar->ahiPlot(), at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(3, 3, 7, 3));
 
     // Seven days shown: too few to zoom in.
-    f.Tabuse->reset();
+    f.set.calendar->reset();
     settle();
     doubleClick(use, pointAt(use, at(2024, 3, 2, 12)));
     EXPECT_EQ(period(f), period(1, 3, 5, 3));
 
     // Sixteen days shown: four days either side of the click; then ten days shown, with Shift
     // seven days either side.
-    f.Tabuse->startPicker()->setDate(QDate(2024, 2, 20));
+    f.set.calendar->startPicker()->setDate(QDate(2024, 2, 20));
     settle();
     ASSERT_EQ(use->bottomAxis().max() - use->bottomAxis().min(), 16);
     doubleClick(use, pointAt(use, at(2024, 3, 1, 12)));
     EXPECT_EQ(period(f), period(26, 2, 5, 3));
-    doubleClick(f.Tabuse->pressurePlot(), pointAt(f.Tabuse->pressurePlot(), at(2024, 3, 1, 12)), Qt::ShiftModifier);
+    doubleClick(f.set.calendar->pressurePlot(), pointAt(f.set.calendar->pressurePlot(), at(2024, 3, 1, 12)), Qt::ShiftModifier);
     EXPECT_EQ(period(f).first, QDate(2024, 2, 23));
 
     // Alt or Ctrl with a double click resets the period.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        f.Tabuse->startPicker()->setDate(QDate(2024, 2, 20));
+        f.set.calendar->startPicker()->setDate(QDate(2024, 2, 20));
         settle();
         ASSERT_NE(period(f), period(1, 3, 5, 3));
         doubleClick(use, pointAt(use, at(2024, 3, 1, 12)), key);
@@ -97,9 +96,9 @@ TEST_F(CalendarViewTest, PickersPanAndDoubleClickMoveThePeriod)
 
 TEST_F(CalendarViewTest, LegendBoxInTheTopRightCorner)
 {
-    TMainForm &f = calendar();
-    const QImage picture = f.Tabuse->usePlot()->grab().toImage();
-    const QRect field = f.Tabuse->usePlot()->fieldRect();
+    PagesOnStub &f = calendar();
+    const QImage picture = f.set.calendar->usePlot()->grab().toImage();
+    const QRect field = f.set.calendar->usePlot()->fieldRect();
     // The box's black frame ends three pixels inside the field; inside it is white.
     EXPECT_EQ(QColor(picture.pixel(field.right() - 3, field.top() + 10)), QColor(Qt::black));
     EXPECT_EQ(QColor(picture.pixel(field.right() - 6, field.top() + 4)), QColor(Qt::white));
@@ -112,36 +111,33 @@ TEST_F(CalendarViewTest, EventLogExportWritesAPrivateFileAndOpensIt)
         opened << path;
         return platform::ShellOpenResult::Opened;
     });
-    TMainForm &f = mainForm();
-    f.show();
-    EXPECT_FALSE(f.Tabuse->auLabel()->isEnabled()); // no file loaded
-    f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File()));
-    f.PageControl1->setCurrentWidget(f.Tabuse);
+    PagesOnStub &f = pagesOnStub(QSize(1024, 740));
+    EXPECT_FALSE(f.set.calendar->auLabel()->isEnabled()); // no file loaded
+    f.read(f.writeFile("bert.tdf", recording_fixture::k5File()));
+    f.set.pageControl->setCurrentWidget(f.set.calendar);
     settle();
-    ASSERT_TRUE(f.Tabuse->auLabel()->isEnabled());
-    QTest::mouseClick(f.Tabuse->auLabel(), Qt::LeftButton);
+    ASSERT_TRUE(f.set.calendar->auLabel()->isEnabled());
+    QTest::mouseClick(f.set.calendar->auLabel(), Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     QFile log(opened[0]);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
-    EXPECT_EQ(text, f.eventLogMemo->toPlainText().toLatin1().replace("\n", "\r\n") + "\r\n");
+    EXPECT_EQ(text, f.eventLog->toPlainText().toLatin1().replace("\n", "\r\n") + "\r\n");
     EXPECT_EQ(QFileInfo(opened[0]).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
 
-    // A temporary folder that cannot take the file (a file stands in its place): a message, and
-    // nothing opened.
+    // A temporary folder that cannot take the file (a file stands in its place): the failed
+    // write reported, naming the file in that folder, and nothing opened.
     const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", writeFile("not-a-folder", "x").toUtf8());
-    {
-        testing_support::ModalScript script;
-        script.thenReturn(1);
-        QTest::mouseClick(f.Tabuse->auLabel(), Qt::LeftButton);
-        EXPECT_TRUE(script.texts().value(0).contains("Could not save file"));
-    }
+    const QString notAFolder = f.writeFile(QStringLiteral("not-a-folder"), "x");
+    qputenv("TMPDIR", notAFolder.toUtf8());
+    QTest::mouseClick(f.set.calendar->auLabel(), Qt::LeftButton);
+    ASSERT_EQ(f.stub.failedWrites.size(), 1);
+    EXPECT_TRUE(f.stub.failedWrites[0].startsWith(notAFolder + QLatin1Char('/'))) << f.stub.failedWrites[0].toStdString();
     qputenv("TMPDIR", tmp);
     EXPECT_EQ(opened.size(), 1);
 
     // Closing the data deletes the written log.
-    f.clear_prev_info();
+    f.commands->clear();
     EXPECT_FALSE(QFileInfo::exists(opened[0]));
     platform::setShellOpenHandler({});
 }

@@ -1,6 +1,6 @@
 // Clips of the pages on view, the clip browser, and the clip files' life.
 #include "analysis/BreathPage.h"
-#include "analysis/GraphViewsFixture.h"
+#include "analysis/GraphViewsWindowFixture.h"
 #include "analysis/DetailPage.h"
 
 #include <QFileInfo>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class ClipsTest : public GraphViewsTest {
+class ClipsTest : public GraphViewsWindowTest {
 protected:
     // The clip browser as the report options open it, handled by `use`.
     static void browse(TMainForm &f, const std::function<void(TClipForm &)> &use)

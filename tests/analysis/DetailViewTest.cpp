@@ -27,12 +27,12 @@ constexpr double kSecond = 1.0 / 86400;
 
 class DetailViewTest : public GraphViewsTest {
 protected:
-    TMainForm &detail() { return loaded(&TMainForm::DetailMEM); }
+    PagesOnStub &detail() { return loaded(&shell::PageSet::detail); }
 
     // Every detail plot shows [lo, hi] (within a millisecond).
-    static void expectWindow(TMainForm &f, double lo, double hi)
+    static void expectWindow(PagesOnStub &f, double lo, double hi)
     {
-        for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot}) {
+        for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.detail->RealTimeSpO2Plot}) {
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().min()), platform::DateTime::toMs(lo)) << qPrintable(p->objectName());
             EXPECT_EQ(platform::DateTime::toMs(p->bottomAxis().max()), platform::DateTime::toMs(hi)) << qPrintable(p->objectName());
         }
@@ -53,48 +53,48 @@ protected:
 
 TEST_F(DetailViewTest, TreeSelectionsChooseTheSpan)
 {
-    TMainForm &f = detail();
+    PagesOnStub &f = detail();
     // The view opens on the earliest session; the shared span holds the breath recording's.
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
+    EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
+    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
 
     // The root shows the whole detail recording.
-    clickLine(f.DetailMEM->TreeView2, 0);
+    clickLine(f.set.detail->TreeView2, 0);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 
     // A new span while a window length was chosen resets the value axes and the length.
-    f.DetailMEM->ZoomInDetail->trigger();
-    click(f.DetailMEM->tenMinRadioBtnDetail);
+    f.set.detail->ZoomInDetail->trigger();
+    click(f.set.detail->tenMinRadioBtnDetail);
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
-    const int day2 = lineOf(f.DetailMEM->detailTreeLines, 1, 1);
-    clickLine(f.DetailMEM->TreeView2, day2);
+    const int day2 = lineOf(f.set.detail->detailTreeLines, 1, 1);
+    clickLine(f.set.detail->TreeView2, day2);
     expectWindow(f, kNight2, kNight2 + 300 * kSecond);
-    EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
-    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().min(), -100);
-    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
+    EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
+    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->leftAxis().min(), -100);
+    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
 
     // The same span again keeps the value axes as the user zoomed them.
-    f.DetailMEM->ZoomInDetail->trigger();
-    clickLine(f.DetailMEM->TreeView2, day2);
-    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().min(), -50);
+    f.set.detail->ZoomInDetail->trigger();
+    clickLine(f.set.detail->TreeView2, day2);
+    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->leftAxis().min(), -50);
 
     // Two days chosen with Shift: from the first session of the one to the last of the other.
-    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 1, 0));
-    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 1, 2), Qt::ShiftModifier);
+    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 1, 0));
+    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 1, 2), Qt::ShiftModifier);
     expectWindow(f, kNight1, kNight3 + 900 * kSecond);
 }
 
 TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
 {
-    TMainForm &f = detail();
-    clickLine(f.DetailMEM->TreeView2, 0);
+    PagesOnStub &f = detail();
+    clickLine(f.set.detail->TreeView2, 0);
     const double start = kNight1, end = kNight3 + 900 * kSecond;
     const double hour = 3600 * kSecond;
 
-    click(f.DetailMEM->oneHourRadioBtnDetail);
-    EXPECT_TRUE(f.DetailMEM->ScrollBar2->isEnabled());
-    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
+    click(f.set.detail->oneHourRadioBtnDetail);
+    EXPECT_TRUE(f.set.detail->ScrollBar2->isEnabled());
+    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 53); // 53 h 15 min in hours, rounded up, less one
     expectWindow(f, start, start + hour);
 
     struct Step {
@@ -108,96 +108,96 @@ TEST_F(DetailViewTest, WindowLengthsPagedWithTheScrollBar)
         {QAbstractSlider::SliderToMinimum, 0, start},
     };
     for (const Step &s : steps) {
-        scroll(f.DetailMEM->ScrollBar2, s.action);
-        EXPECT_EQ(f.DetailMEM->ScrollBar2->value(), s.position);
+        scroll(f.set.detail->ScrollBar2, s.action);
+        EXPECT_EQ(f.set.detail->ScrollBar2->value(), s.position);
         expectWindow(f, s.lo, s.lo + hour);
     }
 
     // Two steps before the plots have painted still move two windows on.
-    f.DetailMEM->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    f.DetailMEM->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    f.set.detail->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    f.set.detail->ScrollBar2->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     settle();
     expectWindow(f, start + 2 * hour, start + 3 * hour);
 
     // "Full recording" returns to the whole span and disables the bar.
-    click(f.DetailMEM->fullRecordingRadioBtnDetail);
+    click(f.set.detail->fullRecordingRadioBtnDetail);
     expectWindow(f, start, end);
-    EXPECT_FALSE(f.DetailMEM->ScrollBar2->isEnabled());
+    EXPECT_FALSE(f.set.detail->ScrollBar2->isEnabled());
 }
 
 TEST_F(DetailViewTest, DoubleClickAndDragZooms)
 {
-    TMainForm &f = detail();
-    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0)); // the first night's session: 600 s
+    PagesOnStub &f = detail();
+    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0)); // the first night's session: 600 s
     const double centre = kNight1 + 200 * kSecond;
-    doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, centre));
-    EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
-    EXPECT_EQ(f.DetailMEM->detailWindowSeconds, 300);
-    const Tsp_Axis &time = f.DetailMEM->RealTimeFlowPlot->bottomAxis();
+    doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, centre));
+    EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
+    EXPECT_EQ(f.set.detail->detailWindowSeconds, 300);
+    const Tsp_Axis &time = f.set.detail->RealTimeFlowPlot->bottomAxis();
     EXPECT_NEAR(seconds(kNight1, time.min()), 50, 2);
     EXPECT_EQ(seconds(time.min(), time.max()), 300);
-    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 2); // free windows give the bar one position per window
+    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 2); // free windows give the bar one position per window
 
-    doubleClick(f.DetailMEM->RealTimeFlowPlot, pointAt(f.DetailMEM->RealTimeFlowPlot, centre), Qt::ShiftModifier);
-    EXPECT_EQ(f.DetailMEM->detailWindowSeconds, 450);
+    doubleClick(f.set.detail->RealTimeFlowPlot, pointAt(f.set.detail->RealTimeFlowPlot, centre), Qt::ShiftModifier);
+    EXPECT_EQ(f.set.detail->detailWindowSeconds, 450);
 
     // Outside the field nothing moves but the free-zoom button.
-    click(f.DetailMEM->fullRecordingRadioBtnDetail);
-    doubleClick(f.DetailMEM->RealTimeLeakPlot, QPoint(2, 2));
-    EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
+    click(f.set.detail->fullRecordingRadioBtnDetail);
+    doubleClick(f.set.detail->RealTimeLeakPlot, QPoint(2, 2));
+    EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
     expectWindow(f, kNight1, kNight1 + 600 * kSecond);
 
     // An Alt drag on the flow plot zooms it; the others follow on release. Ctrl does the same
     // for desktops whose window manager takes Alt with a drag.
     for (const Qt::KeyboardModifier key : {Qt::AltModifier, Qt::ControlModifier}) {
         SCOPED_TRACE(key);
-        const QPoint from = pointAt(f.DetailMEM->RealTimeFlowPlot, kNight1 + 120 * kSecond);
-        const QPoint to = pointAt(f.DetailMEM->RealTimeFlowPlot, kNight1 + 360 * kSecond);
-        drag(f.DetailMEM->RealTimeFlowPlot, from, to, key);
-        EXPECT_NEAR(f.DetailMEM->detailWindowSeconds, 240, 3);
-        EXPECT_TRUE(f.DetailMEM->freeZoomingRadioBtnDetail->isChecked());
-        EXPECT_EQ(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), f.DetailMEM->RealTimeFlowPlot->bottomAxis().min());
-        EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), 3);
+        const QPoint from = pointAt(f.set.detail->RealTimeFlowPlot, kNight1 + 120 * kSecond);
+        const QPoint to = pointAt(f.set.detail->RealTimeFlowPlot, kNight1 + 360 * kSecond);
+        drag(f.set.detail->RealTimeFlowPlot, from, to, key);
+        EXPECT_NEAR(f.set.detail->detailWindowSeconds, 240, 3);
+        EXPECT_TRUE(f.set.detail->freeZoomingRadioBtnDetail->isChecked());
+        EXPECT_EQ(f.set.detail->RealTimePresPlot->bottomAxis().min(), f.set.detail->RealTimeFlowPlot->bottomAxis().min());
+        EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), 3);
 
         // The key with a double click returns to the whole span.
-        doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, centre), key);
-        EXPECT_TRUE(f.DetailMEM->fullRecordingRadioBtnDetail->isChecked());
+        doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, centre), key);
+        EXPECT_TRUE(f.set.detail->fullRecordingRadioBtnDetail->isChecked());
         expectWindow(f, kNight1, kNight1 + 600 * kSecond);
     }
 }
 
 TEST_F(DetailViewTest, ReadOutFollowsThePointerOnSessions)
 {
-    TMainForm &f = detail();
+    PagesOnStub &f = detail();
     const double t = kNight1 + 75 * kSecond;
     auto move = [&](Tsp_XYPlot *plot, Qt::KeyboardModifiers keys = {}) {
         sendMouse(plot, QEvent::MouseMove, pointAt(plot, t), Qt::NoButton, keys);
     };
     // The patient node shows no values.
-    move(f.DetailMEM->RealTimeFlowPlot);
-    EXPECT_TRUE(f.DetailMEM->LabelValuesT->text().isEmpty());
-    EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->cursor().shape(), Qt::ArrowCursor);
+    move(f.set.detail->RealTimeFlowPlot);
+    EXPECT_TRUE(f.set.detail->LabelValuesT->text().isEmpty());
+    EXPECT_EQ(f.set.detail->RealTimeFlowPlot->cursor().shape(), Qt::ArrowCursor);
 
-    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
-    move(f.DetailMEM->RealTimeLeakPlot);
-    const QString shown = f.DetailMEM->LabelValuesT->text();
+    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0));
+    move(f.set.detail->RealTimeLeakPlot);
+    const QString shown = f.set.detail->LabelValuesT->text();
     EXPECT_EQ(shown.left(5), "22:01");
-    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_NEAR(seconds(kNight1, f.DetailMEM->RealTimePresPlot->xCursorPosition()), 75, 2);
-    EXPECT_NEAR(seconds(kNight1, f.DetailMEM->RealTimeSpO2Plot->xCursorPosition()), 75, 2);
+    EXPECT_EQ(f.set.detail->RealTimeLeakPlot->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NEAR(seconds(kNight1, f.set.detail->RealTimePresPlot->xCursorPosition()), 75, 2);
+    EXPECT_NEAR(seconds(kNight1, f.set.detail->RealTimeSpO2Plot->xCursorPosition()), 75, 2);
 
     // Alt or Ctrl held: no read-out.
-    move(f.DetailMEM->RealTimeLeakPlot, Qt::ControlModifier);
-    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->cursor().shape(), Qt::ArrowCursor);
+    move(f.set.detail->RealTimeLeakPlot, Qt::ControlModifier);
+    EXPECT_EQ(f.set.detail->RealTimeLeakPlot->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
 {
-    TMainForm &f = detail();
-    auto *full = f.findChild<PointSeries *>("FlowLine");
-    auto *reduced = f.findChild<PointSeries *>("FlowLine2");
+    PagesOnStub &f = detail();
+    auto *full = f.owner.findChild<PointSeries *>("FlowLine");
+    auto *reduced = f.owner.findChild<PointSeries *>("FlowLine2");
     auto show = [&](double lo, double hi) {
-        f.DetailMEM->RealTimePresPlot->bottomAxis().setMinMax(lo, hi);
+        f.set.detail->RealTimePresPlot->bottomAxis().setMinMax(lo, hi);
         settle();
     };
     show(kNight1, kNight1 + 299 * kSecond);
@@ -208,35 +208,35 @@ TEST_F(DetailViewTest, FlowRateAndOximetryPanelFollowTheWindow)
     EXPECT_TRUE(reduced->active());
 
     // With SpO2 samples in view the panel shows; the time labels sit on the SpO2 plot.
-    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailMEM->DetailedODI_Label->text().startsWith("ODI: "));
-    EXPECT_TRUE(f.DetailMEM->RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    const int heightWithPanel = f.DetailMEM->RealTimePresPlot->height();
+    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.set.detail->DetailedODI_Label->text().startsWith("ODI: "));
+    EXPECT_TRUE(f.set.detail->RealTimeLeakPlot->bottomAxis().noTicksLabel());
+    const int heightWithPanel = f.set.detail->RealTimePresPlot->height();
 
     // A window without samples hides it, lays the page out again and moves the labels up.
     show(kNight1 - 3600 * kSecond, kNight1 - 1800 * kSecond);
-    EXPECT_FALSE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailMEM->DetailedODI_Label->text().isEmpty());
-    EXPECT_FALSE(f.DetailMEM->RealTimeLeakPlot->bottomAxis().noTicksLabel());
-    EXPECT_GT(f.DetailMEM->RealTimePresPlot->height(), heightWithPanel);
+    EXPECT_FALSE(f.set.detail->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.set.detail->DetailedODI_Label->text().isEmpty());
+    EXPECT_FALSE(f.set.detail->RealTimeLeakPlot->bottomAxis().noTicksLabel());
+    EXPECT_GT(f.set.detail->RealTimePresPlot->height(), heightWithPanel);
 
     show(kNight1, kNight1 + 600 * kSecond);
-    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isVisible());
-    EXPECT_TRUE(f.DetailMEM->DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isVisible());
+    EXPECT_TRUE(f.set.detail->DetailedSpO2Min_Label->text().endsWith("90 %"));
 }
 
 // The full-rate flow is made while the window waits for its user, a part at a time, so that the
 // first window under five minutes finds its points made; they are the points a read would make.
 TEST_F(DetailViewTest, TheFullRateFlowIsMadeAheadWhileTheWindowWaits)
 {
-    TMainForm &f = detail();
-    const platform::SharedSeries flow = f.loadedDataSet.graphSeries.FlowLine.points;
+    PagesOnStub &f = detail();
+    const platform::SharedSeries flow = f.document.dataSet().graphSeries.FlowLine.points;
     // How much of it the window's first settling already made depends on the machine's speed:
     // only its end is checked, with no view reading the points meanwhile.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !flow->isDeferred(); }, testing_support::testTimeoutMs(30000)));
 
     // The same log read at once, when a view first shows it, gives the same points.
-    data::LoadedDataSet once = f.loadedDataSet;
+    data::LoadedDataSet once = f.document.dataSet();
     once.graphSeries = data::GraphSeries();
     data::readDetailed(once, platform::DateTime::now());
     ASSERT_TRUE(once.graphSeries.FlowLine->isDeferred());
@@ -250,26 +250,26 @@ TEST_F(DetailViewTest, TheFullRateFlowIsMadeAheadWhileTheWindowWaits)
 
 TEST_F(DetailViewTest, FlowValueAxisMenu)
 {
-    TMainForm &f = detail();
-    const Tsp_Axis &flow = f.DetailMEM->RealTimeFlowPlot->leftAxis();
-    f.DetailMEM->ZoomInDetail->trigger();
-    f.DetailMEM->ZoomInDetail->trigger();
+    PagesOnStub &f = detail();
+    const Tsp_Axis &flow = f.set.detail->RealTimeFlowPlot->leftAxis();
+    f.set.detail->ZoomInDetail->trigger();
+    f.set.detail->ZoomInDetail->trigger();
     EXPECT_EQ(flow.min(), -20);
     EXPECT_EQ(flow.max(), 70);
-    f.DetailMEM->ZoomOutDetail->trigger();
+    f.set.detail->ZoomOutDetail->trigger();
     EXPECT_EQ(flow.min(), -38);
     EXPECT_EQ(flow.max(), 88);
 
     // Autoscale fits the reduced flow points of the window.
-    const data::GraphLine &points = f.loadedDataSet.graphSeries.FlowLine2;
-    const Tsp_Axis &time = f.DetailMEM->RealTimeFlowPlot->bottomAxis();
+    const data::GraphLine &points = f.document.dataSet().graphSeries.FlowLine2;
+    const Tsp_Axis &time = f.set.detail->RealTimeFlowPlot->bottomAxis();
     double lo = 1e9, hi = -1e9;
     for (int i = 0; i < points->count(); ++i)
         if (points->x(i) > time.min() && points->x(i) <= time.max()) {
             lo = std::min(lo, points->y(i));
             hi = std::max(hi, points->y(i));
         }
-    f.DetailMEM->AutoscaleDetail->trigger();
+    f.set.detail->AutoscaleDetail->trigger();
     EXPECT_DOUBLE_EQ(flow.min(), lo * 0.95);
     EXPECT_DOUBLE_EQ(flow.max(), hi * 1.05);
 }
@@ -277,9 +277,9 @@ TEST_F(DetailViewTest, FlowValueAxisMenu)
 TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
 {
     using recording_fixture::Night;
-    TMainForm &f = loaded(&TMainForm::DetailMEM, QSize(1280, 860),
+    PagesOnStub &f = loaded(&shell::PageSet::detail, QSize(1280, 860),
                           {Night{kNight1, 7, 600, 420, 2}, Night{kNight2, 1, 300, 20, 3}, Night{kNight3, 11, 900, 600, 2}});
-    const QList<data::TreeLine> &lines = f.DetailMEM->detailTreeLines;
+    const QList<data::TreeLine> &lines = f.set.detail->detailTreeLines;
     struct Case {
         int line;
         bool greyed;
@@ -290,21 +290,21 @@ TEST_F(DetailViewTest, CpapSessionsGreyTheThirdPlotOfAK5)
         {lineOf(lines, 1, 2), true},  // a day of CPAP only
     };
     for (const Case &c : cases) {
-        clickLine(f.DetailMEM->TreeView2, c.line);
-        EXPECT_EQ(!f.DetailMEM->RealTimeLeakPlot->isEnabled(), c.greyed) << c.line;
+        clickLine(f.set.detail->TreeView2, c.line);
+        EXPECT_EQ(!f.set.detail->RealTimeLeakPlot->isEnabled(), c.greyed) << c.line;
     }
     // Coming back to the Detail tab un-greys it.
-    f.PageControl1->setCurrentWidget(f.Tabuse);
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_TRUE(f.DetailMEM->RealTimeLeakPlot->isEnabled());
+    f.set.pageControl->setCurrentWidget(f.set.calendar);
+    f.set.pageControl->setCurrentWidget(f.set.detail);
+    EXPECT_TRUE(f.set.detail->RealTimeLeakPlot->isEnabled());
 }
 
 TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
 {
-    TMainForm &f = detail();
-    Tsp_XYPlot *flow = f.DetailMEM->RealTimeFlowPlot;
-    f.DetailMEM->drawValueBox(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
-    f.DetailMEM->drawValueBox(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
+    PagesOnStub &f = detail();
+    Tsp_XYPlot *flow = f.set.detail->RealTimeFlowPlot;
+    f.set.detail->drawValueBox(flow, QStringLiteral(" Flow:-100 l/min"), QStringLiteral("FlowLine"));
+    f.set.detail->drawValueBox(flow, QStringLiteral(" Flow:+1"), QStringLiteral("FlowLine"));
     const QImage shown = flow->grab().toImage();
     const QFontMetrics metrics(flow->font());
     const int right = flow->width() - flow->rightAxis().margin() - 5;
@@ -318,51 +318,51 @@ TEST_F(DetailViewTest, AShorterValueLeavesNothingOfTheLongerOne)
 
 TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
 {
-    TMainForm &f = mainForm();
-    ASSERT_EQ(f.ReadTdf(writeFile("bert.tdf", recording_fixture::k5File())), 0);
-    ASSERT_FALSE(f.isVisible());
-    f.DetailMEM->fillPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
+    PagesOnStub &f = pagesOnStub(QSize(1024, 740), LanguageTable::kEnglishId, false);
+    ASSERT_EQ(f.read(f.writeFile("bert.tdf", recording_fixture::k5File())), 0);
+    ASSERT_FALSE(f.owner.isVisible());
+    f.set.detail->fillPlotsForWindow(kNight3, kNight3 + 900 * kSecond);
     expectWindow(f, kNight3, kNight3 + 900 * kSecond);
-    EXPECT_TRUE(f.DetailMEM->RealTimeSpO2Plot->isEnabled());
-    EXPECT_TRUE(f.DetailMEM->DetailedSpO2Min_Label->text().endsWith("90 %"));
+    EXPECT_TRUE(f.set.detail->RealTimeSpO2Plot->isEnabled());
+    EXPECT_TRUE(f.set.detail->DetailedSpO2Min_Label->text().endsWith("90 %"));
     // The report's picture of a plot: its curve on white.
-    const QImage picture = f.DetailMEM->RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
+    const QImage picture = f.set.detail->RealTimeSpO2Plot->renderToImage(QSize(700, 200), Qt::white);
     EXPECT_EQ(picture.pixelColor(1, 1), QColor(Qt::white));
     bool curve = false;
     for (int y = 0; y < picture.height() && !curve; ++y)
         curve = picture.pixelColor(350, y) == QColor(255, 0, 255);
     EXPECT_TRUE(curve);
 
-    f.DetGraphs->fillPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
-    EXPECT_EQ(f.DetGraphs->TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
-    EXPECT_TRUE(f.DetGraphs->PmeanLabel->text().startsWith("Pmean: "));
-    EXPECT_GT(f.findChild<PointSeries *>("LeakStatLine")->count(), 0);
+    f.set.breath->fillPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
+    EXPECT_EQ(f.set.breath->TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
+    EXPECT_TRUE(f.set.breath->PmeanLabel->text().startsWith("Pmean: "));
+    EXPECT_GT(f.owner.findChild<PointSeries *>("LeakStatLine")->count(), 0);
 }
 
 // What the breath view chose never moves the detail view: "Full recording" and the scroll bar
 // after a zoom keep to the detail recording (or the detail tree's selection).
 TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 {
-    TMainForm &f = loaded(&TMainForm::Graphs);
-    clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 2, 2)); // the third night's breath session
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    PagesOnStub &f = loaded(&shell::PageSet::graphs);
+    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
+    f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
     expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session
 
     // A zoom on the first night: the bar stands where the window lies in the detail recording.
     const double wholeEnd = kNight3 + 900 * kSecond;
-    doubleClick(f.DetailMEM->RealTimePresPlot, pointAt(f.DetailMEM->RealTimePresPlot, kNight1 + 300 * kSecond));
-    ASSERT_EQ(f.DetailMEM->detailWindowSeconds, 300);
-    const double lo = f.DetailMEM->RealTimePresPlot->bottomAxis().min();
+    doubleClick(f.set.detail->RealTimePresPlot, pointAt(f.set.detail->RealTimePresPlot, kNight1 + 300 * kSecond));
+    ASSERT_EQ(f.set.detail->detailWindowSeconds, 300);
+    const double lo = f.set.detail->RealTimePresPlot->bottomAxis().min();
     const int pages = int(std::ceil(double(seconds(kNight1, wholeEnd)) / 300));
-    EXPECT_EQ(f.DetailMEM->ScrollBar2->maximum(), pages);
-    EXPECT_EQ(f.DetailMEM->ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
-    EXPECT_LT(f.DetailMEM->ScrollBar2->value(), f.DetailMEM->ScrollBar2->maximum());
-    scroll(f.DetailMEM->ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
-    EXPECT_EQ(seconds(lo, f.DetailMEM->RealTimePresPlot->bottomAxis().min()), 300);
+    EXPECT_EQ(f.set.detail->ScrollBar2->maximum(), pages);
+    EXPECT_EQ(f.set.detail->ScrollBar2->value(), int(std::ceil(double(seconds(kNight1, lo)) / 300)));
+    EXPECT_LT(f.set.detail->ScrollBar2->value(), f.set.detail->ScrollBar2->maximum());
+    scroll(f.set.detail->ScrollBar2, QAbstractSlider::SliderSingleStepAdd); // the right arrow pages on
+    EXPECT_EQ(seconds(lo, f.set.detail->RealTimePresPlot->bottomAxis().min()), 300);
 
     // "Full recording" after a window length: the whole detail recording, not the breath night.
-    click(f.DetailMEM->tenMinRadioBtnDetail);
-    click(f.DetailMEM->fullRecordingRadioBtnDetail);
+    click(f.set.detail->tenMinRadioBtnDetail);
+    click(f.set.detail->fullRecordingRadioBtnDetail);
     expectWindow(f, kNight1, wholeEnd);
 }

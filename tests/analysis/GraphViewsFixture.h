@@ -1,56 +1,29 @@
 #pragma once
-// A main window with a Pelora K5 recording (detail, breath and SpO2 data) read from a file, and
-// the pointer and tree actions of the graph view tests.
+// The pages with a Pelora K5 recording (detail, breath and SpO2 data) read from a file, made as
+// one set over a stub face without the main window, and the pointer and tree actions of the
+// graph view tests.
 #include <QApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
+#include "common/PagesOnStub.h"
 #include "data_core/RecordingFixture.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DateTime.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "data/SessionTreeView.h"
-#include "data/TdfWindowFixture.h"
 
-class GraphViewsTest : public TdfWindowTest {
-protected:
-    // The window shown at a size with the recording loaded, on a page when given (a page member
-    // of the window, of whatever page class).
-    template <typename Page>
-    TMainForm &loaded(Page *TMainForm::*page, QSize size = QSize(1280, 860),
-                      const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
-    {
-        TMainForm &f = readFile(size, nights);
-        f.PageControl1->setCurrentWidget(f.*page);
-        settle();
-        return f;
-    }
-    TMainForm &loaded(std::nullptr_t = nullptr, QSize size = QSize(1280, 860),
-                      const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
-    {
-        TMainForm &f = readFile(size, nights);
-        settle();
-        return f;
-    }
-    TMainForm &readFile(QSize size, const QList<recording_fixture::Night> &nights)
-    {
-        const QString path = writeFile("bert.tdf", recording_fixture::k5File(nights));
-        TMainForm &f = mainForm();
-        f.resize(size);
-        f.show();
-        EXPECT_EQ(f.ReadTdf(path), 0);
-        return f;
-    }
-
+// What a user does on the graph views' plots and trees.
+struct GraphViewsActions {
     // Lets the plots paint, so that those following another take its range.
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i)
-            QApplication::processEvents();
-    }
+    static void settle() { testing_support::PagesOnStub::settle(); }
 
     // The index of the n-th tree line of a level (0 the patient, 1 days, 2 sessions, 3 lines).
     static int lineOf(const QList<data::TreeLine> &lines, int level, int n = 0)
@@ -109,4 +82,48 @@ protected:
 
     // Whole seconds from a to b.
     static qint64 seconds(double a, double b) { return platform::DateTime::wholeSecondsBetween(a, b); }
+};
+
+class GraphViewsTest : public ::testing::Test, protected GraphViewsActions {
+protected:
+    using PagesOnStub = testing_support::PagesOnStub;
+
+    // The time the program reads from its clock: 13 December 2026, 9:00.
+    void SetUp() override
+    {
+        platform::Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+    }
+    void TearDown() override
+    {
+        on.reset();
+        platform::Clock::setSource({});
+    }
+
+    // The pages shown at a size with the recording loaded.
+    PagesOnStub &loaded(std::nullptr_t = nullptr, QSize size = QSize(1280, 860),
+                        const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        PagesOnStub &f = pagesOnStub(size);
+        EXPECT_EQ(f.read(QStringLiteral("bert.tdf"), recording_fixture::k5File(nights)), 0);
+        settle();
+        return f;
+    }
+    // The same with a page on view (a page of the set, of whatever page class).
+    template <typename Page>
+    PagesOnStub &loaded(Page *shell::PageSet::*page, QSize size = QSize(1280, 860),
+                        const QList<recording_fixture::Night> &nights = recording_fixture::defaultNights())
+    {
+        PagesOnStub &f = loaded(nullptr, size, nights);
+        f.show(f.set.*page);
+        return f;
+    }
+    // The pages made afresh at a size in a language, shown when asked.
+    PagesOnStub &pagesOnStub(QSize size = QSize(1280, 860), int languageId = LanguageTable::kEnglishId, bool shown = true)
+    {
+        on.reset();
+        on = std::make_unique<PagesOnStub>(size, languageId, shown);
+        return *on;
+    }
+
+    std::unique_ptr<PagesOnStub> on;
 };

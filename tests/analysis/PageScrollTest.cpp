@@ -2,7 +2,7 @@
 // reachable by the page's scroll bar, and on a screen where everything fits no scroll bar shows.
 #include "analysis/BreathPage.h"
 #include "analysis/DetailPage.h"
-#include "analysis/GraphViewsFixture.h"
+#include "analysis/GraphViewsWindowFixture.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -32,7 +32,7 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 
 } // namespace
 
-class PageScrollTest : public GraphViewsTest {
+class PageScrollTest : public GraphViewsWindowTest {
 protected:
     // Every page on show in turn, the inner pages of the breath page one by one.
     template <typename Check>

@@ -1,6 +1,6 @@
 // Every text of the main window's pages whole at 1024 x 740 in every language, with a patient
 // whose texts are long and a recording that fills every page.
-#include "analysis/GraphViewsFixture.h"
+#include "analysis/GraphViewsWindowFixture.h"
 
 #include "analysis/BreathPage.h"
 #include "analysis/DataSummaryPage.h"
@@ -33,7 +33,7 @@ QByteArray longTextsFile()
 
 } // namespace
 
-class PageTextsTest : public GraphViewsTest {
+class PageTextsTest : public GraphViewsWindowTest {
 protected:
     // A fresh window in the language, shown at 1024 x 740 with the file read; null when the read failed.
     TMainForm *startedIn(int language, const QString &path)

@@ -1,7 +1,7 @@
 // What stays on screen when other data replace the loaded ones: the titles, the tool bar's
 // patient name and the read-outs of the graph views all belong to the new data.
 #include "analysis/BreathPage.h"
-#include "analysis/GraphViewsFixture.h"
+#include "analysis/GraphViewsWindowFixture.h"
 #include "analysis/DetailPage.h"
 
 #include <QGuiApplication>
@@ -40,7 +40,9 @@ QByteArray namedK5(const QString &name)
 
 } // namespace
 
-class ReloadStateTest : public GraphViewsTest {};
+class ReloadStateTest : public GraphViewsWindowTest {};
+// The pages made over a stub face, as the program shows a file read after another.
+class ReloadedPagesTest : public GraphViewsTest {};
 
 TEST_F(ReloadStateTest, TitlesNameOnlyTheFileNowOpen)
 {
@@ -75,32 +77,6 @@ TEST_F(ReloadStateTest, ToolbarNamesNoPatientOfTheDataBefore)
     EXPECT_TRUE(f.Labelpat->text().isEmpty());
 }
 
-TEST_F(ReloadStateTest, ReadOutsOfTheDataBeforeDoNotStay)
-{
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
-    const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
-    clickLine(f.DetailMEM->TreeView2, lineOf(f.DetailMEM->detailTreeLines, 2, 0));
-    sendMouse(f.DetailMEM->RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.DetailMEM->RealTimeLeakPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.DetailMEM->LabelValuesT->text().isEmpty());
-    ASSERT_NE(f.DetailMEM->RealTimeSpO2Plot->xCursorPosition(), 0);
-
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    settle();
-    clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 2, 0));
-    sendMouse(f.DetGraphs->PresPlot, QEvent::MouseMove, pointAt(f.DetGraphs->PresPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.DetGraphs->TimeLabel->text().isEmpty());
-
-    // Other data of the same nights: no time, value or cursor of the data before stays.
-    ASSERT_TRUE(f.Clear_Prev_Action());
-    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
-    settle();
-    EXPECT_TRUE(f.DetailMEM->LabelValuesT->text().isEmpty());
-    EXPECT_TRUE(f.DetGraphs->TimeLabel->text().isEmpty());
-    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetailMEM->RealTimeSpO2Plot, f.DetGraphs->PresPlot,
-                          f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot, f.DetGraphs->SpO2Plot})
-        EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
-}
-
 // A K3 read out while running: its one detail session has no end record yet.
 QByteArray runningK3(double start, int seconds)
 {
@@ -117,26 +93,53 @@ QByteArray runningK3(double start, int seconds)
     return *data::encodeTdf(h, set);
 }
 
-TEST_F(ReloadStateTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
+TEST_F(ReloadedPagesTest, ReadOutsOfTheDataBeforeDoNotStay)
 {
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    const double t = recording_fixture::defaultNights().first().start + 75.0 / 86400;
+    clickLine(f.set.detail->TreeView2, lineOf(f.set.detail->detailTreeLines, 2, 0));
+    sendMouse(f.set.detail->RealTimeLeakPlot, QEvent::MouseMove, pointAt(f.set.detail->RealTimeLeakPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.set.detail->LabelValuesT->text().isEmpty());
+    ASSERT_NE(f.set.detail->RealTimeSpO2Plot->xCursorPosition(), 0);
+
+    f.set.pageControl->setCurrentWidget(f.set.graphs);
+    settle();
+    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 0));
+    sendMouse(f.set.breath->PresPlot, QEvent::MouseMove, pointAt(f.set.breath->PresPlot, t), Qt::NoButton, {});
+    ASSERT_FALSE(f.set.breath->TimeLabel->text().isEmpty());
+
+    // Other data of the same nights: no time, value or cursor of the data before stays.
+    ASSERT_TRUE(f.commands->mayClear());
+    ASSERT_EQ(f.read(f.writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
+    settle();
+    EXPECT_TRUE(f.set.detail->LabelValuesT->text().isEmpty());
+    EXPECT_TRUE(f.set.breath->TimeLabel->text().isEmpty());
+    for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.detail->RealTimeSpO2Plot, f.set.breath->PresPlot,
+                          f.set.breath->LeakPlot, f.set.breath->BreaPlot, f.set.breath->SpO2Plot})
+        EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
+}
+
+
+TEST_F(ReloadedPagesTest, TheDetailPageShowsTheDatesOfTheFileNowOpen)
+{
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
     const double k5Start = recording_fixture::defaultNights().first().start;
-    EXPECT_DOUBLE_EQ(f.DetailMEM->RealTimePresPlot->bottomAxis().min(), k5Start);
+    EXPECT_DOUBLE_EQ(f.set.detail->RealTimePresPlot->bottomAxis().min(), k5Start);
 
     const double start = log_fixture::at(2025, 6, 10, 22, 0, 0);
-    ASSERT_TRUE(f.Clear_Prev_Action());
-    ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("dora.tdf"), runningK3(start, 90))), 0);
-    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    ASSERT_TRUE(f.commands->mayClear());
+    ASSERT_EQ(f.read(f.writeFile(QStringLiteral("dora.tdf"), runningK3(start, 90))), 0);
+    f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
-    ASSERT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
-    for (Tsp_XYPlot *p : {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot}) {
+    ASSERT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.detail)));
+    for (Tsp_XYPlot *p : {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot}) {
         SCOPED_TRACE(p->objectName().toStdString());
         EXPECT_DOUBLE_EQ(p->bottomAxis().min(), start);
         EXPECT_EQ(seconds(start, p->bottomAxis().max()), 90);
     }
     // The tree's session runs as long as its records.
-    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
-        << f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
+    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->child(0)->text(0).contains("<< 00 h:02 >>"))
+        << f.set.detail->TreeView2->topLevelItem(0)->child(0)->text(0).toStdString();
 }
 
 // In German and Swedish, as a person sees them: the detail page of a K3 read out while running,

@@ -1,7 +1,7 @@
 // Pictures of the pages as a person sees them, checked for what they show; kept for a person to
 // look at in the folder PELORA_SCREENSHOTS names, else in the test's own folder.
 #include "analysis/BreathPage.h"
-#include "analysis/GraphViewsFixture.h"
+#include "analysis/GraphViewsWindowFixture.h"
 #include "analysis/DetailPage.h"
 #include "analysis/Clips.h"
 #include "analysis/UsageProfilePage.h"
@@ -51,7 +51,7 @@ QList<recording_fixture::Night> longNights()
 
 } // namespace
 
-TEST_F(GraphViewsTest, Screenshots)
+TEST_F(GraphViewsWindowTest, Screenshots)
 {
     const QTemporaryDir own;
     const QString folder = shotFolder(own);
@@ -96,7 +96,7 @@ TEST_F(GraphViewsTest, Screenshots)
 
 // Every page in English and in Japanese at the least window size the pages are drawn for without
 // scrolling, so that two builds can be compared picture by picture.
-TEST_F(GraphViewsTest, PagesInEnglishAndJapanese)
+TEST_F(GraphViewsWindowTest, PagesInEnglishAndJapanese)
 {
     const QTemporaryDir own;
     const QString folder = shotFolder(own);

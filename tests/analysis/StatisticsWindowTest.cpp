@@ -1,4 +1,5 @@
 #include "analysis/BreathPage.h"
+#include "analysis/GraphViewsFixture.h"
 #include "data/TdfWindowFixture.h"
 #include "TextRecords.h"
 
@@ -32,6 +33,7 @@
 #include "analysis/core/ClipboardSummary.h"
 #include "analysis/core/DataSummary.h"
 #include "analysis/core/UsageProfileBars.h"
+#include "shell/PageHosts.h"
 #include "shell/Sett.h"
 #include "platform/core/IniFile.h"
 #include "shell/core/ProgramIni.h"
@@ -40,6 +42,21 @@ using statistics_fixture::at;
 using testing_support::ModalScript;
 
 namespace {
+
+// What pelora-inspect prints for the file data.tdf of a program folder (with the program's ini
+// when `withIni`).
+QString inspectFile(const QString &folder, const QString &command, bool withIni = false)
+{
+    const QDir dir(folder);
+    QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
+    if (withIni)
+        arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
+    QProcess p;
+    p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class StatisticsWindowTest : public TdfWindowTest {
 protected:
@@ -57,17 +74,20 @@ protected:
     {
         return readIntoWindow(QStringLiteral("data.tdf"), file, page);
     }
-    // What pelora-inspect prints for the file (with the program's ini when `withIni`).
-    QString inspect(const QString &command, bool withIni = false)
+    QString inspect(const QString &command, bool withIni = false) { return inspectFile(dir.path(), command, withIni); }
+};
+
+// The pages over a stub face with a statistics file read into them, as the program reads it.
+class StatisticsPagesTest : public GraphViewsTest {
+protected:
+    template <typename Page = QWidget>
+    PagesOnStub &loaded(const QByteArray &file, Page *shell::PageSet::*page = nullptr)
     {
-        QStringList arguments{command, dir.filePath(QStringLiteral("data.tdf"))};
-        if (withIni)
-            arguments = QStringList{QStringLiteral("--ini"), dir.filePath(QStringLiteral("PeloraK2.ini"))} + arguments;
-        QProcess p;
-        p.start(QString::fromUtf8(PELORA_INSPECT), arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        PagesOnStub &f = pagesOnStub();
+        EXPECT_EQ(f.read(QStringLiteral("data.tdf"), file), 0);
+        if (page)
+            f.show(f.set.*page);
+        return f;
     }
 };
 
@@ -190,164 +210,6 @@ TEST_F(StatisticsWindowTest, InspectorCopiesWhatTheWindowCopiesAtTheEdges)
     }
 }
 
-TEST_F(StatisticsWindowTest, DataSummaryRowsOfTheWeek)
-{
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    QTableWidget *g = f.DataSum->grid();
-    // Seven breath days, the 20-minute day hidden, and the two statistics rows.
-    ASSERT_EQ(g->rowCount(), 10);
-    EXPECT_TRUE(g->isEnabled());
-    QList<int> heights;
-    for (int r = 1; r <= 7; ++r)
-        heights << g->rowHeight(r);
-    EXPECT_EQ(heights, (QList<int>{20, 20, 20, 20, 0, 20, 20}));
-    EXPECT_EQ(rowOf(g, 0)[0], QStringLiteral("Date"));
-    EXPECT_EQ(rowOf(g, 1).mid(0, 4), (QStringList{QDate(2024, 3, 1).toString(f.shortDateFormat()), "08:00", "0.0%", "4.0/12.0"}));
-    EXPECT_EQ(rowOf(g, 3)[1], QStringLiteral("02:00"));  // the hours carried over the day start
-    EXPECT_EQ(rowOf(g, 3)[3], QString());                // no session starts in that day
-    EXPECT_EQ(rowOf(g, 9)[0], QStringLiteral("4 S/6 D"));
-    EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
-
-    // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
-    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
-    EXPECT_EQ(g->columnWidth(8), 0);
-    EXPECT_GT(g->columnWidth(10), 0);
-    ProgramIni ini(f.configState.iniPath);
-    EXPECT_EQ(ini.file().readString("DataSummary", "RChk", "?"), QStringLiteral("0"));
-    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("1"));
-    // A rebuild that changes no box leaves the settings file alone (a write makes a new file).
-    const auto fileId = [&] {
-        struct stat st {};
-        if (::stat(QFile::encodeName(f.configState.iniPath).constData(), &st) != 0)
-            return std::tuple<ino_t, time_t, long>{};
-        return std::tuple<ino_t, time_t, long>{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    };
-    const auto before = fileId();
-    f.DataSum->fill();
-    EXPECT_EQ(fileId(), before);
-    f.DataSum->box(10)->click();
-    EXPECT_NE(fileId(), before);
-    EXPECT_EQ(g->columnWidth(10), 0);
-    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
-    f.DataSum->box(8)->click();
-    EXPECT_GT(g->columnWidth(8), 0);
-    f.DataSum->fill();
-    EXPECT_FALSE(f.DataSum->box(8)->isChecked());
-    EXPECT_FALSE(f.DataSum->box(10)->isChecked());
-    EXPECT_EQ(g->columnWidth(10), 0);
-
-    // The breath view hands its tree's days on: their rows and the selected days' statistics.
-    f.DataSum->showSelection(0, 1, false);
-    bool enable = false;
-    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.loadedDataSet, f.dataSummaryInput(), 0, 1, enable));
-    EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
-    EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
-    EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);
-    f.DataSum->showSelection(0, 6, true);
-    EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
-
-    // The rows the inspector prints are the rows the window holds.
-    f.DetGraphs->fillTree();
-    const int lastLine = int(f.DetGraphs->breathTreeLines.size()) - 1;
-    const data::TreeSelection sel = data::breathTreeSelection(f.loadedDataSet, f.DetGraphs->breathTreeLines, lastLine, lastLine);
-    f.DataSum->showSelection(sel.firstDay, sel.lastDay, false);
-    QStringList shown;
-    for (int r = 0; r < g->rowCount(); ++r)
-        shown << (r >= 1 && r <= 7 && g->rowHeight(r) == 0 ? QStringLiteral("#") : QString()) + rowOf(g, r).join('\t');
-    EXPECT_EQ(inspect(QStringLiteral("grid")), shown.join('\n') + '\n');
-}
-
-TEST_F(StatisticsWindowTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
-{
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile(), &TMainForm::Graphs);
-    f.PageControl2->setCurrentWidget(f.DataSum);
-    QApplication::processEvents();
-    QTableWidget *g = f.DataSum->grid();
-    QObject::connect(f.DetGraphs->TreeView1, &QTreeWidget::itemSelectionChanged, &f, [&f] {
-        // The breath view's hand-off, as far as the grid sees it.
-        const QList<QTreeWidgetItem *> items = f.DetGraphs->TreeView1->selectedItems();
-        if (items.size() == 1 && f.DetGraphs->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
-            const int day = f.DetGraphs->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
-            f.DataSum->showSelection(day, day, false);
-        }
-    });
-    g->selectRow(4);
-    f.DataSum->takeClickedRows();
-    QList<int> selectedDays;
-    for (QTreeWidgetItem *item : f.DetGraphs->TreeView1->selectedItems())
-        selectedDays << f.DetGraphs->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
-    EXPECT_EQ(selectedDays, QList<int>{3});
-    EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
-
-    // A click on a statistics row changes nothing.
-    const QStringList before = rowOf(g, 8);
-    g->selectRow(9);
-    f.DataSum->takeClickedRows();
-    EXPECT_EQ(rowOf(g, 8), before);
-    EXPECT_EQ(f.DetGraphs->TreeView1->selectedItems().size(), 1);
-}
-
-TEST_F(StatisticsWindowTest, ToolTipsOfSessionsAndAlerts)
-{
-    TMainForm &f = loaded(statistics_fixture::k5WeekFile());
-    f.resize(1280, 860);
-    f.show();
-    f.PageControl1->setCurrentWidget(f.Tabserv);
-    QApplication::processEvents();
-    QTableWidget *g = f.Tabserv->grid();
-    f.FormResize(&f);
-    QApplication::processEvents();
-    g->viewport()->repaint();
-    // Day 4 (row 4): the session from 12:00 and the alert at 14:00.
-    const QRect cell = g->visualRect(g->model()->index(4, 1));
-    const analysis::DayBarLayout bar = analysis::layoutDayBar(f.loadedDataSet, f.usageProfileDays.profileDayStarts[3], cell.left(), cell.width());
-    ASSERT_EQ(bar.sessions.size(), 1);
-    ASSERT_EQ(bar.alerts.size(), 1);
-    EXPECT_EQ(f.usageProfileDays.sessionBarSession[3], QList<qint32>{2});
-
-    movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
-    EXPECT_TRUE(f.Tabserv->tipPopup()->isVisible());
-    EXPECT_TRUE(f.Tabserv->sessionTipShown());
-    const QString tip = f.Tabserv->tipPopup()->toPlainText();
-    EXPECT_TRUE(tip.startsWith(f.recordText(txt::sessions) + ' ' + f.recordText(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
-    EXPECT_TRUE(tip.contains(f.recordText(txt::sessdur) + QStringLiteral(":06 h:00 min:00 s\n")));
-    EXPECT_TRUE(tip.contains(f.recordText(txt::index) + QStringLiteral(":5\n")));
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
-
-    movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
-    EXPECT_TRUE(f.Tabserv->alertTipShown());
-    EXPECT_EQ(f.Tabserv->alertTipText(), QStringLiteral("66:") + f.recordText(txt::ALARM_HIGH_PRESSURE));
-    EXPECT_TRUE(f.Tabserv->tipPopup()->toPlainText().contains(QStringLiteral(" code :66:")));
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
-
-    // The date column shows no tip; neither does a row the alert is not in.
-    movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
-    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
-    const QRect other = g->visualRect(g->model()->index(5, 1));
-    movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
-    EXPECT_FALSE(f.Tabserv->alertTipShown());
-    EXPECT_FALSE(f.Tabserv->tipPopup()->isVisible());
-}
-
-TEST_F(StatisticsWindowTest, ProfileTextsMatchTheInspector)
-{
-    TMainForm &f = loaded(statistics_fixture::k6File());
-    QStringList lines;
-    QStringList header;
-    for (int c = 0; c < f.Tabserv->grid()->columnCount(); ++c)
-        header << (f.Tabserv->grid()->item(0, c) ? f.Tabserv->grid()->item(0, c)->text() : QString());
-    EXPECT_EQ(f.Tabserv->grid()->columnCount(), 4);
-    EXPECT_EQ(header[3], f.recordText(txt::meanleakage)); // the K6 shows its leak in column 3
-    const QString printed = inspect(QStringLiteral("profile"));
-    EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
-    // Two nights without data are thin rows.
-    EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
-    EXPECT_EQ(f.Tabserv->grid()->rowHeight(6), 2);
-    EXPECT_EQ(f.Tabuse->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
-    EXPECT_TRUE(f.Tabuse->label3Stat()->text().contains(QStringLiteral("--\n")) || f.Tabuse->label3Stat()->text().contains(QStringLiteral("12\n")));
-    EXPECT_TRUE(f.Tabuse->meanAhiLabel()->text().isEmpty());
-}
-
 TEST_F(StatisticsWindowTest, NewSettingsRerunTheStatisticsAndTheGrid)
 {
     TMainForm &f = loaded(statistics_fixture::k5WeekFile());
@@ -385,4 +247,160 @@ TEST_F(StatisticsWindowTest, PicturesOfTheDataSummary)
     f.PageControl1->setCurrentWidget(f.Tabuse);
     QApplication::processEvents();
     EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-calendar-labels.png")));
+}
+
+TEST_F(StatisticsPagesTest, ClickOnADayRowSelectsItsDayInTheBreathTree)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile(), &shell::PageSet::graphs);
+    f.set.graphsControl->setCurrentWidget(f.set.dataSummary);
+    QApplication::processEvents();
+    QTableWidget *g = f.set.dataSummary->grid();
+    QObject::connect(f.set.breath->TreeView1, &QTreeWidget::itemSelectionChanged, &f.owner, [&f] {
+        // The breath view's hand-off, as far as the grid sees it.
+        const QList<QTreeWidgetItem *> items = f.set.breath->TreeView1->selectedItems();
+        if (items.size() == 1 && f.set.breath->breathTreeLines.value(items.first()->data(0, Qt::UserRole).toInt()).level == 1) {
+            const int day = f.set.breath->breathTreeLines[items.first()->data(0, Qt::UserRole).toInt()].data;
+            f.set.dataSummary->showSelection(day, day, false);
+        }
+    });
+    g->selectRow(4);
+    f.set.dataSummary->takeClickedRows();
+    QList<int> selectedDays;
+    for (QTreeWidgetItem *item : f.set.breath->TreeView1->selectedItems())
+        selectedDays << f.set.breath->breathTreeLines[item->data(0, Qt::UserRole).toInt()].data;
+    EXPECT_EQ(selectedDays, QList<int>{3});
+    EXPECT_EQ(rowOf(g, 8)[1], QStringLiteral("06:00"));
+
+    // A click on a statistics row changes nothing.
+    const QStringList before = rowOf(g, 8);
+    g->selectRow(9);
+    f.set.dataSummary->takeClickedRows();
+    EXPECT_EQ(rowOf(g, 8), before);
+    EXPECT_EQ(f.set.breath->TreeView1->selectedItems().size(), 1);
+}
+
+TEST_F(StatisticsPagesTest, ProfileTextsMatchTheInspector)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k6File());
+    QStringList lines;
+    QStringList header;
+    for (int c = 0; c < f.set.usageProfile->grid()->columnCount(); ++c)
+        header << (f.set.usageProfile->grid()->item(0, c) ? f.set.usageProfile->grid()->item(0, c)->text() : QString());
+    EXPECT_EQ(f.set.usageProfile->grid()->columnCount(), 4);
+    EXPECT_EQ(header[3], f.stub.texts.text(txt::meanleakage)); // the K6 shows its leak in column 3
+    const QString printed = inspectFile(f.dir.path(), QStringLiteral("profile"));
+    EXPECT_TRUE(printed.startsWith(header.join('\t') + '\n')) << qPrintable(printed.left(100));
+    // Two nights without data are thin rows.
+    EXPECT_EQ(printed.count(QLatin1Char('#')), 2);
+    EXPECT_EQ(f.set.usageProfile->grid()->rowHeight(6), 2);
+    EXPECT_EQ(f.set.calendar->label3Stat()->text().count('\n'), 4); // no pressure line on a bi-level model
+    EXPECT_TRUE(f.set.calendar->label3Stat()->text().contains(QStringLiteral("--\n")) || f.set.calendar->label3Stat()->text().contains(QStringLiteral("12\n")));
+    EXPECT_TRUE(f.set.calendar->meanAhiLabel()->text().isEmpty());
+}
+
+TEST_F(StatisticsPagesTest, DataSummaryRowsOfTheWeek)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    QTableWidget *g = f.set.dataSummary->grid();
+    // Seven breath days, the 20-minute day hidden, and the two statistics rows.
+    ASSERT_EQ(g->rowCount(), 10);
+    EXPECT_TRUE(g->isEnabled());
+    QList<int> heights;
+    for (int r = 1; r <= 7; ++r)
+        heights << g->rowHeight(r);
+    EXPECT_EQ(heights, (QList<int>{20, 20, 20, 20, 0, 20, 20}));
+    EXPECT_EQ(rowOf(g, 0)[0], QStringLiteral("Date"));
+    EXPECT_EQ(rowOf(g, 1).mid(0, 4), (QStringList{QDate(2024, 3, 1).toString(f.stub.texts.languageDateFormat), "08:00", "0.0%", "4.0/12.0"}));
+    EXPECT_EQ(rowOf(g, 3)[1], QStringLiteral("02:00"));  // the hours carried over the day start
+    EXPECT_EQ(rowOf(g, 3)[3], QString());                // no session starts in that day
+    EXPECT_EQ(rowOf(g, 9)[0], QStringLiteral("4 S/6 D"));
+    EXPECT_EQ(rowOf(g, 9)[1], QStringLiteral("08:00"));
+
+    // Column 8 is hidden after every rebuild and its box stored off; the others follow the ini.
+    EXPECT_FALSE(f.set.dataSummary->box(8)->isChecked());
+    EXPECT_EQ(g->columnWidth(8), 0);
+    EXPECT_GT(g->columnWidth(10), 0);
+    ProgramIni ini(f.stub.state.iniPath);
+    EXPECT_EQ(ini.file().readString("DataSummary", "RChk", "?"), QStringLiteral("0"));
+    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("1"));
+    // A rebuild that changes no box leaves the settings file alone (a write makes a new file).
+    const auto fileId = [&] {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.stub.state.iniPath).constData(), &st) != 0)
+            return std::tuple<ino_t, time_t, long>{};
+        return std::tuple<ino_t, time_t, long>{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    };
+    const auto before = fileId();
+    f.set.dataSummary->fill();
+    EXPECT_EQ(fileId(), before);
+    f.set.dataSummary->box(10)->click();
+    EXPECT_NE(fileId(), before);
+    EXPECT_EQ(g->columnWidth(10), 0);
+    EXPECT_EQ(ini.file().readString("DataSummary", "P95Chk", "?"), QStringLiteral("0"));
+    f.set.dataSummary->box(8)->click();
+    EXPECT_GT(g->columnWidth(8), 0);
+    f.set.dataSummary->fill();
+    EXPECT_FALSE(f.set.dataSummary->box(8)->isChecked());
+    EXPECT_FALSE(f.set.dataSummary->box(10)->isChecked());
+    EXPECT_EQ(g->columnWidth(10), 0);
+
+    // The breath view hands its tree's days on: their rows and the selected days' statistics.
+    f.set.dataSummary->showSelection(0, 1, false);
+    bool enable = false;
+    EXPECT_EQ(rowOf(g, 8), analysis::selectedDaysRow(f.document.dataSet(), shell::dataSummaryInput(f.period, f.settings.sessions, f.stub.texts, f.stub.state.uiLanguageId, *f.set.patient), 0, 1, enable));
+    EXPECT_EQ(rowOf(g, 8)[0], QStringLiteral("2 S/2 D"));
+    EXPECT_EQ(g->selectedRanges().first().topRow(), 1);
+    EXPECT_EQ(g->selectedRanges().first().bottomRow(), 2);
+    f.set.dataSummary->showSelection(0, 6, true);
+    EXPECT_EQ(rowOf(g, 8), QStringList(16, QString()));
+
+    // The rows the inspector prints are the rows the window holds.
+    f.set.breath->fillTree();
+    const int lastLine = int(f.set.breath->breathTreeLines.size()) - 1;
+    const data::TreeSelection sel = data::breathTreeSelection(f.document.dataSet(), f.set.breath->breathTreeLines, lastLine, lastLine);
+    f.set.dataSummary->showSelection(sel.firstDay, sel.lastDay, false);
+    QStringList shown;
+    for (int r = 0; r < g->rowCount(); ++r)
+        shown << (r >= 1 && r <= 7 && g->rowHeight(r) == 0 ? QStringLiteral("#") : QString()) + rowOf(g, r).join('\t');
+    EXPECT_EQ(inspectFile(f.dir.path(), QStringLiteral("grid")), shown.join('\n') + '\n');
+}
+
+TEST_F(StatisticsPagesTest, ToolTipsOfSessionsAndAlerts)
+{
+    PagesOnStub &f = loaded(statistics_fixture::k5WeekFile());
+    f.set.pageControl->setCurrentWidget(f.set.usageProfile);
+    QApplication::processEvents();
+    QTableWidget *g = f.set.usageProfile->grid();
+    f.resize(QSize(1280, 860));
+    QApplication::processEvents();
+    g->viewport()->repaint();
+    // Day 4 (row 4): the session from 12:00 and the alert at 14:00.
+    const QRect cell = g->visualRect(g->model()->index(4, 1));
+    const analysis::DayBarLayout bar = analysis::layoutDayBar(f.document.dataSet(), f.period.profile.profileDayStarts[3], cell.left(), cell.width());
+    ASSERT_EQ(bar.sessions.size(), 1);
+    ASSERT_EQ(bar.alerts.size(), 1);
+    EXPECT_EQ(f.period.profile.sessionBarSession[3], QList<qint32>{2});
+
+    movePointer(g, QPoint(bar.sessions[0].left + 2, cell.center().y()));
+    EXPECT_TRUE(f.set.usageProfile->tipPopup()->isVisible());
+    EXPECT_TRUE(f.set.usageProfile->sessionTipShown());
+    const QString tip = f.set.usageProfile->tipPopup()->toPlainText();
+    EXPECT_TRUE(tip.startsWith(f.stub.texts.text(txt::sessions) + ' ' + f.stub.texts.text(txt::Number) + QStringLiteral(":3\n"))) << qPrintable(tip);
+    EXPECT_TRUE(tip.contains(f.stub.texts.text(txt::sessdur) + QStringLiteral(":06 h:00 min:00 s\n")));
+    EXPECT_TRUE(tip.contains(f.stub.texts.text(txt::index) + QStringLiteral(":5\n")));
+    EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-usage-profile-session-tip.png")));
+
+    movePointer(g, QPoint(bar.alerts[0].left + 1, cell.center().y()));
+    EXPECT_TRUE(f.set.usageProfile->alertTipShown());
+    EXPECT_EQ(f.set.usageProfile->alertTipText(), QStringLiteral("66:") + f.stub.texts.text(txt::ALARM_HIGH_PRESSURE));
+    EXPECT_TRUE(f.set.usageProfile->tipPopup()->toPlainText().contains(QStringLiteral(" code :66:")));
+    EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-usage-profile-tip.png")));
+
+    // The date column shows no tip; neither does a row the alert is not in.
+    movePointer(g, QPoint(g->visualRect(g->model()->index(4, 0)).center()));
+    EXPECT_FALSE(f.set.usageProfile->tipPopup()->isVisible());
+    const QRect other = g->visualRect(g->model()->index(5, 1));
+    movePointer(g, QPoint(bar.alerts[0].left + 1, other.center().y()));
+    EXPECT_FALSE(f.set.usageProfile->alertTipShown());
+    EXPECT_FALSE(f.set.usageProfile->tipPopup()->isVisible());
 }

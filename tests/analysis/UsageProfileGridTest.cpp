@@ -1,6 +1,6 @@
 // The usage profile right after a load, as the user opens its tab: every column has room for
 // its header and the columns fill the grid, also when a second file of another model follows.
-#include "data/TdfWindowFixture.h"
+#include "analysis/GraphViewsFixture.h"
 #include "analysis/UsageProfilePage.h"
 
 #include <QApplication>
@@ -10,9 +10,9 @@
 #include <QTableWidget>
 
 #include "StatisticsFixture.h"
-#include "platform/core/IniFile.h"
+#include "shell/core/LanguageTable.h"
 
-class UsageProfileLayoutTest : public TdfWindowTest {};
+class UsageProfileLayoutTest : public GraphViewsTest {};
 
 TEST_F(UsageProfileLayoutTest, ColumnsAreLaidOutAfterEveryLoad)
 {
@@ -27,19 +27,15 @@ TEST_F(UsageProfileLayoutTest, ColumnsAreLaidOutAfterEveryLoad)
                  {"K2", statistics_fixture::weekFileOf(DeviceModel::PeloraK2, QStringLiteral("PK2 1.20")), 4}};
     for (const char *lan : {"0x0009", "0x0019", "0x0011"})
         for (const QSize size : {QSize(1024, 740), QSize(1600, 1000)}) {
-            platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
-            form.reset();
-            TMainForm &f = mainForm();
-            f.resize(size);
-            f.show();
+            PagesOnStub &f = pagesOnStub(size, LanguageTable::parseLanguageNumber(QLatin1String(lan)));
             QApplication::processEvents();
             for (const auto &file : files) {
                 SCOPED_TRACE(std::string(file.model) + " " + lan + " " + std::to_string(size.width()));
-                ASSERT_EQ(f.ReadTdf(writeFile(QStringLiteral("data.tdf"), file.file)), 0);
-                f.PageControl1->setCurrentWidget(f.Tabserv);
+                ASSERT_EQ(f.read(f.writeFile(QStringLiteral("data.tdf"), file.file)), 0);
+                f.set.pageControl->setCurrentWidget(f.set.usageProfile);
                 for (int i = 0; i < 3; ++i)
                     QApplication::processEvents();
-                QTableWidget *grid = f.Tabserv->grid();
+                QTableWidget *grid = f.set.usageProfile->grid();
                 ASSERT_EQ(grid->columnCount(), file.columns);
                 const QFontMetrics metrics(grid->horizontalHeader()->font());
                 int total = 0;

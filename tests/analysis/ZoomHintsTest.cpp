@@ -10,13 +10,13 @@
 #include <QMenu>
 #include <QTest>
 
-#include "platform/core/IniFile.h"
+#include "shell/core/LanguageTable.h"
 
 namespace {
 
-QList<Tsp_XYPlot *> timePlots(TMainForm &f)
+QList<Tsp_XYPlot *> timePlots(testing_support::PagesOnStub &f)
 {
-    return {f.DetailMEM->RealTimePresPlot, f.DetailMEM->RealTimeFlowPlot, f.DetailMEM->RealTimeLeakPlot, f.DetGraphs->PresPlot, f.DetGraphs->LeakPlot, f.DetGraphs->BreaPlot};
+    return {f.set.detail->RealTimePresPlot, f.set.detail->RealTimeFlowPlot, f.set.detail->RealTimeLeakPlot, f.set.breath->PresPlot, f.set.breath->LeakPlot, f.set.breath->BreaPlot};
 }
 
 } // namespace
@@ -27,32 +27,30 @@ TEST_F(ZoomHintsTest, HintsAndGuideNameTheZoomKeyOfThePlots)
 {
     for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
         SCOPED_TRACE(lan);
-        platform::IniFile(dir.filePath("PeloraK2.ini")).writeString("Config", "LAN", lan);
-        form.reset();
-        TMainForm &f = mainForm();
+        PagesOnStub &f = pagesOnStub(QSize(1024, 740), LanguageTable::parseLanguageNumber(QLatin1String(lan)), false);
         for (Tsp_XYPlot *p : timePlots(f)) {
             SCOPED_TRACE(p->objectName().toStdString());
             ASSERT_EQ(p->zoomKeys(), Qt::AltModifier | Qt::ControlModifier);
             // Every time plot's hint names the drag with either zoom key and the plain drag.
-            EXPECT_TRUE(p->toolTip().contains(f.recordText(txt::graphsZoom_Hint)));
+            EXPECT_TRUE(p->toolTip().contains(f.stub.texts.text(txt::graphsZoom_Hint)));
             for (const char *key : {"Alt", "Ctrl"})
-                EXPECT_TRUE(f.recordText(txt::graphsZoom_Hint).contains(key)) << f.recordText(txt::graphsZoom_Hint).toStdString();
+                EXPECT_TRUE(f.stub.texts.text(txt::graphsZoom_Hint).contains(key)) << f.stub.texts.text(txt::graphsZoom_Hint).toStdString();
             // A plot that offers zoom options by its right button has them.
-            if (p->toolTip().contains(f.recordText(txt::Main_hint_344))) {
+            if (p->toolTip().contains(f.stub.texts.text(txt::Main_hint_344))) {
                 EXPECT_EQ(p->contextMenuPolicy(), Qt::CustomContextMenu);
             }
         }
         // The guide's lines on zooming the time axis: the drag and the double click with either key.
         for (const txt::Id hint : {txt::graphsZoomHint1, txt::graphsZoomHint3})
             for (const char *key : {"Alt", "Ctrl"})
-                EXPECT_TRUE(f.recordText(hint).contains(key)) << f.recordText(hint).toStdString();
+                EXPECT_TRUE(f.stub.texts.text(hint).contains(key)) << f.stub.texts.text(hint).toStdString();
     }
 }
 
 TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
 {
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
-    Tsp_XYPlot *pres = f.DetailMEM->RealTimePresPlot;
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    Tsp_XYPlot *pres = f.set.detail->RealTimePresPlot;
     const double lo = pres->bottomAxis().min(), hi = pres->bottomAxis().max();
     const QRect field = pres->fieldRect();
     const QPoint a(field.left() + field.width() / 4, field.center().y());
@@ -77,12 +75,12 @@ TEST_F(ZoomHintsTest, TheMouseDoesWhatTheHintsSay)
     }
 
     // The flow plot's right button opens its zoom menu, as its hint says.
-    ASSERT_TRUE(f.DetailMEM->RealTimeFlowPlot->toolTip().contains(f.recordText(txt::Main_hint_344)));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.DetailMEM->RealTimeFlowPlot->fieldRect().center(),
-                                f.DetailMEM->RealTimeFlowPlot->mapToGlobal(f.DetailMEM->RealTimeFlowPlot->fieldRect().center()));
-    QApplication::sendEvent(f.DetailMEM->RealTimeFlowPlot, &menuEvent);
+    ASSERT_TRUE(f.set.detail->RealTimeFlowPlot->toolTip().contains(f.stub.texts.text(txt::Main_hint_344)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.set.detail->RealTimeFlowPlot->fieldRect().center(),
+                                f.set.detail->RealTimeFlowPlot->mapToGlobal(f.set.detail->RealTimeFlowPlot->fieldRect().center()));
+    QApplication::sendEvent(f.set.detail->RealTimeFlowPlot, &menuEvent);
     settle();
-    EXPECT_TRUE(f.DetailMEM->ZoomPopUpMenuDetail->isVisible());
-    f.DetailMEM->ZoomPopUpMenuDetail->close();
-    EXPECT_FALSE(pres->toolTip().contains(f.recordText(txt::Main_hint_344)));
+    EXPECT_TRUE(f.set.detail->ZoomPopUpMenuDetail->isVisible());
+    f.set.detail->ZoomPopUpMenuDetail->close();
+    EXPECT_FALSE(pres->toolTip().contains(f.stub.texts.text(txt::Main_hint_344)));
 }

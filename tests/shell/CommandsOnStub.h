@@ -21,7 +21,7 @@
 #include "analysis/UsageProfilePage.h"
 #include "analysis/core/StatsService.h"
 #include "common/DocumentFromFile.h"
-#include "common/StubUiServices.h"
+#include "common/PageSetOnStub.h"
 #include "data/PatientPage.h"
 #include "data/core/Document.h"
 #include "platform/core/AppPaths.h"
@@ -33,19 +33,11 @@
 
 namespace testing_support {
 
-struct CommandsOnStub {
+struct CommandsOnStub : PageSetOnStub {
     CommandsOnStub()
+        : PageSetOnStub(QSize(1280, 860))
     {
-        platform::AppPaths::setProgramFolder(dir.path());
-        InitMainTexts(stub.texts);
         stub.messagesExpected = true;
-        stub.state.iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
-        stub.state.errorIniPath = dir.filePath(QStringLiteral("PeloraK2Err.ini"));
-        owner.resize(1280, 860);
-        eventLog = new QPlainTextEdit(&owner);
-        shell::buildPages({pageParts, document, period, stub.texts, *eventLog, eventLogFiles}, &owner);
-        set.buildControls();
-        set.setUpPlots();
 
         progressBox = new QMessageBox(&owner);
         hourGlass = new QLabel(progressBox);
@@ -64,42 +56,26 @@ struct CommandsOnStub {
         makeCommands(stub.services());
         owner.show();
     }
-    ~CommandsOnStub()
-    {
-        commands.reset();
-        platform::AppPaths::setProgramFolder(QString());
-    }
+    ~CommandsOnStub() { commands.reset(); }
 
     // The commands over the parts, telling through `ui`.
     void makeCommands(const shell::UiServices &ui)
     {
-        commands = std::make_unique<shell::DocumentCommands>(shell::DocumentParts{
-            .document = document,
-            .pages = set,
-            .period = period,
-            .ui = ui,
-            .config = stub.state,
-            .settings = settings,
-            .patientDbPath = patientDbPath,
-            .minUsageLogBytes = minUsageLogBytes,
-            .reportPath = reportPath,
-            .userCountryName = country,
-            .eventLogFiles = eventLogFiles,
-            .eventLog = eventLog,
-            .progressBox = progressBox,
-            .hourGlass = hourGlass,
-            .progressText = progressText,
-            .progressCancel = progressCancel,
-            .saveCommand = save,
-            .saveAsCommand = saveAs,
-            .serialLabel = serialLabel,
-            .patientLabel = patientLabel,
-            .loadedDataCommands = {save, saveAs, close},
-            .loadedDataWidgets = {patientLabel, serialLabel, saveButton},
-            .fileMenu = fileMenu,
-            .recentItems = &recentItems,
-            .owner = &owner,
-            .work = &work});
+        shell::DocumentParts parts = documentParts(ui);
+        parts.progressBox = progressBox;
+        parts.hourGlass = hourGlass;
+        parts.progressText = progressText;
+        parts.progressCancel = progressCancel;
+        parts.saveCommand = save;
+        parts.saveAsCommand = saveAs;
+        parts.serialLabel = serialLabel;
+        parts.patientLabel = patientLabel;
+        parts.loadedDataCommands = {save, saveAs, close};
+        parts.loadedDataWidgets = {patientLabel, serialLabel, saveButton};
+        parts.fileMenu = fileMenu;
+        parts.recentItems = &recentItems;
+        parts.work = &work;
+        commands = std::make_unique<shell::DocumentCommands>(parts);
         commands->showDocumentCommands(false);
     }
 
@@ -131,21 +107,6 @@ struct CommandsOnStub {
 
     bool tabShown(QWidget *page) const { return set.pageControl->isTabVisible(set.pageControl->indexOf(page)); }
 
-    QTemporaryDir dir;
-    data::Document document;
-    analysis::PeriodAnalysis period;
-    testing_support::StubUiServices stub;
-    ProgramSettings settings;
-    ThemeColours theme{QColor(Qt::white), QColor(Qt::black), QColor(Qt::gray)};
-    QString country;
-    QString reportPath;
-    QString patientDbPath = dir.filePath(QStringLiteral("PeloraPatDB.csv"));
-    int minUsageLogBytes = 8;
-    QStringList eventLogFiles;
-    QWidget owner;
-    QPlainTextEdit *eventLog = nullptr;
-    shell::PageSet set{document.dataSet(), period.stats};
-    const shell::PageParts pageParts{set, document, stub.services(), settings, theme, country};
     QMessageBox *progressBox = nullptr;
     QLabel *hourGlass = nullptr;
     QLabel *progressText = nullptr;

@@ -1,0 +1,152 @@
+#pragma once
+// The window's pages as one set over a stub face, without a main window: a data file read into
+// the document and decoded onto the pages by the document's commands as the program reads one,
+// the pages laid out for their room as the program's frame lays them out, switched, and worded
+// in a language of the carried texts table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFile>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "analysis/BreathPage.h"
+#include "analysis/CalendarPage.h"
+#include "analysis/DetailPage.h"
+#include "analysis/UsageProfilePage.h"
+#include "common/PageSetOnStub.h"
+#include "data/PatientPage.h"
+#include "platform/PageScroll.h"
+#include "shell/DocumentCommands.h"
+#include "shell/LanguageFonts.h"
+#include "shell/WindowServices.h"
+#include "shell/core/LanguageTable.h"
+#include "shell/core/ProgramIni.h"
+
+namespace testing_support {
+
+class PagesOnStub : public QObject, public PageSetOnStub {
+public:
+    // The pages in the interface language of a language number (0x0009 English), in an owner of
+    // the given size, shown when asked.
+    explicit PagesOnStub(QSize size = QSize(1280, 860), int languageId = LanguageTable::kEnglishId, bool shown = true)
+        : PageSetOnStub(size)
+    {
+        stub.state.messagePrefix = QStringLiteral("Pelora:");
+        eventLog->hide();
+        // The page control fills the owner, as the program's frame holds it.
+        auto *frame = new QVBoxLayout(&owner);
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->addWidget(set.pageControl);
+        useLanguage(languageId);
+        set.showBackground(theme);
+        set.showTextColours(theme);
+        settings = ProgramIni(stub.state.iniPath).readSettings(set.settingsDefaults());
+        commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
+        // The page on view draws the shared series, and the Detail page shown again draws its
+        // volume graph afresh, as the program's frame has it on a change of page.
+        connect(set.pageControl, &QTabWidget::currentChanged, this, [this] {
+            set.moveSharedSeries(set.pageControl->currentWidget());
+            if (set.pageControl->currentWidget() == set.detail)
+                set.detail->updateVolumeGraph(false);
+        });
+        // Loaded data on the pages lay them out for their room, and so does a page whose room
+        // changes size.
+        connect(commands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { set.layOut(); });
+        for (QWidget *page : std::initializer_list<QWidget *>{set.calendar, set.detail, set.breath})
+            platform::PageScroll::contentOf(page)->installEventFilter(this);
+        set.graphs->installEventFilter(this);
+        set.layOut();
+        set.patient->layOut();
+        set.usageProfile->showLegend();
+        if (shown)
+            owner.show();
+        settle();
+    }
+    ~PagesOnStub() override
+    {
+        m_layingOut = false;
+        commands.reset();
+    }
+
+    // The interface language of a language number: the carried table's texts, the language's
+    // short date on the period pickers and Qt's locale, its face, and the pages worded in it.
+    void useLanguage(int languageId)
+    {
+        stub.state.uiLanguageId = languageId;
+        stub.texts.languageColumnKey = LanguageTable::columnKeyOf(languageId);
+        shell::takeInterfaceLanguage(stub.texts);
+        for (QDateEdit *picker : set.calendar->pickers())
+            if (picker)
+                picker->setDisplayFormat(stub.texts.languageDateFormat);
+        LanguageTable table;
+        EXPECT_TRUE(table.loadFromBytes(LanguageTable::builtInBytes()));
+        TranslationInput input;
+        input.columnKey = stub.texts.languageColumnKey;
+        input.treatMinDur = settings.sessions.minTreatmentHours;
+        translateTexts(stub.texts, table, input);
+        ApplyLanguageFont(&owner, languageId);
+        set.retranslate(stub.texts, shell::translationContext(document, set.breath->leakPlotShowsFlow));
+        set.patient->showPatient();
+    }
+
+    // A data file written into the program folder under name.
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        return path;
+    }
+
+    // The file read into the document and decoded onto the pages as the Open command reads one:
+    // 0, or 1 when the read stopped.
+    int read(const QString &path) { return commands->read(path); }
+    int read(const QString &name, const QByteArray &bytes) { return read(writeFile(name, bytes)); }
+
+    // The page on view, as a click on its tab shows it.
+    void show(QWidget *page)
+    {
+        const bool inner = set.graphsControl->indexOf(page) >= 0;
+        if (inner)
+            set.pageControl->setCurrentWidget(set.graphs);
+        (inner ? set.graphsControl : set.pageControl)->setCurrentWidget(page);
+        settle();
+    }
+
+    // The owner at another size, the pages laid out for it.
+    void resize(QSize size)
+    {
+        owner.resize(size);
+        settle();
+        set.layOut();
+        settle();
+    }
+
+    // Lets the plots paint, so that those following another take its range.
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_layingOut && event->type() == QEvent::Resize)
+            set.layOut();
+        return QObject::eventFilter(watched, event);
+    }
+
+    std::unique_ptr<shell::DocumentCommands> commands;
+
+private:
+    // The pages are laid out on a resize until they go.
+    bool m_layingOut = true;
+};
+
+} // namespace testing_support
