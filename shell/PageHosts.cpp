@@ -121,13 +121,6 @@ analysis::ClipboardSummaryInput patientSummary(const data::Document &document, c
 
 } // namespace shell
 
-PatientPage::Host patientPageHost(const shell::UiServices &ui)
-{
-    PatientPage::Host host;
-    host.reportError = ui.reportError;
-    return host;
-}
-
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
                                       const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The hosts of the calendar, usage profile, Data Summary and patient pages and of the clips,
-// built from the parts of the program each reads, and what those parts give the pages.
+// The hosts of the calendar, usage profile and Data Summary pages and of the clips, built from
+// the parts of the program each reads, and what those parts give the pages.
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
@@ -42,9 +42,6 @@ analysis::ClipboardSummaryInput patientSummary(const data::Document &document, c
                                                const PatientPage &patientPage);
 
 } // namespace shell
-
-// The patient page tells a refused value as the program tells its handlers' errors.
-PatientPage::Host patientPageHost(const shell::UiServices &ui);
 
 // The Data Summary page reads the statistics, the day settings and the colours as they are when it asks.
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,

@@ -247,7 +247,7 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     const ThemeColours &theme = parts.page.theme;
     set.pageControl = new QTabWidget(parent);
     set.pageControl->setObjectName(QStringLiteral("PageControl1"));
-    set.patient = new PatientPage(document, ui, patientPageHost(ui), set.pageControl);
+    set.patient = new PatientPage(document, ui, set.pageControl);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
     set.usageProfile = new UsageProfilePage(data, parts.period.profile, usageProfileHost(document, settings, ui, theme), set.pageControl);
