@@ -250,10 +250,9 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.patient = new PatientPage(document, ui, set.pageControl);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
-    set.usageProfile = new UsageProfilePage(data, parts.period.profile, usageProfileHost(document, settings, ui, theme), set.pageControl);
-    set.calendar = new CalendarPage(data, parts.period,
+    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, usageProfileHost(document, settings, theme), set.pageControl);
+    set.calendar = new CalendarPage(document, ui, parts.period,
                                     calendarHost({.document = document,
-                                                  .ui = ui,
                                                   .texts = parts.texts,
                                                   .settings = settings,
                                                   .patientPage = *set.patient,
@@ -272,7 +271,7 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
     set.breath = new BreathPage(data, breathPageHost(parts.page), set.graphsControl);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
-    set.dataSummary = new DataSummaryPage(data, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
+    set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.

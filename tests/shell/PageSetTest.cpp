@@ -101,7 +101,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     StandalonePages pages;
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
-    Clips clips(Clips::Host{}, &pages.top);
+    Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
     ConfigState config;
     config.iniPath = QStringLiteral("/nowhere/PeloraK2.ini");
     ReportFontSet fonts;
