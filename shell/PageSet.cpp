@@ -241,7 +241,6 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
 {
     PageSet &set = parts.page.pages;
     data::Document &document = parts.document;
-    data::LoadedDataSet &data = document.dataSet();
     const UiServices &ui = parts.page.ui;
     const ProgramSettings &settings = parts.page.settings;
     const ThemeColours &theme = parts.page.theme;
@@ -262,14 +261,14 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
                                     set.pageControl);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
-    set.detail = new DetailPage(data, detailPageHost(parts.page), set.pageControl);
+    set.detail = new DetailPage(document, ui, detailPageHost(parts.page), set.pageControl);
     set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
     set.graphs = new QWidget(set.pageControl);
     set.graphs->setObjectName(QStringLiteral("Graphs"));
     set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
-    set.breath = new BreathPage(data, breathPageHost(parts.page), set.graphsControl);
+    set.breath = new BreathPage(document, ui, breathPageHost(parts.page), set.graphsControl);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
     set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
