@@ -117,6 +117,6 @@ void BreathPage::mouseMove(Tsp_XYPlot *under, int X, int Y)
     in.fullRateFlow = fullRate && fullRate->active();
     in.breathIndexEnabled = BreaPlot->isEnabled();
     in.oximetry = m_set.hasOximetryData();
-    drawReadouts({PresPlot, nullptr, LeakPlot, BreaPlot, SpO2Plot}, analysis::breathReadout(m_set.graphSeries, in, m_host.text),
+    drawReadouts({PresPlot, nullptr, LeakPlot, BreaPlot, SpO2Plot}, analysis::breathReadout(m_set.graphSeries, in, m_ui.records()),
                  m_set.model().leakOnFlowPlot());
 }

@@ -15,6 +15,7 @@
 #include "analysis/core/Readouts.h"
 #include "data/SessionTreeView.h"
 #include "data/core/AhiText.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionDays.h"
 #include "platform/core/DateTime.h"
@@ -40,8 +41,8 @@ bool isShortMark(int overlay)
 
 } // namespace
 
-BreathPage::BreathPage(data::LoadedDataSet &set, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_host(std::move(host))
+BreathPage::BreathPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
+    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("DetGraphs"));
 }
@@ -270,8 +271,8 @@ void BreathPage::clear()
 void BreathPage::showFlowOnLeakPlot(bool shown)
 {
     leakPlotShowsFlow = shown;
-    const QString leak = m_host.text(txt::leakage);
-    LeakPlot->leftAxis().setCaption(shown ? leak + QLatin1Char(',') + m_host.text(txt::Flow) : leak);
+    const QString leak = m_ui.text(txt::leakage);
+    LeakPlot->leftAxis().setCaption(shown ? leak + QLatin1Char(',') + m_ui.text(txt::Flow) : leak);
 }
 
 void BreathPage::retranslate()
@@ -519,7 +520,7 @@ void BreathPage::drawStatistics()
     LeakStat->leftAxis().setMinMax(0, leakCountMax);
     cumulative->sendToBack();
 
-    const auto text = m_host.text;
+    const auto text = m_ui.records();
     const QLocale locale = platform::InterfaceNumbers::locale();
     setLabelText(PmeanLabel, text(txt::Pmean) + QStringLiteral(": ") + analysis::localeNumber("%2.1f", st.meanPressure, locale));
     // The P95 text keeps its place ten pixels right of the mean's, whatever the mean's width.

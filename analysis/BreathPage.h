@@ -15,8 +15,10 @@
 #include "analysis/core/WindowStats.h"
 #include "data/core/SessionTree.h"
 #include "shell/core/BreathTexts.h"
+#include "shell/core/UiServices.h"
 
 namespace data {
+class Document;
 struct LoadedDataSet;
 }
 
@@ -38,10 +40,9 @@ class FieldAligner;
 class BreathPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in.
+    // What the page asks of the window it stands in besides the document and the program's face
+    // (UiServices: the texts of the interface language).
     struct Host {
-        // A record of the language table in the interface language.
-        std::function<QString(txt::Id)> text;
         // What the session tree's lines are written with.
         std::function<data::TreeTexts()> treeTexts;
         // The therapy day's start, by which the breath sessions are grouped into days.
@@ -67,8 +68,9 @@ public:
         std::function<const QObject &()> seriesOwner;
     };
 
-    // The page itself (object name DetGraphs); its controls come with buildControls().
-    BreathPage(data::LoadedDataSet &set, Host host, QWidget *parent);
+    // The page itself (object name DetGraphs) over the document's data set; its controls come
+    // with buildControls().
+    BreathPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
 
     // The plots, labels, scroll bar and buttons in the page's scrolled content, and the breath
     // tree on `treeParent` (the tab that holds the tree beside this page's page control).
@@ -187,6 +189,7 @@ private:
     analysis::NavigationView view() const;
 
     data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
     Host m_host;
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;

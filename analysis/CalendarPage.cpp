@@ -16,6 +16,7 @@
 #include "analysis/GraphViewParts.h"
 #include "analysis/PlotSetup.h"
 #include "analysis/core/CalendarRules.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/ColorButton.h"
 #include "platform/ShellOpen.h"
@@ -66,8 +67,10 @@ void setValueRange(Tsp_XYPlot *plot, double min, double max, int ticks = 0)
 
 } // namespace
 
-CalendarPage::CalendarPage(data::LoadedDataSet &set, analysis::PeriodAnalysis &analysis, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_analysis(analysis), m_host(std::move(host))
+CalendarPage::CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, Host host,
+                           QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_analysis(analysis),
+      m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Tabuse"));
 }
@@ -205,7 +208,7 @@ void CalendarPage::connectControls()
     });
     // The export needs a data file to write beside.
     m_auLabel->setEnabled(false);
-    onEvent(this, QEvent::Show, [this] { m_auLabel->setEnabled(!m_host.currentFile().isEmpty()); });
+    onEvent(this, QEvent::Show, [this] { m_auLabel->setEnabled(!m_document.state().currentFile.isEmpty()); });
 }
 
 void CalendarPage::alignPlots()
@@ -353,7 +356,7 @@ void CalendarPage::drawLegend(QPainter &painter)
 void CalendarPage::tickLabel(Tsp_Axis &axis, int index, double value, QString &label) const
 {
     if (axis.isHorizontal()) {
-        label = index == 0 || index == 5 ? QString() : DateTime::toDate(value).toString(m_host.dateFormat());
+        label = index == 0 || index == 5 ? QString() : DateTime::toDate(value).toString(m_ui.dateFormat());
     } else if (&axis.plot() == m_pressurePlot && index == 6) {
         label.clear();
     } else if (&axis.plot() == m_ahiPlot && index == 7) {
@@ -604,7 +607,7 @@ void CalendarPage::layOut()
 
 analysis::ClipboardSummaryInput CalendarPage::clipboardSummaryInput() const
 {
-    const QString format = m_host.dateFormat();
+    const QString format = m_ui.dateFormat();
     analysis::ClipboardSummaryInput in = m_host.patientSummary();
     in.period = analysis::ClipboardLine{m_dataLabel->text(), m_start->date().toString(format) + QLatin1Char(' ') + m_auLabel->text()
                                                                  + QLatin1Char(' ') + m_end->date().toString(format)};
@@ -620,7 +623,7 @@ void CalendarPage::copySummary()
 
 void CalendarPage::exportEventLog()
 {
-    if (m_host.currentFile().isEmpty())
+    if (m_document.state().currentFile.isEmpty())
         return;
     // The log holds patient data: a private temporary file, opened only once it is written whole.
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/~XXXXXX.TXT"));
@@ -629,7 +632,7 @@ void CalendarPage::exportEventLog()
     if (!lines.isEmpty())
         lines += QLatin1Char('\n');
     lines.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QByteArray bytes = platform::CodePage::fromUnicode(platform::CodePage::forLanguage(m_host.languageId()), lines);
+    const QByteArray bytes = platform::CodePage::fromUnicode(platform::CodePage::forLanguage(m_ui.languageId()), lines);
     bool written = file.open();
     if (written) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -639,7 +642,7 @@ void CalendarPage::exportEventLog()
     if (!written) {
         if (!file.fileName().isEmpty())
             QFile::remove(file.fileName());
-        m_host.reportWrite(false, file.fileName().isEmpty() ? file.fileTemplate() : file.fileName());
+        m_ui.reportWrite(false, file.fileName().isEmpty() ? file.fileTemplate() : file.fileName());
         return;
     }
     m_host.eventLogWritten(file.fileName());

@@ -13,6 +13,7 @@
 #include "analysis/core/DataLoad.h"
 #include "analysis/core/StatsService.h"
 #include "shell/core/CalendarTexts.h"
+#include "shell/core/UiServices.h"
 
 class QDateEdit;
 class QLabel;
@@ -24,6 +25,7 @@ class Tsp_SpectrLines;
 class Tsp_XYPlot;
 
 namespace data {
+class Document;
 struct LoadedDataSet;
 }
 namespace graphviews {
@@ -33,7 +35,9 @@ class FieldAligner;
 class CalendarPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in, as it is when the page asks.
+    // What the page asks of the window it stands in besides the document and the program's face
+    // (UiServices: the short date, the interface language the exported event log is written in,
+    // the report of a write that failed), as it is when the page asks.
     struct Host {
         // The texts of the interface language; the statistics compose their treated-day
         // captions into them.
@@ -41,16 +45,9 @@ public:
         // What the loaded data set adds to a translation.
         std::function<TranslationContext()> translationContext;
         std::function<analysis::StatsSettings()> settings;
-        std::function<QString()> dateFormat;
-        // The data file the event log is written beside; empty when none is open.
-        std::function<QString()> currentFile;
-        // The interface language, whose code page the exported event log is written in.
-        std::function<int()> languageId;
         // The event log of the loaded data, and the file it was written to for the text editor.
         std::function<QString()> eventLog;
         std::function<void(const QString &path)> eventLogWritten;
-        // The report of a write that failed (false when it failed).
-        std::function<bool(bool written, const QString &path)> reportWrite;
         // The usage profile made ready before a run of the statistics, and its rows shown after.
         std::function<void()> prepareProfile;
         std::function<void()> showProfile;
@@ -58,9 +55,10 @@ public:
         std::function<analysis::ClipboardSummaryInput()> patientSummary;
     };
 
-    // The page itself (object name Tabuse); its controls come with buildControls(). The
+    // The page itself (object name Tabuse) over the document's data set; its controls come with
+    // buildControls(). The event log is written beside the document's current file. The
     // statistics land in `analysis`, which the usage profile and the reports read too.
-    CalendarPage(data::LoadedDataSet &set, analysis::PeriodAnalysis &analysis, Host host, QWidget *parent);
+    CalendarPage(data::Document &document, shell::UiServices ui, analysis::PeriodAnalysis &analysis, Host host, QWidget *parent);
 
     // The pickers, labels, plots and legend in the page's scrolled content.
     void buildControls();
@@ -169,7 +167,9 @@ private:
     void tickLabel(Tsp_Axis &axis, int index, double value, QString &label) const;
     void connectControls();
 
+    const data::Document &m_document;
     data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
     analysis::PeriodAnalysis &m_analysis;
     Host m_host;
     analysis::PeriodOutcome m_outcome; // where the last run put the period and the time axes

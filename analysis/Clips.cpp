@@ -18,7 +18,8 @@ constexpr int kClipQuality = 75;
 
 } // namespace
 
-Clips::Clips(Host host, QWidget *window) : QObject(window), m_host(std::move(host)), m_window(window)
+Clips::Clips(shell::UiServices ui, Host host, QWidget *window)
+    : QObject(window), m_ui(std::move(ui)), m_host(std::move(host)), m_window(window)
 {
     setObjectName(QStringLiteral("ClipList"));
 }
@@ -53,7 +54,7 @@ void Clips::take()
         m_files.removeAll(path);
         QFile::remove(path);
     }
-    m_host.reportWrite(false, path);
+    m_ui.reportWrite(false, path);
 }
 
 void Clips::browse()

@@ -7,12 +7,15 @@
 
 #include <functional>
 
+#include "shell/core/UiServices.h"
+
 class QWidget;
 
 class Clips : public QObject {
     Q_OBJECT
 public:
-    // What the clips ask of the window they stand in, as it is when they ask.
+    // What the clips ask of the window they stand in besides the program's face (UiServices: the
+    // report of a write that failed), as it is when they ask.
     struct Host {
         // The page on view and how many pixels of its left part a picture of it leaves out;
         // no page when none is on view.
@@ -23,12 +26,10 @@ public:
         std::function<Page()> pageOnView;
         // The window's colour: its pixels turn white in a clip, and the browser takes it.
         std::function<QColor()> windowColour;
-        // The report of a write that failed (false when it failed).
-        std::function<bool(bool written, const QString &path)> reportWrite;
     };
 
     // The list (object name ClipList) starts empty; `window` is the browser's parent.
-    Clips(Host host, QWidget *window);
+    Clips(shell::UiServices ui, Host host, QWidget *window);
 
     // A picture of the page on view written to a new file at the end of the list; a picture
     // that cannot be written is not kept, and the user is told.
@@ -43,6 +44,7 @@ public:
     void add(const QString &path) { m_files << path; }
 
 private:
+    shell::UiServices m_ui;
     Host m_host;
     QWidget *m_window;
     QStringList m_files;

@@ -11,6 +11,7 @@
 
 #include "analysis/core/DataSummaryLayout.h"
 #include "data/core/DetailBreathLoad.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "platform/core/IniFile.h"
 #include "platform/PageScroll.h"
@@ -67,8 +68,8 @@ private:
     const DataSummaryPage &m_page;
 };
 
-DataSummaryPage::DataSummaryPage(const data::LoadedDataSet &set, shell::UiServices ui, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_ui(std::move(ui)), m_host(std::move(host))
+DataSummaryPage::DataSummaryPage(const data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
+    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("DataSum"));
 }
@@ -205,7 +206,7 @@ void DataSummaryPage::fill()
     cellsWritten();
     fitColumns(-1);
 
-    const QString iniPath = m_host.iniPath();
+    const QString iniPath = m_ui.iniPath();
     platform::IniFile ini(iniPath);
     QList<QPair<QString, QString>> changed;
     QStringList names;
@@ -292,7 +293,7 @@ void DataSummaryPage::fitColumns(int column, bool shownOnly)
 void DataSummaryPage::boxClicked(QCheckBox *b)
 {
     showColumnOfBox(b);
-    const QString iniPath = m_host.iniPath();
+    const QString iniPath = m_ui.iniPath();
     m_ui.reportWrite(platform::IniFile(iniPath).writeString(kSection, b->objectName(), boxStateText(b)), iniPath);
 }
 

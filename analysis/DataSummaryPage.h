@@ -15,6 +15,7 @@
 #include "shell/core/UiServices.h"
 
 namespace data {
+class Document;
 struct LoadedDataSet;
 }
 
@@ -24,13 +25,12 @@ class QTableWidget;
 class DataSummaryPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in besides the program's face (UiServices: the
-    // grid's hint, the report of a write to the ini that failed).
+    // What the page asks of the window it stands in besides the document and the program's face
+    // (UiServices: the grid's hint, the program ini where the boxes' states are kept, the report
+    // of a write to it that failed).
     struct Host {
         // The statistics and texts the rows are built from, as they are now.
         std::function<analysis::DataSummaryInput()> input;
-        // The program ini, where the boxes' states are kept.
-        std::function<QString()> iniPath;
         // The header row's fill and text colours; an invalid colour stands for the default.
         std::function<std::pair<QColor, QColor>()> headerColours;
     };
@@ -40,8 +40,9 @@ public:
     static constexpr int kArdiColumn = 14;
     static constexpr int kAhiColumn = 15;
 
-    // The page itself (object name DataSum); its controls come with buildControls().
-    DataSummaryPage(const data::LoadedDataSet &set, shell::UiServices ui, Host host, QWidget *parent);
+    // The page itself (object name DataSum) over the document's data set; its controls come with
+    // buildControls().
+    DataSummaryPage(const data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
 
     // The grid and the boxes, all on, in the page's scrolled content.
     void buildControls();

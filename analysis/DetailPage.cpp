@@ -17,8 +17,10 @@
 #include "analysis/core/Readouts.h"
 #include "analysis/core/WindowStats.h"
 #include "data/SessionTreeView.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionDays.h"
+#include "device/core/ModelTable.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/InterfaceNumbers.h"
 #include "platform/plot/Tsp_LineMarker.h"
@@ -30,8 +32,8 @@
 
 using namespace graphviews;
 
-DetailPage::DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_host(std::move(host))
+DetailPage::DetailPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
+    : QWidget(parent), m_set(document.dataSet()), m_ui(std::move(ui)), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("DetailMEM"));
 }
@@ -250,11 +252,17 @@ void DetailPage::clear()
     ScrollBar2->setEnabled(false);
 }
 
+analysis::DetailPageTexts DetailPage::pageTexts() const
+{
+    const device::ModelDescriptor &model = device::modelDescriptor(m_set.machineModelFlags.model());
+    return analysis::detailPageTexts(m_ui.translated(), model, m_set.detailByteCount > 0);
+}
+
 void DetailPage::retranslate()
 {
     if (!ZoomInDetail)
         return;
-    const analysis::DetailPageTexts t = m_host.pageTexts();
+    const analysis::DetailPageTexts t = pageTexts();
     const QList<QRadioButton *> buttons = windowButtons();
     for (qsizetype i = 0; i < t.windowButtons.size() && i < buttons.size(); ++i)
         buttons[i]->setText(t.windowButtons[i]);
@@ -414,7 +422,7 @@ void DetailPage::mouseMove(Tsp_XYPlot *under, Qt::KeyboardModifiers shift, int X
         RealTimeSpO2Plot->setXCursorPosition(in.spo2Time);
     }
     drawReadouts({RealTimePresPlot, RealTimeFlowPlot, RealTimeLeakPlot, nullptr, RealTimeSpO2Plot},
-                 analysis::detailReadout(m_set.graphSeries, in, m_host.text), in.leakOnFlowPlot);
+                 analysis::detailReadout(m_set.graphSeries, in, m_ui.records()), in.leakOnFlowPlot);
 }
 
 void DetailPage::drawValueBox(Tsp_XYPlot *plot, const QString &text, const QString &seriesName)
@@ -476,7 +484,7 @@ void DetailPage::drawOximetryStat()
         DetailedSpO2Stat->leftAxis().setMinMax(0, std::max(1, histograms.spo2CountMax));
         mean->setPosition(s.meanSpO2);
         const QLocale locale = platform::InterfaceNumbers::locale();
-        const auto text = m_host.text;
+        const auto text = m_ui.records();
         setLabelText(DetailedSpO2MeanLabel, text(txt::mean) + QStringLiteral(": ") + analysis::localeNumber("%3.1f", s.meanSpO2, locale));
         setLabelText(DetailedOximetry_Label, withoutAmpersands(text(txt::OximetryString)));
         setLabelText(DetailedODI_Label, QStringLiteral("ODI: ")

@@ -13,8 +13,10 @@
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/DetailPageTexts.h"
 #include "data/core/SessionTree.h"
+#include "shell/core/UiServices.h"
 
 namespace data {
+class Document;
 struct LoadedDataSet;
 }
 
@@ -41,26 +43,24 @@ public:
         Tsp_SpectrLines *bars = nullptr;
         Tsp_LineMarker *mean = nullptr;
     };
-    // What the page asks of the window it stands in.
+    // What the page asks of the window it stands in besides the document and the program's face
+    // (UiServices: the texts of the interface language).
     struct Host {
-        // A record of the language table in the interface language.
-        std::function<QString(txt::Id)> text;
         // What the session tree's lines are written with.
         std::function<data::TreeTexts()> treeTexts;
         // The therapy day's start, by which the detail sessions are grouped into days.
         std::function<QTime()> dayStart;
         // What the time axes' tick labels read of the window.
         std::function<graphviews::TickContext()> tickContext;
-        // The page's control texts in the interface language, for the loaded model.
-        std::function<analysis::DetailPageTexts()> pageTexts;
         // The breath view's SpO2 histogram, lent to the oximetry panel while it draws.
         std::function<Spo2Histogram()> spo2Histogram;
         // The oximetry panel came or went: the window's pages are laid out again.
         std::function<void()> relayout;
     };
 
-    // The page itself (object name DetailMEM); its controls come with buildControls().
-    DetailPage(data::LoadedDataSet &set, Host host, QWidget *parent);
+    // The page itself (object name DetailMEM) over the document's data set; its controls come
+    // with buildControls().
+    DetailPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
 
     // The tree, the plots, the labels, the scroll bar and the buttons in the page's scrolled
     // content; the oximetry panel hidden.
@@ -169,7 +169,11 @@ private:
     void addSeries();
     analysis::NavigationView view() const;
 
+    // The page's control texts in the interface language, for the loaded model.
+    analysis::DetailPageTexts pageTexts() const;
+
     data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
     Host m_host;
     graphviews::FieldAligner *m_aligner = nullptr;
     bool m_treePrepared = false;

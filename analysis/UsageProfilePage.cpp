@@ -18,10 +18,12 @@
 #include "analysis/core/UsageProfileBars.h"
 #include "analysis/core/UsageProfileRows.h"
 #include "analysis/core/UsageProfileTips.h"
+#include "data/core/Document.h"
 #include "data/core/LoadedDataSet.h"
 #include "data/core/SessionRecord.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/LanguageLocale.h"
+#include "shell/core/TranslatedTexts.h"
 
 using platform::DateTime;
 
@@ -102,8 +104,9 @@ private:
     UsageProfilePage &m_page;
 };
 
-UsageProfilePage::UsageProfilePage(const data::LoadedDataSet &set, analysis::UsageProfileDays &days, Host host, QWidget *parent)
-    : QWidget(parent), m_set(set), m_days(days), m_host(std::move(host))
+UsageProfilePage::UsageProfilePage(const data::Document &document, shell::UiServices ui, analysis::UsageProfileDays &days,
+                                   Host host, QWidget *parent)
+    : QWidget(parent), m_document(document), m_set(document.dataSet()), m_ui(std::move(ui)), m_days(days), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Tabserv"));
     auto legend = [this](const char *name, const QString &text) {
@@ -300,7 +303,7 @@ void UsageProfilePage::drawCell(int col, int row, const QRect &rect, QPainter &p
         return;
     }
     const analysis::ProfileColumns columns = analysis::ProfileColumns::of(m_set.machineModelFlags, m_set.capabilityFlags);
-    const QString text = analysis::profileRowTexts(p, d, columns, m_host.dateFormat()).value(col);
+    const QString text = analysis::profileRowTexts(p, d, columns, m_ui.dateFormat()).value(col);
     painter.setPen(Qt::black);
     if (col == 0) {
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
@@ -383,6 +386,23 @@ void UsageProfilePage::showTip(QTextEdit *popup, int left, int top, int width, i
     popup->raise();
 }
 
+analysis::TipContext UsageProfilePage::tipContext() const
+{
+    const TranslatedTexts &texts = m_ui.translated();
+    analysis::TipContext c;
+    c.record = m_ui.records();
+    c.settingsCaption = withoutAmpersands(texts.text(txt::SettingsMenu));
+    c.dateFormat = texts.languageDateFormat;
+    c.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
+    c.firmwareText = m_document.firmware();
+    c.firmwareUpdateNotice = texts.firmwareUpdateText;
+    c.alertHighPressureText = texts.alertHighPressureText;
+    c.alertHighLeakageText = texts.alertHighLeakageText;
+    c.model = m_set.machineModelFlags;
+    c.capabilities = m_set.capabilityFlags;
+    return c;
+}
+
 void UsageProfilePage::pointerMoved(int X, int Y)
 {
     m_overItem = false;
@@ -400,7 +420,7 @@ void UsageProfilePage::pointerMoved(int X, int Y)
     const int tabX = at.x(), tabY = at.y();
     const int bottom = m_grid->viewport()->mapTo(this, QPoint(0, m_grid->viewport()->height())).y();
     const auto inside = [X, Y](const QRect &r) { return !r.isNull() && r.left() <= X && X <= r.right() && r.top() <= Y && Y <= r.bottom(); };
-    const analysis::TipContext context = m_host.tipContext();
+    const analysis::TipContext context = tipContext();
     const bool k2 = m_set.model().hasK2UsageLog();
 
     const QList<QRect> &barRects = p.sessionBarRects[day];

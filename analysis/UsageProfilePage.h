@@ -12,35 +12,37 @@
 #include "analysis/core/UsageProfileDays.h"
 #include "analysis/core/UsageProfileTips.h"
 #include "shell/core/MainLayout.h"
+#include "shell/core/UiServices.h"
 
 class QLabel;
 class QTableWidget;
 class QTextEdit;
 
 namespace data {
+class Document;
 struct LoadedDataSet;
 }
 
 class UsageProfilePage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in, as it is when the page asks.
+    // What the page asks of the window it stands in besides the document and the program's face
+    // (UiServices: the short date of the rows, the texts of the tips), as it is when the page asks.
     struct Host {
         // The model of the loaded data as the layout reads it.
         std::function<MainLayout::Flags()> layoutFlags;
-        std::function<QString()> dateFormat;
         // The hour the profile's days start at.
         std::function<QTime()> dayStart;
-        std::function<analysis::TipContext()> tipContext;
         // The header row's fill and text colours; an invalid fill stands for the default.
         std::function<std::pair<QColor, QColor>()> headerColours;
     };
 
     static constexpr int kRowHeight = 13;
 
-    // The page itself (object name Tabserv) and its legend's labels, hidden; the painting keeps
-    // its hit rectangles in `days`.
-    UsageProfilePage(const data::LoadedDataSet &set, analysis::UsageProfileDays &days, Host host, QWidget *parent);
+    // The page itself (object name Tabserv) over the document's data set and its legend's labels,
+    // hidden; the painting keeps its hit rectangles in `days`.
+    UsageProfilePage(const data::Document &document, shell::UiServices ui, analysis::UsageProfileDays &days, Host host,
+                     QWidget *parent);
 
     // The grid, and the legend that takes the three colour labels.
     void buildControls();
@@ -83,7 +85,12 @@ private:
     void hideTips();
     void showTip(QTextEdit *popup, int left, int top, int width, int height, const QColor &colour, const QString &text);
 
+    // What the tips read: texts of the interface language, the document's firmware and model.
+    analysis::TipContext tipContext() const;
+
+    const data::Document &m_document;
     const data::LoadedDataSet &m_set;
+    shell::UiServices m_ui;
     analysis::UsageProfileDays &m_days;
     Host m_host;
     QTableWidget *m_grid = nullptr;

@@ -35,8 +35,8 @@ void setFontSize(QWidget *w, int points)
 
 } // namespace
 
-PatientPage::PatientPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent)
-    : QWidget(parent), m_document(document), m_ui(std::move(ui)), m_host(std::move(host))
+PatientPage::PatientPage(data::Document &document, shell::UiServices ui, QWidget *parent)
+    : QWidget(parent), m_document(document), m_ui(std::move(ui))
 {
     setObjectName(QStringLiteral("Tabpat"));
     connect(&m_document, &data::Document::patientChanged, this, [this] { patientChanged(); });
@@ -473,7 +473,7 @@ void PatientPage::refuse(QWidget *field)
     if (m_refusing)
         return;
     m_refusing = true;
-    m_host.reportError(refusalText(field));
+    m_ui.reportError(refusalText(field));
     m_refusing = false;
 }
 

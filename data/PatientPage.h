@@ -7,7 +7,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <utility>
 
 #include "TextRecords.h"
@@ -28,17 +27,12 @@ class Document;
 class PatientPage : public QWidget {
     Q_OBJECT
 public:
-    // What the page asks of the window it stands in, as it is when the page asks.
-    // The texts come through the UiServices: the short date, in which birth dates show and are
-    // typed, the fields' texts and those of a bad field value.
-    struct Host {
-        // A typed value refused, reported as the window reports handler errors.
-        std::function<void(const QString &text)> reportError;
-    };
-
     // The page (object name Tabpat) shows the document's patient; what the user types becomes
-    // the document's, or is refused with a word. Its controls come with buildPanel() and buildControls().
-    PatientPage(data::Document &document, shell::UiServices ui, Host host, QWidget *parent);
+    // the document's, or is refused with a word. The program's face gives the short date, in which
+    // birth dates show and are typed, the fields' texts and those of a bad field value, and tells
+    // a refused value as the program tells its handlers' errors. Its controls come with
+    // buildPanel() and buildControls().
+    PatientPage(data::Document &document, shell::UiServices ui, QWidget *parent);
 
     // The panel that fills the page's scrolled content.
     void buildPanel();
@@ -155,7 +149,6 @@ private:
 
     data::Document &m_document;
     shell::UiServices m_ui;
-    Host m_host;
     bool m_connected = false;
     // True while the page hands the user's change to the document.
     bool m_editing = false;

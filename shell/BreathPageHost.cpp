@@ -14,7 +14,6 @@ BreathPage::Host breathPageHost(const shell::PageParts &parts)
 {
     shell::PageSet &pages = parts.pages;
     BreathPage::Host host;
-    host.text = [ui = parts.ui](txt::Id record) { return ui.text(record); };
     host.treeTexts = [parts] { return shell::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
     host.dayStart = [&settings = parts.settings] { return settings.sessions.dayStart; };
     host.tickContext = [parts] { return parts.pages.tickContext(parts.countryName, parts.ui.dateFormat()); };

@@ -3,7 +3,6 @@
 
 #include "analysis/BreathPage.h"
 #include "analysis/GraphViewParts.h"
-#include "device/core/ModelTable.h"
 #include "platform/plot/Tsp_LineMarker.h"
 #include "platform/plot/Tsp_SpectrLines.h"
 #include "shell/MainForm.h"
@@ -21,15 +20,9 @@ PageParts pageParts(TMainForm &f)
 DetailPage::Host detailPageHost(const shell::PageParts &parts)
 {
     DetailPage::Host host;
-    host.text = [ui = parts.ui](txt::Id record) { return ui.text(record); };
     host.treeTexts = [parts] { return shell::sessionTreeTexts(parts.document, parts.ui, parts.settings); };
     host.dayStart = [&settings = parts.settings] { return settings.sessions.dayStart; };
     host.tickContext = [parts] { return parts.pages.tickContext(parts.countryName, parts.ui.dateFormat()); };
-    host.pageTexts = [parts] {
-        const data::LoadedDataSet &set = parts.document.dataSet();
-        const device::ModelDescriptor &model = device::modelDescriptor(set.machineModelFlags.model());
-        return analysis::detailPageTexts(parts.ui.translated(), model, set.detailByteCount > 0);
-    };
     host.spo2Histogram = [&pages = parts.pages] {
         return DetailPage::Spo2Histogram{pages.breath->spo2Bars(), pages.breath->spo2Mean()};
     };

@@ -146,8 +146,8 @@ TMainForm::TMainForm(const QStringList &arguments, QWidget *parent)
     eventLogMemo->setObjectName(QStringLiteral("eventLogMemo"));
     eventLogMemo->hide();
     buildPages();
-    ClipList = new Clips(clipsHost({.ui = shell::uiServices(*this),
-                                    .colours = themeColours,
+    ClipList = new Clips(shell::uiServices(*this),
+                         clipsHost({.colours = themeColours,
                                     .pages = *PageControl1,
                                     .graphsPage = Graphs,
                                     .graphsPages = PageControl2,

@@ -13,7 +13,6 @@
 #include "data/core/PatientRules.h"
 #include "platform/core/Clock.h"
 #include "platform/core/InterfaceNumbers.h"
-#include "platform/core/LanguageLocale.h"
 #include "shell/LanguageFonts.h"
 #include "shell/MainForm.h"
 #include "shell/core/FontNames.h"
@@ -47,22 +46,6 @@ TranslationContext documentTranslationContext(const data::Document &document)
     const data::Sex sex = document.patient().sex;
     context.sexItem = sex == data::Sex::Male ? 1 : sex == data::Sex::Female ? 2 : 0;
     return context;
-}
-
-analysis::TipContext tipContext(const data::Document &document, const TranslatedTexts &texts)
-{
-    analysis::TipContext c;
-    c.record = [&texts](txt::Id record) { return texts.text(record); };
-    c.settingsCaption = withoutAmpersands(texts.text(txt::SettingsMenu));
-    c.dateFormat = texts.languageDateFormat;
-    c.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
-    c.firmwareText = document.firmware();
-    c.firmwareUpdateNotice = texts.firmwareUpdateText;
-    c.alertHighPressureText = texts.alertHighPressureText;
-    c.alertHighLeakageText = texts.alertHighLeakageText;
-    c.model = document.dataSet().machineModelFlags;
-    c.capabilities = document.dataSet().capabilityFlags;
-    return c;
 }
 
 analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
@@ -121,13 +104,6 @@ analysis::ClipboardSummaryInput patientSummary(const data::Document &document, c
 
 } // namespace shell
 
-PatientPage::Host patientPageHost(const shell::UiServices &ui)
-{
-    PatientPage::Host host;
-    host.reportError = ui.reportError;
-    return host;
-}
-
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
                                       const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours)
 {
@@ -135,38 +111,30 @@ DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, 
     host.input = [&analysis, &settings, ui, &patientPage] {
         return shell::dataSummaryInput(analysis, settings.sessions, ui.translated(), ui.languageId(), patientPage);
     };
-    host.iniPath = [ui] { return ui.iniPath(); };
     host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
     return host;
 }
 
 UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
-                                        const shell::UiServices &ui, const ThemeColours &colours)
+                                        const ThemeColours &colours)
 {
     UsageProfilePage::Host host;
     host.layoutFlags = [&document] { return shell::modelLayoutFlags(document.dataSet()); };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
     host.dayStart = [&settings] { return settings.sessions.dayStart; };
-    host.tipContext = [&document, ui] { return shell::tipContext(document, ui.translated()); };
     host.headerColours = [&colours] { return std::pair{colours.shadeColour, colours.textColour}; };
     return host;
 }
 
 CalendarPage::Host calendarHost(const CalendarParts &parts)
 {
-    const shell::UiServices ui = parts.ui;
     const data::Document &document = parts.document;
     CalendarPage::Host host;
     host.texts = [&texts = parts.texts]() -> TranslatedTexts & { return texts; };
     // The calendar's captions read the model's capabilities alone.
     host.translationContext = [&document] { return shell::documentTranslationContext(document); };
     host.settings = [&settings = parts.settings] { return settings.sessions; };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
-    host.currentFile = [&document] { return document.state().currentFile; };
-    host.languageId = [ui] { return ui.languageId(); };
     host.eventLog = [&log = parts.eventLog] { return log.toPlainText(); };
     host.eventLogWritten = [&files = parts.eventLogFiles](const QString &path) { files << path; };
-    host.reportWrite = ui.reportWrite;
     host.prepareProfile = [&profile = parts.usageProfile] {
         // Once, before the first rows.
         if (!profile.tipPopup())
@@ -195,6 +163,5 @@ Clips::Host clipsHost(const ClipsParts &parts)
         return onView;
     };
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
-    host.reportWrite = parts.ui.reportWrite;
     return host;
 }

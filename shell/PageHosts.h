@@ -1,6 +1,6 @@
 #pragma once
-// The hosts of the calendar, usage profile, Data Summary and patient pages and of the clips,
-// built from the parts of the program each reads, and what those parts give the pages.
+// The hosts of the calendar, usage profile and Data Summary pages and of the clips, built from
+// the parts of the program each reads, and what those parts give the pages.
 #include "analysis/CalendarPage.h"
 #include "analysis/Clips.h"
 #include "analysis/DataSummaryPage.h"
@@ -31,8 +31,6 @@ MainLayout::Flags modelLayoutFlags(const data::LoadedDataSet &set);
 // What the document's data and patient add to a translation; the breath view's choice of what
 // its leak plot shows is the view's to add.
 TranslationContext documentTranslationContext(const data::Document &document);
-// What the usage profile's tips read: texts of the interface language, firmware, model.
-analysis::TipContext tipContext(const data::Document &document, const TranslatedTexts &texts);
 // What the Data Summary page's rows are built from: the period statistics, the day settings, the
 // texts of the interface language and the patient page's caption of the mask.
 analysis::DataSummaryInput dataSummaryInput(const analysis::PeriodAnalysis &analysis, const analysis::StatsSettings &settings,
@@ -43,22 +41,19 @@ analysis::ClipboardSummaryInput patientSummary(const data::Document &document, c
 
 } // namespace shell
 
-// The patient page tells a refused value as the program tells its handlers' errors.
-PatientPage::Host patientPageHost(const shell::UiServices &ui);
-
 // The Data Summary page reads the statistics, the day settings and the colours as they are when it asks.
 DataSummaryPage::Host dataSummaryHost(const analysis::PeriodAnalysis &analysis, const ProgramSettings &settings,
                                       const shell::UiServices &ui, const PatientPage &patientPage, const ThemeColours &colours);
 
-// The usage profile reads the document's model and firmware, the texts, settings and colours as
-// they are when it asks.
+// The usage profile reads the document's model, the settings and colours as they are when it
+// asks.
 UsageProfilePage::Host usageProfileHost(const data::Document &document, const ProgramSettings &settings,
-                                        const shell::UiServices &ui, const ThemeColours &colours);
+                                        const ThemeColours &colours);
 
-// What the calendar reads, each read when it asks.
+// What the calendar reads besides what its own document and face give, each read when it asks.
 struct CalendarParts {
+    // The model's capabilities its captions read and the patient of the clipboard summary.
     const data::Document &document;
-    shell::UiServices ui;
     // The texts of the interface language; the statistics compose their treated-day captions into them.
     TranslatedTexts &texts;
     const ProgramSettings &settings;
@@ -75,7 +70,6 @@ CalendarPage::Host calendarHost(const CalendarParts &parts);
 // What the clips read: the window's pages (the breath tab's inner pages, the detail page whose
 // tree a picture leaves out) and its colour.
 struct ClipsParts {
-    shell::UiServices ui;
     const ThemeColours &colours;
     const QTabWidget &pages;
     const QWidget *graphsPage = nullptr;

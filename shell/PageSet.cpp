@@ -243,19 +243,17 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
 {
     PageSet &set = parts.page.pages;
     data::Document &document = parts.document;
-    data::LoadedDataSet &data = document.dataSet();
     const UiServices &ui = parts.page.ui;
     const ProgramSettings &settings = parts.page.settings;
     const ThemeColours &theme = parts.page.theme;
     set.pageControl = new QTabWidget(parent);
     set.pageControl->setObjectName(QStringLiteral("PageControl1"));
-    set.patient = new PatientPage(document, ui, patientPageHost(ui), set.pageControl);
+    set.patient = new PatientPage(document, ui, set.pageControl);
     set.pageControl->addTab(set.patient, QStringLiteral("Patient information"));
     // The usage profile is made first: the calendar shows its rows.
-    set.usageProfile = new UsageProfilePage(data, parts.period.profile, usageProfileHost(document, settings, ui, theme), set.pageControl);
-    set.calendar = new CalendarPage(data, parts.period,
+    set.usageProfile = new UsageProfilePage(document, ui, parts.period.profile, usageProfileHost(document, settings, theme), set.pageControl);
+    set.calendar = new CalendarPage(document, ui, parts.period,
                                     calendarHost({.document = document,
-                                                  .ui = ui,
                                                   .texts = parts.texts,
                                                   .settings = settings,
                                                   .patientPage = *set.patient,
@@ -265,16 +263,16 @@ void buildPages(const PageBuildParts &parts, QWidget *parent)
                                     set.pageControl);
     set.pageControl->addTab(set.calendar, QStringLiteral("Calendar"));
     set.pageControl->addTab(set.usageProfile, QStringLiteral("Usage profile"));
-    set.detail = new DetailPage(data, detailPageHost(parts.page), set.pageControl);
+    set.detail = new DetailPage(document, ui, detailPageHost(parts.page), set.pageControl);
     set.pageControl->addTab(set.detail, QStringLiteral(" Detail"));
     set.graphs = new QWidget(set.pageControl);
     set.graphs->setObjectName(QStringLiteral("Graphs"));
     set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
     set.graphsControl = new QTabWidget(set.graphs);
     set.graphsControl->setObjectName(QStringLiteral("PageControl2"));
-    set.breath = new BreathPage(data, breathPageHost(parts.page), set.graphsControl);
+    set.breath = new BreathPage(document, ui, breathPageHost(parts.page), set.graphsControl);
     set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
-    set.dataSummary = new DataSummaryPage(data, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
+    set.dataSummary = new DataSummaryPage(document, ui, dataSummaryHost(parts.period, settings, ui, *set.patient, theme), set.graphsControl);
     set.graphsControl->addTab(set.dataSummary, QStringLiteral("Data summary"));
     QObject::connect(set.dataSummary, &DataSummaryPage::daysChosen, set.breath, &BreathPage::chooseDays);
     // Pages laid out for a given room scroll in a smaller window rather than cut their controls.

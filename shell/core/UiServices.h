@@ -32,6 +32,11 @@ struct UiServices {
         return texts ? *texts : none;
     }
     QString text(txt::Id record) const { return translated().text(record); }
+    // The texts of the interface language by record, each read when asked.
+    std::function<QString(txt::Id record)> records() const
+    {
+        return [ui = *this](txt::Id record) { return ui.text(record); };
+    }
     QString dateFormat() const { return translated().languageDateFormat; }
     int languageId() const { return state ? state->uiLanguageId : ConfigState().uiLanguageId; }
     QString messagePrefix() const { return state ? state->messagePrefix : ConfigState().messagePrefix; }

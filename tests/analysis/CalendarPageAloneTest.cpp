@@ -57,12 +57,10 @@ protected:
     CalendarPage &build()
     {
         const shell::UiServices ui = face.services();
-        profile = std::make_unique<UsageProfilePage>(document.dataSet(), analysis.profile,
-                                                     usageProfileHost(document, settings, ui, colours), nullptr);
+        profile = std::make_unique<UsageProfilePage>(document, ui, analysis.profile, usageProfileHost(document, settings, colours), nullptr);
         profile->buildControls();
-        calendar = std::make_unique<CalendarPage>(document.dataSet(), analysis,
+        calendar = std::make_unique<CalendarPage>(document, ui, analysis,
                                                   calendarHost({.document = document,
-                                                                .ui = ui,
                                                                 .texts = face.texts,
                                                                 .settings = settings,
                                                                 .patientPage = *page,

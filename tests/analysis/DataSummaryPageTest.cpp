@@ -9,7 +9,7 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "common/StubUiServices.h"
-#include "data/core/LoadedDataSet.h"
+#include "data/core/Document.h"
 #include "platform/core/IniFile.h"
 
 using testing_support::StubUiServices;
@@ -19,14 +19,15 @@ TEST(DataSummaryPageAlone, WordsItsGridAndKeepsItsBoxesThroughTheServicesItIsGiv
     QTemporaryDir dir;
     StubUiServices face;
     face.texts.setText(txt::Main_hint_317, QStringLiteral("Click a day to see it"));
-    const data::LoadedDataSet set;
-    QString iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
+    const data::Document document;
+    // The face reads the ini's path when asked.
+    QString &iniPath = face.state.iniPath;
+    iniPath = dir.filePath(QStringLiteral("PeloraK2.ini"));
     DataSummaryPage::Host host;
     host.input = [] { return analysis::DataSummaryInput{}; };
-    host.iniPath = [&iniPath] { return iniPath; };
     host.headerColours = [] { return std::pair{QColor(), QColor()}; };
 
-    DataSummaryPage page(set, face.services(), host, nullptr);
+    DataSummaryPage page(document, face.services(), host, nullptr);
     page.buildControls();
     page.resize(900, 500);
     page.fill();

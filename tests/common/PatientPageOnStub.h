@@ -27,8 +27,7 @@ protected:
         // Numbers as the face's language writes them, whatever language an earlier test chose.
         platform::InterfaceNumbers::setLanguage(face.state.uiLanguageId);
         InitMainTexts(face.texts);
-        const shell::UiServices ui = face.services();
-        page = std::make_unique<PatientPage>(document, ui, patientPageHost(ui), nullptr);
+        page = std::make_unique<PatientPage>(document, face.services(), nullptr);
         page->buildPanel();
         page->buildControls();
         page->connectFields();

@@ -24,7 +24,7 @@ struct StubDeviceRoom {
         window.resize(400, 300);
         patientLabel = new QLabel(&window);
         serialLabel = new QLabel(&window);
-        patientPage = std::make_unique<PatientPage>(document, face.services(), PatientPage::Host{}, &window);
+        patientPage = std::make_unique<PatientPage>(document, face.services(), &window);
         patientPage->buildPanel();
         patientPage->buildControls();
     }

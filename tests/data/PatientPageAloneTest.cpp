@@ -25,10 +25,10 @@ TEST(PatientPageAlone, ShowsTheDocumentsPatientAndTakesOrRefusesWhatIsTypedInThe
     anna.name = QStringLiteral("Anna");
     document.setPatient(anna);
     QStringList refusals;
-    PatientPage::Host host;
-    host.reportError = [&refusals](const QString &text) { refusals << text; };
+    shell::UiServices ui = face.services();
+    ui.reportError = [&refusals](const QString &text) { refusals << text; };
 
-    PatientPage page(document, face.services(), host, nullptr);
+    PatientPage page(document, ui, nullptr);
     page.buildPanel();
     page.buildControls();
     page.connectFields();

@@ -105,7 +105,8 @@ struct ReportPages {
 
         shell::buildPages({parts, document, period, texts, eventLog, eventLogFiles}, &window);
         set.pageControl->setGeometry(kReportPageRoom);
-        clips = new Clips(clipsHost({.ui = parts.ui, .colours = theme, .pages = *set.pageControl, .graphsPage = set.graphs,
+        clips = new Clips(parts.ui,
+                          clipsHost({.colours = theme, .pages = *set.pageControl, .graphsPage = set.graphs,
                                      .graphsPages = set.graphsControl, .detailPage = set.detail}),
                           &window);
         set.buildControls();

@@ -48,12 +48,12 @@ struct StandalonePages {
     {
         stub.texts.languageDateFormat = QStringLiteral("dd.MM.yyyy");
         set.pageControl = new QTabWidget(&top);
-        set.detail = new DetailPage(document.dataSet(), detailPageHost(parts), set.pageControl);
+        set.detail = new DetailPage(document, parts.ui, detailPageHost(parts), set.pageControl);
         set.pageControl->addTab(set.detail, QStringLiteral("Detail"));
         set.graphs = new QWidget(set.pageControl);
         set.pageControl->addTab(set.graphs, QStringLiteral("Breath"));
         set.graphsControl = new QTabWidget(set.graphs);
-        set.breath = new BreathPage(document.dataSet(), breathPageHost(parts), set.graphsControl);
+        set.breath = new BreathPage(document, parts.ui, breathPageHost(parts), set.graphsControl);
         set.graphsControl->addTab(set.breath, QStringLiteral("Therapy graphs"));
         set.detail->buildControls();
         set.breath->buildControls(set.graphs);
@@ -101,7 +101,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     StandalonePages pages;
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
-    Clips clips(Clips::Host{}, &pages.top);
+    Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
     ConfigState config;
     config.iniPath = QStringLiteral("/nowhere/PeloraK2.ini");
     ReportFontSet fonts;

@@ -68,8 +68,8 @@ struct ReportCommandsOnStub {
     }
 
     CommandsOnStub on;
-    Clips *clips = new Clips(clipsHost({.ui = on.stub.services(),
-                                        .colours = on.theme,
+    Clips *clips = new Clips(on.stub.services(),
+                             clipsHost({.colours = on.theme,
                                         .pages = *on.set.pageControl,
                                         .graphsPage = on.set.graphs,
                                         .graphsPages = on.set.graphsControl,
