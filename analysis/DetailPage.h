@@ -55,8 +55,6 @@ public:
         std::function<analysis::DetailPageTexts()> pageTexts;
         // The breath view's SpO2 histogram, lent to the oximetry panel while it draws.
         std::function<Spo2Histogram()> spo2Histogram;
-        // The oximetry panel came or went: the window's pages are laid out again.
-        std::function<void()> relayout;
     };
 
     // The page itself (object name DetailMEM); its controls come with buildControls().
