@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
             EXPECT_EQ(page->size(), f.PageControl1->currentWidget()->size());
             f.FormResize(&f);
             QCoreApplication::processEvents();
-            EXPECT_EQ(movedControls(shown, placesOn(page)), QStringList());
+            EXPECT_EQ(movedControls(shown, placesOn(page)).join(QLatin1String(", ")).toStdString(), "");
         }
     }
     // The Detail page on view follows the window at once.
