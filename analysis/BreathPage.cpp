@@ -592,8 +592,9 @@ void BreathPage::updateOximetryPanel(bool show)
         if (auto *mean = spo2Mean(); mean && mean->plot() == SpO2Stat)
             mean->setPosition(0);
     DEBUG_Label->hide();
+    // The oximetry panel came or went: the page is laid out again.
     if (changed)
-        m_host.relayout();
+        layOut();
 }
 
 void BreathPage::setDefaultAxes()

@@ -61,8 +61,6 @@ public:
         std::function<bool()> onView;
         // The text colour of the window's theme, for a plot shown enabled.
         std::function<QColor()> textColour;
-        // The oximetry panel came or went: the window's pages are laid out again.
-        std::function<void()> relayout;
         // Where every view's series are found: the Detail page's flow rates, leak limit, pressure
         // limits and SpO2 are lent to this page's plots.
         std::function<const QObject &()> seriesOwner;

@@ -459,8 +459,9 @@ void DetailPage::updateOximetryPanel(bool show)
         if (changed)
             showTimeAxisOnLowestPlot();
     }
+    // The oximetry panel came or went: the page is laid out again.
     if (changed)
-        m_host.relayout();
+        layOut();
 }
 
 void DetailPage::drawOximetryStat()

@@ -54,8 +54,6 @@ public:
         std::function<graphviews::TickContext()> tickContext;
         // The breath view's SpO2 histogram, lent to the oximetry panel while it draws.
         std::function<Spo2Histogram()> spo2Histogram;
-        // The oximetry panel came or went: the window's pages are laid out again.
-        std::function<void()> relayout;
     };
 
     // The page itself (object name DetailMEM) over the document's data set; its controls come

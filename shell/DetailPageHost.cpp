@@ -26,7 +26,6 @@ DetailPage::Host detailPageHost(const shell::PageParts &parts)
     host.spo2Histogram = [&pages = parts.pages] {
         return DetailPage::Spo2Histogram{pages.breath->spo2Bars(), pages.breath->spo2Mean()};
     };
-    host.relayout = [&pages = parts.pages] { pages.layOut(); };
     return host;
 }
 

@@ -219,6 +219,9 @@ public:
     // ---- layout, theme, settings, recent files ----
     // The plots of the pages; the views fill them.
     using PlotControl = class Tsp_XYPlot;
+    // The tool bar's identity strip, every page and the owner-drawn tabs laid out: when the window
+    // is made, after a load and after a change of language. A page's room that changes size lays
+    // out that page alone.
     void FormResize(QObject *sender);
     void UpdateFontBck();
     void FontColor();
@@ -252,9 +255,6 @@ public:
     QHash<QString, QWidget *> layoutControls;
     void buildLayoutControls();
     void installOwnerDrawnTabs();
-    // The model flags the layout reads: capabilities E, F, H and models K6, K7.
-    void layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // ---- data files and data set ----
     // The open document: the patient, the loaded data set, the file and its state. The pages

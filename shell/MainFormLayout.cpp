@@ -42,41 +42,12 @@ void TMainForm::buildLayoutControls()
     setMinimumSize(MainLayout::kMinimumWidth, MainLayout::kMinimumHeight);
     pageSet.buildControls();
     layoutControls.insert(QStringLiteral("PageControl2"), PageControl2);
-
-    // Each page lays itself out again when the room for its controls changes.
-    for (QWidget *page : std::initializer_list<QWidget *>{Tabuse, DetailMEM, Graphs, DetGraphs})
-        platform::PageScroll::contentOf(page)->installEventFilter(this);
-}
-
-void TMainForm::layoutModelFlags(bool &capabilityE, bool &capabilityF, bool &capabilityH, bool &noAhi, bool &tidalVolume) const
-{
-    const MainLayout::Flags flags = shell::modelLayoutFlags(loadedDataSet);
-    capabilityE = flags.capabilityE;
-    capabilityF = flags.capabilityF;
-    capabilityH = flags.capabilityH;
-    noAhi = flags.noAhi;
-    tidalVolume = flags.tidalVolume;
-}
-
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize) {
-        const auto room = [](QWidget *page) { return platform::PageScroll::contentOf(page); };
-        if (watched == room(Tabuse) || watched == room(DetailMEM) || watched == Graphs
-                 || watched == room(DetGraphs))
-            FormResize(watched);
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::FormResize(QObject *)
 {
     if (layoutControls.isEmpty())
         return;
-    MainLayout::Flags flags;
-    layoutModelFlags(flags.capabilityE, flags.capabilityF, flags.capabilityH, flags.noAhi, flags.tidalVolume);
-    flags.detailSpO2 = DetailMEM->RealTimeSpO2Plot->isEnabled();
-    flags.breathSpO2 = DetGraphs->SpO2Plot->isEnabled();
     // Font sizes first: the sizes below are measured in them.
     const int base = MainLayout::kBaseFontSize;
     for (QWidget *w : std::initializer_list<QWidget *>{SernbLabel, Labelpat})

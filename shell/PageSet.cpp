@@ -3,8 +3,11 @@
 #include "shell/PageHosts.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -58,6 +61,30 @@ struct SeriesPlace {
     bool bars;
 };
 
+// Lays a page out when the room for its controls changes size, and only that page. A page hidden
+// while the window changed size gets its resize when it is shown, before it paints.
+class RoomWatch : public QObject {
+public:
+    using QObject::QObject;
+    void watch(QWidget *room, std::function<void()> layOut)
+    {
+        m_rooms.insert(room, std::move(layOut));
+        room->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            if (const auto found = m_rooms.constFind(watched); found != m_rooms.cend())
+                found.value()();
+        return false;
+    }
+
+private:
+    QHash<QObject *, std::function<void()>> m_rooms;
+};
+
 void givePagesTheirArea(QTabWidget *tabs)
 {
     const QRect area = pageArea(tabs);
@@ -82,6 +109,13 @@ void PageSet::buildControls()
     dataSummary->buildControls();
     patient->buildControls();
     calendar->showStartRanges(platform::DateTime::now());
+
+    // The usage profile, the Data Summary and the patient page follow their own size.
+    auto *rooms = new RoomWatch(pageControl);
+    rooms->watch(platform::PageScroll::contentOf(calendar), [this] { calendar->layOut(); });
+    rooms->watch(platform::PageScroll::contentOf(detail), [this] { detail->layOut(); });
+    rooms->watch(graphs, [this] { layOutGraphs(); });
+    rooms->watch(platform::PageScroll::contentOf(breath), [this] { breath->layOut(); });
 }
 
 void PageSet::setUpPlots()
@@ -199,12 +233,17 @@ void PageSet::layOut()
 
     detail->layOut();
 
-    // Graphs page and its two inner pages.
+    layOutGraphs();
+    breath->layOut();
+    dataSummary->layOut();
+}
+
+void PageSet::layOutGraphs()
+{
+    // The breath tree beside the inner control; the inner pages follow its size.
     const MainLayout::GraphsPage room = MainLayout::graphsPage(graphs->contentsRect().size());
     graphviews::placeControl(breath->TreeView1, room.tree);
     graphviews::placeControl(graphsControl, room.pageControl);
-    breath->layOut();
-    dataSummary->layOut();
 }
 
 void PageSet::layOutForReport()

@@ -100,7 +100,7 @@ public:
     // Summary) grouped again where the changed settings group them.
     void followSessionSettings(bool sessMinDurChanged, bool startDayTimeChanged, bool treatMinDurChanged);
     // The patient fields' fonts and every page laid out for its room; nothing before the pages'
-    // controls are built.
+    // controls are built. From then on a page is laid out again whenever its room changes size.
     void layOut();
     // Pages never shown have no size: every page gets the size of the one on view and is laid
     // out, so that the plots are drawn into the report as a user sees them.
@@ -128,6 +128,9 @@ public:
     ProgramSettings settingsDefaults() const;
 
 private:
+    // The Graphs page's breath tree and inner control placed for its room.
+    void layOutGraphs();
+
     data::LoadedDataSet &m_set;
     const analysis::PeriodStats &m_period;
 };

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include "analysis/BreathPage.h"
 #include "MainWindowFixture.h"
 #include "analysis/CalendarPage.h"
+#include "analysis/DataSummaryPage.h"
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
@@ -52,6 +54,25 @@ void saveShot(QWidget &w, const QString &name)
 {
     const QString path = QDir::temp().filePath(name);
     EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+// Where every control of a page stands, by control.
+QHash<const QWidget *, QRect> placesOn(QWidget *page)
+{
+    QHash<const QWidget *, QRect> places;
+    for (const QWidget *w : page->findChildren<QWidget *>())
+        places.insert(w, w->geometry());
+    return places;
+}
+
+// The controls that stand elsewhere than in the other places, by name.
+QStringList movedControls(const QHash<const QWidget *, QRect> &before, const QHash<const QWidget *, QRect> &after)
+{
+    QStringList moved;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            moved << it.key()->objectName();
+    return moved;
 }
 
 } // namespace
@@ -113,6 +134,52 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_FALSE(f.Tabuse->ahiPlot()->isEnabled());
         EXPECT_FALSE(f.Tabuse->ahiTitle()->isEnabled());
     }
+}
+
+TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
+{
+    // Each page lays itself out when its room changes, also one hidden while the window changed
+    // size: shown, it stands as the full pass over every page would place it.
+    TMainForm &f = mainForm();
+    showAllPages(f);
+    f.show();
+    f.resize(1024, 740);
+    f.PageControl1->setCurrentWidget(f.Tabpat);
+    QCoreApplication::processEvents();
+    f.FormResize(&f);
+    const QSize sizes[] = {{800, 600}, {1280, 860}, {1024, 740}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        f.PageControl1->setCurrentWidget(f.Tabpat);
+        QCoreApplication::processEvents();
+        f.resize(size);
+        QCoreApplication::processEvents();
+        const struct {
+            QWidget *page;
+            QWidget *inner;
+        } pages[] = {{f.Tabuse, nullptr}, {f.Tabserv, nullptr}, {f.DetailMEM, nullptr},
+                     {f.Graphs, f.DataSum}, {f.Graphs, f.DetGraphs}, {f.Tabpat, nullptr}};
+        for (const auto &[page, inner] : pages) {
+            SCOPED_TRACE(qPrintable(page->objectName() + (inner ? QLatin1Char('/') + inner->objectName() : QString())));
+            f.PageControl1->setCurrentWidget(page);
+            if (inner)
+                f.PageControl2->setCurrentWidget(inner);
+            QCoreApplication::processEvents();
+            const QHash<const QWidget *, QRect> shown = placesOn(page);
+            EXPECT_EQ(page->size(), f.PageControl1->currentWidget()->size());
+            f.FormResize(&f);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(movedControls(shown, placesOn(page)).join(QLatin1String(", ")).toStdString(), "");
+        }
+    }
+    // The Detail page on view follows the window at once.
+    f.PageControl1->setCurrentWidget(f.DetailMEM);
+    QCoreApplication::processEvents();
+    f.resize(900, 700);
+    QCoreApplication::processEvents();
+    const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
+    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
+    EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
 }
 
 TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
