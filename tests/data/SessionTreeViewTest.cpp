@@ -276,7 +276,7 @@ TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
     EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
     ASSERT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 3);
     EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
-        QDate(2024, 3, 4).toString(f.sessionTreeTexts().dateFormat) + "<<"));
+        QDate(2024, 3, 4).toString(shell::sessionTreeTexts(f.document, f.themedMessages.services(), f.programSettings).dateFormat) + "<<"));
 
     // A new minimum session time changes only the breath tree.
     const QString detailDay = f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
