@@ -329,10 +329,6 @@ public:
     // The serial number field is editable only while it is empty.
     QString userCountryName;          // English name of the user's country; "United States" orders month first
 
-    // ---- detail and breath data ----
-    // The texts of the session trees (shell::sessionTreeTexts over the document).
-    data::TreeTexts sessionTreeTexts() const;
-
     // ---- statistics and grids ----
     // Period statistics (analysis/core): day records, usage-profile tables and period texts; the
     // calendar page runs them for its period.
@@ -343,11 +339,6 @@ public:
     // The pages as one set: their shared series, window statistics, layout and report look.
     shell::PageSet pageSet{loadedDataSet, periodStats};
     bool &reportDrawing = pageSet.reportDrawing;
-    // The short date format of the interface language (the system's when the language has none).
-    QString shortDateFormat() const;
-    // What the Data Summary page's rows are built from: the period statistics and the texts of
-    // the interface language.
-    analysis::DataSummaryInput dataSummaryInput() const;
 public:
 
     // ---- graph views and clips ----

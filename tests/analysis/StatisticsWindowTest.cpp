@@ -130,7 +130,7 @@ TEST_F(StatisticsWindowTest, WeekFillsTheLabelsTheProfileAndTheCopy)
     EXPECT_EQ(copied, analysis::clipboardSummaryText(f.Tabuse->clipboardSummaryInput(), f.periodStats, f.translatedTexts));
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Name:\tBert\nFirst name:\tAnne\n"))) << qPrintable(copied);
     EXPECT_TRUE(copied.contains(QStringLiteral("\tFemale\n")));
-    const QString format = f.shortDateFormat();
+    const QString format = f.translatedTexts.languageDateFormat;
     EXPECT_TRUE(copied.contains(QLatin1Char('\t') + QDate(2024, 3, 1).toString(format) + QStringLiteral(" - ")
                                 + QDate(2024, 3, 8).toString(format) + QLatin1Char('\n')));
     EXPECT_TRUE(copied.contains(QStringLiteral("Total Power on time (h)\t48:00\n")));

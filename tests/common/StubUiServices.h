@@ -13,6 +13,7 @@ struct StubUiServices {
     TranslatedTexts texts;
     ConfigState state;
     QStringList messages;
+    QStringList captions; // each message's caption, beside its text
     QStringList failedWrites;
     QStringList errors;
     bool messagesExpected = false;
@@ -28,6 +29,7 @@ struct StubUiServices {
             if (!messagesExpected)
                 ADD_FAILURE() << "unexpected message: " << message.text.toStdString();
             messages << message.text;
+            captions << message.caption;
             return answer;
         };
         ui.reportWrite = [this](bool written, const QString &path) {

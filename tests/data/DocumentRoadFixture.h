@@ -30,6 +30,7 @@ protected:
         platform::DriveWatch::setSystemFiles(QString(), QString());
     }
 
+public:
     using T = data::ComplianceEventType;
 
     // One night of therapy and an alarm, in 2008: more usage data than counts as empty.
@@ -41,6 +42,8 @@ protected:
 
     // A file of that night for the patient of a header.
     static QByteArray nightFile(const data::PatientHeader &header) { return usage_log_file::file(header, nightWords()); }
+
+protected:
 
     // The logs of one card; the ring buffers are written without wrapping.
     struct Card {

@@ -1,6 +1,6 @@
 #include "analysis/BreathPage.h"
-#include "data/TdfWindowFixture.h"
 #include "analysis/DetailPage.h"
+#include "analysis/GraphViewsFixture.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -17,21 +17,14 @@
 #include "data_core/RecordingFixture.h"
 #include "platform/plot/PointSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
-#include "shell/Sett.h"
+#include "shell/PageSet.h"
 
 namespace {
 
-class SessionTreeWindowTest : public TdfWindowTest {
-protected:
-    // The main window with the K5 recording read from a file; shown on a page when given.
-    template <typename Page = QWidget>
-    TMainForm &loaded(Page *TMainForm::*page = nullptr)
-    {
-        return readIntoWindow(QStringLiteral("bert.tdf"), recording_fixture::k5File(), page);
-    }
-};
+// The pages with the K5 recording read from a file (bert.tdf), shown on a page when given.
+class SessionTreePagesTest : public GraphViewsTest {};
 
-int lineOf(const QTreeWidgetItem *item)
+int itemLineOf(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::UserRole).toInt();
 }
@@ -67,7 +60,7 @@ void expectTreeShowsLines(QTreeWidget *tree, const QList<data::TreeLine> &lines)
     for (qsizetype i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i]->text(0), lines[i].text) << i;
         EXPECT_EQ(depthOf(items[i]), lines[i].level) << i;
-        EXPECT_EQ(lineOf(items[i]), i);
+        EXPECT_EQ(itemLineOf(items[i]), i);
         EXPECT_EQ(items[i]->icon(0).isNull(), lines[i].image < 0) << i;
     }
 }
@@ -151,111 +144,111 @@ TEST(SessionTreeAlone, MeasuresItsLinesAsTheStyleDoesThroughEveryChange)
     EXPECT_GT(kept->header()->sectionSize(0), kept->viewport()->width());
 }
 
-TEST_F(SessionTreeWindowTest, LoadFillsBothTreesTheirTabsAndTheSeries)
+TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
 {
-    TMainForm &f = loaded();
+    PagesOnStub &f = loaded();
 
-    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.DetailMEM)));
-    EXPECT_TRUE(f.PageControl1->isTabVisible(f.PageControl1->indexOf(f.Graphs)));
-    EXPECT_EQ(f.PageControl1->currentWidget(), f.Tabpat);
-    EXPECT_TRUE(f.DetGraphs->leakPlotShowsFlow);
+    EXPECT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.detail)));
+    EXPECT_TRUE(f.set.pageControl->isTabVisible(f.set.pageControl->indexOf(f.set.graphs)));
+    EXPECT_EQ(f.set.pageControl->currentWidget(), f.set.patient);
+    EXPECT_TRUE(f.set.breath->leakPlotShowsFlow);
 
     // Three nights of detail data in three days; the breath data of the third night run on into a fourth.
-    ASSERT_EQ(f.loadedDataSet.detailSessions.size(), 3);
-    EXPECT_EQ(f.loadedDataSet.detailDays.size(), 3);
-    EXPECT_EQ(f.loadedDataSet.breathDays.size(), 4);
-    expectTreeShowsLines(f.DetailMEM->TreeView2, f.DetailMEM->detailTreeLines);
-    expectTreeShowsLines(f.DetGraphs->TreeView1, f.DetGraphs->breathTreeLines);
-    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->text(0), "Bert");
-    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->isExpanded());
+    ASSERT_EQ(f.document.dataSet().detailSessions.size(), 3);
+    EXPECT_EQ(f.document.dataSet().detailDays.size(), 3);
+    EXPECT_EQ(f.document.dataSet().breathDays.size(), 4);
+    expectTreeShowsLines(f.set.detail->TreeView2, f.set.detail->detailTreeLines);
+    expectTreeShowsLines(f.set.breath->TreeView1, f.set.breath->breathTreeLines);
+    EXPECT_EQ(f.set.detail->TreeView2->topLevelItem(0)->text(0), "Bert");
+    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->isExpanded());
 
     // After filling, the detail tree hands on its root and the breath tree its last line.
-    EXPECT_EQ(f.DetailMEM->TreeView2->currentItem(), f.DetailMEM->TreeView2->topLevelItem(0));
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.level, 0);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.lastSession, 2);
-    EXPECT_EQ(lineOf(f.DetGraphs->TreeView1->currentItem()), f.DetGraphs->breathTreeLines.size() - 1);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.level, 3);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstSession, 2);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstDay, 3);
+    EXPECT_EQ(f.set.detail->TreeView2->currentItem(), f.set.detail->TreeView2->topLevelItem(0));
+    EXPECT_EQ(f.set.detail->detailTreeSelection.level, 0);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.lastSession, 2);
+    EXPECT_EQ(itemLineOf(f.set.breath->TreeView1->currentItem()), f.set.breath->breathTreeLines.size() - 1);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 2);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.firstDay, 3);
 
     // The plot series draw the decoded points themselves.
-    auto *flow = f.findChild<PointSeries *>("FlowLine2");
+    auto *flow = f.owner.findChild<PointSeries *>("FlowLine2");
     ASSERT_NE(flow, nullptr);
-    EXPECT_EQ(flow->data(), f.loadedDataSet.graphSeries.FlowLine2.points);
-    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_EQ(flow->data(), f.document.dataSet().graphSeries.FlowLine2.points);
+    EXPECT_EQ(flow->plot(), f.set.detail->RealTimeFlowPlot);
     EXPECT_TRUE(flow->active());
     EXPECT_GT(flow->count(), 1800);
-    EXPECT_FALSE(f.findChild<PointSeries *>("FlowLine")->active());
-    EXPECT_TRUE(f.findChild<PointSeries *>("SpO2Line")->active());
-    EXPECT_EQ(f.findChild<PointSeries *>("Pres")->plot(), f.DetGraphs->PresPlot);
+    EXPECT_FALSE(f.owner.findChild<PointSeries *>("FlowLine")->active());
+    EXPECT_TRUE(f.owner.findChild<PointSeries *>("SpO2Line")->active());
+    EXPECT_EQ(f.owner.findChild<PointSeries *>("Pres")->plot(), f.set.breath->PresPlot);
 
     // Closing the data empties and hides them.
-    f.clear_prev_info();
+    f.commands->clear();
     EXPECT_EQ(flow->count(), 0);
     EXPECT_FALSE(flow->active());
-    EXPECT_FALSE(f.DetGraphs->leakPlotShowsFlow);
+    EXPECT_FALSE(f.set.breath->leakPlotShowsFlow);
 }
 
-TEST_F(SessionTreeWindowTest, SelectingTreeLinesHandsTheirSpanOn)
+TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
 {
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
 
     // A click on the second day of the detail tree.
-    QTreeWidgetItem *day2 = f.DetailMEM->TreeView2->topLevelItem(0)->child(1);
-    clickItem(f.DetailMEM->TreeView2, day2);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.level, 1);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstSession, 1);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.start, f.loadedDataSet.detailSessions[1].startTime);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.end, f.loadedDataSet.detailSessions[1].endTime);
+    QTreeWidgetItem *day2 = f.set.detail->TreeView2->topLevelItem(0)->child(1);
+    clickItem(f.set.detail->TreeView2, day2);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.level, 1);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 1);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.start, f.document.dataSet().detailSessions[1].startTime);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[1].endTime);
 
     // Shift adds the third day: the span runs from the second session to the end of the third.
-    QTreeWidgetItem *day3 = f.DetailMEM->TreeView2->topLevelItem(0)->child(2);
-    clickItem(f.DetailMEM->TreeView2, day3, Qt::ShiftModifier);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.firstDay, 1);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.lastDay, 2);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection.end, f.loadedDataSet.detailSessions[2].endTime);
-    EXPECT_EQ(f.DetailMEM->detailTreeSelection,
-              data::detailTreeSelection(f.loadedDataSet, f.DetailMEM->detailTreeLines, lineOf(day2), lineOf(day3)));
+    QTreeWidgetItem *day3 = f.set.detail->TreeView2->topLevelItem(0)->child(2);
+    clickItem(f.set.detail->TreeView2, day3, Qt::ShiftModifier);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.firstDay, 1);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.lastDay, 2);
+    EXPECT_EQ(f.set.detail->detailTreeSelection.end, f.document.dataSet().detailSessions[2].endTime);
+    EXPECT_EQ(f.set.detail->detailTreeSelection,
+              data::detailTreeSelection(f.document.dataSet(), f.set.detail->detailTreeLines, itemLineOf(day2), itemLineOf(day3)));
 
     // A line of a session in the breath tree selects that session within its day.
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    QApplication::processEvents();
-    QTreeWidgetItem *firstSession = f.DetGraphs->TreeView1->topLevelItem(0)->child(0)->child(0);
+    f.set.pageControl->setCurrentWidget(f.set.graphs);
+    settle();
+    QTreeWidgetItem *firstSession = f.set.breath->TreeView1->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
-    clickItem(f.DetGraphs->TreeView1, settingsLine);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.level, 3);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.firstSession, 0);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.lastSession, 0);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.start, f.loadedDataSet.breathSessions[0].startTime);
-    EXPECT_EQ(f.DetGraphs->breathTreeSelection.end, f.loadedDataSet.breathSessions[0].endTime);
+    clickItem(f.set.breath->TreeView1, settingsLine);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 0);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.lastSession, 0);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.start, f.document.dataSet().breathSessions[0].startTime);
+    EXPECT_EQ(f.set.breath->breathTreeSelection.end, f.document.dataSet().breathSessions[0].endTime);
 }
 
-TEST_F(SessionTreeWindowTest, PicturesOfBothTrees)
+TEST_F(SessionTreePagesTest, PicturesOfBothTrees)
 {
-    TMainForm &f = loaded(&TMainForm::DetailMEM);
-    f.DetailMEM->TreeView2->expandAll();
-    f.DetGraphs->TreeView1->expandAll();
-    f.DetailMEM->TreeView2->setCurrentItem(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0));
+    PagesOnStub &f = loaded(&shell::PageSet::detail);
+    f.set.detail->TreeView2->expandAll();
+    f.set.breath->TreeView1->expandAll();
+    f.set.detail->TreeView2->setCurrentItem(f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
-    f.PageControl1->setCurrentWidget(f.Graphs);
-    QApplication::processEvents();
-    EXPECT_TRUE(f.grab().save(QDir::temp().filePath("pelora-breath-tree.png")));
+    EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
+    f.set.pageControl->setCurrentWidget(f.set.graphs);
+    settle();
+    EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-breath-tree.png")));
 }
 
-TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
+TEST_F(SessionTreePagesTest, InspectorPrintsTheTreesTheWindowShows)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    TMainForm &f = loaded();
+    PagesOnStub &f = loaded();
     QStringList shown;
-    for (QTreeWidget *tree : {f.DetailMEM->TreeView2, f.DetGraphs->TreeView1})
+    for (QTreeWidget *tree : {f.set.detail->TreeView2, f.set.breath->TreeView1})
         for (const QTreeWidgetItem *item : itemsOf(tree))
             shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
 
     QProcess inspect;
-    inspect.start(QString::fromUtf8(PELORA_INSPECT), {QStringLiteral("trees"), dir.filePath("bert.tdf")});
+    inspect.start(QString::fromUtf8(PELORA_INSPECT), {QStringLiteral("trees"), f.dir.filePath("bert.tdf")});
     ASSERT_TRUE(inspect.waitForFinished(60000));
     EXPECT_EQ(inspect.exitCode(), 0) << inspect.readAllStandardError().toStdString();
     QStringList printed = QString::fromUtf8(inspect.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -264,28 +257,26 @@ TEST_F(SessionTreeWindowTest, InspectorPrintsTheTreesTheWindowShows)
     QLocale::setDefault(QLocale::system());
 }
 
-TEST_F(SessionTreeWindowTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
+TEST_F(SessionTreePagesTest, NewSettingsRegroupTheDaysAndRebuildTheTrees)
 {
-    TMainForm &f = loaded();
-    // The program makes the settings window after the main window, which it reads its settings from.
-    f.settingsWindow = new TPeloraK2Set(&f);
+    PagesOnStub &f = loaded();
     // With the day starting at 2:00 the third night (from 3:00 on 4 March) has a day of that date.
-    f.programSettings.sessions.dayStart = QTime(2, 0);
-    f.rerunAnalysisForSettings(false, true, false);
-    ASSERT_EQ(f.loadedDataSet.detailDays.size(), 3);
-    EXPECT_EQ(f.loadedDataSet.detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
-    ASSERT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 3);
-    EXPECT_TRUE(f.DetailMEM->TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
-        QDate(2024, 3, 4).toString(f.sessionTreeTexts().dateFormat) + "<<"));
+    f.settings.sessions.dayStart = QTime(2, 0);
+    f.set.followSessionSettings(false, true, false);
+    ASSERT_EQ(f.document.dataSet().detailDays.size(), 3);
+    EXPECT_EQ(f.document.dataSet().detailDays[2].dayStart, log_fixture::at(2024, 3, 4, 2));
+    ASSERT_EQ(f.set.detail->TreeView2->topLevelItem(0)->childCount(), 3);
+    EXPECT_TRUE(f.set.detail->TreeView2->topLevelItem(0)->child(2)->text(0).startsWith(
+        QDate(2024, 3, 4).toString(shell::sessionTreeTexts(f.document, f.stub.services(), f.settings).dateFormat) + "<<"));
 
     // A new minimum session time changes only the breath tree.
-    const QString detailDay = f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
-    f.programSettings.sessions.minSessionMinutes = 5;
-    f.rerunAnalysisForSettings(true, false, false);
-    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
-    EXPECT_EQ(f.DetGraphs->breathTreeLines[0].text, "Bert");
-    const auto shortSession = std::find_if(f.DetGraphs->breathTreeLines.begin(), f.DetGraphs->breathTreeLines.end(),
+    const QString detailDay = f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0);
+    f.settings.sessions.minSessionMinutes = 5;
+    f.set.followSessionSettings(true, false, false);
+    EXPECT_EQ(f.set.detail->TreeView2->topLevelItem(0)->child(0)->child(0)->text(0), detailDay);
+    EXPECT_EQ(f.set.breath->breathTreeLines[0].text, "Bert");
+    const auto shortSession = std::find_if(f.set.breath->breathTreeLines.begin(), f.set.breath->breathTreeLines.end(),
                                            [](const data::TreeLine &l) { return l.text.startsWith("23:30:00"); });
-    ASSERT_NE(shortSession, f.DetGraphs->breathTreeLines.end());
+    ASSERT_NE(shortSession, f.set.breath->breathTreeLines.end());
     EXPECT_EQ(shortSession->image, data::TreeImage::Session);
 }

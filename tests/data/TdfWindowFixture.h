@@ -26,6 +26,7 @@ protected:
         fixClock();
     }
 
+public:
     // A K2 file of Anna with one alarm and one session start on 31 April (no such date).
     static QByteArray annaFile()
     {
@@ -54,6 +55,7 @@ protected:
         return *data::encodeTdf(usage_log_file::header({{Tag::Firmware, "PK5 1.20"}, {Tag::PatientName, "Bert"}}), set);
     }
 
+protected:
     // The main window with a file written and read, shown 1280 x 860 on a page when given.
     template <typename Page = QWidget>
     TMainForm &readIntoWindow(const QString &name, const QByteArray &bytes, Page *TMainForm::*page = nullptr)

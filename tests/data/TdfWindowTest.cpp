@@ -1,3 +1,4 @@
+#include "analysis/GraphViewsFixture.h"
 #include "data/TdfWindowFixture.h"
 
 #include <QAction>
@@ -16,6 +17,9 @@
 #include "shell/core/RecentFiles.h"
 
 using testing_support::ModalScript;
+
+// The pages over a stub face with the TDF files of the window tests read into the document.
+using TdfPagesTest = GraphViewsTest;
 
 TEST_F(TdfWindowTest, CommandLineFileIsReadRegisteredAndItsBadDatesNoted)
 {
@@ -89,22 +93,22 @@ TEST_F(TdfWindowTest, ACommandQueuedDuringALoadRunsAfterIt)
     EXPECT_EQ(script.seen(), 0);
 }
 
-TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
+TEST_F(TdfPagesTest, ReadFailuresShowTheirMessageAndLoadNothing)
 {
-    QByteArray version2 = annaFile();
+    QByteArray version2 = TdfWindowTest::annaFile();
     version2[3] = 2;
-    QByteArray version4 = annaFile();
+    QByteArray version4 = TdfWindowTest::annaFile();
     version4[3] = 4;
-    QByteArray version99 = annaFile();
+    QByteArray version99 = TdfWindowTest::annaFile();
     version99[3] = 99;
-    QByteArray badMagic = annaFile();
+    QByteArray badMagic = TdfWindowTest::annaFile();
     badMagic[0] = 0x12;
-    QByteArray noHeaderLength = annaFile();
+    QByteArray noHeaderLength = TdfWindowTest::annaFile();
     noHeaderLength[4] = noHeaderLength[5] = 0;
-    QByteArray longestHeaderLength = annaFile();
+    QByteArray longestHeaderLength = TdfWindowTest::annaFile();
     longestHeaderLength[4] = longestHeaderLength[5] = char(0xFF);
     // A K5 file whose detail block is cut short.
-    QByteArray shortDetail = k5File();
+    QByteArray shortDetail = TdfWindowTest::k5File();
     shortDetail.chop(2 + 10);
 
     const struct {
@@ -122,24 +126,24 @@ TEST_F(TdfWindowTest, ReadFailuresShowTheirMessageAndLoadNothing)
         {"detail", shortDetail, "PeloraK5: "},
         {"detail", shortDetail, "(Length of Detail Data is not OK)"},
     };
-    TMainForm &f = mainForm();
+    PagesOnStub &f = pagesOnStub(QSize(1024, 740), LanguageTable::kEnglishId, false);
+    f.stub.messagesExpected = true;
     for (const auto &c : cases) {
-        const QString path = QString::fromLatin1(c.name) == "missing" ? dir.filePath("none.tdf")
-                                                                       : writeFile(QString::fromLatin1(c.name) + ".tdf", c.bytes);
-        ModalScript script;
-        QString seen;
-        script.then([&](QDialog &d) {
-            seen = testing_support::dialogText(d);
-            return 1;
-        });
-        EXPECT_EQ(f.ReadTdf(path), 1) << c.name;
+        const QString path = QString::fromLatin1(c.name) == "missing" ? f.dir.filePath("none.tdf")
+                                                                       : f.writeFile(QString::fromLatin1(c.name) + ".tdf", c.bytes);
+        f.stub.messages.clear();
+        f.stub.captions.clear();
+        EXPECT_EQ(f.read(path), 1) << c.name;
+        // One message, told with its caption.
+        EXPECT_EQ(f.stub.messages.size(), 1) << c.name;
+        const QString seen = (f.stub.captions + f.stub.messages).join(QLatin1Char('\n'));
         EXPECT_TRUE(seen.contains(QString::fromLatin1(c.expected))) << c.name << ": " << seen.toStdString();
         // Every file that cannot be read is named, but the older models' files, which are refused by their kind.
         if (QString::fromLatin1(c.name) != "older") {
             EXPECT_TRUE(seen.contains(path)) << c.name << ": " << seen.toStdString();
         }
-        EXPECT_TRUE(f.DocumentState.currentFile.isEmpty()) << c.name;
-        f.clear_prev_info();
+        EXPECT_TRUE(f.document.state().currentFile.isEmpty()) << c.name;
+        f.commands->clear();
     }
 }
 

@@ -1,6 +1,7 @@
 // What a person types or stores comes back as it was, and every date has the interface
 // language's short date with a four-digit year.
 #include "analysis/CalendarPage.h"
+#include "analysis/GraphViewsFixture.h"
 #include "data/DocumentRoadFixture.h"
 
 #include <QClipboard>
@@ -62,63 +63,59 @@ QStringList listedNames(QFileDialog &dialog, int expected)
     return names;
 }
 
+// The pages over a stub face in an interface language (GraphViewsTest::pagesOnStub), a file
+// read into the document.
+using DatesOnPagesTest = GraphViewsTest;
+
 } // namespace
 
 // The birth date, the period pickers and the clipboard text show the language's short date.
-TEST_F(DocumentRoadTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
+TEST_F(DatesOnPagesTest, DatesShowTheLanguagesShortDateWithFourDigitYears)
 {
     const struct {
-        const char *lan;
+        int lan;
         const char *birth;
         const char *periodStart;
-    } cases[] = {{"0x0009", "5/14/1961", "1/1/2008"},
-                 {"0x0007", "14.05.1961", "01.01.2008"},
-                 {"0x0011", "1961/05/14", "2008/01/01"},
-                 {"0x0013", "14-5-1961", "1-1-2008"}};
+    } cases[] = {{0x0009, "5/14/1961", "1/1/2008"},
+                 {0x0007, "14.05.1961", "01.01.2008"},
+                 {0x0011, "1961/05/14", "2008/01/01"},
+                 {0x0013, "14-5-1961", "1-1-2008"}};
     // A night of 2008 for a patient born on 14 May 1961.
     data::PatientHeader h;
     h.patientName = QStringLiteral("Anna");
     h.firmware = QStringLiteral("PK2 1.50");
     h.birthDate = QStringLiteral("22415");
-    const QString path = writeFile("anna.tdf", nightFile(h));
     for (const auto &c : cases) {
-        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(c.lan));
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0) << c.lan;
-        EXPECT_EQ(f.Tabpat->birthDatePicker()->text(), QLatin1String(c.birth)) << c.lan;
-        EXPECT_EQ(f.Tabuse->startPicker()->text(), QLatin1String(c.periodStart)) << c.lan;
-        f.Tabuse->copySummary();
+        PagesOnStub &f = pagesOnStub(QSize(1024, 740), c.lan, false);
+        ASSERT_EQ(f.read("anna.tdf", DocumentRoadTest::nightFile(h)), 0) << c.lan;
+        EXPECT_EQ(f.set.patient->birthDatePicker()->text(), QLatin1String(c.birth)) << c.lan;
+        EXPECT_EQ(f.set.calendar->startPicker()->text(), QLatin1String(c.periodStart)) << c.lan;
+        f.set.calendar->copySummary();
         const QString clip = QApplication::clipboard()->text();
         EXPECT_TRUE(clip.contains(QLatin1String(c.birth))) << c.lan << ": " << clip.toStdString();
         EXPECT_TRUE(clip.contains(QLatin1String(c.periodStart))) << c.lan << ": " << clip.toStdString();
-        f.resize(1024, 740);
-        f.show();
-        f.PageControl1->setCurrentWidget(f.Tabuse);
-        QApplication::processEvents();
-        keepPicture(f, QStringLiteral("calendar-%1").arg(QLatin1String(c.lan)));
-        form.reset();
+        f.owner.show();
+        f.show(f.set.calendar);
+        keepPicture(f.owner, QStringLiteral("calendar-0x%1").arg(c.lan, 4, 16, QLatin1Char('0')));
     }
 }
 
 // No birth date in the file: the picker, the clipboard and the report show none, in every language.
-TEST_F(DocumentRoadTest, AMissingBirthDateStaysEmptyOnTheClipboard)
+TEST_F(DatesOnPagesTest, AMissingBirthDateStaysEmptyOnTheClipboard)
 {
     data::PatientHeader h;
     h.patientName = QStringLiteral("Anna");
     h.firmware = QStringLiteral("PK2 1.50");
-    const QString path = writeFile("anna.tdf", nightFile(h));
-    for (const char *lan : {"0x0009", "0x0019", "0x0011"}) {
-        platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", QLatin1String(lan));
-        TMainForm &f = mainForm();
-        ASSERT_EQ(f.ReadTdf(path), 0) << lan;
-        f.Tabuse->copySummary();
+    for (const int lan : {0x0009, 0x0019, 0x0011}) {
+        PagesOnStub &f = pagesOnStub(QSize(1024, 740), lan, false);
+        ASSERT_EQ(f.read("anna.tdf", DocumentRoadTest::nightFile(h)), 0) << lan;
+        f.set.calendar->copySummary();
         const QString clip = QApplication::clipboard()->text();
         const QStringList lines = clip.split('\n');
         ASSERT_GT(lines.size(), 4) << lan;
         // Line 4 is the birth date's: its caption, a tab and nothing.
-        EXPECT_EQ(lines[3], f.Tabpat->birthDateLabel()->text() + "\t") << lan << ": " << clip.toStdString();
+        EXPECT_EQ(lines[3], f.set.patient->birthDateLabel()->text() + "\t") << lan << ": " << clip.toStdString();
         EXPECT_FALSE(clip.contains("1900")) << lan << ": " << clip.toStdString();
-        form.reset();
     }
 }
 
@@ -302,9 +299,8 @@ TEST_F(DocumentRoadTest, TypedTextsAndPathsSurviveARestart)
 
 // The patient page in Japanese with a Japanese patient: every field as the file holds it and
 // the birth date in the Japanese short date.
-TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
+TEST_F(DatesOnPagesTest, JapanesePatientPageShowsTheFileAsItIs)
 {
-    platform::IniFile(platform::AppPaths::iniPath()).writeString("Config", "LAN", "0x0011");
     data::PatientHeader h;
     h.patientName = QString::fromUtf8("山田");
     h.firstName = QString::fromUtf8("花子");
@@ -315,14 +311,15 @@ TEST_F(DocumentRoadTest, JapanesePatientPageShowsTheFileAsItIs)
     h.notes = QString::fromUtf8("夜間の使用は良好。\r\nマスクの漏れなし。");
     h.firmware = QStringLiteral("PK2 1.50");
     h.serialNumber = QStringLiteral("K2-7");
-    TMainForm &f = readIntoWindow("yamada.tdf", nightFile(h), &TMainForm::Tabpat);
-    f.resize(1024, 740);
-    QApplication::processEvents();
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), h.patientName);
-    EXPECT_EQ(f.Tabpat->firstNameEdit()->text(), h.firstName);
-    EXPECT_EQ(f.Tabpat->adressEdit()->text(), h.address);
-    EXPECT_EQ(f.Tabpat->hosEdit()->text(), h.hospital);
-    EXPECT_EQ(f.Tabpat->notesMemo()->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
-    EXPECT_EQ(f.Tabpat->birthDatePicker()->text(), "1961/05/14");
-    keepPicture(f, QStringLiteral("patient-page-japanese"));
+    PagesOnStub &f = pagesOnStub(QSize(1024, 740), 0x0011, false);
+    ASSERT_EQ(f.read("yamada.tdf", DocumentRoadTest::nightFile(h)), 0);
+    f.owner.show();
+    f.show(f.set.patient);
+    EXPECT_EQ(f.set.patient->nameEdit()->text(), h.patientName);
+    EXPECT_EQ(f.set.patient->firstNameEdit()->text(), h.firstName);
+    EXPECT_EQ(f.set.patient->adressEdit()->text(), h.address);
+    EXPECT_EQ(f.set.patient->hosEdit()->text(), h.hospital);
+    EXPECT_EQ(f.set.patient->notesMemo()->toPlainText(), QString(h.notes).replace("\r\n", "\n"));
+    EXPECT_EQ(f.set.patient->birthDatePicker()->text(), "1961/05/14");
+    keepPicture(f.owner, QStringLiteral("patient-page-japanese"));
 }

@@ -408,8 +408,8 @@ TEST_F(PatientWindowTest, TheGridShowsBirthDatesAsDates)
         const char *stored;
         QString shown;
     } cases[] = {
-        {"25000", QDate(1968, 6, 11).toString(main->shortDateFormat())},
-        {"22415", QDate(1961, 5, 14).toString(main->shortDateFormat())},
+        {"25000", QDate(1968, 6, 11).toString(main->translatedTexts.languageDateFormat)},
+        {"22415", QDate(1961, 5, 14).toString(main->translatedTexts.languageDateFormat)},
         {"", ""},
         {"12/03/1950", "12/03/1950"}, // a text that is no day number stands as it is
     };
