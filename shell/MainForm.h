@@ -227,9 +227,6 @@ public:
     void FontColor();
     void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
     void PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);
-    void PageControl1Change(QObject *sender);
-    // The views move their shared series between the Detail and Graphs plots here.
-    void moveSharedSeries(QWidget *activePage);
     void AddMRUmenu(const QString &path);
     // Opens a recent file again; the data-file commands read it as a TDF file.
     void openRecentFile(const QString &path);

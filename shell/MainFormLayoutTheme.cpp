@@ -150,10 +150,7 @@ void TMainForm::installOwnerDrawnTabs()
         bar->setStyle(style);
         bar->setProperty("ownerDrawn", true);
     }
-    if (!PageControl1->property("changeConnected").toBool()) {
-        PageControl1->setProperty("changeConnected", true);
-        connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(PageControl1); });
-    }
+    pageSet.followPageOnView();
 }
 
 void TMainForm::PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, QPainter &painter)
@@ -186,18 +183,6 @@ void TMainForm::PageControl2DrawTab(QTabWidget *control, int tabIndex, const QRe
     painter.rotate(-90);
     const QRect turned(-rect.height() / 2, -rect.width() / 2, rect.height(), rect.width());
     painter.drawText(turned, Qt::AlignCenter, caption);
-}
-
-void TMainForm::PageControl1Change(QObject *)
-{
-    moveSharedSeries(PageControl1->currentWidget());
-    if (PageControl1->currentWidget() == DetailMEM)
-        DetailMEM->updateVolumeGraph(false);
-}
-
-void TMainForm::moveSharedSeries(QWidget *activePage)
-{
-    pageSet.moveSharedSeries(activePage);
 }
 
 void TMainForm::UpdateFontBck()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QEvent>
@@ -116,6 +117,18 @@ void PageSet::buildControls()
     rooms->watch(platform::PageScroll::contentOf(detail), [this] { detail->layOut(); });
     rooms->watch(graphs, [this] { layOutGraphs(); });
     rooms->watch(platform::PageScroll::contentOf(breath), [this] { breath->layOut(); });
+}
+
+void PageSet::followPageOnView()
+{
+    if (std::exchange(m_followsPageOnView, true))
+        return;
+    QObject::connect(pageControl, &QTabWidget::currentChanged, pageControl, [this] {
+        QWidget *page = pageControl->currentWidget();
+        moveSharedSeries(page);
+        if (page == detail)
+            detail->updateVolumeGraph(false);
+    });
 }
 
 void PageSet::setUpPlots()

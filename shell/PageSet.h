@@ -74,8 +74,12 @@ public:
     analysis::WindowHistograms windowHistograms;
 
     // Every page's controls, the breath tree beside the Graphs page's inner control (its tabs on
-    // the left), the calendar's time axes on the coming day until data are loaded.
+    // the left), the calendar's time axes on the coming day until data are loaded. From then on a
+    // page is laid out when its room changes size.
     void buildControls();
+    // From now on the page turned to takes the shared series and the Detail page shown again draws
+    // its volume graph afresh; once the pages stand as at the start (a second call adds nothing).
+    void followPageOnView();
     // The plots' fonts, axes, handlers and series; the breath plots on their default axes.
     void setUpPlots();
     // The pages as the report reads them.
@@ -133,6 +137,7 @@ private:
 
     data::LoadedDataSet &m_set;
     const analysis::PeriodStats &m_period;
+    bool m_followsPageOnView = false;
 };
 
 // What the loaded data add to a translation (model, capabilities, sex item, the captions of the

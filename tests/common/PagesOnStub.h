@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDateEdit>
-#include <QEvent>
 #include <QFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,7 +19,6 @@
 #include "analysis/UsageProfilePage.h"
 #include "common/PageSetOnStub.h"
 #include "data/PatientPage.h"
-#include "platform/PageScroll.h"
 #include "shell/DocumentCommands.h"
 #include "shell/LanguageFonts.h"
 #include "shell/WindowServices.h"
@@ -47,19 +45,10 @@ public:
         set.showTextColours(theme);
         settings = ProgramIni(stub.state.iniPath).readSettings(set.settingsDefaults());
         commands = std::make_unique<shell::DocumentCommands>(documentParts(stub.services()));
-        // The page on view draws the shared series, and the Detail page shown again draws its
-        // volume graph afresh, as the program's frame has it on a change of page.
-        connect(set.pageControl, &QTabWidget::currentChanged, this, [this] {
-            set.moveSharedSeries(set.pageControl->currentWidget());
-            if (set.pageControl->currentWidget() == set.detail)
-                set.detail->updateVolumeGraph(false);
-        });
-        // Loaded data on the pages lay them out for their room, and so does a page whose room
-        // changes size.
+        // Loaded data on the pages lay them out for their room, as the program's frame has it; a
+        // page whose room changes size lays itself out.
         connect(commands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { set.layOut(); });
-        for (QWidget *page : std::initializer_list<QWidget *>{set.calendar, set.detail, set.breath})
-            platform::PageScroll::contentOf(page)->installEventFilter(this);
-        set.graphs->installEventFilter(this);
+        set.followPageOnView();
         set.layOut();
         set.patient->layOut();
         set.usageProfile->showLegend();
@@ -67,11 +56,7 @@ public:
             owner.show();
         settle();
     }
-    ~PagesOnStub() override
-    {
-        m_layingOut = false;
-        commands.reset();
-    }
+    ~PagesOnStub() override { commands.reset(); }
 
     // The interface language of a language number: the carried table's texts, the language's
     // short date on the period pickers and Qt's locale, its face, and the pages worded in it.
@@ -119,12 +104,10 @@ public:
         settle();
     }
 
-    // The owner at another size, the pages laid out for it.
+    // The owner at another size: the pages lay themselves out for it.
     void resize(QSize size)
     {
         owner.resize(size);
-        settle();
-        set.layOut();
         settle();
     }
 
@@ -135,18 +118,7 @@ public:
             QApplication::processEvents();
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (m_layingOut && event->type() == QEvent::Resize)
-            set.layOut();
-        return QObject::eventFilter(watched, event);
-    }
-
     std::unique_ptr<shell::DocumentCommands> commands;
-
-private:
-    // The pages are laid out on a resize until they go.
-    bool m_layingOut = true;
 };
 
 } // namespace testing_support

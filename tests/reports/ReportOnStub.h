@@ -7,38 +7,14 @@
 
 #include <memory>
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include "analysis/CalendarPage.h"
 #include "analysis/DetailPage.h"
-#include "platform/PageScroll.h"
 #include "inspect/InspectReportRoom.h"
 #include "shell/ReportCommandsOnStub.h"
 
 namespace testing_support {
-
-// The pages laid out again when the calendar, the Detail page, the Graphs page or the breath view
-// is resized, as the program's window lays them out.
-class LayOutOnResize : public QObject {
-public:
-    LayOutOnResize(shell::PageSet &pages, QObject *parent) : QObject(parent), m_pages(pages)
-    {
-        const auto room = [](QWidget *page) { return platform::PageScroll::contentOf(page); };
-        for (QWidget *w : {room(pages.calendar), room(pages.detail), pages.graphs, room(pages.breath)})
-            if (w)
-                w->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            m_pages.layOut();
-        return false;
-    }
-
-private:
-    shell::PageSet &m_pages;
-};
 
 struct ReportRoom : ReportCommandsOnStub {
     explicit ReportRoom(const QString &folder)
@@ -54,17 +30,11 @@ struct ReportRoom : ReportCommandsOnStub {
         on.set.pageControl->setGeometry(inspect::kReportPageRoom);
         inspect::showPagesAtStart(on.set, on.document, on.stub.texts, config, on.theme, on.settings, on.owner);
         // What the program's start wires besides the pages: the patient's fields typed into the
-        // document, the pages laid out after a load and when resized, the shared series on the page
-        // turned to, the pages' colours back after a report.
+        // document, the pages laid out after a load, the shared series on the page turned to, the
+        // pages' colours back after a report.
         on.set.patient->connectFields();
-        new LayOutOnResize(on.set, &on.owner);
+        on.set.followPageOnView();
         QObject::connect(on.commands.get(), &shell::DocumentCommands::layOutRequested, &on.owner, [this] { on.set.layOut(); });
-        QObject::connect(on.set.pageControl, &QTabWidget::currentChanged, &on.owner, [this] {
-            QWidget *page = on.set.pageControl->currentWidget();
-            on.set.moveSharedSeries(page);
-            if (page == on.set.detail)
-                on.set.detail->updateVolumeGraph(false);
-        });
         QObject::connect(commands.get(), &shell::ReportCommands::reportDrawingEnded, &on.owner,
                          [this] { on.set.showTextColours(on.theme); });
     }
