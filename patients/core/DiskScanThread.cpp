@@ -46,6 +46,9 @@ bool TDiskScanThread::isCandidateName(const QByteArray &name)
 
 bool TDiskScanThread::entryAllowed()
 {
+    // Once stopped, no entry is looked at again on the way out of the folders walked into.
+    if (stopRequested())
+        return false;
     if (m_entryObserver)
         m_entryObserver();
     return !stopRequested();

@@ -221,4 +221,27 @@ TEST_F(DriveScan, StopIsHonouredAtTheNextEntry)
     EXPECT_LT(walker.foundCount(), 400);
 }
 
+TEST_F(DriveScan, AStopInsideAFolderLooksAtNoFurtherEntryOnTheWayOut)
+{
+    for (int d = 0; d < 3; ++d)
+        for (int f = 0; f < 20; ++f)
+            put(QStringLiteral("d%1/f%2.tdf").arg(d).arg(f), tdftest::words({0xBBBB, 3}));
+    mountTable({});
+    TDiskScanThread walker(true);
+    int entries = 0;
+    int afterStop = 0;
+    // The root's listing takes the first entries; the stop comes while the first folder is listed.
+    walker.setEntryObserver([&] {
+        if (walker.stopRequested())
+            ++afterStop;
+        else if (++entries == 10)
+            walker.requestStop();
+    });
+    walker.start();
+    ASSERT_TRUE(walker.wait(10000));
+    EXPECT_EQ(entries, 10);
+    EXPECT_EQ(afterStop, 0);
+    EXPECT_EQ(walker.foundCount(), 0);
+}
+
 } // namespace
