@@ -3,6 +3,7 @@
 // texts, settings and controls as they are when it asks.
 #include "shell/MainForm.h"
 #include "shell/DeviceRoomHosts.h"
+#include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
 #include "shell/DocumentSave.h"
 #include "shell/WindowServices.h"
@@ -283,8 +284,10 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.progressText = f.eraselab;
     parts.progressCancel = f.CancelDLD;
     parts.lockedWhileBusy = {f.menuBar(), f.ToolBar1, f.centralWidget()};
-    parts.deviceLink = f.deviceLink;
-    parts.download = f.download;
+    if (f.deviceCommands) {
+        parts.deviceLink = &f.deviceCommands->link();
+        parts.download = &f.deviceCommands->transfer();
+    }
     // The themed prompts and the document's commands (the save offer, the clearing and the load's
     // follow-up), each an object of its own.
     DocumentViews &views = parts.views;
@@ -307,70 +310,35 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
 
 } // namespace shell
 
-void TMainForm::connectDeviceCommands()
+void TMainForm::buildDeviceCommands()
 {
-    deviceLink = new BoundDeviceLink(shell::uiServices(*this), deviceLinkTable, this);
-    const shell::DeviceRoomParts parts = shell::deviceRoomParts(*this);
-    download = new DeviceDownload(document, parts.ui, shell::downloadHost(parts), *deviceLink, this);
-    // A device call or the erase wait holds the link: no other work starts meanwhile.
-    exclusiveWork.addBusyCheck([link = deviceLink, transfer = download] { return link->callRunning() || transfer->eraseWaiting(); });
-    setRemoteDialogHost(shell::dialogHostOf(parts));
-    // The dialogs keep no host once the window has gone.
-    connect(this, &QObject::destroyed, [] { setRemoteDialogHost({}); });
-    connect(DownloadBut, &QToolButton::clicked, this, [this] { DownloadButClick(DownloadBut); });
-    connect(Download1, &QAction::triggered, this, [this] { DownloadButClick(Download1); });
-    connect(SerPort, &QAction::triggered, this, [this] {
-        TRemote::SerPortClick(serialPortName, shell::MessageIcon::Question, this);
-        shell::storeSerialPort(shell::deviceRoomParts(*this), serialPortName);
-    });
-    deviceLink->session();
+    deviceCommands = std::make_unique<shell::DeviceCommands>(shell::DeviceCommandParts{
+        .room = shell::deviceRoomParts(*this), .work = exclusiveWork, .linkTable = deviceLinkTable, .remoteButton = SetButton});
+    download = &deviceCommands->transfer();
+    deviceCommands->connectCommands();
 }
 
 void TMainForm::DownloadButClick(QObject *)
 {
-    if (exclusiveWorkRunning())
-        return;
-    const ExclusiveWork work(*this);
-    download->run();
-}
-
-void TMainForm::cancelDownload()
-{
-    download->cancel();
-}
-
-void TMainForm::DownloadTime(int seconds)
-{
-    shell::warnPowerTimeouts(shell::uiServices(*this), seconds);
+    deviceCommands->download();
 }
 
 bool TMainForm::bindDeviceLinkIfNeeded()
 {
-    return deviceLink->bindIfNeeded();
+    return deviceCommands->bindIfNeeded();
 }
 
 bool TMainForm::deviceSessionBusy() const
 {
-    return (deviceLink && deviceLink->callRunning()) || (download && download->eraseWaiting());
+    return deviceCommands && deviceCommands->sessionBusy();
 }
 
 QString TMainForm::deviceLinkVersionText() const
 {
-    return deviceLink ? deviceLink->versionText() : QString();
+    return deviceCommands ? deviceCommands->linkVersionText() : QString();
 }
 
 void TMainForm::CallRemote(QObject *)
 {
-    if (deviceSessionBusy() || !bindDeviceLinkIfNeeded())
-        return;
-    auto *remote = new TRemote(shell::remoteHost(shell::deviceRoomParts(*this)), this);
-    if (remote->connectResult != -1) {
-        remote->setWindowIcon(windowIcon());
-        ApplyLanguageFont(remote, configState.uiLanguageId);
-        // The texts now have the language's font: the layout measures them again.
-        remote->FormResize(remote);
-        platform::execModal(*remote);
-        remote->finishClose();
-    }
-    delete remote;
+    deviceCommands->callRemote();
 }

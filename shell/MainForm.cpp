@@ -40,6 +40,7 @@
 #include "data/core/PatientRules.h"
 #include "device/DeviceLinkWindow.h"
 #include "shell/CardCommands.h"
+#include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ReportCommands.h"
 #include "platform/ExecModal.h"
@@ -174,7 +175,7 @@ TMainForm::~TMainForm()
     if (m_driveWatch)
         UnregisterDriveNotify();
     deleteTemporaryViewFiles();
-    deviceLink->free();
+    deviceCommands->link().free();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -231,7 +232,6 @@ void TMainForm::buildMenus()
 
     connect(Exit1, &QAction::triggered, this, [this] { QuitButtonClick(Exit1); });
     connect(Settings1, &QAction::triggered, this, [this] { CallFormReg(Settings1); });
-    connect(RemoteControl1, &QAction::triggered, this, [this] { CallRemote(RemoteControl1); });
     connect(Apropos1, &QAction::triggered, this, [this] { Apropos1Click(Apropos1); });
 }
 
@@ -306,7 +306,6 @@ void TMainForm::buildToolBar()
 
     connect(QuitButton, &QToolButton::clicked, this, [this] { QuitButtonClick(QuitButton); });
     connect(SetBtn, &QToolButton::clicked, this, [this] { CallFormReg(SetBtn); });
-    connect(SetButton, &QToolButton::clicked, this, [this] { CallRemote(SetButton); });
 }
 
 void TMainForm::followMenuEnabling()
@@ -535,7 +534,7 @@ void TMainForm::FormCreate(QObject *)
         platform::removeStaleSaveTemporaries(path);
 
     deviceLinkTable.deviceLinkReady = false;
-    connectDeviceCommands();
+    buildDeviceCommands();
     previewReportChecked = false;
     logsErasedThisRun = false;
 
@@ -639,7 +638,7 @@ void TMainForm::FormCloseQuery(QObject *, bool &CanClose)
             return;
         delete downloadProgressBox;
         downloadProgressBox = nullptr;
-        deviceLink->free();
+        deviceCommands->link().free();
         UnregisterDriveNotify();
         deleteTemporaryViewFiles();
         m_closing = true;

@@ -48,6 +48,7 @@ class QTimer;
 
 namespace shell {
 class CardCommands;
+class DeviceCommands;
 class DocumentCommands;
 class ReportCommands;
 }
@@ -350,19 +351,18 @@ public:
     std::unique_ptr<shell::DocumentCommands> documentCommands;
 
     // ---- device sessions ----
-    // The bound device-link library and the one session every device command goes through.
-    class BoundDeviceLink *deviceLink = nullptr;
+    // The device commands (the download, the remote control window, the serial port chooser and
+    // the bound device-link library with its one session) are deviceCommands' (shell/DeviceCommands.h),
+    // over the device room's parts (not the window); these call them.
+    std::unique_ptr<shell::DeviceCommands> deviceCommands;
+    void buildDeviceCommands();
     // The starters' first step: binds when not bound; false when device functions stay off.
     bool bindDeviceLinkIfNeeded();
     // A device call or the erase wait holds the link.
     bool deviceSessionBusy() const;
-    // The download command; its timers, status window and lock-out.
+    // The device commands' download: its timers, status window and lock-out.
     class DeviceDownload *download = nullptr;
     void DownloadButClick(QObject *sender);
-    void DownloadTime(int seconds);
-    // The progress box's Cancel during a download: the transfer stops after the exchange under way.
-    void cancelDownload();
-    void connectDeviceCommands();
 
     // ---- reports, e-mail, patient database and user guide ----
     // The report commands: Print, the report's writing, Send by e-mail and the patient database

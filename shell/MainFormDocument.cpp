@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "shell/CardCommands.h"
+#include "shell/DeviceCommands.h"
 #include "shell/DeviceRoomHosts.h"
 #include "shell/DocumentCommands.h"
 
@@ -123,7 +124,7 @@ void TMainForm::buildCardCommands()
         .room = shell::deviceRoomParts(*this),
         .documentCommands = *documentCommands,
         .work = exclusiveWork,
-        .cancelDownload = [transfer = download] { transfer->cancel(); },
+        .cancelDownload = [commands = deviceCommands.get()] { commands->cancelDownload(); },
         .cardButton = CFOpenButton,
         .cardSettingsCommand = SavesettingstoCard1});
     cardCommands->connectCommands();

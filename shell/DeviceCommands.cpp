@@ -1,0 +1,107 @@
+// The device commands: the download, the remote control window, the serial port chooser and the
+// bound device-link library they share.
+#include "shell/DeviceCommands.h"
+
+#include <QAction>
+#include <QToolButton>
+
+#include "device/DeviceLinkWindow.h"
+#include "device/Download.h"
+#include "device/RemoteC.h"
+#include "device/RemoteDialogs.h"
+#include "platform/ExecModal.h"
+#include "shell/DeviceRoomHosts.h"
+#include "shell/ExclusiveWork.h"
+#include "shell/LanguageFonts.h"
+
+namespace shell {
+
+DeviceCommands::DeviceCommands(const DeviceCommandParts &parts, QObject *parent) : QObject(parent), m_parts(parts)
+{
+    DeviceRoomParts &room = m_parts.room;
+    m_link = new BoundDeviceLink(room.ui, m_parts.linkTable, this);
+    m_download = new DeviceDownload(*room.document, room.ui, downloadHost(room), *m_link, room.window);
+    room.deviceLink = m_link;
+    room.download = m_download;
+    // A device call or the erase wait holds the link: no other work starts meanwhile.
+    m_parts.work.addBusyCheck([commands = QPointer<DeviceCommands>(this)] { return commands && commands->sessionBusy(); });
+    setRemoteDialogHost(dialogHostOf(room));
+    m_link->session();
+}
+
+DeviceCommands::~DeviceCommands()
+{
+    // The dialogs keep no host once the commands have gone.
+    setRemoteDialogHost({});
+    delete m_download.data();
+}
+
+void DeviceCommands::connectCommands()
+{
+    const DeviceRoomParts &room = m_parts.room;
+    if (room.downloadButton)
+        connect(room.downloadButton, &QToolButton::clicked, this, &DeviceCommands::download);
+    if (room.downloadCommand)
+        connect(room.downloadCommand, &QAction::triggered, this, &DeviceCommands::download);
+    if (room.portCommand)
+        connect(room.portCommand, &QAction::triggered, this, &DeviceCommands::choosePort);
+    if (room.remoteCommand)
+        connect(room.remoteCommand, &QAction::triggered, this, &DeviceCommands::callRemote);
+    if (m_parts.remoteButton)
+        connect(m_parts.remoteButton, &QToolButton::clicked, this, &DeviceCommands::callRemote);
+}
+
+void DeviceCommands::download()
+{
+    if (m_parts.work.running())
+        return;
+    const ExclusiveWork::Hold work(m_parts.work);
+    m_download->run();
+}
+
+void DeviceCommands::cancelDownload()
+{
+    m_download->cancel();
+}
+
+void DeviceCommands::choosePort()
+{
+    const DeviceRoomParts &room = m_parts.room;
+    TRemote::SerPortClick(*room.serialPort, MessageIcon::Question, room.window);
+    storeSerialPort(room, *room.serialPort);
+}
+
+bool DeviceCommands::bindIfNeeded()
+{
+    return m_link->bindIfNeeded();
+}
+
+bool DeviceCommands::sessionBusy() const
+{
+    return m_link->callRunning() || (m_download && m_download->eraseWaiting());
+}
+
+QString DeviceCommands::linkVersionText() const
+{
+    return m_link->versionText();
+}
+
+void DeviceCommands::callRemote()
+{
+    if (sessionBusy() || !bindIfNeeded())
+        return;
+    const DeviceRoomParts &room = m_parts.room;
+    auto *remote = new TRemote(remoteHost(room), room.window);
+    if (remote->connectResult != -1) {
+        if (room.window)
+            remote->setWindowIcon(room.window->windowIcon());
+        ApplyLanguageFont(remote, room.config->uiLanguageId);
+        // The texts now have the language's font: the layout measures them again.
+        remote->FormResize(remote);
+        platform::execModal(*remote);
+        remote->finishClose();
+    }
+    delete remote;
+}
+
+} // namespace shell
