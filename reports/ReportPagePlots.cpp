@@ -20,7 +20,7 @@ namespace reports {
 QString ReportWriter::pageDateTime(double days) const
 {
     const QDateTime t = platform::DateTime::toQDateTime(days);
-    return t.date().toString(m_host.shortDateFormat()) + QLatin1Char(' ') + t.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
+    return t.date().toString(m_ui.dateFormat()) + QLatin1Char(' ') + t.time().toString(platform::LanguageLocale::longTimeFormat(QLocale()));
 }
 
 DayPageTexts ReportWriter::dayPageTexts() const

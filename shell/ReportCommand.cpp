@@ -31,7 +31,6 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     const ProgramSettings &settings = parts.page.settings;
     const ThemeColours &theme = parts.page.theme;
     reports::ReportHost host;
-    host.iniPath = [&config = parts.config] { return config.iniPath; };
     host.window = [&pages] { return pages.pageControl->window(); };
     host.seriesOwner = [&pages]() -> const QObject & { return pages.seriesOwner(); };
     host.windowColour = [&theme] { return theme.windowColour; };
@@ -44,11 +43,9 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     host.settings = [&settings]() -> const ProgramSettings & { return settings; };
     host.settingsDefaults = [&pages] { return pages.settingsDefaults(); };
     host.fontSet = [&fonts = parts.fonts] { return fonts; };
-    host.shortDateFormat = [ui = parts.page.ui] { return ui.dateFormat(); };
     host.settingsCaption = [menu = parts.settingsMenu, ui = parts.page.ui] {
         return shell::plainCaption(menu ? menu->title() : ui.text(txt::SettingsMenu));
     };
-    host.currentFile = [&document = parts.page.document] { return document.state().currentFile; };
     host.periodStatTexts = [&period = parts.period] { return period.stats.texts(); };
     host.usageProfileDays = [&period = parts.period]() -> const analysis::UsageProfileDays & { return period.profile; };
     host.pages = [&pages] { return pages.reportPages(); };

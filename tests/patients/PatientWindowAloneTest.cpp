@@ -105,7 +105,7 @@ TEST_F(PatientWindowAloneTest, TheChosenRecordBecomesTheDocumentsPatientAndTheDe
     document.state().modifiedFlag = false;
     face.messagesExpected = true;
 
-    TPeloraPatDBForm window(host(), nullptr);
+    TPeloraPatDBForm window(face.services(), document, host(), nullptr);
     window.show();
     QTreeWidgetItem *smith = nullptr;
     for (int r = 1; r <= window.gridRowCount(); ++r)

@@ -53,6 +53,7 @@
 #include "platform/core/IniFile.h"
 #include "shell/MainForm.h"
 #include "shell/PatientDatabaseCommand.h"
+#include "shell/WindowServices.h"
 #include "shell/core/Mlb2.h"
 #include "data/core/TdfCodec.h"
 #include "platform/core/DateTime.h"
@@ -192,7 +193,7 @@ protected:
 
     TPeloraPatDBForm &openWindow()
     {
-        window = std::make_unique<TPeloraPatDBForm>(patientsHost(*main), main.get());
+        window = std::make_unique<TPeloraPatDBForm>(shell::uiServices(*main), main->document, patientsHost(*main), main.get());
         window->setWindowTitle(QStringLiteral("Patients"));
         window->show();
         return *window;
@@ -1157,7 +1158,7 @@ TEST_F(PatientWindowTest, NamesInEveryScriptAreShownFoundAndOpenedInEachLanguage
         switchLanguage(language);
         QFile::remove(db());
         for (const QString &path : paths)
-            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(patientsHost(*main), path));
+            ASSERT_TRUE(TPeloraPatDBForm::AddTDFFileToDatabaseOpen(shell::uiServices(*main), main->patientDbPath, path));
         TPeloraPatDBForm &w = openWindow();
         ASSERT_EQ(w.gridRowCount(), names.size());
         for (int r = 1; r <= names.size(); ++r)

@@ -102,17 +102,13 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     shell::PageSet &set = pages.set;
     pages.top.resize(900, 600);
     Clips clips(pages.parts.ui, Clips::Host{}, &pages.top);
-    ConfigState config;
-    config.iniPath = QStringLiteral("/nowhere/PeloraK2.ini");
     ReportFontSet fonts;
     pages.stub.texts.setText(txt::SettingsMenu, QStringLiteral("&Réglages"));
-    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, config, clips, fonts, pages.period});
+    const reports::ReportHost host = reportHost(shell::ReportParts{pages.parts, clips, fonts, pages.period});
 
     EXPECT_EQ(host.window(), &pages.top);
     EXPECT_EQ(&host.seriesOwner(), set.pageControl);
-    EXPECT_EQ(host.iniPath(), config.iniPath);
     EXPECT_EQ(&host.clips(), &clips);
-    EXPECT_EQ(host.shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
     EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
     EXPECT_EQ(host.breathPlots().leak, set.breath->LeakPlot);
