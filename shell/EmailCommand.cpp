@@ -45,7 +45,7 @@ EmailHost emailHost(const EmailParts &parts)
     host.reportWrite = ui.reportWrite;
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
     host.buttonFace = [&colours = parts.colours] { return colours.shadeColour; };
-    host.notesCaption = [&page = parts.patientPage] { return page.notesBox() ? page.notesBox()->title() : QString(); };
+    host.notesCaption = [&page = parts.patientPage] { return page.captionText(PatientPage::Box::Notes); };
     host.closeCaption = [close = parts.closeCommand] { return close ? close->text() : QString(); };
     host.settingsCaption = [menu = parts.settingsMenu] { return menu ? menu->title() : QString(); };
     host.patientFileName = [&document = parts.document](const QString &path) {
