@@ -482,32 +482,33 @@ void TPeloraPatDBForm::FormCreate(QObject *)
 
     // Labels and group boxes read as those of the main window's patient panel.
     const PatientPage *page = m_host.patientPage();
-    const QList<std::pair<QWidget *, QWidget *>> copies = {
-        {GBoxPatientId, page->patientIdBox()}, {GBoxAdminInfo, page->adminInfoBox()},
-        {GBoxDevice, page->deviceBox()},       {NameBoxLabel, page->nameLabel()},
-        {FirstNameBoxLabel, page->firstnameLabel()}, {StreetLabel, page->adressLabel()},
-        {Phone1Label, page->phone1Label()},     {Phone2Label, page->phone2Label()},
-        {BirthdateLabel, page->birthDateLabel()}, {CityLabel, page->cityLabel()},
-        {SSNbLabel, page->ssNumberLabel()},     {SizeLabel, page->heightLabel()},
-        {WeightLabel, page->weightLabel()},     {IMCLabel, page->bmiLabel()},
-        {AgeLabel, page->ageLabel()},           {SexLabel, page->sexLabel()},
-        {InsuranceLabel, page->insuranceLabel()},     {PhysicianLabel, page->phyLabel()},
-        {EmployerLabel, page->employLabel()},   {InsNbLabel, page->insNbLabel()},
-        {HospitalLabel, page->hospitalLabel()}, {NotesAdmMemoLabel, page->admNotesLabel()},
-        {MaskFieldLabel, page->maskLabel()},    {FirmwareLabel, page->firmwareLabel()},
-        {SerialNbLabel, page->serialLabel()},
+    using F = PatientPage::Field;
+    using B = PatientPage::Box;
+    const QList<std::pair<QGroupBox *, B>> boxes = {
+        {GBoxPatientId, B::PatientId}, {GBoxAdminInfo, B::AdminInfo}, {GBoxDevice, B::Device}};
+    for (const auto &[own, box] : boxes) {
+        if (const std::optional<PatientPage::Caption> theirs = page->caption(box)) {
+            own->setTitle(theirs->text);
+            own->setFont(theirs->font);
+        }
+    }
+    const QList<std::pair<QLabel *, F>> labels = {
+        {NameBoxLabel, F::Name},           {FirstNameBoxLabel, F::FirstName}, {StreetLabel, F::Address},
+        {Phone1Label, F::Phone1},          {Phone2Label, F::Phone2},          {BirthdateLabel, F::BirthDate},
+        {CityLabel, F::City},              {SSNbLabel, F::SocialSecurityNumber}, {SizeLabel, F::Height},
+        {WeightLabel, F::Weight},          {IMCLabel, F::BodyMassIndex},      {AgeLabel, F::Age},
+        {SexLabel, F::Sex},                {InsuranceLabel, F::Insurance},    {PhysicianLabel, F::Physician},
+        {EmployerLabel, F::Employer},      {InsNbLabel, F::InsuranceNumber},  {HospitalLabel, F::Hospital},
+        {NotesAdmMemoLabel, F::AdminNotes}, {MaskFieldLabel, F::Mask},        {FirmwareLabel, F::Firmware},
+        {SerialNbLabel, F::SerialNumber},
     };
-    for (const auto &[own, theirs] : copies) {
-        if (!theirs)
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(own))
-            l->setText(qobject_cast<QLabel *>(theirs)->text());
-        else if (auto *g = qobject_cast<QGroupBox *>(own))
-            g->setTitle(qobject_cast<QGroupBox *>(theirs)->title());
-        QFont f = theirs->font();
-        if (qobject_cast<QLabel *>(own))
+    for (const auto &[own, field] : labels) {
+        if (const std::optional<PatientPage::Caption> theirs = page->caption(field)) {
+            own->setText(theirs->text);
+            QFont f = theirs->font;
             f.setPointSize(kLabelPoints);
-        own->setFont(f);
+            own->setFont(f);
+        }
     }
     for (QLineEdit *e : GBoxPatientId->findChildren<QLineEdit *>() + GBoxAdminInfo->findChildren<QLineEdit *>()
                             + GBoxDevice->findChildren<QLineEdit *>()) {
@@ -542,8 +543,8 @@ void TPeloraPatDBForm::applySymbolFont()
         symbol.setFamilies({family});
     symbol.setPointSize(kSexEditPoints);
     SexEdit->setFont(symbol);
-    if (const QComboBox *pageSex = m_host.patientPage()->sexEdit())
-        symbol.setPointSize(std::max(1, pageSex->font().pointSize()));
+    if (const std::optional<QFont> pageSex = m_host.patientPage()->sexChoiceFont())
+        symbol.setPointSize(std::max(1, pageSex->pointSize()));
     Sex->setFont(symbol);
 }
 
@@ -685,7 +686,7 @@ void TPeloraPatDBForm::LocalizeWindow()
 {
     const auto text = [this](txt::Id record) { return m_ui.text(record); };
     const PatientPage *page = m_host.patientPage();
-    const auto pageHint = [](const QWidget *field) { return field ? field->toolTip() : QString(); };
+    const auto pageHint = [page](PatientPage::Field field) { return page->hint(field); };
     const QList<std::pair<QWidget *, QString>> hints = {
         {btnClose, text(txt::quit)},
         {Btn_TabForm, text(txt::items_in_list)},
@@ -702,12 +703,12 @@ void TPeloraPatDBForm::LocalizeWindow()
         {SelectPat, text(txt::btnAddPathint)},
         {OpenTdf, text(txt::open_item)},
         {Btn_ScanDrives, text(txt::find_files)},
-        {Age, pageHint(page->ageEdit())},
-        {PickerBirthDate, pageHint(page->birthDatePicker())},
-        {IMCEdit, pageHint(page->bmiEdit())},
-        {MaskField, pageHint(page->maskEdit())},
-        {Firmware, pageHint(page->firmwareEdit())},
-        {SerialNb, pageHint(page->serialNbEdit())},
+        {Age, pageHint(PatientPage::Field::Age)},
+        {PickerBirthDate, pageHint(PatientPage::Field::BirthDate)},
+        {IMCEdit, pageHint(PatientPage::Field::BodyMassIndex)},
+        {MaskField, pageHint(PatientPage::Field::Mask)},
+        {Firmware, pageHint(PatientPage::Field::Firmware)},
+        {SerialNb, pageHint(PatientPage::Field::SerialNumber)},
     };
     for (const auto &[control, hint] : hints) {
         control->setToolTip(hint);

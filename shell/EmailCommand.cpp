@@ -38,7 +38,7 @@ EmailHost emailHost(const EmailParts &parts)
     EmailHost host;
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };
     host.buttonFace = [&colours = parts.colours] { return colours.shadeColour; };
-    host.notesCaption = [&page = parts.patientPage] { return page.notesBox() ? page.notesBox()->title() : QString(); };
+    host.notesCaption = [&page = parts.patientPage] { return page.captionText(PatientPage::Box::Notes); };
     host.closeCaption = [close = parts.closeCommand] { return close ? close->text() : QString(); };
     host.settingsCaption = [menu = parts.settingsMenu] { return menu ? menu->title() : QString(); };
     host.textInEveryLanguage = [&tablePath = parts.languageTablePath](txt::Id record) {

@@ -243,12 +243,7 @@ QColor PageSet::showTextColours(ThemeColours &theme)
     theme.textColour = toQColor(theme::textColourOn(windowValue));
     const QColor text = theme.textColour;
     const QColor labels = toQColor(theme::labelColourOn(windowValue));
-    const PatientPage &p = *patient;
-    QList<QWidget *> labelled{p.nameLabel(), p.firstnameLabel(), p.sexLabel(), p.birthDateLabel(), p.ageLabel(), p.ssNumberLabel(),
-                              p.adressLabel(), p.cityLabel(), p.phone1Label(), p.phone2Label(), p.heightLabel(), p.weightLabel(),
-                              p.bmiLabel(), p.insuranceLabel(), p.insNbLabel(), p.phyLabel(), p.hospitalLabel(), p.employLabel(),
-                              p.admNotesLabel(), p.firmwareLabel(), p.maskLabel(), p.serialLabel()};
-    for (QWidget *w : labelled + calendar->valueLabels())
+    for (QWidget *w : calendar->valueLabels())
         setTextColour(w, labels);
 
     QList<QWidget *> themed = calendar->themedTexts();
@@ -264,12 +259,7 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         themed << b;
     for (QWidget *w : themed)
         setTextColour(w, text);
-    // Group box captions take the text colour; their fields keep the label colours set above.
-    for (QGroupBox *g : {p.adminInfoBox(), p.deviceBox(), p.patientIdBox(), p.notesBox()}) {
-        QPalette pal = g->palette();
-        pal.setColor(QPalette::WindowText, text);
-        g->setPalette(pal);
-    }
+    patient->setCaptionColours(labels, text);
     for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
         setTextColour(w, text);
 

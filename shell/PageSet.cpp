@@ -284,9 +284,9 @@ graphviews::TickContext PageSet::tickContext(const QString &countryName, const Q
 ProgramSettings PageSet::settingsDefaults() const
 {
     ProgramSettings d;
-    d.provider.address = patient->adressLabel()->text();
-    d.provider.town = patient->cityLabel()->text();
-    const QString tel = patient->phone2Label()->text();
+    d.provider.address = patient->captionText(PatientPage::Field::Address);
+    d.provider.town = patient->captionText(PatientPage::Field::City);
+    const QString tel = patient->captionText(PatientPage::Field::Phone2);
     d.provider.tel = tel.chopped(std::min<qsizetype>(2, tel.size()));
     return d;
 }

@@ -11,18 +11,32 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "common/NamedChild.h"
 #include "common/ShownPart.h"
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
 
+// The patient panel and the controls on it a user finds by name.
+QList<QWidget *> patientControls(const TMainForm &f)
+{
+    QWidget *panel = namedChild(*f.Tabpat, QStringLiteral("PatientPanel"));
+    if (!panel)
+        return {};
+    QList<QWidget *> named{panel};
+    for (QWidget *w : panel->findChildren<QWidget *>())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            named << w;
+    return named;
+}
+
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls()
+    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << patientControls(f)
            << f.Tabuse->placedControls() << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())

@@ -18,6 +18,7 @@
 #include "data_core/RecordingFixture.h"
 #include "shell/core/LanguageTable.h"
 #include "platform/core/LanguageLocale.h"
+#include "common/NamedChild.h"
 
 using testing_support::ModalScript;
 
@@ -132,8 +133,8 @@ TEST_F(CardJudgedWholeTest, AFolderOfForeignFilesIsRefusedWhole)
     EXPECT_TRUE(refusal.contains(said)) << refusal.toStdString();
     EXPECT_EQ(f.loadedDataSet.complianceByteCount, 0);
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
-    EXPECT_TRUE(f.Tabpat->nameEdit()->text().isEmpty());
-    EXPECT_TRUE(f.Tabpat->serialNbEdit()->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text().isEmpty());
+    EXPECT_TRUE(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text().isEmpty());
     EXPECT_TRUE(f.DocumentState.deviceDataFile.isEmpty());
     EXPECT_FALSE(f.DocumentState.unsavedDeviceDataFlag);
     EXPECT_EQ(QDir(dir.path()).entryList({"~*"}, QDir::Files), QStringList());
@@ -256,7 +257,7 @@ TEST_F(CardJudgedWholeTest, ALogOfAnotherDeviceIsLeftOut)
     const QString said = "PeloraK5: " + detail + " comes from another device: its header names another model or serial "
         "number than the usage log's (EVENT.CRD).\nThe other files of the card were imported without it.";
     EXPECT_TRUE(findings.contains(said)) << findings.toStdString();
-    EXPECT_EQ(f.Tabpat->serialNbEdit()->text(), "K5-0042");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "SerialNbEdit")->text(), "K5-0042");
     EXPECT_EQ(f.loadedDataSet.detailByteCount, 0);
     EXPECT_EQ(f.loadedDataSet.sessionCount, 1);
     EXPECT_EQ(f.loadedDataSet.breathSessions.size(), 1);

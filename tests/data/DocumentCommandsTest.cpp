@@ -20,6 +20,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/plot/Tsp_Axis.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "common/NamedChild.h"
 
 using testing_support::ModalScript;
 
@@ -134,7 +135,7 @@ TEST_F(DocumentRoadTest, UnreadableBirthDateStillOpensTheFile)
     EXPECT_EQ(f.ReadTdf(path), 0);
     EXPECT_TRUE(seen.contains("'1960/31/12 (US)' is not a valid date")) << seen.toStdString();
     EXPECT_EQ(f.DocumentState.currentFile, path);
-    EXPECT_EQ(f.Tabpat->nameEdit()->text(), "Gina");
+    EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->text(), "Gina");
     EXPECT_FALSE(f.document.patient().birthDate);
     // The text is no date, but it is the file's: written back as it was.
     EXPECT_EQ(f.document.patient().toHeader(QDate(2026, 12, 13)).birthDate, h.birthDate);

@@ -24,6 +24,7 @@
 #include "data/SessionTreeView.h"
 #include "inspect/InspectReportRoom.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "common/NamedChild.h"
 
 using namespace testing_support;
 using log_fixture::at;
@@ -85,7 +86,7 @@ protected:
         loadK5(k5Nights());
         testing_support::ReportRoom &f = room();
         f.clips->add(writeJpeg("clip.jpg", 300, 200));
-        f.pages().patient->notesMemo()->setPlainText("first note\nsecond note");
+        namedChild<QPlainTextEdit>(*f.pages().patient, "NotesMemo")->setPlainText("first note\nsecond note");
         setSwitches({{"SimplifiedReportOption", "1"}, {"UsageGraphsOption", "1"}, {"DetailOption", "1"}, {"Breath", "1"},
                      {"BrGraphs", "1"}, {"ClipImages", "1"}});
         reports::setReportDaySelected(f.dataSet(), false, 0, true);

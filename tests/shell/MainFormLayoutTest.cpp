@@ -23,6 +23,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
+#include "common/NamedChild.h"
 #include "platform/core/IniFile.h"
 #include "shell/AboutScreen.h"
 #include "shell/SplashScreen.h"
@@ -123,12 +124,12 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
 
-        const auto patient = MainLayout::patientPanel(f.Tabpat->patientPanel()->size());
-        EXPECT_EQ(f.Tabpat->patientPanel()->geometry(), f.Tabpat->rect());
-        EXPECT_EQ(f.Tabpat->deviceBox()->geometry(), patient.deviceBox);
-        EXPECT_EQ(f.Tabpat->nameEdit()->geometry(), patient.nameEdit);
-        EXPECT_EQ(f.Tabpat->sexEdit()->font().pointSize(), MainLayout::kBaseFontSize + 6);
-        EXPECT_EQ(f.Tabpat->nameLabel()->font().pointSize(), MainLayout::kBaseFontSize);
+        const auto patient = MainLayout::patientPanel(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->size());
+        EXPECT_EQ(namedChild<QWidget>(*f.Tabpat, "PatientPanel")->geometry(), f.Tabpat->rect());
+        EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, "GBoxDevice")->geometry(), patient.deviceBox);
+        EXPECT_EQ(namedChild<QLineEdit>(*f.Tabpat, "NameEdit")->geometry(), patient.nameEdit);
+        EXPECT_EQ(namedChild<QComboBox>(*f.Tabpat, "SexEdit")->font().pointSize(), MainLayout::kBaseFontSize + 6);
+        EXPECT_EQ(namedChild<QLabel>(*f.Tabpat, "NameLabel")->font().pointSize(), MainLayout::kBaseFontSize);
 
         // Without AHI values the AHI plot is greyed.
         EXPECT_FALSE(f.Tabuse->ahiPlot()->isEnabled());
@@ -222,7 +223,11 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         EXPECT_EQ(f.themeColours.windowColour, c.window);
         EXPECT_EQ(f.themeColours.shadeColour, c.shade);
         EXPECT_EQ(f.themeColours.textColour, c.text);
-        EXPECT_EQ(f.Tabpat->nameLabel()->palette().color(QPalette::WindowText), c.label);
+        // Every caption of the patient fields in the label colour, the boxes' captions in the text colour.
+        for (const QLabel *caption : namedChild(*f.Tabpat, "PatientPanel")->findChildren<QLabel *>())
+            EXPECT_EQ(caption->palette().color(QPalette::WindowText), c.label) << caption->objectName().toStdString();
+        for (const char *box : {"GBoxPatientId", "GBoxAdminInfo", "GBoxDevice", "GroupBoxNotes"})
+            EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, box)->palette().color(QPalette::WindowText), c.text) << box;
         EXPECT_EQ(f.Tabuse->dataLabel()->palette().color(QPalette::WindowText), c.text);
         EXPECT_EQ(f.DetGraphs->PresPlot->color(), c.window);
         EXPECT_EQ(f.Tabuse->pressurePlot()->fontColor(), c.text);
