@@ -8,6 +8,7 @@
 #include <functional>
 #include <QScrollBar>
 
+#include "analysis/PlotLooks.h"
 #include "analysis/core/GraphNavigation.h"
 #include "analysis/core/TimeAxisLabels.h"
 #include "analysis/core/Readouts.h"
@@ -92,6 +93,10 @@ void zoomAround(Tsp_XYPlot *centrePlot, int x, int width, const QList<Tsp_XYPlot
                 const std::function<analysis::NavigationView()> &view);
 // A value axis zoomed in or out by a fifth of its range.
 void zoomLeftAxis(Tsp_XYPlot *plot, bool zoomIn);
+
+// A control's text in a theme's colour: a plot's texts, a button's face text, a label's or a
+// field's text.
+void setThemeTextColour(QWidget *w, const QColor &colour);
 
 // Black on white while enabled, greyed text on the inactive-border colour while disabled.
 void setPlotEnabledLook(Tsp_XYPlot *plot, bool enabled, const QColor &enabledText = Qt::black);

@@ -48,19 +48,7 @@ void setBackground(QWidget *w, const QColor &colour)
 
 void setTextColour(QWidget *w, const QColor &colour)
 {
-    if (!w)
-        return;
-    if (auto *plotControl = qobject_cast<Tsp_XYPlot *>(w)) {
-        plotControl->setFontColor(colour);
-        return;
-    }
-    if (auto *b = qobject_cast<platform::ColorButton *>(w))
-        b->setTextColour(colour);
-    QPalette pal = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(group, role, colour);
-    w->setPalette(pal);
+    graphviews::setThemeTextColour(w, colour);
 }
 
 void setFace(QWidget *w, const QColor &colour)
@@ -217,9 +205,8 @@ void PageSet::showBackground(ThemeColours &theme)
     for (Tsp_XYPlot *plotControl : calendar->plots())
         plotControl->setColor(window);
     const BreathPage &b = *breath;
-    for (Tsp_XYPlot *plotControl : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, b.PresPlot,
-                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, detail->RealTimeSpO2Plot, b.SpO2Plot,
-                                    b.SpO2Stat, detail->DetailedSpO2Stat})
+    detail->showBackground(window);
+    for (Tsp_XYPlot *plotControl : {b.PresPlot, b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Plot, b.SpO2Stat})
         plotControl->setColor(window);
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
@@ -252,14 +239,11 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         setTextColour(w, labels);
 
     QList<QWidget *> themed = calendar->themedTexts();
-    themed << detail->RealTimePresPlot << detail->RealTimeFlowPlot << detail->RealTimeLeakPlot;
     if (m_set.hasOximetryData())
-        themed << detail->RealTimeSpO2Plot << breath->SpO2Plot << breath->SpO2Stat << detail->DetailedSpO2Stat;
+        themed << breath->SpO2Plot << breath->SpO2Stat;
     themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
            << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
            << breath->Lmean << dataSummary->themedTexts();
-    for (QRadioButton *b : detail->windowButtons().mid(0, 7))
-        themed << b;
     for (QRadioButton *b : breath->windowButtons().mid(0, 7))
         themed << b;
     for (QWidget *w : themed)
@@ -270,8 +254,8 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
-        setTextColour(w, text);
+    setTextColour(breath->TimeLabel, text);
+    detail->showTextColour(text);
 
     const struct {
         QWidget *control;

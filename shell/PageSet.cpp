@@ -57,7 +57,7 @@ QRect pageArea(QTabWidget *tabs)
 
 struct SeriesPlace {
     const char *name;
-    Tsp_XYPlot *plot; // null: kept as data only
+    Tsp_XYPlot *plot; // null: the Detail page places it, or it is kept as data only
     QColor colour;
     bool bars;
 };
@@ -184,16 +184,16 @@ void PageSet::sharedSeriesBack()
 void PageSet::bindSeries()
 {
     const SeriesPlace places[] = {
-        {"PressLine", detail->RealTimePresPlot, QColor(0, 0, 200), false},
-        {"PMinLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
-        {"PMaxLine", detail->RealTimePresPlot, QColor(120, 120, 120), false},
-        {"FlowLine", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
-        {"FlowLine2", detail->RealTimeFlowPlot, QColor(0, 120, 0), false},
-        {"LeakLine", detail->RealTimeLeakPlot, QColor(200, 0, 0), false},
-        {"LeakLimitLine", detail->RealTimeLeakPlot, QColor(230, 140, 0), false},
-        {"SpO2Line", detail->RealTimeSpO2Plot, QColor(130, 0, 160), false},
-        {"Volume", detail->RealTimeLeakPlot, QColor(0, 130, 130), false},
-        {"Response", detail->RealTimeLeakPlot, QColor(140, 80, 0), false},
+        {"PressLine", nullptr, QColor(0, 0, 200), false},
+        {"PMinLine", nullptr, QColor(120, 120, 120), false},
+        {"PMaxLine", nullptr, QColor(120, 120, 120), false},
+        {"FlowLine", nullptr, QColor(0, 120, 0), false},
+        {"FlowLine2", nullptr, QColor(0, 120, 0), false},
+        {"LeakLine", nullptr, QColor(200, 0, 0), false},
+        {"LeakLimitLine", nullptr, QColor(230, 140, 0), false},
+        {"SpO2Line", nullptr, QColor(130, 0, 160), false},
+        {"Volume", nullptr, QColor(0, 130, 130), false},
+        {"Response", nullptr, QColor(140, 80, 0), false},
         {"Pres", breath->PresPlot, QColor(0, 0, 200), false},
         {"Leak", breath->LeakPlot, QColor(200, 0, 0), false},
         {"Brea", breath->BreaPlot, QColor(0, 120, 120), false},
@@ -215,7 +215,8 @@ void PageSet::bindSeries()
             series->setObjectName(name);
             series->setColor(place->colour);
             series->setActive(false);
-            if (place->plot)
+            // The Detail page's series go onto its plots; the breath page's onto the ones named here.
+            if (!detail->placeSeries(*series) && place->plot)
                 series->setPlot(place->plot);
         }
         if (series->data() != line.points)

@@ -122,9 +122,7 @@ void PageSet::showLoadedDetail(const TranslatedTexts &texts)
     if (m_set.detailByteCount <= 0)
         return;
     const DetailPlotCaptions captions = detailPlotCaptions(texts, m_set.model(), true);
-    setLeftCaption(detail->RealTimeFlowPlot, captions.flow);
-    setLeftCaption(detail->RealTimeLeakPlot, captions.third);
-    setLeftCaption(detail->RealTimeSpO2Plot, QStringLiteral("SpO2"));
+    detail->showAxisCaptions(captions.flow, captions.third);
     setLeftCaption(breath->SpO2Plot, QStringLiteral("SpO2"));
     // Default axes, the leak series' plot and both oximetry panels.
     breath->updateOximetryPanel(detail->showLoaded());

@@ -11,6 +11,7 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "common/NamedChild.h"
 #include "common/ShownPart.h"
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
@@ -23,7 +24,14 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
     placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls()
-           << f.Tabuse->placedControls() << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
+           << f.Tabuse->placedControls() << f.DetGraphs->placedControls();
+    // The controls the Detail page places, as a user finds them on it.
+    for (const char *name : {"TreeView2", "RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "LabelValuesT",
+                             "ScrollBar2", "DetailedSpO2Stat", "DetailedSpO2MeanLabel", "DetailedOximetry_Label", "DetailedODI_Label",
+                             "DetailedDesatDur_Label", "DetailedSpO2Min_Label", "fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail",
+                             "thirtyMinRadioBtnDetail", "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
+                             "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"})
+        placed << namedChild(*f.DetailMEM, QLatin1String(name));
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

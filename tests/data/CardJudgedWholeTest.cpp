@@ -18,6 +18,7 @@
 #include "data_core/RecordingFixture.h"
 #include "shell/core/LanguageTable.h"
 #include "platform/core/LanguageLocale.h"
+#include "common/NamedChild.h"
 
 using testing_support::ModalScript;
 
@@ -183,7 +184,7 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
         const QDate d = platform::DateTime::toQDateTime(s.startTime).date();
         EXPECT_TRUE(d >= first && d <= last) << d.toString().toStdString();
     }
-    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(f.DetGraphs->TreeView1->topLevelItem(0)->childCount(), 2);
 
     const QString out = dir.filePath("inspect.tdf");

@@ -24,6 +24,7 @@
 #include "data/SessionTreeView.h"
 #include "inspect/InspectReportRoom.h"
 #include "platform/plot/Tsp_XYPlot.h"
+#include "common/NamedChild.h"
 
 using namespace testing_support;
 using log_fixture::at;
@@ -440,8 +441,8 @@ struct ViewsSeen {
         ViewsSeen v;
         const DetailPage *detail = f.pages().detail;
         const BreathPage *breath = f.pages().breath;
-        for (Tsp_XYPlot *p : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, detail->RealTimeSpO2Plot, breath->PresPlot,
-                              breath->LeakPlot, breath->BreaPlot, breath->SpO2Plot, breath->TimePlot, breath->PresStat, breath->LeakStat, breath->SpO2Stat, detail->DetailedSpO2Stat}) {
+        for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*detail, "RealTimeSpO2Plot"), breath->PresPlot,
+                              breath->LeakPlot, breath->BreaPlot, breath->SpO2Plot, breath->TimePlot, breath->PresStat, breath->LeakStat, breath->SpO2Stat, namedChild<Tsp_XYPlot>(*detail, "DetailedSpO2Stat")}) {
             const Tsp_Axis &a = p->bottomAxis();
             v.values << QStringLiteral("%1 %2..%3 labels %4 adjusted %5 margin %6 enabled %7 field %8 font %9")
                             .arg(p->objectName())
@@ -454,9 +455,9 @@ struct ViewsSeen {
                             .arg(p->fieldColor().name(), p->fontColor().name());
         }
         for (QLabel *l : {breath->PmeanLabel, breath->P95Label, breath->Lmean, breath->AHI_Label, breath->ARDI_Label, breath->SpO2MeanLabel, breath->ODI_Label,
-                          detail->DetailedSpO2MeanLabel, detail->DetailedODI_Label})
+                          namedChild<QLabel>(*detail, "DetailedSpO2MeanLabel"), namedChild<QLabel>(*detail, "DetailedODI_Label")})
             v.values << l->objectName() + QStringLiteral(": ") + l->text();
-        for (QRadioButton *b : {breath->fullRecordingRadioBtnBreath, breath->tenMinRadioBtnBreath, detail->fullRecordingRadioBtnDetail, detail->tenMinRadioBtnDetail})
+        for (QRadioButton *b : {breath->fullRecordingRadioBtnBreath, breath->tenMinRadioBtnBreath, namedChild<QRadioButton>(*detail, "fullRecordingRadioBtnDetail"), namedChild<QRadioButton>(*detail, "tenMinRadioBtnDetail")})
             v.values << b->objectName() + (b->isChecked() ? QStringLiteral(" checked") : QStringLiteral(" clear"));
         return v;
     }
@@ -514,7 +515,7 @@ TEST_F(ReportPagesTest, ViewsStayAsTheUserLeftThem)
     auto chooseDetail = [&f] {
         f.pages().pageControl->setCurrentWidget(f.pages().detail);
         settle();
-        clickTreeLine(f.pages().detail->TreeView2, dayLine(f.pages().detail->detailTreeLines, 0));
+        clickTreeLine(namedChild<QTreeWidget>(*f.pages().detail, "TreeView2"), dayLine(f.pages().detail->detailTreeLines, 0));
     };
     if (breathLast) {
         chooseDetail();

@@ -17,6 +17,7 @@
 #include "analysis/DetailPage.h"
 #include "analysis/GraphViewParts.h"
 #include "analysis/core/StatsService.h"
+#include "common/NamedChild.h"
 #include "common/StubUiServices.h"
 #include "data/core/Document.h"
 #include "platform/plot/PlotSeries.h"
@@ -77,8 +78,8 @@ TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
     EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
     EXPECT_EQ(leakLimit->plot(), set.breath->LeakPlot);
     set.moveSharedSeries(set.detail);
-    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
-    EXPECT_EQ(leakLimit->plot(), set.detail->RealTimeLeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
+    EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeLeakPlot"));
 
     // Every decoded series the data set holds is one series of the set, the views' own or one
     // the set makes, drawing the set's points.
@@ -137,7 +138,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
     set.pageControl->setCurrentWidget(set.detail);
     host.sharedSeriesBack();
-    EXPECT_EQ(flow->plot(), set.detail->RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
 }
 
 // The window's pages made as one set over a stub, without a main window: each page on its tab
