@@ -204,10 +204,8 @@ void PageSet::showBackground(ThemeColours &theme)
     }
     for (Tsp_XYPlot *plotControl : calendar->plots())
         plotControl->setColor(window);
-    const BreathPage &b = *breath;
     detail->showBackground(window);
-    for (Tsp_XYPlot *plotControl : {b.PresPlot, b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Plot, b.SpO2Stat})
-        plotControl->setColor(window);
+    breath->showBackground(window);
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = theme.shadeColour;
@@ -239,13 +237,7 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         setTextColour(w, labels);
 
     QList<QWidget *> themed = calendar->themedTexts();
-    if (m_set.hasOximetryData())
-        themed << breath->SpO2Plot << breath->SpO2Stat;
-    themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
-           << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
-           << breath->Lmean << dataSummary->themedTexts();
-    for (QRadioButton *b : breath->windowButtons().mid(0, 7))
-        themed << b;
+    themed << dataSummary->themedTexts();
     for (QWidget *w : themed)
         setTextColour(w, text);
     // Group box captions take the text colour; their fields keep the label colours set above.
@@ -254,8 +246,8 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         pal.setColor(QPalette::WindowText, text);
         g->setPalette(pal);
     }
-    setTextColour(breath->TimeLabel, text);
     detail->showTextColour(text);
+    breath->showTextColour(text);
 
     const struct {
         QWidget *control;

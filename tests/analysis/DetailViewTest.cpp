@@ -336,8 +336,8 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
     EXPECT_TRUE(curve);
 
     f.set.breath->fillPlotsForWindow(kNight1, kNight1 + 7 * 3600 * kSecond);
-    EXPECT_EQ(f.set.breath->TimePlot->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
-    EXPECT_TRUE(f.set.breath->PmeanLabel->text().startsWith("Pmean: "));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.set.breath, "TimePlot")->bottomAxis().max(), kNight1 + 7 * 3600 * kSecond);
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "PmeanLabel")->text().startsWith("Pmean: "));
     EXPECT_GT(f.owner.findChild<PointSeries *>("LeakStatLine")->count(), 0);
 }
 
@@ -346,7 +346,7 @@ TEST_F(DetailViewTest, PlotsFillForAWindowWithoutBeingShown)
 TEST_F(DetailViewTest, FullRecordingAndTheBarAfterAZoomKeepToTheDetailSpan)
 {
     PagesOnStub &f = loaded(&shell::PageSet::graphs);
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 2)); // the third night's breath session
     f.set.pageControl->setCurrentWidget(f.set.detail);
     settle();
     expectWindow(f, kNight1, kNight1 + 600 * kSecond); // no detail node chosen: the earliest session

@@ -61,7 +61,7 @@ TEST_F(PageTextsTest, EveryTextOfEveryPageIsWholeInEveryLanguage)
         clickLine(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2"), lineOf(f.DetailMEM->detailTreeLines, 2, 0));
         f.PageControl1->setCurrentWidget(f.Graphs);
         settle();
-        clickLine(f.DetGraphs->TreeView1, lineOf(f.DetGraphs->breathTreeLines, 1, 0));
+        clickLine(namedChild<QTreeWidget>(*f.Graphs, "TreeView1"), lineOf(f.DetGraphs->breathTreeLines, 1, 0));
         for (const QSize size : testing_support::kLooks) {
             f.resize(size);
             settle();

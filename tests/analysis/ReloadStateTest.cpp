@@ -105,18 +105,18 @@ TEST_F(ReloadedPagesTest, ReadOutsOfTheDataBeforeDoNotStay)
 
     f.set.pageControl->setCurrentWidget(f.set.graphs);
     settle();
-    clickLine(f.set.breath->TreeView1, lineOf(f.set.breath->breathTreeLines, 2, 0));
-    sendMouse(f.set.breath->PresPlot, QEvent::MouseMove, pointAt(f.set.breath->PresPlot, t), Qt::NoButton, {});
-    ASSERT_FALSE(f.set.breath->TimeLabel->text().isEmpty());
+    clickLine(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), lineOf(f.set.breath->breathTreeLines, 2, 0));
+    sendMouse(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), QEvent::MouseMove, pointAt(namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), t), Qt::NoButton, {});
+    ASSERT_FALSE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
 
     // Other data of the same nights: no time, value or cursor of the data before stays.
     ASSERT_TRUE(f.commands->mayClear());
     ASSERT_EQ(f.read(f.writeFile(QStringLiteral("carl.tdf"), namedK5(QStringLiteral("Carl")))), 0);
     settle();
     EXPECT_TRUE(namedChild<QLabel>(*f.set.detail, "LabelValuesT")->text().isEmpty());
-    EXPECT_TRUE(f.set.breath->TimeLabel->text().isEmpty());
-    for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot"), f.set.breath->PresPlot,
-                          f.set.breath->LeakPlot, f.set.breath->BreaPlot, f.set.breath->SpO2Plot})
+    EXPECT_TRUE(namedChild<QLabel>(*f.set.breath, "TimeLabel")->text().isEmpty());
+    for (Tsp_XYPlot *p : {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeSpO2Plot"), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"),
+                          namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "SpO2Plot")})
         EXPECT_EQ(p->xCursorPosition(), 0) << p->objectName().toStdString();
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 QList<Tsp_XYPlot *> timePlots(testing_support::PagesOnStub &f)
 {
-    return {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), f.set.breath->PresPlot, f.set.breath->LeakPlot, f.set.breath->BreaPlot};
+    return {namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimePresPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeFlowPlot"), namedChild<Tsp_XYPlot>(*f.set.detail, "RealTimeLeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "LeakPlot"), namedChild<Tsp_XYPlot>(*f.set.breath, "BreaPlot")};
 }
 
 } // namespace

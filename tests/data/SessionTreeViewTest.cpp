@@ -159,7 +159,7 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_EQ(f.document.dataSet().detailDays.size(), 3);
     EXPECT_EQ(f.document.dataSet().breathDays.size(), 4);
     expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), f.set.detail->detailTreeLines);
-    expectTreeShowsLines(f.set.breath->TreeView1, f.set.breath->breathTreeLines);
+    expectTreeShowsLines(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), f.set.breath->breathTreeLines);
     EXPECT_EQ(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->text(0), "Bert");
     EXPECT_TRUE(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->isExpanded());
 
@@ -168,7 +168,7 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_EQ(f.set.detail->detailTreeSelection.level, 0);
     EXPECT_EQ(f.set.detail->detailTreeSelection.firstSession, 0);
     EXPECT_EQ(f.set.detail->detailTreeSelection.lastSession, 2);
-    EXPECT_EQ(itemLineOf(f.set.breath->TreeView1->currentItem()), f.set.breath->breathTreeLines.size() - 1);
+    EXPECT_EQ(itemLineOf(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->currentItem()), f.set.breath->breathTreeLines.size() - 1);
     EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 2);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstDay, 3);
@@ -182,7 +182,7 @@ TEST_F(SessionTreePagesTest, LoadFillsBothTreesTheirTabsAndTheSeries)
     EXPECT_GT(flow->count(), 1800);
     EXPECT_FALSE(f.owner.findChild<PointSeries *>("FlowLine")->active());
     EXPECT_TRUE(f.owner.findChild<PointSeries *>("SpO2Line")->active());
-    EXPECT_EQ(f.owner.findChild<PointSeries *>("Pres")->plot(), f.set.breath->PresPlot);
+    EXPECT_EQ(f.owner.findChild<PointSeries *>("Pres")->plot(), namedChild<Tsp_XYPlot>(*f.set.breath, "PresPlot"));
 
     // Closing the data empties and hides them.
     f.commands->clear();
@@ -216,9 +216,9 @@ TEST_F(SessionTreePagesTest, SelectingTreeLinesHandsTheirSpanOn)
     // A line of a session in the breath tree selects that session within its day.
     f.set.pageControl->setCurrentWidget(f.set.graphs);
     settle();
-    QTreeWidgetItem *firstSession = f.set.breath->TreeView1->topLevelItem(0)->child(0)->child(0);
+    QTreeWidgetItem *firstSession = namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->topLevelItem(0)->child(0)->child(0);
     QTreeWidgetItem *settingsLine = firstSession->child(1);
-    clickItem(f.set.breath->TreeView1, settingsLine);
+    clickItem(namedChild<QTreeWidget>(*f.set.graphs, "TreeView1"), settingsLine);
     EXPECT_EQ(f.set.breath->breathTreeSelection.level, 3);
     EXPECT_EQ(f.set.breath->breathTreeSelection.firstSession, 0);
     EXPECT_EQ(f.set.breath->breathTreeSelection.lastSession, 0);
@@ -230,7 +230,7 @@ TEST_F(SessionTreePagesTest, PicturesOfBothTrees)
 {
     PagesOnStub &f = loaded(&shell::PageSet::detail);
     namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->expandAll();
-    f.set.breath->TreeView1->expandAll();
+    namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")->expandAll();
     namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->setCurrentItem(namedChild<QTreeWidget>(*f.set.detail, "TreeView2")->topLevelItem(0)->child(0)->child(0));
     QApplication::processEvents();
     EXPECT_TRUE(f.owner.grab().save(QDir::temp().filePath("pelora-detail-tree.png")));
@@ -244,7 +244,7 @@ TEST_F(SessionTreePagesTest, InspectorPrintsTheTreesTheWindowShows)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     PagesOnStub &f = loaded();
     QStringList shown;
-    for (QTreeWidget *tree : {namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), f.set.breath->TreeView1})
+    for (QTreeWidget *tree : {namedChild<QTreeWidget>(*f.set.detail, "TreeView2"), namedChild<QTreeWidget>(*f.set.graphs, "TreeView1")})
         for (const QTreeWidgetItem *item : itemsOf(tree))
             shown << QString(2 * depthOf(item), QLatin1Char(' ')) + item->text(0);
 

@@ -75,8 +75,8 @@ TEST(PageSetAlone, LendsTheDetailSeriesToThePageOnViewAndWordsItsTabs)
     ASSERT_NE(leakLimit, nullptr);
 
     set.moveSharedSeries(set.graphs);
-    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
-    EXPECT_EQ(leakLimit->plot(), set.breath->LeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
+    EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.moveSharedSeries(set.detail);
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
     EXPECT_EQ(leakLimit->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeLeakPlot"));
@@ -116,7 +116,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     EXPECT_EQ(host.shortDateFormat(), QStringLiteral("dd.MM.yyyy"));
     EXPECT_EQ(host.settingsCaption(), QStringLiteral("Réglages"));
     EXPECT_EQ(host.tabCaption(host.pages().breathGraphs), QStringLiteral("Therapy graphs"));
-    EXPECT_EQ(host.breathPlots().leak, set.breath->LeakPlot);
+    EXPECT_EQ(host.breathPlots().leak, namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
 
     // The report turns the plots' report look on; the time axes of both pages read it, with
     // the width of the window the pages stand in.
@@ -135,7 +135,7 @@ TEST(PageSetAlone, AnswersTheReportFromTheSetAndItsParts)
     PlotSeries *flow = graphviews::series(set.seriesOwner(), "FlowLine");
     ASSERT_NE(flow, nullptr);
     host.moveSharedSeries(host.pages().breath);
-    EXPECT_EQ(flow->plot(), set.breath->LeakPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.breath, "LeakPlot"));
     set.pageControl->setCurrentWidget(set.detail);
     host.sharedSeriesBack();
     EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*set.detail, "RealTimeFlowPlot"));
