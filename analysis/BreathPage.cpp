@@ -712,14 +712,7 @@ void BreathPage::showSpO2Caption()
 
 bool BreathPage::placeSeries(PlotSeries &series) const
 {
-    const std::pair<const char *, Tsp_XYPlot *> places[] = {
-        {"Pres", PresPlot}, {"Leak", LeakPlot}, {"Brea", BreaPlot}, {"sessevt", TimePlot}, {"SsTiEvt", TimePlot}};
-    for (const auto &[name, plot] : places)
-        if (series.objectName() == QLatin1String(name)) {
-            series.setPlot(plot);
-            return true;
-        }
-    return false;
+    return placeSeriesByName(series, {{"Pres", PresPlot}, {"Leak", LeakPlot}, {"Brea", BreaPlot}, {"sessevt", TimePlot}, {"SsTiEvt", TimePlot}});
 }
 
 bool BreathPage::controlsBuilt() const

@@ -583,17 +583,16 @@ void DetailPage::showAxisCaptions(const QString &flow, const QString &third)
 
 bool DetailPage::placeSeries(PlotSeries &series) const
 {
-    const std::pair<const char *, Tsp_XYPlot *> places[] = {
-        {"PressLine", RealTimePresPlot}, {"PMinLine", RealTimePresPlot},      {"PMaxLine", RealTimePresPlot},
-        {"FlowLine", RealTimeFlowPlot},  {"FlowLine2", RealTimeFlowPlot},     {"LeakLine", RealTimeLeakPlot},
-        {"LeakLimitLine", RealTimeLeakPlot}, {"SpO2Line", RealTimeSpO2Plot}, {"Volume", RealTimeLeakPlot},
-        {"Response", RealTimeLeakPlot}};
-    for (const auto &[name, plot] : places)
-        if (series.objectName() == QLatin1String(name)) {
-            series.setPlot(plot);
-            return true;
-        }
-    return false;
+    return placeSeriesByName(series, {{"PressLine", RealTimePresPlot},
+                                      {"PMinLine", RealTimePresPlot},
+                                      {"PMaxLine", RealTimePresPlot},
+                                      {"FlowLine", RealTimeFlowPlot},
+                                      {"FlowLine2", RealTimeFlowPlot},
+                                      {"LeakLine", RealTimeLeakPlot},
+                                      {"LeakLimitLine", RealTimeLeakPlot},
+                                      {"SpO2Line", RealTimeSpO2Plot},
+                                      {"Volume", RealTimeLeakPlot},
+                                      {"Response", RealTimeLeakPlot}});
 }
 
 int DetailPage::clipLeftCut() const
