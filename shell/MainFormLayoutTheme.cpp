@@ -48,19 +48,7 @@ void setBackground(QWidget *w, const QColor &colour)
 
 void setTextColour(QWidget *w, const QColor &colour)
 {
-    if (!w)
-        return;
-    if (auto *plotControl = qobject_cast<Tsp_XYPlot *>(w)) {
-        plotControl->setFontColor(colour);
-        return;
-    }
-    if (auto *b = qobject_cast<platform::ColorButton *>(w))
-        b->setTextColour(colour);
-    QPalette pal = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(group, role, colour);
-    w->setPalette(pal);
+    graphviews::setThemeTextColour(w, colour);
 }
 
 void setFace(QWidget *w, const QColor &colour)
@@ -216,11 +204,8 @@ void PageSet::showBackground(ThemeColours &theme)
     }
     for (Tsp_XYPlot *plotControl : calendar->plots())
         plotControl->setColor(window);
-    const BreathPage &b = *breath;
-    for (Tsp_XYPlot *plotControl : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, b.PresPlot,
-                                    b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, detail->RealTimeSpO2Plot, b.SpO2Plot,
-                                    b.SpO2Stat, detail->DetailedSpO2Stat})
-        plotControl->setColor(window);
+    detail->showBackground(window);
+    breath->showBackground(window);
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = theme.shadeColour;
@@ -247,21 +232,12 @@ QColor PageSet::showTextColours(ThemeColours &theme)
         setTextColour(w, labels);
 
     QList<QWidget *> themed = calendar->themedTexts();
-    themed << detail->RealTimePresPlot << detail->RealTimeFlowPlot << detail->RealTimeLeakPlot;
-    if (m_set.hasOximetryData())
-        themed << detail->RealTimeSpO2Plot << breath->SpO2Plot << breath->SpO2Stat << detail->DetailedSpO2Stat;
-    themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
-           << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
-           << breath->Lmean << dataSummary->themedTexts();
-    for (QRadioButton *b : detail->windowButtons().mid(0, 7))
-        themed << b;
-    for (QRadioButton *b : breath->windowButtons().mid(0, 7))
-        themed << b;
+    themed << dataSummary->themedTexts();
     for (QWidget *w : themed)
         setTextColour(w, text);
     patient->setCaptionColours(labels, text);
-    for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
-        setTextColour(w, text);
+    detail->showTextColour(text);
+    breath->showTextColour(text);
 
     const struct {
         QWidget *control;

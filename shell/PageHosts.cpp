@@ -159,7 +159,7 @@ Clips::Host clipsHost(const ClipsParts &parts)
         if (page == graphs && graphsPages)
             page = graphsPages->currentWidget();
         onView.page = page;
-        onView.cut = detail && page == detail ? detail->TreeView2->width() + 15 : 0;
+        onView.cut = detail && page == detail ? detail->clipLeftCut() : 0;
         return onView;
     };
     host.windowColour = [&colours = parts.colours] { return colours.windowColour; };

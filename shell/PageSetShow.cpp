@@ -29,12 +29,6 @@ void setTabShown(QTabWidget *tabs, QWidget *page, bool shown)
     tabs->setTabVisible(tabs->indexOf(page), shown);
 }
 
-void setLeftCaption(Tsp_XYPlot *plot, const QString &caption)
-{
-    if (plot)
-        plot->leftAxis().setCaption(caption);
-}
-
 // The usage profile grid's header row names the columns the model's usage log holds.
 void fillUsageGridHeader(QTableWidget *grid, const data::LoadedDataSet &set, const TranslatedTexts &texts)
 {
@@ -122,10 +116,8 @@ void PageSet::showLoadedDetail(const TranslatedTexts &texts)
     if (m_set.detailByteCount <= 0)
         return;
     const DetailPlotCaptions captions = detailPlotCaptions(texts, m_set.model(), true);
-    setLeftCaption(detail->RealTimeFlowPlot, captions.flow);
-    setLeftCaption(detail->RealTimeLeakPlot, captions.third);
-    setLeftCaption(detail->RealTimeSpO2Plot, QStringLiteral("SpO2"));
-    setLeftCaption(breath->SpO2Plot, QStringLiteral("SpO2"));
+    detail->showAxisCaptions(captions.flow, captions.third);
+    breath->showSpO2Caption();
     // Default axes, the leak series' plot and both oximetry panels.
     breath->updateOximetryPanel(detail->showLoaded());
 }

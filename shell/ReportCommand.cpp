@@ -56,12 +56,12 @@ reports::ReportHost reportHost(const shell::ReportParts &parts)
     host.sharedSeriesBack = [&pages] { pages.sharedSeriesBack(); };
 
     host.breathPlots = [&pages] {
-        const BreathPage &b = *pages.breath;
-        return reports::BreathPlots{b.PresPlot, b.LeakPlot, b.BreaPlot, b.SpO2Plot, b.TimePlot, b.PresStat, b.LeakStat, b.SpO2Stat};
+        const BreathPage::ReportedPlots b = pages.breath->reportedPlots();
+        return reports::BreathPlots{b.pressure, b.leak, b.breath, b.spo2, b.time, b.pressureStat, b.leakStat, b.spo2Stat};
     };
     host.breathCaptions = [&pages] {
         const BreathPage &b = *pages.breath;
-        return reports::BreathCaptions{b.DurIndex_Label->text(), b.Oximetry_Label->text()};
+        return reports::BreathCaptions{b.durationIndexCaption(), b.oximetryCaption()};
     };
     host.fillBreathPlots = [&pages](double start, double end) { pages.breath->fillPlotsForWindow(start, end); };
     host.breathWindowStats = [&pages](double start, double end) { return pages.windowStats(false, start, end); };

@@ -37,7 +37,22 @@ QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
     placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << patientControls(f)
-           << f.Tabuse->placedControls() << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
+           << f.Tabuse->placedControls();
+    // The controls the Detail page places, as a user finds them on it.
+    for (const char *name : {"TreeView2", "RealTimePresPlot", "RealTimeFlowPlot", "RealTimeLeakPlot", "RealTimeSpO2Plot", "LabelValuesT",
+                             "ScrollBar2", "DetailedSpO2Stat", "DetailedSpO2MeanLabel", "DetailedOximetry_Label", "DetailedODI_Label",
+                             "DetailedDesatDur_Label", "DetailedSpO2Min_Label", "fullRecordingRadioBtnDetail", "oneHourRadioBtnDetail",
+                             "thirtyMinRadioBtnDetail", "tenMinRadioBtnDetail", "fiveMinRadioBtnDetail", "twoMinRadioBtnDetail",
+                             "thirtySecRadioBtnDetail", "freeZoomingRadioBtnDetail"})
+        placed << namedChild(*f.DetailMEM, QLatin1String(name));
+    // The breath page's, and its tree on the Graphs page beside the page's own control.
+    for (const char *name : {"PresPlot", "TimeLabel", "LeakPlot", "BreaPlot", "TimePlot", "ScrollBar1", "SpO2Plot", "PmeanLabel", "P95Label",
+                             "PresStat", "Lmean", "LeakStat", "SpO2MeanLabel", "SpO2Stat", "DurIndex_Label", "ARDI_Label", "AHI_Label",
+                             "Oximetry_Label", "ODI_Label", "DesatDur_Label", "SpO2Min_Label", "fullRecordingRadioBtnBreath",
+                             "oneHourRadioBtnBreath", "thirtyMinRadioBtnBreath", "tenMinRadioBtnBreath", "fiveMinRadioBtnBreath",
+                             "twoMinRadioBtnBreath", "thirtySecRadioBtnBreath", "freeZoomingRadioBtnBreath"})
+        placed << namedChild(*f.DetGraphs, QLatin1String(name));
+    placed << namedChild(*f.Graphs, QStringLiteral("TreeView1"));
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;

@@ -184,8 +184,8 @@ TEST_F(CardJudgedWholeTest, ACutUsageLogIsNamedAndThePagesShowTheSameNights)
         const QDate d = platform::DateTime::toQDateTime(s.startTime).date();
         EXPECT_TRUE(d >= first && d <= last) << d.toString().toStdString();
     }
-    EXPECT_EQ(f.DetailMEM->TreeView2->topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(f.DetGraphs->TreeView1->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.Graphs, "TreeView1")->topLevelItem(0)->childCount(), 2);
 
     const QString out = dir.filePath("inspect.tdf");
     const InspectRun r = runCardInspect(folder, out);

@@ -187,10 +187,10 @@ TEST_F(DocumentRoadTest, FollowUpShowsWhatTheModelHolds)
         EXPECT_EQ(f.DetGraphs->leakPlotShowsFlow, c.flowOnLeakPlot) << c.firmware;
         EXPECT_EQ(f.Tabserv->grid()->columnCount(), c.columns) << c.firmware;
         if (c.detailBytes > 0) {
-            EXPECT_EQ(f.DetailMEM->RealTimeFlowPlot->leftAxis().caption(), c.flowCaption) << c.firmware;
-            EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().caption(), c.leakCaption) << c.firmware;
-            EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->leftAxis().caption(), "SpO2") << c.firmware;
-            EXPECT_EQ(f.DetGraphs->LeakPlot->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot")->leftAxis().caption(), c.flowCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().caption(), c.leakCaption) << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->leftAxis().caption(), "SpO2") << c.firmware;
+            EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot")->leftAxis().caption(), c.flowOnLeakPlot ? "Leakage,Flow" : "Leakage") << c.firmware;
         }
         for (QAction *a : {f.SaveAs1, f.Save1, f.CloseFile, f.SendByEmail1, f.Print1})
             EXPECT_TRUE(a->isEnabled()) << c.firmware << " " << a->objectName().toStdString();

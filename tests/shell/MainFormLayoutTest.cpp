@@ -109,17 +109,17 @@ TEST_F(MainWindowTest, PassesPlaceThePagesAsComputed)
         f.FormResize(&f);
 
         const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-        EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
-        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->height(), detail.leak.height());
-        EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
-        EXPECT_EQ(f.DetailMEM->ScrollBar2->y(), f.DetailMEM->RealTimeLeakPlot->y() + f.DetailMEM->RealTimeLeakPlot->height());
-        EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->leftAxis().margin(), 22);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height(), detail.leak.height());
+        EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
+        EXPECT_EQ(namedChild<QScrollBar>(*f.DetailMEM, "ScrollBar2")->y(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->y() + namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->height());
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->leftAxis().margin(), 22);
 
         const auto graphs = MainLayout::graphsPage(f.Graphs->size());
         EXPECT_EQ(f.PageControl2->geometry(), graphs.pageControl);
         const auto detailed = MainLayout::detailedGraphsPage(f.DetGraphs->size(), {}, false, {});
-        EXPECT_EQ(f.DetGraphs->PresPlot->geometry(), detailed.pressure);
-        EXPECT_EQ(f.DetGraphs->TimePlot->geometry(), detailed.timePlot);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->geometry(), detailed.pressure);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "TimePlot")->geometry(), detailed.timePlot);
 
         EXPECT_EQ(f.Tabserv->grid()->geometry(), MainLayout::usageProfileGrid(f.Tabserv->size()));
         EXPECT_EQ(f.Tabserv->grid()->columnWidth(0), f.Tabserv->grid()->viewport()->width() / 8 - 20);
@@ -179,8 +179,8 @@ TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
     f.resize(900, 700);
     QCoreApplication::processEvents();
     const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
-    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->geometry(), detail.pressure);
-    EXPECT_EQ(f.DetailMEM->TreeView2->geometry(), detail.tree);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
+    EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
 }
 
 TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
@@ -192,18 +192,18 @@ TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
     f.PageControl1->setCurrentWidget(f.Graphs);
     QCoreApplication::processEvents();
     f.FormResize(&f);
-    const int threePlots = f.DetGraphs->PresPlot->height();
-    const int threeColumns = f.DetGraphs->PresStat->width();
-    f.DetGraphs->SpO2Plot->setEnabled(true);
-    f.DetailMEM->RealTimeSpO2Plot->setEnabled(true);
+    const int threePlots = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height();
+    const int threeColumns = namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width();
+    namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot")->setEnabled(true);
+    namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->setEnabled(true);
     f.FormResize(&f);
     const int A = f.DetGraphs->height() - 30;
     EXPECT_EQ(threePlots, A * 4 / 22);
-    EXPECT_EQ(f.DetGraphs->PresPlot->height(), A * 3 / 22);
-    EXPECT_EQ(f.DetGraphs->PresStat->width(), (f.DetGraphs->PresPlot->width() - 10) / 4);
-    EXPECT_EQ(threeColumns, (f.DetGraphs->PresPlot->width() - 10) / 3);
-    EXPECT_EQ(f.DetGraphs->SpO2Stat->geometry().width(), f.DetGraphs->PresStat->width());
-    EXPECT_EQ(f.DetailMEM->RealTimeSpO2Plot->height(), static_cast<int>(f.DetailMEM->RealTimePresPlot->height() * 1.25));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->height(), A * 3 / 22);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width(), (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 4);
+    EXPECT_EQ(threeColumns, (namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->width() - 10) / 3);
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Stat")->geometry().width(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresStat")->width());
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeSpO2Plot")->height(), static_cast<int>(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->height() * 1.25));
 }
 
 TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ThemeColoursReachTheWindow)
         for (const char *box : {"GBoxPatientId", "GBoxAdminInfo", "GBoxDevice", "GroupBoxNotes"})
             EXPECT_EQ(namedChild<QGroupBox>(*f.Tabpat, box)->palette().color(QPalette::WindowText), c.text) << box;
         EXPECT_EQ(f.Tabuse->dataLabel()->palette().color(QPalette::WindowText), c.text);
-        EXPECT_EQ(f.DetGraphs->PresPlot->color(), c.window);
+        EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->color(), c.window);
         EXPECT_EQ(f.Tabuse->pressurePlot()->fontColor(), c.text);
         EXPECT_EQ(f.Tabserv->legendLabel(2)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         EXPECT_EQ(f.Tabuse->legendLabels().value(0)->palette().color(QPalette::WindowText), QColor(0, 0, 0x66));
@@ -268,32 +268,32 @@ TEST_F(MainWindowTest, PageChangeMovesTheSharedSeries)
         s->setPlot(plot);
         return s;
     };
-    Tsp_XYLine *flow = line("FlowLine", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *flow2 = line("FlowLine2", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *leakLine = line("LeakLine", f.DetailMEM->RealTimeLeakPlot);
-    Tsp_XYLine *limit = line("LeakLimitLine", f.DetGraphs->LeakPlot);
-    Tsp_XYLine *pmax = line("PMaxLine", f.DetGraphs->PresPlot);
-    Tsp_XYLine *pmin = line("PMinLine", f.DetGraphs->PresPlot);
-    Tsp_XYLine *spo2 = line("SpO2Line", f.DetGraphs->SpO2Plot);
+    Tsp_XYLine *flow = line("FlowLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *flow2 = line("FlowLine2", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *leakLine = line("LeakLine", namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
+    Tsp_XYLine *limit = line("LeakLimitLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    Tsp_XYLine *pmax = line("PMaxLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    Tsp_XYLine *pmin = line("PMinLine", namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    Tsp_XYLine *spo2 = line("SpO2Line", namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
 
     f.PageControl1->setCurrentWidget(f.DetailMEM);
-    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
-    EXPECT_EQ(flow2->plot(), f.DetailMEM->RealTimeFlowPlot);
-    EXPECT_EQ(limit->plot(), f.DetailMEM->RealTimeLeakPlot);
-    EXPECT_EQ(f.DetailMEM->RealTimeLeakPlot->seriesList().back(), limit);
-    EXPECT_EQ(pmax->plot(), f.DetailMEM->RealTimePresPlot);
-    EXPECT_EQ(f.DetailMEM->RealTimePresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
+    EXPECT_EQ(flow2->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot")->seriesList().back(), limit);
+    EXPECT_EQ(pmax->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->seriesList().back(), pmin);
     // Without oximetry data the SpO2 series stays where it is.
-    EXPECT_EQ(spo2->plot(), f.DetGraphs->SpO2Plot);
-    EXPECT_EQ(leakLine->plot(), f.DetailMEM->RealTimeLeakPlot);
+    EXPECT_EQ(spo2->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "SpO2Plot"));
+    EXPECT_EQ(leakLine->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeLeakPlot"));
 
     f.PageControl1->setCurrentWidget(f.Tabuse);
-    EXPECT_EQ(flow->plot(), f.DetailMEM->RealTimeFlowPlot);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimeFlowPlot"));
     f.PageControl1->setCurrentWidget(f.Graphs);
-    EXPECT_EQ(flow->plot(), f.DetGraphs->LeakPlot);
-    EXPECT_EQ(limit->plot(), f.DetGraphs->LeakPlot);
-    EXPECT_EQ(pmin->plot(), f.DetGraphs->PresPlot);
-    EXPECT_EQ(f.DetGraphs->PresPlot->seriesList().back(), pmin);
+    EXPECT_EQ(flow->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    EXPECT_EQ(limit->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "LeakPlot"));
+    EXPECT_EQ(pmin->plot(), namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot"));
+    EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetGraphs, "PresPlot")->seriesList().back(), pmin);
 }
 
 TEST_F(MainWindowTest, RecentFilesMenu)
