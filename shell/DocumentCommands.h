@@ -160,7 +160,8 @@ public:
 Q_SIGNALS:
     // A load runs behind the progress box (held) or has ended: drive notifications wait meanwhile.
     void loadHolds(bool held);
-    // Loaded data on the pages: the owner lays out its frame for them.
+    // Loaded data on the pages: the owner lays out its frame and the pages on view for them (the
+    // window: each other page when it is next shown).
     void layOutRequested(QObject *sender);
 
 private:

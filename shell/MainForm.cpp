@@ -385,7 +385,7 @@ void TMainForm::buildDocumentCommands()
         if (!m_waitingDriveEvents.isEmpty() && m_driveOfferTimer)
             m_driveOfferTimer->start(0);
     });
-    connect(documentCommands.get(), &shell::DocumentCommands::layOutRequested, this, &TMainForm::FormResize);
+    connect(documentCommands.get(), &shell::DocumentCommands::layOutRequested, this, [this] { layOutWindow(true); });
 }
 
 void TMainForm::buildDownloadProgressBox()

@@ -221,9 +221,12 @@ public:
     // The plots of the pages; the views fill them.
     using PlotControl = class Tsp_XYPlot;
     // The tool bar's identity strip, every page and the owner-drawn tabs laid out: when the window
-    // is made, after a load and after a change of language. A page's room that changes size lays
-    // out that page alone.
+    // is made and after a change of language. A page's room that changes size lays out that page
+    // alone.
     void FormResize(QObject *sender);
+    // The same; with shownPagesOnly (after a load) the pages on view are laid out now and every
+    // other page when it is next shown.
+    void layOutWindow(bool shownPagesOnly);
     void UpdateFontBck();
     void FontColor();
     void PageControl1DrawTab(QTabWidget *control, int tabIndex, const QRect &rect, bool active, class QPainter &painter);

@@ -46,6 +46,11 @@ void TMainForm::buildLayoutControls()
 
 void TMainForm::FormResize(QObject *)
 {
+    layOutWindow(false);
+}
+
+void TMainForm::layOutWindow(bool shownPagesOnly)
+{
     if (layoutControls.isEmpty())
         return;
     // Font sizes first: the sizes below are measured in them.
@@ -58,7 +63,10 @@ void TMainForm::FormResize(QObject *)
     SernbLabel->setContentsMargins(5, 0, 0, 0);
     Labelpat->setContentsMargins(5, 0, 0, 0);
 
-    pageSet.layOut();
+    if (shownPagesOnly)
+        pageSet.layOutShown();
+    else
+        pageSet.layOut();
 
     // Owner-drawn tabs on both page controls.
     installOwnerDrawnTabs();

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QEvent>
-#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -61,30 +61,6 @@ struct SeriesPlace {
     bool bars;
 };
 
-// Lays a page out when the room for its controls changes size, and only that page. A page hidden
-// while the window changed size gets its resize when it is shown, before it paints.
-class RoomWatch : public QObject {
-public:
-    using QObject::QObject;
-    void watch(QWidget *room, std::function<void()> layOut)
-    {
-        m_rooms.insert(room, std::move(layOut));
-        room->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize)
-            if (const auto found = m_rooms.constFind(watched); found != m_rooms.cend())
-                found.value()();
-        return false;
-    }
-
-private:
-    QHash<QObject *, std::function<void()>> m_rooms;
-};
-
 void givePagesTheirArea(QTabWidget *tabs)
 {
     const QRect area = pageArea(tabs);
@@ -94,6 +70,63 @@ void givePagesTheirArea(QTabWidget *tabs)
 }
 
 } // namespace
+
+// Lays a page out when the room for its controls changes size, and only that page. A page hidden
+// while the window changed size gets its resize when it is shown, before it paints. A page left
+// for later (layOutShown) is laid out when it is next shown, also when its room kept its size.
+class RoomWatch : public QObject {
+public:
+    using QObject::QObject;
+    // followsSize: the room is laid out on a resize here; off for a page that follows its own size
+    // (which then only clears the mark of a page left for later).
+    void watch(QWidget *room, std::function<void()> layOut, bool followsSize = true)
+    {
+        m_rooms.push_back({room, std::move(layOut), followsSize, false});
+        room->installEventFilter(this);
+    }
+    // Every room on view laid out now, in the order watched; each of the others when it is shown.
+    void layOutShown()
+    {
+        for (Room &room : m_rooms) {
+            room.later = !room.widget->isVisible();
+            if (!room.later)
+                room.layOut();
+        }
+    }
+    // Every room was laid out for the room it has now.
+    void allLaidOut()
+    {
+        for (Room &room : m_rooms)
+            room.later = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Resize && type != QEvent::Show)
+            return false;
+        for (Room &room : m_rooms) {
+            if (room.widget != watched)
+                continue;
+            const bool resized = type == QEvent::Resize;
+            const bool wanted = resized ? room.followsSize : room.later;
+            room.later = false;
+            if (wanted)
+                room.layOut();
+        }
+        return false;
+    }
+
+private:
+    struct Room {
+        QWidget *widget;
+        std::function<void()> layOut;
+        bool followsSize;
+        bool later;
+    };
+    std::vector<Room> m_rooms;
+};
 
 PageSet::PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period) : m_set(set), m_period(period)
 {
@@ -110,12 +143,16 @@ void PageSet::buildControls()
     patient->buildControls();
     calendar->showStartRanges(platform::DateTime::now());
 
-    // The usage profile, the Data Summary and the patient page follow their own size.
-    auto *rooms = new RoomWatch(pageControl);
-    rooms->watch(platform::PageScroll::contentOf(calendar), [this] { calendar->layOut(); });
-    rooms->watch(platform::PageScroll::contentOf(detail), [this] { detail->layOut(); });
-    rooms->watch(graphs, [this] { layOutGraphs(); });
-    rooms->watch(platform::PageScroll::contentOf(breath), [this] { breath->layOut(); });
+    // The usage profile, the Data Summary and the patient page follow their own size; the room
+    // watch lays out the first two when shown after they were left for later. The order is the
+    // full pass's: the Graphs page's inner control is placed before the breath view in it.
+    m_rooms = new RoomWatch(pageControl);
+    m_rooms->watch(platform::PageScroll::contentOf(calendar), [this] { calendar->layOut(); });
+    m_rooms->watch(usageProfile, [this] { usageProfile->layOut(); }, false);
+    m_rooms->watch(platform::PageScroll::contentOf(detail), [this] { detail->layOut(); });
+    m_rooms->watch(graphs, [this] { layOutGraphs(); });
+    m_rooms->watch(platform::PageScroll::contentOf(breath), [this] { breath->layOut(); });
+    m_rooms->watch(platform::PageScroll::contentOf(dataSummary), [this] { dataSummary->layOut(); }, false);
 }
 
 void PageSet::followPageOnView()
@@ -249,6 +286,17 @@ void PageSet::layOut()
     layOutGraphs();
     breath->layOut();
     dataSummary->layOut();
+    if (m_rooms)
+        m_rooms->allLaidOut();
+}
+
+void PageSet::layOutShown()
+{
+    if (!breath || !breath->TreeView1 || !m_rooms)
+        return;
+    const int base = MainLayout::kBaseFontSize;
+    patient->setFontSizes(base, base + 3, base + 6);
+    m_rooms->layOutShown();
 }
 
 void PageSet::layOutGraphs()

@@ -50,6 +50,8 @@ struct ReportPages;
 
 namespace shell {
 
+class RoomWatch;
+
 class PageSet {
 public:
     PageSet(data::LoadedDataSet &set, const analysis::PeriodStats &period);
@@ -106,6 +108,9 @@ public:
     // The patient fields' fonts and every page laid out for its room; nothing before the pages'
     // controls are built. From then on a page is laid out again whenever its room changes size.
     void layOut();
+    // The same for the pages on view alone (after a load: what the user sees first); every other
+    // page is laid out when it is next shown, before it paints, for the room it has then.
+    void layOutShown();
     // Pages never shown have no size: every page gets the size of the one on view and is laid
     // out, so that the plots are drawn into the report as a user sees them.
     void layOutForReport();
@@ -138,6 +143,8 @@ private:
     data::LoadedDataSet &m_set;
     const analysis::PeriodStats &m_period;
     bool m_followsPageOnView = false;
+    // The rooms of the pages that lay out when shown; made with the controls.
+    RoomWatch *m_rooms = nullptr;
 };
 
 // What the loaded data add to a translation (model, capabilities, sex item, the captions of the

@@ -13,7 +13,8 @@
 //   open_bench --open FILE [--repeat N] [--shots DIR]
 //       one window opening FILE N times (default 1), one line per open:
 //       "open MS CPU_MS MINOR_FAULTS READ_MS RSS_GROWTH_MIB" (READ_MS: until the file is read and
-//       shown, before the pages are painted); with --shots a picture of every page after the last;
+//       shown, before the pages are painted); with --shots a picture of every page as the last open
+//       first shows it (that open's figures then include the pictures);
 //       then "peak BASE_KIB PEAK_KIB": the process's peak resident memory before the first open
 //       and after the last
 #include <QApplication>
@@ -200,13 +201,12 @@ int openInWindow(int argc, char **argv)
             if (f.ReadTdf(file) != 0)
                 qFatal("cannot open %s", qPrintable(file));
             const double readMs = double(timer.nsecsElapsed()) / 1e6;
-            paintEveryPage(f);
+            // The pictures are of each page as it is first shown after the load (their time counts).
+            paintEveryPage(f, r + 1 == repeat ? shots : QString());
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             std::printf("open %.3f %.3f %ld %.3f %ld\n", ms, cpuMs() - cpu, minorFaults() - faults, readMs, (rssKb() - rss0) / 1024);
         }
         std::printf("peak %ld %ld\n", basePeak, statusKb("VmHWM:"));
-        if (!shots.isEmpty())
-            paintEveryPage(f, shots);
     }
     platform::AppPaths::setProgramFolder(QString());
     return 0;

@@ -14,6 +14,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace data {
 
@@ -21,11 +23,26 @@ namespace {
 
 // n bytes about to be written whole (a file's contents, a block copied out of them), their
 // pages in place: a fresh page the copy meets one at a time costs many times more than the
-// same pages brought in together, and a large buffer lies on large pages where it can.
+// same pages brought in together. A megabyte or more starts on a large page and lies on whole
+// large pages (where the system offers them: a few faults instead of one a 4 KiB page); the
+// array's room before that start and after those pages is never written and costs no memory.
 QByteArray bytesToFill(qsizetype n)
 {
-    QByteArray bytes(n, Qt::Uninitialized);
-    platform::prepareLargeWrite(bytes.data(), size_t(n));
+    constexpr qsizetype kLargePage = qsizetype(2) << 20, kLargeFrom = qsizetype(1) << 20;
+    if (n < kLargeFrom || n > std::numeric_limits<qsizetype>::max() - 2 * kLargePage) {
+        QByteArray bytes(n, Qt::Uninitialized);
+        platform::prepareLargeWrite(bytes.data(), size_t(n));
+        return bytes;
+    }
+    QByteArray bytes(n + 2 * kLargePage, Qt::Uninitialized);
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.constData());
+    const qsizetype offset = qsizetype((kLargePage - start % kLargePage) % kLargePage);
+    // The pages first: the end mark the cut below writes would otherwise bring in a small page
+    // where a large one goes.
+    platform::prepareLargeWrite(bytes.data() + offset, size_t((n + kLargePage - 1) / kLargePage * kLargePage));
+    // Taking bytes off the front moves the array's start and copies nothing.
+    bytes.remove(0, offset);
+    bytes.truncate(n);
     return bytes;
 }
 

@@ -249,6 +249,38 @@ TEST(TdfBody, detailAndBreathBlocksAreRead)
     EXPECT_EQ(f.breathBytes, breath);
 }
 
+// Files on both sides of a megabyte, from which the read buffer lies on large pages: read from
+// disk, every block is what the same bytes give in memory, and the detail block still grows
+// on its own.
+TEST(TdfBody, largeFilesReadAsTheirBytes)
+{
+    for (const qsizetype detailSize : {qsizetype(900'000), qsizetype(1) << 20, qsizetype(3'145'733), qsizetype(4'200'001)}) {
+        SCOPED_TRACE(detailSize);
+        QByteArray detail(detailSize, Qt::Uninitialized);
+        for (qsizetype i = 0; i < detailSize; ++i)
+            detail[i] = char(i * 7 % 251);
+        const QByteArray breath(70'001, 'b');
+        const QByteArray bytes = Bytes()
+                                     .words(headerWords(withFirmware("PK5 1.00")))
+                                     .le16(0xABAB).le32(1).le32s({10})
+                                     .le32s({0xA0000001})
+                                     .le16(0xC011).le32(qint32(detailSize)).raw(detail)
+                                     .le16(0xDE11).le32(qint32(breath.size())).raw(breath)
+                                     .le16(0x7000)
+                                     .bytes();
+        expectFileReadsAsBytes(bytes, "large");
+        const QTemporaryDir dir;
+        ASSERT_TRUE(writeFile(dir.filePath("f.tdf"), bytes));
+        TdfReadResult f = readTdfFile(dir.filePath("f.tdf"), false);
+        ASSERT_EQ(f.status, TdfStatus::Ok);
+        EXPECT_EQ(f.detailBytes, detail);
+        EXPECT_EQ(f.breathBytes, breath);
+        f.detailBytes.append("tail");
+        EXPECT_EQ(f.detailBytes.size(), detailSize + 4);
+        EXPECT_TRUE(f.detailBytes.startsWith(detail));
+    }
+}
+
 TEST(TdfBody, emptyIndexBlockBeforeAMarkerHoldsNoWords)
 {
     const QByteArray bytes = Bytes()

@@ -24,6 +24,7 @@
 #include "analysis/UsageProfilePage.h"
 #include "common/ModalScript.h"
 #include "common/NamedChild.h"
+#include "data_core/RecordingFixture.h"
 #include "platform/core/IniFile.h"
 #include "shell/AboutScreen.h"
 #include "shell/SplashScreen.h"
@@ -181,6 +182,58 @@ TEST_F(MainWindowTest, APageShownAfterTheWindowChangedSizeIsLaidOutForIt)
     const auto detail = MainLayout::detailPage(f.DetailMEM->size(), 5, {}, {}, {});
     EXPECT_EQ(namedChild<Tsp_XYPlot>(*f.DetailMEM, "RealTimePresPlot")->geometry(), detail.pressure);
     EXPECT_EQ(namedChild<QTreeWidget>(*f.DetailMEM, "TreeView2")->geometry(), detail.tree);
+}
+
+TEST_F(MainWindowTest, APageHiddenAtALoadIsLaidOutForItsRoomWhenShown)
+{
+    // A load lays out the page on view alone; every other page is laid out when it is next shown,
+    // for the room it has then: also when that room kept its size since the page was last on view.
+    // A control of each hidden page stands out of place before the load, as on a page laid out for
+    // other data or words; shown, it stands where the full pass over every page puts it.
+    const QSize sizes[] = {{1024, 740}, {900, 700}};
+    for (const QSize &after : sizes) {
+        SCOPED_TRACE(after.width());
+        TMainForm f(QStringList{});
+        f.settingsWindow = new TPeloraK2Set(&f);
+        const QString file = writeFile(QStringLiteral("bert.tdf"), recording_fixture::k5File());
+        ASSERT_EQ(showWithFile(f, file), 0);
+        const struct {
+            QWidget *page;
+            QWidget *inner;
+            QWidget *placed;
+        } pages[] = {{f.Tabuse, nullptr, f.Tabuse->ahiPlot()},
+                     {f.Tabserv, nullptr, f.Tabserv->grid()},
+                     {f.DetailMEM, nullptr, namedChild(*f.DetailMEM, QStringLiteral("RealTimePresPlot"))},
+                     {f.Graphs, f.DetGraphs, f.PageControl2},
+                     {f.Graphs, f.DetGraphs, namedChild(*f.DetGraphs, QStringLiteral("PresPlot"))},
+                     {f.Graphs, f.DataSum, f.DataSum->grid()}};
+        const auto turnTo = [&f](QWidget *page, QWidget *inner) {
+            f.PageControl1->setCurrentWidget(page);
+            if (inner)
+                f.PageControl2->setCurrentWidget(inner);
+            QCoreApplication::processEvents();
+        };
+        for (const auto &p : pages)
+            turnTo(p.page, p.inner);
+        turnTo(f.Tabpat, nullptr);
+        const QRect outOfPlace(1, 1, 10, 10);
+        for (const auto &p : pages)
+            p.placed->setGeometry(outOfPlace);
+
+        ASSERT_EQ(f.ReadTdf(file), 0);
+        QCoreApplication::processEvents();
+        f.resize(after);
+        QCoreApplication::processEvents();
+        for (const auto &[page, inner, placed] : pages) {
+            SCOPED_TRACE(qPrintable(placed->objectName()));
+            turnTo(page, inner);
+            const QRect shown = placed->geometry();
+            EXPECT_NE(shown, outOfPlace);
+            f.FormResize(&f);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown, placed->geometry());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, EnablingTheOximetryPlotsChangesThePages)
