@@ -292,7 +292,7 @@ void PageSet::layOut()
 
 void PageSet::layOutShown()
 {
-    if (!breath || !breath->TreeView1 || !m_rooms)
+    if (!breath || !breath->controlsBuilt() || !m_rooms)
         return;
     const int base = MainLayout::kBaseFontSize;
     patient->setFontSizes(base, base + 3, base + 6);
