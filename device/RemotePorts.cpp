@@ -42,7 +42,7 @@ RemoteDialogHost &dialogHost()
 QString textOr(txt::Id record, const char *english)
 {
     const RemoteDialogHost &host = dialogHost();
-    return host.text ? host.text(record) : QString::fromLatin1(english);
+    return host.ui ? host.ui->text(record) : QString::fromLatin1(english);
 }
 
 } // namespace
@@ -158,8 +158,8 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
             + ports->currentText().trimmed();
         // Captioned with the command, not with the port the chooser was opened on.
         const QString caption = kProgramCaption + QStringLiteral(": ") + (host.portCaption ? host.portCaption() : QString());
-        if (host.message)
-            host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+        if (host.ui && host.ui->message)
+            host.ui->message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");

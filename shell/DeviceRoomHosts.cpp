@@ -229,16 +229,12 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
 
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
 {
-    RemoteDialogHost host;
-    const UiServices ui = parts.ui;
+    RemoteDialogHost host(parts.ui);
     host.owner = [window = parts.window] { return window; };
     host.colours = [colours = parts.colours] {
         return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    host.text = [ui](txt::Id r) { return ui.text(r); };
-    host.languageId = [ui] { return ui.languageId(); };
     host.portCaption = [command = parts.portCommand] { return captionOf(command); };
-    host.message = ui.message;
     return host;
 }
 
