@@ -14,6 +14,7 @@
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
+#include "therapy/core/SettingsTexts.h"
 
 void TRemote::stopRefresh() { Timer2->stop(); }
 void TRemote::startRefresh() { Timer2->start(); }
@@ -115,11 +116,11 @@ void TRemote::startWriteLockOut()
     m_host.startLockOut();
 }
 
-therapy::SettingsTexts TRemote::settingsTexts() const { return m_host.settingsTexts(); }
+therapy::SettingsTexts TRemote::settingsTexts() const { return therapy::SettingsTexts::from(m_ui.translated()); }
 
 QString TRemote::settingsGroupTitle() const { return m_host.settingsMenuTitle(); }
 
-QString TRemote::messagePrefix() const { return m_host.messagePrefix(); }
+QString TRemote::messagePrefix() const { return m_ui.messagePrefix(); }
 
 QString TRemote::serialNumber() const { return Label5->text(); }
 

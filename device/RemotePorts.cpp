@@ -186,31 +186,31 @@ void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
     const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(COM1bt->text()) + QStringLiteral(". ");
-    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
+    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 
 void TRemote::notAnPeloraMessage(const QString &identification)
 {
     const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
-    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
+    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
 }
 
 void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_host.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
+    m_ui.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
-    m_host.message(
+    m_ui.message(
         shell::notice(text, caption, shell::MessageIcon::Error, int(std::max(text.size() - 1, caption.size())), 50));
 }
 
 void TRemote::PCSWUpgradeMessage()
 {
-    m_host.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
+    m_ui.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
 }

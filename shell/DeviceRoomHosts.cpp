@@ -35,7 +35,6 @@
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
-#include "therapy/core/SettingsTexts.h"
 
 namespace shell {
 
@@ -195,31 +194,25 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
     TRemote::Host host;
     const UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
-    host.text = [ui](txt::Id r) { return ui.text(r); };
     host.menuCaption = [parts](TRemote::MenuEntry entry) { return captionOf(menuAction(parts, entry)); };
     QMenu *const settingsMenu = parts.settingsMenu;
     host.settingsMenuTitle = [settingsMenu] { return settingsMenu ? plainCaption(settingsMenu->title()) : QString(); };
     host.commandLine = [arguments = parts.commandLine] { return arguments; };
     const ThemeColours *const colours = parts.colours;
     host.windowColour = [colours] { return colours->windowColour; };
-    host.languageId = [ui] { return ui.languageId(); };
     host.portName = [port = parts.serialPort] { return *port; };
     host.storePort = [parts](const QString &port) { storeSerialPort(parts, port); };
     BoundDeviceLink *const link = parts.deviceLink;
     DeviceDownload *const download = parts.download;
     host.session = [link]() -> device::DeviceSession & { return link->session(); };
     host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
-    host.messagePrefix = [ui] { return ui.messagePrefix(); };
     host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
-    host.settingsTexts = [ui] { return therapy::SettingsTexts::from(ui.translated()); };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
     host.cardFolder = [config] { return config->cardFolder; };
     host.findCardFolder = [parts] { findCardFolder(parts); };
     host.keepCardFolder = [config, ui](const QString &folder) {
         config->cardFolder = folder;
         ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(folder), config->iniPath);
     };
-    host.message = ui.message;
     host.noteLogsErased = [parts] { noteLogsErased(parts); };
     host.lockOutRunning = [download] { return download->Timer3->isActive(); };
     host.startLockOut = [download] { download->startLockOut(); };
