@@ -129,12 +129,7 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
         storeSerialPort(parts, chosen);
         return true;
     };
-    QAction *const command = parts.downloadCommand;
-    QToolButton *const button = parts.downloadButton;
-    host.commandCaption = [command] { return captionOf(command); };
-    host.buttonTip = [button] { return button ? button->toolTip() : QString(); };
     const UiServices ui = parts.ui;
-    host.confirmLoadingText = [ui] { return ui.translated().confirmLoadingText; };
     host.askPatientName = parts.views.askPatientName;
     host.askLogs = parts.views.askLogs;
     QLabel *const patientLabel = parts.patientLabel;
