@@ -51,14 +51,10 @@ public:
     // The main window's menu entries whose captions the panel shows.
     enum class MenuEntry { RemoteControl, SerialPort, CloseFile, OpenFlashCard };
 
-    // What the panel asks of the window it stands over, as it is when it asks. The texts, the
-    // language, the date format, the model's caption that heads the messages and the messages
-    // come through the UiServices.
+    // What the panel asks of the window it stands over, as it is when it asks. The texts (the
+    // menus' captions among them), the language, the date format, the model's caption that heads
+    // the messages and the messages come through the UiServices.
     struct Host {
-        // A menu entry's caption, without its keyboard letter.
-        std::function<QString(MenuEntry entry)> menuCaption;
-        // The settings menu's title, without its keyboard letter.
-        std::function<QString()> settingsMenuTitle;
         // The program's arguments, without the program name.
         std::function<QStringList()> commandLine;
         std::function<QColor()> windowColour;
@@ -157,7 +153,8 @@ public:
     QTimer *Timer2 = nullptr;
 
     QString T(txt::Id record) const override;
-    QString menuCaption(MenuEntry entry) const { return m_host.menuCaption(entry); }
+    // A menu entry's caption in the interface language, without its keyboard letter.
+    QString menuCaption(MenuEntry entry) const;
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const override;
     // The port text the link is opened with.

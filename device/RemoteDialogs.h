@@ -33,8 +33,6 @@ struct RemoteDialogHost {
     // The window the confirmation stands over.
     std::function<QWidget *()> owner;
     std::function<Colours()> colours;
-    // The port command's caption in the menu, without its keyboard letter.
-    std::function<QString()> portCaption;
 };
 // An empty host stands for no main window.
 void setRemoteDialogHost(RemoteDialogHost host);

@@ -111,7 +111,9 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     const RemoteDialogHost &host = dialogHost();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    auto *label = new QLabel(host.portCaption ? host.portCaption() : QString(), &dialog);
+    // The port command's caption in the menu.
+    const QString portCommand = host.ui ? host.ui->text(txt::setComPort) : QString();
+    auto *label = new QLabel(portCommand, &dialog);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
@@ -149,7 +151,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     };
     // A text that names no port is told and the chooser stays open.
     QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host] {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host, portCommand] {
         if (!chosen().isEmpty()) {
             dialog.accept();
             return;
@@ -157,7 +159,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         const QString text = textOr(txt::failed_open_com, "Open Com Failed") + QStringLiteral(": ")
             + ports->currentText().trimmed();
         // Captioned with the command, not with the port the chooser was opened on.
-        const QString caption = kProgramCaption + QStringLiteral(": ") + (host.portCaption ? host.portCaption() : QString());
+        const QString caption = kProgramCaption + QStringLiteral(": ") + portCommand;
         if (host.ui && host.ui->message)
             host.ui->message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });

@@ -81,22 +81,6 @@ void showName(QLabel *label, const QString &name)
         label->setText(name);
 }
 
-QAction *menuAction(const DeviceRoomParts &parts, TRemote::MenuEntry entry)
-{
-    switch (entry) {
-    case TRemote::MenuEntry::RemoteControl: return parts.remoteCommand;
-    case TRemote::MenuEntry::SerialPort: return parts.portCommand;
-    case TRemote::MenuEntry::CloseFile: return parts.closeCommand;
-    case TRemote::MenuEntry::OpenFlashCard: return parts.cardCommand;
-    }
-    return nullptr;
-}
-
-QString captionOf(const QAction *action)
-{
-    return action ? plainCaption(action->text()) : QString();
-}
-
 } // namespace
 
 void identifyModel(const DeviceRoomParts &parts, const QString &identification)
@@ -189,9 +173,6 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
     TRemote::Host host;
     const UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
-    host.menuCaption = [parts](TRemote::MenuEntry entry) { return captionOf(menuAction(parts, entry)); };
-    QMenu *const settingsMenu = parts.settingsMenu;
-    host.settingsMenuTitle = [settingsMenu] { return settingsMenu ? plainCaption(settingsMenu->title()) : QString(); };
     host.commandLine = [arguments = parts.commandLine] { return arguments; };
     const ThemeColours *const colours = parts.colours;
     host.windowColour = [colours] { return colours->windowColour; };
@@ -222,7 +203,6 @@ RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
     host.colours = [colours = parts.colours] {
         return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    host.portCaption = [command = parts.portCommand] { return captionOf(command); };
     return host;
 }
 
@@ -252,11 +232,9 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.downloadCommand = f.Download1;
     parts.remoteCommand = f.RemoteControl1;
     parts.portCommand = f.SerPort;
-    parts.closeCommand = f.CloseFile;
     parts.cardCommand = f.OpenFlashCard;
     parts.saveCommand = f.Save1;
     parts.saveAsCommand = f.SaveAs1;
-    parts.settingsMenu = f.Edition1;
     parts.downloadButton = f.DownloadBut;
     parts.cardSettingsButton = f.BtnSaveCard;
     parts.patientLabel = f.Labelpat;
