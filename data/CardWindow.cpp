@@ -34,7 +34,10 @@ public:
 
 } // namespace
 
-CardWindow::CardWindow(Host host, data::Document &document) : m_host(std::move(host)), m_document(document) {}
+CardWindow::CardWindow(const shell::UiServices &ui, Host host, data::Document &document)
+    : m_ui(ui), m_host(std::move(host)), m_document(document)
+{
+}
 
 void CardWindow::namePatient(const QString *name, const QString *identification, const QString *serial)
 {
@@ -50,7 +53,7 @@ void CardWindow::namePatient(const QString *name, const QString *identification,
 
 void CardWindow::notice(txt::Id record)
 {
-    m_host.show(shell::notice(m_host.text(record), m_host.caption(), shell::MessageIcon::Question, 40));
+    m_ui.message(shell::notice(m_ui.text(record), m_host.caption(), shell::MessageIcon::Question, 40));
 }
 
 void CardWindow::import(const QString &offered)
@@ -67,7 +70,7 @@ void CardWindow::importFolder(const QString &given)
         // reader the system does not call removable.
         if (m_host.firstFailedSearch())
             notice(folder.isEmpty() ? txt::nocard : txt::cardriver);
-        QFileDialog choice(m_host.window(), m_host.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
+        QFileDialog choice(m_host.window(), m_ui.text(txt::MemoryCardDrive), given.isEmpty() ? QDir::rootPath() : given);
         choice.setObjectName(QStringLiteral("CardFolderDialog"));
         choice.setOption(QFileDialog::DontUseNativeDialog);
     platform::showFileDetailsInInterfaceLanguage(choice);
@@ -91,13 +94,13 @@ void CardWindow::importFolder(const QString &given)
         verdict = data::readCard(folder, data::findCardFiles(folder));
     }
     if (verdict.outcome != data::CardOutcome::Imported) {
-        m_host.show(data::cardRefusalMessage(verdict, messageTexts()));
+        m_ui.message(data::cardRefusalMessage(verdict, messageTexts()));
         return;
     }
 
     const QString caption = m_host.caption();
-    const QString prompt = caption + QLatin1Char('\n') + m_host.text(txt::value) + QStringLiteral("\n\t")
-        + m_host.text(txt::patientname) + QLatin1Char(':');
+    const QString prompt = caption + QLatin1Char('\n') + m_ui.text(txt::value) + QStringLiteral("\n\t")
+        + m_ui.text(txt::patientname) + QLatin1Char(':');
     QString name;
     shell::MessageAnswer answer;
     do
@@ -114,10 +117,10 @@ void CardWindow::importFolder(const QString &given)
 data::CardMessageTexts CardWindow::messageTexts() const
 {
     data::CardMessageTexts t;
-    t.text = m_host.text;
-    t.messagePrefix = m_host.messagePrefix();
+    t.text = m_ui.records();
+    t.messagePrefix = m_ui.messagePrefix();
     t.caption = m_host.caption();
-    t.dateFormat = m_host.dateFormat();
+    t.dateFormat = m_ui.dateFormat();
     t.timeFormat = platform::LanguageLocale::longTimeFormat(QLocale());
     return t;
 }
@@ -134,9 +137,9 @@ void CardWindow::read(data::CardVerdict &&verdict)
     data::moveCardIntoDataSet(std::move(card), set, decode);
 
     if (data::needsLoadingBox(set.detailByteCount, set.breathByteCount))
-        m_host.showProgress(m_host.caption() + QStringLiteral(":\n") + m_host.text(txt::DownloadTime) + QStringLiteral("max: ~")
+        m_host.showProgress(m_host.caption() + QStringLiteral(":\n") + m_ui.text(txt::DownloadTime) + QStringLiteral("max: ~")
                             + QString::number(data::cardImportSecondsEstimate(set.detailByteCount, set.breathByteCount))
-                            + QLatin1Char(' ') + m_host.text(txt::sec));
+                            + QLatin1Char(' ') + m_ui.text(txt::sec));
     bool cancelled = false;
     if (decode)
         cancelled = !m_host.load();
@@ -150,7 +153,7 @@ void CardWindow::read(data::CardVerdict &&verdict)
     // Each cut, damaged or strange file is named with what the pages now show of it.
     const shell::Message findings = data::cardFindingsMessage(verdict.findings, set, messageTexts());
     if (!findings.text.isEmpty())
-        m_host.show(findings);
+        m_ui.message(findings);
 
     namePatient(nullptr, &identification, &serial);
     m_host.deviceNamed(serial);

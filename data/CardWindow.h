@@ -1,8 +1,8 @@
 #pragma once
 // The memory-card import: the card message, the folder check and its choice, the name prompt,
 // reading the card's logs into the data set and the offer of a card just inserted. What it needs
-// of the window (texts, messages, the progress box, the load and the document) comes through its
-// Host, read when the import asks.
+// of the window comes through the program's face (texts, the short date, the message prefix and
+// the messages) and its Host (the progress box, the load, the prompts), read when the import asks.
 #include <QString>
 
 #include <functional>
@@ -11,6 +11,7 @@
 #include "TextRecords.h"
 #include "data/core/CardMessages.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 class QWidget;
 namespace data {
@@ -22,12 +23,8 @@ public:
     struct Host {
         // The window the import's dialogs stand over.
         std::function<QWidget *()> window;
-        // A record's text in the interface language; the card command's caption; the model's message prefix.
-        std::function<QString(txt::Id record)> text;
+        // The card command's caption.
         std::function<QString()> caption;
-        std::function<QString()> messagePrefix;
-        // Shows a message as the window shows its messages.
-        std::function<shell::MessageAnswer(const shell::Message &message)> show;
         // The patient's name, with the patients of the database to choose from; 1 OK.
         std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askName;
         // The card folder: the one the user chose, else the removable drive found now.
@@ -52,12 +49,10 @@ public:
         std::function<void(const QString &serial)> deviceNamed;
         // The card's data are the document's now; `decoded` when its usage log was decoded.
         std::function<void(bool decoded)> cardRead;
-        // The short date of the interface language the logs' moments are told in.
-        std::function<QString()> dateFormat;
     };
 
     // The card's logs go into the document's data set; the name and device into its patient.
-    CardWindow(Host host, data::Document &document);
+    CardWindow(const shell::UiServices &ui, Host host, data::Document &document);
 
     // The card message, then the card in `offered` (a drive just inserted), or in the card folder
     // when none is offered.
@@ -74,6 +69,7 @@ private:
     // The patient with what the card or the prompt names.
     void namePatient(const QString *name, const QString *identification, const QString *serial);
 
+    shell::UiServices m_ui;
     Host m_host;
     data::Document &m_document;
 };

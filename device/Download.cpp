@@ -155,7 +155,7 @@ private:
 void DeviceDownload::Command::refusal(device::PreparationStatus status)
 {
     const device::DownloadMessageContext context{kProgramCaption, prefix(), h.portName(), d.m_document.firmware(),
-                                                 h.commandCaption()};
+                                                 d.commandCaption()};
     if (const std::optional<device::DownloadMessage> m = device::refusalMessage(status, context, texts()))
         show(*m);
 }
@@ -211,7 +211,7 @@ bool DeviceDownload::Command::askPatientName()
     QString name;
     shell::MessageAnswer answer;
     do
-        answer = h.askPatientName(name, h.commandCaption(), prompt);
+        answer = h.askPatientName(name, d.commandCaption(), prompt);
     while (answer == shell::MessageAnswer::Ok && name.isEmpty());
     if (answer != shell::MessageAnswer::Ok)
         return false;
@@ -248,13 +248,13 @@ device::LogSizes DeviceDownload::Command::chosenSizes() const
 bool DeviceDownload::Command::confirm()
 {
     data::LoadedDataSet &set = d.m_document.dataSet();
-    const QString confirmText = h.confirmLoadingText();
+    const QString confirmText = ui.translated().confirmLoadingText;
     const QString memory = T(txt::memory);
     // A device with a usage log only is asked Yes or No; the others tick the logs they want.
     if (!model().hasDetailLog) {
         const QString text = prefix() + QLatin1Char(' ') + confirmText + QLatin1Char('\n') + memory + QStringLiteral(": ")
             + T(txt::calendar) + QStringLiteral("-> ") + T(txt::DownloadTime) + timeText(plan.usageTime, T(txt::sec));
-        const QString caption = kProgramCaption + QStringLiteral(": ") + h.commandCaption();
+        const QString caption = kProgramCaption + QStringLiteral(": ") + d.commandCaption();
         shell::Message ask = shell::question(text, caption, shell::MessageButtons::YesNo, 50);
         ask.widthChars = longer(prefix() + QLatin1Char(' ') + confirmText, caption);
         return ui.message(ask) == shell::MessageAnswer::Yes;
@@ -269,7 +269,7 @@ bool DeviceDownload::Command::confirm()
         breath ? memory + QStringLiteral(": ") + T(txt::breath) + QStringLiteral("->") + T(txt::DownloadTime) + timeText(plan.breathTime, T(txt::sec))
                : QString();
     const int width = longer(question + confirmText, detailTick);
-    const shell::MessageAnswer answer = h.askLogs(text, detailTick, breathTick, h.commandCaption(), width, breath,
+    const shell::MessageAnswer answer = h.askLogs(text, detailTick, breathTick, d.commandCaption(), width, breath,
                                                   set.detailByteCount, set.breathByteCount);
     return answer == shell::MessageAnswer::Yes || answer == shell::MessageAnswer::No;
 }
@@ -361,7 +361,7 @@ void DeviceDownload::Command::abandon(bool failed)
     if (failed)
         communicationError();
     else
-        message(cancelled, kProgramCaption + QStringLiteral(": ") + h.commandCaption(),
+        message(cancelled, kProgramCaption + QStringLiteral(": ") + d.commandCaption(),
                 shell::MessageIcon::Information, 40);
 }
 
@@ -554,6 +554,11 @@ DeviceDownload::DeviceDownload(data::Document &document, shell::UiServices ui, H
     statusWindow = new StatusWindow(window);
 }
 
+QString DeviceDownload::commandCaption() const
+{
+    return m_ui.text(txt::readFromCPAP);
+}
+
 // The erase wait says what it waits for above the seconds left: "PeloraK6: Clear logs", "70 s".
 QString DeviceDownload::eraseWaitText(int seconds) const
 {
@@ -583,7 +588,7 @@ void DeviceDownload::run()
         return;
     }
     if (Timer3->isActive()) {
-        const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + m_host.buttonTip();
+        const QString caption = m_ui.messagePrefix() + QLatin1Char(' ') + commandCaption();
         m_ui.message(shell::notice(m_ui.text(txt::datawritten), caption, shell::MessageIcon::Warning, 30));
         m_host.showPatientPage();
         return;

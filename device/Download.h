@@ -35,19 +35,14 @@ public:
         QPushButton *cancel = nullptr;
     };
 
-    // What the download asks of the window it stands in, as it is when it asks. The texts, the
-    // model's caption that heads the messages and the messages come through the UiServices, the
-    // data set and the firmware through the document.
+    // What the download asks of the window it stands in, as it is when it asks. The texts (the
+    // command's caption among them), the model's caption that heads the messages and the messages
+    // come through the UiServices, the data set and the firmware through the document.
     struct Host {
         // The serial port the device is on.
         std::function<QString()> portName;
         // The port chooser, for a port set that names none: true when a port was chosen (and kept).
         std::function<bool()> choosePort;
-        // The command's caption in the menu, and its tool tip on the tool bar.
-        std::function<QString()> commandCaption;
-        std::function<QString()> buttonTip;
-        // The confirmation's lead-in of the interface language.
-        std::function<QString()> confirmLoadingText;
         // The patient's name with the patients of the database to choose from: Ok, else cancelled.
         std::function<shell::MessageAnswer(QString &name, const QString &caption, const QString &prompt)> askPatientName;
         // The logs to fetch: Yes or No go on. An unticked log's byte count is set to 0.
@@ -104,6 +99,8 @@ private:
     void eraseWaitEnded();
     void countDown();
     QString eraseWaitText(int seconds) const;
+    // The command's caption in the menu and its tool tip on the tool bar, in the interface language.
+    QString commandCaption() const;
     void clearToolbarIdentity();
 
     data::Document &m_document;

@@ -54,11 +54,11 @@ int shadeChannel(int c, bool light)
 
 } // namespace
 
-TRemote::TRemote(Host host, QWidget *parent)
+TRemote::TRemote(const shell::UiServices &ui, Host host, QWidget *parent)
     : QDialog(parent), remoteModelCaption(therapy::remoteUnitState().modelCaption),
       deviceModelFlags(therapy::remoteUnitState().deviceModelFlags),
       onlineSessionActive(therapy::remoteUnitState().onlineSessionActive),
-      deviceMode(therapy::remoteUnitState().deviceMode), m_host(std::move(host))
+      deviceMode(therapy::remoteUnitState().deviceMode), m_ui(ui), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("Remote"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -170,7 +170,7 @@ void TRemote::connectHandlers()
 
 QString TRemote::T(txt::Id record) const
 {
-    return m_host.text(record);
+    return m_ui.text(record);
 }
 
 bool TRemote::remoteOnlyMode() const
@@ -210,8 +210,8 @@ void TRemote::FormCreate(QObject *)
     onlineView->OnlineBtn->setEnabled(false);
     settingsEditor->resetRunningWrites();
     applyTheme();
-    ApplyLanguageFont(connectingDialog, m_host.languageId());
-    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_host.languageId());
+    ApplyLanguageFont(connectingDialog, m_ui.languageId());
+    ApplyLanguageFont(readoutPanel->eraseWaitDialog, m_ui.languageId());
 
     setWaitCursor(true);
     connectingDialog->show();

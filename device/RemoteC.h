@@ -19,6 +19,7 @@
 #include "device/core/MachineModelFlags.h"
 #include "device/core/MeasurePointCatalogue.h"
 #include "device/core/ModelTable.h"
+#include "shell/core/UiServices.h"
 #include "therapy/RemoteOnlineContext.h"
 #include "therapy/RemoteSettingsContext.h"
 #include "therapy/core/RemoteLayout.h"
@@ -50,35 +51,25 @@ public:
     // The main window's menu entries whose captions the panel shows.
     enum class MenuEntry { RemoteControl, SerialPort, CloseFile, OpenFlashCard };
 
-    // What the panel asks of the window it stands over, as it is when it asks.
+    // What the panel asks of the window it stands over, as it is when it asks. The texts (the
+    // menus' captions among them), the language, the date format, the model's caption that heads
+    // the messages and the messages come through the UiServices.
     struct Host {
-        // A record's text in the interface language.
-        std::function<QString(txt::Id record)> text;
-        // A menu entry's caption, without its keyboard letter.
-        std::function<QString(MenuEntry entry)> menuCaption;
-        // The settings menu's title, without its keyboard letter.
-        std::function<QString()> settingsMenuTitle;
         // The program's arguments, without the program name.
         std::function<QStringList()> commandLine;
         std::function<QColor()> windowColour;
-        std::function<int()> languageId;
         // The serial port the device is on, and a port chosen: kept in the ini (a failed write told).
         std::function<QString()> portName;
         std::function<void(const QString &port)> storePort;
         // The one session every device command goes through, and whether a call holds it.
         std::function<device::DeviceSession &()> session;
         std::function<bool()> sessionBusy;
-        // The model's caption that heads the messages.
-        std::function<QString()> messagePrefix;
+        // The model's caption that heads the messages, as the model identified names it.
         std::function<void(const QString &prefix)> setMessagePrefix;
-        std::function<therapy::SettingsTexts()> settingsTexts;
-        // The date format of the interface language.
-        std::function<QString()> dateFormat;
         // The memory card's folder: as known, searched for on the removable drives, kept in the ini.
         std::function<QString()> cardFolder;
         std::function<void()> findCardFolder;
         std::function<void(const QString &folder)> keepCardFolder;
-        std::function<shell::MessageAnswer(const shell::Message &message)> message;
         // The device's logs were erased in this run.
         std::function<void()> noteLogsErased;
         // The download's lock-out after a write to the device.
@@ -87,7 +78,7 @@ public:
         std::function<void()> stopLockOut;
     };
 
-    TRemote(Host host, QWidget *parent);
+    TRemote(const shell::UiServices &ui, Host host, QWidget *parent);
     ~TRemote() override;
 
     // ---- frame and lifecycle ----
@@ -162,7 +153,8 @@ public:
     QTimer *Timer2 = nullptr;
 
     QString T(txt::Id record) const override;
-    QString menuCaption(MenuEntry entry) const { return m_host.menuCaption(entry); }
+    // A menu entry's caption in the interface language, without its keyboard letter.
+    QString menuCaption(MenuEntry entry) const;
     // The first program argument is exactly "/Remote".
     bool remoteOnlyMode() const override;
     // The port text the link is opened with.
@@ -288,6 +280,7 @@ private:
     bool endReadout(bool result, bool running, const device::ReadoutView *view);
     void setWaitCursor(bool on);
 
+    shell::UiServices m_ui;
     Host m_host;
     bool m_placing = false;
     bool m_waitCursor = false;

@@ -44,15 +44,15 @@ shell::MessageAnswer TRemote::AskForConfirmation(const QString &text, const QStr
     auto *tick = new QCheckBox(tickCaption, &dialog);
     tick->setObjectName(QStringLiteral("ACheckBoxTit"));
     setPointSize(tick);
-    const QString yes = host.text ? host.text(txt::yes) : QStringLiteral("Yes");
-    const QString no = host.text ? host.text(txt::no) : QStringLiteral("No");
+    const QString yes = host.ui ? host.ui->text(txt::yes) : QStringLiteral("Yes");
+    const QString no = host.ui ? host.ui->text(txt::no) : QStringLiteral("No");
     platform::ColorButton *yesButton = addRemoteDialogButton(dialog, yes, kYes, QRect(), "YesButton");
     yesButton->setEnabled(false);
     platform::ColorButton *noButton = addRemoteDialogButton(dialog, no, kNo, QRect(), "NoButton");
     // Yes answers only while the box is ticked.
     QObject::connect(tick, &QCheckBox::clicked, yesButton, [tick, yesButton] { yesButton->setEnabled(tick->isChecked()); });
-    if (host.languageId)
-        ApplyLanguageFont(&dialog, host.languageId());
+    if (host.ui)
+        ApplyLanguageFont(&dialog, host.ui->languageId());
 
     // A text still too long for the widest window wraps.
     W = confirmationWidth(widthChars, *label, {tick});

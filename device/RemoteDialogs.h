@@ -5,32 +5,34 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 #include "TextRecords.h"
 #include "shell/core/Message.h"
+#include "shell/core/UiServices.h"
 
 namespace platform {
 class ColorButton;
 }
 
-// What these windows take from the main window, as it is when they open: its colours, texts,
-// language and messages. The main window sets it while it exists; without it they keep the
-// style's colours and their English texts.
+// What these windows take from the main window, as it is when they open: the program's face (its
+// texts, language and messages) and its colours. The main window sets it while it exists; without
+// it they keep the style's colours and their English texts.
 struct RemoteDialogHost {
+    // No main window.
+    RemoteDialogHost() = default;
+    explicit RemoteDialogHost(const shell::UiServices &ui) : ui(ui) {}
+
     struct Colours {
         QColor window;
         QColor text;
         QColor shade;
     };
+    // The texts of the interface language, its language and the messages; none without a main window.
+    std::optional<shell::UiServices> ui;
     // The window the confirmation stands over.
     std::function<QWidget *()> owner;
     std::function<Colours()> colours;
-    // A record's text in the interface language.
-    std::function<QString(txt::Id record)> text;
-    std::function<int()> languageId;
-    // The port command's caption in the menu, without its keyboard letter.
-    std::function<QString()> portCaption;
-    std::function<shell::MessageAnswer(const shell::Message &message)> message;
 };
 // An empty host stands for no main window.
 void setRemoteDialogHost(RemoteDialogHost host);

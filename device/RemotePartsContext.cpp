@@ -14,6 +14,8 @@
 #include "therapy/RemoteOnlineView.h"
 #include "therapy/RemoteSettingsEditor.h"
 #include "therapy/core/OnlineSample.h"
+#include "shell/core/TranslatedTexts.h"
+#include "therapy/core/SettingsTexts.h"
 
 void TRemote::stopRefresh() { Timer2->stop(); }
 void TRemote::startRefresh() { Timer2->start(); }
@@ -115,11 +117,22 @@ void TRemote::startWriteLockOut()
     m_host.startLockOut();
 }
 
-therapy::SettingsTexts TRemote::settingsTexts() const { return m_host.settingsTexts(); }
+therapy::SettingsTexts TRemote::settingsTexts() const { return therapy::SettingsTexts::from(m_ui.translated()); }
 
-QString TRemote::settingsGroupTitle() const { return m_host.settingsMenuTitle(); }
+QString TRemote::settingsGroupTitle() const { return T(txt::SettingsMenu); }
 
-QString TRemote::messagePrefix() const { return m_host.messagePrefix(); }
+QString TRemote::menuCaption(MenuEntry entry) const
+{
+    switch (entry) {
+    case MenuEntry::RemoteControl: return T(txt::control_panel);
+    case MenuEntry::SerialPort: return T(txt::setComPort);
+    case MenuEntry::CloseFile: return T(txt::close);
+    case MenuEntry::OpenFlashCard: return withoutAmpersands(T(txt::loaddatafromcard));
+    }
+    return QString();
+}
+
+QString TRemote::messagePrefix() const { return m_ui.messagePrefix(); }
 
 QString TRemote::serialNumber() const { return Label5->text(); }
 

@@ -42,7 +42,7 @@ RemoteDialogHost &dialogHost()
 QString textOr(txt::Id record, const char *english)
 {
     const RemoteDialogHost &host = dialogHost();
-    return host.text ? host.text(record) : QString::fromLatin1(english);
+    return host.ui ? host.ui->text(record) : QString::fromLatin1(english);
 }
 
 } // namespace
@@ -111,7 +111,9 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     const RemoteDialogHost &host = dialogHost();
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("SerPortDialog"));
-    auto *label = new QLabel(host.portCaption ? host.portCaption() : QString(), &dialog);
+    // The port command's caption in the menu.
+    const QString portCommand = host.ui ? host.ui->text(txt::setComPort) : QString();
+    auto *label = new QLabel(portCommand, &dialog);
     QFont big = label->font();
     big.setPointSize(10);
     label->setFont(big);
@@ -149,7 +151,7 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
     };
     // A text that names no port is told and the chooser stays open.
     QObject::disconnect(ok, &QPushButton::clicked, &dialog, nullptr);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host] {
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog, ports, chosen, &host, portCommand] {
         if (!chosen().isEmpty()) {
             dialog.accept();
             return;
@@ -157,9 +159,9 @@ int TRemote::SerPortClick(QString &port, shell::MessageIcon icon, QWidget *owner
         const QString text = textOr(txt::failed_open_com, "Open Com Failed") + QStringLiteral(": ")
             + ports->currentText().trimmed();
         // Captioned with the command, not with the port the chooser was opened on.
-        const QString caption = kProgramCaption + QStringLiteral(": ") + (host.portCaption ? host.portCaption() : QString());
-        if (host.message)
-            host.message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
+        const QString caption = kProgramCaption + QStringLiteral(": ") + portCommand;
+        if (host.ui && host.ui->message)
+            host.ui->message(shell::notice(text, caption, shell::MessageIcon::Error, 40));
     });
     addRemoteDialogButton(dialog, textOr(txt::cancel, "Cancel"), QDialog::Rejected,
                           QRect(90, 90, 60, 25), "CancelButton");
@@ -186,31 +188,31 @@ void TRemote::unitNotConnectedMessage()
 {
     const QString model = remoteModelCaption.isEmpty() ? QString() : remoteModelCaption + QLatin1Char(' ');
     const QString text = model + T(txt::RemoteNoResponse) + QLatin1Char(' ') + device::portShownName(COM1bt->text()) + QStringLiteral(". ");
-    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
+    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Warning, 50));
 }
 
 void TRemote::notAnPeloraMessage(const QString &identification)
 {
     const QString text = QStringLiteral("QLXGetModel: ") + identification + QStringLiteral(". ") + T(txt::not_Zento7n);
-    m_host.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
+    m_ui.message(shell::notice(text, windowTitle(), shell::MessageIcon::Error, 50));
 }
 
 void TRemote::communicationErrorMessage()
 {
     const QString head = remoteModelCaption + QLatin1Char(' ') + T(txt::failed_open_com);
     const QString caption = windowTitle() + QStringLiteral(" - COM");
-    m_host.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
+    m_ui.message(shell::notice(head + QStringLiteral(": ") + device::portShownName(COM1bt->text()), caption, shell::MessageIcon::Error,
                                        longer(head, caption), 50));
 }
 
 void TRemote::dateTimeErrorMessage(const QString &caption)
 {
     const QString text = remoteModelCaption + QLatin1Char(' ') + T(txt::wrongdates);
-    m_host.message(
+    m_ui.message(
         shell::notice(text, caption, shell::MessageIcon::Error, int(std::max(text.size() - 1, caption.size())), 50));
 }
 
 void TRemote::PCSWUpgradeMessage()
 {
-    m_host.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
+    m_ui.message(device::deviceTooNewMessage([this](txt::Id r) { return T(r); }));
 }

@@ -221,7 +221,7 @@ void TRemote::endCommandSession()
 
 QString TRemote::shortDateFormat() const
 {
-    return m_host.dateFormat();
+    return m_ui.dateFormat();
 }
 
 QString TRemote::connectionCaption() const
@@ -231,7 +231,7 @@ QString TRemote::connectionCaption() const
 
 shell::MessageAnswer TRemote::message(const shell::Message &m)
 {
-    return m_host.message(m);
+    return m_ui.message(m);
 }
 
 shell::MessageAnswer TRemote::confirm(const QString &text, const QString &tickCaption, const QString &caption, shell::MessageIcon icon,

@@ -55,7 +55,7 @@ void CardCommands::importCardFrom(const QString &folder)
     const ExclusiveWork::Hold work(m_parts.work);
     if (!m_parts.documentCommands.mayClear())
         return;
-    CardWindow(cardWindowHost(m_parts.room), *m_parts.room.document).import(folder);
+    CardWindow(m_parts.room.ui, cardWindowHost(m_parts.room), *m_parts.room.document).import(folder);
 }
 
 void CardCommands::offerInsertedCard(int event, const QString &path)
@@ -107,7 +107,7 @@ void CardCommands::cancelProgress()
 void CardCommands::editCardSettings()
 {
     // The offline settings window writes SETTINGS.CRD itself.
-    TOffLineForm::run(offLineFormHost(m_parts.room), m_parts.room.window);
+    TOffLineForm::run(m_parts.room.ui, offLineFormHost(m_parts.room), m_parts.room.window);
 }
 
 } // namespace shell

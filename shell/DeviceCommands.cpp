@@ -91,7 +91,7 @@ void DeviceCommands::callRemote()
     if (sessionBusy() || !bindIfNeeded())
         return;
     const DeviceRoomParts &room = m_parts.room;
-    auto *remote = new TRemote(remoteHost(room), room.window);
+    auto *remote = new TRemote(room.ui, remoteHost(room), room.window);
     if (remote->connectResult != -1) {
         if (room.window)
             remote->setWindowIcon(room.window->windowIcon());

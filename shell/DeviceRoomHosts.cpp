@@ -35,7 +35,6 @@
 #include "shell/core/MenuAccelerators.h"
 #include "shell/core/ProgramCaption.h"
 #include "shell/core/ProgramIni.h"
-#include "therapy/core/SettingsTexts.h"
 
 namespace shell {
 
@@ -82,22 +81,6 @@ void showName(QLabel *label, const QString &name)
         label->setText(name);
 }
 
-QAction *menuAction(const DeviceRoomParts &parts, TRemote::MenuEntry entry)
-{
-    switch (entry) {
-    case TRemote::MenuEntry::RemoteControl: return parts.remoteCommand;
-    case TRemote::MenuEntry::SerialPort: return parts.portCommand;
-    case TRemote::MenuEntry::CloseFile: return parts.closeCommand;
-    case TRemote::MenuEntry::OpenFlashCard: return parts.cardCommand;
-    }
-    return nullptr;
-}
-
-QString captionOf(const QAction *action)
-{
-    return action ? plainCaption(action->text()) : QString();
-}
-
 } // namespace
 
 void identifyModel(const DeviceRoomParts &parts, const QString &identification)
@@ -130,12 +113,7 @@ DeviceDownload::Host downloadHost(const DeviceRoomParts &parts)
         storeSerialPort(parts, chosen);
         return true;
     };
-    QAction *const command = parts.downloadCommand;
-    QToolButton *const button = parts.downloadButton;
-    host.commandCaption = [command] { return captionOf(command); };
-    host.buttonTip = [button] { return button ? button->toolTip() : QString(); };
     const UiServices ui = parts.ui;
-    host.confirmLoadingText = [ui] { return ui.translated().confirmLoadingText; };
     host.askPatientName = parts.views.askPatientName;
     host.askLogs = parts.views.askLogs;
     QLabel *const patientLabel = parts.patientLabel;
@@ -195,31 +173,22 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
     TRemote::Host host;
     const UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
-    host.text = [ui](txt::Id r) { return ui.text(r); };
-    host.menuCaption = [parts](TRemote::MenuEntry entry) { return captionOf(menuAction(parts, entry)); };
-    QMenu *const settingsMenu = parts.settingsMenu;
-    host.settingsMenuTitle = [settingsMenu] { return settingsMenu ? plainCaption(settingsMenu->title()) : QString(); };
     host.commandLine = [arguments = parts.commandLine] { return arguments; };
     const ThemeColours *const colours = parts.colours;
     host.windowColour = [colours] { return colours->windowColour; };
-    host.languageId = [ui] { return ui.languageId(); };
     host.portName = [port = parts.serialPort] { return *port; };
     host.storePort = [parts](const QString &port) { storeSerialPort(parts, port); };
     BoundDeviceLink *const link = parts.deviceLink;
     DeviceDownload *const download = parts.download;
     host.session = [link]() -> device::DeviceSession & { return link->session(); };
     host.sessionBusy = [link, download] { return link->callRunning() || download->eraseWaiting(); };
-    host.messagePrefix = [ui] { return ui.messagePrefix(); };
     host.setMessagePrefix = [config](const QString &prefix) { config->messagePrefix = prefix; };
-    host.settingsTexts = [ui] { return therapy::SettingsTexts::from(ui.translated()); };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
     host.cardFolder = [config] { return config->cardFolder; };
     host.findCardFolder = [parts] { findCardFolder(parts); };
     host.keepCardFolder = [config, ui](const QString &folder) {
         config->cardFolder = folder;
         ui.reportWrite(ProgramIni(config->iniPath).setFlashCard(folder), config->iniPath);
     };
-    host.message = ui.message;
     host.noteLogsErased = [parts] { noteLogsErased(parts); };
     host.lockOutRunning = [download] { return download->Timer3->isActive(); };
     host.startLockOut = [download] { download->startLockOut(); };
@@ -229,16 +198,11 @@ TRemote::Host remoteHost(const DeviceRoomParts &parts)
 
 RemoteDialogHost dialogHostOf(const DeviceRoomParts &parts)
 {
-    RemoteDialogHost host;
-    const UiServices ui = parts.ui;
+    RemoteDialogHost host(parts.ui);
     host.owner = [window = parts.window] { return window; };
     host.colours = [colours = parts.colours] {
         return RemoteDialogHost::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };
-    host.text = [ui](txt::Id r) { return ui.text(r); };
-    host.languageId = [ui] { return ui.languageId(); };
-    host.portCaption = [command = parts.portCommand] { return captionOf(command); };
-    host.message = ui.message;
     return host;
 }
 
@@ -268,11 +232,9 @@ DeviceRoomParts deviceRoomParts(TMainForm &f)
     parts.downloadCommand = f.Download1;
     parts.remoteCommand = f.RemoteControl1;
     parts.portCommand = f.SerPort;
-    parts.closeCommand = f.CloseFile;
     parts.cardCommand = f.OpenFlashCard;
     parts.saveCommand = f.Save1;
     parts.saveAsCommand = f.SaveAs1;
-    parts.settingsMenu = f.Edition1;
     parts.downloadButton = f.DownloadBut;
     parts.cardSettingsButton = f.BtnSaveCard;
     parts.patientLabel = f.Labelpat;

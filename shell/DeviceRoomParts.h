@@ -68,15 +68,13 @@ struct DeviceRoomParts {
     // What the dialogs stand over; it takes no input while a card is read.
     QWidget *window = nullptr;
 
-    // Commands whose captions or hints the windows show.
+    // The commands and buttons the device room answers, and those whose captions or hints it shows.
     QAction *downloadCommand = nullptr;
     QAction *remoteCommand = nullptr;
     QAction *portCommand = nullptr;
-    QAction *closeCommand = nullptr;
     QAction *cardCommand = nullptr;
     QAction *saveCommand = nullptr;
     QAction *saveAsCommand = nullptr;
-    QMenu *settingsMenu = nullptr;
     QToolButton *downloadButton = nullptr;
     QToolButton *cardSettingsButton = nullptr;
 

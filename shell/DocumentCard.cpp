@@ -79,10 +79,7 @@ CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
     const UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
     host.window = [window = parts.window] { return window; };
-    host.text = [ui](txt::Id record) { return ui.text(record); };
     host.caption = [command = parts.cardCommand] { return command ? plainCaption(command->text()) : QString(); };
-    host.messagePrefix = [ui] { return ui.messagePrefix(); };
-    host.show = ui.message;
     host.askName = parts.views.askPatientName;
     host.cardFolder = [parts] {
         if (parts.config->cardFolder.isEmpty())
@@ -110,7 +107,6 @@ CardWindow::Host cardWindowHost(const DeviceRoomParts &parts)
     host.patientNamed = [label = parts.patientLabel](const QString &name) { label->setText(name); };
     host.deviceNamed = [label = parts.serialLabel](const QString &serial) { label->setText(serial); };
     host.cardRead = [parts](bool decoded) { keepCardData(parts, decoded); };
-    host.dateFormat = [ui] { return ui.dateFormat(); };
     return host;
 }
 

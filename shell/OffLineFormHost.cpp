@@ -4,8 +4,7 @@
 #include <QToolButton>
 
 #include "data/PatientPage.h"
-#include "shell/LanguageFonts.h"
-#include "shell/MainForm.h"
+#include "shell/ThemeColours.h"
 #include "shell/core/ProgramIni.h"
 
 TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts)
@@ -13,13 +12,6 @@ TOffLineForm::Host offLineFormHost(const shell::DeviceRoomParts &parts)
     TOffLineForm::Host host;
     const shell::UiServices ui = parts.ui;
     ConfigState *const config = parts.config;
-    host.texts = [ui] { return therapy::SettingsTexts::from(ui.translated()); };
-    host.applyLanguageFont = [ui](QWidget *window) { ApplyLanguageFont(window, ui.languageId()); };
-    host.commandHint = [button = parts.cardSettingsButton]() -> std::optional<QString> {
-        if (!button)
-            return std::nullopt;
-        return button->toolTip();
-    };
     host.colours = [colours = parts.colours] {
         return TOffLineForm::Host::Colours{colours->windowColour, colours->textColour, colours->shadeColour};
     };

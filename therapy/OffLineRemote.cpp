@@ -16,6 +16,7 @@
 
 #include "platform/ColorButton.h"
 #include "platform/ExecModal.h"
+#include "shell/LanguageFonts.h"
 #include "therapy/CardFolderDialog.h"
 
 using therapy::OfflineChoice;
@@ -55,7 +56,8 @@ void setWrappedText(QCheckBox *box, const QString &text)
 
 } // namespace
 
-TOffLineForm::TOffLineForm(Host host, QWidget *parent) : QDialog(parent), m_host(std::move(host))
+TOffLineForm::TOffLineForm(const shell::UiServices &ui, Host host, QWidget *parent)
+    : QDialog(parent), m_ui(ui), m_host(std::move(host))
 {
     setObjectName(QStringLiteral("OffLineForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -64,18 +66,19 @@ TOffLineForm::TOffLineForm(Host host, QWidget *parent) : QDialog(parent), m_host
     QFont face = font();
     face.setPointSize(8);
     setFont(face);
-    m_texts = m_host.texts();
+    m_texts = therapy::SettingsTexts::from(m_ui.translated());
     buildControls();
     FormCreate(this);
 }
 
 TOffLineForm::~TOffLineForm() { FormDestroy(this); }
 
-void TOffLineForm::run(Host host, QWidget *parent)
+void TOffLineForm::run(const shell::UiServices &ui, Host host, QWidget *parent)
 {
-    TOffLineForm window(std::move(host), parent);
-    window.m_host.applyLanguageFont(&window);
-    window.setWindowTitle(window.m_host.commandHint().value_or(window.m_texts.saveSettingsBtnHint));
+    TOffLineForm window(ui, std::move(host), parent);
+    ApplyLanguageFont(&window, ui.languageId());
+    // Captioned as the main window's save-settings-to-card command is hinted.
+    window.setWindowTitle(window.m_texts.saveSettingsBtnHint);
     window.FormShow(&window);
     platform::execModal(window);
 }

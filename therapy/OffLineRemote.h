@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "shell/core/UiServices.h"
 #include "therapy/core/OfflineSettings.h"
 #include "therapy/core/SettingsTexts.h"
 
@@ -30,14 +31,9 @@ public:
     static constexpr int kClientHeight = 409;
     static constexpr int kRepeatIntervalMs = 250;
 
-    // What the window asks of the main window.
+    // What the window asks of the main window; its texts and the language's font come through
+    // the UiServices.
     struct Host {
-        // The settings windows' texts in the interface language.
-        std::function<therapy::SettingsTexts()> texts;
-        // Gives the window the interface language's font.
-        std::function<void(QWidget *window)> applyLanguageFont;
-        // The hint of the main window's save-settings-to-card command, when it has that command.
-        std::function<std::optional<QString>()> commandHint;
         struct Colours {
             QColor window, text, shade;
         };
@@ -51,12 +47,12 @@ public:
         std::function<void(const QString &folder)> cardFolderChosen;
     };
 
-    TOffLineForm(Host host, QWidget *parent);
+    TOffLineForm(const shell::UiServices &ui, Host host, QWidget *parent);
     ~TOffLineForm() override;
 
     // The main window's save-settings-to-card command: creates the window with the main
     // window's font, colours and caption, runs it modally and destroys it.
-    static void run(Host host, QWidget *parent);
+    static void run(const shell::UiServices &ui, Host host, QWidget *parent);
 
     void FormCreate(QObject *sender);
     void FormShow(QObject *sender);
@@ -110,6 +106,7 @@ private:
     void showMessage(int icon, const QString &text);
     therapy::SettingEdit editOfButton(QObject *button) const;
 
+    shell::UiServices m_ui;
     Host m_host;
     therapy::SettingsTexts m_texts;
     therapy::OfflineSettings m_settings;

@@ -135,7 +135,7 @@ TEST_F(DocumentRoadTest, CardHostOverTheWindowsPartsAlone)
             steps << "clear";
             room.document.setPatient(data::Patient());
         };
-        CardWindow(shell::cardWindowHost(room.parts()), room.document).import(QString());
+        CardWindow(room.parts().ui, shell::cardWindowHost(room.parts()), room.document).import(QString());
 
         ASSERT_FALSE(room.face.messages.isEmpty());
         EXPECT_TRUE(room.face.messages[0].contains("This action downloads the data from the memory card onto your computer ."))

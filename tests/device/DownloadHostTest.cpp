@@ -70,9 +70,6 @@ struct StandInWindow {
             ++portChoices;
             return false;
         };
-        host.commandCaption = [] { return QStringLiteral("Download"); };
-        host.buttonTip = [] { return QStringLiteral("Download data"); };
-        host.confirmLoadingText = [] { return QStringLiteral("Download?"); };
         host.askPatientName = [](QString &name, const QString &, const QString &) {
             name = QStringLiteral("Anna");
             return shell::MessageAnswer::Ok;

@@ -60,7 +60,8 @@ protected:
     {
         config().cardFolder = card + "/";
         QWidget *parent = main ? static_cast<QWidget *>(main.get()) : &room.window;
-        form = std::make_unique<TOffLineForm>(offLineFormHost(main ? shell::deviceRoomParts(*main) : room.parts()), parent);
+        const shell::DeviceRoomParts parts = main ? shell::deviceRoomParts(*main) : room.parts();
+        form = std::make_unique<TOffLineForm>(parts.ui, offLineFormHost(parts), parent);
         form->FormShow(form.get());
     }
     ConfigState &config() { return main ? main->configState : room.face.state; }
