@@ -76,6 +76,11 @@ bool DeviceCommands::bindIfNeeded()
     return m_link->bindIfNeeded();
 }
 
+DeviceDownload &DeviceCommands::transfer()
+{
+    return *m_download;
+}
+
 bool DeviceCommands::sessionBusy() const
 {
     return m_link->callRunning() || (m_download && m_download->eraseWaiting());

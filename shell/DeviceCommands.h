@@ -61,7 +61,7 @@ public:
     QString linkVersionText() const;
 
     BoundDeviceLink &link() { return *m_link; }
-    DeviceDownload &transfer() { return *m_download; }
+    DeviceDownload &transfer();
 
 private:
     DeviceCommandParts m_parts;

@@ -14,6 +14,7 @@
 
 #include "analysis/BreathPage.h"
 #include "analysis/Clips.h"
+#include "analysis/core/StatsService.h"
 #include "shell/core/MenuAccelerators.h"
 #include "platform/ShellOpen.h"
 #include "platform/core/IniFile.h"
