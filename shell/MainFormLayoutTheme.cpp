@@ -18,6 +18,7 @@
 
 #include "data/PatientPage.h"
 #include "platform/ColorButton.h"
+#include "platform/ControlColours.h"
 #include "platform/plot/PlotSeries.h"
 #include "platform/plot/Tsp_XYPlot.h"
 #include "analysis/BreathPage.h"
@@ -46,35 +47,8 @@ void setBackground(QWidget *w, const QColor &colour)
     w->setPalette(pal);
 }
 
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    if (!w)
-        return;
-    if (auto *plotControl = qobject_cast<Tsp_XYPlot *>(w)) {
-        plotControl->setFontColor(colour);
-        return;
-    }
-    if (auto *b = qobject_cast<platform::ColorButton *>(w))
-        b->setTextColour(colour);
-    QPalette pal = w->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            pal.setColor(group, role, colour);
-    w->setPalette(pal);
-}
-
-void setFace(QWidget *w, const QColor &colour)
-{
-    if (!w)
-        return;
-    if (auto *b = qobject_cast<platform::ColorButton *>(w)) {
-        b->setFaceColour(colour);
-        return;
-    }
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Button, colour);
-    w->setPalette(pal);
-}
+using platform::setFace;
+using platform::setTextColour;
 
 // Hands the painting of every tab of one page control to the main window's drawing handler.
 class OwnerDrawnTabStyle : public QProxyStyle {
@@ -208,14 +182,6 @@ namespace shell {
 void PageSet::showBackground(ThemeColours &theme)
 {
     const QColor window = theme.windowColour;
-    const QPalette system = QApplication::palette();
-    for (QDateEdit *d : calendar->pickers()) {
-        QPalette pal = d->palette();
-        pal.setColor(QPalette::Base, system.color(QPalette::Base));
-        d->setPalette(pal);
-    }
-    for (Tsp_XYPlot *plotControl : calendar->plots())
-        plotControl->setColor(window);
     const BreathPage &b = *breath;
     for (Tsp_XYPlot *plotControl : {detail->RealTimePresPlot, detail->RealTimeFlowPlot, detail->RealTimeLeakPlot, b.PresPlot,
                                     b.LeakPlot, b.BreaPlot, b.TimePlot, b.PresStat, b.LeakStat, detail->RealTimeSpO2Plot, b.SpO2Plot,
@@ -224,17 +190,8 @@ void PageSet::showBackground(ThemeColours &theme)
 
     theme.shadeColour = toQColor(theme::shadeOf(toValue(window)));
     const QColor shade = theme.shadeColour;
-    for (QHeaderView *header : {usageProfile->grid()->horizontalHeader(), usageProfile->grid()->verticalHeader()})
-        setFace(header, shade);
-    setFace(calendar->resetButton(), shade);
-    for (QDateEdit *d : calendar->pickers()) {
-        QCalendarWidget *pickerCalendar = d->calendarWidget();
-        QPalette pal = pickerCalendar->palette();
-        pal.setColor(QPalette::Window, shade);
-        pal.setColor(QPalette::Button, shade);
-        pal.setColor(QPalette::Highlight, shade);
-        pickerCalendar->setPalette(pal);
-    }
+    calendar->showBackground(window, shade);
+    usageProfile->showShade(shade);
 }
 
 QColor PageSet::showTextColours(ThemeColours &theme)
@@ -248,16 +205,18 @@ QColor PageSet::showTextColours(ThemeColours &theme)
                               p.adressLabel(), p.cityLabel(), p.phone1Label(), p.phone2Label(), p.heightLabel(), p.weightLabel(),
                               p.bmiLabel(), p.insuranceLabel(), p.insNbLabel(), p.phyLabel(), p.hospitalLabel(), p.employLabel(),
                               p.admNotesLabel(), p.firmwareLabel(), p.maskLabel(), p.serialLabel()};
-    for (QWidget *w : labelled + calendar->valueLabels())
+    for (QWidget *w : labelled)
         setTextColour(w, labels);
+    calendar->showTextColours(text, labels);
 
-    QList<QWidget *> themed = calendar->themedTexts();
+    QList<QWidget *> themed;
     themed << detail->RealTimePresPlot << detail->RealTimeFlowPlot << detail->RealTimeLeakPlot;
     if (m_set.hasOximetryData())
         themed << detail->RealTimeSpO2Plot << breath->SpO2Plot << breath->SpO2Stat << detail->DetailedSpO2Stat;
     themed << breath->PresPlot << breath->LeakPlot << breath->BreaPlot << breath->TimePlot << breath->PresStat
            << breath->LeakStat << breath->DurIndex_Label << breath->ARDI_Label << breath->AHI_Label << breath->PmeanLabel
-           << breath->Lmean << dataSummary->themedTexts();
+           << breath->Lmean;
+    dataSummary->showTextColour(text);
     for (QRadioButton *b : detail->windowButtons().mid(0, 7))
         themed << b;
     for (QRadioButton *b : breath->windowButtons().mid(0, 7))
@@ -273,13 +232,7 @@ QColor PageSet::showTextColours(ThemeColours &theme)
     for (QWidget *w : std::initializer_list<QWidget *>{detail->LabelValuesT, breath->TimeLabel})
         setTextColour(w, text);
 
-    const struct {
-        QWidget *control;
-        int colour;
-    } fixed[] = {{calendar->legendLabels().value(0), 6684672}, {calendar->legendLabels().value(1), 6723891}, {calendar->legendLabels().value(2), 0},
-                 {usageProfile->legendLabel(1), 32768}, {usageProfile->legendLabel(2), 255}, {usageProfile->legendLabel(0), 4631275}};
-    for (const auto &f : fixed)
-        setTextColour(f.control, toQColor(f.colour));
+    usageProfile->showLegendColours();
     return labels;
 }
 

@@ -11,19 +11,35 @@
 
 #include "analysis/DataSummaryPage.h"
 #include "analysis/UsageProfilePage.h"
+#include "common/NamedChild.h"
 #include "common/ShownPart.h"
 #include "data/PatientPage.h"
 #include "platform/core/IniFile.h"
 
 namespace {
 
+// The controls of a page by their names.
+QList<QWidget *> named(const QWidget &page, std::initializer_list<const char *> names)
+{
+    QList<QWidget *> controls;
+    for (const char *name : names)
+        controls << namedChild<QWidget>(page, QLatin1String(name));
+    return controls;
+}
+
 // The placed controls of the page on show, each inside a page, shown and not empty.
 QList<QWidget *> shownControls(const TMainForm &f, const QWidget *page)
 {
     QList<QWidget *> controls;
     QList<QWidget *> placed = f.layoutControls.values();
-    placed << f.DataSum->placedControls() << f.Tabserv->placedControls() << f.Tabpat->placedControls()
-           << f.Tabuse->placedControls() << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
+    placed << named(*f.DataSum, {"StringGrid1", "RChk", "LChk", "P95Chk", "P90Chk", "P85Chk", "P80Chk", "ARDIChk", "AHIChk"})
+           << named(*f.Tabserv, {"CompGrid", "PanelLegend", "LabelOrange", "LabelGreen", "LabelRed"}) << f.Tabpat->placedControls()
+           << named(*f.Tabuse, {"CompDateStart", "CompDateEnd", "DataLabel", "AuLabel", "ResetButton", "Label1Stat", "Label3Stat",
+                                "Label4Stat", "UseTimeLabel", "PresLabel", "AHIPlotLabel", "sp_XYPlot5", "sp_XYPlot4", "AHIPlot",
+                                "Labelx5", "Labelx4", "dateLabelAHIPlot", "Labely5", "Labely4", "PanelLegendCal", "legendmask",
+                                "legenddevice", "MinTreatmentPerDay", "noOfEpisodesLabel", "averageDurationLabel",
+                                "averageUsageLabel", "averageMaskOffLabel", "meanAHILabel", "daysOfUsageLabel"})
+           << f.DetailMEM->placedControls() << f.DetGraphs->placedControls();
     for (QWidget *w : std::as_const(placed))
         if (page->isAncestorOf(w) && w->isVisibleTo(page) && !w->size().isEmpty())
             controls << w;
