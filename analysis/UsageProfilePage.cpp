@@ -26,6 +26,7 @@
 #include "platform/ControlColours.h"
 #include "platform/core/LanguageLocale.h"
 #include "shell/core/TranslatedTexts.h"
+#include "shell/core/UsageProfileTexts.h"
 
 using platform::DateTime;
 
@@ -183,6 +184,25 @@ void UsageProfilePage::showColumnHeads(const TranslatedTexts &texts)
         setCell(3 + i, extra[i]);
     grid->setCurrentCell(grid->rowCount() - 1, 0);
     grid->setEnabled(true);
+}
+
+void UsageProfilePage::retranslate(const TranslatedTexts &texts, const TranslationContext &context)
+{
+    const UsageProfileTexts words = usageProfileTexts(texts, context);
+    const QString legend[] = {words.ramp, words.session, words.alert};
+    for (int i = 0; i < m_legend.size(); ++i)
+        m_legend[i]->setText(legend[i]);
+    if (!m_grid)
+        return;
+    m_grid->setColumnCount(words.columns);
+    for (int c = 0; c < words.heads.size() && c < m_grid->columnCount(); ++c) {
+        if (words.heads[c].isNull())
+            continue;
+        if (QTableWidgetItem *item = m_grid->horizontalHeaderItem(c))
+            item->setText(words.heads[c]);
+        else
+            m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(words.heads[c]));
+    }
 }
 
 void UsageProfilePage::repaintRows()

@@ -18,6 +18,7 @@ class QLabel;
 class QTableWidget;
 class QTextEdit;
 struct TranslatedTexts;
+struct TranslationContext;
 
 namespace data {
 class Document;
@@ -65,6 +66,8 @@ public:
     // The heads of the loaded model's columns (date, duration, then pressure, leak or AHI as the
     // model logs them) in the language of `texts`, over the grid and in its row 0.
     void showColumnHeads(const TranslatedTexts &texts);
+    // The legend's labels and the grid's columns with their heads worded in a translation.
+    void retranslate(const TranslatedTexts &texts, const TranslationContext &context);
     // The rows painted again (a setting they are drawn by changed).
     void repaintRows();
     // The theme's shade on the grid's headers, and the legend's own colours on its labels.

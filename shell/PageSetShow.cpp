@@ -93,6 +93,7 @@ void PageSet::retranslate(const TranslatedTexts &texts, const TranslationContext
 {
     applyControlTexts(pageControl, controlTexts(TranslatedWindow::Main, texts, context));
     calendar->retranslate();
+    usageProfile->retranslate(texts, context);
     detail->retranslate();
     breath->retranslate();
 }
