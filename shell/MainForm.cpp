@@ -43,6 +43,7 @@
 #include "shell/DeviceCommands.h"
 #include "shell/DocumentCommands.h"
 #include "shell/ReportCommands.h"
+#include "shell/ToolBarItems.h"
 #include "platform/ExecModal.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Clock.h"
@@ -249,37 +250,39 @@ void TMainForm::buildToolBar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     ToolBar1->addWidget(strip);
-    // Glyph buttons: the translated texts arrive as their hints.
-    auto button = [this, strip, row](const char *name, const QString &hint, QStyle::StandardPixmap glyph) {
+    // Glyph buttons of the tool bar's description (shell/ToolBarItems.h), which the user guide
+    // reads too: the translated texts arrive as their hints.
+    auto button = [this, strip, row](const shell::ToolBarItem &item) {
+        const QString hint = QLatin1String(item.englishHint);
         auto *b = new QToolButton(strip);
-        b->setObjectName(QLatin1String(name));
+        b->setObjectName(QLatin1String(item.objectName));
         b->setText(hint);
         b->setToolTip(hint);
-        b->setIcon(style()->standardIcon(glyph));
+        b->setIcon(shell::toolBarIcon(item));
         b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setAutoRaise(true);
         b->setIconSize(ToolBar1->iconSize());
         row->addWidget(b);
         return b;
     };
-    using S = QStyle;
-    OpenButton = button("OpenButton", QStringLiteral("Open"), S::SP_DialogOpenButton);
-    SaveVAD = button("SaveVAD", QStringLiteral("Save"), S::SP_DialogSaveButton);
-    SaveTDF = button("SaveTDF", QStringLiteral("Save"), S::SP_DialogSaveButton);
-    CloseFileButt = button("CloseFileButt", QStringLiteral("Close"), S::SP_DialogDiscardButton);
-    DownloadBut = button("DownloadBut", QStringLiteral("Read from device"), S::SP_ArrowDown);
-    CFOpenButton = button("CFOpenButton", QStringLiteral("Load data from card"), S::SP_DriveFDIcon);
-    BtnSaveCard = button("BtnSaveCard", QStringLiteral("Save settings on card"), S::SP_DriveHDIcon);
-    SetButton = button("SetButton", QStringLiteral("Control panel"), S::SP_ComputerIcon);
-    SendVAD = button("SendVAD", QStringLiteral("E-mail file"), S::SP_ArrowForward);
-    SendTDF = button("SendTDF", QStringLiteral("E-mail file"), S::SP_ArrowForward);
-    PrintPrevVAD = button("PrintPrevVAD", QStringLiteral("View / Print"), S::SP_FileDialogContentsView);
-    PrintPrevTDF = button("PrintPrevTDF", QStringLiteral("View / Print"), S::SP_FileDialogContentsView);
-    BtnCopyClib = button("BtnCopyClib", QStringLiteral("Copy to clipboard"), S::SP_FileDialogDetailedView);
-    BtnClip = button("BtnClip", QStringLiteral("Add image to clipboard"), S::SP_FileLinkIcon);
-    DBPatientButt = button("DBPatientButt", QStringLiteral("Patient database"), S::SP_DirHomeIcon);
-    SetBtn = button("SetBtn", QStringLiteral("Preferences"), S::SP_FileDialogListView);
-    QuitButton = button("QuitButton", QStringLiteral("Exit"), S::SP_TitleBarCloseButton);
+    using shell::toolBarItem;
+    OpenButton = button(toolBarItem("OpenButton"));
+    SaveVAD = button(toolBarItem("SaveVAD"));
+    SaveTDF = button(toolBarItem("SaveTDF"));
+    CloseFileButt = button(toolBarItem("CloseFileButt"));
+    DownloadBut = button(toolBarItem("DownloadBut"));
+    CFOpenButton = button(toolBarItem("CFOpenButton"));
+    BtnSaveCard = button(toolBarItem("BtnSaveCard"));
+    SetButton = button(toolBarItem("SetButton"));
+    SendVAD = button(toolBarItem("SendVAD"));
+    SendTDF = button(toolBarItem("SendTDF"));
+    PrintPrevVAD = button(toolBarItem("PrintPrevVAD"));
+    PrintPrevTDF = button(toolBarItem("PrintPrevTDF"));
+    BtnCopyClib = button(toolBarItem("BtnCopyClib"));
+    BtnClip = button(toolBarItem("BtnClip"));
+    DBPatientButt = button(toolBarItem("DBPatientButt"));
+    SetBtn = button(toolBarItem("SetBtn"));
+    QuitButton = button(toolBarItem("QuitButton"));
     // The commands of these buttons have their own visible buttons: one button per command.
     for (QToolButton *twin : {SaveVAD, SendVAD, PrintPrevVAD})
         twin->setVisible(false);

@@ -21,26 +21,7 @@ QString pageCaption(const TMainForm &f, QWidget *page)
 
 GuideParts guideParts(TMainForm &f)
 {
-    return GuideParts{.document = f.document,
-                      .ui = uiServices(f),
-                      .pages = f.pageSet,
-                      .fonts = f.reportFontSet,
-                      .helpMenu = f.Aide1,
-                      .guideCommand = f.Index1,
-                      .languageMenu = f.Chooselanguage1,
-                      .closeCommand = f.CloseFile,
-                      .quitButton = f.QuitButton,
-                      .closeButton = f.CloseFileButt,
-                      .downloadButton = f.DownloadBut,
-                      .controlPanelButton = f.SetButton,
-                      .openButton = f.OpenButton,
-                      .saveButton = f.SaveTDF,
-                      .sendButton = f.SendTDF,
-                      .printButton = f.PrintPrevTDF,
-                      .patientDatabaseButton = f.DBPatientButt,
-                      .settingsButton = f.SetBtn,
-                      .patientPicture = f.Image1,
-                      .devicePicture = f.Image2};
+    return GuideParts{.document = f.document, .ui = uiServices(f), .fonts = f.reportFontSet};
 }
 
 } // namespace shell

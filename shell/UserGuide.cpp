@@ -2,21 +2,10 @@
 // so it speaks the current language; and the tutorial page.
 #include "shell/UserGuide.h"
 #include "TextRecords.h"
-#include "analysis/BreathPage.h"
-#include "analysis/DataSummaryPage.h"
-#include "analysis/DetailPage.h"
-#include "analysis/UsageProfilePage.h"
-#include "data/PatientPage.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QMenu>
 #include <QPainter>
-#include <QStyle>
-#include <QTabWidget>
-#include <QToolButton>
 
 #include "data/core/DetailBreathLoad.h"
 #include "data/core/Document.h"
@@ -32,6 +21,8 @@
 #include "shell/core/ProgramIni.h"
 #include "shell/core/MenuAccelerators.h"
 #include "shell/PageSet.h"
+#include "shell/ToolBarItems.h"
+#include "shell/core/TranslatedTextsTable.h"
 #include "shell/core/FontNames.h"
 #include "platform/core/LanguageLocale.h"
 
@@ -40,19 +31,32 @@ using shell::GuideParts;
 
 namespace {
 
-QString hintOfControl(const QWidget *control)
+// The window's texts as its worded controls show them, by the controls' names.
+// A tool bar button's or picture's hint.
+QString hintOf(const TranslatedTexts &t, const char *name)
 {
-    return control ? control->toolTip() : QString();
+    return controlText(TranslatedWindow::Main, QLatin1String(name), ControlTextKind::Hint, t);
 }
 
-QString captionOfCommand(const QAction *command)
+// A menu's or command's caption without its keyboard letter.
+QString captionOf(const TranslatedTexts &t, const char *name)
 {
-    return shell::plainCaption(command ? command->text() : QString());
+    return shell::plainMenuCaption(controlText(TranslatedWindow::Main, QLatin1String(name), ControlTextKind::Caption, t));
 }
 
-QString titleOfMenu(const QMenu *menu)
+// A page's tab caption.
+QString tabCaptionOf(const TranslatedTexts &t, const char *name)
 {
-    return shell::plainCaption(menu ? menu->title() : QString());
+    return controlText(TranslatedWindow::Main, QLatin1String(name), ControlTextKind::Caption, t);
+}
+
+// A tool bar button's hint; the e-mail button repeats the e-mail command's caption, as the window
+// gives it (shell/MainFormReport.cpp).
+QString buttonHint(const TranslatedTexts &t, const shell::ToolBarItem &button)
+{
+    if (&button == &shell::toolBarItem("SendTDF"))
+        return captionOf(t, "SendByEmail1");
+    return hintOf(t, button.objectName);
 }
 
 constexpr int kIconPixels = 40; // drawn at 20 x 20 points
@@ -66,10 +70,10 @@ QImage iconPicture(const QIcon &icon)
     return image;
 }
 
-// One icon and its text; an index below 0 takes the control's own picture, none means no icon.
+// One icon and its text; an index below 0 takes the tool bar button's picture, none means no icon.
 struct GuideItem {
     int image = -1;
-    const QToolButton *control = nullptr;
+    const shell::ToolBarItem *button = nullptr;
     float ix = 0, iy = 0;
     QString text;
     float tx = 0, ty = 0;
@@ -81,9 +85,9 @@ GuideItem item(int image, float ix, float iy, const QString &text)
     return GuideItem{image, nullptr, ix, iy, text, ix + 40, iy + 5, true};
 }
 
-GuideItem controlItem(const QToolButton *control, float ix, float iy)
+GuideItem buttonItem(const TranslatedTexts &t, const shell::ToolBarItem &button, float ix, float iy)
 {
-    return GuideItem{-1, control, ix, iy, control ? control->toolTip() : QString(), ix + 40, iy + 5, true};
+    return GuideItem{-1, &button, ix, iy, buttonHint(t, button), ix + 40, iy + 5, true};
 }
 
 GuideItem textOnly(const QString &text, float x, float y)
@@ -105,8 +109,8 @@ public:
             if (!i.hasIcon)
                 continue;
             QString path;
-            if (i.control)
-                path = saveIcon(i.control->icon(), QStringLiteral("icon") + i.control->objectName() + QStringLiteral(".jpg"));
+            if (i.button)
+                path = saveIcon(shell::toolBarIcon(*i.button), QStringLiteral("icon%1.jpg").arg(QLatin1String(i.button->objectName)));
             else
                 path = saveIcon(shell::toolIcon(i.image), QStringLiteral("icon%1.jpg").arg(i.image));
             if (path.isEmpty())
@@ -128,9 +132,9 @@ public:
     }
 
     // "<button's hint>: Help", the heading of a group of commands.
-    QString heading(const QToolButton *b) const
+    QString heading(const shell::ToolBarItem &b) const
     {
-        return hintOfControl(b) + QStringLiteral(": ") + t.text(txt::Menus_help_109);
+        return buttonHint(t, b) + QStringLiteral(": ") + t.text(txt::Menus_help_109);
     }
 
     void writeFirstPage(const QString &logo, const QString &guide);
@@ -159,17 +163,17 @@ private:
 QList<GuideItem> GuideWriter::tabItems(ZoomPlaces &zoom) const
 {
     QList<GuideItem> tabs{
-        item(29, 380, 680, p.pages.caption(p.pages.patient)),
+        item(29, 380, 680, tabCaptionOf(t, "Tabpat")),
         item(31, 380, 655, t.text(txt::calendar)),
-        item(22, 380, 630, p.pages.caption(p.pages.usageProfile)),
+        item(22, 380, 630, tabCaptionOf(t, "Tabserv")),
     };
     const data::LoadedDataSet &set = p.document.dataSet();
     if (set.capabilityFlags.isCpapOrBilevelGroup && set.detailByteCount > 0) {
-        tabs << item(33, 380, 605, p.pages.caption(p.pages.detail));
+        tabs << item(33, 380, 605, tabCaptionOf(t, "DetailMEM"));
         zoom.at[0] = 585, zoom.at[1] = 560, zoom.at[2] = 545, zoom.at[3] = 525, zoom.hint = 510;
     } else if (data::breathLogToRead(set)) {
-        tabs << item(33, 380, 605, p.pages.caption(p.pages.graphs)) << item(33, 380, 580, p.pages.caption(p.pages.breath));
-        GuideItem dataSum = item(32, 380, 555, p.pages.caption(p.pages.dataSummary));
+        tabs << item(33, 380, 605, tabCaptionOf(t, "Graphs")) << item(33, 380, 580, tabCaptionOf(t, "DetGraphs"));
+        GuideItem dataSum = item(32, 380, 555, tabCaptionOf(t, "DataSum"));
         dataSum.ty = 555;
         tabs << dataSum;
         zoom.at[0] = 525, zoom.at[1] = 500, zoom.at[2] = 485, zoom.at[3] = 465, zoom.hint = 450;
@@ -185,14 +189,15 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.beginPage(1, 0, pageBox, pageBox);
     pdf.selectPage(1);
     drawLogos(p.ui, pdf, parsePageBox(pageBox).height(), pictures.path(), logo);
+    using shell::toolBarItem;
     QList<GuideItem> left{
-        controlItem(p.quitButton, 80, 680),         controlItem(p.closeButton, 80, 655),
-        controlItem(p.downloadButton, 80, 630),     controlItem(p.controlPanelButton, 80, 605),
-        controlItem(p.openButton, 80, 580),         controlItem(p.saveButton, 80, 555),
-        controlItem(p.sendButton, 80, 530),         controlItem(p.printButton, 80, 505),
-        controlItem(p.patientDatabaseButton, 80, 480), controlItem(p.settingsButton, 80, 455),
-        item(29, 80, 430, hintOfControl(p.patientPicture)), item(25, 80, 405, hintOfControl(p.devicePicture)),
-        item(72, 80, 380, titleOfMenu(p.languageMenu)),
+        buttonItem(t, toolBarItem("QuitButton"), 80, 680),    buttonItem(t, toolBarItem("CloseFileButt"), 80, 655),
+        buttonItem(t, toolBarItem("DownloadBut"), 80, 630),   buttonItem(t, toolBarItem("SetButton"), 80, 605),
+        buttonItem(t, toolBarItem("OpenButton"), 80, 580),    buttonItem(t, toolBarItem("SaveTDF"), 80, 555),
+        buttonItem(t, toolBarItem("SendTDF"), 80, 530),       buttonItem(t, toolBarItem("PrintPrevTDF"), 80, 505),
+        buttonItem(t, toolBarItem("DBPatientButt"), 80, 480), buttonItem(t, toolBarItem("SetBtn"), 80, 455),
+        item(29, 80, 430, hintOf(t, "Image1")), item(25, 80, 405, hintOf(t, "Image2")),
+        item(72, 80, 380, captionOf(t, "Chooselanguage1")),
     };
     ZoomPlaces zoomAt;
     const QList<GuideItem> tabs = tabItems(zoomAt);
@@ -200,7 +205,7 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
         item(51, 80, 325, t.text(txt::SendEmail)),
         item(24, 80, 300, t.text(txt::e_mail_settings)),
         item(52, 80, 275, t.text(txt::Adress_book)),
-        item(1, 80, 250, captionOfCommand(p.closeCommand)),
+        item(1, 80, 250, captionOf(t, "CloseFile")),
         item(61, 80, 195, t.text(txt::insert_image)),
         item(62, 80, 170, t.text(txt::deleteLogo)),
         item(63, 80, 145, t.text(txt::Select) + QLatin1Char('/') + t.text(txt::Reset) + QLatin1Char(' ') + t.text(txt::background_color)),
@@ -216,8 +221,9 @@ void GuideWriter::writeFirstPage(const QString &logo, const QString &guide)
     pdf.drawText(3.5f, 10.5f, 0, shell::plainCaption(guide));
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, fonts, FontStyle::Roman, 2);
-    texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710), textOnly(heading(p.sendButton), 80, 355),
-           textOnly(heading(p.settingsButton), 80, 225), textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
+    texts({textOnly(t.text(txt::Menus_help_109), 80, 710), textOnly(t.text(txt::Tab), 380, 710),
+           textOnly(heading(toolBarItem("SendTDF")), 80, 355), textOnly(heading(toolBarItem("SetBtn")), 80, 225),
+           textOnly(t.text(txt::graphZooming), 380, zoomAt.at[0])});
     pdf.setGrey(0);
     useFont(pdf, fonts, FontStyle::Bold, 1);
     texts({textOnly(t.text(txt::flowGraphsYZoom), 380, zoomAt.at[1]), textOnly(t.text(txt::allGraphsXZoom), 380, zoomAt.at[3])});
@@ -269,7 +275,7 @@ QList<GuideItem> GuideWriter::secondPageItems() const
           << item(46, 80, 575, t.text(txt::delete_) + QLatin1Char(' ') + t.text(txt::memory)) << item(47, 80, 550, t.text(txt::SetDateTime))
           << textOnly(QStringLiteral("Pelora K2:") + clockLine1, 120, 540) << textOnly(clockLine2, 120, 530) << item(48, 80, 500, t.text(txt::Menus_help_4))
           << item(49, 80, 475, t.text(txt::update))
-          << item(1, 80, 450, captionOfCommand(p.closeCommand) + QLatin1Char(' ') + hintOfControl(p.controlPanelButton))
+          << item(1, 80, 450, captionOf(t, "CloseFile") + QLatin1Char(' ') + buttonHint(t, shell::toolBarItem("SetButton")))
           << item(53, 80, 385, t.text(txt::items_in_list)) << item(54, 80, 360, t.text(txt::FirstpeloraBD)) << item(55, 80, 335, t.text(txt::previous))
           << item(56, 80, 310, t.text(txt::next)) << item(57, 80, 285, t.text(txt::LastPeloraBD)) << item(40, 80, 260, t.text(txt::serach_assistant))
           << item(60, 80, 235, t.text(txt::clear_current_search)) << item(67, 80, 210, t.text(txt::CreateTDFfileDB)) << item(69, 80, 185, t.text(txt::Savethefilefromdb))
@@ -288,7 +294,7 @@ void GuideWriter::writeSecondPage()
     pdf.beginTextBlock();
     pdf.setColour(1, 0.1f, 0);
     useFont(pdf, fonts, FontStyle::Roman, 2);
-    texts({textOnly(heading(p.controlPanelButton), 80, 730), textOnly(heading(p.patientDatabaseButton), 80, 420)});
+    texts({textOnly(heading(shell::toolBarItem("SetButton")), 80, 730), textOnly(heading(shell::toolBarItem("DBPatientButt")), 80, 420)});
     pdf.setGrey(0);
     useFont(pdf, fonts, FontStyle::Italic, 0);
     pdf.drawTextPt(450, 780, 0, kProgramCaption);
@@ -303,7 +309,7 @@ void GuideWriter::writeFooter(int page, int total)
 {
     useFont(pdf, fonts, FontStyle::Italic, 0);
     // Right of the product logo, which takes the corner below 37 points up to x 93.
-    pdf.drawText(1.5f, 0.4f, 0, captionOfCommand(p.guideCommand));
+    pdf.drawText(1.5f, 0.4f, 0, captionOf(t, "Index1"));
     const QDateTime now = platform::Clock::now();
     pdf.drawText(4.0f, 0.4f, 0,
                  now.date().toString(t.languageDateFormat) + QLatin1Char(' ')
@@ -314,7 +320,7 @@ void GuideWriter::writeFooter(int page, int total)
 // "<program>: Help", the caption of the Help menu's messages.
 QString helpMessageCaption(const GuideParts &parts)
 {
-    return kProgramCaption + QStringLiteral(": ") + titleOfMenu(parts.helpMenu);
+    return kProgramCaption + QStringLiteral(": ") + captionOf(parts.ui.translated(), "Aide1");
 }
 
 } // namespace
@@ -327,7 +333,7 @@ bool writeUserGuide(const GuideParts &parts, const QString &path)
     if (!pictures.isValid())
         return false;
     PdfWriter pdf;
-    const QString guide = captionOfCommand(parts.guideCommand);
+    const QString guide = captionOf(parts.ui.translated(), "Index1");
     try {
         pdf.openDocument(PdfLimits{});
         pdf.setCompression(1);

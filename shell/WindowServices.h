@@ -13,8 +13,7 @@ struct GuideParts;
 // The window's texts and state (language, message prefix), read when asked, and its themed
 // messages (the message box, the reports of a failed write and of a refused value).
 UiServices uiServices(TMainForm &f);
-// What the user guide and the tutorial read of the window: its document, face, report fonts,
-// pages, Help menu and the commands and tool bar items the guide names.
+// What the user guide and the tutorial read of the window: its document, face and report fonts.
 GuideParts guideParts(TMainForm &f);
 
 // Takes the short date of the language that texts name and makes that language Qt's, so that

@@ -119,4 +119,11 @@ QStringList withAccelerators(const QStringList &captions, const QStringList &fal
     return out;
 }
 
+QString plainMenuCaption(const QString &caption)
+{
+    // The letter marked and a "(&X)" added do not show in the plain caption; only the doubling of
+    // a lone ampersand does, and that depends on the caption alone.
+    return plainCaption(withAccelerators({caption}).constFirst());
+}
+
 } // namespace shell

@@ -19,4 +19,8 @@ QString plainCaption(const QString &caption);
 // A lone "&" that marks nothing ("Tom & Jerry") is doubled so that it shows.
 QStringList withAccelerators(const QStringList &captions, const QStringList &fallbacks = {});
 
+// The plain caption of a menu or menu item worded with caption, as plainCaption gives it once its
+// menu has marked the letters: a lone "&" shows, whichever letter the menu chose.
+QString plainMenuCaption(const QString &caption);
+
 } // namespace shell

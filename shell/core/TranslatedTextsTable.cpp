@@ -183,3 +183,12 @@ QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &
     }
     return out;
 }
+
+QString controlText(TranslatedWindow window, const QString &objectName, ControlTextKind kind, const TranslatedTexts &texts,
+                    const TranslationContext &context)
+{
+    for (const Row &row : rows())
+        if (row.window == window && row.kind == kind && objectName == QLatin1String(row.objectName))
+            return row.text(texts, context);
+    return QString();
+}

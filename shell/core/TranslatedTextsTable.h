@@ -58,3 +58,9 @@ QList<QString> windowButtonTexts(const TranslatedTexts &texts);
 // Every control text of a window for the texts of one translation.
 QList<ControlText> controlTexts(TranslatedWindow window, const TranslatedTexts &texts,
                                 const TranslationContext &context = {});
+
+// The text of the one row that gives the control of that name its caption or hint, as the window
+// shows it once worded; empty when no row names it. What reads a control's text without the
+// window (the user guide) reads it here.
+QString controlText(TranslatedWindow window, const QString &objectName, ControlTextKind kind, const TranslatedTexts &texts,
+                    const TranslationContext &context = {});

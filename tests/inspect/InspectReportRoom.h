@@ -2,7 +2,8 @@
 // Where the report command stands the window's pages: the main window shown at 1280 x 860 with
 // data loaded gives its page control this place below its menu bar and tool bar (the window's
 // tests hold the two alike), so the plots are drawn into the report as a user sees them. And the
-// steps of the window's start that word, colour and lay out its pages, for pages made without it.
+// steps of the window's start that word, colour and lay out its pages, for pages made without it
+// (the first of them, the language, serves the user guide too).
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
@@ -30,11 +31,9 @@ namespace inspect {
 inline constexpr QSize kReportWindowSize(1280, 860);
 inline constexpr QRect kReportPageRoom(0, 58, 1280, 802);
 
-// The interface language of the ini and its texts, as the window's first translation sets them;
-// the report's fonts of its code page (the Cyrillic ones written beside the program) and the
-// window colour of the ini on window.
-inline void startLanguageAndColour(TranslatedTexts &texts, ConfigState &config, ReportFontSet &fonts, ThemeColours &theme,
-                                   QWidget &window)
+// The interface language of the ini and its texts, as the window's first translation sets them,
+// and the report's fonts of its code page (the Cyrillic ones written beside the program).
+inline void startLanguage(TranslatedTexts &texts, ConfigState &config, ReportFontSet &fonts)
 {
     ProgramIni ini(config.iniPath);
     config.uiLanguageId = ini.languageId();
@@ -52,7 +51,15 @@ inline void startLanguageAndColour(TranslatedTexts &texts, ConfigState &config, 
     fonts = reportFontSetFor(codePage);
     if (codePage == 1251)
         ExtractPdfFonts();
-    const int colour = ini.file().readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), ProgramIni::kDefaultColour);
+}
+
+// startLanguage, and the window colour of the ini on window.
+inline void startLanguageAndColour(TranslatedTexts &texts, ConfigState &config, ReportFontSet &fonts, ThemeColours &theme,
+                                   QWidget &window)
+{
+    startLanguage(texts, config, fonts);
+    const int colour =
+        ProgramIni(config.iniPath).file().readInteger(QStringLiteral("Organization"), QStringLiteral("BckColor"), ProgramIni::kDefaultColour);
     theme.windowColour = QColor(::theme::red(colour), ::theme::green(colour), ::theme::blue(colour));
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, theme.windowColour);
